@@ -1,0 +1,35 @@
+# The two commands of the README (`make run`, `make test`), plus `make bench` and `make fuzz`.
+# Each installs the Debian packages first (quick when they are there).
+JOBS ?= $(shell nproc)
+ARGS ?=
+CMAKE_GEN = -G Ninja
+
+.PHONY: deps run test bench fuzz release check clean
+
+deps:
+	@scripts/install-deps.sh
+
+release: deps
+	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build build/release -j $(JOBS)
+
+run: release
+	build/release/apps/arcade/arcade $(ARGS)
+
+check: deps
+	@cmake -S . -B build/check $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DARCADE_CHECKED=ON >/dev/null
+	@cmake --build build/check -j $(JOBS)
+
+test: check
+	cd build/check && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: release
+	@set -e; for b in build/release/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+fuzz: deps
+	@cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DARCADE_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
+
+clean:
+	rm -rf build

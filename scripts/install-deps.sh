@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project builds, tests and runs with.
+# Idempotent: packages already installed are skipped, so a second run is quick.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build make pkg-config git
+  clang libclang-rt-14-dev            # fuzz targets (libFuzzer)
+  # host layer
+  libsdl2-dev                          # desktop window, input, audio
+  libpng-dev zlib1g-dev                # screenshots and image decoding
+  libfreetype-dev                      # font rasterising
+  fonts-ipafont-gothic fonts-dejavu-core  # Japanese-capable and Latin fonts
+  libvorbis-dev libogg-dev             # Ogg Vorbis sounds
+  libssl-dev                           # digests and ciphers
+  libcurl4-openssl-dev                 # web requests
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libpixman-1-dev                      # benchmark reference only
+  xvfb xauth                           # window test under a virtual display
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if ! $sudo apt-get install -y --no-install-recommends "${missing[@]}"; then
+  $sudo apt-get update
+  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
