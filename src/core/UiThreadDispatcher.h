@@ -1,0 +1,43 @@
+#pragma once
+// Where core code hands a task to the UI thread. The application object installs its runner at
+// start-up; until then (and in tests of core alone) a task runs directly on the calling thread.
+
+#include <any>
+#include <functional>
+#include <memory>
+
+namespace tfw {
+
+class UiThreadDispatcher {
+  public:
+    /// A task with no arguments and an untyped result (an empty `std::any` is null).
+    using UIMethod = std::function<std::any()>;
+    /// Runs a task on the UI thread; with `wait` it returns the task's value or raises its failure
+    /// in the caller, without it the result is null. Same contract as `IApplication.RunOnUiThread`.
+    using Runner = std::function<std::any(const UIMethod& method, bool wait)>;
+
+    /// Installs the application's runner; an empty function removes it.
+    static void Install(Runner runner);
+    static bool IsInstalled();
+    /// Runs `method` through the installed runner, or at once on this thread when none is.
+    static std::any Run(const UIMethod& method, bool wait);
+
+    /// Runs a typed body on the UI thread, waiting, and converts its answer back.
+    template <class T, class F>
+    static T Call(F&& body) {
+        std::any result = Run([&body]() -> std::any { return std::any(static_cast<T>(body())); }, true);
+        return ResultAs<T>(result);
+    }
+
+  private:
+    template <class T>
+    static T ResultAs(std::any& result) {
+        if (!result.has_value()) ThrowNullResult();
+        if (T* value = std::any_cast<T>(&result)) return std::move(*value);
+        ThrowWrongResult();
+    }
+    [[noreturn]] static void ThrowNullResult();
+    [[noreturn]] static void ThrowWrongResult();
+};
+
+}  // namespace tfw
