@@ -1,0 +1,28 @@
+#include "core/Object.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+namespace tfw {
+
+int32_t Object::GetHashCode() const {
+    // Fold the address: objects are at least 8-aligned, so drop the low bits first.
+    auto bits = reinterpret_cast<uintptr_t>(this) >> 3;
+    return static_cast<int32_t>(static_cast<uint32_t>(bits ^ (static_cast<uint64_t>(bits) >> 32)));
+}
+
+String Object::ToString() const {
+    int status = 0;
+    const char* mangled = typeid(*this).name();
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
+    std::string s = status == 0 && name ? name.get() : mangled;
+    for (size_t pos; (pos = s.find("::")) != std::string::npos;) s.replace(pos, 2, ".");
+    return String(s.c_str());
+}
+
+}  // namespace tfw
