@@ -1,0 +1,56 @@
+#pragma once
+// An output stream into a growable buffer in memory: the writer of every save block.
+
+#include <cstring>
+#include <memory>
+
+#include "core/OutputStream.h"
+#include "core/String.h"
+
+namespace tfw {
+
+class ByteArrayOutputStream final : public OutputStream {
+  public:
+    /// An empty stream.
+    ByteArrayOutputStream() noexcept { array_ = this; }
+
+    using OutputStream::Write;
+    void Write(int32_t byte) override {
+        uint8_t b = static_cast<uint8_t>(byte);
+        Append(&b, 1);
+    }
+    void Write(std::span<const uint8_t> bytes) override { Append(bytes.data(), bytes.size()); }
+    /// Does nothing: the stream stays usable and its bytes can still be taken.
+    void Close() override {}
+
+    /// A copy of everything written so far.
+    ByteArray ToByteArray() const;
+    /// Those bytes decoded as UTF-8.
+    String ToString() const;
+    /// Number of bytes written.
+    int32_t Size() const noexcept { return static_cast<int32_t>(size_); }
+    /// The bytes written so far, valid until the next write.
+    std::span<const uint8_t> View() const noexcept { return {buf_.get(), size_}; }
+
+    /// Appends bytes; the inline path of the typed writers.
+    void Append(const uint8_t* bytes, size_t n) {
+        if (cap_ - size_ < n) Grow(n);
+        if (n) std::memcpy(buf_.get() + size_, bytes, n);
+        size_ += n;
+    }
+    /// Makes room for `n` more bytes and returns where they go; `Commit` counts what was stored.
+    uint8_t* Reserve(size_t n) {
+        if (cap_ - size_ < n) Grow(n);
+        return buf_.get() + size_;
+    }
+    void Commit(size_t n) noexcept { size_ += n; }
+
+  private:
+    void Grow(size_t n);
+
+    std::unique_ptr<uint8_t[]> buf_;
+    size_t size_ = 0;
+    size_t cap_ = 0;
+};
+
+}  // namespace tfw
