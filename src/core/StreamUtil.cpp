@@ -6,6 +6,7 @@
 
 #include "core/EOFException.h"
 #include "core/Exception.h"
+#include "core/JString.h"
 
 namespace tfw {
 
@@ -135,8 +136,8 @@ String StreamUtil::DecodeString(std::span<const uint8_t> bytes) {
     // text holding U+FFFD included). Anything else is a text of another encoding.
     thread_local std::u16string units;
     if (DecodeUtf8(bytes, units)) return String(std::u16string_view(units));
-    // Until the Shift_JIS detection is in, other bytes decode as UTF-8 with replacement marks.
-    return String::FromUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    // Anything else is what the encoding detection names Shift_JIS (a lead byte at the end throws).
+    return JString::GetSJIS(bytes);
 }
 
 int64_t StreamUtil::EncodedSize(const String& s) {

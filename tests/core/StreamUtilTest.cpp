@@ -225,3 +225,11 @@ TEST(StreamUtilTest, BytesWithoutLengthMustBeGiven) {
     EXPECT_THROW(StreamUtil::Write(out, nullptr), ArgumentNullException);
     EXPECT_EQ(out.Size(), 0);
 }
+
+TEST(StreamUtilTest, BytesThatAreNotUtf8ReadAsShiftJis) {
+    ByteArrayInputStream in(Hex("00 00 00 02 82 A0  00 00 00 03 41 82 A0"));
+    EXPECT_EQ(StreamUtil::ReadString(in), String(u"\u3042"));
+    EXPECT_EQ(StreamUtil::ReadString(in), String(u"A\u3042"));
+    ByteArrayInputStream cut(Hex("00 00 00 02 41 82"));  // ends in a lead byte
+    EXPECT_THROW(StreamUtil::ReadString(cut), IndexOutOfRangeException);
+}
