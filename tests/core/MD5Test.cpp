@@ -1,0 +1,29 @@
+#include "core/MD5.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using tfw::MD5;
+
+TEST(MD5Test, KnownDigests) {
+    const std::pair<std::string, const char*> vectors[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},  // "00" shows the leading zero of a small byte
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+        // Around the padding block boundary.
+        {std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},
+        {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},
+        {std::string(63, 'a'), "b06521f39153d618550606be297466d5"},
+        {std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
+        {std::string(65, 'a'), "c743a45e0d2e6a95cb859adae0248435"},
+        {std::string(1000, 'a'), "cabe45dcc9ae5b66ba86600cca6b8ba8"},
+    };
+    for (const auto& [text, digest] : vectors) {
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        EXPECT_EQ(MD5::GetValue(bytes), digest) << text.size();
+    }
+}
