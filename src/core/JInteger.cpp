@@ -8,7 +8,9 @@
 
 namespace tfw {
 
-String JInteger::ToString() const { return String(std::to_string(value_).c_str()); }
+String JInteger::ToString() const {
+    return String(std::to_string(value_).c_str());
+}
 
 String JInteger::ToHexString(int32_t value) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -20,7 +22,8 @@ String JInteger::ToHexString(int32_t value) {
         bits >>= 4;
     } while (bits != 0);
     std::u16string out;
-    while (n > 0) out.push_back(static_cast<char16_t>(text[--n]));
+    while (n > 0)
+        out.push_back(static_cast<char16_t>(text[--n]));
     return String(out);
 }
 

@@ -8,7 +8,7 @@
 namespace tfw {
 
 class JInteger : public Object {
-public:
+  public:
     explicit JInteger(int32_t value) : value_(value) {}
 
     int32_t IntValue() const { return value_; }
@@ -29,7 +29,7 @@ public:
     bool Equals(const Object* other) const override;
     int32_t GetHashCode() const override { return value_; }
 
-private:
+  private:
     int32_t value_;
 };
 

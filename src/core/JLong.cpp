@@ -22,7 +22,8 @@ int64_t JLong::ParseLong(const String& text) {
     uint64_t magnitude = 0;
     for (char16_t c : v) {
         uint64_t digit = static_cast<uint64_t>(c - u'0');
-        if (magnitude > (limit - digit) / 10) throw OverflowException("Value was either too large or too small.");
+        if (magnitude > (limit - digit) / 10)
+            throw OverflowException("Value was either too large or too small.");
         magnitude = magnitude * 10 + digit;
     }
     return negative ? static_cast<int64_t>(uint64_t{0} - magnitude) : static_cast<int64_t>(magnitude);

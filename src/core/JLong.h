@@ -8,7 +8,7 @@
 namespace tfw {
 
 class JLong {
-public:
+  public:
     JLong() = delete;
 
     /// White space, an optional sign, decimal digits, white space. Null: ArgumentNullException;

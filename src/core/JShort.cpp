@@ -4,7 +4,9 @@
 
 namespace tfw {
 
-String JShort::ToString() const { return String(std::to_string(value_).c_str()); }
+String JShort::ToString() const {
+    return String(std::to_string(value_).c_str());
+}
 
 bool JShort::Equals(const Object* other) const {
     auto* number = dynamic_cast<const JShort*>(other);

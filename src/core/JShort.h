@@ -8,7 +8,7 @@
 namespace tfw {
 
 class JShort : public Object {
-public:
+  public:
     explicit JShort(int16_t value) : value_(value) {}
 
     int16_t ShortValue() const { return value_; }
@@ -19,7 +19,7 @@ public:
     bool Equals(const Object* other) const override;
     int32_t GetHashCode() const override { return value_; }
 
-private:
+  private:
     int16_t value_;
 };
 

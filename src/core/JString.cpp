@@ -21,13 +21,16 @@ namespace {
 constexpr std::array<char16_t, 0x10000> BuildFlatTable() {
     std::array<char16_t, 0x10000> flat{};
     for (std::span<const uint16_t> range : kSjisRanges) {
-        for (uint32_t code = range[0]; code <= range[1]; ++code) flat[code] = range[code - range[0] + 2];
+        for (uint32_t code = range[0]; code <= range[1]; ++code)
+            flat[code] = range[code - range[0] + 2];
     }
     return flat;
 }
 constexpr std::array<char16_t, 0x10000> kFlat = BuildFlatTable();
 
-bool IsLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEA); }
+bool IsLeadByte(uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEA);
+}
 
 bool EqualsAsciiIgnoreCase(std::u16string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -84,15 +87,25 @@ String JString::New(std::span<const uint8_t> bytes, const String& encoding) {
     return DecodeWith(bytes, encoding);
 }
 
-String JString::New(const String& s) { return s.Checked(); }
+String JString::New(const String& s) {
+    return s.Checked();
+}
 
-String JString::ValueOf(char16_t c) { return String::FromChar(c); }
+String JString::ValueOf(char16_t c) {
+    return String::FromChar(c);
+}
 
-String JString::ValueOf(int32_t value) { return String(std::to_string(value).c_str()); }
+String JString::ValueOf(int32_t value) {
+    return String(std::to_string(value).c_str());
+}
 
-String JString::ValueOf(int64_t value) { return String(std::to_string(value).c_str()); }
+String JString::ValueOf(int64_t value) {
+    return String(std::to_string(value).c_str());
+}
 
-String JString::ValueOf(const Object* object) { return object ? object->ToString() : String("null"); }
+String JString::ValueOf(const Object* object) {
+    return object ? object->ToString() : String("null");
+}
 
 String JString::GetSJIS(std::span<const uint8_t> bytes) {
     std::u16string units;
@@ -100,7 +113,8 @@ String JString::GetSJIS(std::span<const uint8_t> bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
         uint32_t code = bytes[i];
         if (IsLeadByte(bytes[i])) {
-            if (i + 1 >= bytes.size()) throw IndexOutOfRangeException("Shift_JIS lead byte without trail byte");
+            if (i + 1 >= bytes.size())
+                throw IndexOutOfRangeException("Shift_JIS lead byte without trail byte");
             code = code << 8 | bytes[++i];
         }
         units.push_back(kFlat[code]);

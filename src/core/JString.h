@@ -11,7 +11,7 @@ namespace tfw {
 class Object;
 
 class JString {
-public:
+  public:
     JString() = delete;
 
     /// The Shift_JIS (code page 932) to UTF-16 table: 104 ranges in ascending order of code, each

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces shared by the number parsers: the platform's number white space and error text.
+// What the number parsers share: the platform's number white space and error text.
 
 #include <string_view>
 
@@ -8,11 +8,15 @@ namespace tfw {
 inline constexpr const char* kBadNumberFormat = "Input string was not in a correct format.";
 
 /// Tab, line feed, vertical tab, form feed, carriage return and space.
-constexpr bool IsNumberSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+constexpr bool IsNumberSpace(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 constexpr std::u16string_view TrimNumberSpace(std::u16string_view v) {
-    while (!v.empty() && IsNumberSpace(v.front())) v.remove_prefix(1);
-    while (!v.empty() && IsNumberSpace(v.back())) v.remove_suffix(1);
+    while (!v.empty() && IsNumberSpace(v.front()))
+        v.remove_prefix(1);
+    while (!v.empty() && IsNumberSpace(v.back()))
+        v.remove_suffix(1);
     return v;
 }
 

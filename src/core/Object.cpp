@@ -21,7 +21,8 @@ String Object::ToString() const {
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                 std::free);
     std::string s = status == 0 && name ? name.get() : mangled;
-    for (size_t pos; (pos = s.find("::")) != std::string::npos;) s.replace(pos, 2, ".");
+    for (size_t pos; (pos = s.find("::")) != std::string::npos;)
+        s.replace(pos, 2, ".");
     return String(s.c_str());
 }
 

@@ -8,7 +8,7 @@
 namespace tfw {
 
 class Object {
-public:
+  public:
     virtual ~Object() = default;
 
     /// True when `other` is this very object; null is equal to nothing.

@@ -14,7 +14,8 @@ namespace {
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
     std::vector<uint8_t> out;
-    for (int v : values) out.push_back(static_cast<uint8_t>(v));
+    for (int v : values)
+        out.push_back(static_cast<uint8_t>(v));
     return out;
 }
 
@@ -58,15 +59,18 @@ TEST(JStringTest, SjisTableContent) {
         char16_t unit;
     };
     const Case cases[] = {
-        {0x00, 0},       {0x41, u'A'},    {0x5C, u'\\'},   {0x7E, u'~'},    {0x80, 0},       {0xA0, 0},
-        {0xA1, 0xFF61},  {0xDF, 0xFF9F},  {0xFD, 0},       {0xFF, 0},       {0x8140, 0x3000}, {0x815F, 0xFF3C},
-        {0x8160, 0xFF5E}, {0x82A0, 0x3042}, {0x8740, 0x2460}, {0x8754, 0x2160}, {0x8790, 0x2252}, {0x889F, 0x4E9C},
-        {0xED40, 0x7E8A}, {0xEEEF, 0x2170}, {0xFA40, 0x2170}, {0xFC4B, 0x9ED1}, {0xFC4C, 0},      {0xF040, 0},
-        {0xF9FC, 0},     {0x817F, 0},     {0x10000, 0},    {-1, 0},
+        {0x00, 0},        {0x41, u'A'},     {0x5C, u'\\'},    {0x7E, u'~'},     {0x80, 0},
+        {0xA0, 0},        {0xA1, 0xFF61},   {0xDF, 0xFF9F},   {0xFD, 0},        {0xFF, 0},
+        {0x8140, 0x3000}, {0x815F, 0xFF3C}, {0x8160, 0xFF5E}, {0x82A0, 0x3042}, {0x8740, 0x2460},
+        {0x8754, 0x2160}, {0x8790, 0x2252}, {0x889F, 0x4E9C}, {0xED40, 0x7E8A}, {0xEEEF, 0x2170},
+        {0xFA40, 0x2170}, {0xFC4B, 0x9ED1}, {0xFC4C, 0},      {0xF040, 0},      {0xF9FC, 0},
+        {0x817F, 0},      {0x10000, 0},     {-1, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(JString::GetUnicode(c.code), c.unit) << std::hex << c.code;
+    for (const Case& c : cases)
+        EXPECT_EQ(JString::GetUnicode(c.code), c.unit) << std::hex << c.code;
     // No code of the user-defined rows is held.
-    for (int32_t code = 0xF000; code < 0xFA00; ++code) ASSERT_EQ(JString::GetUnicode(code), 0) << std::hex << code;
+    for (int32_t code = 0xF000; code < 0xFA00; ++code)
+        ASSERT_EQ(JString::GetUnicode(code), 0) << std::hex << code;
 }
 
 TEST(JStringTest, FlatLookupMatchesRangeWalk) {

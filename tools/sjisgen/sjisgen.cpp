@@ -34,7 +34,9 @@ int Convert(iconv_t cd, const unsigned char* bytes, size_t count) {
     return static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8;
 }
 
-bool IsLeadByte(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsLeadByte(int b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ int main() {
     table[0x5C] = 0x5C;
     table[0x7E] = 0x7E;
     // Bytes that some converters map (to C1 controls or private use) but the code page leaves out.
-    for (int b : {0x80, 0xA0, 0xFD, 0xFE, 0xFF}) table.erase(b);
+    for (int b : {0x80, 0xA0, 0xFD, 0xFE, 0xFF})
+        table.erase(b);
 
     std::vector<std::vector<int>> ranges;  // each: codes of one run
     int previous = -2;
@@ -93,7 +96,8 @@ int main() {
         std::printf("\n};\n");
     }
     std::printf("\ninline constexpr std::span<const uint16_t> kSjisRanges[] = {\n");
-    for (size_t r = 0; r < ranges.size(); ++r) std::printf("    kSjisRange%zu,\n", r);
+    for (size_t r = 0; r < ranges.size(); ++r)
+        std::printf("    kSjisRange%zu,\n", r);
     std::printf("};\n");
     return 0;
 }
