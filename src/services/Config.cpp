@@ -5,6 +5,7 @@
 
 #include "core/Exception.h"
 #include "core/JSystem.h"
+#include "core/StringUtil.h"
 
 namespace tfw {
 
@@ -74,18 +75,6 @@ bool DisplayLanguageIsJapanese() {
         query = g_japaneseQuery;
     }
     return query && query();
-}
-
-// Every `from` becomes `to`; the scan goes on after the inserted text, so a replacement that
-// contains its own pattern still ends.
-String ReplaceAll(const String& text, std::u16string_view from, std::u16string_view to) {
-    if (text.IsNull() || from.empty()) return text;
-    std::u16string units = text.ToU16();
-    size_t at = units.find(from);
-    if (at == std::u16string::npos) return text;
-    for (; at != std::u16string::npos; at = units.find(from, at + to.size()))
-        units.replace(at, from.size(), to);
-    return String(units);
 }
 
 String Decimal(int32_t value) {
@@ -181,9 +170,13 @@ const String& Config::GetPlatform() {
 }
 
 String Config::ConvertExtension(const String& name) {
-    if (APPLI_TYPE == 1) return ReplaceAll(ReplaceAll(name, u".gif", u".png"), u".mld", u".spf");
-    if (APPLI_TYPE == 2 || APPLI_TYPE == 3)
-        return ReplaceAll(ReplaceAll(name, u".gif", u".png"), u".mld", u".ogg");
+    using util::StringUtil;
+    if (name.IsNull()) return name;
+    if (APPLI_TYPE == 1)
+        return StringUtil::Replace(StringUtil::Replace(name, ".gif", ".png"), ".mld", ".spf");
+    if (APPLI_TYPE == 2 || APPLI_TYPE == 3) {
+        return StringUtil::Replace(StringUtil::Replace(name, ".gif", ".png"), ".mld", ".ogg");
+    }
     return name;
 }
 
