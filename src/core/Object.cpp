@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 namespace tfw {
@@ -20,10 +21,14 @@ String Object::ToString() const {
     const char* mangled = typeid(*this).name();
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                 std::free);
-    std::string s = status == 0 && name ? name.get() : mangled;
-    for (size_t pos; (pos = s.find("::")) != std::string::npos;)
-        s.replace(pos, 2, ".");
-    return String(s.c_str());
+    std::string_view cpp = status == 0 && name ? name.get() : mangled;
+    std::string dotted;  // C++ scopes read as the platform's dotted names
+    for (size_t i = 0; i < cpp.size(); ++i) {
+        bool scope = cpp[i] == ':' && i + 1 < cpp.size() && cpp[i + 1] == ':';
+        dotted.push_back(scope ? '.' : cpp[i]);
+        if (scope) ++i;
+    }
+    return String(dotted.c_str());
 }
 
 }  // namespace tfw

@@ -132,6 +132,12 @@ TEST(JIntegerTest, EqualityAndHash) {
     EXPECT_EQ(tfw::JShort(-7).GetHashCode(), -7);
     EXPECT_EQ(a.IntValue(), 5);
     EXPECT_EQ(s.ShortValue(), 5);
+    // The identity defaults of the base.
+    tfw::Object plain;
+    EXPECT_TRUE(plain.Equals(&plain));
+    EXPECT_FALSE(plain.Equals(&a));
+    EXPECT_EQ(plain.ToString(), "tfw.Object");
+    EXPECT_EQ(a.Object::ToString(), "tfw.JInteger");
 }
 
 TEST(JIntegerTest, ParseLong) {
