@@ -2,11 +2,20 @@
 
 #include <chrono>
 
+#include "core/Exception.h"
+#include "core/Log.h"
+#include "services/Config.h"
+
 namespace tfw {
 
 namespace {
 
 std::atomic<IApplication*> g_currentApp{nullptr};
+
+// "<where>:<task>:<failure>", written only while printing.
+void LogFailure(const char* where, const char* task, const std::exception_ptr& e) {
+    if (Config::PRINT) Log::DebugLog(String(where) + ":" + task + ":" + DescribeException(e));
+}
 
 }  // namespace
 
@@ -35,7 +44,12 @@ void IApplication::RecordUiThread() noexcept {
     uiThread_.store(std::this_thread::get_id());
 }
 
-bool IApplication::CheckUiThread() const noexcept {
+bool IApplication::CheckUiThread() const {
+    if (!created_.load()) {
+        Log::Info(
+            u"アプリケーションの初期化が完了していません。MyConfigでstatic変数の初期値に関数を指定してません"
+            u"か？");
+    }
     std::thread::id ui = uiThread_.load();
     return ui != std::thread::id() && ui == std::this_thread::get_id();
 }
@@ -45,6 +59,7 @@ std::any IApplication::RunOnUiThread(const UIMethod& m, bool wait) {
         try {
             return m();
         } catch (...) {
+            LogFailure("RunOnUiThread", "UIMethod", std::current_exception());
             if (wait) throw;
             return {};
         }
@@ -90,6 +105,7 @@ void IApplication::ExecuteUIMethods() {
             }
         } catch (...) {
             task->error = std::current_exception();
+            LogFailure("ExecuteUIMethods", task->method1 ? "UIMethod" : "ThreadStart", task->error);
         }
         task->finished.store(true, std::memory_order_release);
     }

@@ -50,8 +50,9 @@ class IApplication {
 
     /// Records the calling thread as the UI thread (done by the creation entry).
     void RecordUiThread() noexcept;
-    /// True on the recorded UI thread; false before one is recorded.
-    bool CheckUiThread() const noexcept;
+    /// True on the recorded UI thread; false before one is recorded. Before the creation entry
+    /// has finished (`created_`) it first logs that initialisation is not complete.
+    bool CheckUiThread() const;
 
     /// On the UI thread runs `m` at once; elsewhere queues it. With `wait` the caller gets the
     /// value or the task's failure (polling every 10 ms); without, null at once and a failure is lost.
@@ -73,6 +74,10 @@ class IApplication {
     /// Runs queued tasks until the queue is empty, one task per hold of the lock and none under
     /// it; tasks queued meanwhile run in the same call. UI thread only.
     void ExecuteUIMethods();
+
+  protected:
+    /// Set by the creation entry once the data folder is chosen.
+    std::atomic<bool> created_{false};
 
   private:
     void Enqueue(const std::shared_ptr<MethodTask>& task);

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "core/JavaPlugin.h"
+#include "services/Config.h"
 
 namespace tfw {
 
@@ -31,11 +32,6 @@ const JLocale JLocale::US("en", "US");
 
 namespace {
 
-// The developer's override of the device locale, from the key-value preferences.
-String ReadLanguageEmulation() {
-    return String::Empty();
-}
-
 std::mutex g_defaultMutex;
 std::shared_ptr<const JLocale> g_defaultLocale;
 
@@ -59,7 +55,7 @@ std::shared_ptr<const JLocale> JLocale::GetDefault() {
     }
     // Built outside the lock: the device query may wait for the UI thread. Two callers that race
     // here build equal locales, and the first one stored wins.
-    String emulation = ReadLanguageEmulation();
+    String emulation = Config::ReadPreference("LANGUAGE_EMULATION", String::Empty());
     std::shared_ptr<const JLocale> locale;
     if (emulation.IsNullOrEmpty()) {
         auto device = JavaPlugin::GetDefaultLocale();

@@ -205,6 +205,10 @@ void Config::SetPreferenceReader(std::function<String(const String&, const Strin
     g_preferenceReader = std::move(reader);
 }
 
+String Config::ReadPreference(const String& key, const String& defaultValue) {
+    return tfw::ReadPreference(key, defaultValue);
+}
+
 void Config::SetJapaneseQuery(std::function<bool()> query) {
     std::lock_guard<std::mutex> lock(g_hookMutex);
     g_japaneseQuery = std::move(query);

@@ -147,6 +147,8 @@ class Config {
     /// Text preference reader (key, default) for `Create`; the host's preference store registers
     /// itself here. Until then every key reads as its default. Empty function: back to that.
     static void SetPreferenceReader(std::function<String(const String&, const String&)> reader);
+    /// A text preference through the registered reader; `defaultValue` when none is registered.
+    static String ReadPreference(const String& key, const String& defaultValue);
     /// Whether the display language is Japanese, for `Init`; the localisation registers itself
     /// here. Until then: not Japanese. Empty function: back to that.
     static void SetJapaneseQuery(std::function<bool()> query);

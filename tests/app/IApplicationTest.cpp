@@ -7,7 +7,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/Exception.h"
 #include "core/JavaPlugin.h"
+#include "host/HostLog.h"
+#include "services/Config.h"
 
 using tfw::IApplication;
 
@@ -24,10 +27,19 @@ void Serve(IApplication& app, Done done) {
     }
 }
 
+// An application whose creation entry has run.
+class CreatedApp : public IApplication {
+  public:
+    void MarkCreated() { created_ = true; }
+};
+
 class IApplicationTest : public ::testing::Test {
   protected:
-    void SetUp() override { app.RecordUiThread(); }
-    IApplication app;
+    void SetUp() override {
+        app.RecordUiThread();
+        app.MarkCreated();
+    }
+    CreatedApp app;
 };
 
 }  // namespace
@@ -53,9 +65,31 @@ TEST_F(IApplicationTest, UiThreadRunsInlineAndWorkersWaitForServing) {
     worker.join();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     EXPECT_EQ(std::any_cast<int>(answer), 42);
+}
 
-    IApplication fresh;  // no UI thread recorded yet
-    EXPECT_FALSE(fresh.CheckUiThread());
+TEST(IApplicationLogTest, WarnsBeforeCreationAndLogsFailuresWhilePrinting) {
+    std::vector<std::string> lines;
+    host::SetLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    bool printing = tfw::Config::PRINT;
+    tfw::Config::PRINT = true;
+    {
+        CreatedApp fresh;  // neither created nor with a UI thread yet
+        EXPECT_FALSE(fresh.CheckUiThread());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0],
+                  "アプリケーションの初期化が完了していません。MyConfigでstatic変数の初期値に関数を指定してま"
+                  "せんか？");
+        fresh.RecordUiThread();
+        fresh.MarkCreated();
+        lines.clear();
+        EXPECT_TRUE(fresh.CheckUiThread());
+        EXPECT_TRUE(lines.empty());
+        fresh.RunOnUiThread([]() -> std::any { throw tfw::FormatException("bad"); }, false);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("RunOnUiThread:UIMethod:System.FormatException: bad", 0), 0u) << lines[0];
+    }
+    tfw::Config::PRINT = printing;
+    host::SetLogSink(nullptr);
 }
 
 TEST_F(IApplicationTest, FailuresReachOnlyTheWaitingCaller) {

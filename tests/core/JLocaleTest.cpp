@@ -6,6 +6,7 @@
 
 #include "core/JavaPlugin.h"
 #include "host/DeviceInfo.h"
+#include "services/Config.h"
 
 using tfw::JavaPlugin;
 using tfw::JLocale;
@@ -39,6 +40,13 @@ class JLocaleTest : public ::testing::Test {
         JavaPlugin::ResetForTest();
         JLocale::ResetDefaultForTest();
         host::SetDevice(nullptr);
+        tfw::Config::SetPreferenceReader(nullptr);
+    }
+    // The preference reader answers `value` for the locale override and defaults otherwise.
+    static void Emulate(const char* value) {
+        tfw::Config::SetPreferenceReader([value](const String& key, const String& fallback) {
+            return key == "LANGUAGE_EMULATION" ? String(value) : fallback;
+        });
     }
 };
 
@@ -121,4 +129,29 @@ TEST_F(JLocaleTest, FailedFetchIsNotKept) {
     auto locale = JLocale::GetDefault();
     EXPECT_EQ(locale->GetLanguage(), "fr");
     EXPECT_EQ(locale->GetCountry(), "CA");
+}
+
+TEST_F(JLocaleTest, PreferenceOverridesTheDevice) {
+    // The device fails: an override must not ask it.
+    JavaPlugin::Init();
+    auto device = std::make_unique<LocaleDevice>();
+    device->fail = true;
+    host::SetDevice(std::move(device));
+    const std::pair<const char*, std::pair<const char*, const char*>> cases[] = {
+        {"en-US", {"en", "US"}},
+        {"zh-TW-extra", {"zh", "TW"}},
+        {"en-", {"en", ""}},
+        {"fr", {"fr", ""}},  // no country given: an empty one
+    };
+    for (const auto& [value, expected] : cases) {
+        JLocale::ResetDefaultForTest();
+        Emulate(value);
+        auto locale = JLocale::GetDefault();
+        EXPECT_EQ(locale->GetLanguage(), expected.first) << value;
+        EXPECT_EQ(locale->GetCountry(), expected.second) << value;
+    }
+    // An empty preference falls back to the device.
+    JLocale::ResetDefaultForTest();
+    Emulate("");
+    EXPECT_THROW(JLocale::GetDefault(), std::runtime_error);
 }
