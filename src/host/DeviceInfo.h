@@ -4,7 +4,10 @@
 // (tests and repeatable headless runs use it).
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace host {
@@ -28,7 +31,29 @@ public:
     virtual int64_t TotalMemory() const = 0;
 };
 
+/// Where the Linux device looks; the defaults are the system's. Tests point them at a folder
+/// of their own.
+struct LinuxDeviceSources {
+    std::filesystem::path zoneinfo = "/usr/share/zoneinfo";
+    std::filesystem::path etcTimezone = "/etc/timezone";
+    std::filesystem::path etcLocaltime = "/etc/localtime";
+    std::filesystem::path meminfo = "/proc/meminfo";
+    std::filesystem::path productName = "/sys/devices/virtual/dmi/id/product_name";
+    /// Environment lookup (LC_ALL, LC_MESSAGES, LANG, TZ); null: the process environment.
+    std::function<std::optional<std::string>(const char*)> env;
+};
+
+/// The Linux answers:
+/// - model: the DMI product name, else "Linux <machine>" from uname;
+/// - locale: the first set of LC_ALL, LC_MESSAGES, LANG, parsed by ParseLocale (DeviceFacts.h);
+/// - time zone: TZ when it names a zone file (a leading ":" and the zone folder prefix are
+///   dropped), else the first line of /etc/timezone, else the zone the /etc/localtime link
+///   points to, else "UTC";
+/// - raw offset: the standard offset of the zone's TZif file (0 for unknown or unsafe ids);
+/// - memory: total = MemTotal, free = MemAvailable (what can be had without swapping) of
+///   /proc/meminfo; 0 when it cannot be read.
 std::unique_ptr<IDeviceInfo> CreateLinuxDeviceInfo();
+std::unique_ptr<IDeviceInfo> CreateLinuxDeviceInfo(LinuxDeviceSources sources);
 /// "ja"/"JP", "Asia/Tokyo", model "arcade-host", fixed memory figures.
 std::unique_ptr<IDeviceInfo> CreateFixedDeviceInfo();
 

@@ -1,0 +1,6 @@
+# The host's system libraries. SDL2 and libpng are private to the host: nothing above it
+# sees their headers, so the rest of the program cannot come to depend on them.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+find_package(PNG REQUIRED)
+find_package(ZLIB REQUIRED)
+target_link_libraries(host PRIVATE PkgConfig::SDL2 PNG::PNG ZLIB::ZLIB)

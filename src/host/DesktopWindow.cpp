@@ -1,0 +1,294 @@
+#include "host/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/Engine.h"
+#include "host/HostError.h"
+#include "host/KeyCode.h"
+
+namespace host {
+
+namespace {
+
+int32_t MapKey(SDL_Keycode sym) {
+    if ((sym >= 32 && sym < 127) || sym == SDLK_BACKSPACE || sym == SDLK_TAB || sym == SDLK_RETURN ||
+        sym == SDLK_ESCAPE || sym == SDLK_DELETE) {
+        return static_cast<int32_t>(sym);
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return key::F1 + static_cast<int32_t>(sym - SDLK_F1);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return key::Keypad0 + 1 + static_cast<int32_t>(sym - SDLK_KP_1);
+    switch (sym) {
+        case SDLK_UP:
+            return key::Up;
+        case SDLK_DOWN:
+            return key::Down;
+        case SDLK_LEFT:
+            return key::Left;
+        case SDLK_RIGHT:
+            return key::Right;
+        case SDLK_HOME:
+            return key::Home;
+        case SDLK_END:
+            return key::End;
+        case SDLK_PAGEUP:
+            return key::PageUp;
+        case SDLK_PAGEDOWN:
+            return key::PageDown;
+        case SDLK_INSERT:
+            return key::Insert;
+        case SDLK_LSHIFT:
+            return key::LeftShift;
+        case SDLK_RSHIFT:
+            return key::RightShift;
+        case SDLK_LCTRL:
+            return key::LeftControl;
+        case SDLK_RCTRL:
+            return key::RightControl;
+        case SDLK_LALT:
+            return key::LeftAlt;
+        case SDLK_RALT:
+            return key::RightAlt;
+        case SDLK_KP_0:
+            return key::Keypad0;
+        case SDLK_KP_PERIOD:
+            return key::KeypadPeriod;
+        case SDLK_KP_DIVIDE:
+            return key::KeypadDivide;
+        case SDLK_KP_MULTIPLY:
+            return key::KeypadMultiply;
+        case SDLK_KP_MINUS:
+            return key::KeypadMinus;
+        case SDLK_KP_PLUS:
+            return key::KeypadPlus;
+        case SDLK_KP_ENTER:
+            return key::KeypadEnter;
+        case SDLK_KP_EQUALS:
+            return key::KeypadEquals;
+        case SDLK_AC_BACK:
+            return key::Escape;  // the device's back key
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+struct DesktopWindow::Impl {
+    SDL_Window* window = nullptr;
+    int32_t scale = 2;
+    int32_t width = 0, height = 0;
+    bool minimised = false;
+    bool leftDown = false;
+    float mouseX = 0, mouseY = 0;
+    int32_t sleepTimeout = kSleepSystemSetting;
+
+    ~Impl() {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+
+    HostEvent At(HostEventType type, int x, int y) {
+        mouseX = static_cast<float>(x) / static_cast<float>(scale);
+        mouseY = static_cast<float>(y) / static_cast<float>(scale);
+        HostEvent e;
+        e.type = type;
+        e.x = mouseX;
+        e.y = mouseY;
+        return e;
+    }
+};
+
+DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+DesktopWindow::~DesktopWindow() = default;
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(int32_t width, int32_t height, int32_t scale,
+                                                   const std::string& title, std::string* error) {
+    if (scale < 1 || scale > 8) throw HostError("window scale must be 1..8");
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // Without any display to talk to, SDL would only print noise and fail; say it plainly.
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        if (error) *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+    // The window shows a CPU framebuffer: blit it to the window's own surface rather than
+    // start a GPU renderer just to copy one texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->scale = scale;
+    impl->width = width;
+    impl->height = height;
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width * scale, height * scale, SDL_WINDOW_SHOWN);
+    if (!impl->window) {
+        if (error) *error = SDL_GetError();
+        return nullptr;  // Impl's destructor shuts SDL down
+    }
+    SDL_StartTextInput();
+    SDL_EnableScreenSaver();
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(std::move(impl)));
+}
+
+int32_t DesktopWindow::Scale() const {
+    return impl_->scale;
+}
+
+void DesktopWindow::PollEvents(int64_t, std::vector<HostEvent>& out) {
+    Impl& w = *impl_;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                out.push_back(HostEvent{.type = HostEventType::Close});
+                break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        out.push_back(HostEvent{.type = HostEventType::Close});
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        w.minimised = true;
+                        out.push_back(HostEvent{.type = HostEventType::Pause, .flag = true});
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (w.minimised) {
+                            w.minimised = false;
+                            out.push_back(HostEvent{.type = HostEventType::Pause, .flag = false});
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        out.push_back(HostEvent{.type = HostEventType::Focus, .flag = true});
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        out.push_back(HostEvent{.type = HostEventType::Focus, .flag = false});
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (ev.key.repeat) break;
+                int32_t code = MapKey(ev.key.keysym.sym);
+                if (code < 0) break;
+                HostEvent e;
+                e.type = ev.type == SDL_KEYDOWN ? HostEventType::KeyDown : HostEventType::KeyUp;
+                e.key = code;
+                out.push_back(e);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                HostEvent e;
+                e.type = HostEventType::Text;
+                e.text = ev.text.text;
+                out.push_back(e);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+                if (ev.button.button == SDL_BUTTON_LEFT) {
+                    w.leftDown = down;
+                    HostEvent e = w.At(down ? HostEventType::PointerDown : HostEventType::PointerUp,
+                                       ev.button.x, ev.button.y);
+                    e.finger = 0;
+                    out.push_back(e);
+                } else if (ev.button.button == SDL_BUTTON_RIGHT || ev.button.button == SDL_BUTTON_MIDDLE) {
+                    HostEvent e = w.At(down ? HostEventType::MouseDown : HostEventType::MouseUp, ev.button.x,
+                                       ev.button.y);
+                    e.button = ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                    out.push_back(e);
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                HostEvent e = w.At(w.leftDown ? HostEventType::PointerMove : HostEventType::MouseMove,
+                                   ev.motion.x, ev.motion.y);
+                e.finger = 0;
+                out.push_back(e);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                if (ev.wheel.y == 0) break;
+                HostEvent e;
+                e.type = HostEventType::Scroll;
+                int steps = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+                e.delta = static_cast<float>(steps);
+                e.x = w.mouseX;
+                e.y = w.mouseY;
+                out.push_back(e);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void DesktopWindow::Present(const RenderTarget& framebuffer, int64_t) {
+    Impl& w = *impl_;
+    if (Engine* engine = Engine::Current(); engine && engine->SleepTimeout() != w.sleepTimeout) {
+        w.sleepTimeout = engine->SleepTimeout();
+        if (w.sleepTimeout == kSleepNever) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(w.window);
+    if (!target || framebuffer.Width() == 0) return;
+    // SDL only reads the pixels; the cast is for its C signature.
+    void* pixels = const_cast<Color32*>(framebuffer.Pixels().data());
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, framebuffer.Width(), framebuffer.Height(), 32,
+                                           static_cast<int>(framebuffer.Stride()), SDL_PIXELFORMAT_RGBA32);
+    if (!source) return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_Rect dst{0, 0, framebuffer.Width() * w.scale, framebuffer.Height() * w.scale};
+    if (w.scale == 1) {
+        SDL_BlitSurface(source, nullptr, target, &dst);
+    } else {
+        SDL_BlitScaled(source, nullptr, target, &dst);
+    }
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(w.window);
+}
+
+void DesktopWindow::ScreenResized(int32_t width, int32_t height) {
+    impl_->width = width;
+    impl_->height = height;
+    SDL_SetWindowSize(impl_->window, width * impl_->scale, height * impl_->scale);
+}
+
+RenderTarget DesktopWindow::ReadBack() const {
+    SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
+    if (!surface) throw HostError(std::string("no window surface: ") + SDL_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) throw HostError(std::string("cannot read the window: ") + SDL_GetError());
+    RenderTarget out(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(out.Row(y).data(),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    out.Stride());
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+}  // namespace host

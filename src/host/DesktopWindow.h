@@ -1,0 +1,38 @@
+#pragma once
+// The desktop front end: a window that shows the framebuffer scaled by a whole factor and
+// reports the keyboard, the mouse (the left button as finger 0) and typed text as input.
+// Closing the window runs the application's quit; minimising pauses it; focus changes reach
+// the focus entry. SDL stays inside this file's .cpp; nothing else of the program sees it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/FrontEnd.h"
+
+namespace host {
+
+class DesktopWindow : public IFrontEnd {
+  public:
+    ~DesktopWindow() override;
+
+    /// Opens a window for a width x height screen at `scale` (1..8). Null, with the reason in
+    /// `error`, when no display can be opened.
+    static std::unique_ptr<DesktopWindow> Open(int32_t width, int32_t height, int32_t scale,
+                                               const std::string& title, std::string* error);
+
+    void PollEvents(int64_t frame, std::vector<HostEvent>& out) override;
+    void Present(const RenderTarget& framebuffer, int64_t frame) override;
+    void ScreenResized(int32_t width, int32_t height) override;
+
+    int32_t Scale() const;
+    /// What the window shows now (its surface, window pixels, alpha 255).
+    RenderTarget ReadBack() const;
+
+  private:
+    struct Impl;
+    explicit DesktopWindow(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host

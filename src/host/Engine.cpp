@@ -1,0 +1,268 @@
+#include "host/Engine.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "host/HostError.h"
+#include "host/HostLog.h"
+
+namespace host {
+
+namespace {
+Engine* g_current = nullptr;
+// A long stall (a debugger, a suspended laptop) must not turn into a burst of fixed steps.
+constexpr int kMaxFixedStepsPerFrame = 8;
+constexpr int32_t kDefaultFps = 60;
+}  // namespace
+
+Engine::Engine(EngineSettings settings)
+    : clock_(settings.clock ? std::move(settings.clock) : CreateVirtualClock()),
+      framebuffer_(settings.width, settings.height) {
+    if (g_current) throw HostError("an engine is already running");
+    if (settings.width <= 0 || settings.height <= 0) throw HostError("screen size must be positive");
+    if (!settings.dataRoot.empty()) folders_ = std::make_unique<DataFolders>(settings.dataRoot);
+    g_current = this;
+}
+
+Engine::~Engine() {
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine* Engine::Current() {
+    return g_current;
+}
+
+void Engine::AddFrontEnd(IFrontEnd* frontEnd) {
+    if (frontEnd) frontEnds_.push_back(frontEnd);
+}
+
+template <typename F>
+void Engine::CallEntry(const char* name, F&& call) {
+    // As a phone engine does: an exception escaping an entry is logged and the loop goes on.
+    try {
+        call();
+    } catch (const std::exception& e) {
+        WriteLog(std::string("host: exception in ") + name + ": " + e.what());
+    } catch (...) {
+        WriteLog(std::string("host: unknown exception in ") + name);
+    }
+}
+
+void Engine::Attach(ApplicationComponent& app) {
+    if (app_) throw HostError("the engine already drives an application");
+    app_ = &app;
+    app.engine_ = this;
+    clockStart_ = clock_->NowMicros();
+    paceBase_ = clockStart_;
+    paceFrame_ = 0;
+    CallEntry("Awake", [&] { app.Awake(); });
+}
+
+int64_t Engine::NowMicros() {
+    return clock_->NowMicros() - clockStart_;
+}
+
+void Engine::SetTargetFrameRate(int32_t fps) {
+    int32_t value = fps > 0 ? std::min(fps, 1000) : kDefaultFps;
+    if (value == targetFps_) return;
+    targetFps_ = value;
+    // Count the new rate from the current frame's start, so the next frame is one new
+    // period after it.
+    paceBase_ = clockStart_ + timeMicros_;
+    paceFrame_ = std::max<int64_t>(frameCount_ - 1, 0);
+}
+
+void Engine::SetFixedDeltaTimeMicros(int64_t micros) {
+    if (micros <= 0) throw HostError("fixed time step must be above 0");
+    fixedStepMicros_ = micros;
+}
+
+void Engine::SetFixedDeltaTime(float seconds) {
+    if (!(seconds > 0) || seconds > 1e6f) throw HostError("fixed time step out of range");
+    SetFixedDeltaTimeMicros(static_cast<int64_t>(static_cast<double>(seconds) * 1e6 + 0.5));
+}
+
+void Engine::SetResolution(int32_t width, int32_t height, bool fullScreen) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        throw HostError("screen size out of range: " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    fullScreen_ = fullScreen;
+    resolutionPending_ = true;
+    pendingWidth_ = width;
+    pendingHeight_ = height;
+}
+
+void Engine::SetOrientation(ScreenOrientation orientation) {
+    orientation_ = orientation;
+    int32_t w = resolutionPending_ ? pendingWidth_ : ScreenWidth();
+    int32_t h = resolutionPending_ ? pendingHeight_ : ScreenHeight();
+    bool portrait =
+        orientation == ScreenOrientation::Portrait || orientation == ScreenOrientation::PortraitUpsideDown;
+    bool landscape =
+        orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight;
+    if ((portrait && w > h) || (landscape && h > w)) SetResolution(h, w, fullScreen_);
+}
+
+std::string Engine::PersistentDataPath() const {
+    return folders_ ? folders_->Root().string() : std::string();
+}
+
+const DataFolders& Engine::Folders() const {
+    if (!folders_) throw HostError("the engine has no data folder");
+    return *folders_;
+}
+
+Preferences& Engine::Prefs() {
+    if (!prefs_) prefs_ = std::make_unique<Preferences>(Folders().PreferencesFile());
+    return *prefs_;
+}
+
+int32_t Engine::AddRenderStage(int32_t order, std::function<void()> stage) {
+    int32_t id = nextStageId_++;
+    RenderStage s{order, id, std::move(stage)};
+    auto at = std::upper_bound(stages_.begin(), stages_.end(), order,
+                               [](int32_t o, const RenderStage& r) { return o < r.order; });
+    stages_.insert(at, std::move(s));
+    return id;
+}
+
+void Engine::RemoveRenderStage(int32_t id) {
+    std::erase_if(stages_, [id](const RenderStage& s) { return s.id == id; });
+}
+
+void Engine::ApplyPendingResolution() {
+    if (!resolutionPending_) return;
+    resolutionPending_ = false;
+    if (pendingWidth_ == ScreenWidth() && pendingHeight_ == ScreenHeight()) return;
+    framebuffer_.Resize(pendingWidth_, pendingHeight_);
+    for (IFrontEnd* f : frontEnds_)
+        f->ScreenResized(pendingWidth_, pendingHeight_);
+}
+
+void Engine::HandleLifecycle(const HostEvent& e) {
+    if (e.type == HostEventType::Pause) {
+        if (e.flag == paused_) return;
+        paused_ = e.flag;
+        CallEntry("OnApplicationPause", [&] { app_->OnApplicationPause(e.flag); });
+    } else if (e.type == HostEventType::Focus) {
+        if (e.flag == focused_) return;
+        focused_ = e.flag;
+        CallEntry("OnApplicationFocus", [&] { app_->OnApplicationFocus(e.flag); });
+    }
+}
+
+void Engine::GuiPass(const GuiEvent& event) {
+    currentGui_ = &event;
+    CallEntry("OnGUI", [&] { app_->OnGUI(); });
+    currentGui_ = nullptr;
+}
+
+bool Engine::RunFrame() {
+    if (!app_) throw HostError("RunFrame before Attach");
+    if (stopped_) return false;
+
+    // 1. The frame's start: the deadline for the next frame counted from the pacing base.
+    int64_t next = frameCount_ + 1;
+    int64_t deadline = FrameDeadline(paceBase_, next - 1 - paceFrame_, targetFps_);
+    clock_->WaitUntil(deadline);
+    int64_t start = clock_->NowMicros();
+    // Far behind (the real clock only): start counting again from now rather than rushing.
+    if (start - deadline > 1'000'000 / targetFps_) {
+        paceBase_ = start;
+        paceFrame_ = frameCount_;
+    }
+
+    // 2. Screen, then the frame's events.
+    ApplyPendingResolution();
+    events_.clear();
+    for (IFrontEnd* f : frontEnds_)
+        f->PollEvents(next, events_);
+
+    int64_t time = start - clockStart_;
+    deltaMicros_ = frameCount_ == 0 ? 0 : time - timeMicros_;
+    timeMicros_ = time;
+    input_.BeginFrame(timeMicros_, ScreenHeight());
+    guiEvents_.clear();
+    frameCount_ = next;  // entries of this frame's events see its number
+    for (const HostEvent& e : events_) {
+        if (e.type == HostEventType::Close) {
+            frameCount_ = next - 1;  // this frame never runs
+            Shutdown();
+            return false;
+        }
+        if (e.type == HostEventType::Pause || e.type == HostEventType::Focus) {
+            HandleLifecycle(e);
+        } else {
+            input_.Apply(e, guiEvents_);
+        }
+    }
+
+    // 3. Logic.
+    if (!started_) {
+        started_ = true;
+        CallEntry("Start", [&] { app_->Start(); });
+        nextFixedMicros_ = timeMicros_;
+    }
+    for (int steps = 0; nextFixedMicros_ <= timeMicros_; ++steps) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            int64_t behind = (timeMicros_ - nextFixedMicros_) / fixedStepMicros_ + 1;
+            nextFixedMicros_ += behind * fixedStepMicros_;
+            break;
+        }
+        CallEntry("FixedUpdate", [&] { app_->FixedUpdate(); });
+        nextFixedMicros_ += fixedStepMicros_;
+    }
+    CallEntry("Update", [&] { app_->Update(); });
+    CallEntry("LateUpdate", [&] { app_->LateUpdate(); });
+    CallEntry("OnPreRender", [&] { app_->OnPreRender(); });
+
+    // 4. GUI: each event with its layout pass, the render stages, then layout and repaint.
+    for (const GuiEvent& event : guiEvents_) {
+        GuiEvent layout = event;
+        layout.type = GuiEventType::Layout;
+        GuiPass(layout);
+        GuiPass(event);
+    }
+    // A stage may add or remove stages; run the ones present at the start.
+    std::vector<std::function<void()>> stages;
+    stages.reserve(stages_.size());
+    for (const auto& s : stages_)
+        stages.push_back(s.run);
+    for (auto& run : stages)
+        CallEntry("render stage", run);
+    GuiEvent repaint;
+    repaint.type = GuiEventType::Layout;
+    repaint.x = input_.MouseX();
+    repaint.y = static_cast<float>(ScreenHeight()) - input_.MouseY();
+    GuiPass(repaint);
+    repaint.type = GuiEventType::Repaint;
+    GuiPass(repaint);
+
+    // 5. Present.
+    for (IFrontEnd* f : frontEnds_)
+        f->Present(framebuffer_, frameCount_);
+
+    if (quitRequested_) {
+        Shutdown();
+        return false;
+    }
+    return true;
+}
+
+void Engine::Shutdown() {
+    if (stopped_) return;
+    stopped_ = true;
+    if (app_) CallEntry("OnApplicationQuit", [&] { app_->OnApplicationQuit(); });
+    if (prefs_) {
+        try {
+            prefs_->Flush();
+        } catch (const std::exception& e) {
+            WriteLog(std::string("host: preferences not saved: ") + e.what());
+        }
+    }
+    for (IFrontEnd* f : frontEnds_)
+        f->Shutdown(framebuffer_, frameCount_);
+}
+
+}  // namespace host

@@ -1,0 +1,204 @@
+#pragma once
+// The engine: one frame loop driving one application component, and the services the
+// application asks of its engine (frame time, screen, quit, GUI events, input, data folder).
+//
+// A frame, in order:
+//   1. wait for the frame's start (target frame rate; the virtual clock just moves there);
+//   2. apply a pending resolution change; poll every front end for the frame's events;
+//      pause and focus entries run here, a close request runs the quit path instead;
+//   3. the start entry (first frame only); each fixed step that is due; the frame entry;
+//      the late-frame entry; the pre-render entry;
+//   4. GUI: for each pointer, key and wheel event of the frame a Layout pass and its event
+//      pass; then the render stages in order (hook for offscreen layer layouts and cameras);
+//      then a Layout pass and the Repaint pass;
+//   5. every front end is handed the framebuffer (window, screenshots).
+// Only the engine's clock is read, so a run on the virtual clock is repeatable to the frame.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/ApplicationComponent.h"
+#include "host/Clock.h"
+#include "host/DataFolders.h"
+#include "host/FrontEnd.h"
+#include "host/GuiEvent.h"
+#include "host/InputState.h"
+#include "host/Preferences.h"
+#include "host/RenderTarget.h"
+
+namespace host {
+
+enum class ScreenOrientation {
+    Unknown,
+    Portrait,
+    PortraitUpsideDown,
+    LandscapeLeft,
+    LandscapeRight,
+    AutoRotation
+};
+
+/// The main camera: orthographic, looking along +z. Applications centre it on the screen.
+struct Camera {
+    float orthographicSize = 5;  // half the view height, in world units
+    float x = 0, y = 0, z = -10;
+    float depth = -1;
+};
+
+/// Screen sleep time-outs: never sleep, or as the system is set.
+constexpr int32_t kSleepNever = -1;
+constexpr int32_t kSleepSystemSetting = -2;
+
+struct EngineSettings {
+    int32_t width = 480;
+    int32_t height = 560;
+    std::unique_ptr<IClock> clock;   // null: a virtual clock
+    std::filesystem::path dataRoot;  // the persistent data folder; empty: none
+};
+
+class Engine {
+  public:
+    explicit Engine(EngineSettings settings);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine alive now, or null. One engine at a time.
+    static Engine* Current();
+
+    // Running -------------------------------------------------------------------------------
+    /// Adds a front end (not owned; it must outlive the engine's run).
+    void AddFrontEnd(IFrontEnd* frontEnd);
+    /// Takes the application component (not owned) and runs its creation entry.
+    void Attach(ApplicationComponent& app);
+    /// Runs one frame. False when the engine has stopped (quit, close) and no frame runs.
+    bool RunFrame();
+    /// Stops: the quit entry (once), front ends' Shutdown, preferences flushed. Idempotent.
+    void Shutdown();
+    bool Stopped() const { return stopped_; }
+
+    // Time ----------------------------------------------------------------------------------
+    /// Frames begun so far: 1 in the first frame, 0 before it.
+    int64_t FrameCount() const { return frameCount_; }
+    /// Start of the current frame, since the first frame's start.
+    int64_t TimeMicros() const { return timeMicros_; }
+    double Time() const { return static_cast<double>(timeMicros_) / 1e6; }
+    /// Time since the previous frame's start (0 in the first frame).
+    int64_t DeltaTimeMicros() const { return deltaMicros_; }
+    float DeltaTime() const { return static_cast<float>(static_cast<double>(deltaMicros_) / 1e6); }
+    /// The clock now, since the first frame's start; with the virtual clock this is the
+    /// current frame's start, so durations measured inside a frame are 0.
+    int64_t NowMicros();
+    bool IsVirtualClock() const { return clock_->IsVirtual(); }
+    /// Frames a second the loop keeps to; values of 0 or below mean the default, 60.
+    int32_t TargetFrameRate() const { return targetFps_; }
+    void SetTargetFrameRate(int32_t fps);
+    /// Game time between fixed steps (default 0.02 s). Must be above 0.
+    int64_t FixedDeltaTimeMicros() const { return fixedStepMicros_; }
+    float FixedDeltaTime() const { return static_cast<float>(static_cast<double>(fixedStepMicros_) / 1e6); }
+    void SetFixedDeltaTimeMicros(int64_t micros);
+    void SetFixedDeltaTime(float seconds);
+
+    // Screen --------------------------------------------------------------------------------
+    int32_t ScreenWidth() const { return framebuffer_.Width(); }
+    int32_t ScreenHeight() const { return framebuffer_.Height(); }
+    /// Requests a new screen size; it takes effect at the start of the next frame (the
+    /// framebuffer is then resized and cleared).
+    void SetResolution(int32_t width, int32_t height, bool fullScreen);
+    bool FullScreen() const { return fullScreen_; }
+    ScreenOrientation Orientation() const { return orientation_; }
+    /// A fixed orientation whose shape does not match the screen swaps width and height
+    /// (as SetResolution does, at the next frame); AutoRotation keeps the size.
+    void SetOrientation(ScreenOrientation orientation);
+    bool AutoRotateToPortrait() const { return autoRotateToPortrait_; }
+    void SetAutoRotateToPortrait(bool allow) { autoRotateToPortrait_ = allow; }
+    /// kSleepNever keeps the display awake while the application runs.
+    int32_t SleepTimeout() const { return sleepTimeout_; }
+    void SetSleepTimeout(int32_t timeout) { sleepTimeout_ = timeout; }
+    Camera& MainCamera() { return camera_; }
+    /// The screen's render target; the repaint pass draws into it.
+    RenderTarget& Framebuffer() { return framebuffer_; }
+    const RenderTarget& Framebuffer() const { return framebuffer_; }
+
+    // Application ---------------------------------------------------------------------------
+    /// Asks the engine to stop after the current frame (the quit entry then runs).
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    /// "Linux".
+    const char* Platform() const { return "Linux"; }
+    /// The per-user data folder (DataFolders.h); empty when the engine has none.
+    std::string PersistentDataPath() const;
+    /// Throws HostError when the engine has no data folder.
+    const DataFolders& Folders() const;
+    /// The key-value preferences of the data folder, loaded on first use.
+    Preferences& Prefs();
+
+    // GUI and input -------------------------------------------------------------------------
+    /// The event of the GUI pass that is running; null outside the GUI passes.
+    const GuiEvent* CurrentGuiEvent() const { return currentGui_; }
+    InputState& Input() { return input_; }
+    const InputState& Input() const { return input_; }
+
+    // Hooks ---------------------------------------------------------------------------------
+    /// Adds a stage that runs each frame after the GUI event passes and before the final
+    /// Layout and Repaint passes, in ascending `order` (equal orders: in the order added).
+    /// Offscreen layer layouts and cameras in depth order go here. Returns an id for removal.
+    int32_t AddRenderStage(int32_t order, std::function<void()> stage);
+    void RemoveRenderStage(int32_t id);
+
+  private:
+    template <typename F>
+    void CallEntry(const char* name, F&& call);
+    void GuiPass(const GuiEvent& event);
+    void ApplyPendingResolution();
+    void HandleLifecycle(const HostEvent& event);
+
+    std::unique_ptr<IClock> clock_;
+    std::vector<IFrontEnd*> frontEnds_;
+    ApplicationComponent* app_ = nullptr;
+    std::unique_ptr<DataFolders> folders_;
+    std::unique_ptr<Preferences> prefs_;
+
+    bool started_ = false;
+    bool stopped_ = false;
+    bool quitRequested_ = false;
+    bool paused_ = false;
+    bool focused_ = true;
+
+    int64_t frameCount_ = 0;
+    int64_t clockStart_ = 0;
+    int64_t timeMicros_ = 0;
+    int64_t deltaMicros_ = 0;
+    int32_t targetFps_ = 60;
+    int64_t paceBase_ = 0;  // clock time of frame paceFrame_ + 1
+    int64_t paceFrame_ = 0;
+    int64_t fixedStepMicros_ = 20000;
+    int64_t nextFixedMicros_ = 0;
+
+    RenderTarget framebuffer_;
+    bool fullScreen_ = false;
+    bool resolutionPending_ = false;
+    int32_t pendingWidth_ = 0, pendingHeight_ = 0;
+    ScreenOrientation orientation_ = ScreenOrientation::Portrait;
+    bool autoRotateToPortrait_ = true;
+    int32_t sleepTimeout_ = kSleepSystemSetting;
+    Camera camera_;
+
+    InputState input_;
+    std::vector<HostEvent> events_;
+    std::vector<GuiEvent> guiEvents_;
+    const GuiEvent* currentGui_ = nullptr;
+
+    struct RenderStage {
+        int32_t order;
+        int32_t id;
+        std::function<void()> run;
+    };
+    std::vector<RenderStage> stages_;
+    int32_t nextStageId_ = 1;
+};
+
+}  // namespace host

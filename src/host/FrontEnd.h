@@ -1,0 +1,27 @@
+#pragma once
+// Something attached to the engine that feeds it input or takes its finished frames: the
+// desktop window, the input script, the screenshot writer, the signal watcher. The engine
+// calls every attached front end in the order they were added.
+
+#include <cstdint>
+#include <vector>
+
+#include "host/HostEvent.h"
+#include "host/RenderTarget.h"
+
+namespace host {
+
+class IFrontEnd {
+  public:
+    virtual ~IFrontEnd() = default;
+    /// Start of frame `frame` (1 for the first): append the events of this frame.
+    virtual void PollEvents(int64_t /*frame*/, std::vector<HostEvent>& /*out*/) {}
+    /// The frame is finished: show or capture the framebuffer.
+    virtual void Present(const RenderTarget& /*framebuffer*/, int64_t /*frame*/) {}
+    /// The screen size changed (before the next frame is drawn).
+    virtual void ScreenResized(int32_t /*width*/, int32_t /*height*/) {}
+    /// The engine stopped after `lastFrame` frames; the framebuffer holds the last frame.
+    virtual void Shutdown(const RenderTarget& /*framebuffer*/, int64_t /*lastFrame*/) {}
+};
+
+}  // namespace host

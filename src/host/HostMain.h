@@ -1,0 +1,54 @@
+#pragma once
+// Starting the host from a program's main(): the command line, the front ends, the loop.
+//
+//   --headless             no window (also the fallback when no display can be opened)
+//   --frames N             stop after N frames (the quit entry runs); default: until quit
+//   --screenshot-every N   write a PNG of the framebuffer every N frames
+//   --screenshot-at-exit   write a PNG of the last frame when the engine stops
+//   --screenshot-dir D     folder of the PNGs (default: <data folder>/screenshots)
+//   --script FILE          scripted input (InputScript.h), in the window too
+//   --scale K              window pixels per screen pixel, 1..8 (default 2)
+//   --size WxH             screen size in pixels (default 480x560)
+//   --data-dir D           the per-user data folder (else ARCADE_DATA_DIR, XDG, HOME)
+//   --virtual-clock        frames advance by exactly one frame period: repeatable runs
+//   --real-clock           frames follow the system clock at the target frame rate
+//   --help
+// The clock defaults to virtual with --headless and to real otherwise (also when the window
+// falls back to headless). Options take their value as the next word or after "=".
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "host/ApplicationComponent.h"
+
+namespace host {
+
+enum class ClockChoice { Default, Virtual, Real };
+
+struct HostOptions {
+    bool headless = false;
+    int64_t frames = 0;  // 0: until the application quits
+    int64_t screenshotEvery = 0;
+    bool screenshotAtExit = false;
+    std::string screenshotDir;  // empty: <data folder>/screenshots
+    std::string script;
+    int32_t scale = 2;
+    int32_t width = 480;
+    int32_t height = 560;
+    std::string dataDir;
+    ClockChoice clock = ClockChoice::Default;
+    bool help = false;
+};
+
+/// Parses the arguments after the program name. Throws HostError for a bad command line.
+HostOptions ParseHostOptions(std::span<const std::string> args);
+/// The usage text.
+std::string HostUsage(const std::string& program);
+
+/// Runs the application until it quits; 0 on a normal end, 1 when the host failed.
+int RunHost(const HostOptions& options, ApplicationComponent& app);
+/// main() in one line: parses argv, prints usage or errors (exit code 2), runs the host.
+int RunHostMain(int argc, char** argv, ApplicationComponent& app);
+
+}  // namespace host

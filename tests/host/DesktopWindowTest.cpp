@@ -1,0 +1,73 @@
+#include "host/DesktopWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "TestApp.h"
+#include "host/InputScript.h"
+
+namespace hosttest {
+namespace {
+
+// Runs only on the virtual display that tests/host/CMakeLists.txt starts for it.
+bool OnTestDisplay() {
+    const char* flag = std::getenv("ARCADE_WINDOW_TEST");
+    return flag && std::string(flag) == "1";
+}
+
+// Every window pixel is the framebuffer pixel under it, `scale` times larger.
+void ExpectShows(const host::RenderTarget& window, const host::RenderTarget& fb, int32_t scale) {
+    ASSERT_EQ(window.Width(), fb.Width() * scale);
+    ASSERT_EQ(window.Height(), fb.Height() * scale);
+    int wrong = 0;
+    for (int32_t y = 0; y < window.Height(); ++y) {
+        for (int32_t x = 0; x < window.Width(); ++x) {
+            host::Color32 w = window.At(x, y), f = fb.At(x / scale, y / scale);
+            if (w.r != f.r || w.g != f.g || w.b != f.b) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(DesktopWindow, ShowsTheFramebufferScaled) {
+    if (!OnTestDisplay()) GTEST_SKIP() << "needs the virtual display of the window test";
+    std::string why;
+    auto window = host::DesktopWindow::Open(64, 48, 2, "window test", &why);
+    ASSERT_TRUE(window) << why;
+    EXPECT_EQ(window->Scale(), 2);
+
+    TestApp app;
+    host::EngineSettings s;
+    s.width = 64;
+    s.height = 48;
+    host::Engine engine(std::move(s));
+    auto script = host::InputScript::Parse("1 key down a\n1 down 0 20 30\n");
+    engine.AddFrontEnd(&script);
+    engine.AddFrontEnd(window.get());
+    engine.Attach(app);
+    ASSERT_TRUE(engine.RunFrame());
+    // The picture has the key band, the touch square and the background: not one colour.
+    EXPECT_NE(engine.Framebuffer().At(0, 0), engine.Framebuffer().At(20, 30));
+    ExpectShows(window->ReadBack(), engine.Framebuffer(), 2);
+
+    engine.SetResolution(40, 30, false);
+    ASSERT_TRUE(engine.RunFrame());
+    ExpectShows(window->ReadBack(), engine.Framebuffer(), 2);
+    engine.Shutdown();
+}
+
+TEST(DesktopWindow, OpenFailsCleanlyWithoutADisplay) {
+    if (OnTestDisplay()) GTEST_SKIP() << "a display is there";
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland) || std::getenv("SDL_VIDEODRIVER")) {
+        GTEST_SKIP() << "a display may be there";
+    }
+    std::string why;
+    EXPECT_EQ(host::DesktopWindow::Open(64, 48, 2, "t", &why), nullptr);
+    EXPECT_FALSE(why.empty());
+}
+
+}  // namespace
+}  // namespace hosttest

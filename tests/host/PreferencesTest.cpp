@@ -1,0 +1,126 @@
+#include "host/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "TempFolder.h"
+#include "host/HostError.h"
+#include "host/HostLog.h"
+
+namespace hosttest {
+namespace {
+
+TEST(Preferences, RoundTripsAwkwardKeysAndValues) {
+    TempFolder dir;
+    auto file = dir / "preferences";
+    {
+        host::Preferences p(file);
+        p.SetString("_language_pack", "pack 1.dat");
+        p.SetString("line\nbreak", "100% \t\r\x7F");
+        p.SetString("", "");
+        p.SetString("名前", "タロウ");
+        p.SetInt("min", INT32_MIN);
+        p.SetInt("max", INT32_MAX);
+        p.SetInt("gone", 1);
+        p.DeleteKey("gone");
+        p.Flush();
+    }
+    // Golden bytes of the format: sorted keys, escapes, the end line.
+    EXPECT_EQ(TempFolder::Read(file),
+              "arcade-preferences 1\n"
+              "s  \n"
+              "s _language_pack pack%201.dat\n"
+              "s line%0Abreak 100%25%20%09%0D%7F\n"
+              "i max 2147483647\n"
+              "i min -2147483648\n"
+              "s 名前 タロウ\n"
+              "end\n");
+    host::Preferences q(file);
+    EXPECT_EQ(q.GetString("line\nbreak"), "100% \t\r\x7F");
+    EXPECT_EQ(q.GetString("名前"), "タロウ");
+    EXPECT_TRUE(q.HasKey(""));
+    EXPECT_EQ(q.GetInt("min"), INT32_MIN);
+    EXPECT_FALSE(q.HasKey("gone"));
+    // A key of the other type answers the fallback.
+    EXPECT_EQ(q.GetInt("_language_pack", -7), -7);
+    EXPECT_EQ(q.GetString("max", "none"), "none");
+    q.DeleteAll();
+    q.Flush();
+    EXPECT_FALSE(host::Preferences(file).HasKey("max"));
+}
+
+TEST(Preferences, ALeftoverTemporaryFileIsIgnoredAndTheOldFileStays) {
+    TempFolder dir;
+    auto file = dir / "preferences";
+    {
+        host::Preferences p(file);
+        p.SetInt("coins", 10);
+        p.Flush();
+    }
+    std::string before = TempFolder::Read(file);
+    // What a crash in the middle of the next Flush leaves: a half-written temporary file.
+    TempFolder::Write(dir / "preferences.tmp-Ab12Cd", "arcade-preferences 1\ni coins 99");
+    host::Preferences after(file);
+    EXPECT_EQ(after.GetInt("coins"), 10);
+    EXPECT_EQ(TempFolder::Read(file), before);
+    // Flush with no change writes nothing.
+    after.Flush();
+    EXPECT_EQ(TempFolder::Read(file), before);
+    size_t temps = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        if (e.path().filename().string().find(".tmp-") != std::string::npos) ++temps;
+    }
+    EXPECT_EQ(temps, 1u);  // only the crash's leftover, no new ones
+}
+
+TEST(Preferences, ADamagedFileIsKeptAsideAndNotOverwritten) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "empty file"},
+        {"arcade-preferences 1\ni a 1\n", "no end line"},
+        {"arcade-preferences 1\ni a 1", "no line end"},
+        {"arcade-preferences 2\nend\n", "not a preferences file"},
+        {"arcade-preferences 1\ni a 99999999999\nend\n", "bad int value"},
+        {"arcade-preferences 1\ni a 1x\nend\n", "bad int value"},
+        {"arcade-preferences 1\ns a %4\nend\n", "badly escaped value"},
+        {"arcade-preferences 1\ns a%zz b\nend\n", "badly escaped key"},
+        {"arcade-preferences 1\ns a b c\nend\n", "badly escaped value"},
+        {"arcade-preferences 1\ns a b\ns a c\nend\n", "key listed twice"},
+        {"arcade-preferences 1\nx a b\nend\n", "unknown entry"},
+        {"arcade-preferences 1\nend\ni a 1\n", "text after the end line"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        auto file = dir / "preferences";
+        TempFolder::Write(file, c.text);
+        std::vector<std::string> lines;
+        host::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+        host::Preferences p(file);
+        host::SetLogSink({});
+        EXPECT_FALSE(p.HasKey("a")) << c.text;
+        ASSERT_EQ(lines.size(), 1u) << c.text;
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_EQ(TempFolder::Read(dir / "preferences.bad"), c.text);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+TEST(Preferences, AFailedFlushKeepsTheChangesPending) {
+    TempFolder dir;
+    auto file = dir / "sub" / "preferences";
+    host::Preferences p(file);
+    p.SetInt("a", 1);
+    // A file where the folder should be: the folder cannot be made, the write fails.
+    TempFolder::Write(dir / "sub", "not a folder");
+    EXPECT_THROW(p.Flush(), host::HostError);
+    std::filesystem::remove(dir / "sub");
+    p.Flush();  // still dirty: this one writes
+    EXPECT_EQ(host::Preferences(file).GetInt("a"), 1);
+}
+
+}  // namespace
+}  // namespace hosttest
