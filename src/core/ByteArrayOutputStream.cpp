@@ -1,6 +1,7 @@
 #include "core/ByteArrayOutputStream.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "core/Exception.h"
@@ -13,10 +14,14 @@ void ByteArrayOutputStream::Grow(size_t n) {
     if (n > kMax - size_) throw IOException("Stream was too long.");
     size_t cap = std::max<size_t>({size_ + n, cap_ * 2, 256});
     cap = std::min(cap, kMax);
-    auto buf = std::make_unique_for_overwrite<uint8_t[]>(cap);
-    if (size_) std::memcpy(buf.get(), buf_.get(), size_);
-    buf_ = std::move(buf);
+    auto* buf = static_cast<uint8_t*>(std::realloc(buf_, cap));
+    if (!buf) throw OutOfMemoryException("Insufficient memory to continue the execution of the program.");
+    buf_ = buf;
     cap_ = cap;
+}
+
+ByteArrayOutputStream::~ByteArrayOutputStream() {
+    std::free(buf_);
 }
 
 ByteArray ByteArrayOutputStream::ToByteArray() const {
@@ -24,7 +29,7 @@ ByteArray ByteArrayOutputStream::ToByteArray() const {
 }
 
 String ByteArrayOutputStream::ToString() const {
-    return String::FromUtf8(std::string_view(reinterpret_cast<const char*>(buf_.get()), size_));
+    return String::FromUtf8(std::string_view(reinterpret_cast<const char*>(buf_), size_));
 }
 
 }  // namespace tfw

@@ -2,7 +2,6 @@
 // An output stream into a growable buffer in memory: the writer of every save block.
 
 #include <cstring>
-#include <memory>
 
 #include "core/OutputStream.h"
 #include "core/String.h"
@@ -13,6 +12,7 @@ class ByteArrayOutputStream final : public OutputStream {
   public:
     /// An empty stream.
     ByteArrayOutputStream() noexcept { array_ = this; }
+    ~ByteArrayOutputStream() override;
 
     using OutputStream::Write;
     void Write(int32_t byte) override {
@@ -30,25 +30,25 @@ class ByteArrayOutputStream final : public OutputStream {
     /// Number of bytes written.
     int32_t Size() const noexcept { return static_cast<int32_t>(size_); }
     /// The bytes written so far, valid until the next write.
-    std::span<const uint8_t> View() const noexcept { return {buf_.get(), size_}; }
+    std::span<const uint8_t> View() const noexcept { return {buf_, size_}; }
 
     /// Appends bytes; the inline path of the typed writers.
     void Append(const uint8_t* bytes, size_t n) {
         if (cap_ - size_ < n) Grow(n);
-        if (n) std::memcpy(buf_.get() + size_, bytes, n);
+        if (n) std::memcpy(buf_ + size_, bytes, n);
         size_ += n;
     }
     /// Makes room for `n` more bytes and returns where they go; `Commit` counts what was stored.
     uint8_t* Reserve(size_t n) {
         if (cap_ - size_ < n) Grow(n);
-        return buf_.get() + size_;
+        return buf_ + size_;
     }
     void Commit(size_t n) noexcept { size_ += n; }
 
   private:
     void Grow(size_t n);
 
-    std::unique_ptr<uint8_t[]> buf_;
+    uint8_t* buf_ = nullptr;  // malloc'd: growing it with realloc moves large buffers' pages, not bytes
     size_t size_ = 0;
     size_t cap_ = 0;
 };
