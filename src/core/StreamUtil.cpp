@@ -6,7 +6,7 @@
 
 #include "core/EOFException.h"
 #include "core/Exception.h"
-#include "core/JString.h"
+#include "core/StringUtil.h"
 
 namespace tfw {
 
@@ -132,12 +132,11 @@ bool DecodeUtf8(std::span<const uint8_t> bytes, std::u16string& out) {
 }  // namespace
 
 String StreamUtil::DecodeString(std::span<const uint8_t> bytes) {
-    // Valid UTF-8 is always taken as UTF-8, so every string we write reads back unchanged (a
-    // text holding U+FFFD included). Anything else is a text of another encoding.
+    // Well-formed UTF-8 (what we write) is decoded here in one pass; that is the text encoding
+    // detection's answer for it too. Anything else goes through the detection.
     thread_local std::u16string units;
     if (DecodeUtf8(bytes, units)) return String(std::u16string_view(units));
-    // Anything else is what the encoding detection names Shift_JIS (a lead byte at the end throws).
-    return JString::GetSJIS(bytes);
+    return util::StringUtil::GetString(bytes);
 }
 
 int64_t StreamUtil::EncodedSize(const String& s) {
