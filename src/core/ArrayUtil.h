@@ -88,7 +88,7 @@ using ElementOf = typename ListAccess<std::remove_cv_t<L>>::Element;
 }  // namespace detail
 
 class ArrayUtil {
-  public:
+public:
     /// Negative: a sorts before b; 0: equal; positive: after.
     template <class T>
     using CompareMethod = std::function<int64_t(const T& a, const T& b)>;
@@ -128,7 +128,7 @@ class ArrayUtil {
     static size_t QuickBufferCapacity() noexcept { return quickBuffer_.size(); }
     static int32_t QuickBufferSize() noexcept { return quickBufferSize_; }
 
-  private:
+private:
     static void PushQuickBuffer(int32_t first, int32_t last) {
         while (quickBuffer_.size() <= static_cast<size_t>(quickBufferSize_))
             quickBuffer_.push_back({0, 0});

@@ -7,7 +7,7 @@
 namespace tfw {
 
 class BitUtil {
-  public:
+public:
     /// (value AND mask) != 0.
     static bool Check(int32_t value, int32_t mask) { return (value & mask) != 0; }
     static bool Check(int64_t value, int64_t mask) { return (value & mask) != 0; }
@@ -38,7 +38,7 @@ class BitUtil {
         return split_tmpI;
     }
 
-  private:
+private:
     static inline std::array<int16_t, 2> split_tmpS{};
     static inline std::array<int32_t, 2> split_tmpI{};
 };

@@ -14,7 +14,7 @@
 namespace tfw {
 
 class ByteArray {
-  public:
+public:
     /// The null array.
     ByteArray() noexcept = default;
     ByteArray(std::nullptr_t) noexcept {}
@@ -65,7 +65,7 @@ class ByteArray {
         return a.null_ == b.null_ && a.bytes_ == b.bytes_;
     }
 
-  private:
+private:
     std::vector<uint8_t> bytes_;
     bool null_ = true;
 };

@@ -8,7 +8,7 @@
 namespace tfw {
 
 class ByteArrayInputStream final : public InputStream {
-  public:
+public:
     /// A stream over the array, which it keeps (move it in to avoid a copy); null throws
     /// ArgumentNullException.
     explicit ByteArrayInputStream(ByteArray bytes);
@@ -47,7 +47,7 @@ class ByteArrayInputStream final : public InputStream {
         return view;
     }
 
-  private:
+private:
     void CheckOpen() const;
 
     ByteArray owned_;

@@ -9,7 +9,7 @@
 namespace tfw {
 
 class ByteArrayOutputStream final : public OutputStream {
-  public:
+public:
     /// An empty stream.
     ByteArrayOutputStream() noexcept { array_ = this; }
     ~ByteArrayOutputStream() override;
@@ -45,7 +45,7 @@ class ByteArrayOutputStream final : public OutputStream {
     }
     void Commit(size_t n) noexcept { size_ += n; }
 
-  private:
+private:
     void Grow(size_t n);
 
     uint8_t* buf_ = nullptr;  // malloc'd: growing it with realloc moves large buffers' pages, not bytes

@@ -11,7 +11,7 @@
 namespace tfw {
 
 class ByteListOutputStream final : public OutputStream {
-  public:
+public:
     static constexpr int32_t kChunkSize = 256;
 
     /// One empty chunk, all counters 0.
@@ -40,7 +40,7 @@ class ByteListOutputStream final : public OutputStream {
     /// Number of chunks held (for tests of the growth rule).
     int32_t ChunkCount() const noexcept { return static_cast<int32_t>(list_.size()); }
 
-  private:
+private:
     using Chunk = std::array<uint8_t, kChunkSize>;
     void NextChunk();
 

@@ -11,7 +11,7 @@
 namespace tfw {
 
 class DataInputStream : public InputStream {
-  public:
+public:
     /// A reader over a source that the caller keeps alive.
     explicit DataInputStream(InputStream& source) noexcept;
     /// A reader that owns its source.
@@ -34,7 +34,7 @@ class DataInputStream : public InputStream {
     bool CanSeek() override { return source_ && source_->CanSeek(); }
     int64_t Remaining() override { return Source().Remaining(); }
 
-  private:
+private:
     InputStream& Source() const;
     void ReadFully(uint8_t* out, size_t n);
 

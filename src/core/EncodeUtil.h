@@ -9,7 +9,7 @@
 namespace tfw {
 
 class EncodeUtil {
-  public:
+public:
     static ByteArray ShortToByteAry(int16_t value, bool bigEndian);
     static ByteArray IntToByteAry(int32_t value, bool bigEndian);
     static ByteArray LongToByteAry(int64_t value, bool bigEndian);

@@ -20,7 +20,7 @@ namespace tfw::util {
 
 template <class T = Object*>
 class FastVector {
-  public:
+public:
     /// No array, count 0.
     FastVector() = default;
     FastVector(const FastVector& other) { *this = other; }
@@ -110,7 +110,7 @@ class FastVector {
     int32_t elementCount = 0;
     std::unique_ptr<T[]> elementData;
 
-  private:
+private:
     void Grow() {
         if (elementCount < bufSize_) return;
         auto data = std::make_unique<T[]>(static_cast<size_t>(bufSize_ + capacityIncrement));

@@ -15,7 +15,7 @@ namespace tfw {
 class ByteArrayInputStream;
 
 class InputStream {
-  public:
+public:
     InputStream() = default;
     InputStream(const InputStream&) = delete;
     InputStream& operator=(const InputStream&) = delete;
@@ -50,7 +50,7 @@ class InputStream {
     /// The array-backed stream behind this one, for inline reads; null for any other stream.
     ByteArrayInputStream* ArrayStream() const noexcept { return array_; }
 
-  protected:
+protected:
     /// Where `Reset` returns.
     int64_t mark = 0;
     ByteArrayInputStream* array_ = nullptr;

@@ -15,7 +15,7 @@ namespace tfw {
 class ByteArrayOutputStream;
 
 class OutputStream {
-  public:
+public:
     OutputStream() = default;
     OutputStream(const OutputStream&) = delete;
     OutputStream& operator=(const OutputStream&) = delete;
@@ -38,7 +38,7 @@ class OutputStream {
     /// The array-backed stream behind this one, for inline writes; null for any other stream.
     ByteArrayOutputStream* ArrayStream() const noexcept { return array_; }
 
-  protected:
+protected:
     ByteArrayOutputStream* array_ = nullptr;
 };
 

@@ -24,7 +24,7 @@
 namespace tfw {
 
 class Property {
-  public:
+public:
     using Children = std::vector<std::unique_ptr<Property>>;
 
     static constexpr int32_t TYPE_PROPERTY = 0;
@@ -83,7 +83,7 @@ class Property {
     std::optional<std::vector<String>> strs;
     std::optional<std::vector<ByteArray>> bins;
 
-  private:
+private:
     static Children CopyChildren(const Children& children);
     int64_t Measure(std::vector<int32_t>& childSizes) const;
     void Write(OutputStream& out, const std::vector<int32_t>& childSizes, size_t& next) const;

@@ -24,7 +24,7 @@
 namespace tfw {
 
 class StreamUtil {
-  public:
+public:
     using Vector3D = m3d4::util3d::Vector3D;
 
     /// One signed byte.
@@ -126,7 +126,7 @@ class StreamUtil {
     /// Bytes decoded as a stored string is: UTF-8 when they are valid UTF-8.
     static String DecodeString(std::span<const uint8_t> bytes);
 
-  private:
+private:
     static uint32_t Load32(const uint8_t* b) {
         return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
     }

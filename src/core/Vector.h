@@ -18,14 +18,14 @@ namespace tfw {
 
 /// Anything backed by a vector's list; `BackingList` identifies that list.
 class IVector {
-  public:
+public:
     virtual ~IVector() = default;
     virtual const void* BackingList() const noexcept = 0;
 };
 
 template <class T = Object*>
 class Vector : public IVector {
-  public:
+public:
     Vector() = default;
     Vector(const Vector& other) : list_(other.list_) {}
     Vector& operator=(const Vector& other) {
@@ -95,7 +95,7 @@ class Vector : public IVector {
     /// A resumable cursor: `MoveNext` then `Current`. A change of the vector while it is open
     /// makes the next `MoveNext` throw InvalidOperationException; `Reset` is not supported.
     class Enumerator {
-      public:
+    public:
         explicit Enumerator(const Vector& v) : vector_(&v) {}
         bool MoveNext() {
             if (state_ == kDone) return false;
@@ -118,7 +118,7 @@ class Vector : public IVector {
         [[noreturn]] void Reset() { throw NotSupportedException("Specified method is not supported."); }
         void Dispose() noexcept { state_ = kDone; }
 
-      private:
+    private:
         enum State { kNew, kOpen, kDone };
         const Vector* vector_;
         const T* current_ = nullptr;
@@ -130,7 +130,7 @@ class Vector : public IVector {
 
     /// Range-for walks the elements; changing the vector in the loop throws at the next step.
     class Iterator {
-      public:
+    public:
         Iterator(const Vector* v, size_t i) : vector_(v), index_(i), version_(v->version_) {}
         const T& operator*() const { return vector_->list_[index_]; }
         Iterator& operator++() {
@@ -140,7 +140,7 @@ class Vector : public IVector {
         }
         bool operator!=(const Iterator& other) const { return index_ != other.index_; }
 
-      private:
+    private:
         const Vector* vector_;
         size_t index_;
         uint64_t version_;
@@ -148,7 +148,7 @@ class Vector : public IVector {
     Iterator begin() const { return Iterator(this, 0); }
     Iterator end() const { return Iterator(this, list_.size()); }
 
-  private:
+private:
     void Check(int32_t index) const {
         if (index < 0 || index >= Size()) ThrowRange();
     }

@@ -5,7 +5,7 @@
 namespace tfw::m3d4::util3d {
 
 class Vector3D {
-  public:
+public:
     /// (0, 0, 0).
     Vector3D() = default;
     Vector3D(float x, float y, float z) : x_(x), y_(y), z_(z) {}
@@ -24,7 +24,7 @@ class Vector3D {
 
     friend bool operator==(const Vector3D&, const Vector3D&) = default;
 
-  private:
+private:
     float x_ = 0;
     float y_ = 0;
     float z_ = 0;

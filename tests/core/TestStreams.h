@@ -24,7 +24,7 @@ inline ByteArray Hex(const std::string& text) {
 
 /// A source of unknown length that overrides only `Read()`; it counts the calls.
 class ByteOnlyInputStream : public InputStream {
-  public:
+public:
     explicit ByteOnlyInputStream(ByteArray bytes) : bytes_(std::move(bytes)) {}
     using InputStream::Read;
     int32_t Read() override {
@@ -33,14 +33,14 @@ class ByteOnlyInputStream : public InputStream {
     }
     int reads = 0;
 
-  private:
+private:
     ByteArray bytes_;
     int32_t pos_ = 0;
 };
 
 /// A sink that overrides only `Write(int32_t)`; it counts the calls.
 class ByteOnlyOutputStream : public OutputStream {
-  public:
+public:
     using OutputStream::Write;
     void Write(int32_t b) override {
         ++writes;

@@ -11,14 +11,14 @@ namespace {
 
 // An object equal by value, as the boxed numbers are.
 class Boxed : public Object {
-  public:
+public:
     explicit Boxed(int v) : v_(v) {}
     bool Equals(const Object* other) const override {
         auto* b = dynamic_cast<const Boxed*>(other);
         return b && b->v_ == v_;
     }
 
-  private:
+private:
     int v_;
 };
 
