@@ -21,6 +21,14 @@ public:
         y_ = y;
         z_ = z;
     }
+    void Set(const Vector3D& v) { Set(v.x_, v.y_, v.z_); }
+    /// Adds component by component.
+    void Add(float x, float y, float z) {
+        x_ += x;
+        y_ += y;
+        z_ += z;
+    }
+    void Add(const Vector3D& v) { Add(v.x_, v.y_, v.z_); }
 
     friend bool operator==(const Vector3D&, const Vector3D&) = default;
 
