@@ -81,6 +81,15 @@ String StringEx::ToLowerCase(const String& s) {
     return String(units);
 }
 
+String StringEx::Trim(const String& s) {
+    const std::u16string_view units = s.Checked().View();
+    size_t begin = 0;
+    size_t end = units.size();
+    while (begin < end && units[begin] <= u' ') ++begin;
+    while (end > begin && units[end - 1] <= u' ') --end;
+    return begin == 0 && end == units.size() ? s : String(units.substr(begin, end - begin));
+}
+
 String StringEx::SubstringJ(const String& s, int32_t begin, int32_t end) {
     if (begin < 0 || end < begin || end > s.Checked().Length()) {
         throw ArgumentOutOfRangeException("substring range");

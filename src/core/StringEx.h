@@ -27,6 +27,8 @@ class StringEx {
     /// IndexOutOfRangeException.
     static bool StartsWith(const String& s, const String& prefix, int32_t offset = 0);
     static String ToLowerCase(const String& s);
+    /// Without the units up to U+0020 at both ends (the string itself when there are none).
+    static String Trim(const String& s);
     /// Units from `begin` up to (not including) `end`; ArgumentOutOfRangeException for a negative
     /// begin, an end before the begin or an end beyond the length.
     static String SubstringJ(const String& s, int32_t begin, int32_t end);
