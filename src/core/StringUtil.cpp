@@ -1,11 +1,13 @@
 #include "core/StringUtil.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/Exception.h"
 #include "core/InputStream.h"
+#include "core/JarInflater.h"
 #include "core/JInteger.h"
 #include "core/JString.h"
 #include "localisation/Language.h"
@@ -227,6 +229,21 @@ std::vector<String> StringUtil::LoadStringArray(InputStream& in, bool excludeEmp
     for (int32_t n; (n = in.Read(std::span<uint8_t>(buffer))) > 0;)
         bytes.insert(bytes.end(), buffer, buffer + n);
     return LinesOf(bytes, excludeEmpty);
+}
+
+std::optional<std::vector<String>> StringUtil::LoadStringArray(JarInflater& jar, const String& name,
+                                                               bool excludeEmpty) {
+    std::unique_ptr<InputStream> in = jar.GetInputStream(name);
+    if (!in) return std::nullopt;
+    struct Closer {
+        InputStream& in;
+        ~Closer() { in.Close(); }
+    } closer{*in};
+    return LoadStringArray(*in, excludeEmpty);
+}
+
+std::optional<std::vector<String>> StringUtil::LoadStringArray(JarInflater& jar, const String& name) {
+    return LoadStringArray(jar, name, false);
 }
 
 String StringUtil::GetCode(std::span<const uint8_t> bytes) {

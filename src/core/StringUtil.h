@@ -3,6 +3,7 @@
 // padding, lines of a text, and decoding bytes of an undeclared encoding.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace tfw {
 class InputStream;
+class JarInflater;
 }
 
 namespace tfw::util {
@@ -51,6 +53,11 @@ class StringUtil {
 
     /// The lines of the rest of `in`, decoded as UTF-8, as LinesOf gives them. The stream stays open.
     static std::vector<String> LoadStringArray(InputStream& in, bool excludeEmpty);
+    /// The lines of an archive's text file (through the language-pack conversion); none when the
+    /// file is missing.
+    static std::optional<std::vector<String>> LoadStringArray(JarInflater& jar, const String& name,
+                                                              bool excludeEmpty);
+    static std::optional<std::vector<String>> LoadStringArray(JarInflater& jar, const String& name);
 
     /// "UTF-8" when the bytes decode as UTF-8 without U+FFFD (or are empty), else "Shift_JIS".
     /// A non-UTF-8 text ending in a Shift_JIS lead byte throws IndexOutOfRangeException.
