@@ -22,7 +22,7 @@
 namespace tfw {
 
 class AssetReader {
-  public:
+public:
     AssetReader() = delete;
 
     /// The density folders, lowest first.
@@ -55,7 +55,7 @@ class AssetReader {
     /// again; the security switch goes off and the folder back to its default (tests).
     static void Reset();
 
-  private:
+private:
     static ByteArray LoadPackaged(const String& name);
 };
 

@@ -11,7 +11,7 @@
 namespace tfw {
 
 class CRC64 {
-  public:
+public:
     CRC64() = delete;
 
     /// The checksum of the whole array (0 for an empty one); null throws NullReferenceException.

@@ -76,7 +76,7 @@ int32_t BuildTree(const std::array<int64_t, 256>& weights, std::vector<Node>& no
 
 /// Writes bits least significant first into a buffer sized beforehand.
 class BitWriter {
-  public:
+public:
     explicit BitWriter(uint8_t* out) : out_(out) {}
 
     /// Up to 32 bits.
@@ -111,7 +111,7 @@ class BitWriter {
         filled_ = 0;
     }
 
-  private:
+private:
     uint8_t* out_;
     uint64_t acc_ = 0;
     int32_t filled_ = 0;
@@ -154,7 +154,7 @@ struct DecodeNode {
 
 /// Reads bits of the input, each one checked against the declared end.
 class BitReader {
-  public:
+public:
     BitReader(const uint8_t* data, size_t size, uint64_t end) : data_(data), size_(size), end_(end) {}
 
     uint64_t Position() const noexcept { return pos_; }
@@ -182,7 +182,7 @@ class BitReader {
         return (v >> (pos_ & 7)) & ((1u << count) - 1);
     }
 
-  private:
+private:
     const uint8_t* data_;
     size_t size_;
     uint64_t end_;

@@ -19,7 +19,7 @@
 namespace tfw {
 
 class Compressor {
-  public:
+public:
     Compressor() = delete;
 
     static constexpr int32_t kMaxTreeDepth = 256;

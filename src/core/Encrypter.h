@@ -12,7 +12,7 @@
 namespace tfw {
 
 class Encrypter {
-  public:
+public:
     Encrypter() = delete;
 
     /// Replaces the default key (a copy is kept). A null or empty key throws ArgumentException.

@@ -21,7 +21,7 @@ const char* const kCompressed = "JarInflater.getInputStream() 圧縮には対応
 
 /// Big-endian reads over the archive bytes; every read is checked against what is left.
 class Cursor {
-  public:
+public:
     explicit Cursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     size_t Remaining() const noexcept { return bytes_.size() - pos_; }
@@ -52,7 +52,7 @@ class Cursor {
         return view;
     }
 
-  private:
+private:
     std::span<const uint8_t> bytes_;
     size_t pos_ = 0;
 };

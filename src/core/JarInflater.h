@@ -26,7 +26,7 @@
 namespace tfw {
 
 class JarInflater {
-  public:
+public:
     /// Flag bit of a compressed entry (not supported).
     static constexpr uint8_t FLAG_DEFLATE = 1;
 
@@ -74,7 +74,7 @@ class JarInflater {
     /// The entry a name finds, or null; for tools and tests.
     const FileInfo* Find(const String& name) const;
 
-  private:
+private:
     void Load(std::span<const uint8_t> bytes);
     /// The bytes an entry holds, as a view into the data block.
     std::span<const uint8_t> EntryBytes(const FileInfo& info) const;

@@ -12,14 +12,14 @@
 namespace tfw {
 
 class JarWriter {
-  public:
+public:
     /// Adds an entry; its name is stored as UTF-8, as given.
     void Add(const String& name, std::span<const uint8_t> bytes, uint8_t flag = 0);
     size_t Count() const noexcept { return entries_.size(); }
     /// The archive bytes. ArgumentOutOfRangeException when a field would not fit its int.
     ByteArray ToByteArray() const;
 
-  private:
+private:
     struct Entry {
         std::vector<uint8_t> name;
         std::vector<uint8_t> bytes;

@@ -14,7 +14,7 @@
 namespace tfw {
 
 class LanguageHooks {
-  public:
+public:
     LanguageHooks() = delete;
 
     using PackConverter = std::function<ByteArray(const String& name, ByteArray bytes)>;

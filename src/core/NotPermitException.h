@@ -7,7 +7,7 @@
 namespace tfw {
 
 class NotPermitException : public TovraException {
-  public:
+public:
     enum class PermissionType { Storage = 0 };
 
     /// The storage-permission text, translated with no arguments, then "<br>" and `message`.
@@ -20,7 +20,7 @@ class NotPermitException : public TovraException {
     /// The inner exception's text when there is one, else this exception's own.
     String ToString() const override;
 
-  private:
+private:
     PermissionType type_;
 };
 

@@ -19,12 +19,12 @@ class Storage;
 
 /// Kept for the caller; it has no operations.
 class RecordStoreListener {
-  public:
+public:
     virtual ~RecordStoreListener() = default;
 };
 
 class RecordStore {
-  public:
+public:
     /// Opens the record folder (medium 4, security on) as the record storage; true.
     static bool Setup();
     static bool CreateRecordStore() { return Setup(); }
@@ -70,7 +70,7 @@ class RecordStore {
     /// Drops the record storage, the redirection and the listener (tests, new runs).
     static void Reset();
 
-  private:
+private:
     explicit RecordStore(int32_t rsId) : rsId_(rsId) {}
     bool Redirected() const;
     static Storage& Records();

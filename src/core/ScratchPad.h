@@ -9,7 +9,7 @@
 namespace tfw {
 
 class ScratchPad {
-  public:
+public:
     ScratchPad() = delete;
     /// Always null.
     static ByteArray ReadByteArray(int32_t, int32_t, int32_t) { return nullptr; }

@@ -14,6 +14,8 @@
 #include "core/AssetReader.h"
 #include "core/Exception.h"
 #include "core/NotPermitException.h"
+#include "host/DataFolders.h"
+#include "host/HostError.h"
 #include "services/Config.h"
 
 namespace tfw {
@@ -231,10 +233,21 @@ const String& Storage::DataPath() noexcept {
 
 String Storage::GetFolder(int32_t media) {
     if (media != kFiles && media != kRecords) return nullptr;
-    String data = State().dataPath;
-    if (data.IsNullOrEmpty()) return nullptr;
-    if (!data.EndsWith(u"/")) data += "/";
-    return data + (media == kFiles ? "files" : "records");
+    std::string root = State().dataPath.ToUtf8();
+    if (State().dataPath.IsNullOrEmpty()) {
+        try {
+            root = host::DataFolders::ResolveRoot("").string();
+        } catch (const host::HostError&) {
+            return nullptr;
+        }
+    }
+    const host::DataFolders folders{fs::path(root)};
+    const fs::path folder =
+        folders.Path(media == kFiles ? host::DataFolder::Files : host::DataFolder::Records);
+    std::string text = folder.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return String(text.c_str());
 }
 
 std::unique_ptr<Storage> Storage::Open(int32_t media, bool security) {
@@ -242,7 +255,7 @@ std::unique_ptr<Storage> Storage::Open(int32_t media, bool security) {
         case kFiles:
         case kRecords: {
             String folder = GetFolder(media);
-            if (folder.IsNull()) throw IOException("Storage: the data folder is not set");
+            if (folder.IsNull()) throw IOException("Storage: no data folder could be found");
             return std::unique_ptr<Storage>(new Storage(media, security, std::move(folder)));
         }
         case kHeap:

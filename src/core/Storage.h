@@ -24,7 +24,7 @@
 namespace tfw {
 
 class Storage {
-  public:
+public:
     static constexpr int32_t kFiles = 1;
     static constexpr int32_t kHeap = 2;
     static constexpr int32_t kAssets = 3;
@@ -39,16 +39,18 @@ class Storage {
     static int32_t Share() noexcept;
     static const String& Root() noexcept;
 
-    /// The application's data folder, in which media 1 and 4 lie under "files" and "records".
-    /// Set by the application at start-up from the host's data folders; tests point it anywhere.
+    /// The application's data folder (the engine's persistent data path), in which media 1 and 4
+    /// are the host's "files" and "records" folders. The application sets it at start-up; until
+    /// then (null) the host's own rules choose the folder. Tests point it anywhere.
     static void SetDataPath(const String& path);
     static const String& DataPath() noexcept;
 
     /// The storage of a medium; null for an unknown number. Medium 2 needs
-    /// `Config::USE_HEAP_STORAGE`, else IOException "media not found"; media 1 and 4 need the data
-    /// path, else IOException.
+    /// `Config::USE_HEAP_STORAGE`, else IOException "media not found"; media 1 and 4 need a data
+    /// folder, else IOException.
     static std::unique_ptr<Storage> Open(int32_t media, bool security);
-    /// The folder of medium 1 or 4 (without a final "/"); null for other media.
+    /// The folder of medium 1 or 4 (without a final "/"); null for other media and when no data
+    /// folder can be found.
     static String GetFolder(int32_t media);
 
     /// One-shot forms: open, perform the one operation, close. Failures reach the caller.
@@ -90,7 +92,7 @@ class Storage {
     using WriteProbe = std::function<void(size_t written, size_t total)>;
     static void SetWriteProbeForTest(WriteProbe probe);
 
-  private:
+private:
     Storage(int32_t media, bool security, String folder);
     void CheckOpen() const;
 

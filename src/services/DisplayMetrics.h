@@ -6,7 +6,7 @@
 namespace tfw {
 
 class DisplayMetrics {
-  public:
+public:
     DisplayMetrics() = delete;
 
     /// Density factor, 1.0 at 160 dots per inch; 1.6 until the device reports one.

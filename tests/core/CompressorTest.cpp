@@ -21,7 +21,7 @@ ByteArray Text(std::string_view s) {
 
 /// Bits least significant first, as the stream packs them, behind a bit-count header.
 class StreamBuilder {
-  public:
+public:
     StreamBuilder& Bits(std::string_view bits) {
         for (char c : bits)
             if (c == '0' || c == '1') bits_.push_back(c == '1');
@@ -44,12 +44,12 @@ class StreamBuilder {
         return ByteArray(std::move(out));
     }
 
-  private:
+private:
     std::vector<bool> bits_;
 };
 
 class CompressorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Config::PRINT = false; }
     void TearDown() override { Config::ResetDefaults(); }
 };

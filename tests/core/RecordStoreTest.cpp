@@ -63,7 +63,7 @@ TEST(EncrypterTest, KeyRepeatsFromPositionZeroAndUndoesItself) {
 }
 
 class RecordStoreTest : public test::StorageFixture {
-  protected:
+protected:
     void SetUp() override {
         StorageFixture::SetUp();
         ASSERT_TRUE(RecordStore::Setup());

@@ -23,7 +23,7 @@
 namespace tfw::test {
 
 class StorageFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         std::string pattern = (fs::temp_directory_path() / "arcade-storage-XXXXXX").string();

@@ -20,7 +20,7 @@ ByteArray Text(std::string_view s) {
 }
 
 class StorageTest : public test::StorageFixture {
-  protected:
+protected:
     std::unique_ptr<Storage> OpenFiles() { return Storage::Open(Storage::kFiles, false); }
 };
 
@@ -35,8 +35,11 @@ TEST_F(StorageTest, FoldersOfTheDataPath) {
 
     EXPECT_EQ(Storage::Open(5, false), nullptr);
     EXPECT_EQ(Storage::Open(0, false), nullptr);
+    // Unset: the host's rules choose the data folder.
     Storage::SetDataPath(nullptr);
-    EXPECT_THROW(Storage::Open(Storage::kFiles, false), IOException);
+    ::setenv("ARCADE_DATA_DIR", "/var/tmp/arcade-elsewhere", 1);
+    EXPECT_EQ(Storage::GetFolder(Storage::kRecords), "/var/tmp/arcade-elsewhere/records");
+    ::unsetenv("ARCADE_DATA_DIR");
 
     Storage::Setup(2, 8, "tovrahaus/arcade");
     EXPECT_EQ(Storage::Access(), 2);
