@@ -176,6 +176,21 @@ std::span<const uint8_t> JarInflater::EntryBytes(const FileInfo& info) const {
     return std::span<const uint8_t>(data_).subspan(offset + 4, length);
 }
 
+std::vector<JarInflater::FileInfo> JarInflater::GetFileInfos() const {
+    std::vector<FileInfo> infos;
+    infos.reserve(entries_.size());
+    for (const auto& entry : entries_)
+        infos.push_back(entry.second);
+    return infos;
+}
+
+ByteArray JarInflater::ReadEntry(const FileInfo& info) const {
+    const auto it = info.Name.IsNull() ? index_.end() : index_.find(StringEx::ToLowerCase(info.Name));
+    if (it == index_.end() || entries_[it->second].second.Offset != info.Offset)
+        throw ArgumentException("JarInflater: not an entry of this archive");
+    return ByteArray::CopyOf(EntryBytes(entries_[it->second].second));
+}
+
 std::unique_ptr<InputStream> JarInflater::GetInputStream(const String& name) {
     const String converted = ConvertExtension(name);
     if (!directory_.IsNull()) {

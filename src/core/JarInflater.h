@@ -73,6 +73,11 @@ public:
 
     /// The entry a name finds, or null; for tools and tests.
     const FileInfo* Find(const String& name) const;
+    /// Every entry as stored, in table order (an entry replaced by a later one of the same
+    /// lower-case name is not listed); for tools.
+    std::vector<FileInfo> GetFileInfos() const;
+    /// An entry's stored bytes, without conversion; for tools.
+    ByteArray ReadEntry(const FileInfo& info) const;
 
 private:
     void Load(std::span<const uint8_t> bytes);
