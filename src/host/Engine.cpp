@@ -18,7 +18,7 @@ constexpr int32_t kDefaultFps = 60;
 
 Engine::Engine(EngineSettings settings)
     : clock_(settings.clock ? std::move(settings.clock) : CreateVirtualClock()),
-      framebuffer_(settings.width, settings.height) {
+      framebuffer_(settings.width, settings.height, TargetPlanes{true, true}) {
     if (g_current) throw HostError("an engine is already running");
     if (settings.width <= 0 || settings.height <= 0) throw HostError("screen size must be positive");
     if (!settings.dataRoot.empty()) folders_ = std::make_unique<DataFolders>(settings.dataRoot);
@@ -154,6 +154,7 @@ void Engine::HandleLifecycle(const HostEvent& e) {
 
 void Engine::GuiPass(const GuiEvent& event) {
     currentGui_ = &event;
+    gui_.BeginPass(event.type == GuiEventType::Repaint);
     CallEntry("OnGUI", [&] { app_->OnGUI(); });
     currentGui_ = nullptr;
 }

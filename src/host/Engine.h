@@ -26,6 +26,8 @@
 #include "host/DataFolders.h"
 #include "host/FrontEnd.h"
 #include "host/GuiEvent.h"
+#include "host/ImmediateGL.h"
+#include "host/ImmediateGui.h"
 #include "host/InputState.h"
 #include "host/Preferences.h"
 #include "host/RenderTarget.h"
@@ -119,9 +121,13 @@ class Engine {
     int32_t SleepTimeout() const { return sleepTimeout_; }
     void SetSleepTimeout(int32_t timeout) { sleepTimeout_ = timeout; }
     Camera& MainCamera() { return camera_; }
-    /// The screen's render target; the repaint pass draws into it.
+    /// The screen's render target (colour, depth and stencil); the repaint pass draws into it.
     RenderTarget& Framebuffer() { return framebuffer_; }
     const RenderTarget& Framebuffer() const { return framebuffer_; }
+    /// Immediate GL-style drawing, into the framebuffer unless retargeted.
+    ImmediateGL& GL() { return gl_; }
+    /// The immediate GUI of the GUI passes; it draws only in the Repaint pass.
+    ImmediateGui& Gui() { return gui_; }
 
     // Application ---------------------------------------------------------------------------
     /// Asks the engine to stop after the current frame (the quit entry then runs).
@@ -179,6 +185,8 @@ class Engine {
     int64_t nextFixedMicros_ = 0;
 
     RenderTarget framebuffer_;
+    ImmediateGL gl_{&framebuffer_};
+    ImmediateGui gui_{&framebuffer_};
     bool fullScreen_ = false;
     bool resolutionPending_ = false;
     int32_t pendingWidth_ = 0, pendingHeight_ = 0;

@@ -15,6 +15,11 @@ RenderTarget::RenderTarget(int32_t width, int32_t height) {
     Resize(width, height);
 }
 
+RenderTarget::RenderTarget(int32_t width, int32_t height, TargetPlanes planes)
+    : hasDepth_(planes.depth), hasStencil_(planes.stencil) {
+    Resize(width, height);
+}
+
 void RenderTarget::Resize(int32_t width, int32_t height) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
         throw HostError("render target size out of range: " + std::to_string(width) + "x" +
@@ -22,7 +27,18 @@ void RenderTarget::Resize(int32_t width, int32_t height) {
     }
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color32{});
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    pixels_.assign(n, Color32{});
+    depth_.assign(hasDepth_ ? n : 0, 1.0f);
+    stencil_.assign(hasStencil_ ? n : 0, uint8_t{0});
+}
+
+void RenderTarget::SetPlanes(TargetPlanes planes) {
+    const size_t n = pixels_.size();
+    if (planes.depth != hasDepth_) depth_.assign(planes.depth ? n : 0, 1.0f);
+    if (planes.stencil != hasStencil_) stencil_.assign(planes.stencil ? n : 0, uint8_t{0});
+    hasDepth_ = planes.depth;
+    hasStencil_ = planes.stencil;
 }
 
 std::span<Color32> RenderTarget::Row(int32_t y) {
@@ -37,15 +53,37 @@ std::span<const Color32> RenderTarget::Row(int32_t y) const {
                                                      static_cast<size_t>(width_));
 }
 
-Color32 RenderTarget::At(int32_t x, int32_t y) const {
+size_t RenderTarget::Index(int32_t x, int32_t y, const char* what) const {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) {
-        throw HostError("pixel out of range: " + std::to_string(x) + "," + std::to_string(y));
+        throw HostError(std::string(what) + " out of range: " + std::to_string(x) + "," + std::to_string(y));
     }
-    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+    return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+}
+
+Color32 RenderTarget::At(int32_t x, int32_t y) const {
+    return pixels_[Index(x, y, "pixel")];
+}
+
+float RenderTarget::DepthAt(int32_t x, int32_t y) const {
+    if (!hasDepth_) throw HostError("render target has no depth plane");
+    return depth_[Index(x, y, "depth")];
+}
+
+uint8_t RenderTarget::StencilAt(int32_t x, int32_t y) const {
+    if (!hasStencil_) throw HostError("render target has no stencil plane");
+    return stencil_[Index(x, y, "stencil")];
 }
 
 void RenderTarget::Clear(Color32 colour) {
     std::fill(pixels_.begin(), pixels_.end(), colour);
+}
+
+void RenderTarget::ClearDepth(float depth) {
+    std::fill(depth_.begin(), depth_.end(), depth);
+}
+
+void RenderTarget::ClearStencil(uint8_t value) {
+    std::fill(stencil_.begin(), stencil_.end(), value);
 }
 
 RectInt RenderTarget::Clip(const RectInt& rect) const {

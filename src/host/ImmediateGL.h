@@ -1,0 +1,120 @@
+#pragma once
+// Immediate GL-style drawing, as the engine offers it to scripts: matrices, a viewport and
+// primitives given vertex by vertex, drawn at once under the pass state set last.
+//
+// Coordinates: a vertex goes through the modelview, then the projection matrix, to clip
+// space; x and y then map into the viewport, whose origin is the target's bottom-left
+// corner (y up, GL style), so y is turned over once on the way into the target (stored top
+// row first). Clip z -1..1 maps to window depth 0 (near) .. 1 (far), clamped.
+//
+// With the pixel matrix (LoadPixelMatrix) one unit is one pixel from the bottom-left corner,
+// and depth = (1 - z) / 101: z = 1 is nearest, z = 0 is 1/101 and z = -100 is the far end,
+// so a larger z is nearer. With the default depth test (LessEqual) a later draw at the same
+// or a larger z covers an earlier one where depth is written.
+//
+// Misuse (Begin inside Begin, End or Vertex without Begin, PopMatrix on an empty stack)
+// throws HostError.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/Color.h"
+#include "host/Matrix4.h"
+#include "host/PipelineState.h"
+#include "host/Rasterizer.h"
+#include "host/Rect.h"
+#include "host/RenderTarget.h"
+
+namespace host {
+
+enum class PrimitiveMode {
+    Triangles,      // every 3 vertices
+    TriangleStrip,  // each vertex after the second with the two before it
+    Quads,          // every 4 vertices: triangles (0, 1, 2) and (0, 2, 3)
+    Lines,          // every 2 vertices
+    LineStrip       // each vertex after the first with the one before it
+};
+
+class ImmediateGL {
+  public:
+    explicit ImmediateGL(RenderTarget* target = nullptr);
+
+    /// The target drawn into (not owned); the viewport goes back to the whole target.
+    void SetRenderTarget(RenderTarget* target);
+    RenderTarget* Target() const { return raster_.Target(); }
+
+    // Matrices ------------------------------------------------------------------------------
+    /// Saves both matrices; PopMatrix restores them.
+    void PushMatrix();
+    void PopMatrix();
+    /// Modelview = identity.
+    void LoadIdentity();
+    /// Projection = pixels of the target, origin bottom-left: Ortho(0, width, 0, height,
+    /// -1, 100); modelview = identity.
+    void LoadPixelMatrix();
+    /// The same over the given range: Ortho(left, right, bottom, top, -1, 100).
+    void LoadPixelMatrix(float left, float right, float bottom, float top);
+    /// Projection = Ortho(0, 1, 0, 1, -1, 100); modelview = identity.
+    void LoadOrtho();
+    void LoadProjectionMatrix(const Matrix4& projection);
+    /// Modelview = matrix.
+    void LoadMatrix(const Matrix4& modelview);
+    /// Modelview = modelview * matrix (the matrix applies to vertices first).
+    void MultMatrix(const Matrix4& matrix);
+    const Matrix4& ModelView() const { return modelview_; }
+    const Matrix4& Projection() const { return projection_; }
+    /// The viewport in target pixels, origin bottom-left. Until set: the whole target.
+    void Viewport(const RectInt& rect);
+    RectInt CurrentViewport() const;
+
+    // State ---------------------------------------------------------------------------------
+    /// The pass of the following primitives (a material's pass). The texture must stay
+    /// alive until the next SetPass. Not allowed inside Begin/End.
+    void SetPass(const PipelineState& state, const PassProperties& properties = {});
+    /// Clears the whole target's colour and/or depth (ignores the pass and the viewport).
+    void Clear(bool clearDepth, bool clearColor, ColorF color, float depth = 1.0f);
+    void ClearStencil(uint8_t value);
+
+    // Primitives ----------------------------------------------------------------------------
+    void Begin(PrimitiveMode mode);
+    /// Draws what is left of the primitive (an incomplete last primitive is dropped).
+    void End();
+    /// Colour and texture coordinate of the following vertices (start: white, 0, 0).
+    void Color(ColorF color) { color_ = color; }
+    void TexCoord2(float u, float v) { u_ = u, v_ = v; }
+    /// A vertex with the current colour and texture coordinate.
+    void Vertex3(float x, float y, float z);
+
+    /// The rasteriser underneath (tests switch its fast paths).
+    Rasterizer& Raster() { return raster_; }
+
+  private:
+    struct Saved {
+        Matrix4 modelview, projection;
+    };
+    WindowVertex ToWindow(float x, float y, float z, bool& ok) const;
+    void EmitTriangle(const WindowVertex& a, const WindowVertex& b, const WindowVertex& c);
+    void FlushPending();
+
+    Rasterizer raster_;
+    Matrix4 modelview_, projection_;
+    std::vector<Saved> stack_;
+    std::optional<RectInt> viewport_;
+
+    bool open_ = false;
+    PrimitiveMode mode_ = PrimitiveMode::Triangles;
+    ColorF color_ = ColorF::White();
+    float u_ = 0, v_ = 0;
+    // Vertices of the primitive being given; a bad vertex (not finite, behind the eye)
+    // drops the primitives it is part of.
+    WindowVertex verts_[4];
+    bool vertOk_[4] = {};
+    int count_ = 0;
+    int64_t total_ = 0;
+    // One triangle held back, so that two triangles forming a rectangle draw as one quad.
+    bool pending_ = false;
+    WindowVertex pend_[3];
+};
+
+}  // namespace host

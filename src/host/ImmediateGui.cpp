@@ -1,0 +1,113 @@
+#include "host/ImmediateGui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/HostError.h"
+
+namespace host {
+
+namespace {
+
+PipelineState GuiTextureState(bool alphaBlend) {
+    PipelineState s;
+    s.depth = {CompareFunction::Always, false};
+    s.combine = TextureCombine::Modulate;
+    if (alphaBlend) {
+        s.blend.enabled = true;
+        s.blend.color = {BlendOp::Add, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
+        s.blend.alpha = {BlendOp::Add, BlendFactor::One, BlendFactor::OneMinusSrcAlpha};
+    }
+    return s;
+}
+
+// Columns (or rows) whose centres lie in [lo, hi): first = ceil(lo - 0.5), end = ceil(hi - 0.5).
+int32_t PixelEdge(double edge, int32_t limit) {
+    const double e = std::ceil(edge - 0.5);
+    return static_cast<int32_t>(std::clamp(e, 0.0, static_cast<double>(limit)));
+}
+
+}  // namespace
+
+ImmediateGui::ImmediateGui(RenderTarget* target) : raster_(target) {}
+
+void ImmediateGui::BeginPass(bool repaint) {
+    repaint_ = repaint;
+    groups_.clear();
+}
+
+ImmediateGui::Group ImmediateGui::Top() const {
+    if (!groups_.empty()) return groups_.back();
+    const RenderTarget* t = Target();
+    const double w = t ? t->Width() : 0, h = t ? t->Height() : 0;
+    return Group{0, 0, 0, 0, w, h};
+}
+
+void ImmediateGui::BeginGroup(const RectF& rect) {
+    const Group outer = Top();
+    Group g;
+    g.originX = outer.originX + rect.x;
+    g.originY = outer.originY + rect.y;
+    const double right = static_cast<double>(g.originX) + std::max(rect.width, 0.0f);
+    const double bottom = static_cast<double>(g.originY) + std::max(rect.height, 0.0f);
+    g.clipLeft = std::max<double>(outer.clipLeft, g.originX);
+    g.clipTop = std::max<double>(outer.clipTop, g.originY);
+    g.clipRight = std::max(g.clipLeft, std::min(outer.clipRight, right));
+    g.clipBottom = std::max(g.clipTop, std::min(outer.clipBottom, bottom));
+    groups_.push_back(g);
+}
+
+void ImmediateGui::EndGroup() {
+    if (groups_.empty()) throw HostError("EndGroup without an open group");
+    groups_.pop_back();
+}
+
+float ImmediateGui::OriginX() const {
+    return Top().originX;
+}
+
+float ImmediateGui::OriginY() const {
+    return Top().originY;
+}
+
+RectF ImmediateGui::ClipRect() const {
+    const Group g = Top();
+    return RectF{static_cast<float>(g.clipLeft), static_cast<float>(g.clipTop),
+                 static_cast<float>(g.clipRight - g.clipLeft), static_cast<float>(g.clipBottom - g.clipTop)};
+}
+
+void ImmediateGui::DrawTextureWithTexCoords(const RectF& position, const Texture* texture,
+                                            const RectF& texCoords, bool alphaBlend, ColorF tint) {
+    if (!repaint_ || !texture) return;
+    RenderTarget* t = Target();
+    if (!t) return;
+    const Group g = Top();
+    const int32_t x0 = PixelEdge(g.clipLeft, t->Width()), x1 = PixelEdge(g.clipRight, t->Width());
+    const int32_t y0 = PixelEdge(g.clipTop, t->Height()), y1 = PixelEdge(g.clipBottom, t->Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    raster_.SetScissor(RectInt{x0, y0, x1 - x0, y1 - y0});
+    PassProperties props;
+    props.mainTexture = texture;
+    raster_.SetPass(GuiTextureState(alphaBlend), props);
+
+    const double left = static_cast<double>(g.originX) + position.x;
+    const double top = static_cast<double>(g.originY) + position.y;
+    const double right = left + position.width, bottom = top + position.height;
+    const float u0 = texCoords.x, u1 = texCoords.x + texCoords.width;
+    const float vBottom = texCoords.y, vTop = texCoords.y + texCoords.height;
+    auto vertex = [&](double x, double y, float u, float v) {
+        WindowVertex w;
+        w.x = x, w.y = y, w.z = 0, w.color = tint, w.u = u, w.v = v;
+        return w;
+    };
+    raster_.DrawQuad({vertex(left, top, u0, vTop), vertex(right, top, u1, vTop),
+                      vertex(right, bottom, u1, vBottom), vertex(left, bottom, u0, vBottom)});
+    raster_.SetPass(PipelineState{}, {});  // hold no texture between calls
+}
+
+void ImmediateGui::Label(const RectF& position, std::string_view textUtf8, const GuiStyle& style) {
+    // Text drawing comes with the fonts.
+    (void)position, (void)textUtf8, (void)style;
+}
+
+}  // namespace host

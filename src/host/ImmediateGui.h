@@ -1,0 +1,91 @@
+#pragma once
+// The engine's immediate GUI as scripts use it in their GUI passes: groups, texture draws and
+// labels, in GUI coordinates (origin at the top-left corner of the innermost group, y down,
+// one unit a pixel of the target).
+//
+// A group clips everything drawn inside it (texture draws and labels) to its rectangle and
+// to the rectangles of the groups around it; a pixel is inside when its centre is. GUI draws
+// ignore depth and stencil and leave them as they are; they go into the same target as the
+// GL-style calls, in call order. Outside the Repaint pass nothing is drawn (the groups are
+// still tracked), as in an engine whose Layout and event passes only measure.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "host/Color.h"
+#include "host/Rasterizer.h"
+#include "host/Rect.h"
+#include "host/RenderTarget.h"
+#include "host/Texture.h"
+
+namespace host {
+
+class Font;  // arrives with text drawing
+
+enum class FontStyle : int32_t { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+
+/// What a label is drawn with. Text drawing adds alignment, wrapping and the rest.
+struct GuiStyle {
+    const Font* font = nullptr;  // null: the engine's default font
+    int32_t fontSize = 0;        // 0: the font's own size
+    FontStyle fontStyle = FontStyle::Normal;
+    ColorF textColor{0, 0, 0, 1};  // the normal state's text colour
+};
+
+class ImmediateGui {
+  public:
+    explicit ImmediateGui(RenderTarget* target = nullptr);
+
+    /// The target drawn into (not owned).
+    void SetRenderTarget(RenderTarget* target) { raster_.SetTarget(target); }
+    RenderTarget* Target() const { return raster_.Target(); }
+
+    /// The engine starts each GUI pass with this: no group is open, and drawing happens
+    /// only when `repaint`. Groups left open by the pass before are dropped.
+    void BeginPass(bool repaint);
+    bool IsRepaint() const { return repaint_; }
+
+    /// Opens a group at `rect`, given in the coordinates of the group around it.
+    void BeginGroup(const RectF& rect);
+    /// Closes the innermost group. Throws HostError when none is open.
+    void EndGroup();
+    int32_t GroupDepth() const { return static_cast<int32_t>(groups_.size()); }
+    /// The innermost group's top-left corner and clip rectangle in target pixels (no group:
+    /// (0, 0) and the whole target).
+    float OriginX() const;
+    float OriginY() const;
+    RectF ClipRect() const;
+
+    /// Draws `texCoords` of the texture (u, v, width, height in texture coordinates, v from
+    /// the bottom) into `position`: the top edge of the rectangle shows v + height, the
+    /// bottom edge v. With alphaBlend the texels blend over the target (colour
+    /// S*Sa + D*(1-Sa), alpha Sa + Da*(1-Sa)); without it they replace it. Each texel is
+    /// multiplied by `tint`. A null texture draws nothing.
+    void DrawTextureWithTexCoords(const RectF& position, const Texture* texture, const RectF& texCoords,
+                                  bool alphaBlend = true, ColorF tint = ColorF::White());
+    /// The whole texture into `position`, alpha blended.
+    void DrawTexture(const RectF& position, const Texture* texture) {
+        DrawTextureWithTexCoords(position, texture, RectF{0, 0, 1, 1});
+    }
+
+    /// A text label (UTF-8) in `position` with `style`. Text drawing fills this in; until
+    /// then it draws nothing.
+    void Label(const RectF& position, std::string_view textUtf8, const GuiStyle& style);
+
+    /// The rasteriser underneath (tests switch its fast paths).
+    Rasterizer& Raster() { return raster_; }
+
+  private:
+    struct Group {
+        float originX, originY;
+        double clipLeft, clipTop, clipRight, clipBottom;  // target pixels
+    };
+    Group Top() const;
+
+    Rasterizer raster_;
+    std::vector<Group> groups_;
+    bool repaint_ = true;
+};
+
+}  // namespace host

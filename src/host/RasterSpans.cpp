@@ -1,0 +1,333 @@
+#include "host/RasterSpans.h"
+
+#include <algorithm>
+
+#include "host/Texture.h"
+
+namespace host::raster {
+
+namespace {
+
+bool Compare(CompareFunction f, float a, float b) {
+    switch (f) {
+        case CompareFunction::Never:
+            return false;
+        case CompareFunction::Less:
+            return a < b;
+        case CompareFunction::Equal:
+            return a == b;
+        case CompareFunction::LessEqual:
+            return a <= b;
+        case CompareFunction::Greater:
+            return a > b;
+        case CompareFunction::NotEqual:
+            return a != b;
+        case CompareFunction::GreaterEqual:
+            return a >= b;
+        case CompareFunction::Always:
+            return true;
+    }
+    return true;
+}
+
+bool CompareInt(CompareFunction f, int a, int b) {
+    switch (f) {
+        case CompareFunction::Never:
+            return false;
+        case CompareFunction::Less:
+            return a < b;
+        case CompareFunction::Equal:
+            return a == b;
+        case CompareFunction::LessEqual:
+            return a <= b;
+        case CompareFunction::Greater:
+            return a > b;
+        case CompareFunction::NotEqual:
+            return a != b;
+        case CompareFunction::GreaterEqual:
+            return a >= b;
+        case CompareFunction::Always:
+            return true;
+    }
+    return true;
+}
+
+uint8_t StencilResult(StencilOp op, uint8_t s, uint8_t ref, uint8_t writeMask) {
+    uint8_t n = s;
+    switch (op) {
+        case StencilOp::Keep:
+            return s;
+        case StencilOp::Zero:
+            n = 0;
+            break;
+        case StencilOp::Replace:
+            n = ref;
+            break;
+        case StencilOp::IncrementSaturate:
+            n = s == 255 ? 255 : static_cast<uint8_t>(s + 1);
+            break;
+        case StencilOp::DecrementSaturate:
+            n = s == 0 ? 0 : static_cast<uint8_t>(s - 1);
+            break;
+        case StencilOp::Invert:
+            n = static_cast<uint8_t>(~s);
+            break;
+        case StencilOp::IncrementWrap:
+            n = static_cast<uint8_t>(s + 1u);
+            break;
+        case StencilOp::DecrementWrap:
+            n = static_cast<uint8_t>(s - 1u);
+            break;
+    }
+    return static_cast<uint8_t>((s & ~writeMask) | (n & writeMask));
+}
+
+// A blend factor for one channel: s and d are that channel of source and destination.
+int32_t Factor(BlendFactor f, int32_t s, int32_t sa, int32_t d, int32_t da) {
+    switch (f) {
+        case BlendFactor::Zero:
+            return 0;
+        case BlendFactor::One:
+            return 255;
+        case BlendFactor::SrcColor:
+            return s;
+        case BlendFactor::OneMinusSrcColor:
+            return 255 - s;
+        case BlendFactor::SrcAlpha:
+            return sa;
+        case BlendFactor::OneMinusSrcAlpha:
+            return 255 - sa;
+        case BlendFactor::DstColor:
+            return d;
+        case BlendFactor::OneMinusDstColor:
+            return 255 - d;
+        case BlendFactor::DstAlpha:
+            return da;
+        case BlendFactor::OneMinusDstAlpha:
+            return 255 - da;
+    }
+    return 0;
+}
+
+uint8_t BlendChannel(const BlendEquation& e, int32_t s, int32_t sa, int32_t d, int32_t da) {
+    int32_t x = 0;
+    switch (e.op) {
+        case BlendOp::Add:
+            x = s * Factor(e.src, s, sa, d, da) + d * Factor(e.dst, s, sa, d, da);
+            break;
+        case BlendOp::Subtract:
+            x = s * Factor(e.src, s, sa, d, da) - d * Factor(e.dst, s, sa, d, da);
+            break;
+        case BlendOp::ReverseSubtract:
+            x = d * Factor(e.dst, s, sa, d, da) - s * Factor(e.src, s, sa, d, da);
+            break;
+        case BlendOp::Min:
+            x = std::min(s, d) * 255;
+            break;
+        case BlendOp::Max:
+            x = std::max(s, d) * 255;
+            break;
+    }
+    if (x <= 0) return 0;
+    return static_cast<uint8_t>(std::min(Div255(x), 255));
+}
+
+Color32 BlendPixel(const BlendState& b, uint8_t mask, Color32 s, Color32 d) {
+    Color32 o = s;
+    if (b.enabled) {
+        o.r = BlendChannel(b.color, s.r, s.a, d.r, d.a);
+        o.g = BlendChannel(b.color, s.g, s.a, d.g, d.a);
+        o.b = BlendChannel(b.color, s.b, s.a, d.b, d.a);
+        o.a = BlendChannel(b.alpha, s.a, s.a, d.a, d.a);
+    }
+    if (mask != kColorWriteAll) {
+        if (!(mask & kColorWriteR)) o.r = d.r;
+        if (!(mask & kColorWriteG)) o.g = d.g;
+        if (!(mask & kColorWriteB)) o.b = d.b;
+        if (!(mask & kColorWriteA)) o.a = d.a;
+    }
+    return o;
+}
+
+uint8_t Byte(int64_t fixed) {
+    return static_cast<uint8_t>(std::clamp<int64_t>((fixed + 128) >> 8, 0, 255));
+}
+
+int32_t Mul255(int32_t a, int32_t b) {
+    return Div255(a * b);
+}
+
+uint8_t ToByte(float c) {
+    if (!(c > 0)) return 0;
+    if (c >= 1) return 255;
+    return static_cast<uint8_t>(static_cast<int32_t>(static_cast<double>(c) * 255.0 + 0.5));
+}
+
+// Exact floor((start + i * step) / d), stepped one pixel at a time.
+struct Stepper {
+    int64_t q = 0, r = 0, qx = 0, rx = 0, d = 1;
+
+    void Init(Int128 start, Int128 step, int64_t den, bool stepping) {
+        d = den;
+        Int128 qq = start / den;
+        Int128 rr = start - qq * den;
+        if (rr < 0) rr += den, qq -= 1;
+        q = static_cast<int64_t>(qq);
+        r = static_cast<int64_t>(rr);
+        if (stepping) {
+            Int128 sq = step / den;
+            Int128 sr = step - sq * den;
+            if (sr < 0) sr += den, sq -= 1;
+            qx = static_cast<int64_t>(sq);
+            rx = static_cast<int64_t>(sr);
+        }
+    }
+    void Step() {
+        q += qx;
+        r += rx;
+        if (r >= d) r -= d, q += 1;
+    }
+};
+
+}  // namespace
+
+void SpanShader::BindPass(const PipelineState& state, const PassProperties& properties) {
+    state_ = state;
+    for (int a = 0; a < 256; ++a)
+        alphaPass_[a] =
+            Compare(state.alphaTest.compare, static_cast<float>(a) / 255.0f, state.alphaTest.threshold);
+    alphaAll_ = std::all_of(alphaPass_, alphaPass_ + 256, [](bool b) { return b; });
+
+    const Texture* tex = properties.mainTexture;
+    const bool sampled =
+        tex && tex->Width() > 0 && tex->Height() > 0 && state.combine != TextureCombine::VertexColor;
+    texels_ = sampled ? tex->Texels().data() : nullptr;
+    texW_ = sampled ? tex->Width() : 1;
+    texH_ = sampled ? tex->Height() : 1;
+    repeat_ = sampled && tex->Wrap() == WrapMode::Repeat;
+    const ColorF& bc = properties.blendColor;
+    blendColor_ = {ToByte(bc.r), ToByte(bc.g), ToByte(bc.b), 255};
+    blendK_ = ToByte(properties.blendAlpha);
+
+    used_ = 0;
+    if (state.useVertexColor) used_ |= (1u << kAttrR) | (1u << kAttrG) | (1u << kAttrB) | (1u << kAttrA);
+    if (texels_) used_ |= (1u << kAttrU) | (1u << kAttrV);
+}
+
+void SpanShader::BindTarget(RenderTarget* target) {
+    target_ = target;
+    depthOn_ = target->HasDepth();
+    stencilOn_ = target->HasStencil() && state_.stencil.enabled;
+}
+
+Color32 SpanShader::Texel(int64_t u, int64_t v) const {
+    if (!texels_) return {255, 255, 255, 255};
+    int64_t col = u >> 8, rowUp = v >> 8;
+    if (repeat_) {
+        col %= texW_;
+        if (col < 0) col += texW_;
+        rowUp %= texH_;
+        if (rowUp < 0) rowUp += texH_;
+    } else {
+        col = std::clamp<int64_t>(col, 0, texW_ - 1);
+        rowUp = std::clamp<int64_t>(rowUp, 0, texH_ - 1);
+    }
+    return texels_[static_cast<size_t>(texH_ - 1 - rowUp) * static_cast<size_t>(texW_) +
+                   static_cast<size_t>(col)];
+}
+
+Color32 SpanShader::Fragment(const int64_t* value) const {
+    Color32 vc{255, 255, 255, 255};
+    if (state_.useVertexColor)
+        vc = {Byte(value[kAttrR]), Byte(value[kAttrG]), Byte(value[kAttrB]), Byte(value[kAttrA])};
+    switch (state_.combine) {
+        case TextureCombine::VertexColor:
+            return vc;
+        case TextureCombine::Modulate: {
+            const Color32 t = Texel(value[kAttrU], value[kAttrV]);
+            return {static_cast<uint8_t>(Mul255(t.r, vc.r)), static_cast<uint8_t>(Mul255(t.g, vc.g)),
+                    static_cast<uint8_t>(Mul255(t.b, vc.b)), static_cast<uint8_t>(Mul255(t.a, vc.a))};
+        }
+        case TextureCombine::BlendColor: {
+            const Color32 t = Texel(value[kAttrU], value[kAttrV]);
+            // (blend * Ta * k + T * (255 - k) * 255) / 255^2, rounded once, then times V.
+            auto mix = [&](int32_t bc, int32_t tc, int32_t vcc) {
+                const int32_t x = bc * t.a * blendK_ + tc * (255 - blendK_) * 255;
+                const int32_t c = (2 * x + 65025) / 130050;
+                return static_cast<uint8_t>(Mul255(c, vcc));
+            };
+            return {mix(blendColor_.r, t.r, vc.r), mix(blendColor_.g, t.g, vc.g),
+                    mix(blendColor_.b, t.b, vc.b), static_cast<uint8_t>(Mul255(t.a, vc.a))};
+        }
+    }
+    return vc;
+}
+
+void SpanShader::Shade(int32_t y, int32_t x, int32_t n, const SpanSetup& s) {
+    Stepper st[kAttrCount];
+    int64_t value[kAttrCount];
+    bool varying = false;
+    for (int t = 0; t < kAttrCount; ++t) {
+        if (s.constant[t]) {
+            value[t] = s.value[t];
+        } else {
+            st[t].Init(s.start[t], s.step[t], s.denominator, n > 1);
+            value[t] = st[t].q;
+            varying = true;
+        }
+    }
+    if (!varying && !texels_) {
+        Write(y, x, n, nullptr, Fragment(value), s.depth, s.constantDepth);
+        return;
+    }
+    for (int32_t done = 0; done < n;) {
+        const int32_t m = std::min(n - done, kChunk);
+        for (int32_t i = 0; i < m; ++i) {
+            fragScratch_[i] = Fragment(value);
+            for (int t = 0; t < kAttrCount; ++t) {
+                if (s.constant[t]) continue;
+                st[t].Step();
+                value[t] = st[t].q;
+            }
+        }
+        Write(y, x + done, m, fragScratch_, {}, s.depth ? s.depth + done : nullptr, s.constantDepth);
+        done += m;
+    }
+}
+
+void SpanShader::Write(int32_t y, int32_t x, int32_t n, const Color32* frag, Color32 constFrag,
+                       const float* depth, float constDepth) {
+    WriteGeneral(y, x, n, frag, constFrag, depth, constDepth);
+}
+
+void SpanShader::WriteGeneral(int32_t y, int32_t x, int32_t n, const Color32* frag, Color32 constFrag,
+                              const float* depth, float constDepth) {
+    const size_t base =
+        static_cast<size_t>(y) * static_cast<size_t>(target_->Width()) + static_cast<size_t>(x);
+    Color32* col = target_->Pixels().data() + base;
+    float* dep = depthOn_ ? target_->Depth().data() + base : nullptr;
+    uint8_t* sten = stencilOn_ ? target_->Stencil().data() + base : nullptr;
+    const StencilState& ss = state_.stencil;
+    const int sref = ss.ref & ss.readMask;
+    for (int32_t i = 0; i < n; ++i) {
+        const Color32 f = frag ? frag[i] : constFrag;
+        if (!alphaPass_[f.a]) continue;
+        if (sten) {
+            const uint8_t sv = sten[i];
+            if (!CompareInt(ss.compare, sref, sv & ss.readMask)) {
+                sten[i] = StencilResult(ss.fail, sv, ss.ref, ss.writeMask);
+                continue;
+            }
+        }
+        const float z = depth ? depth[i] : constDepth;
+        if (dep && !Compare(state_.depth.compare, z, dep[i])) {
+            if (sten) sten[i] = StencilResult(ss.depthFail, sten[i], ss.ref, ss.writeMask);
+            continue;
+        }
+        if (sten) sten[i] = StencilResult(ss.pass, sten[i], ss.ref, ss.writeMask);
+        if (dep && state_.depth.write) dep[i] = z;
+        col[i] = BlendPixel(state_.blend, state_.colorMask, f, col[i]);
+    }
+}
+
+}  // namespace host::raster

@@ -1,0 +1,469 @@
+#include "host/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "host/RasterSpans.h"
+#include "host/Texture.h"
+
+namespace host {
+
+namespace {
+
+using namespace raster;
+
+constexpr int64_t kSub = 256;   // sub-pixel steps per pixel
+constexpr int64_t kHalf = 128;  // a pixel centre, in sub-pixel steps
+constexpr double kGuard = 1048576.0;
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    int64_t q = a / b;
+    if (a % b != 0 && a < 0) --q;
+    return q;
+}
+
+int64_t CeilDiv(int64_t a, int64_t b) {  // b > 0
+    int64_t q = a / b;
+    if (a % b != 0 && a > 0) ++q;
+    return q;
+}
+
+Int128 FloorDiv128(Int128 a, Int128 b) {  // b > 0
+    Int128 q = a / b;
+    if (a % b != 0 && a < 0) --q;
+    return q;
+}
+
+// Colour channels in 1/256 of a colour step (0..65280); texture coordinates in 1/256 texel.
+int64_t ColorFixed(float c) {
+    if (!(c > 0)) return 0;
+    if (c >= 1) return 65280;
+    return std::llround(static_cast<double>(c) * 65280.0);
+}
+
+int64_t UvFixed(float t, int32_t size) {
+    if (!std::isfinite(t)) return 0;
+    const double clamped = std::clamp(static_cast<double>(t), -64.0, 64.0);
+    return std::llround(clamped * size * 256.0);
+}
+
+struct FixedVertex {
+    int64_t x, y;
+    float z;
+    int64_t a[kAttrCount];
+};
+
+bool SameZ(float a, float b) {
+    return a == b;
+}
+
+// The guard-band clip of a polygon, each intersection computed from the edge's two ends in
+// one canonical order, so that two triangles sharing an edge get the same new vertices.
+bool Before(const WindowVertex& p, const WindowVertex& q) {
+    return p.x < q.x || (p.x == q.x && p.y < q.y);
+}
+
+WindowVertex Lerp(const WindowVertex& p, const WindowVertex& q, double t) {
+    auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    auto mixf = [&](float a, float b) { return static_cast<float>(mix(a, b)); };
+    WindowVertex r;
+    r.x = mix(p.x, q.x);
+    r.y = mix(p.y, q.y);
+    r.z = mixf(p.z, q.z);
+    r.color = {mixf(p.color.r, q.color.r), mixf(p.color.g, q.color.g), mixf(p.color.b, q.color.b),
+               mixf(p.color.a, q.color.a)};
+    r.u = mixf(p.u, q.u);
+    r.v = mixf(p.v, q.v);
+    return r;
+}
+
+// Plane k: 0 x >= -G, 1 x <= G, 2 y >= -G, 3 y <= G. Distance inside is >= 0.
+double PlaneDistance(const WindowVertex& p, int k) {
+    switch (k) {
+        case 0:
+            return p.x + kGuard;
+        case 1:
+            return kGuard - p.x;
+        case 2:
+            return p.y + kGuard;
+        default:
+            return kGuard - p.y;
+    }
+}
+
+WindowVertex Intersect(const WindowVertex& p, const WindowVertex& q, int k) {
+    const WindowVertex& a = Before(p, q) ? p : q;
+    const WindowVertex& b = Before(p, q) ? q : p;
+    const double da = PlaneDistance(a, k), db = PlaneDistance(b, k);
+    return Lerp(a, b, da / (da - db));
+}
+
+int ClipPolygon(WindowVertex* poly, int n, WindowVertex* scratch) {
+    for (int k = 0; k < 4; ++k) {
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const WindowVertex& p = poly[i];
+            const WindowVertex& q = poly[(i + 1) % n];
+            const bool pin = PlaneDistance(p, k) >= 0, qin = PlaneDistance(q, k) >= 0;
+            if (pin) scratch[m++] = p;
+            if (pin != qin) scratch[m++] = Intersect(p, q, k);
+        }
+        std::copy(scratch, scratch + m, poly);
+        n = m;
+        if (n < 3) return 0;
+    }
+    return n;
+}
+
+bool InsideGuard(const WindowVertex& p) {
+    return std::abs(p.x) <= kGuard && std::abs(p.y) <= kGuard;
+}
+
+bool Finite(const WindowVertex& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && !std::isnan(p.z);
+}
+
+}  // namespace
+
+struct Rasterizer::Impl {
+    SpanShader shader;
+
+    // Per draw: what the attributes are and where coverage may go.
+    int32_t texW = 1, texH = 1;
+    int32_t clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+
+    FixedVertex Fix(const WindowVertex& w) const {
+        FixedVertex f;
+        f.x = std::llround(w.x * kSub);
+        f.y = std::llround(w.y * kSub);
+        f.z = std::clamp(w.z, 0.0f, 1.0f) + 0.0f;  // and no negative zero
+        f.a[kAttrR] = ColorFixed(w.color.r);
+        f.a[kAttrG] = ColorFixed(w.color.g);
+        f.a[kAttrB] = ColorFixed(w.color.b);
+        f.a[kAttrA] = ColorFixed(w.color.a);
+        f.a[kAttrU] = UvFixed(w.u, texW);
+        f.a[kAttrV] = UvFixed(w.v, texH);
+        return f;
+    }
+
+    bool Begin(Rasterizer& r) {
+        RenderTarget* t = r.target_;
+        if (!t || t->Width() == 0 || t->Height() == 0) return false;
+        RectInt c{0, 0, t->Width(), t->Height()};
+        if (r.scissor_) c = t->Clip(*r.scissor_);
+        if (c.width <= 0 || c.height <= 0) return false;
+        clipX0 = c.x, clipY0 = c.y, clipX1 = c.x + c.width, clipY1 = c.y + c.height;
+        shader.BindTarget(t);
+        const Texture* tex = r.properties_.mainTexture;
+        texW = tex ? std::max(tex->Width(), 1) : 1;
+        texH = tex ? std::max(tex->Height(), 1) : 1;
+        return true;
+    }
+
+    void Triangle(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c, CullMode cull);
+    bool Rect(const FixedVertex (&q)[4], CullMode cull);
+    void Line(const FixedVertex& a, const FixedVertex& b);
+};
+
+Rasterizer::Rasterizer() : impl_(std::make_unique<Impl>()) {
+    impl_->shader.BindPass(state_, properties_);
+}
+
+Rasterizer::Rasterizer(RenderTarget* target) : Rasterizer() {
+    target_ = target;
+}
+
+Rasterizer::~Rasterizer() = default;
+
+void Rasterizer::SetPass(const PipelineState& state, const PassProperties& properties) {
+    state_ = state;
+    properties_ = properties;
+    impl_->shader.BindPass(state_, properties_);
+}
+
+// ---- triangles ------------------------------------------------------------------------------
+
+void Rasterizer::Impl::Triangle(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c,
+                                CullMode cull) {
+    const FixedVertex* v[3] = {&a, &b, &c};
+    int64_t area = (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[1]->y - v[0]->y) * (v[2]->x - v[0]->x);
+    if (area == 0) return;
+    // Positive here is clockwise on the stored target, counter-clockwise with y up: a front face.
+    const bool front = area > 0;
+    if ((cull == CullMode::Back && front) || (cull == CullMode::Front && !front)) return;
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        area = -area;
+    }
+
+    // Edge k runs from vertex k+1 to vertex k+2; its function weighs vertex k.
+    struct Edge {
+        int64_t dx, dy, ax, ay, bias;
+    } e[3];
+    for (int k = 0; k < 3; ++k) {
+        const FixedVertex& p = *v[(k + 1) % 3];
+        const FixedVertex& q = *v[(k + 2) % 3];
+        e[k].dx = q.x - p.x;
+        e[k].dy = q.y - p.y;
+        e[k].ax = p.x;
+        e[k].ay = p.y;
+        // Top edge (horizontal, interior below) or left edge (going up): its pixels are ours.
+        const bool topLeft = e[k].dy < 0 || (e[k].dy == 0 && e[k].dx > 0);
+        e[k].bias = topLeft ? 0 : -1;
+    }
+
+    const int64_t minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const int64_t minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    const int64_t col0 = std::max<int64_t>(CeilDiv(minX - kHalf, kSub), clipX0);
+    const int64_t col1 = std::min<int64_t>(FloorDiv(maxX - kHalf, kSub) + 1, clipX1);
+    const int64_t row0 = std::max<int64_t>(CeilDiv(minY - kHalf, kSub), clipY0);
+    const int64_t row1 = std::min<int64_t>(FloorDiv(maxY - kHalf, kSub) + 1, clipY1);
+    if (col0 >= col1 || row0 >= row1) return;
+
+    SpanSetup s;
+    s.denominator = area;
+    const uint32_t used = shader.UsedAttributes();
+    for (int t = 0; t < kAttrCount; ++t) {
+        const int64_t a0 = v[0]->a[t], a1 = v[1]->a[t], a2 = v[2]->a[t];
+        s.constant[t] = !(used & (1u << t)) || (a0 == a1 && a1 == a2);
+        s.value[t] = a0;
+        s.step[t] = -kSub * (Int128{e[0].dy} * a0 + Int128{e[1].dy} * a1 + Int128{e[2].dy} * a2);
+    }
+    const bool flatZ = SameZ(v[0]->z, v[1]->z) && SameZ(v[1]->z, v[2]->z);
+    s.constantDepth = v[0]->z;
+
+    for (int64_t row = row0; row < row1; ++row) {
+        const int64_t py = row * kSub + kHalf;
+        int64_t lo = col0, hi = col1;
+        int64_t cr[3];
+        bool empty = false;
+        for (int k = 0; k < 3; ++k) {
+            cr[k] = e[k].dx * (py - e[k].ay) - e[k].dy * (kHalf - e[k].ax);
+            const int64_t cb = cr[k] + e[k].bias;
+            if (e[k].dy > 0) {
+                hi = std::min(hi, FloorDiv(cb, kSub * e[k].dy) + 1);
+            } else if (e[k].dy < 0) {
+                lo = std::max(lo, CeilDiv(-cb, -kSub * e[k].dy));
+            } else if (cb < 0) {
+                empty = true;
+            }
+        }
+        if (empty || lo >= hi) continue;
+        // Edge functions at the span's first pixel: the weights of the three vertices.
+        int64_t w[3];
+        for (int k = 0; k < 3; ++k)
+            w[k] = cr[k] - kSub * e[k].dy * lo;
+        for (int t = 0; t < kAttrCount; ++t) {
+            if (s.constant[t]) continue;
+            s.start[t] = Int128{w[0]} * v[0]->a[t] + Int128{w[1]} * v[1]->a[t] + Int128{w[2]} * v[2]->a[t];
+        }
+        if (flatZ) {
+            s.depth = nullptr;
+            shader.Shade(static_cast<int32_t>(row), static_cast<int32_t>(lo), static_cast<int32_t>(hi - lo),
+                         s);
+        } else {
+            // Depth per pixel from the three weights, in double.
+            int64_t x = lo;
+            while (x < hi) {
+                const int32_t n = static_cast<int32_t>(std::min<int64_t>(hi - x, kChunk));
+                float* z = shader.DepthScratch();
+                for (int32_t i = 0; i < n; ++i) {
+                    const int64_t d = kSub * (x - lo + i);
+                    const double w0 = static_cast<double>(w[0] - e[0].dy * d);
+                    const double w1 = static_cast<double>(w[1] - e[1].dy * d);
+                    const double w2 = static_cast<double>(w[2] - e[2].dy * d);
+                    const double zz =
+                        (w0 * v[0]->z + w1 * v[1]->z + w2 * v[2]->z) / static_cast<double>(area);
+                    z[i] = std::clamp(static_cast<float>(zz), 0.0f, 1.0f) + 0.0f;
+                }
+                s.depth = z;
+                if (x != lo) {
+                    for (int t = 0; t < kAttrCount; ++t) {
+                        if (s.constant[t]) continue;
+                        s.start[t] = Int128{w[0] - kSub * e[0].dy * (x - lo)} * v[0]->a[t] +
+                                     Int128{w[1] - kSub * e[1].dy * (x - lo)} * v[1]->a[t] +
+                                     Int128{w[2] - kSub * e[2].dy * (x - lo)} * v[2]->a[t];
+                    }
+                }
+                shader.Shade(static_cast<int32_t>(row), static_cast<int32_t>(x), n, s);
+                x += n;
+            }
+        }
+    }
+}
+
+// ---- rectangles -----------------------------------------------------------------------------
+
+// An axis-aligned rectangle whose attributes are affine over it: the two triangles of the
+// quad have one plane per attribute, so it is shaded row by row with the same values.
+bool Rasterizer::Impl::Rect(const FixedVertex (&q)[4], CullMode cull) {
+    const FixedVertex &p0 = q[0], &p2 = q[2];
+    if (p0.x == p2.x || p0.y == p2.y) return false;
+    const bool p1OnP0Column = q[1].x == p0.x && q[1].y == p2.y && q[3].x == p2.x && q[3].y == p0.y;
+    const bool p1OnP0Row = q[1].x == p2.x && q[1].y == p0.y && q[3].x == p0.x && q[3].y == p2.y;
+    if (!p1OnP0Column && !p1OnP0Row) return false;
+    for (int i = 1; i < 4; ++i)
+        if (!SameZ(q[i].z, p0.z)) return false;
+    const uint32_t used = shader.UsedAttributes();
+    for (int t = 0; t < kAttrCount; ++t) {
+        if (!(used & (1u << t))) continue;
+        if (q[0].a[t] + q[2].a[t] != q[1].a[t] + q[3].a[t]) return false;
+    }
+
+    const int64_t area = (q[1].x - p0.x) * (p2.y - p0.y) - (q[1].y - p0.y) * (p2.x - p0.x);
+    const bool front = area > 0;
+    if ((cull == CullMode::Back && front) || (cull == CullMode::Front && !front)) return true;
+
+    // Corners: top-left, top-right, bottom-left.
+    const FixedVertex* tl = nullptr;
+    const FixedVertex* tr = nullptr;
+    const FixedVertex* bl = nullptr;
+    const int64_t x0 = std::min(p0.x, p2.x), x1 = std::max(p0.x, p2.x);
+    const int64_t y0 = std::min(p0.y, p2.y), y1 = std::max(p0.y, p2.y);
+    for (const FixedVertex& p : q) {
+        if (p.x == x0 && p.y == y0) tl = &p;
+        if (p.x == x1 && p.y == y0) tr = &p;
+        if (p.x == x0 && p.y == y1) bl = &p;
+    }
+    const int64_t col0 = std::max<int64_t>(CeilDiv(x0 - kHalf, kSub), clipX0);
+    const int64_t col1 = std::min<int64_t>(CeilDiv(x1 - kHalf, kSub), clipX1);
+    const int64_t row0 = std::max<int64_t>(CeilDiv(y0 - kHalf, kSub), clipY0);
+    const int64_t row1 = std::min<int64_t>(CeilDiv(y1 - kHalf, kSub), clipY1);
+    if (col0 >= col1 || row0 >= row1) return true;
+
+    // a(px, py) = [aTL*W*H + (aTR - aTL)*(px - x0)*H + (aBL - aTL)*(py - y0)*W] / (W*H)
+    const int64_t w = x1 - x0, h = y1 - y0;
+    SpanSetup s;
+    s.denominator = w * h;
+    for (int t = 0; t < kAttrCount; ++t) {
+        s.constant[t] = !(used & (1u << t)) || (tl->a[t] == tr->a[t] && tl->a[t] == bl->a[t]);
+        s.value[t] = tl->a[t];
+        s.step[t] = Int128{tr->a[t] - tl->a[t]} * kSub * h;
+    }
+    s.constantDepth = p0.z;
+    s.depth = nullptr;
+    const int64_t px0 = col0 * kSub + kHalf;
+    for (int64_t row = row0; row < row1; ++row) {
+        const int64_t py = row * kSub + kHalf;
+        for (int t = 0; t < kAttrCount; ++t) {
+            if (s.constant[t]) continue;
+            s.start[t] = Int128{tl->a[t]} * w * h + Int128{tr->a[t] - tl->a[t]} * (px0 - x0) * h +
+                         Int128{bl->a[t] - tl->a[t]} * (py - y0) * w;
+        }
+        shader.Shade(static_cast<int32_t>(row), static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0),
+                     s);
+    }
+    return true;
+}
+
+// ---- lines ----------------------------------------------------------------------------------
+
+void Rasterizer::Impl::Line(const FixedVertex& a, const FixedVertex& b) {
+    const int64_t ddx = b.x - a.x, ddy = b.y - a.y;
+    if (ddx == 0 && ddy == 0) return;
+    const bool xMajor = std::abs(ddx) >= std::abs(ddy);
+    // Along the major axis: pixel centres c with start <= c < end in the line's direction.
+    const int64_t s0 = xMajor ? a.x : a.y, s1 = xMajor ? b.x : b.y;
+    const int64_t m0 = xMajor ? a.y : a.x, m1 = xMajor ? b.y : b.x;
+    int64_t i0, i1;
+    if (s1 > s0) {
+        i0 = CeilDiv(s0 - kHalf, kSub), i1 = CeilDiv(s1 - kHalf, kSub);
+    } else {
+        i0 = FloorDiv(s1 - kHalf, kSub) + 1, i1 = FloorDiv(s0 - kHalf, kSub) + 1;
+    }
+    if (xMajor) {
+        i0 = std::max<int64_t>(i0, clipX0), i1 = std::min<int64_t>(i1, clipX1);
+    } else {
+        i0 = std::max<int64_t>(i0, clipY0), i1 = std::min<int64_t>(i1, clipY1);
+    }
+    // Everything over a positive denominator D = |s1 - s0|.
+    const int64_t sign = s1 > s0 ? 1 : -1;
+    const int64_t den = (s1 - s0) * sign;
+    const uint32_t used = shader.UsedAttributes();
+    const bool flatZ = SameZ(a.z, b.z);
+    SpanSetup s;
+    s.denominator = 1;
+    s.depth = nullptr;
+    for (int64_t i = i0; i < i1; ++i) {
+        const int64_t t = (i * kSub + kHalf - s0) * sign;  // 0 <= t < den
+        const Int128 m = Int128{m0} * den + Int128{m1 - m0} * t;
+        const int64_t minor = static_cast<int64_t>(FloorDiv128(m, Int128{den} * kSub));
+        const int64_t lo = xMajor ? clipY0 : clipX0, hi = xMajor ? clipY1 : clipX1;
+        if (minor < lo || minor >= hi) continue;
+        for (int k = 0; k < kAttrCount; ++k) {
+            s.constant[k] = true;
+            s.value[k] = a.a[k];
+            if ((used & (1u << k)) && a.a[k] != b.a[k])
+                s.value[k] = static_cast<int64_t>(
+                    FloorDiv128(Int128{a.a[k]} * den + Int128{b.a[k] - a.a[k]} * t, den));
+        }
+        s.constantDepth = flatZ ? a.z
+                                : std::clamp(static_cast<float>(a.z + (static_cast<double>(b.z) - a.z) *
+                                                                          (static_cast<double>(t) / den)),
+                                             0.0f, 1.0f) +
+                                      0.0f;
+        const int32_t x = static_cast<int32_t>(xMajor ? i : minor);
+        const int32_t y = static_cast<int32_t>(xMajor ? minor : i);
+        shader.Shade(y, x, 1, s);
+    }
+}
+
+// ---- entry points ---------------------------------------------------------------------------
+
+void Rasterizer::DrawTriangle(const WindowVertex& a, const WindowVertex& b, const WindowVertex& c) {
+    if (!Finite(a) || !Finite(b) || !Finite(c)) return;
+    if (!impl_->Begin(*this)) return;
+    if (InsideGuard(a) && InsideGuard(b) && InsideGuard(c)) {
+        impl_->Triangle(impl_->Fix(a), impl_->Fix(b), impl_->Fix(c), state_.cull);
+        return;
+    }
+    WindowVertex poly[16] = {a, b, c};
+    WindowVertex scratch[16];
+    const int n = ClipPolygon(poly, 3, scratch);
+    // The clip keeps the winding, so culling still sees the right face.
+    for (int i = 1; i + 1 < n; ++i)
+        impl_->Triangle(impl_->Fix(poly[0]), impl_->Fix(poly[i]), impl_->Fix(poly[i + 1]), state_.cull);
+}
+
+void Rasterizer::DrawQuad(const std::array<WindowVertex, 4>& quad) {
+    for (const auto& p : quad)
+        if (!Finite(p)) return;
+    if (!impl_->Begin(*this)) return;
+    const bool inside = std::all_of(quad.begin(), quad.end(), InsideGuard);
+    if (inside) {
+        const FixedVertex f[4] = {impl_->Fix(quad[0]), impl_->Fix(quad[1]), impl_->Fix(quad[2]),
+                                  impl_->Fix(quad[3])};
+        if (fastPaths_ && impl_->Rect(f, state_.cull)) return;
+        impl_->Triangle(f[0], f[1], f[2], state_.cull);
+        impl_->Triangle(f[0], f[2], f[3], state_.cull);
+        return;
+    }
+    DrawTriangle(quad[0], quad[1], quad[2]);
+    DrawTriangle(quad[0], quad[2], quad[3]);
+}
+
+void Rasterizer::DrawLine(const WindowVertex& a, const WindowVertex& b) {
+    if (!Finite(a) || !Finite(b)) return;
+    if (!impl_->Begin(*this)) return;
+    WindowVertex p = a, q = b;
+    if (!InsideGuard(p) || !InsideGuard(q)) {
+        // Liang-Barsky against the guard box, from the canonical end so both directions agree.
+        const bool swapped = Before(q, p);
+        if (swapped) std::swap(p, q);
+        double t0 = 0, t1 = 1;
+        for (int k = 0; k < 4; ++k) {
+            const double dp = PlaneDistance(p, k), dq = PlaneDistance(q, k);
+            if (dp < 0 && dq < 0) return;
+            if (dp < 0) t0 = std::max(t0, dp / (dp - dq));
+            if (dq < 0) t1 = std::min(t1, dp / (dp - dq));
+        }
+        if (t0 >= t1) return;
+        const WindowVertex np = Lerp(p, q, t0), nq = Lerp(p, q, t1);
+        p = swapped ? nq : np;
+        q = swapped ? np : nq;
+    }
+    impl_->Line(impl_->Fix(p), impl_->Fix(q));
+}
+
+}  // namespace host

@@ -1,0 +1,79 @@
+#pragma once
+// The software rasteriser under ImmediateGL and ImmediateGui: triangles, quads and lines in
+// target pixels, shaded by one PipelineState into one RenderTarget.
+//
+// Exact and repeatable on every machine. Vertex positions snap to 1/256 pixel; coverage is
+// decided by integer edge functions at pixel centres (pixel (i, j) has its centre at
+// (i + 0.5, j + 0.5)) with a top-left fill rule, so triangles that share an edge cover each
+// pixel along it once, and an axis-aligned rectangle from (x0, y0) to (x1, y1) covers the
+// pixels whose centres lie in [x0, x1) x [y0, y1). Colours and texture coordinates are
+// interpolated exactly (integer arithmetic, rounded down to 1/256 of a colour step or of a
+// texel); depth is interpolated in double and stored as float. Quads that are axis-aligned
+// rectangles with affine attributes take a faster path with the same bytes as the triangles.
+//
+// Window depth is 0 (near) .. 1 (far); values outside are clamped, nothing is clipped by
+// depth. Positions beyond +-2^20 pixels are clipped away before snapping.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "host/Color.h"
+#include "host/PipelineState.h"
+#include "host/Rect.h"
+#include "host/RenderTarget.h"
+
+namespace host {
+
+/// A vertex in target pixels.
+struct WindowVertex {
+    double x = 0, y = 0;  // origin at the target's top-left corner, y down
+    float z = 0;          // window depth, 0 near .. 1 far
+    ColorF color = ColorF::White();
+    float u = 0, v = 0;  // texture coordinates (Texture.h), v = 0 at the texture's bottom
+};
+
+class Rasterizer {
+  public:
+    Rasterizer();
+    explicit Rasterizer(RenderTarget* target);
+    ~Rasterizer();
+    Rasterizer(const Rasterizer&) = delete;
+    Rasterizer& operator=(const Rasterizer&) = delete;
+
+    /// The target drawn into (not owned); null draws nothing.
+    void SetTarget(RenderTarget* target) { target_ = target; }
+    RenderTarget* Target() const { return target_; }
+    /// Restricts drawing to a rectangle of the target (top-left origin); nullopt: the whole
+    /// target.
+    void SetScissor(std::optional<RectInt> scissor) { scissor_ = scissor; }
+    std::optional<RectInt> Scissor() const { return scissor_; }
+
+    /// The state and material properties of the following draws. The texture must stay
+    /// alive until the next SetPass.
+    void SetPass(const PipelineState& state, const PassProperties& properties = {});
+    const PipelineState& State() const { return state_; }
+
+    void DrawTriangle(const WindowVertex& a, const WindowVertex& b, const WindowVertex& c);
+    /// Triangles (0, 1, 2) and (0, 2, 3).
+    void DrawQuad(const std::array<WindowVertex, 4>& quad);
+    /// A one-pixel line: along its major axis every pixel whose centre lies between the two
+    /// ends is drawn once, the start included and the end excluded.
+    void DrawLine(const WindowVertex& a, const WindowVertex& b);
+
+    /// Off: every quad goes through the triangle path (tests compare the two).
+    void SetFastPathsEnabled(bool enabled) { fastPaths_ = enabled; }
+
+    struct Impl;
+
+  private:
+    RenderTarget* target_ = nullptr;
+    std::optional<RectInt> scissor_;
+    PipelineState state_;
+    PassProperties properties_;
+    bool fastPaths_ = true;
+    std::unique_ptr<Impl> impl_;  // per-pass tables and scratch rows
+};
+
+}  // namespace host

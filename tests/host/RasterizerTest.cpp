@@ -1,0 +1,302 @@
+#include "host/Rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/RasterSpans.h"
+#include "host/Texture.h"
+
+namespace hosttest {
+namespace {
+
+using host::Color32;
+using host::ColorF;
+using host::PipelineState;
+using host::RenderTarget;
+using host::WindowVertex;
+
+WindowVertex V(double x, double y, ColorF c = ColorF::White(), float u = 0, float v = 0, float z = 0) {
+    WindowVertex w;
+    w.x = x, w.y = y, w.z = z, w.color = c, w.u = u, w.v = v;
+    return w;
+}
+
+// Each drawn pixel adds one to the stencil and nothing else changes: the stencil counts coverage.
+PipelineState CountingState() {
+    PipelineState s;
+    s.colorMask = 0;
+    s.depth = {host::CompareFunction::Always, false};
+    s.stencil.enabled = true;
+    s.stencil.compare = host::CompareFunction::Always;
+    s.stencil.pass = host::StencilOp::IncrementSaturate;
+    return s;
+}
+
+RenderTarget CountingTarget(int w, int h) {
+    return RenderTarget(w, h, {false, true});
+}
+
+// Pixels whose coverage differs from `expected(x, y)`, as "x,y=count" (at most a few).
+template <typename F>
+std::string CoverageErrors(const RenderTarget& t, F expected) {
+    std::string out;
+    int errors = 0;
+    for (int y = 0; y < t.Height(); ++y) {
+        for (int x = 0; x < t.Width(); ++x) {
+            const int c = t.StencilAt(x, y);
+            if (c != expected(x, y) && errors++ < 8)
+                out += std::to_string(x) + "," + std::to_string(y) + "=" + std::to_string(c) + " ";
+        }
+    }
+    return out;
+}
+
+TEST(Rasterizer, RectanglesCoverThePixelsWhoseCentresTheyHoldLeftAndTopIncluded) {
+    struct Case {
+        double x0, y0, x1, y1;
+        int cx0, cy0, cx1, cy1;  // covered columns and rows, end excluded
+    };
+    const Case cases[] = {
+        {2, 3, 6, 5, 2, 3, 6, 5},              // whole pixels
+        {2.5, 2.5, 5.5, 4.5, 2, 2, 5, 4},      // edges through centres: left and top in, right and bottom out
+        {2.49, 2.51, 5.51, 4.49, 2, 3, 6, 4},  // just either side of the centres
+        {3.2, 3.2, 3.7, 3.8, 3, 3, 4, 4},      // smaller than a pixel, holding its centre
+        {3.6, 3.6, 3.9, 3.9, 0, 0, 0, 0},      // smaller than a pixel, missing its centre
+        {-4, -4, 2, 1, 0, 0, 2, 1},            // clipped at the target's corner
+        {7, 7, 7, 9, 0, 0, 0, 0},              // no width
+    };
+    for (bool fast : {true, false}) {
+        for (const Case& c : cases) {
+            RenderTarget t = CountingTarget(10, 10);
+            host::Rasterizer r(&t);
+            r.SetFastPathsEnabled(fast);
+            r.SetPass(CountingState());
+            r.DrawQuad({V(c.x0, c.y0), V(c.x1, c.y0), V(c.x1, c.y1), V(c.x0, c.y1)});
+            EXPECT_EQ(
+                CoverageErrors(
+                    t, [&](int x, int y) { return x >= c.cx0 && x < c.cx1 && y >= c.cy0 && y < c.cy1; }),
+                "")
+                << "fast " << fast << " rect " << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+        }
+    }
+}
+
+TEST(Rasterizer, AJitteredTriangleMeshCoversEveryPixelOnce) {
+    // A grid of 8 by 8 cells, 9 pixels apart with sub-pixel jitter, each cell split along a
+    // random diagonal, triangles given in random winding: pixels well inside are covered
+    // exactly once and none anywhere twice.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> jitter(-2.9, 2.9);
+    constexpr int kCells = 8;
+    constexpr double kStep = 9;
+    double px[kCells + 1][kCells + 1], py[kCells + 1][kCells + 1];
+    for (int j = 0; j <= kCells; ++j) {
+        for (int i = 0; i <= kCells; ++i) {
+            // Outer vertices stay on the border, so the mesh is the square [4, 76].
+            px[j][i] = 4 + i * kStep + (i > 0 && i < kCells ? jitter(rng) : 0);
+            py[j][i] = 4 + j * kStep + (j > 0 && j < kCells ? jitter(rng) : 0);
+        }
+    }
+    RenderTarget t = CountingTarget(80, 80);
+    host::Rasterizer r(&t);
+    r.SetPass(CountingState());
+    auto tri = [&](int a, int b, int c, bool flip) {
+        auto at = [&](int k) { return V(px[k / 100][k % 100], py[k / 100][k % 100]); };
+        if (flip) {
+            r.DrawTriangle(at(a), at(c), at(b));
+        } else {
+            r.DrawTriangle(at(a), at(b), at(c));
+        }
+    };
+    for (int j = 0; j < kCells; ++j) {
+        for (int i = 0; i < kCells; ++i) {
+            const int a = j * 100 + i, b = a + 1, c = a + 101, d = a + 100;
+            if (rng() & 1) {
+                tri(a, b, c, rng() & 1), tri(a, c, d, rng() & 1);
+            } else {
+                tri(a, b, d, rng() & 1), tri(b, c, d, rng() & 1);
+            }
+        }
+    }
+    EXPECT_EQ(CoverageErrors(t, [](int x, int y) { return x >= 4 && x < 76 && y >= 4 && y < 76; }), "");
+}
+
+TEST(Rasterizer, AFanAroundASubPixelCentreHasNoGapsAndNoOverdraw) {
+    constexpr int kSpokes = 23;
+    const double cx = 20.3, cy = 17.7, radius = 14;
+    RenderTarget t = CountingTarget(40, 40);
+    host::Rasterizer r(&t);
+    r.SetPass(CountingState());
+    auto rim = [&](int k) {
+        const double a = 2 * 3.14159265358979 * k / kSpokes;
+        return V(cx + radius * std::cos(a), cy + radius * std::sin(a));
+    };
+    for (int k = 0; k < kSpokes; ++k)
+        r.DrawTriangle(V(cx, cy), rim(k), rim(k + 1));
+    // Inside the rim's inscribed circle everything is covered once; nothing twice anywhere.
+    const double inner = radius * std::cos(3.14159265358979 / kSpokes) - 0.01;
+    EXPECT_EQ(CoverageErrors(t,
+                             [&](int x, int y) {
+                                 const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                                 const int c = t.StencilAt(x, y);
+                                 if (dx * dx + dy * dy < inner * inner) return 1;
+                                 return c <= 1 ? c : 1;
+                             }),
+              "");
+}
+
+TEST(Rasterizer, HugeTrianglesAreClippedWithoutGaps) {
+    RenderTarget t = CountingTarget(32, 24);
+    host::Rasterizer r(&t);
+    r.SetPass(CountingState());
+    // Two triangles sharing a diagonal far beyond the guard band, covering the target.
+    r.DrawTriangle(V(-3e7, -2e7), V(4e7, -1e7), V(5e7, 6e7));
+    r.DrawTriangle(V(-3e7, -2e7), V(5e7, 6e7), V(-1e7, 5e7));
+    EXPECT_EQ(CoverageErrors(t, [](int, int) { return 1; }), "");
+}
+
+TEST(Rasterizer, LinesDrawEachPixelBetweenTheirEndsOnceEndExcluded) {
+    RenderTarget t = CountingTarget(12, 12);
+    host::Rasterizer r(&t);
+    r.SetPass(CountingState());
+    // A closed strip of three lines: shared ends are drawn once.
+    r.DrawLine(V(1.5, 1.5), V(9.5, 1.5));
+    r.DrawLine(V(9.5, 1.5), V(9.5, 7.5));
+    r.DrawLine(V(9.5, 7.5), V(1.5, 1.5));
+    EXPECT_EQ(t.StencilAt(1, 1), 1);
+    EXPECT_EQ(t.StencilAt(8, 1), 1);
+    EXPECT_EQ(t.StencilAt(9, 1), 1);  // the second line's start
+    EXPECT_EQ(t.StencilAt(9, 7), 1);  // the third line's start
+    EXPECT_EQ(t.StencilAt(9, 8), 0);
+    int total = 0;
+    for (uint8_t s : t.Stencil()) {
+        EXPECT_LE(s, 1);
+        total += s;
+    }
+    EXPECT_EQ(total, 8 + 6 + 8);  // each line's major-axis length
+}
+
+// Random scenes drawn with and without the fast paths must give the same bytes in every plane.
+TEST(Rasterizer, FastPathsGiveTheSameBytesAsTheTriangles) {
+    std::mt19937 rng(11);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    host::Texture tex(13, 7);
+    for (size_t i = 0; i < tex.Texels().size(); ++i)
+        tex.Texels()[i] = {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 11),
+                           static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 53)};
+    const uint32_t bits[] = {
+        0,
+        host::shaderbits::kTexture,
+        host::shaderbits::kTexture | host::shaderbits::kUseClip | host::shaderbits::kTransparent,
+        host::shaderbits::kOpaque,
+        host::shaderbits::kAdd | host::shaderbits::kIndex1,
+        host::shaderbits::kSub | host::shaderbits::kIndex0 | host::shaderbits::kTexture,
+        host::shaderbits::kTexture | host::shaderbits::kBlend,
+        host::shaderbits::kSetClip | host::shaderbits::kTexture,
+        host::shaderbits::kTexture | host::shaderbits::kAlphaTest | host::shaderbits::kUntiColor};
+    for (int round = 0; round < 40; ++round) {
+        RenderTarget a(48, 40, {true, true}), b(48, 40, {true, true});
+        for (RenderTarget* t : {&a, &b}) {
+            t->Clear({10, 20, 30, 200});
+            for (size_t i = 0; i < t->Stencil().size(); ++i)
+                t->Stencil()[i] = static_cast<uint8_t>(i % 3 == 0);
+            for (size_t i = 0; i < t->Depth().size(); ++i)
+                t->Depth()[i] = (i % 5) * 0.25f;
+        }
+        host::Rasterizer ra(&a), rb(&b);
+        rb.SetFastPathsEnabled(false);
+        for (int q = 0; q < 12; ++q) {
+            host::PassProperties props;
+            props.mainTexture = &tex;
+            props.blendColor = {0.2f, 0.9f, 0.4f, 1};
+            props.blendAlpha = 0.3f;
+            const PipelineState st = host::PipelineStateForShaderBits(bits[rng() % std::size(bits)]);
+            ra.SetPass(st, props);
+            rb.SetPass(st, props);
+            if (rng() % 4 == 0) tex.SetWrap(rng() % 2 ? host::WrapMode::Repeat : host::WrapMode::Clamp);
+            const double x0 = uni(-8, 40), y0 = uni(-8, 34), x1 = x0 + uni(0.3, 30), y1 = y0 + uni(0.3, 30);
+            const float u0 = static_cast<float>(uni(-0.5, 1)), u1 = static_cast<float>(uni(0, 1.5));
+            const float v0 = static_cast<float>(uni(-0.5, 1)), v1 = static_cast<float>(uni(0, 1.5));
+            const ColorF c{static_cast<float>(uni(0, 1)), static_cast<float>(uni(0, 1)),
+                           static_cast<float>(uni(0, 1)), static_cast<float>(uni(0, 1))};
+            const float z = (rng() % 5) * 0.25f;
+            // Corners with affine texture coordinates, u along x and v along y or the other way.
+            const bool swap = rng() % 2;
+            auto corner = [&](double x, double y, int ix, int iy) {
+                const float uu = swap ? (iy ? u1 : u0) : (ix ? u1 : u0);
+                const float vv = swap ? (ix ? v1 : v0) : (iy ? v1 : v0);
+                return V(x, y, c, uu, vv, z);
+            };
+            std::array<WindowVertex, 4> quad = {corner(x0, y0, 0, 0), corner(x1, y0, 1, 0),
+                                                corner(x1, y1, 1, 1), corner(x0, y1, 0, 1)};
+            const int start = static_cast<int>(rng() % 4);
+            const bool reverse = rng() % 2;
+            std::array<WindowVertex, 4> ordered;
+            for (int k = 0; k < 4; ++k)
+                ordered[static_cast<size_t>(k)] =
+                    quad[static_cast<size_t>((start + (reverse ? 4 - k : k)) % 4)];
+            ra.DrawQuad(ordered);
+            rb.DrawQuad(ordered);
+        }
+        ASSERT_TRUE(std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin()))
+            << "round " << round;
+        ASSERT_TRUE(std::equal(a.Depth().begin(), a.Depth().end(), b.Depth().begin())) << "round " << round;
+        ASSERT_TRUE(std::equal(a.Stencil().begin(), a.Stencil().end(), b.Stencil().begin()))
+            << "round " << round;
+    }
+}
+
+TEST(Rasterizer, TexturesSampleTheTexelUnderEachPixelCentre) {
+    // A 4 by 2 texture drawn 1:1, and again stretched to twice the size: texel rows from the
+    // top of the texture land on the top rows of the target.
+    host::Texture tex(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            tex.Texels()[static_cast<size_t>(y * 4 + x)] = {static_cast<uint8_t>(x * 10),
+                                                            static_cast<uint8_t>(y * 100), 0, 255};
+    RenderTarget t(16, 8);
+    host::Rasterizer r(&t);
+    PipelineState s;
+    s.depth.compare = host::CompareFunction::Always;
+    host::PassProperties props;
+    props.mainTexture = &tex;
+    r.SetPass(s, props);
+    r.DrawQuad({V(0, 0, ColorF::White(), 0, 1), V(4, 0, ColorF::White(), 1, 1),
+                V(4, 2, ColorF::White(), 1, 0), V(0, 2, ColorF::White(), 0, 0)});
+    r.DrawQuad({V(8, 0, ColorF::White(), 0, 1), V(16, 0, ColorF::White(), 1, 1),
+                V(16, 4, ColorF::White(), 1, 0), V(8, 4, ColorF::White(), 0, 0)});
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(t.At(x, y), tex.TexelAt(x, y)) << x << "," << y;
+            EXPECT_EQ(t.At(8 + 2 * x + 1, 2 * y), tex.TexelAt(x, y)) << x << "," << y;
+        }
+}
+
+TEST(Rasterizer, ColoursInterpolateExactlyAlongAGradient) {
+    // Red 0 at x = 0 to 1 at x = 255: the pixel centred at x + 0.5 holds x + 0.5 colour steps,
+    // which rounds to x + 1.
+    RenderTarget t(256, 2);
+    host::Rasterizer r(&t);
+    PipelineState s;
+    s.combine = host::TextureCombine::VertexColor;
+    r.SetPass(s);
+    const ColorF black{0, 0, 0, 1}, red{1, 0, 0, 1};
+    r.DrawQuad({V(0, 0, black), V(255, 0, red), V(255, 2, red), V(0, 2, black)});
+    for (int x = 0; x < 255; ++x) {
+        ASSERT_EQ(t.At(x, 0).r, x + 1) << x;
+        ASSERT_EQ(t.At(x, 1), t.At(x, 0));
+    }
+}
+
+TEST(Rasterizer, DivisionBy255RoundsToNearest) {
+    for (int32_t x = 0; x <= 2 * 255 * 255; ++x)
+        ASSERT_EQ(host::raster::Div255(x), (x + 127) / 255) << x;
+}
+
+}  // namespace
+}  // namespace hosttest
