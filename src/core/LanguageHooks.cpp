@@ -12,6 +12,8 @@ struct Hooks {
     LanguageHooks::FolderQuery folder;
     LanguageHooks::PackFoldersQuery packFolders;
     LanguageHooks::Translator lt;
+    LanguageHooks::TextTranslator translate;
+    LanguageHooks::CodeQuery code;
 };
 
 Hooks& Installed() {
@@ -32,6 +34,12 @@ void LanguageHooks::SetGetLanguagePackFolders(PackFoldersQuery query) {
 }
 void LanguageHooks::SetLT(Translator translator) {
     Installed().lt = std::move(translator);
+}
+void LanguageHooks::SetTranslateText(TextTranslator translator) {
+    Installed().translate = std::move(translator);
+}
+void LanguageHooks::SetGetLanguageCode(CodeQuery query) {
+    Installed().code = std::move(query);
 }
 void LanguageHooks::Reset() {
     Installed() = Hooks{};
@@ -63,6 +71,32 @@ std::optional<std::vector<String>> LanguageHooks::GetLanguagePackFolders() {
 String LanguageHooks::LT(const String& text, const String& args) {
     const Hooks& h = Installed();
     return h.lt ? h.lt(text, args) : text;
+}
+
+String LanguageHooks::TranslateText(const String& text, bool tabCheck) {
+    const Hooks& h = Installed();
+    return h.translate ? h.translate(text, tabCheck) : text;
+}
+
+String LanguageHooks::GetLanguageCode() {
+    const Hooks& h = Installed();
+    if (h.code) return h.code();
+    return Config::LANGUAGE == 0 ? "ja-JP" : "en-US";
+}
+
+bool LanguageHooks::IsJapaneseStyleTextLayout() {
+    return IsJapaneseStyleCode(GetLanguageCode());
+}
+
+bool LanguageHooks::IsJapaneseStyleCode(const String& code) {
+    std::u16string_view c = code.View();
+    if (c.size() < 2) return false;
+    auto lower = [](char16_t u) {
+        return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u - u'A' + u'a') : u;
+    };
+    const char16_t pair[2] = {lower(c[0]), lower(c[1])};
+    const std::u16string_view head(pair, 2);
+    return head == u"ja" || head == u"zh" || head == u"th" || head == u"ar";
 }
 
 }  // namespace tfw

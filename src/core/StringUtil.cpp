@@ -7,10 +7,10 @@
 
 #include "core/Exception.h"
 #include "core/InputStream.h"
-#include "core/JarInflater.h"
 #include "core/JInteger.h"
 #include "core/JString.h"
-#include "localisation/Language.h"
+#include "core/JarInflater.h"
+#include "core/LanguageHooks.h"
 
 namespace tfw::util {
 
@@ -196,7 +196,7 @@ String StringUtil::Replace(const String& text, const String& args) {
     String result = text;
     for (size_t i = 0; i < values.size(); ++i) {
         String placeholder = String("<") + String(std::to_string(i).c_str()) + ">";
-        result = Replace(result, placeholder, Language::TranslateText(values[i], false));
+        result = Replace(result, placeholder, LanguageHooks::TranslateText(values[i], false));
     }
     return result;
 }

@@ -7,7 +7,9 @@
 
 #include "core/ByteArrayInputStream.h"
 #include "core/Exception.h"
+#include "core/LanguageHooks.h"
 
+using tfw::LanguageHooks;
 using tfw::String;
 using tfw::util::StringUtil;
 
@@ -123,8 +125,13 @@ TEST(StringUtilTest, NumberedArguments) {
     EXPECT_EQ(StringUtil::Replace("<0>", "<1>\tB"), "B");
     // A store named "<0>" ends and keeps its name.
     EXPECT_EQ(StringUtil::Replace("Welcome to <0>!", "<0>"), "Welcome to <0>!");
-    // Values go through translation first: a backslash becomes the yen sign.
-    EXPECT_EQ(StringUtil::Replace("<0>", "a\\b"), u"a\u00A5b");
+    // Values go through the installed translation first (none here: unchanged).
+    EXPECT_EQ(StringUtil::Replace("<0>", "a\\b"), "a\\b");
+    LanguageHooks::SetTranslateText([](const String& text, bool tabCheck) {
+        return tabCheck ? String("wrong") : String("[") + text + "]";
+    });
+    EXPECT_EQ(StringUtil::Replace("<0>-<1>", "a\tb"), "[a]-[b]");
+    LanguageHooks::Reset();
 }
 
 TEST(StringUtilTest, FormatStringPadsToUtf8Width) {
