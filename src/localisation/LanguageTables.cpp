@@ -1,0 +1,184 @@
+// Language: its static state, the built-in tables and the game's text tables.
+
+#include <algorithm>
+
+#include "core/JarInflater.h"
+#include "core/LanguageHooks.h"
+#include "core/Log.h"
+#include "core/Storage.h"
+#include "core/StringUtil.h"
+#include "localisation/BuiltinTextTable.h"
+#include "localisation/Language.h"
+#include "localisation/LanguagePack.h"
+#include "localisation/LanguageState.h"
+#include "localisation/LanguageSwitch.h"
+#include "localisation/LanguageText.h"
+#include "services/Config.h"
+
+namespace tfw {
+
+namespace {
+
+constexpr char16_t kYen = u'\u00A5';
+
+// Rows the lookups cannot use: without a key or a translation.
+void DropShortRows(Language::RowTable& rows) {
+    std::erase_if(rows, [](const Language::Row& row) { return row.size() < 2; });
+}
+
+}  // namespace
+
+LanguageState::LanguageState()
+    : builtinTranslate(BuiltinRowsOf(false)), builtinSoftlabel(BuiltinRowsOf(true)) {
+    builtinSoftlabelSnapshot.store(std::make_shared<const Language::RowTable>(builtinSoftlabel));
+}
+
+LanguageState& State() {
+    static LanguageState state;
+    return state;
+}
+
+Language::RowTable BuiltinRowsOf(bool softlabel) {
+    Language::RowTable rows;
+    for (const BuiltinRow& row : softlabel ? BuiltinTextTable::SoftLabel() : BuiltinTextTable::Translate())
+        rows.push_back({String(row.key), String(row.text)});
+    return rows;
+}
+
+void Language::InstallHooks() {
+    if (State().hooksInstalled.exchange(true)) return;
+    Config::SetJapaneseQuery([] { return Japanese(); });
+    LanguageHooks::SetTranslateText(
+        [](const String& text, bool tabCheck) { return TranslateText(text, tabCheck); });
+    LanguageHooks::SetLT([](const String& text, const String& args) { return LT(text, args); });
+    LanguageHooks::SetGetLanguageCode([] { return GetLanguageCode(); });
+    LanguageHooks::SetGetFolder([] { return GetFolder(); });
+    LanguageHooks::SetGetLanguagePackFolders([] { return LanguagePack::Folders(); });
+    LanguageHooks::SetConvertLanguagePack([](const String& name, ByteArray bytes) {
+        return LanguagePack::ConvertLanguagePack(name, std::move(bytes));
+    });
+}
+
+// Game text tables ----------------------------------------------------------------------------
+
+void Language::SetSoftLabelTable(std::optional<RowTable> softlabelTable) {
+    if (!softlabelTable) {
+        State().softlabelTable.store(nullptr);
+        return;
+    }
+    RowTable rows = std::move(*softlabelTable);
+    DropShortRows(rows);
+    for (Row& row : rows) {
+        row[0] = langtext::ReplaceAll(row[0], u'\\', kYen);
+        row[1] = langtext::ReplaceAll(row[1], u'\\', kYen);
+    }
+    State().softlabelTable.store(std::make_shared<const RowTable>(std::move(rows)));
+}
+
+void Language::SetTextTable(std::optional<RowTable> textTable) {
+    State().textTable.store(nullptr);
+    if (!textTable) return;
+    RowTable rows = std::move(*textTable);
+    DropShortRows(rows);
+    State().textTable.store(std::make_shared<const LookupTable>(MakeTextTable(rows)));
+}
+
+void Language::ClearSoftLabelTable() {
+    State().softlabelTable.store(nullptr);
+}
+
+void Language::ClearTextTable() {
+    State().textTable.store(nullptr);
+}
+
+void Language::LoadTranslateTable() {
+    try {
+        ReadXlsTables();
+    } catch (const std::exception&) {
+        Log::Info(std::current_exception());
+    }
+}
+
+void Language::LoadTranslateTable(JarInflater& jar) {
+    ByteArray softkey = jar.GetData("softkey.txt");
+    if (!softkey.IsNull()) SetSoftLabelTable(ParseTableRows(softkey.Span(), false));
+    ByteArray text = jar.GetData("text.txt");
+    if (!text.IsNull()) SetTextTable(ParseTableRows(text.Span(), true));
+}
+
+void ReadXlsTables() {
+    ByteArray bytes = Storage::Read(Storage::kAssets, false, "xls.dat");
+    if (bytes.IsNull()) return;
+    JarInflater jar(bytes);
+    Language::LoadTranslateTable(jar);
+    jar.Close();
+}
+
+Language::RowTable Language::ParseTableRows(std::span<const uint8_t> bytes, bool textFile) {
+    RowTable rows;
+    for (String line : util::StringUtil::LinesOf(bytes, true)) {
+        if (textFile) line = langtext::ReplaceAll(line, u"\\n", u"\n");
+        Row row = util::StringUtil::Split(line, u"\t", false, false, false);
+        if (row.size() >= 2) rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Built-in tables -----------------------------------------------------------------------------
+
+Language::RowTable Language::BuiltinTranslateTable() {
+    std::lock_guard<std::mutex> lock(State().builtinMutex);
+    return State().builtinTranslate;
+}
+
+Language::RowTable Language::BuiltinSoftLabelTable() {
+    return *State().builtinSoftlabelSnapshot.load();
+}
+
+void Language::EditBuiltinTables(const std::function<void(RowTable& text, RowTable& softlabel)>& edit) {
+    LanguageState& st = State();
+    std::lock_guard<std::mutex> lock(st.builtinMutex);
+    edit(st.builtinTranslate, st.builtinSoftlabel);
+    st.builtinSoftlabelSnapshot.store(std::make_shared<const RowTable>(st.builtinSoftlabel));
+    st.builtInTextTable.store(nullptr);
+    for (Row& row : st.builtinTranslate) {
+        for (String& entry : row)
+            entry = langtext::ReplaceAll(entry, u"\n", u"<br>");
+    }
+    st.builtInTextTable.store(std::make_shared<const LookupTable>(MakeTextTable(st.builtinTranslate)));
+}
+
+// Tests ---------------------------------------------------------------------------------------
+
+void Language::ResetForTest() {
+    LanguageState& st = State();
+    st.language.store(-1);
+    st.priorityLanguage.store(-1);
+    st.softlabelTable.store(nullptr);
+    st.textTable.store(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(st.builtinMutex);
+        st.builtinTranslate = BuiltinRowsOf(false);
+        st.builtinSoftlabel = BuiltinRowsOf(true);
+        st.builtinSoftlabelSnapshot.store(std::make_shared<const RowTable>(st.builtinSoftlabel));
+        st.builtInTextTable.store(nullptr);
+    }
+    st.langConfig.reset();
+    st.systemLangPackFiles.reset();
+    st.disableLangPackFiles.clear();
+    st.systemLangPackSettings.clear();
+    st.langPackFormats.store(nullptr);
+    st.prefs.store(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(st.dialogMutex);
+        st.errorDialog = nullptr;
+    }
+    LanguagePack::ResetForTest();
+    LanguageSwitch::ResetForTest();
+    if (st.hooksInstalled.exchange(false)) {
+        LanguageHooks::Reset();
+        Config::SetJapaneseQuery(nullptr);
+    }
+}
+
+}  // namespace tfw
