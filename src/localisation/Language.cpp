@@ -159,23 +159,6 @@ String Normalised(const String& entry, bool adjust) {
     return adjust ? Language::AdjustMacroScope(out) : out;
 }
 
-// The first row of the bucket for `key`'s length whose key equals it.
-const Language::Row* Find(const Language::LookupTable& table, const String& key) {
-    const auto length = static_cast<size_t>(key.Size());
-    if (length >= table.size()) return nullptr;
-    for (const Language::Row& row : table[length]) {
-        if (row.size() >= 2 && row[0] == key) return &row;
-    }
-    return nullptr;
-}
-
-const Language::Row* Find(const Language::RowTable& table, const String& key) {
-    for (const Language::Row& row : table) {
-        if (row.size() >= 2 && row[0] == key) return &row;
-    }
-    return nullptr;
-}
-
 // The entry a built-in row gives: the pack's text while a pack is loaded and the row has one,
 // else the language's own when the row has it, else the English text.
 const String& BuiltinEntry(const Language::Row& row, int32_t language) {
@@ -185,7 +168,7 @@ const String& BuiltinEntry(const Language::Row& row, int32_t language) {
     return row.at(i);
 }
 
-std::shared_ptr<const Language::LookupTable> BuiltInTextTable() {
+std::shared_ptr<const PublishedLookup> BuiltInTextTable() {
     LanguageState& st = State();
     if (auto table = st.builtInTextTable.load()) return table;
     std::lock_guard<std::mutex> lock(st.builtinMutex);
@@ -194,7 +177,7 @@ std::shared_ptr<const Language::LookupTable> BuiltInTextTable() {
         for (String& entry : row)
             entry = langtext::ReplaceAll(entry, u"\n", u"<br>");
     }
-    auto table = std::make_shared<const Language::LookupTable>(Language::MakeTextTable(st.builtinTranslate));
+    auto table = std::make_shared<const PublishedLookup>(Language::MakeTextTable(st.builtinTranslate));
     st.builtInTextTable.store(table);
     return table;
 }
@@ -291,13 +274,13 @@ String Language::_translateText(const String& text) {
     const String rest = prefix.empty() ? text : String(text.View().substr(prefix.size()));
 
     if (auto table = State().textTable.load()) {
-        if (const Row* row = Find(*table, rest)) return prefix.empty() ? (*row)[1] : p + (*row)[1];
+        if (const Row* row = table->Find(rest)) return prefix.empty() ? (*row)[1] : p + (*row)[1];
     }
     const int32_t language = Get();
     if (language != 0) {
         try {
             auto builtin = BuiltInTextTable();
-            if (const Row* row = Find(*builtin, rest)) {
+            if (const Row* row = builtin->Find(rest)) {
                 const String& found = BuiltinEntry(*row, language);
                 return prefix.empty() ? found : p + found;
             }
@@ -313,13 +296,13 @@ String Language::TranslateSoftLabel(const String& softlabel) {
     if (softlabel.IsNullOrEmpty()) return softlabel;
     LanguageState& st = State();
     if (auto table = st.softlabelTable.load()) {
-        if (const Row* row = Find(*table, softlabel)) return (*row)[1];
+        if (const Row* row = table->Find(softlabel)) return (*row)[1];
     }
     const int32_t language = Get();
     if (language == 0) return softlabel;
     try {
         if (auto builtin = st.builtinSoftlabelSnapshot.load()) {
-            if (const Row* row = Find(*builtin, softlabel)) return BuiltinEntry(*row, language);
+            if (const Row* row = builtin->Find(softlabel)) return BuiltinEntry(*row, language);
         }
     } catch (const std::exception&) {
     }

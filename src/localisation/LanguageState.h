@@ -7,12 +7,50 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "localisation/Language.h"
 #include "localisation/LanguageConfig.h"
 
 namespace tfw {
+
+/// A published table: its rows (bucketed by key length, or flat) and the first usable row of
+/// every key (one with a translation), so a lookup is one hash probe. Immutable once made.
+template <typename Rows>
+class Published {
+public:
+    explicit Published(Rows rows) : rows_(std::move(rows)) {
+        auto add = [this](const Language::Row& row) {
+            if (row.size() >= 2) first_.emplace(row[0], &row);
+        };
+        if constexpr (std::is_same_v<Rows, Language::LookupTable>) {
+            for (const auto& bucket : rows_) {
+                for (const Language::Row& row : bucket)
+                    add(row);
+            }
+        } else {
+            for (const Language::Row& row : rows_)
+                add(row);
+        }
+    }
+    Published(const Published&) = delete;
+    Published& operator=(const Published&) = delete;
+
+    const Rows& Table() const { return rows_; }
+    const Language::Row* Find(const String& key) const {
+        auto it = first_.find(key);
+        return it == first_.end() ? nullptr : it->second;
+    }
+
+private:
+    Rows rows_;
+    std::unordered_map<String, const Language::Row*> first_;
+};
+
+using PublishedLookup = Published<Language::LookupTable>;
+using PublishedRows = Published<Language::RowTable>;
 
 struct LanguageState {
     LanguageState();
@@ -22,8 +60,8 @@ struct LanguageState {
     std::atomic<int32_t> priorityLanguage{-1};  // priorityLanguage_
 
     // Game tables, published whole; a lookup loads each once.
-    std::atomic<std::shared_ptr<const Language::RowTable>> softlabelTable;  // softlabelTable_
-    std::atomic<std::shared_ptr<const Language::LookupTable>> textTable;    // textTable_
+    std::atomic<std::shared_ptr<const PublishedRows>> softlabelTable;  // softlabelTable_
+    std::atomic<std::shared_ptr<const PublishedLookup>> textTable;     // textTable_
 
     // Built-in tables. The rows change in place when a lookup table is built from them and when
     // a pack adds its texts, so every build and edit runs under `builtinMutex`; lookups read the
@@ -31,8 +69,8 @@ struct LanguageState {
     std::mutex builtinMutex;
     Language::RowTable builtinTranslate;  // BUILTIN_TRANSLATE_TABLE
     Language::RowTable builtinSoftlabel;  // BUILTIN_SOFTLABEL_TABLE
-    std::atomic<std::shared_ptr<const Language::RowTable>> builtinSoftlabelSnapshot;
-    std::atomic<std::shared_ptr<const Language::LookupTable>> builtInTextTable;  // builtInTextTable_
+    std::atomic<std::shared_ptr<const PublishedRows>> builtinSoftlabelSnapshot;
+    std::atomic<std::shared_ptr<const PublishedLookup>> builtInTextTable;  // builtInTextTable_
 
     // Start-up (UI thread).
     std::unique_ptr<LanguageConfig> langConfig;                       // langConfig_

@@ -30,7 +30,7 @@ void DropShortRows(Language::RowTable& rows) {
 
 LanguageState::LanguageState()
     : builtinTranslate(BuiltinRowsOf(false)), builtinSoftlabel(BuiltinRowsOf(true)) {
-    builtinSoftlabelSnapshot.store(std::make_shared<const Language::RowTable>(builtinSoftlabel));
+    builtinSoftlabelSnapshot.store(std::make_shared<const PublishedRows>(builtinSoftlabel));
 }
 
 LanguageState& State() {
@@ -72,7 +72,7 @@ void Language::SetSoftLabelTable(std::optional<RowTable> softlabelTable) {
         row[0] = langtext::ReplaceAll(row[0], u'\\', kYen);
         row[1] = langtext::ReplaceAll(row[1], u'\\', kYen);
     }
-    State().softlabelTable.store(std::make_shared<const RowTable>(std::move(rows)));
+    State().softlabelTable.store(std::make_shared<const PublishedRows>(std::move(rows)));
 }
 
 void Language::SetTextTable(std::optional<RowTable> textTable) {
@@ -80,7 +80,7 @@ void Language::SetTextTable(std::optional<RowTable> textTable) {
     if (!textTable) return;
     RowTable rows = std::move(*textTable);
     DropShortRows(rows);
-    State().textTable.store(std::make_shared<const LookupTable>(MakeTextTable(rows)));
+    State().textTable.store(std::make_shared<const PublishedLookup>(MakeTextTable(rows)));
 }
 
 void Language::ClearSoftLabelTable() {
@@ -132,20 +132,20 @@ Language::RowTable Language::BuiltinTranslateTable() {
 }
 
 Language::RowTable Language::BuiltinSoftLabelTable() {
-    return *State().builtinSoftlabelSnapshot.load();
+    return State().builtinSoftlabelSnapshot.load()->Table();
 }
 
 void Language::EditBuiltinTables(const std::function<void(RowTable& text, RowTable& softlabel)>& edit) {
     LanguageState& st = State();
     std::lock_guard<std::mutex> lock(st.builtinMutex);
     edit(st.builtinTranslate, st.builtinSoftlabel);
-    st.builtinSoftlabelSnapshot.store(std::make_shared<const RowTable>(st.builtinSoftlabel));
+    st.builtinSoftlabelSnapshot.store(std::make_shared<const PublishedRows>(st.builtinSoftlabel));
     st.builtInTextTable.store(nullptr);
     for (Row& row : st.builtinTranslate) {
         for (String& entry : row)
             entry = langtext::ReplaceAll(entry, u"\n", u"<br>");
     }
-    st.builtInTextTable.store(std::make_shared<const LookupTable>(MakeTextTable(st.builtinTranslate)));
+    st.builtInTextTable.store(std::make_shared<const PublishedLookup>(MakeTextTable(st.builtinTranslate)));
 }
 
 // Tests ---------------------------------------------------------------------------------------
@@ -160,7 +160,7 @@ void Language::ResetForTest() {
         std::lock_guard<std::mutex> lock(st.builtinMutex);
         st.builtinTranslate = BuiltinRowsOf(false);
         st.builtinSoftlabel = BuiltinRowsOf(true);
-        st.builtinSoftlabelSnapshot.store(std::make_shared<const RowTable>(st.builtinSoftlabel));
+        st.builtinSoftlabelSnapshot.store(std::make_shared<const PublishedRows>(st.builtinSoftlabel));
         st.builtInTextTable.store(nullptr);
     }
     st.langConfig.reset();
