@@ -55,7 +55,11 @@ void StoreChoice(const String& file) {
     host::Preferences* prefs = Language::Preferences();
     if (!prefs) return;
     prefs->SetString(kPackKey, file.ToUtf8());
-    prefs->Flush();
+    try {
+        prefs->Flush();
+    } catch (const std::exception&) {
+        Log::Info("SetLanguagePack", std::current_exception());  // kept in memory, written later
+    }
 }
 
 }  // namespace
