@@ -15,17 +15,19 @@
 namespace tfw {
 
 class Image;
+namespace graphics {
 class Material;
+}
 
 /// Receives each line of `Log::Error`.
 class LogListener {
-  public:
+public:
     virtual ~LogListener() = default;
     virtual void OnRecvLog(const String& line) = 0;
 };
 
 class Log {
-  public:
+public:
     Log() = delete;
 
     /// The exception kind's simple name without a final "Exception", then without a final "Error"
@@ -55,7 +57,7 @@ class Log {
     /// Tallies under `ImageDrawCallName`; defined beside `Image`, which owns the name.
     static void AddLogDrawCall(const Image* image, int32_t count);
     /// Tallies under `MaterialDrawCallName`; defined beside `Material`.
-    static void AddLogDrawCall(const Material* material, int32_t count);
+    static void AddLogDrawCall(const graphics::Material* material, int32_t count);
     /// Ends tallying and returns the tally itself (never cleared; UI thread only).
     static std::map<String, int32_t>& EndLogDrawCall();
 

@@ -1,0 +1,64 @@
+#include "draw/MaterialManager.h"
+
+#include <cstdio>
+
+#include "draw/Graphics.h"
+
+namespace tfw::graphics {
+
+using ui::Graphics;
+
+MaterialManager& MaterialManager::GetInstance() {
+    static MaterialManager instance;
+    return instance;
+}
+
+Material* MaterialManager::GetMaterial(const Graphics& g, Image* image, const Color* colors,
+                                       int32_t colorCount, float alpha, bool clipRegion,
+                                       int32_t opaTransOrder, bool clearDepth, bool clearColor,
+                                       bool clearStencil) {
+    clipRegion = clipRegion || g.setFigureClip_;
+    builder_.Init(g, image, colors, colorCount, alpha, clipRegion, opaTransOrder, clearDepth, clearColor,
+                  clearStencil);
+    const int32_t bits = builder_.GetNameId();
+    const String& name = ShaderBuilder::GetName(bits);
+    Table& table = materlas_[image];
+    const bool blendKey = !clipRegion && g.blendMode_ == Graphics::BLEND_COLOR;
+    const int32_t queue = g.GetRenderQueue();
+    String key = name;
+    if (blendKey || queue != 0) {
+        std::string extra;
+        char text[64];
+        if (blendKey) {
+            // The colour's bytes tell apart every colour whose channels are multiples of 1/255.
+            std::snprintf(text, sizeof text, ":%08X",
+                          static_cast<unsigned>(Graphics::ColorToArgb(g.blendColor_)));
+            extra += text;
+        }
+        if (queue != 0) {
+            std::snprintf(text, sizeof text, ",q%s%d", queue > 0 ? "+" : "", queue);
+            extra += text;
+        }
+        key = key + String::FromUtf8(extra);
+    }
+    auto found = table.find(key);
+    if (found != table.end()) {
+        found->second->NotAccessFrame = 0;
+        return found->second.get();
+    }
+    auto material = std::make_unique<Material>(bits, name, image);
+    material->key_ = key;
+    material->UntiColor = builder_.untiColor;
+    material->SetRenderQueueOffset(queue);
+    if (blendKey) {
+        material->GetMaterial();
+        const Color blend = g.blendColor_;
+        material->SetBlend(Color{blend.r, blend.g, blend.b, 1.0f}, blend.a);
+    }
+    Material* result = material.get();
+    table.emplace(key, std::move(material));
+    result->NotAccessFrame = 0;
+    return result;
+}
+
+}  // namespace tfw::graphics

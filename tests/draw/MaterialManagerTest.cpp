@@ -1,0 +1,104 @@
+#include "draw/MaterialManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DrawFixture.h"
+#include "host/PipelineState.h"
+#include "host/Texture.h"
+#include "resources/Image.h"
+
+using tfw::Color;
+using tfw::graphics::Material;
+using tfw::graphics::MaterialManager;
+using tfw::ui::Graphics;
+
+namespace {
+
+class MaterialManagerTest : public drawtest::DrawTest {};
+
+}  // namespace
+
+TEST_F(MaterialManagerTest, ShaderNamesOfTheRenderState) {
+    tfw::Image opaque(std::make_shared<host::Texture>(2, 2));
+    opaque.SetAlphaType(tfw::Image::ALPHATYPE_OPAQUE);
+    const Color white{1, 1, 1, 1};
+    const Color grey{0.5f, 0.5f, 0.5f, 1};
+    struct Case {
+        const char* expected;
+        bool batched, clip;
+        int32_t op, src, dst;
+        tfw::Image* image;
+        const Color* colour;
+        float alpha;
+    };
+    const Case cases[] = {
+        {"Tovra/GUI/Shape", false, false, 0, 255, 0, nullptr, nullptr, 1},
+        {"Tovra/Shape", true, false, 0, 255, 0, nullptr, nullptr, 1},
+        {"Tovra/GUI/ClippedShape", false, true, 0, 255, 0, nullptr, nullptr, 1},
+        {"Tovra/ClippedShape", true, true, 0, 255, 0, nullptr, nullptr, 1},
+        {"Tovra/Shape-Trans", true, false, 0, 255, 0, nullptr, nullptr, 0.5f},
+        {"Tovra/Shape", true, false, 1, 255, 0, nullptr, nullptr, 1},  // a full add is a plain draw
+        {"Tovra/Shape-Add0-Trans", true, false, 1, 128, 127, nullptr, nullptr, 1},
+        {"Tovra/Shape-Add1-Trans", true, false, 1, 255, 255, nullptr, nullptr, 1},
+        {"Tovra/Shape-Add2-Trans", true, false, 1, 100, 100, nullptr, nullptr, 1},
+        {"Tovra/GUI/Shape-Add2", false, false, 1, 100, 100, nullptr, nullptr, 1},
+        {"Tovra/Shape-Sub2-Trans", true, false, 2, 0, 100, nullptr, nullptr, 1},
+        {"Tovra/Shape-Sub0-Trans", true, false, 2, 0, 255, nullptr, nullptr, 1},
+        {"Tovra/Shape-Sub1-Trans", true, false, 2, 128, 255, nullptr, nullptr, 1},
+        {"Tovra/Texture-Opaque", true, false, 0, 255, 0, &opaque, &grey, 1},
+        {"Tovra/Unc/Texture-Opaque", true, false, 0, 255, 0, &opaque, &white, 1},
+        {"Tovra/Unc/Texture-Trans", true, false, 0, 255, 0, &opaque, &white, 0.99f},
+        {"Tovra/Texture-Alpha", true, false, 0, 255, 0, &opaque, &grey, 0.005f},
+        {"Tovra/Shape", true, false, 0, 255, 0, nullptr, nullptr, 0.005f},  // no alpha type to test
+    };
+    MaterialManager& manager = MaterialManager::GetInstance();
+    for (const Case& c : cases) {
+        Graphics g;
+        g.ResetRender();
+        g.SetClipEnable(c.clip);
+        if (c.batched) g.BeginGLRender(c.clip);
+        g.SetRenderMode(c.op, c.src, c.dst);
+        const Material* m = manager.GetMaterial(g, c.image, c.colour, c.colour ? 1 : 0, c.alpha, false, -1,
+                                                false, false, false);
+        EXPECT_EQ(m->GetShaderName().ToUtf8(), c.expected);
+        EXPECT_EQ(m->GetImage(), c.image);
+        if (c.batched) g.EndGLRender(true);
+    }
+}
+
+TEST_F(MaterialManagerTest, ClipClearAndQueueKeys) {
+    MaterialManager& manager = MaterialManager::GetInstance();
+    Graphics g;
+    g.ResetRender();
+    g.SetRenderMode(Graphics::OP_ADD, 100, 100);
+    g.SetBlendMode(Graphics::BLEND_COLOR, Graphics::RED);
+    Material* clip = manager.GetMaterial(g, nullptr, 1.0f, true, -1, false, false, false);
+    EXPECT_EQ(clip->GetShaderName().ToUtf8(), "Tovra/GUI/Clip/Shape");  // no colour, operator or alpha bits
+    EXPECT_EQ(clip->key_, clip->GetShaderName());
+    EXPECT_EQ(manager.GetMaterial(g, true, false, false)->GetShaderName().ToUtf8(), "Tovra/Clear/Depth");
+    EXPECT_EQ(manager.GetMaterial(g, true, false, true)->GetShaderName().ToUtf8(),
+              "Tovra/Clear/DepthStencil");
+
+    g.SetRenderMode();
+    g.BeginGLRender(false);
+    Material* red = manager.GetMaterial(g, nullptr, 1.0f, false, -1, false, false, false);
+    g.SetBlendMode(Graphics::BLEND_COLOR, Graphics::BLUE);
+    Material* blue = manager.GetMaterial(g, nullptr, 1.0f, false, -1, false, false, false);
+    EXPECT_NE(red, blue);  // two materials, one shader
+    EXPECT_EQ(red->GetShaderName(), blue->GetShaderName());
+    g.SetBlendMode(Graphics::BLEND_COLOR, Graphics::RED);
+    EXPECT_EQ(red, manager.GetMaterial(g, nullptr, 1.0f, false, -1, false, false, false));
+    g.SetBlendMode(Graphics::BLEND_NONE, 0);
+    g.SetRenderQueue(2);
+    Material* up = manager.GetMaterial(g, nullptr, 1.0f, false, -1, false, false, false);
+    EXPECT_EQ(up->key_.ToUtf8(), "Tovra/Shape,q+2");
+    EXPECT_EQ(up->RenderQueue(), host::kQueueGeometry + 2);
+    g.SetRenderQueue(-1);
+    EXPECT_EQ(manager.GetMaterial(g, nullptr, 1.0f, false, -1, false, false, false)->key_.ToUtf8(),
+              "Tovra/Shape,q-1");
+    g.EndGLRender(true);
+}
