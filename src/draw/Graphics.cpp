@@ -51,6 +51,7 @@ Graphics::Graphics(Image* image, host::Camera* camera) {
 }
 
 Graphics::Graphics(graphics::Offscreen* offscreen, bool dynamic) {
+    if (offscreen == nullptr) throw ArgumentNullException(String("offscreen"));
     Construct();
     if (dynamic) offscreen_ = offscreen;
     meshManList_.push_back(std::make_unique<MeshManager>(this, offscreen, dynamic));
@@ -143,7 +144,6 @@ int32_t Graphics::TargetPixelHeight() const {
 void Graphics::ResetRender() {
     if (!defaultGuiStyle_) defaultGuiStyle_ = std::make_unique<GUIStyle>();
     isGuiGroupRect_ = false;
-    guiStyleMade_ = true;
     guiStyle_.font = defaultGuiStyle_->font;
     guiStyle_.fontSize = defaultGuiStyle_->fontSize;
     guiStyle_.fontStyle = defaultGuiStyle_->fontStyle;

@@ -403,7 +403,6 @@ private:
     Color clearMeshColor_{};
     bool clearMeshHasColor_ = false;
     GUIStyle guiStyle_;
-    bool guiStyleMade_ = false;
     int32_t color_ = 0;
     bool linearFilter_ = true;
     int32_t flipmode_ = FLIP_NONE;

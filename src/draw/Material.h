@@ -37,12 +37,19 @@ public:
 
     /// True while the engine material is absent: before the first use, after `Dispose`.
     bool IsDisposed() const { return !made_; }
-    /// Makes the engine material when absent.
-    void GetMaterial() { made_ = true; }
+    /// Makes the engine material when absent (never again once its image is gone).
+    void GetMaterial() { made_ = !forgotten_; }
     /// Makes pass `pass` (always 0) the active state of immediate drawing; true when bound.
     bool SetPass(int32_t pass);
     /// Drops the engine material; the next use makes it again.
     void Dispose() { made_ = false; }
+    /// The image is going away: the material draws nothing of it and stays disposed, so that
+    /// the batches holding it are dropped at the next frame start.
+    void ForgetImage() {
+        image_ = nullptr;
+        made_ = false;
+        forgotten_ = true;
+    }
 
     /// Tinting of textured draws ("_BlendColor", "_BlendAlpha"), set for blend-colour materials.
     void SetBlend(Color colour, float alpha);
@@ -60,6 +67,7 @@ private:
     String shaderName_;
     Image* image_;
     bool made_ = false;
+    bool forgotten_ = false;
     int32_t renderQueueOffset_ = 0;
     int32_t renderQueue_;
     Color blendColor_ = Color::White();

@@ -8,9 +8,23 @@ namespace tfw::graphics {
 
 using ui::Graphics;
 
+MaterialManager* MaterialManager::instance_ = nullptr;
+
 MaterialManager& MaterialManager::GetInstance() {
     static MaterialManager instance;
+    instance_ = &instance;
     return instance;
+}
+
+void MaterialManager::ForgetImage(const Image* image) {
+    if (instance_ == nullptr || image == nullptr) return;
+    auto found = instance_->materlas_.find(image);
+    if (found == instance_->materlas_.end()) return;
+    for (auto& entry : found->second) {
+        entry.second->ForgetImage();
+        instance_->retired_.push_back(std::move(entry.second));
+    }
+    instance_->materlas_.erase(found);
 }
 
 Material* MaterialManager::GetMaterial(const Graphics& g, Image* image, const Color* colors,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "core/String.h"
 #include "draw/Color.h"
@@ -40,12 +41,18 @@ public:
         return GetMaterial(g, nullptr, nullptr, 0, 1.0f, false, -1, clearDepth, clearColor, clearStencil);
     }
 
+    /// Called as an image is destroyed: its materials are retired (kept, so that batches still
+    /// pointing at them stay valid until the next frame start drops them).
+    static void ForgetImage(const Image* image);
+
 private:
     MaterialManager() = default;
+    static MaterialManager* instance_;
 
     using Table = std::unordered_map<String, std::unique_ptr<Material>>;
     std::unordered_map<const Image*, Table> materlas_;  // null stands for "no image"
-    ShaderBuilder builder_;                             // shared by every request
+    std::vector<std::unique_ptr<Material>> retired_;
+    ShaderBuilder builder_;  // shared by every request
 };
 
 }  // namespace tfw::graphics

@@ -1,6 +1,7 @@
 #include "resources/Image.h"
 
 #include "core/Log.h"
+#include "draw/MaterialManager.h"
 #include "host/Texture.h"
 
 namespace tfw {
@@ -13,6 +14,10 @@ Image::Image(std::shared_ptr<host::Texture> texture)
     : texture_(std::move(texture)),
       width_(texture_ ? texture_->Width() : 0),
       height_(texture_ ? texture_->Height() : 0) {}
+
+Image::~Image() {
+    graphics::MaterialManager::ForgetImage(this);
+}
 
 bool Image::HasStencil() const {
     const auto* target = dynamic_cast<const host::RenderTexture*>(texture_.get());

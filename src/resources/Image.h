@@ -40,6 +40,10 @@ public:
     Image() = default;
     /// An image around a texture; its alpha type starts undetermined.
     explicit Image(std::shared_ptr<host::Texture> texture);
+    /// Retires the materials made for the image.
+    ~Image() override;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
 
     /// The size of the image's pixels (not its standard size).
     int32_t GetWidth() const { return width_; }

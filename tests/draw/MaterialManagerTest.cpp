@@ -102,3 +102,23 @@ TEST_F(MaterialManagerTest, ClipClearAndQueueKeys) {
               "Tovra/Shape,q-1");
     g.EndGLRender(true);
 }
+
+TEST_F(MaterialManagerTest, BatchesOfADestroyedImageGoAtTheNextFrameStart) {
+    Graphics g(static_cast<tfw::Image*>(nullptr), nullptr);
+    g.ResetRender();
+    auto image = std::make_unique<tfw::Image>(std::make_shared<host::Texture>(8, 8));
+    const float vertices[] = {0, 0, 0, 8, 0, 0, 0, 8, 0};
+    const float uv[] = {0, 0, 8, 0, 0, 8};
+    const int32_t triangle[] = {0, 1, 2};
+    g.DrawPolygons(image.get(), vertices, uv, {}, triangle, nullptr);
+    ASSERT_EQ(g.GetMeshManager()->SortedMeshes().size(), 1u);
+    Material* material = g.GetMeshManager()->SortedMeshes()[0].first;
+    material->GetMaterial();
+    image.reset();
+    // The material outlives its image, without it, and never counts as made again.
+    EXPECT_EQ(material->GetImage(), nullptr);
+    material->GetMaterial();
+    EXPECT_TRUE(material->IsDisposed());
+    g.GetMeshManager()->BeginMesh();
+    EXPECT_TRUE(g.GetMeshManager()->SortedMeshes().empty());
+}
