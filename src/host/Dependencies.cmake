@@ -4,3 +4,6 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 target_link_libraries(host PRIVATE PkgConfig::SDL2 PNG::PNG ZLIB::ZLIB)
+# Ogg Vorbis decoding of the audio clips, private to the host as well.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+target_link_libraries(host PRIVATE PkgConfig::VORBISFILE)

@@ -22,6 +22,7 @@ Engine::Engine(EngineSettings settings)
     if (g_current) throw HostError("an engine is already running");
     if (settings.width <= 0 || settings.height <= 0) throw HostError("screen size must be positive");
     if (!settings.dataRoot.empty()) folders_ = std::make_unique<DataFolders>(settings.dataRoot);
+    audio_ = settings.audio ? std::move(settings.audio) : CreateNullAudioDevice([this] { return timeMicros_; });
     g_current = this;
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/ApplicationComponent.h"
+#include "host/AudioDevice.h"
 #include "host/Clock.h"
 #include "host/DataFolders.h"
 #include "host/FrontEnd.h"
@@ -59,6 +60,7 @@ struct EngineSettings {
     int32_t height = 560;
     std::unique_ptr<IClock> clock;   // null: a virtual clock
     std::filesystem::path dataRoot;  // the persistent data folder; empty: none
+    std::unique_ptr<AudioDevice> audio;  // null: the headless device on the engine's frame time
 };
 
 class Engine {
@@ -128,6 +130,9 @@ class Engine {
     ImmediateGL& GL() { return gl_; }
     /// The immediate GUI of the GUI passes; it draws only in the Repaint pass.
     ImmediateGui& Gui() { return gui_; }
+    /// The audio device: the window's sound card, or the headless device, which follows the
+    /// frame time (TimeMicros).
+    AudioDevice& Audio() { return *audio_; }
 
     // Application ---------------------------------------------------------------------------
     /// Asks the engine to stop after the current frame (the quit entry then runs).
@@ -167,6 +172,7 @@ class Engine {
     ApplicationComponent* app_ = nullptr;
     std::unique_ptr<DataFolders> folders_;
     std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<AudioDevice> audio_;
 
     bool started_ = false;
     bool stopped_ = false;

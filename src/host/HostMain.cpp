@@ -154,6 +154,11 @@ int RunHostOrThrow(const HostOptions& o, ApplicationComponent& app) {
     settings.height = o.height;
     settings.clock = virtualClock ? CreateVirtualClock() : CreateRealClock();
     settings.dataRoot = root;
+    if (window) {
+        std::string why;
+        settings.audio = CreateSdlAudioDevice(&why);
+        if (!settings.audio) WriteLog("arcade: no audio device could be opened (" + why + "); playing silently");
+    }
     Engine engine(std::move(settings));
 
     std::unique_ptr<SignalWatcher> signals;

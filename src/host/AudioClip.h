@@ -1,0 +1,54 @@
+#pragma once
+// A sound decoded into memory: 16-bit samples, mono or stereo, at the clip's own rate. Clips
+// are shared: every audio source that plays one keeps it alive.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class AudioClip {
+public:
+    /// Longest clip accepted, in frames (about 23 minutes at 48 kHz): larger files are refused
+    /// before their samples are allocated.
+    static constexpr int64_t kMaxFrames = int64_t{1} << 26;
+    /// Largest clip file read from the package, in bytes.
+    static constexpr int64_t kMaxFileBytes = int64_t{64} << 20;
+
+    /// Decodes Ogg Vorbis bytes. Streams of more than two channels keep the first two.
+    /// HostError when the bytes are not a Vorbis stream or the clip is too long.
+    static std::shared_ptr<const AudioClip> DecodeOgg(std::span<const uint8_t> bytes, std::string name);
+    /// A clip of interleaved samples (generated sounds, tests). `channels` is 1 or 2.
+    static std::shared_ptr<const AudioClip> FromSamples(std::vector<int16_t> interleaved, int32_t channels,
+                                                        int32_t sampleRate, std::string name);
+    /// The packaged clip of `path` (no extension, "/" between folders) below `packageFolder`:
+    /// the file `path` + ".ogg", else the file `path` itself. Null when neither exists or the
+    /// path would leave the folder; HostError when the file is not a clip.
+    static std::shared_ptr<const AudioClip> LoadPackaged(const std::filesystem::path& packageFolder,
+                                                         const std::string& path);
+
+    const std::string& Name() const { return name_; }
+    int32_t Channels() const { return channels_; }
+    int32_t SampleRate() const { return rate_; }
+    /// Sample frames (one sample per channel each).
+    int64_t Frames() const { return static_cast<int64_t>(samples_.size()) / channels_; }
+    /// Length in seconds and in microseconds (rounded down).
+    double Length() const { return static_cast<double>(Frames()) / rate_; }
+    int64_t LengthMicros() const { return Frames() * 1000000 / rate_; }
+    std::span<const int16_t> Samples() const { return samples_; }
+
+private:
+    AudioClip(std::vector<int16_t> samples, int32_t channels, int32_t rate, std::string name)
+        : samples_(std::move(samples)), channels_(channels), rate_(rate), name_(std::move(name)) {}
+
+    std::vector<int16_t> samples_;
+    int32_t channels_;
+    int32_t rate_;
+    std::string name_;
+};
+
+}  // namespace host

@@ -1,0 +1,80 @@
+#include "resources/SoundBase.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "core/UiThreadDispatcher.h"
+#include "host/AudioDevice.h"
+#include "resources/SoundPlayer.h"
+
+namespace tfw {
+
+namespace {
+// soundList_: sounds may be made on any thread, so the list has its own lock.
+std::mutex g_listLock;
+std::vector<SoundBase*>& SoundList() {
+    static std::vector<SoundBase*> list;
+    return list;
+}
+}  // namespace
+
+SoundBase::SoundBase(Clip clip, int32_t type, int32_t loop)
+    : data_(std::move(clip)), type_(type), loop_(loop) {
+    std::lock_guard<std::mutex> lock(g_listLock);
+    SoundList().push_back(this);
+    listed_ = true;
+}
+
+SoundBase::~SoundBase() {
+    LeaveSoundList();
+    if (SoundPlayer* player = SoundPlayer::Peek()) player->Forget(this);
+}
+
+void SoundBase::LeaveSoundList() {
+    std::lock_guard<std::mutex> lock(g_listLock);
+    if (!listed_) return;
+    auto& list = SoundList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    listed_ = false;
+}
+
+int32_t SoundBase::SoundListSize() {
+    std::lock_guard<std::mutex> lock(g_listLock);
+    return static_cast<int32_t>(SoundList().size());
+}
+
+void SoundBase::Dispose() {
+    if (data_) {
+        // The clip is the engine's: let it go on the UI thread.
+        UiThreadDispatcher::Run(
+            [this]() -> std::any {
+                data_.reset();
+                return {};
+            },
+            true);
+    }
+    data_.reset();
+    type_ = 0;
+    LeaveSoundList();
+}
+
+int32_t SoundBase::state_() {
+    return GetState();
+}
+
+host::AudioSource* SoundBase::track_() const {
+    SoundPlayer* player = SoundPlayer::Peek();
+    return player ? player->GetAudioSource(this) : nullptr;
+}
+
+void SoundBase::SetLoop(int32_t loop) {
+    loop_ = loop;
+    if (host::AudioSource* source = track_()) source->SetLoop(loop == -1);
+}
+
+String SoundBase::ToString() const {
+    return "[" + name_ + "] " + Object::ToString();
+}
+
+}  // namespace tfw
