@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "host/Engine.h"
 #include "host/HostError.h"
@@ -272,6 +274,37 @@ void DesktopWindow::ScreenResized(int32_t width, int32_t height) {
     impl_->width = width;
     impl_->height = height;
     SDL_SetWindowSize(impl_->window, width * impl_->scale, height * impl_->scale);
+}
+
+std::optional<int32_t> DesktopWindow::ShowDialog(const DialogRequest& request) {
+    std::vector<std::string> labels = request.buttons;
+    if (labels.empty()) {
+        if (request.type == 3) {
+            labels = {"Yes", "No"};
+        } else {
+            labels = {"OK"};
+        }
+    }
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        SDL_MessageBoxButtonData b{};
+        b.buttonid = DialogButtonAnswer(request.type, i);
+        b.text = labels[i].c_str();
+        if (i == 0) b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i + 1 == labels.size()) b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons.push_back(b);
+    }
+    SDL_MessageBoxData box{};
+    box.flags = request.type == 2 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    box.window = impl_->window;
+    box.title = request.title.c_str();
+    box.message = request.message.c_str();
+    box.numbuttons = static_cast<int>(buttons.size());
+    box.buttons = buttons.data();
+    int pressed = 0;
+    // A box that cannot be shown leaves the answer to the engine's default.
+    if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) return std::nullopt;
+    return pressed;
 }
 
 RenderTarget DesktopWindow::ReadBack() const {

@@ -2,7 +2,7 @@
 // The desktop front end: a window that shows the framebuffer scaled by a whole factor and
 // reports the keyboard, the mouse (the left button as finger 0) and typed text as input.
 // Closing the window runs the application's quit; minimising pauses it; focus changes reach
-// the focus entry. SDL stays inside this file's .cpp; nothing else of the program sees it.
+// the focus entry. System dialogs are message boxes over the window. SDL stays inside this file's .cpp; nothing else of the program sees it.
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +24,8 @@ class DesktopWindow : public IFrontEnd {
     void PollEvents(int64_t frame, std::vector<HostEvent>& out) override;
     void Present(const RenderTarget& framebuffer, int64_t frame) override;
     void ScreenResized(int32_t width, int32_t height) override;
+    /// A message box over the window; blocks until a button is pressed.
+    std::optional<int32_t> ShowDialog(const DialogRequest& request) override;
 
     int32_t Scale() const;
     /// What the window shows now (its surface, window pixels, alpha 255).

@@ -252,6 +252,25 @@ bool Engine::RunFrame() {
     return true;
 }
 
+int32_t Engine::ShowDialog(const DialogRequest& request) {
+    int32_t answer = 0;
+    const char* from = "script";
+    if (std::optional<DialogAnswer> queued = input_.TakeDialogAnswer()) {
+        answer = queued->button;
+    } else {
+        std::optional<int32_t> shown;
+        for (IFrontEnd* f : frontEnds_) {
+            shown = f->ShowDialog(request);
+            if (shown) break;
+        }
+        from = shown ? "user" : "nobody";
+        answer = shown ? *shown : DefaultDialogAnswer(request.type);
+    }
+    WriteLog("host: dialog " + std::to_string(request.type) + " \"" + request.title + "\": " + request.message +
+             " -> " + std::to_string(answer) + " (" + from + ")");
+    return answer;
+}
+
 void Engine::Shutdown() {
     if (stopped_) return;
     stopped_ = true;

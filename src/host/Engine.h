@@ -32,6 +32,7 @@
 #include "host/InputState.h"
 #include "host/Preferences.h"
 #include "host/RenderTarget.h"
+#include "host/SystemDialog.h"
 
 namespace host {
 
@@ -135,6 +136,10 @@ class Engine {
     AudioDevice& Audio() { return *audio_; }
 
     // Application ---------------------------------------------------------------------------
+    /// The engine's version text; its digits up to the first other character (dots skipped)
+    /// read as one number give 540.
+    static constexpr const char* kVersion = "5.4.0f1";
+    static const char* Version() { return kVersion; }
     /// Asks the engine to stop after the current frame (the quit entry then runs).
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -152,6 +157,9 @@ class Engine {
     const GuiEvent* CurrentGuiEvent() const { return currentGui_; }
     InputState& Input() { return input_; }
     const InputState& Input() const { return input_; }
+    /// Shows a modal system dialog and returns the answer (SystemDialog.h): a queued input
+    /// answer first, then the front ends, else DefaultDialogAnswer. Each dialog is logged.
+    int32_t ShowDialog(const DialogRequest& request);
 
     // Hooks ---------------------------------------------------------------------------------
     /// Adds a stage that runs each frame after the GUI event passes and before the final

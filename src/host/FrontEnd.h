@@ -4,10 +4,12 @@
 // calls every attached front end in the order they were added.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/HostEvent.h"
 #include "host/RenderTarget.h"
+#include "host/SystemDialog.h"
 
 namespace host {
 
@@ -22,6 +24,9 @@ class IFrontEnd {
     virtual void ScreenResized(int32_t /*width*/, int32_t /*height*/) {}
     /// The engine stopped after `lastFrame` frames; the framebuffer holds the last frame.
     virtual void Shutdown(const RenderTarget& /*framebuffer*/, int64_t /*lastFrame*/) {}
+    /// Shows a modal dialog and blocks until it is answered; empty when this front end shows
+    /// no dialogs (the engine then asks the next one).
+    virtual std::optional<int32_t> ShowDialog(const DialogRequest& /*request*/) { return std::nullopt; }
 };
 
 }  // namespace host

@@ -178,6 +178,15 @@ bool Preferences::HasKey(const std::string& key) const {
     return entries_.count(key) != 0;
 }
 
+std::vector<std::string> Preferences::Keys() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> keys;
+    keys.reserve(entries_.size());
+    for (const auto& [key, value] : entries_)
+        keys.push_back(key);
+    return keys;
+}
+
 void Preferences::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
     if (entries_.erase(key)) dirty_ = true;

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace host {
 
@@ -37,6 +38,8 @@ class Preferences {
     void SetString(const std::string& key, std::string value);
     void SetInt(const std::string& key, int32_t value);
     bool HasKey(const std::string& key) const;
+    /// Every key, in bytewise order.
+    std::vector<std::string> Keys() const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
     /// Writes the file when something changed since the last write. Throws HostError; the

@@ -36,6 +36,12 @@ public:
         bool IsValid() const { return valid && Atlas != nullptr; }
     };
 
+    /// Milliseconds of asynchronous image loading spent in the current frame; the application
+    /// object clears it at the start of each frame.
+    static inline int64_t asyncImageTime_ = 0;
+    /// Unloads the images not drawn within their validity; none are kept for expiry yet.
+    static void UnuseExpirationImages() {}
+
     /// An empty image without texture.
     Image() = default;
     /// An image around a texture; its alpha type starts undetermined.

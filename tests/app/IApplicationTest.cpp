@@ -31,6 +31,11 @@ void Serve(IApplication& app, Done done) {
 class CreatedApp : public IApplication {
   public:
     void MarkCreated() { created_ = true; }
+    tfw::FormManagerBase* GetFormManager() override { return nullptr; }
+
+  protected:
+    void OnUpdate() override {}
+    void OnDraw() override {}
 };
 
 class IApplicationTest : public ::testing::Test {

@@ -1,0 +1,199 @@
+#pragma once
+// The form stack (bottom first; the last form is the top) and the frame that runs it: each
+// engine frame `Execute` initialises and finishes forms, updates the top form and paces the
+// frame; each repaint `OnDraw` paints the surfaces, in which the game's view draws the forms
+// (`Draw`) or, while forms change on a worker thread, the loading screen.
+//
+// Threads: `Execute`, `OnDraw`, `Draw` and the init-and-finish step run on the UI thread. Push
+// and pop from any thread run there through the UI-thread queue and return once the stack has
+// changed. A worker that changes the current form parks the UI thread at the end of an update
+// pass first (`BeginSynchronize`); while it holds the stack its pushes and pops run on it at
+// once, and the parked UI thread still runs the tasks that worker queues, so it never waits on a
+// queue nobody serves. During an asynchronous change the forms' Init and Finish run on the
+// manager's worker, and the UI thread leaves the stack alone.
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/AppEvent.h"
+#include "app/FormBase.h"
+
+namespace tfw {
+
+class Graphics;
+class JThread;
+
+class FormManagerBase {
+  public:
+    FormManagerBase();
+    virtual ~FormManagerBase();
+    FormManagerBase(const FormManagerBase&) = delete;
+    FormManagerBase& operator=(const FormManagerBase&) = delete;
+
+    // The stack -----------------------------------------------------------------------------
+    /// Forms on the stack, finishing ones included.
+    int32_t GetFormsNum() const;
+    /// The form at `index` (0 = bottom); IndexOutOfRangeException outside the stack.
+    std::shared_ptr<FormBase> GetForm(int32_t index) const;
+    /// The top form, or null.
+    std::shared_ptr<FormBase> GetTopForm() const;
+    /// The form whose operation runs now, else the top form.
+    std::shared_ptr<FormBase> GetCurrentForm() const;
+
+    /// Pushes `form` on top. Always true.
+    bool Push(std::shared_ptr<FormBase> form);
+    /// Pushes `form` directly above `position`.
+    bool Push(const FormBase* position, std::shared_ptr<FormBase> form);
+    /// Pushes `form` directly above `position` (below it with `before`); a form already on the
+    /// stack moves and keeps its mode, a new one starts at mode 0. Without a usable `position`:
+    /// on top, or at the bottom with `before`. Nothing once the player confirmed quitting.
+    bool Push(const FormBase* position, std::shared_ptr<FormBase> form, bool before);
+    /// Pops the top form.
+    bool Pop();
+    /// Marks `form` (null: the top form) finishing; it leaves at the next finish step.
+    bool Pop(const FormBase* form);
+    /// Makes `form` the only live form: every other form finishes. With `async` its Init and the
+    /// others' Finish run on a worker thread behind the loading screen.
+    bool ChangeCurrentForm(std::shared_ptr<FormBase> form, bool async);
+    /// `form` is not finishing.
+    bool CheckUsable(const FormBase* form) const;
+    /// Sends the exit event and marks every form finishing.
+    bool RemoveAllForms();
+    /// Forms are being initialised or finished on the worker, or such a change is requested.
+    bool IsFormChanging() const;
+
+    /// Worker side of the synchronisation: parks the UI thread at the end of its next update
+    /// pass and holds the stack until `EndSynchronize`.
+    void BeginSynchronize();
+    void EndSynchronize();
+    /// The init and finish step (UI thread).
+    void ExecuteInitAndFinish();
+    /// Interrupts the init-and-finish worker and waits for it to end, serving the UI-thread queue
+    /// meanwhile; an exception it raised stays in `asyncException_`.
+    void StopAsyncThread();
+
+    // Events and keys -----------------------------------------------------------------------
+    /// Delivers an event to the running application's form manager, when both exist.
+    static void ProcessEvent(AppEventType type, std::vector<std::any> args = {});
+    /// Delivers `e` from the top form down until a live form consumes it; the exit event once.
+    void ProcessEvent(const AppEvent& e);
+    /// The back key: the first live form from the top that consumes it, else the quit dialog.
+    void ProcessBackKey();
+    /// Asks for the quit dialog in the next update pass.
+    void ShowTerminationDialog();
+    /// Shows the quit dialog; true when the player confirmed.
+    virtual bool DoTerminationDialog();
+    /// The next update pass makes no catch-up updates.
+    void Deactivate();
+    void DrawAllForms() { drawall_ = true; }
+    void DrawAllForms(bool /*unused*/) { drawall_ = true; }
+    bool IsTerminationConfirmed() const { return termination_.load(); }
+
+    // The frame -----------------------------------------------------------------------------
+    /// Runs update passes until one completes (UI thread). Always true.
+    bool Execute();
+    /// The after-update step: soft labels, pacing below engine 540, frame counter, `Updated`.
+    void OnUpdated();
+    /// The draw pass (UI thread, repaint pass).
+    virtual void OnDraw();
+    /// Draws the visible forms, or the loading screen while the worker runs.
+    void Draw(Graphics* g);
+    /// 120 while forms change; else the top form's own rate; else `tagFps_`.
+    int32_t GetTargetFps() const;
+    void SetPause(bool b);
+    bool IsPause() const { return pause_; }
+    bool IsPauseToast() const { return pauseToast_; }
+    /// Asks the next update pass to resume the top form; clears touches and keys.
+    virtual void Resume();
+    /// Latches the keys for the coming update.
+    virtual void PreUpdate();
+    virtual void Updated() {}
+    virtual void PreDraw() {}
+    virtual void Drawn() {}
+    /// Passes counted in the last complete second (at least 1).
+    int32_t GetFps() const { return fps_; }
+
+    /// Target frames per second, set by the game before each `Execute`.
+    int32_t tagFps_ = 0;
+
+  protected:
+    /// What the loading screen shows: the current surface's game area and the spinner's turn.
+    struct LoadingScreen {
+        int32_t width = 0;
+        int32_t height = 0;
+        int64_t elapsedMillis = 0;
+        /// 30 degrees for every whole 100 ms since the change began.
+        float spinnerDegrees = 0;
+    };
+    /// Paints the loading screen: a black game area, the framework pack's spinner (sprite set 2)
+    /// near the bottom-right corner and "Loading" in white beside it. Until the drawing engine
+    /// offers text and sprites the base paints nothing; programs that draw otherwise override it.
+    virtual void DrawLoadingScreen(Graphics* g, const LoadingScreen& screen);
+
+  private:
+    // Stack access under `stackMutex_`: short holds, no form operation runs under it.
+    int32_t IndexOfLocked(const FormBase* form) const;
+    std::shared_ptr<FormBase> FormAt(int32_t index) const;
+    void ShowLabelsOf(const FormBase& form) const;
+    /// Runs a stack change on the UI thread and waits, or at once where that is safe.
+    template <class F>
+    void RunStackChange(F&& change);
+    bool HoldsSynchronize() const;
+    void PushNow(const FormBase* position, std::shared_ptr<FormBase> form, bool before);
+    void PopNow(const FormBase* form);
+    void InitAndFinishPasses();
+    void AfterFormChange();
+    void Warn(const FormBase& form, const char* operation);
+    void ReapAsyncThread();
+    bool AsyncRunning() const { return asyncRunning_.load(std::memory_order_acquire); }
+    void ClearStack();
+    void StopAndClear();
+
+    bool UpdatePass();
+    bool UpdatePassBody();
+    int32_t UpdateCount(FormBase& top);
+    void RunReservedSave();
+    void ServeSynchronize();
+
+    mutable std::recursive_mutex stackMutex_;
+    std::vector<std::shared_ptr<FormBase>> formStack_;
+    std::atomic<bool> drawall_{true};
+    std::shared_ptr<FormBase> currentForm_;
+    std::atomic<bool> showTerminationDialog_{false};
+    std::atomic<bool> termination_{false};
+    std::atomic<bool> requestSynchronize_{false};
+    std::atomic<bool> synchronizing_{false};
+    std::atomic<std::thread::id> syncHolder_{};
+    std::atomic<std::thread::id> thread_{};
+    std::atomic<bool> notifiedExitEvent_{false};
+    std::atomic<bool> warning_{false};
+    std::shared_ptr<FormBase> endUpdateForm_;
+    std::atomic<bool> asyncChange_{false};
+    std::unique_ptr<JThread> asyncThread_;
+    std::atomic<bool> asyncRunning_{false};
+    std::mutex asyncMutex_;
+    std::exception_ptr asyncException_;
+    int64_t asyncBeginTime_ = 0;
+    /// Per form made current: whether the game was being played when it first became current.
+    /// Held weakly, so a form nobody keeps any more is forgotten.
+    std::vector<std::pair<std::weak_ptr<FormBase>, bool>> formIsGame_;
+
+    bool resume_ = false;
+    bool softlabel_ = true;
+    bool pause_ = false;
+    bool pauseToast_ = false;
+    int64_t endUpdateTime_ = 0;
+    int32_t frameRateBuf_ = 0;
+    int64_t oldTime_ = 0;
+    int64_t fpsTime_ = 0;
+    int32_t fps_ = 1;
+    int32_t frameCount_ = 0;
+};
+
+}  // namespace tfw

@@ -1,0 +1,400 @@
+// The frame of the form manager: the update passes of `Execute`, the after-update step with its
+// pacing and frame counter, and the draw pass.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/Canvas.h"
+#include "app/FepPanel.h"
+#include "app/FormManagerBase.h"
+#include "app/IApplication.h"
+#include "app/SaveRecorder.h"
+#include "app/SurfaceManagerBase.h"
+#include "core/JSystem.h"
+#include "core/Log.h"
+#include "resources/Image.h"
+#include "resources/ResourceManager.h"
+#include "resources/SoundPlayer.h"
+#include "services/Config.h"
+#include "services/InterstitialAd.h"
+#include "services/NotifyManager.h"
+#include "services/TovraBase.h"
+#include "services/TovraPlugin.h"
+
+namespace tfw {
+
+namespace {
+
+int64_t Now() {
+    return IApplication::UptimeMillis();
+}
+
+// Clears the operation's form on every way out.
+struct CurrentFormScope {
+    std::recursive_mutex& mutex;
+    std::shared_ptr<FormBase>& slot;
+    CurrentFormScope(std::recursive_mutex& m, std::shared_ptr<FormBase>& s, std::shared_ptr<FormBase> form)
+        : mutex(m), slot(s) {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        slot = std::move(form);
+    }
+    ~CurrentFormScope() {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        slot.reset();
+    }
+};
+
+}  // namespace
+
+bool FormManagerBase::Execute() {
+    while (!UpdatePass()) {
+    }
+    endUpdateTime_ = Now();
+    std::shared_ptr<FormBase> top = GetTopForm();
+    bool keep = top && top->GetProcessMode() != FormBase::kNew && top->GetProcessMode() != FormBase::kFinishing;
+    if (Config::DEBUG_SLOW && Canvas::GetInstance()->CheckKeyState(Canvas::KEY_ASTERISK)) keep = false;
+    std::lock_guard<std::recursive_mutex> lock(stackMutex_);
+    endUpdateForm_ = keep ? top : nullptr;
+    return true;
+}
+
+bool FormManagerBase::UpdatePass() {
+    bool complete = false;
+    try {
+        complete = UpdatePassBody();
+    } catch (...) {
+        TovraBase* base = TovraBase::GetInstance();
+        if (!base->reserveSaveEnable.load()) base->reserveSaveEnable = true;
+        RunReservedSave();
+        throw;
+    }
+    RunReservedSave();
+    return complete;
+}
+
+void FormManagerBase::StopAndClear() {
+    StopAsyncThread();
+    ClearStack();
+}
+
+void FormManagerBase::ClearStack() {
+    std::lock_guard<std::recursive_mutex> lock(stackMutex_);
+    formStack_.clear();
+}
+
+bool FormManagerBase::UpdatePassBody() {
+    thread_.store(std::this_thread::get_id());
+    Canvas* canvas = Canvas::GetInstance();
+    IApplication* app = IApplication::GetCurrentApp();
+    auto terminating = [app] { return app != nullptr && app->IsTermination(); };
+
+    if (GetFormsNum() == 0) {
+        ServeSynchronize();
+        return true;
+    }
+    if (terminating()) {
+        StopAndClear();
+        return true;
+    }
+    if (app != nullptr && !app->Visibe()) {
+        Deactivate();
+        SoundPlayer::GetInstance()->Suspend();
+        IApplication::Sleep(100);
+        ServeSynchronize();
+        return true;
+    }
+    SoundPlayer::GetInstance()->Resume();
+    SurfaceManagerBase* sm = canvas->GetSurfaceManager();
+    if (NotifyManager* notify = NotifyManager::GetInstance()) notify->UpdateValues();
+
+    // The recorder's lock is taken for the forms' work; every way out of the pass gives it back.
+    SaveRecorder* recorder = SaveRecorder::GetInstance();
+    struct RecorderLock {
+        SaveRecorder* recorder;
+        bool held;
+        ~RecorderLock() {
+            if (held) recorder->Unlock(false);
+        }
+    } recorderLock{recorder, false};
+    if (recorder != nullptr) {
+        recorder->Lock();
+        recorderLock.held = true;
+    }
+
+    if (resume_) {
+        std::shared_ptr<FormBase> top = GetTopForm();
+        CurrentFormScope scope(stackMutex_, currentForm_, top);
+        if (top && top->IsAlive() && top->Resume()) {
+            resume_ = false;
+        } else if (top) {
+            Warn(*top, "Resume");
+        }
+    }
+
+    ExecuteInitAndFinish();
+    if (terminating()) {
+        StopAndClear();
+        return true;
+    }
+    if (showTerminationDialog_.exchange(false)) {
+        if (DoTerminationDialog()) {
+            ProcessEvent(AppEvent(AppEventType::Exit, {}));
+            termination_ = true;
+            RemoveAllForms();
+            return true;
+        }
+    }
+    if (sm != nullptr) {
+        std::shared_ptr<FormBase> top = GetTopForm();
+        if (!top || top->GetProcessMode() == FormBase::kRunning) sm->DoEvents();
+    }
+    ExecuteInitAndFinish();
+
+    bool updateForms = !(pause_ || AsyncRunning());
+    if (!updateForms) PreUpdate();
+    if (updateForms) {
+        panel::FepPanel* panel = panel::FepPanel::Current();
+        if (panel != nullptr && panel->Update()) ExecuteInitAndFinish();
+    }
+    std::shared_ptr<FormBase> top = updateForms ? GetTopForm() : nullptr;
+    if (top) {
+        int32_t mode = top->GetProcessMode();
+        if (mode == FormBase::kRunning) {
+            PreUpdate();
+            top->SetProcessMode(FormBase::kUpdating);
+        } else if (mode != FormBase::kUpdating) {
+            top = nullptr;  // updated in this frame already, or new, or finishing
+        }
+    }
+    if (top) {
+        int32_t n = UpdateCount(*top);
+        CurrentFormScope scope(stackMutex_, currentForm_, top);
+        for (int32_t k = 0; k < n; ++k) {
+            if (k > 0) {
+                int32_t updated = FormBase::kUpdated;
+                top->formProcMode_.compare_exchange_strong(updated, FormBase::kUpdating);
+            }
+            bool complete = panel::FepPanel::Current() != nullptr || top->Update();
+            if (complete) {
+                int32_t updating = FormBase::kUpdating;
+                top->formProcMode_.compare_exchange_strong(updating, FormBase::kUpdated);
+            }
+            if (GetTopForm() != top) break;
+        }
+        return false;
+    }
+
+    // After the update.
+    if (recorder != nullptr) {
+        recorderLock.held = false;
+        recorder->Unlock(true);
+    }
+    OnUpdated();
+    ServeSynchronize();
+    if (terminating()) StopAndClear();
+    return true;
+}
+
+int32_t FormManagerBase::UpdateCount(FormBase& top) {
+    // A target rate below 1 (none set yet) counts as 1, so the rule never divides by zero.
+    int32_t fps = std::max(1, GetTargetFps());
+    bool sameForm;
+    {
+        std::lock_guard<std::recursive_mutex> lock(stackMutex_);
+        sameForm = endUpdateForm_.get() == &top;
+    }
+    if (!sameForm) frameRateBuf_ = 0;
+    int32_t n = 1;
+    int32_t u = top.updateFrameRate_;
+    if (u != -1 && u > 0) {
+        int32_t a = std::max(1, u / fps);
+        int32_t b = std::max(1, 1000 / u);
+        int32_t c = frameRateBuf_ + 1000 / fps - b;
+        int32_t d = c / b;
+        n = d + a;
+        frameRateBuf_ = c - d * b;
+    }
+    if (sameForm && top.frameSkip_) {
+        int64_t e = Now() - endUpdateTime_;
+        if (e < 1000) {
+            e = std::min<int64_t>(e, 2000 / fps);
+            int32_t r = u == -1 || u <= 0 ? fps : u;
+            auto m = static_cast<int32_t>(static_cast<double>(e) / (1000.0 / r) + 0.1);
+            n = std::max(n, m);
+        }
+    }
+    return n;
+}
+
+void FormManagerBase::RunReservedSave() {
+    TovraBase* base = TovraBase::GetInstance();
+    if (!base->reserveSaveEnable.load()) return;
+    int32_t kind = base->reserveSave.load();
+    if (kind != 1 && kind != 2) return;
+    base->reserveSave = 0;
+    for (int32_t attempt = 1; attempt <= 3; ++attempt) {
+        try {
+            if (kind == 1) {
+                base->Save();
+            } else {
+                base->SaveAll();
+            }
+            return;
+        } catch (...) {
+            if (attempt == 3) {
+                Log::Info("reserved save dropped", std::current_exception());
+                return;
+            }
+            JSystem::Gc();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    }
+}
+
+void FormManagerBase::OnUpdated() {
+    Canvas* canvas = Canvas::GetInstance();
+    canvas->UpdateSoftLabel();
+    Canvas::BackLight(true);
+    if (tagFps_ >= 1) {
+        int32_t t = Config::DEBUG_SLOW && canvas->CheckKeyState(Canvas::KEY_ASTERISK) ? 1 : tagFps_;
+        int64_t f = 1000 / t;
+        if (TovraPlugin::GetEngineVersion() < 540) {
+            try {
+                SurfaceManagerBase* sm = canvas->GetSurfaceManager();
+                while (Now() - oldTime_ < f) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(0));
+                    if (sm != nullptr) sm->CheckScreenRotation();
+                }
+            } catch (...) {
+                // The frame just starts early.
+            }
+        }
+        int64_t now = Now();
+        oldTime_ = now;
+        if (now - fpsTime_ < 1000) {
+            ++frameCount_;
+        } else {
+            fps_ = std::max(frameCount_, 1);
+            frameCount_ = 0;
+            fpsTime_ = now;
+        }
+    }
+    Updated();
+}
+
+int32_t FormManagerBase::GetTargetFps() const {
+    if (IsFormChanging()) return 120;
+    std::shared_ptr<FormBase> top = GetTopForm();
+    if (top && top->frameRate_ != -1) return top->frameRate_;
+    return tagFps_;
+}
+
+void FormManagerBase::SetPause(bool b) {
+    pause_ = b;
+    if (b) {
+        pauseToast_ = true;
+        Deactivate();
+    }
+}
+
+void FormManagerBase::Resume() {
+    resume_ = true;
+    Canvas* canvas = Canvas::GetInstance();
+    if (SurfaceManagerBase* sm = canvas->GetSurfaceManager()) sm->ClearTouchComponent();
+    canvas->ClearKeyBuffer();
+}
+
+void FormManagerBase::PreUpdate() {
+    Canvas::GetInstance()->DecideKeyState();
+}
+
+void FormManagerBase::OnDraw() {
+    Canvas* canvas = Canvas::GetInstance();
+    SurfaceManagerBase* sm = canvas->GetSurfaceManager();
+    if (GetFormsNum() == 0) return;
+    if (AsyncRunning()) canvas->SetSoftLabel("", "", String(), String());
+    PreDraw();
+    if (Config::COUNT_ENABLE) {
+        Config::drawImageCount_ = 0;
+        Config::drawStringCount_ = 0;
+        Config::drawShapeCount_ = 0;
+        Config::drawImageArea_ = 0;
+        Config::drawSourceImageArea_ = 0;
+    }
+    Config::AdvanceCheckCount();
+    if (sm != nullptr) {
+        sm->ClearTouchComponent();
+        sm->AdjustSurfaceLayout();
+    }
+    {
+        Graphics* g = canvas->BeginPaint();
+        struct Close {
+            Canvas* canvas;
+            ~Close() { canvas->EndPaint(); }
+        } close{canvas};
+        if (sm != nullptr) {
+            sm->BeginTouchRegist(g);
+            sm->Draw(g);
+            sm->EndTouchRegist(g);
+            sm->DrawComponents(g);
+        }
+        InterstitialAd::DrawLoading(g);
+    }
+    Image::UnuseExpirationImages();
+    if (std::shared_ptr<FormBase> top = GetTopForm()) {
+        // Ready for the next frame's update.
+        for (int32_t from : {FormBase::kUpdating, FormBase::kUpdated}) {
+            int32_t expected = from;
+            if (top->formProcMode_.compare_exchange_strong(expected, FormBase::kRunning)) break;
+        }
+    }
+    Drawn();
+    ResourceManager::CloseJarCache();
+    IApplication* app = IApplication::GetCurrentApp();
+    if (app != nullptr && app->IsTermination()) StopAndClear();
+}
+
+void FormManagerBase::Draw(Graphics* g) {
+    if (!AsyncRunning()) {
+        std::vector<std::shared_ptr<FormBase>> forms;
+        {
+            std::lock_guard<std::recursive_mutex> lock(stackMutex_);
+            forms = formStack_;
+        }
+        try {
+            for (const std::shared_ptr<FormBase>& form : forms) {
+                if (form != forms.back() && !drawall_.load() && !form->CheckMainWindow()) continue;
+                CurrentFormScope scope(stackMutex_, currentForm_, form);
+                int32_t mode = form->GetProcessMode();
+                if (mode == FormBase::kNew || mode == FormBase::kFinishing) continue;
+                form->Draw(g);
+            }
+        } catch (...) {
+            // One form failing to draw costs this paint the forms above it, not the frame.
+            if (Config::PRINT) Log::Info("FormManagerBase.Draw", std::current_exception());
+        }
+    } else {
+        LoadingScreen screen;
+        int64_t now = Now();
+        if (asyncBeginTime_ == 0) {
+            asyncBeginTime_ = now;
+        } else {
+            screen.elapsedMillis = now - asyncBeginTime_;
+        }
+        if (SurfaceBase* surface = SurfaceManagerBase::CurrentSurface()) {
+            screen.width = surface->GetGameWidth();
+            screen.height = surface->GetGameHeight();
+        }
+        screen.spinnerDegrees = 30.0f * static_cast<float>(screen.elapsedMillis / 100);
+        try {
+            DrawLoadingScreen(g, screen);
+        } catch (...) {
+            if (Config::PRINT) Log::Info("FormManagerBase.Draw", std::current_exception());
+        }
+    }
+    drawall_ = false;
+}
+
+void FormManagerBase::DrawLoadingScreen(Graphics* /*g*/, const LoadingScreen& /*screen*/) {}
+
+}  // namespace tfw

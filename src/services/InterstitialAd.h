@@ -1,0 +1,16 @@
+#pragma once
+// Interstitial advertising. No advertisement loads on this platform, so there is never a loading
+// indicator to draw.
+
+namespace tfw {
+
+class Graphics;
+
+class InterstitialAd {
+  public:
+    InterstitialAd() = delete;
+    /// Draws the loading indicator while an advertisement loads.
+    static void DrawLoading(Graphics* /*g*/) {}
+};
+
+}  // namespace tfw

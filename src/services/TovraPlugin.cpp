@@ -1,0 +1,561 @@
+#include "services/TovraPlugin.h"
+
+#include <algorithm>
+#include <any>
+#include <cstdio>
+#include <optional>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <utility>
+
+#include "app/FepPanel.h"
+#include "app/IApplication.h"
+#include "core/Base64.h"
+#include "core/JCalendar.h"
+#include "core/JSystem.h"
+#include "core/JavaPlugin.h"
+#include "core/Log.h"
+#include "host/AtomicFile.h"
+#include "host/Engine.h"
+#include "host/HostLog.h"
+#include "services/Config.h"
+
+namespace tfw {
+
+namespace {
+
+constexpr int32_t kNotRead = 2147483647;
+// Device preferences live in the host's preference store under this prefix.
+constexpr std::string_view kPreferencePrefix = "device.";
+
+struct BridgeState {
+    std::mutex mutex;
+    IApplication* app = nullptr;
+    String release;  // null: not read
+    int32_t isTablet = -1;
+    int32_t systemBarHeight = kNotRead;
+    int32_t statusBarHeight = kNotRead;
+    int32_t engineVersion = kNotRead;
+    int32_t statusBarPosition = kNotRead;
+    int32_t lastCanvasWidth = 0, lastCanvasHeight = 0;
+    int32_t appWidth = -1, appHeight = -1;
+    float scaleRatio = 0;
+    int32_t scaleRatioReqWidth = 0, scaleRatioReqHeight = 0;
+    int32_t scaleRatioAppWidth = 0, scaleRatioAppHeight = 0;
+    float scaleRatioBase = 0;
+    String packageName;  // null: not read
+};
+
+BridgeState& State() {
+    static BridgeState state;
+    return state;
+}
+
+host::Engine* Engine() {
+    return host::Engine::Current();
+}
+
+// Runs a device reader on the UI thread and waits; at once when already there, or when no UI
+// thread is known yet (nobody would serve the queue).
+template <class T, class F>
+T OnUi(F&& reader) {
+    IApplication* app = TovraPlugin::App();
+    if (app == nullptr || !app->HasUiThread() || app->CheckUiThread()) return reader();
+    std::any result = app->RunOnUiThread(IApplication::UIMethod([&]() -> std::any { return std::any(reader()); }),
+                                         true);
+    return std::any_cast<T>(std::move(result));
+}
+
+template <class F>
+void OnUiVoid(F&& action) {
+    IApplication* app = TovraPlugin::App();
+    if (app == nullptr || !app->HasUiThread() || app->CheckUiThread()) {
+        action();
+        return;
+    }
+    app->RunOnUiThread(IApplication::ThreadStart([&] { action(); }), true);
+}
+
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+void WriteBytes(const std::filesystem::path& file, const ByteArray& data) {
+    host::WriteFileAtomically(
+        file, std::string_view(reinterpret_cast<const char*>(data.Data()), static_cast<size_t>(data.Size())));
+}
+
+// The editor's stand-in for the device storage: a folder of the data path.
+void WriteInEditorFolder(const char* sub, const String& name, const ByteArray& data) {
+    IApplication* app = TovraPlugin::App();
+    std::filesystem::path folder = std::filesystem::path(app ? app->GetDataPath().ToUtf8() : std::string()) / sub;
+    std::filesystem::create_directories(folder);
+    std::filesystem::path file = folder / name.ToUtf8();
+    WriteBytes(file, data);
+    Log::Info(String::FromUtf8(file.string()));
+}
+
+}  // namespace
+
+bool TovraPlugin::OnDevice() {
+    return JavaPlugin::DeviceSideAvailable() && !Config::ENGINE_EDITOR;
+}
+
+IApplication* TovraPlugin::App() {
+    BridgeState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.app != nullptr) return s.app;
+    }
+    return IApplication::GetCurrentApp();
+}
+
+void TovraPlugin::Init(int32_t language, bool log) {
+    {
+        BridgeState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.app = IApplication::GetCurrentApp();
+    }
+    JavaPlugin::Init();
+    OnUiVoid([&] {
+        // The host's device side needs no start; say so when logging is asked for.
+        if (OnDevice() && log)
+            host::WriteLog("device: started, language " + std::to_string(language));
+    });
+}
+
+void TovraPlugin::Finish() {
+    OnUiVoid([] {
+        if (OnDevice() && Config::PRINT) host::WriteLog("device: finished");
+    });
+}
+
+String TovraPlugin::GetRelease() {
+    BridgeState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.release.IsNull()) return s.release;
+    }
+    // Linux has no release of the phone system the callers compare against.
+    String release = OnUi<String>([] { return String("5.0"); });
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.release = release;
+    return release;
+}
+
+String TovraPlugin::ReleaseNumberOf(const String& release) {
+    std::u16string kept;
+    for (char16_t c : release.View()) {
+        if ((c >= u'0' && c <= u'9') || c == u'.') kept.push_back(c);
+    }
+    return kept.empty() ? String("7.0") : String(kept);
+}
+
+String TovraPlugin::GetReleaseNumber() {
+    return ReleaseNumberOf(GetRelease());
+}
+
+bool TovraPlugin::IsTablet() {
+    BridgeState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.isTablet != -1) return s.isTablet == 1;
+    }
+    // A desktop is no tablet.
+    int32_t answer = OnUi<int32_t>([] { return 0; });
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.isTablet = answer;
+    return answer == 1;
+}
+
+int32_t TovraPlugin::ScaleByResolution(int32_t value) {
+    IApplication* app = App();
+    float ratio = app ? app->GetResolutionScaleRatio() : 100.0f;
+    return static_cast<int32_t>(static_cast<float>(value) * ratio / 100.0f + 0.01f);
+}
+
+int32_t TovraPlugin::GetSystemBarHeight() {
+    BridgeState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.systemBarHeight != kNotRead) return s.systemBarHeight;
+    }
+    // A desktop window has no system bar.
+    int32_t answer = OnUi<int32_t>([] { return OnDevice() ? ScaleByResolution(0) : 0; });
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.systemBarHeight = answer;
+    return answer;
+}
+
+int32_t TovraPlugin::GetStatusBarHeight() {
+    int32_t answer = 0;
+    if (OnDevice() && GetEngineVersion() >= 530) {
+        // Nor a status bar.
+        answer = std::max(0, OnUi<int32_t>([] { return ScaleByResolution(0); }));
+    }
+    BridgeState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.statusBarHeight = answer;
+    return answer;
+}
+
+int32_t TovraPlugin::GetStatusBarPosition() {
+    BridgeState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.statusBarPosition != kNotRead) return s.statusBarPosition;
+    }
+    int32_t answer = OnUi<int32_t>([] { return 0; });
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.statusBarPosition = answer;
+    return answer;
+}
+
+int32_t TovraPlugin::ParseEngineVersion(std::string_view version) {
+    int64_t number = 0;
+    for (char c : version) {
+        if (c == '.') continue;
+        if (c < '0' || c > '9') break;
+        number = number * 10 + (c - '0');
+        // A version text is a few digits; keep a silly one from overflowing.
+        if (number > 214748364) break;
+    }
+    return static_cast<int32_t>(number);
+}
+
+int32_t TovraPlugin::GetEngineVersion() {
+    BridgeState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.engineVersion == kNotRead) s.engineVersion = ParseEngineVersion(host::Engine::Version());
+    return s.engineVersion;
+}
+
+String TovraPlugin::GetPackageName() {
+    BridgeState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.packageName.IsNull()) return s.packageName;
+    }
+    // No package on this platform, and the editor's player settings are not at hand.
+    String answer = OnUi<String>([] { return String(""); });
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.packageName = answer;
+    return answer;
+}
+
+void TovraPlugin::Fullscreen(bool enable) {
+    if (Config::FULLSCREEN) return;
+    OnUiVoid([enable] {
+        if (host::Engine* e = Engine()) e->SetResolution(e->ScreenWidth(), e->ScreenHeight(), enable);
+    });
+}
+
+bool TovraPlugin::IsFullscreen() {
+    return OnUi<bool>([] { return Engine() ? Engine()->FullScreen() : false; });
+}
+
+int32_t TovraPlugin::GetWidth() {
+    return OnUi<int32_t>([] {
+        BridgeState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (panel::FepPanel::Current() != nullptr) return s.lastCanvasWidth;
+        s.lastCanvasWidth = Engine() ? Engine()->ScreenWidth() : 0;
+        return s.lastCanvasWidth;
+    });
+}
+
+int32_t TovraPlugin::GetHeight() {
+    return OnUi<int32_t>([] {
+        BridgeState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (panel::FepPanel::Current() != nullptr) return s.lastCanvasHeight;
+        s.lastCanvasHeight = Engine() ? Engine()->ScreenHeight() : 0;
+        return s.lastCanvasHeight;
+    });
+}
+
+int32_t TovraPlugin::GetAppWidth() {
+    BridgeState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.appWidth != -1 && !Config::ENGINE_EDITOR) return s.appWidth;
+    }
+    // The engine's screen is the application area here, already at the rendering resolution.
+    int32_t answer = OnUi<int32_t>([] { return Engine() ? Engine()->ScreenWidth() : 0; });
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.appWidth = answer;
+    return answer;
+}
+
+int32_t TovraPlugin::GetAppHeight() {
+    BridgeState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.appHeight != -1 && !Config::ENGINE_EDITOR) return s.appHeight;
+    }
+    int32_t answer = OnUi<int32_t>([] { return Engine() ? Engine()->ScreenHeight() : 0; });
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.appHeight = answer;
+    return answer;
+}
+
+void TovraPlugin::UpdateAppSize() {
+    host::Engine* e = Engine();
+    if (e == nullptr) return;
+    bool screenTall = e->ScreenWidth() < e->ScreenHeight();
+    bool screenWide = e->ScreenWidth() > e->ScreenHeight();
+    BridgeState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.appWidth == -1 || s.appHeight == -1) return;
+    bool areaTall = s.appWidth < s.appHeight;
+    bool areaWide = s.appWidth > s.appHeight;
+    if ((screenTall && !areaTall) || (screenWide && !areaWide)) std::swap(s.appWidth, s.appHeight);
+}
+
+void TovraPlugin::ResetResolution() {
+    BridgeState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.appWidth = -1;
+    s.appHeight = -1;
+    s.statusBarHeight = kNotRead;
+}
+
+float TovraPlugin::GetScaleRatio(int32_t width, int32_t height) {
+    int32_t appWidth = GetAppWidth();
+    int32_t appHeight = GetAppHeight();
+    BridgeState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (width == s.scaleRatioReqWidth && height == s.scaleRatioReqHeight && appWidth == s.scaleRatioAppWidth &&
+            appHeight == s.scaleRatioAppHeight) {
+            return s.scaleRatio;
+        }
+        if (panel::FepPanel::Current() != nullptr && s.scaleRatioBase > 0)
+            return static_cast<float>(width * 100) / s.scaleRatioBase;
+    }
+    // Linux has no device ratio of its own: the area decides, as off the device.
+    float ratio = OnUi<float>([&] {
+        if (width == 0 || height == 0) return 0.0f;
+        return std::min(static_cast<float>(appWidth) * 100.0f / static_cast<float>(width),
+                        static_cast<float>(appHeight) * 100.0f / static_cast<float>(height));
+    });
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.scaleRatioReqWidth = width;
+    s.scaleRatioReqHeight = height;
+    s.scaleRatioAppWidth = appWidth;
+    s.scaleRatioAppHeight = appHeight;
+    s.scaleRatio = ratio;
+    s.scaleRatioBase = ratio > 0 ? static_cast<float>(width * 100) / ratio : 0;
+    return ratio;
+}
+
+int64_t TovraPlugin::GetClockTime() {
+    return OnUi<int64_t>([] { return JSystem::CurrentTimeMillis(); });
+}
+
+bool TovraPlugin::SetClockTime(int64_t /*time*/, int32_t /*precision*/) {
+    // The system clock is not ours to set.
+    return false;
+}
+
+std::vector<int32_t> TovraPlugin::GetBatteryInfo() {
+    return OnUi<std::vector<int32_t>>([] { return std::vector<int32_t>{0, 0}; });
+}
+
+bool TovraPlugin::SupportsDepth24() {
+    // The host's render targets always carry a 24-bit depth buffer.
+    return true;
+}
+
+String TovraPlugin::FindReferrerValue(const String& text, const String& key) {
+    if (text.IsNull()) return String();
+    if (key.IsNull()) return text;
+    std::u16string_view t = text.View();
+    size_t p = 0;
+    while (p < t.size()) {
+        size_t eq = t.find(u'=', p);
+        if (eq == std::u16string_view::npos) break;
+        std::u16string_view name = t.substr(p, eq - p);
+        while (!name.empty() && name.front() <= u' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() <= u' ') name.remove_suffix(1);
+        size_t amp = t.find(u'&', eq + 1);
+        if (amp == std::u16string_view::npos) amp = t.size();
+        std::u16string_view value = t.substr(eq + 1, amp - eq - 1);
+        p = amp + 1;
+        if (name == key.View()) return String(value);
+    }
+    return String();
+}
+
+String TovraPlugin::GetInstallReferrer(const String& key) {
+    if (!OnDevice()) return String();
+    // Nothing installs this program through a store that passes a referrer.
+    String text = OnUi<String>([] { return String(); });
+    return FindReferrerValue(text, key);
+}
+
+void TovraPlugin::ShowToast(const String& text, int32_t /*duration*/) {
+    OnUiVoid([&] { host::WriteLog("toast: " + text.ToUtf8()); });
+}
+
+void TovraPlugin::Vibrator(const std::vector<int64_t>& /*pattern*/) {
+    // A desktop does not vibrate.
+}
+
+String TovraPlugin::StampedName(const String& file) {
+    std::unique_ptr<JCalendar> c = JCalendar::GetInstance();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", c->Get(1), c->Get(2) + 1, c->Get(5), c->Get(11),
+                  c->Get(12), c->Get(13));
+    String name = file;
+    if (name.IndexOf(u'.') < 0) name = String(stamp) + "." + name;
+    std::u16string out;
+    std::u16string_view v = name.View();
+    const std::u16string s16 = String(stamp).ToU16();
+    for (size_t i = 0; i < v.size();) {
+        if (v.substr(i, 6) == u"{date}") {
+            out += s16;
+            i += 6;
+        } else {
+            out.push_back(v[i++]);
+        }
+    }
+    return String(out);
+}
+
+bool TovraPlugin::SaveToSd(const String& file, const ByteArray& data, String& saved) {
+    saved = String();
+    String name;
+    bool stored = OnUi<bool>([&] {
+        name = StampedName(file);
+        if (Config::ENGINE_EDITOR) {
+            WriteInEditorFolder("sd", name, data);
+            return false;
+        }
+        if (!OnDevice()) return false;
+        host::Engine* e = Engine();
+        std::string plain = name.ToUtf8();
+        // Only a plain file name may reach the storage folder; a path in it is refused.
+        if (e == nullptr || !IsPlainFileName(plain)) return false;
+        WriteBytes(e->Folders().Ensure(host::DataFolder::Screenshots) / plain, data);
+        return true;
+    });
+    if (stored) saved = name;
+    return stored;
+}
+
+bool TovraPlugin::SaveToTmpCaptureDirectory(const String& file, const ByteArray& data, String& saved) {
+    saved = String();
+    OnUiVoid([&] {
+        String name = StampedName(file);
+        if (Config::ENGINE_EDITOR) WriteInEditorFolder("tmp/capture", name, data);
+    });
+    return false;
+}
+
+void TovraPlugin::PutPreference(const String& key, const ByteArray& data) {
+    if (!OnDevice()) return;
+    OnUiVoid([&] {
+        if (host::Engine* e = Engine())
+            e->Prefs().SetString(std::string(kPreferencePrefix) + key.ToUtf8(), Base64::Encode(data.Span()).ToUtf8());
+    });
+}
+
+ByteArray TovraPlugin::GetPreference(const String& key) {
+    if (!OnDevice()) return ByteArray();
+    return OnUi<ByteArray>([&] {
+        host::Engine* e = Engine();
+        std::string k = std::string(kPreferencePrefix) + key.ToUtf8();
+        if (e == nullptr || !e->Prefs().HasKey(k)) return ByteArray();
+        std::optional<std::vector<uint8_t>> bytes = Base64::Decode(String::FromUtf8(e->Prefs().GetString(k)));
+        // A value this bridge did not write reads as missing.
+        return bytes ? ByteArray(std::move(*bytes)) : ByteArray();
+    });
+}
+
+std::vector<String> TovraPlugin::GetPreferenceKeys() {
+    if (!OnDevice()) return {};
+    return OnUi<std::vector<String>>([] {
+        std::vector<String> keys;
+        if (host::Engine* e = Engine()) {
+            for (const std::string& k : e->Prefs().Keys()) {
+                if (k.starts_with(kPreferencePrefix)) keys.push_back(String::FromUtf8(k.substr(kPreferencePrefix.size())));
+            }
+        }
+        return keys;
+    });
+}
+
+void TovraPlugin::RemovePreference(const String& key) {
+    if (!OnDevice()) return;
+    OnUiVoid([&] {
+        if (host::Engine* e = Engine()) e->Prefs().DeleteKey(std::string(kPreferencePrefix) + key.ToUtf8());
+    });
+}
+
+void TovraPlugin::CancelNotifications(bool notify, bool alarm) {
+    if (!notify && !alarm) return;
+    // The desktop keeps no local notifications to cancel.
+}
+
+String TovraPlugin::GetGCMRegistrationId() {
+    return String();
+}
+
+std::vector<String> TovraPlugin::GetNotificationData() {
+    return {};
+}
+
+void TovraPlugin::RemoveNotificationData() {}
+
+int32_t TovraPlugin::GetNotificationFilter() {
+    return 0;
+}
+
+void TovraPlugin::SetNotificationBackground(bool /*background*/) {}
+
+int32_t TovraPlugin::ShowDialog(int32_t type, const String& title, const String& text, const String& buttons) {
+    return OnUi<int32_t>([&] {
+        if (IApplication* app = App()) app->Deactivate();
+        host::DialogRequest request;
+        request.type = type;
+        request.title = title.ToUtf8();
+        request.message = text.ToUtf8();
+        if (!buttons.IsNull()) {
+            std::string all = buttons.ToUtf8();
+            size_t from = 0;
+            for (;;) {
+                size_t comma = all.find(',', from);
+                request.buttons.push_back(all.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
+        }
+        // On and off the device the host answers: its window, the input script, or the default.
+        host::Engine* e = Engine();
+        return e ? e->ShowDialog(request) : host::DefaultDialogAnswer(type);
+    });
+}
+
+void TovraPlugin::ResetForTest() {
+    BridgeState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.app = nullptr;
+    s.release = String();
+    s.isTablet = -1;
+    s.systemBarHeight = kNotRead;
+    s.statusBarHeight = kNotRead;
+    s.engineVersion = kNotRead;
+    s.statusBarPosition = kNotRead;
+    s.lastCanvasWidth = s.lastCanvasHeight = 0;
+    s.appWidth = s.appHeight = -1;
+    s.scaleRatio = 0;
+    s.scaleRatioReqWidth = s.scaleRatioReqHeight = 0;
+    s.scaleRatioAppWidth = s.scaleRatioAppHeight = 0;
+    s.scaleRatioBase = 0;
+    s.packageName = String();
+}
+
+}  // namespace tfw
