@@ -8,6 +8,7 @@
 
 #include "app/Canvas.h"
 #include "app/FormManagerBase.h"
+#include "app/IApplication.h"
 
 namespace tfw {
 
@@ -28,7 +29,14 @@ void FormBase::SetSoftLabel(const String& l, const String& r, const String& l3, 
     rightSoftLabel_ = r;
     softLabel3_ = l3;
     softLabel4_ = l4;
-    Canvas::GetInstance()->SetSoftLabel(l, r, l3, l4);
+    // The canvas belongs to the UI thread; a form initialised on a worker reaches it from there.
+    auto show = [&] { Canvas::GetInstance()->SetSoftLabel(l, r, l3, l4); };
+    IApplication* app = IApplication::GetCurrentApp();
+    if (app == nullptr || !app->HasUiThread() || app->CheckUiThread()) {
+        show();
+    } else {
+        app->RunOnUiThread(IApplication::ThreadStart(show), true);
+    }
 }
 
 bool FormBase::Push(std::shared_ptr<FormBase> form) {

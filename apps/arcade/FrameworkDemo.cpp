@@ -1,0 +1,222 @@
+#include "FrameworkDemo.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "app/Canvas.h"
+#include "core/Exception.h"
+#include "core/JThread.h"
+#include "host/Engine.h"
+#include "host/HostLog.h"
+
+namespace demo {
+
+namespace {
+
+host::Engine* Engine() {
+    return host::Engine::Current();
+}
+
+const char* EventName(tfw::AppEventType type) {
+    switch (type) {
+        case tfw::AppEventType::Hidden:
+            return "Hidden";
+        case tfw::AppEventType::Sleep:
+            return "Sleep";
+        case tfw::AppEventType::Browser:
+            return "Browser";
+        case tfw::AppEventType::Exit:
+            return "Exit";
+        case tfw::AppEventType::Resume:
+            return "Resume";
+    }
+    return "?";
+}
+
+class DemoForm : public tfw::FormBase {
+  public:
+    DemoForm(FrameworkDemo& app, int32_t id, std::string name, host::Color32 colour)
+        : FormBase(id), app_(app), name_(std::move(name)), colour_(colour) {}
+
+    bool Init() override {
+        Step("Init");
+        SetSoftLabel(name_.c_str(), "", nullptr, nullptr);
+        return true;
+    }
+    bool Finish() override {
+        Step("Finish");
+        return true;
+    }
+    void Suspend() override { app_.Note("Suspend " + name_); }
+    bool Resume() override {
+        app_.Note("Resume " + name_);
+        return true;
+    }
+    bool ProcessEvent(const tfw::AppEvent& e) override {
+        app_.Note("Event " + std::string(EventName(e.Type)) + " " + name_);
+        return false;
+    }
+    void Draw(tfw::Graphics* /*g*/) override {
+        // The drawing engine is not wired to the canvas yet: paint the screen directly.
+        host::Engine* engine = Engine();
+        if (engine == nullptr) return;
+        host::RenderTarget& screen = engine->Framebuffer();
+        int32_t w = screen.Width(), h = screen.Height();
+        screen.FillRect({w / 8, h / 8, w * 3 / 4, h * 3 / 4}, colour_);
+        Decorate(screen, w, h);
+    }
+
+  protected:
+    virtual void Decorate(host::RenderTarget& screen, int32_t w, int32_t h) = 0;
+    static bool Pulse(int32_t key) { return tfw::Canvas::GetInstance()->CheckKeyPulse(key); }
+
+    FrameworkDemo& app_;
+
+  private:
+    // Init and Finish note the thread they run on; on the worker they take a while and reach the
+    // engine through the UI-thread queue, as forms must there.
+    void Step(const char* what) {
+        bool ui = app_.CheckUiThread();
+        app_.Note(std::string(what) + " " + name_ + (ui ? " ui" : " worker"));
+        if (ui) return;
+        tfw::JThread::Sleep(FrameworkDemo::kSlowStepMillis);
+        app_.RunOnUiThread([] { return Engine() ? Engine()->ScreenWidth() : 0; }, true);
+    }
+
+    std::string name_;
+    host::Color32 colour_;
+};
+
+class PlayForm;
+
+class TitleForm : public DemoForm {
+  public:
+    explicit TitleForm(FrameworkDemo& app) : DemoForm(app, FrameworkDemo::kTitleForm, "title", {40, 72, 160, 255}) {}
+    bool Update() override;
+
+  protected:
+    void Decorate(host::RenderTarget& screen, int32_t w, int32_t h) override {
+        screen.FillRect({w / 2 - w / 10, h / 2 - w / 10, w / 5, w / 5}, {240, 240, 240, 255});
+    }
+};
+
+class PlayForm : public DemoForm {
+  public:
+    explicit PlayForm(FrameworkDemo& app) : DemoForm(app, FrameworkDemo::kPlayForm, "play", {40, 150, 72, 255}) {}
+    bool Update() override {
+        tfw::FormManagerBase* fm = GetFormManager();
+        if (Pulse(tfw::Canvas::KEY_SOFT2)) {
+            app_.Note("Pop play");
+            Pop();
+        } else if (Pulse(tfw::Canvas::KEY_UP)) {
+            app_.Note("Change to title on a worker");
+            fm->ChangeCurrentForm(std::make_shared<TitleForm>(app_), true);
+        } else if (Pulse(tfw::Canvas::KEY_LEFT)) {
+            app_.Note("Open a page and end");
+            tfw::Canvas::GetInstance()->OpenBrowser("https://example.invalid/arcade");
+            fm->RemoveAllForms();
+        } else if (Pulse(tfw::Canvas::KEY_POUND)) {
+            app_.Note("Fail");
+            throw tfw::InvalidOperationException("the play form failed on purpose");
+        }
+        return true;
+    }
+
+  protected:
+    void Decorate(host::RenderTarget& screen, int32_t w, int32_t h) override {
+        screen.FillRect({w / 4, h * 2 / 3, w / 2, h / 16}, {240, 208, 48, 255});
+    }
+};
+
+bool TitleForm::Update() {
+    tfw::FormManagerBase* fm = GetFormManager();
+    if (Pulse(tfw::Canvas::KEY_SELECT)) {
+        app_.Note("Push play");
+        Push(std::make_shared<PlayForm>(app_));
+    } else if (Pulse(tfw::Canvas::KEY_RIGHT)) {
+        app_.Note("Replace title by play");
+        fm->ChangeCurrentForm(std::make_shared<PlayForm>(app_), false);
+    } else if (Pulse(tfw::Canvas::KEY_DOWN)) {
+        app_.Note("Change to play on a worker");
+        fm->ChangeCurrentForm(std::make_shared<PlayForm>(app_), true);
+    }
+    return true;
+}
+
+}  // namespace
+
+void DemoFormManager::DrawLoadingScreen(tfw::Graphics* /*g*/, const LoadingScreen& screen) {
+    ++loadingScreens_;
+    if (screen.elapsedMillis == 0) app_.Note("Loading");
+    host::Engine* engine = Engine();
+    if (engine == nullptr) return;
+    host::RenderTarget& target = engine->Framebuffer();
+    int32_t w = std::min(screen.width, target.Width()), h = std::min(screen.height, target.Height());
+    target.FillRect({0, 0, w, h}, {0, 0, 0, 255});
+    // "Loading" at the bottom-right corner, the spinner above the middle of it: eight dots in a
+    // ring, the lit one turning with the spinner. The text is a bar until the drawing engine
+    // draws text.
+    constexpr int32_t kTextWidth = 42;
+    int32_t cx = w - kTextWidth / 2 - 4, cy = h - 20;
+    auto lit = static_cast<int32_t>(std::fmod(screen.spinnerDegrees, 360.0f) / 45.0f);
+    for (int32_t i = 0; i < 8; ++i) {
+        double a = i * 3.14159265358979 / 4;
+        auto x = static_cast<int32_t>(cx + 8 * std::cos(a)), y = static_cast<int32_t>(cy + 8 * std::sin(a));
+        uint8_t v = i == lit ? 255 : 96;
+        target.FillRect({x - 1, y - 1, 3, 3}, {v, v, v, 255});
+    }
+    target.FillRect({w - kTextWidth - 4, h - 10, kTextWidth, 6}, {255, 255, 255, 255});
+}
+
+int32_t DemoView::GetGameWidth() const {
+    return Engine() ? Engine()->ScreenWidth() : 240;
+}
+
+int32_t DemoView::GetGameHeight() const {
+    return Engine() ? Engine()->ScreenHeight() : 240;
+}
+
+FrameworkDemo::FrameworkDemo() : forms_(*this), view_(forms_) {
+    config_ = {{"ENGINE_EDITOR", false}, {"PRINT", false}, {"LANGUAGE", int32_t{1}}};
+}
+
+FrameworkDemo::~FrameworkDemo() {
+    if (tfw::Canvas* canvas = tfw::Canvas::GetInstance(false)) {
+        if (canvas->GetSurfaceManager() == &surfaces_) canvas->SetSurfaceManager(nullptr);
+    }
+}
+
+void FrameworkDemo::Note(const std::string& event) {
+    {
+        std::lock_guard<std::mutex> lock(eventsLock_);
+        events_.push_back(event);
+    }
+    if (echo_) host::WriteLog("demo: " + event);
+}
+
+std::vector<std::string> FrameworkDemo::Events() const {
+    std::lock_guard<std::mutex> lock(eventsLock_);
+    return events_;
+}
+
+void FrameworkDemo::OnCreate() {
+    tfw::Canvas::GetInstance()->SetSurfaceManager(&surfaces_);
+    surfaces_.AddSurface(&view_);
+    forms_.ChangeCurrentForm(std::make_shared<TitleForm>(*this), false);
+    Note("OnCreate");
+}
+
+void FrameworkDemo::OnUpdate() {
+    forms_.tagFps_ = 21;
+    forms_.Execute();
+    if (host::Engine* engine = EngineOf()) engine->SetTargetFrameRate(forms_.tagFps_ - 1);
+}
+
+void FrameworkDemo::OnDraw() {
+    if (host::Engine* engine = EngineOf()) engine->Framebuffer().Clear({24, 24, 32, 255});
+    forms_.OnDraw();
+}
+
+}  // namespace demo
