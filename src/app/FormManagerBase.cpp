@@ -26,10 +26,7 @@ FormManagerBase::FormManagerBase() = default;
 
 FormManagerBase::~FormManagerBase() {
     // A worker still initialising forms must not outlive the stack it works on.
-    if (asyncThread_) {
-        asyncThread_->Interrupt();
-        asyncThread_->Join();
-    }
+    StopAsyncThread();
 }
 
 // The stack ---------------------------------------------------------------------------------

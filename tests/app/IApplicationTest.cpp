@@ -177,3 +177,235 @@ TEST_F(IApplicationTest, CurrentAppServesTheDeviceBridge) {
     tfw::JavaPlugin::SetDeviceSideAvailable(true);
     tfw::JavaPlugin::ResetForTest();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The application object in an engine: its entries, the update queue, waiting, termination,
+// resolution and orientation.
+
+#include "TestForms.h"
+#include "app/Canvas.h"
+#include "core/Storage.h"
+#include "host/Engine.h"
+#include "services/DisplayMetrics.h"
+#include "services/TovraBase.h"
+#include "services/TovraPlugin.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class EngineApp : public IApplication {
+  public:
+    apptest::CallLog log;
+    apptest::TestManager fm{log};
+    std::shared_ptr<apptest::TestForm> form = std::make_shared<apptest::TestForm>(log, "main");
+    std::function<void()> onUpdate;
+    int32_t draws = 0;
+
+    tfw::FormManagerBase* GetFormManager() override { return &fm; }
+    using IApplication::EngineOf;
+
+  protected:
+    void OnCreate() override { fm.Push(form); }
+    void OnUpdate() override {
+        if (onUpdate) onUpdate();
+        fm.Execute();
+    }
+    void OnDraw() override {
+        ++draws;
+        fm.OnDraw();
+    }
+    const tfw::ConfigOverrides* GetConfig() const override { return &config_; }
+
+  private:
+    tfw::ConfigOverrides config_{{"ENGINE_EDITOR", false}, {"PRINT", false}};
+};
+
+class EngineAppTest : public ::testing::Test {
+  protected:
+    void TearDown() override { ResetGlobals(); }
+    static void ResetGlobals() {
+        tfw::Config::ResetDefaults();
+        tfw::TovraPlugin::ResetForTest();
+        tfw::Canvas::ResetForTest();
+        tfw::DisplayMetrics::Reset();
+        tfw::Storage::SetDataPath(tfw::String());
+    }
+    static std::unique_ptr<host::Engine> MakeEngine(int32_t w, int32_t h) {
+        host::EngineSettings s;
+        s.width = w;
+        s.height = h;
+        return std::make_unique<host::Engine>(std::move(s));
+    }
+};
+
+TEST_F(EngineAppTest, UpdateTasksRunInTheFrameAndAFailureLeavesTheRestQueued) {
+    auto engine = MakeEngine(240, 280);
+    EngineApp app;
+    engine->Attach(app);
+    std::vector<int> ran;
+    // Outside the frame's logic: queued for the next frame entry.
+    EXPECT_FALSE(app.RunOnUpdate([&] { ran.push_back(1); }));
+    EXPECT_FALSE(app.RunOnUpdate([&] { throw tfw::IOException("task"); }));
+    EXPECT_FALSE(app.RunOnUpdate([&] { ran.push_back(3); }));
+    bool inline_ = false;
+    app.onUpdate = [&] { inline_ = app.RunOnUpdate([&] { ran.push_back(0); }); };
+    EXPECT_THROW(app.ExecuteUpdateMethods(), tfw::IOException);
+    EXPECT_EQ(ran, std::vector<int>{1});
+    EXPECT_EQ(app.PendingUpdateMethods(), 1u);
+    app.ExecuteUpdateMethods();
+    EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+    ASSERT_TRUE(engine->RunFrame());
+    EXPECT_TRUE(inline_);  // inside the update hook it runs at once
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 0}));
+}
+
+TEST_F(EngineAppTest, AFailingUpdateTaskEndsTheProgramThroughTheErrorDialog) {
+    auto engine = MakeEngine(240, 280);
+    EngineApp app;
+    std::vector<std::string> lines;
+    host::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    engine->Attach(app);
+    app.RunOnUpdate([] { throw tfw::IOException("lost"); });
+    int32_t frames = 0;
+    while (engine->RunFrame() && frames < 20)
+        ++frames;
+    host::SetLogSink(nullptr);
+    EXPECT_TRUE(engine->Stopped());
+    EXPECT_TRUE(app.IsTermination());
+    EXPECT_LT(frames, 5);
+    bool dialog = false;
+    for (const auto& l : lines)
+        dialog |= l.find("dialog 2 \"ｴﾗｰ\": System.IO.IOException: lost") != std::string::npos;
+    EXPECT_TRUE(dialog);
+}
+
+TEST_F(EngineAppTest, WaitServesTheQueueAndHandsBackItsConditionsFailure) {
+    auto engine = MakeEngine(240, 280);
+    EngineApp app;
+    engine->Attach(app);
+    std::atomic<bool> served{false};
+    std::thread worker([&] { app.RunOnUiThread([&] { served = true; }, true); });
+    EXPECT_TRUE(app.Wait([&] { return served.load(); }, 1, 0));
+    worker.join();
+    EXPECT_FALSE(app.Wait([] { return false; }, 1, 30));
+    EXPECT_THROW(app.Wait(
+                     [&]() -> bool {
+                         EXPECT_FALSE(app.IsWaiting());  // set only once the condition said no
+                         throw tfw::FormatException("condition");
+                     },
+                     1, 0),
+                 tfw::FormatException);
+    EXPECT_FALSE(app.IsWaiting());
+}
+
+TEST_F(EngineAppTest, TerminateRunsOnce) {
+    struct CountingBase : tfw::TovraBase {
+        int finishes = 0;
+        void Finish() override { ++finishes; }
+    } base;
+    tfw::TovraBase::SetInstance(&base);
+    auto engine = MakeEngine(240, 280);
+    EngineApp app;
+    engine->Attach(app);
+    ASSERT_TRUE(engine->RunFrame());
+    app.log.Take();
+    app.Terminate();
+    app.Terminate();
+    EXPECT_EQ(base.finishes, 1);
+    EXPECT_EQ(app.log.Take(), Lines{"Event 3 main"});
+    // The next frame empties the stack and quits.
+    EXPECT_FALSE(engine->RunFrame());
+    EXPECT_EQ(app.fm.GetFormsNum(), 0);
+    tfw::TovraBase::SetInstance(nullptr);
+}
+
+TEST_F(EngineAppTest, HalfResolutionRatioMakesTheShorterSideAMultipleOf240) {
+    struct Case {
+        int32_t w, h;
+        float ratio;
+    };
+    const Case cases[] = {{480, 800, 50}, {720, 1280, 66.666664f}, {1920, 1080, 66.666664f},
+                          {320, 480, 75}, {240, 320, 100},        {200, 300, 100}};
+    for (const Case& c : cases) {
+        auto engine = MakeEngine(c.w, c.h);
+        EngineApp app;
+        engine->Attach(app);
+        EXPECT_FLOAT_EQ(app.GetHalfResolutionScaleRatio(), c.ratio) << c.w << "x" << c.h;
+        app.SetCurrentApp(nullptr);
+        ResetGlobals();
+    }
+}
+
+TEST_F(EngineAppTest, AResolutionChangeTakesEffectAndSkipsTenGuiPasses) {
+    auto engine = MakeEngine(480, 560);
+    EngineApp app;
+    engine->Attach(app);
+    ASSERT_TRUE(engine->RunFrame());
+    int32_t drawsBefore = app.draws;
+    app.SetResolutionScaleRatio(150);
+    app.SetResolutionScaleRatio(150);  // the pending ratio again: nothing more
+    EXPECT_EQ(app.GetResolutionScaleRatio(), 100);
+    ASSERT_TRUE(engine->RunFrame());  // the engine applies the size; the frame completes the change
+    EXPECT_EQ(engine->ScreenWidth(), 720);
+    EXPECT_EQ(engine->ScreenHeight(), 840);
+    EXPECT_EQ(app.GetResolutionScaleRatio(), 150);
+    EXPECT_EQ(tfw::TovraPlugin::ScaleByResolution(48), 72);
+    EXPECT_EQ(app.GetWidth(), 720);
+    EXPECT_EQ(app.GetWidth2(), 480);
+    EXPECT_EQ(engine->MainCamera().x, 360);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(engine->RunFrame());  // two GUI passes a frame: ten skipped with the change's
+    EXPECT_EQ(app.draws, drawsBefore);
+    ASSERT_TRUE(engine->RunFrame());
+    EXPECT_EQ(app.draws, drawsBefore + 1);
+}
+
+TEST_F(EngineAppTest, OrientationCodesAndDegrees) {
+    auto engine = MakeEngine(240, 320);
+    EngineApp app;
+    engine->Attach(app);
+    struct Case {
+        int32_t set;
+        int32_t got;
+        bool side;
+        bool automatic;
+    };
+    const Case cases[] = {{0, 0, false, false},   {1, 1, true, false},   {90, 1, true, false},
+                          {2, 2, false, false},   {180, 2, false, false}, {3, 3, true, false},
+                          {270, 3, true, false},  {45, 0, false, true},   {-1, 0, false, true},
+                          {4, 0, false, true}};
+    for (const Case& c : cases) {
+        app.SetOrientation(c.set);
+        EXPECT_EQ(app.GetOrientation(), c.got) << c.set;
+        EXPECT_EQ(app.IsSide(), c.side) << c.set;
+        EXPECT_EQ(engine->Orientation() == host::ScreenOrientation::AutoRotation, c.automatic) << c.set;
+    }
+    app.ResetOrientation();
+    EXPECT_EQ(engine->Orientation(), host::ScreenOrientation::Portrait);
+
+    const std::array<int32_t, 2>& first = app.GetViewport();
+    EXPECT_EQ(first, (std::array<int32_t, 2>{240, 240}));
+    app.SetViewport(240, 280);
+    const std::array<int32_t, 2>& second = app.GetViewport();
+    EXPECT_EQ(&first, &second);  // one shared array: the second call overwrote the first
+    EXPECT_EQ(first[1], 280);
+}
+
+TEST_F(EngineAppTest, StartUpCompletesWithoutTheFrameworkPack) {
+    auto engine = MakeEngine(240, 280);
+    EngineApp app;
+    engine->Attach(app);
+    EXPECT_EQ(app.GetResource(), nullptr);
+    EXPECT_EQ(app.fm.GetFormsNum(), 1);  // the creation hook ran
+    EXPECT_FALSE(app.IsTermination());
+    EXPECT_EQ(IApplication::GetProperty("Platform"), IApplication::GetProperty("microedition.platform"));
+    EXPECT_FALSE(IApplication::GetProperty("Platform").IsNull());
+    ASSERT_TRUE(engine->RunFrame());
+    EXPECT_TRUE(app.Visibe());
+    EXPECT_EQ(engine->FixedDeltaTimeMicros(), 1'000'000);
+    EXPECT_EQ(engine->SleepTimeout(), host::kSleepNever);
+    EXPECT_EQ(app.GetTotalFrames(), 1);
+}
+
+}  // namespace
