@@ -11,12 +11,12 @@
 namespace {
 
 class View : public tfw::SurfaceBase {
-  public:
+public:
     explicit View(tfw::FormManagerBase& fm) : fm_(fm) {}
     void Draw(tfw::Graphics* g) override { fm_.Draw(g); }
     bool IsGameSurface() const override { return true; }
 
-  private:
+private:
     tfw::FormManagerBase& fm_;
 };
 

@@ -36,7 +36,7 @@ const char* EventName(tfw::AppEventType type) {
 }
 
 class DemoForm : public tfw::FormBase {
-  public:
+public:
     DemoForm(FrameworkDemo& app, int32_t id, std::string name, host::Color32 colour)
         : FormBase(id), app_(app), name_(std::move(name)), colour_(colour) {}
 
@@ -68,13 +68,13 @@ class DemoForm : public tfw::FormBase {
         Decorate(screen, w, h);
     }
 
-  protected:
+protected:
     virtual void Decorate(host::RenderTarget& screen, int32_t w, int32_t h) = 0;
     static bool Pulse(int32_t key) { return tfw::Canvas::GetInstance()->CheckKeyPulse(key); }
 
     FrameworkDemo& app_;
 
-  private:
+private:
     // Init and Finish note the thread they run on; on the worker they take a while and reach the
     // engine through the UI-thread queue, as forms must there.
     void Step(const char* what) {
@@ -92,19 +92,21 @@ class DemoForm : public tfw::FormBase {
 class PlayForm;
 
 class TitleForm : public DemoForm {
-  public:
-    explicit TitleForm(FrameworkDemo& app) : DemoForm(app, FrameworkDemo::kTitleForm, "title", {40, 72, 160, 255}) {}
+public:
+    explicit TitleForm(FrameworkDemo& app)
+        : DemoForm(app, FrameworkDemo::kTitleForm, "title", {40, 72, 160, 255}) {}
     bool Update() override;
 
-  protected:
+protected:
     void Decorate(host::RenderTarget& screen, int32_t w, int32_t h) override {
         screen.FillRect({w / 2 - w / 10, h / 2 - w / 10, w / 5, w / 5}, {240, 240, 240, 255});
     }
 };
 
 class PlayForm : public DemoForm {
-  public:
-    explicit PlayForm(FrameworkDemo& app) : DemoForm(app, FrameworkDemo::kPlayForm, "play", {40, 150, 72, 255}) {}
+public:
+    explicit PlayForm(FrameworkDemo& app)
+        : DemoForm(app, FrameworkDemo::kPlayForm, "play", {40, 150, 72, 255}) {}
     bool Update() override {
         tfw::FormManagerBase* fm = GetFormManager();
         if (Pulse(tfw::Canvas::KEY_SOFT2)) {
@@ -124,7 +126,7 @@ class PlayForm : public DemoForm {
         return true;
     }
 
-  protected:
+protected:
     void Decorate(host::RenderTarget& screen, int32_t w, int32_t h) override {
         screen.FillRect({w / 4, h * 2 / 3, w / 2, h / 16}, {240, 208, 48, 255});
     }

@@ -25,35 +25,35 @@ namespace demo {
 class FrameworkDemo;
 
 class DemoFormManager : public tfw::FormManagerBase {
-  public:
+public:
     explicit DemoFormManager(FrameworkDemo& app) : app_(app) {}
 
     /// Loading screens painted so far.
     int32_t LoadingScreens() const { return loadingScreens_; }
 
-  protected:
+protected:
     void DrawLoadingScreen(tfw::Graphics* g, const LoadingScreen& screen) override;
 
-  private:
+private:
     FrameworkDemo& app_;
     int32_t loadingScreens_ = 0;
 };
 
 /// The surface that shows the game: it draws the forms.
 class DemoView : public tfw::SurfaceBase {
-  public:
+public:
     explicit DemoView(tfw::FormManagerBase& forms) : forms_(forms) {}
     void Draw(tfw::Graphics* g) override { forms_.Draw(g); }
     bool IsGameSurface() const override { return true; }
     int32_t GetGameWidth() const override;
     int32_t GetGameHeight() const override;
 
-  private:
+private:
     tfw::FormManagerBase& forms_;
 };
 
 class FrameworkDemo : public tfw::IApplication {
-  public:
+public:
     static constexpr int32_t kTitleForm = 1;
     static constexpr int32_t kPlayForm = 2;
     /// Milliseconds a form's Init and Finish take when they run on the worker thread.
@@ -71,7 +71,7 @@ class FrameworkDemo : public tfw::IApplication {
     /// Also writes each step to the log.
     void SetEcho(bool echo) { echo_ = echo; }
 
-  protected:
+protected:
     void OnCreate() override;
     void OnUpdate() override;
     void OnDraw() override;
@@ -80,7 +80,7 @@ class FrameworkDemo : public tfw::IApplication {
     void OnQuit() override { Note("OnQuit"); }
     const tfw::ConfigOverrides* GetConfig() const override { return &config_; }
 
-  private:
+private:
     tfw::ConfigOverrides config_;
     DemoFormManager forms_;
     tfw::SurfaceManagerBase surfaces_;

@@ -10,7 +10,7 @@ namespace tfw {
 enum class AppEventType : int32_t { Hidden = 0, Sleep = 1, Browser = 2, Exit = 3, Resume = 4 };
 
 class AppEvent {
-  public:
+public:
     AppEvent(AppEventType type, std::vector<std::any> args) : Type(type), Args(std::move(args)) {}
 
     AppEventType Type;

@@ -81,12 +81,14 @@ void Canvas::UpdateSoftLabel() {
 }
 
 const String& Canvas::GetSoftLabel(int32_t type) const {
-    if (type < 0 || type > 3) throw IndexOutOfRangeException(String::FromUtf8("soft label " + std::to_string(type)));
+    if (type < 0 || type > 3)
+        throw IndexOutOfRangeException(String::FromUtf8("soft label " + std::to_string(type)));
     return showSoftLabel_[static_cast<size_t>(type)];
 }
 
 int32_t Canvas::GetKeyID(int32_t keyCode) {
-    if (keyCode >= host::key::Keypad0 && keyCode <= host::key::Keypad0 + 9) return keyCode - host::key::Keypad0;
+    if (keyCode >= host::key::Keypad0 && keyCode <= host::key::Keypad0 + 9)
+        return keyCode - host::key::Keypad0;
     switch (keyCode) {
         case '*':
         case host::key::KeypadMultiply:

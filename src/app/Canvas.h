@@ -20,7 +20,7 @@ class Graphics;
 class SurfaceManagerBase;
 
 class Canvas {
-  public:
+public:
     // Key bits.
     static constexpr int32_t KEY_0 = 1;
     static constexpr int32_t KEY_4 = 16;
@@ -79,7 +79,7 @@ class Canvas {
     /// The application frame in which a page was last opened; -1 before.
     static inline int32_t lastOpenBrowserFrame_ = -1;
 
-  private:
+private:
     SurfaceManagerBase* surfaceManager_ = nullptr;
     bool painting_ = false;
     std::array<String, 4> softLabel_{String(""), String(""), String(), String()};

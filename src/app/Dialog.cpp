@@ -7,7 +7,8 @@
 
 namespace tfw::ui {
 
-Dialog::Dialog(int32_t type, const String& title) : title_(Language::TranslateText(title, true)), type_(type) {}
+Dialog::Dialog(int32_t type, const String& title)
+    : title_(Language::TranslateText(title, true)), type_(type) {}
 
 void Dialog::SetText(const String& msg) {
     std::vector<String> parts = util::StringUtil::Split(msg, "\t");

@@ -10,7 +10,7 @@
 namespace tfw::ui {
 
 class Dialog {
-  public:
+public:
     /// Types as the program uses them: 0 notice or confirmation, 1 message, 2 error, 3 yes/no.
     Dialog(int32_t type, const String& title);
 
@@ -26,7 +26,7 @@ class Dialog {
     const String& Message() const { return msg_; }
     const String& Url() const { return url_; }
 
-  private:
+private:
     String title_;
     String msg_{""};
     std::vector<String> cmds_;

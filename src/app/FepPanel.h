@@ -5,7 +5,7 @@
 namespace tfw::panel {
 
 class FepPanel {
-  public:
+public:
     virtual ~FepPanel() = default;
 
     /// The panel open now, or null (UI thread).
@@ -14,7 +14,7 @@ class FepPanel {
     /// this call.
     virtual bool Update() { return false; }
 
-  protected:
+protected:
     static inline FepPanel* current_ = nullptr;
 };
 

@@ -21,7 +21,7 @@ class FormManagerBase;
 class Graphics;
 
 class FormBase : public TouchValueAccessor {
-  public:
+public:
     static constexpr int32_t kNew = 0;
     static constexpr int32_t kRunning = 1;
     static constexpr int32_t kUpdating = 2;
@@ -84,7 +84,7 @@ class FormBase : public TouchValueAccessor {
     /// Catch up missed updates after a slow frame.
     bool frameSkip_ = false;
 
-  private:
+private:
     friend class FormManagerBase;
 
     int32_t id_;

@@ -328,7 +328,8 @@ void FormManagerBase::StopAsyncThread() {
 
 void FormManagerBase::Warn(const FormBase& form, const char* operation) {
     if (warning_.exchange(true)) return;
-    TovraPlugin::ShowToast(String::FromUtf8(form.GetTypeName()) + " の " + operation + "() で false が返されました。", 0);
+    TovraPlugin::ShowToast(
+        String::FromUtf8(form.GetTypeName()) + " の " + operation + "() で false が返されました。", 0);
 }
 
 void FormManagerBase::AfterFormChange() {

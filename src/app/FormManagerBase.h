@@ -30,7 +30,7 @@ class Graphics;
 class JThread;
 
 class FormManagerBase {
-  public:
+public:
     FormManagerBase();
     virtual ~FormManagerBase();
     FormManagerBase(const FormManagerBase&) = delete;
@@ -122,7 +122,7 @@ class FormManagerBase {
     /// Target frames per second, set by the game before each `Execute`.
     int32_t tagFps_ = 0;
 
-  protected:
+protected:
     /// What the loading screen shows: the current surface's game area and the spinner's turn.
     struct LoadingScreen {
         int32_t width = 0;
@@ -136,7 +136,7 @@ class FormManagerBase {
     /// offers text and sprites the base paints nothing; programs that draw otherwise override it.
     virtual void DrawLoadingScreen(Graphics* g, const LoadingScreen& screen);
 
-  private:
+private:
     // Stack access under `stackMutex_`: short holds, no form operation runs under it.
     int32_t IndexOfLocked(const FormBase* form) const;
     std::shared_ptr<FormBase> FormAt(int32_t index) const;

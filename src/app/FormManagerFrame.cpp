@@ -51,7 +51,8 @@ bool FormManagerBase::Execute() {
     }
     endUpdateTime_ = Now();
     std::shared_ptr<FormBase> top = GetTopForm();
-    bool keep = top && top->GetProcessMode() != FormBase::kNew && top->GetProcessMode() != FormBase::kFinishing;
+    bool keep =
+        top && top->GetProcessMode() != FormBase::kNew && top->GetProcessMode() != FormBase::kFinishing;
     if (Config::DEBUG_SLOW && Canvas::GetInstance()->CheckKeyState(Canvas::KEY_ASTERISK)) keep = false;
     std::lock_guard<std::recursive_mutex> lock(stackMutex_);
     endUpdateForm_ = keep ? top : nullptr;

@@ -11,7 +11,7 @@
 namespace tfw {
 
 class Handler {
-  public:
+public:
     struct PostData {
         std::function<void()> start;
         int64_t uptimeMillis = 0;
@@ -29,7 +29,7 @@ class Handler {
         return posts_.size();
     }
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<PostData> posts_;
     std::thread::id thread_;

@@ -407,7 +407,8 @@ void IApplication::SetResolutionScaleRatio(float ratio) {
     changeResolutionScaleRatio_ = ratio;
     changeResolution_ = true;
     RunOnUiThread(ThreadStart([this, engine] {
-                      engine->SetResolution(changeResolutionWidth_, changeResolutionHeight_, engine->FullScreen());
+                      engine->SetResolution(changeResolutionWidth_, changeResolutionHeight_,
+                                            engine->FullScreen());
                       UpdateResolution();
                   }),
                   true);
@@ -417,7 +418,8 @@ void IApplication::UpdateResolution() {
     TovraPlugin::UpdateAppSize();
     host::Engine* engine = EngineOf();
     if (!changeResolution_.load() || engine == nullptr) return;
-    if (engine->ScreenWidth() != changeResolutionWidth_ || engine->ScreenHeight() != changeResolutionHeight_) return;
+    if (engine->ScreenWidth() != changeResolutionWidth_ || engine->ScreenHeight() != changeResolutionHeight_)
+        return;
     resolutionScaleRatio_ = changeResolutionScaleRatio_;
     DisplayMetrics::Update();
     TovraPlugin::ResetResolution();
@@ -694,7 +696,8 @@ void IApplication::OnGUI() {
         int64_t sum = 0;
         for (const auto& [name, count] : counts)
             sum += count;
-        String line = "========== DrawCallLog ==========\ncalls [" + String(std::to_string(sum).c_str()) + "]";
+        String line =
+            "========== DrawCallLog ==========\ncalls [" + String(std::to_string(sum).c_str()) + "]";
         for (const auto& [name, count] : counts) {
             std::string n = std::to_string(count);
             if (n.size() < 2) n.insert(0, 2 - n.size(), ' ');

@@ -38,7 +38,7 @@ class FormManagerBase;
 class ResourceManager;
 
 class IApplication : public host::ApplicationComponent {
-  public:
+public:
     /// A task that returns an untyped value (empty is null).
     using UIMethod = UiThreadDispatcher::UIMethod;
     /// A task without result.
@@ -212,7 +212,7 @@ class IApplication : public host::ApplicationComponent {
     /// The program's form manager, or null.
     virtual FormManagerBase* GetFormManager() = 0;
 
-  protected:
+protected:
     // Hooks, called by the entries.
     /// End of the creation entry, after the framework pack, before the language system.
     virtual void OnCreate() {}
@@ -243,7 +243,7 @@ class IApplication : public host::ApplicationComponent {
     /// Frames the quit still waits.
     int32_t delayQuitFrames_ = 0;
 
-  private:
+private:
     void Enqueue(const std::shared_ptr<MethodTask>& task);
     static void Await(const MethodTask& task);
     static void RunTask(MethodTask& task, const char* where);

@@ -11,7 +11,7 @@
 namespace tfw {
 
 class SaveRecorder {
-  public:
+public:
     SaveRecorder() = default;
     virtual ~SaveRecorder();
     SaveRecorder(const SaveRecorder&) = delete;
@@ -38,13 +38,13 @@ class SaveRecorder {
     int32_t LockCount() const { return lockThreadCount_.load(); }
     bool IsReserved(bool autoSave) const { return saveReserve_[autoSave ? 1 : 0].load(); }
 
-  protected:
+protected:
     /// Writes the game save.
     virtual void OnSaveGame(bool autoSave) = 0;
     /// The thread running an automatic save; nothing in this class starts one.
     std::atomic<std::thread::id> asThread_{};
 
-  private:
+private:
     void SaveNow(bool autoSave);
 
     static inline std::atomic<SaveRecorder*> objectInstance_{nullptr};

@@ -10,7 +10,7 @@ namespace tfw {
 class Graphics;
 
 class SurfaceBase {
-  public:
+public:
     virtual ~SurfaceBase() = default;
 
     /// Draws the surface; `g` is the paint's drawing object.

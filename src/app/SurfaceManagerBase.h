@@ -12,7 +12,7 @@ namespace tfw {
 class Graphics;
 
 class SurfaceManagerBase {
-  public:
+public:
     virtual ~SurfaceManagerBase() = default;
 
     /// Adds a surface (not owned) at the end of the list; drawn in list order.
@@ -37,7 +37,7 @@ class SurfaceManagerBase {
     virtual bool IsAutoGLRender() const { return false; }
     virtual void CheckScreenRotation() {}
 
-  private:
+private:
     std::vector<SurfaceBase*> surfaces_;
     static inline SurfaceBase* currentSurface_ = nullptr;
 };

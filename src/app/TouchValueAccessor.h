@@ -6,7 +6,7 @@
 namespace tfw {
 
 class TouchValueAccessor {
-  public:
+public:
     virtual ~TouchValueAccessor() = default;
     virtual int32_t GetTouchValue(int32_t type, int32_t index) = 0;
     virtual void SetTouchValue(int32_t type, int32_t value) = 0;

@@ -8,7 +8,7 @@
 namespace tfw {
 
 class UIException : public Exception {
-  public:
+public:
     using Exception::Exception;
     const char* TypeName() const noexcept override { return "tfw.ui.UIException"; }
     int32_t GetStatus() const { return -1; }

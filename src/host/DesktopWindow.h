@@ -2,7 +2,8 @@
 // The desktop front end: a window that shows the framebuffer scaled by a whole factor and
 // reports the keyboard, the mouse (the left button as finger 0) and typed text as input.
 // Closing the window runs the application's quit; minimising pauses it; focus changes reach
-// the focus entry. System dialogs are message boxes over the window. SDL stays inside this file's .cpp; nothing else of the program sees it.
+// the focus entry. System dialogs are message boxes over the window. SDL stays inside this file's .cpp;
+// nothing else of the program sees it.
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,7 @@
 namespace host {
 
 class DesktopWindow : public IFrontEnd {
-  public:
+public:
     ~DesktopWindow() override;
 
     /// Opens a window for a width x height screen at `scale` (1..8). Null, with the reason in
@@ -31,7 +32,7 @@ class DesktopWindow : public IFrontEnd {
     /// What the window shows now (its surface, window pixels, alpha 255).
     RenderTarget ReadBack() const;
 
-  private:
+private:
     struct Impl;
     explicit DesktopWindow(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

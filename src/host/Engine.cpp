@@ -266,8 +266,8 @@ int32_t Engine::ShowDialog(const DialogRequest& request) {
         from = shown ? "user" : "nobody";
         answer = shown ? *shown : DefaultDialogAnswer(request.type);
     }
-    WriteLog("host: dialog " + std::to_string(request.type) + " \"" + request.title + "\": " + request.message +
-             " -> " + std::to_string(answer) + " (" + from + ")");
+    WriteLog("host: dialog " + std::to_string(request.type) + " \"" + request.title +
+             "\": " + request.message + " -> " + std::to_string(answer) + " (" + from + ")");
     return answer;
 }
 

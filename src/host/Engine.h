@@ -65,7 +65,7 @@ struct EngineSettings {
 };
 
 class Engine {
-  public:
+public:
     explicit Engine(EngineSettings settings);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -168,7 +168,7 @@ class Engine {
     int32_t AddRenderStage(int32_t order, std::function<void()> stage);
     void RemoveRenderStage(int32_t id);
 
-  private:
+private:
     template <typename F>
     void CallEntry(const char* name, F&& call);
     void GuiPass(const GuiEvent& event);

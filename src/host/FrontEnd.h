@@ -14,7 +14,7 @@
 namespace host {
 
 class IFrontEnd {
-  public:
+public:
     virtual ~IFrontEnd() = default;
     /// Start of frame `frame` (1 for the first): append the events of this frame.
     virtual void PollEvents(int64_t /*frame*/, std::vector<HostEvent>& /*out*/) {}

@@ -27,7 +27,7 @@
 namespace host {
 
 class Preferences {
-  public:
+public:
     /// Preferences stored in `file`, read from it now when it exists. Throws HostError when
     /// the file exists but cannot be read.
     explicit Preferences(std::filesystem::path file);
@@ -53,7 +53,7 @@ class Preferences {
     static std::string Encode(const std::map<std::string, Value>& entries);
     static std::optional<std::map<std::string, Value>> Decode(std::string_view text, std::string* error);
 
-  private:
+private:
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     std::map<std::string, Value> entries_;

@@ -12,11 +12,11 @@
 namespace tfw {
 
 class ResourceManager {
-  public:
+public:
     /// A manager with the default list-file names (every name null).
     ResourceManager() = default;
-    ResourceManager(const String& imageList, const String& spriteList, const String& soundList, const String& a,
-                    const String& b, const String& c, const String& d);
+    ResourceManager(const String& imageList, const String& spriteList, const String& soundList,
+                    const String& a, const String& b, const String& c, const String& d);
 
     /// Loads the pack held in `data` with the list format `version`. Null data is an IOException.
     void Load(const ByteArray& data, int32_t version);
@@ -26,7 +26,7 @@ class ResourceManager {
     /// Closes the resource archives' cache at the end of a paint pass; no archive is cached yet.
     static void CloseJarCache() {}
 
-  private:
+private:
     ByteArray data_;
     int32_t version_ = 0;
     bool loaded_ = false;

@@ -7,7 +7,7 @@
 namespace tfw {
 
 class AnalyticsTracker {
-  public:
+public:
     AnalyticsTracker() = delete;
 
     /// Runs once; later calls do nothing.
@@ -16,7 +16,7 @@ class AnalyticsTracker {
     /// Starts the sender when hits are queued and none runs: none are queued yet.
     static void DispatchPageView() {}
 
-  private:
+private:
     static inline std::atomic<bool> setup_{false};
 };
 

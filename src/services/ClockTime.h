@@ -7,7 +7,7 @@
 namespace tfw {
 
 class ClockTime {
-  public:
+public:
     ClockTime() = delete;
 
     /// Stops the ticking counter.
@@ -17,7 +17,7 @@ class ClockTime {
     static void UpdateServerTime() {}
     static bool IsTicking() { return ticking_; }
 
-  private:
+private:
     static inline std::atomic<bool> ticking_{true};
 };
 

@@ -87,10 +87,22 @@ float DisplayMetrics::YDPI() noexcept {
     return g_ydpi.load(std::memory_order_relaxed);
 }
 
-void DisplayMetrics::SetDensity(float density) noexcept { g_read.store(true); g_density.store(density, std::memory_order_relaxed); }
-void DisplayMetrics::SetDensityDPI(int32_t dpi) noexcept { g_read.store(true); g_densityDpi.store(dpi, std::memory_order_relaxed); }
-void DisplayMetrics::SetWidthPixels(int32_t width) noexcept { g_read.store(true); g_width.store(width, std::memory_order_relaxed); }
-void DisplayMetrics::SetHeightPixels(int32_t height) noexcept { g_read.store(true); g_height.store(height, std::memory_order_relaxed); }
+void DisplayMetrics::SetDensity(float density) noexcept {
+    g_read.store(true);
+    g_density.store(density, std::memory_order_relaxed);
+}
+void DisplayMetrics::SetDensityDPI(int32_t dpi) noexcept {
+    g_read.store(true);
+    g_densityDpi.store(dpi, std::memory_order_relaxed);
+}
+void DisplayMetrics::SetWidthPixels(int32_t width) noexcept {
+    g_read.store(true);
+    g_width.store(width, std::memory_order_relaxed);
+}
+void DisplayMetrics::SetHeightPixels(int32_t height) noexcept {
+    g_read.store(true);
+    g_height.store(height, std::memory_order_relaxed);
+}
 void DisplayMetrics::SetPixels(int32_t width, int32_t height) noexcept {
     SetWidthPixels(width);
     SetHeightPixels(height);
@@ -99,8 +111,14 @@ void DisplayMetrics::SetScaledDensity(float density) noexcept {
     g_read.store(true);
     g_scaledDensity.store(density, std::memory_order_relaxed);
 }
-void DisplayMetrics::SetXDPI(float dpi) noexcept { g_read.store(true); g_xdpi.store(dpi, std::memory_order_relaxed); }
-void DisplayMetrics::SetYDPI(float dpi) noexcept { g_read.store(true); g_ydpi.store(dpi, std::memory_order_relaxed); }
+void DisplayMetrics::SetXDPI(float dpi) noexcept {
+    g_read.store(true);
+    g_xdpi.store(dpi, std::memory_order_relaxed);
+}
+void DisplayMetrics::SetYDPI(float dpi) noexcept {
+    g_read.store(true);
+    g_ydpi.store(dpi, std::memory_order_relaxed);
+}
 
 int32_t DisplayMetrics::ReleaseVersionNumber(const String& releaseNumber) {
     std::u16string_view v = releaseNumber.View();
@@ -109,7 +127,8 @@ int32_t DisplayMetrics::ReleaseVersionNumber(const String& releaseNumber) {
     size_t from = 0;
     for (int32_t weight : kWeights) {
         size_t dot = v.find(u'.', from);
-        std::u16string_view part = v.substr(from, dot == std::u16string_view::npos ? v.size() - from : dot - from);
+        std::u16string_view part =
+            v.substr(from, dot == std::u16string_view::npos ? v.size() - from : dot - from);
         total += PartValue(part) * weight;
         if (dot == std::u16string_view::npos) break;
         from = dot + 1;

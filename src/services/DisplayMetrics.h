@@ -14,7 +14,7 @@
 namespace tfw {
 
 class DisplayMetrics {
-  public:
+public:
     /// Reads the values when nothing has read them yet.
     DisplayMetrics();
 

@@ -7,7 +7,7 @@ namespace tfw {
 class Graphics;
 
 class InterstitialAd {
-  public:
+public:
     InterstitialAd() = delete;
     /// Draws the loading indicator while an advertisement loads.
     static void DrawLoading(Graphics* /*g*/) {}

@@ -5,7 +5,7 @@
 namespace tfw {
 
 class NotifyManager {
-  public:
+public:
     virtual ~NotifyManager() = default;
 
     /// The installed manager, or null.

@@ -16,10 +16,10 @@
 namespace tfw {
 
 class TovraBase {
-  public:
+public:
     /// A connection object for one batch of connections; disposed when it goes away.
     class Connection {
-      public:
+    public:
         virtual ~Connection() = default;
     };
 
@@ -63,7 +63,7 @@ class TovraBase {
     /// Reserved saves are allowed.
     std::atomic<bool> reserveSaveEnable{false};
 
-  private:
+private:
     std::atomic<bool> finished_{false};
     std::atomic<bool> gamePlaying_{false};
     mutable std::mutex taskLock_;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <any>
-#include <cstdio>
-#include <optional>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "app/FepPanel.h"
@@ -62,8 +62,8 @@ template <class T, class F>
 T OnUi(F&& reader) {
     IApplication* app = TovraPlugin::App();
     if (app == nullptr || !app->HasUiThread() || app->CheckUiThread()) return reader();
-    std::any result = app->RunOnUiThread(IApplication::UIMethod([&]() -> std::any { return std::any(reader()); }),
-                                         true);
+    std::any result =
+        app->RunOnUiThread(IApplication::UIMethod([&]() -> std::any { return std::any(reader()); }), true);
     return std::any_cast<T>(std::move(result));
 }
 
@@ -90,7 +90,8 @@ void WriteBytes(const std::filesystem::path& file, const ByteArray& data) {
 // The editor's stand-in for the device storage: a folder of the data path.
 void WriteInEditorFolder(const char* sub, const String& name, const ByteArray& data) {
     IApplication* app = TovraPlugin::App();
-    std::filesystem::path folder = std::filesystem::path(app ? app->GetDataPath().ToUtf8() : std::string()) / sub;
+    std::filesystem::path folder =
+        std::filesystem::path(app ? app->GetDataPath().ToUtf8() : std::string()) / sub;
     std::filesystem::create_directories(folder);
     std::filesystem::path file = folder / name.ToUtf8();
     WriteBytes(file, data);
@@ -121,8 +122,7 @@ void TovraPlugin::Init(int32_t language, bool log) {
     JavaPlugin::Init();
     OnUiVoid([&] {
         // The host's device side needs no start; say so when logging is asked for.
-        if (OnDevice() && log)
-            host::WriteLog("device: started, language " + std::to_string(language));
+        if (OnDevice() && log) host::WriteLog("device: started, language " + std::to_string(language));
     });
 }
 
@@ -328,8 +328,8 @@ float TovraPlugin::GetScaleRatio(int32_t width, int32_t height) {
     BridgeState& s = State();
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (width == s.scaleRatioReqWidth && height == s.scaleRatioReqHeight && appWidth == s.scaleRatioAppWidth &&
-            appHeight == s.scaleRatioAppHeight) {
+        if (width == s.scaleRatioReqWidth && height == s.scaleRatioReqHeight &&
+            appWidth == s.scaleRatioAppWidth && appHeight == s.scaleRatioAppHeight) {
             return s.scaleRatio;
         }
         if (panel::FepPanel::Current() != nullptr && s.scaleRatioBase > 0)
@@ -378,8 +378,10 @@ String TovraPlugin::FindReferrerValue(const String& text, const String& key) {
         size_t eq = t.find(u'=', p);
         if (eq == std::u16string_view::npos) break;
         std::u16string_view name = t.substr(p, eq - p);
-        while (!name.empty() && name.front() <= u' ') name.remove_prefix(1);
-        while (!name.empty() && name.back() <= u' ') name.remove_suffix(1);
+        while (!name.empty() && name.front() <= u' ')
+            name.remove_prefix(1);
+        while (!name.empty() && name.back() <= u' ')
+            name.remove_suffix(1);
         size_t amp = t.find(u'&', eq + 1);
         if (amp == std::u16string_view::npos) amp = t.size();
         std::u16string_view value = t.substr(eq + 1, amp - eq - 1);
@@ -407,8 +409,8 @@ void TovraPlugin::Vibrator(const std::vector<int64_t>& /*pattern*/) {
 String TovraPlugin::StampedName(const String& file) {
     std::unique_ptr<JCalendar> c = JCalendar::GetInstance();
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", c->Get(1), c->Get(2) + 1, c->Get(5), c->Get(11),
-                  c->Get(12), c->Get(13));
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", c->Get(1), c->Get(2) + 1, c->Get(5),
+                  c->Get(11), c->Get(12), c->Get(13));
     String name = file;
     if (name.IndexOf(u'.') < 0) name = String(stamp) + "." + name;
     std::u16string out;
@@ -459,7 +461,8 @@ void TovraPlugin::PutPreference(const String& key, const ByteArray& data) {
     if (!OnDevice()) return;
     OnUiVoid([&] {
         if (host::Engine* e = Engine())
-            e->Prefs().SetString(std::string(kPreferencePrefix) + key.ToUtf8(), Base64::Encode(data.Span()).ToUtf8());
+            e->Prefs().SetString(std::string(kPreferencePrefix) + key.ToUtf8(),
+                                 Base64::Encode(data.Span()).ToUtf8());
     });
 }
 
@@ -481,7 +484,8 @@ std::vector<String> TovraPlugin::GetPreferenceKeys() {
         std::vector<String> keys;
         if (host::Engine* e = Engine()) {
             for (const std::string& k : e->Prefs().Keys()) {
-                if (k.starts_with(kPreferencePrefix)) keys.push_back(String::FromUtf8(k.substr(kPreferencePrefix.size())));
+                if (k.starts_with(kPreferencePrefix))
+                    keys.push_back(String::FromUtf8(k.substr(kPreferencePrefix.size())));
             }
         }
         return keys;
@@ -516,7 +520,8 @@ int32_t TovraPlugin::GetNotificationFilter() {
 
 void TovraPlugin::SetNotificationBackground(bool /*background*/) {}
 
-int32_t TovraPlugin::ShowDialog(int32_t type, const String& title, const String& text, const String& buttons) {
+int32_t TovraPlugin::ShowDialog(int32_t type, const String& title, const String& text,
+                                const String& buttons) {
     return OnUi<int32_t>([&] {
         if (IApplication* app = App()) app->Deactivate();
         host::DialogRequest request;
@@ -528,7 +533,8 @@ int32_t TovraPlugin::ShowDialog(int32_t type, const String& title, const String&
             size_t from = 0;
             for (;;) {
                 size_t comma = all.find(',', from);
-                request.buttons.push_back(all.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+                request.buttons.push_back(
+                    all.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
                 if (comma == std::string::npos) break;
                 from = comma + 1;
             }

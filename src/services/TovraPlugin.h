@@ -23,7 +23,7 @@ namespace tfw {
 class IApplication;
 
 class TovraPlugin {
-  public:
+public:
     TovraPlugin() = delete;
 
     /// True when the device side answers and the program is not in the editor.

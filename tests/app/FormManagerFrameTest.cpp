@@ -24,31 +24,31 @@ using tfw::FormBase;
 
 // An application whose UI thread is the test's, with the manager under test.
 class FrameApp : public tfw::IApplication {
-  public:
+public:
     explicit FrameApp(tfw::FormManagerBase& fm) : fm_(fm) {
         RecordUiThread();
         created_ = true;
     }
     tfw::FormManagerBase* GetFormManager() override { return &fm_; }
 
-  protected:
+protected:
     void OnUpdate() override {}
     void OnDraw() override {}
 
-  private:
+private:
     tfw::FormManagerBase& fm_;
 };
 
 // The game's view: draws the forms.
 class View : public tfw::SurfaceBase {
-  public:
+public:
     explicit View(tfw::FormManagerBase& fm) : fm_(fm) {}
     void Draw(tfw::Graphics* g) override { fm_.Draw(g); }
     bool IsGameSurface() const override { return true; }
     int32_t GetGameWidth() const override { return 240; }
     int32_t GetGameHeight() const override { return 280; }
 
-  private:
+private:
     tfw::FormManagerBase& fm_;
 };
 
@@ -66,7 +66,7 @@ void RunFramesUntil(tfw::IApplication& app, tfw::FormManagerBase& fm, Done done)
 }
 
 class FrameTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         tfw::Canvas::ResetForTest();
         tfw::Canvas::GetInstance()->SetSurfaceManager(&surfaces);
@@ -174,7 +174,7 @@ TEST_F(FrameTest, TheTargetRateIsTheFormsOwnOrTheManagersAnd120WhileFormsChange)
 
 // The service base's own save, failing a given number of times.
 class FlakyBase : public tfw::TovraBase {
-  public:
+public:
     int32_t failures = 0;
     int32_t saves = 0;
     void Save() override {
@@ -211,7 +211,7 @@ TEST_F(FrameTest, TheReservedSaveRunsAfterThePassAndIsTriedAgainOnFailure) {
 
 TEST_F(FrameTest, AFormThatFailsToDrawCostsOnlyTheFormsAboveIt) {
     class Broken : public TestForm {
-      public:
+    public:
         using TestForm::TestForm;
         void Draw(tfw::Graphics*) override { throw tfw::InvalidOperationException("draw"); }
     };
@@ -311,7 +311,7 @@ TEST_F(FrameTest, AWorkerHoldingTheStackNeitherDeadlocksThePushNorItsOwnUiTasks)
     std::thread worker([&] {
         fm.BeginSynchronize();
         app.RunOnUiThread([] { return 0; }, true);  // served while the UI thread is parked
-        fm.Push(b);                                  // runs here: the UI thread cannot
+        fm.Push(b);                                 // runs here: the UI thread cannot
         fm.EndSynchronize();
         fm.ChangeCurrentForm(c, false);  // synchronises by itself
         done = true;

@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 using tfw::FormBase;
 
 class FormManagerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         tfw::Canvas::ResetForTest();
         host::SetLogSink([this](std::string_view line) {
@@ -70,7 +70,7 @@ TEST_F(FormManagerTest, PushAnchorsOnlyAtAUsableForm) {
         Lines expected;  // a and b on the stack, c pushed relative to a
     };
     const Case cases[] = {
-        {FormBase::kRunning, false, {"a", "c", "b"}},  {FormBase::kRunning, true, {"c", "a", "b"}},
+        {FormBase::kRunning, false, {"a", "c", "b"}},   {FormBase::kRunning, true, {"c", "a", "b"}},
         {FormBase::kFinishing, false, {"a", "b", "c"}}, {FormBase::kFinishing, true, {"c", "a", "b"}},
         {FormBase::kNew, false, {"a", "b", "c"}},       {FormBase::kNew, true, {"c", "a", "b"}},
     };

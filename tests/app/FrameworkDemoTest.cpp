@@ -21,7 +21,7 @@ using Lines = std::vector<std::string>;
 
 // Input handed to the engine frame by frame, as the test asks for it.
 class Feed : public host::IFrontEnd {
-  public:
+public:
     void PollEvents(int64_t, std::vector<host::HostEvent>& out) override {
         if (frames_.empty()) return;
         for (auto& e : frames_.front())
@@ -39,14 +39,16 @@ class Feed : public host::IFrontEnd {
                            host::HostEvent{.type = host::HostEventType::KeyDown, .key = key}});
         frames_.push_back({host::HostEvent{.type = host::HostEventType::KeyUp, .key = key}});
     }
-    void Pause(bool on) { frames_.push_back({host::HostEvent{.type = host::HostEventType::Pause, .flag = on}}); }
+    void Pause(bool on) {
+        frames_.push_back({host::HostEvent{.type = host::HostEventType::Pause, .flag = on}});
+    }
 
-  private:
+private:
     std::deque<std::vector<host::HostEvent>> frames_;
 };
 
 class FrameworkDemoTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         host::SetLogSink([this](std::string_view line) { log.emplace_back(line); });
         host::EngineSettings s;
@@ -82,7 +84,8 @@ class FrameworkDemoTest : public ::testing::Test {
         return top ? top->GetId() : -1;
     }
     bool Logged(const std::string& text) {
-        return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 
     Lines log;
@@ -168,8 +171,8 @@ TEST_F(FrameworkDemoTest, AFailureInTheFrameShowsTheErrorDialogAndEnds) {
     feed.Press('#');
     ASSERT_TRUE(RunUntilNoted("Fail"));
     EXPECT_TRUE(app.IsTermination());
-    EXPECT_TRUE(
-        Logged("dialog 2 \"ｴﾗｰ\": System.InvalidOperationException: the play form failed on purpose -> 1 (nobody)"));
+    EXPECT_TRUE(Logged(
+        "dialog 2 \"ｴﾗｰ\": System.InvalidOperationException: the play form failed on purpose -> 1 (nobody)"));
     EXPECT_TRUE(RunUntilNoted("OnQuit"));
     EXPECT_TRUE(engine->Stopped());
 }

@@ -29,17 +29,17 @@ void Serve(IApplication& app, Done done) {
 
 // An application whose creation entry has run.
 class CreatedApp : public IApplication {
-  public:
+public:
     void MarkCreated() { created_ = true; }
     tfw::FormManagerBase* GetFormManager() override { return nullptr; }
 
-  protected:
+protected:
     void OnUpdate() override {}
     void OnDraw() override {}
 };
 
 class IApplicationTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         app.RecordUiThread();
         app.MarkCreated();
@@ -195,7 +195,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class EngineApp : public IApplication {
-  public:
+public:
     apptest::CallLog log;
     apptest::TestManager fm{log};
     std::shared_ptr<apptest::TestForm> form = std::make_shared<apptest::TestForm>(log, "main");
@@ -205,7 +205,7 @@ class EngineApp : public IApplication {
     tfw::FormManagerBase* GetFormManager() override { return &fm; }
     using IApplication::EngineOf;
 
-  protected:
+protected:
     void OnCreate() override { fm.Push(form); }
     void OnUpdate() override {
         if (onUpdate) onUpdate();
@@ -217,12 +217,12 @@ class EngineApp : public IApplication {
     }
     const tfw::ConfigOverrides* GetConfig() const override { return &config_; }
 
-  private:
+private:
     tfw::ConfigOverrides config_{{"ENGINE_EDITOR", false}, {"PRINT", false}};
 };
 
 class EngineAppTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { ResetGlobals(); }
     static void ResetGlobals() {
         tfw::Config::ResetDefaults();
@@ -326,7 +326,7 @@ TEST_F(EngineAppTest, HalfResolutionRatioMakesTheShorterSideAMultipleOf240) {
         float ratio;
     };
     const Case cases[] = {{480, 800, 50}, {720, 1280, 66.666664f}, {1920, 1080, 66.666664f},
-                          {320, 480, 75}, {240, 320, 100},        {200, 300, 100}};
+                          {320, 480, 75}, {240, 320, 100},         {200, 300, 100}};
     for (const Case& c : cases) {
         auto engine = MakeEngine(c.w, c.h);
         EngineApp app;
@@ -371,9 +371,9 @@ TEST_F(EngineAppTest, OrientationCodesAndDegrees) {
         bool side;
         bool automatic;
     };
-    const Case cases[] = {{0, 0, false, false},   {1, 1, true, false},   {90, 1, true, false},
-                          {2, 2, false, false},   {180, 2, false, false}, {3, 3, true, false},
-                          {270, 3, true, false},  {45, 0, false, true},   {-1, 0, false, true},
+    const Case cases[] = {{0, 0, false, false},  {1, 1, true, false},    {90, 1, true, false},
+                          {2, 2, false, false},  {180, 2, false, false}, {3, 3, true, false},
+                          {270, 3, true, false}, {45, 0, false, true},   {-1, 0, false, true},
                           {4, 0, false, true}};
     for (const Case& c : cases) {
         app.SetOrientation(c.set);

@@ -13,11 +13,11 @@
 namespace {
 
 class Recorder : public tfw::SaveRecorder {
-  public:
+public:
     std::vector<std::string> saves;
     bool failNormal = false;
 
-  protected:
+protected:
     void OnSaveGame(bool autoSave) override {
         saves.push_back(autoSave ? "auto" : "normal");
         // The save runs under the lock, which this thread holds.

@@ -14,7 +14,7 @@ namespace apptest {
 
 /// A shared, ordered note of calls ("Init a", "Update b", ...), safe from any thread.
 class CallLog {
-  public:
+public:
     void Add(const std::string& line) {
         std::lock_guard<std::mutex> lock(mutex_);
         lines_.push_back(line);
@@ -24,13 +24,13 @@ class CallLog {
         return std::exchange(lines_, {});
     }
 
-  private:
+private:
     std::mutex mutex_;
     std::vector<std::string> lines_;
 };
 
 class TestForm : public tfw::FormBase {
-  public:
+public:
     TestForm(CallLog& log, std::string name, bool mainWindow = true)
         : FormBase(0), log_(log), name_(std::move(name)), mainWindow_(mainWindow) {}
 
@@ -78,14 +78,14 @@ class TestForm : public tfw::FormBase {
         return consumeBackKey || FormBase::ProcessBackKey();
     }
 
-  private:
+private:
     CallLog& log_;
     std::string name_;
     bool mainWindow_;
 };
 
 class TestManager : public tfw::FormManagerBase {
-  public:
+public:
     explicit TestManager(CallLog& log) : log_(log) {}
 
     int32_t preUpdates = 0;
@@ -106,10 +106,12 @@ class TestManager : public tfw::FormManagerBase {
         return confirmQuit;
     }
 
-  protected:
-    void DrawLoadingScreen(tfw::Graphics*, const LoadingScreen& screen) override { loadingScreens.push_back(screen); }
+protected:
+    void DrawLoadingScreen(tfw::Graphics*, const LoadingScreen& screen) override {
+        loadingScreens.push_back(screen);
+    }
 
-  private:
+private:
     CallLog& log_;
 };
 

@@ -24,7 +24,8 @@ TEST(Preferences, RoundTripsAwkwardKeysAndValues) {
         p.SetInt("max", INT32_MAX);
         p.SetInt("gone", 1);
         p.DeleteKey("gone");
-        EXPECT_EQ(p.Keys(), (std::vector<std::string>{"", "_language_pack", "line\nbreak", "max", "min", "名前"}));
+        EXPECT_EQ(p.Keys(),
+                  (std::vector<std::string>{"", "_language_pack", "line\nbreak", "max", "min", "名前"}));
         p.Flush();
     }
     // Golden bytes of the format: sorted keys, escapes, the end line.

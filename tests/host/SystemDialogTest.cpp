@@ -10,7 +10,7 @@ namespace {
 
 // A front end that answers every dialog with one button, or shows none.
 class Answering : public host::IFrontEnd {
-  public:
+public:
     std::optional<int32_t> answer;
     std::vector<host::DialogRequest> shown;
     std::optional<int32_t> ShowDialog(const host::DialogRequest& request) override {

@@ -22,7 +22,7 @@ using tfw::String;
 using tfw::TovraPlugin;
 
 class TovraPluginTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         TovraPlugin::ResetForTest();
         tfw::Config::ENGINE_EDITOR = false;
@@ -168,8 +168,8 @@ TEST_F(TovraPluginTest, DialogsAndToastsGoToTheHost) {
 }
 
 TEST(DisplayMetricsTest, ReleaseNumbersAndScaledSizes) {
-    const std::pair<const char*, int32_t> releases[] = {{"4.4.2", 442}, {"4.3", 430}, {"5", 500}, {"7.0", 700},
-                                                        {"1.2.3.4", 123}, {"4..2", 402}};
+    const std::pair<const char*, int32_t> releases[] = {{"4.4.2", 442}, {"4.3", 430},     {"5", 500},
+                                                        {"7.0", 700},   {"1.2.3.4", 123}, {"4..2", 402}};
     for (const auto& [release, number] : releases)
         EXPECT_EQ(tfw::DisplayMetrics::ReleaseVersionNumber(release), number) << release;
     EXPECT_EQ(tfw::DisplayMetrics::ScalePixels(1080, 75), 810);
