@@ -13,7 +13,7 @@ namespace {
 class View : public tfw::SurfaceBase {
 public:
     explicit View(tfw::FormManagerBase& fm) : fm_(fm) {}
-    void Draw(tfw::Graphics* g) override { fm_.Draw(g); }
+    void Draw(tfw::ui::Graphics* g) override { fm_.Draw(g); }
     bool IsGameSurface() const override { return true; }
 
 private:

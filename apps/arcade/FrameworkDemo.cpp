@@ -58,7 +58,7 @@ public:
         app_.Note("Event " + std::string(EventName(e.Type)) + " " + name_);
         return false;
     }
-    void Draw(tfw::Graphics* /*g*/) override {
+    void Draw(tfw::ui::Graphics* /*g*/) override {
         // The drawing engine is not wired to the canvas yet: paint the screen directly.
         host::Engine* engine = Engine();
         if (engine == nullptr) return;
@@ -149,7 +149,7 @@ bool TitleForm::Update() {
 
 }  // namespace
 
-void DemoFormManager::DrawLoadingScreen(tfw::Graphics* /*g*/, const LoadingScreen& screen) {
+void DemoFormManager::DrawLoadingScreen(tfw::ui::Graphics* /*g*/, const LoadingScreen& screen) {
     ++loadingScreens_;
     if (screen.elapsedMillis == 0) app_.Note("Loading");
     host::Engine* engine = Engine();

@@ -32,7 +32,7 @@ public:
     int32_t LoadingScreens() const { return loadingScreens_; }
 
 protected:
-    void DrawLoadingScreen(tfw::Graphics* g, const LoadingScreen& screen) override;
+    void DrawLoadingScreen(tfw::ui::Graphics* g, const LoadingScreen& screen) override;
 
 private:
     FrameworkDemo& app_;
@@ -43,7 +43,7 @@ private:
 class DemoView : public tfw::SurfaceBase {
 public:
     explicit DemoView(tfw::FormManagerBase& forms) : forms_(forms) {}
-    void Draw(tfw::Graphics* g) override { forms_.Draw(g); }
+    void Draw(tfw::ui::Graphics* g) override { forms_.Draw(g); }
     bool IsGameSurface() const override { return true; }
     int32_t GetGameWidth() const override;
     int32_t GetGameHeight() const override;

@@ -61,7 +61,7 @@ void Canvas::ResetForTest() {
     lastOpenBrowserFrame_ = -1;
 }
 
-Graphics* Canvas::BeginPaint() {
+ui::Graphics* Canvas::BeginPaint() {
     painting_ = true;
     return nullptr;
 }

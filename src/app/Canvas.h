@@ -16,7 +16,9 @@
 
 namespace tfw {
 
+namespace ui {
 class Graphics;
+}
 class SurfaceManagerBase;
 
 class Canvas {
@@ -47,7 +49,7 @@ public:
     SurfaceManagerBase* GetSurfaceManager() const { return surfaceManager_; }
 
     /// Opens the screen paint pass (or continues an open one); returns the screen's drawing object.
-    Graphics* BeginPaint();
+    ui::Graphics* BeginPaint();
     /// Closes the screen paint pass.
     void EndPaint();
     bool IsPainting() const { return painting_; }

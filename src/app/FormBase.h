@@ -18,7 +18,9 @@
 namespace tfw {
 
 class FormManagerBase;
+namespace ui {
 class Graphics;
+}
 
 class FormBase : public TouchValueAccessor {
 public:
@@ -61,7 +63,7 @@ public:
     /// True when done; asked again in the next pass otherwise.
     virtual bool Init() { return true; }
     /// `g` is the paint's drawing object.
-    virtual void Draw(Graphics* /*g*/) {}
+    virtual void Draw(ui::Graphics* /*g*/) {}
     /// True when this frame's update is complete.
     virtual bool Update() { return true; }
     virtual bool Resume() { return true; }

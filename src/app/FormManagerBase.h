@@ -26,7 +26,9 @@
 
 namespace tfw {
 
+namespace ui {
 class Graphics;
+}
 class JThread;
 
 class FormManagerBase {
@@ -103,7 +105,7 @@ public:
     /// The draw pass (UI thread, repaint pass).
     virtual void OnDraw();
     /// Draws the visible forms, or the loading screen while the worker runs.
-    void Draw(Graphics* g);
+    void Draw(ui::Graphics* g);
     /// 120 while forms change; else the top form's own rate; else `tagFps_`.
     int32_t GetTargetFps() const;
     void SetPause(bool b);
@@ -134,7 +136,7 @@ protected:
     /// Paints the loading screen: a black game area, the framework pack's spinner (sprite set 2)
     /// near the bottom-right corner and "Loading" in white beside it. Until the drawing engine
     /// offers text and sprites the base paints nothing; programs that draw otherwise override it.
-    virtual void DrawLoadingScreen(Graphics* g, const LoadingScreen& screen);
+    virtual void DrawLoadingScreen(ui::Graphics* g, const LoadingScreen& screen);
 
 private:
     // Stack access under `stackMutex_`: short holds, no form operation runs under it.

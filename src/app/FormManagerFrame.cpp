@@ -12,6 +12,7 @@
 #include "app/SurfaceManagerBase.h"
 #include "core/JSystem.h"
 #include "core/Log.h"
+#include "draw/Graphics.h"
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
 #include "resources/SoundPlayer.h"
@@ -99,12 +100,12 @@ bool FormManagerBase::UpdatePassBody() {
     }
     if (app != nullptr && !app->Visibe()) {
         Deactivate();
-        SoundPlayer::GetInstance()->Suspend();
+        if (SoundPlayer* sound = SoundPlayer::Peek()) sound->Suspend();
         IApplication::Sleep(100);
         ServeSynchronize();
         return true;
     }
-    SoundPlayer::GetInstance()->Resume();
+    if (SoundPlayer* sound = SoundPlayer::Peek()) sound->Resume();
     SurfaceManagerBase* sm = canvas->GetSurfaceManager();
     if (NotifyManager* notify = NotifyManager::GetInstance()) notify->UpdateValues();
 
@@ -328,7 +329,7 @@ void FormManagerBase::OnDraw() {
         sm->AdjustSurfaceLayout();
     }
     {
-        Graphics* g = canvas->BeginPaint();
+        ui::Graphics* g = canvas->BeginPaint();
         struct Close {
             Canvas* canvas;
             ~Close() { canvas->EndPaint(); }
@@ -355,7 +356,8 @@ void FormManagerBase::OnDraw() {
     if (app != nullptr && app->IsTermination()) StopAndClear();
 }
 
-void FormManagerBase::Draw(Graphics* g) {
+void FormManagerBase::Draw(ui::Graphics* g) {
+    SurfaceManagerBase* sm = Canvas::GetInstance()->GetSurfaceManager();
     if (!AsyncRunning()) {
         std::vector<std::shared_ptr<FormBase>> forms;
         {
@@ -368,7 +370,10 @@ void FormManagerBase::Draw(Graphics* g) {
                 CurrentFormScope scope(stackMutex_, currentForm_, form);
                 int32_t mode = form->GetProcessMode();
                 if (mode == FormBase::kNew || mode == FormBase::kFinishing) continue;
+                bool batch = g != nullptr && sm != nullptr && sm->IsAutoGLRender();
+                if (batch) g->BeginGLRender(true);
                 form->Draw(g);
+                if (batch) g->EndGLRender(false);
             }
         } catch (...) {
             // One form failing to draw costs this paint the forms above it, not the frame.
@@ -396,6 +401,6 @@ void FormManagerBase::Draw(Graphics* g) {
     drawall_ = false;
 }
 
-void FormManagerBase::DrawLoadingScreen(Graphics* /*g*/, const LoadingScreen& /*screen*/) {}
+void FormManagerBase::DrawLoadingScreen(ui::Graphics* /*g*/, const LoadingScreen& /*screen*/) {}
 
 }  // namespace tfw

@@ -15,6 +15,7 @@
 #include "core/JThread.h"
 #include "core/Log.h"
 #include "core/Storage.h"
+#include "draw/Graphics.h"
 #include "localisation/Language.h"
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
@@ -31,17 +32,6 @@ namespace tfw {
 namespace {
 
 std::atomic<IApplication*> g_currentApp{nullptr};
-
-struct GuiGroupHooks {
-    std::mutex mutex;
-    std::function<void()> init;
-    std::function<void()> end;
-};
-
-GuiGroupHooks& GuiGroup() {
-    static GuiGroupHooks hooks;
-    return hooks;
-}
 
 // "<where>:<task>:<failure>", written only while printing.
 void LogFailure(const char* where, const char* task, const std::exception_ptr& e) {
@@ -124,13 +114,6 @@ String IApplication::GetProperty(const String& key) {
 
 String IApplication::GetPackageName() const {
     return TovraPlugin::GetPackageName();
-}
-
-void IApplication::SetGuiGroupHooks(std::function<void()> init, std::function<void()> end) {
-    GuiGroupHooks& hooks = GuiGroup();
-    std::lock_guard<std::mutex> lock(hooks.mutex);
-    hooks.init = std::move(init);
-    hooks.end = std::move(end);
 }
 
 // Task queues -------------------------------------------------------------------------------------
@@ -668,21 +651,14 @@ void IApplication::OnGUI() {
     if (event != nullptr && event->IsPointer()) Canvas::GetInstance()->OnInputUpdate();
     bool repaint = event != nullptr && event->type == host::GuiEventType::Repaint;
     if (repaint && !IsTermination()) {
-        std::function<void()> init, end;
-        {
-            GuiGroupHooks& hooks = GuiGroup();
-            std::lock_guard<std::mutex> lock(hooks.mutex);
-            init = hooks.init;
-            end = hooks.end;
-        }
-        if (init) init();
+        ui::Graphics::InitGUIGroup();
         std::exception_ptr failure;
         try {
             OnDraw();
         } catch (...) {
             failure = std::current_exception();
         }
-        if (end) end();
+        ui::Graphics::EndGUIGroup();
         if (failure && !IsTermination()) {
             Error(failure);
             if (FormManagerBase* fm = GetFormManager()) fm->RemoveAllForms();
@@ -769,7 +745,7 @@ void IApplication::OnApplicationFocus(bool focused) {
         visible_ = false;
         Deactivate();
         OnStop();
-        SoundPlayer::GetInstance()->Suspend();
+        if (SoundPlayer* sound = SoundPlayer::Peek()) sound->Suspend();
     } else {
         OnRestart();
         visible_ = true;
@@ -782,8 +758,9 @@ void IApplication::OnApplicationQuit() {
     FormManagerBase::ProcessEvent(AppEventType::Exit);
     OnQuit();
     TovraPlugin::Finish();
-    // The preferences go with the engine.
+    // The preferences and the audio sources go with the engine.
     Config::SetPreferenceReader({});
+    SoundPlayer::Reset();
 }
 
 }  // namespace tfw

@@ -194,10 +194,6 @@ public:
     /// Tasks waiting in the update queue.
     size_t PendingUpdateMethods() const { return updateMethodTasks_.size(); }
 
-    // The drawing engine's GUI group around each repaint, reached through a hook until the
-    // drawing engine installs its own ---------------------------------------------------------
-    static void SetGuiGroupHooks(std::function<void()> init, std::function<void()> end);
-
     // Engine entries ----------------------------------------------------------------------------
     void Awake() override;
     void Start() override;

@@ -7,14 +7,16 @@
 
 namespace tfw {
 
+namespace ui {
 class Graphics;
+}
 
 class SurfaceBase {
 public:
     virtual ~SurfaceBase() = default;
 
     /// Draws the surface; `g` is the paint's drawing object.
-    virtual void Draw(Graphics* /*g*/) {}
+    virtual void Draw(ui::Graphics* /*g*/) {}
     /// True for a surface that shows the game (its regions are cleared when forms change).
     virtual bool IsGameSurface() const { return false; }
     /// Drops the touch regions registered in the last paint.

@@ -17,7 +17,7 @@ void SurfaceManagerBase::ClearTouchComponent() {
         s->ClearTouchComponent();
 }
 
-void SurfaceManagerBase::Draw(Graphics* g) {
+void SurfaceManagerBase::Draw(ui::Graphics* g) {
     struct Restore {
         SurfaceBase* previous;
         ~Restore() { currentSurface_ = previous; }

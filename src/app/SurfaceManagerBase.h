@@ -9,7 +9,9 @@
 
 namespace tfw {
 
+namespace ui {
 class Graphics;
+}
 
 class SurfaceManagerBase {
 public:
@@ -26,11 +28,11 @@ public:
     /// Drops every surface's touch regions.
     void ClearTouchComponent();
     virtual void AdjustSurfaceLayout() {}
-    virtual void BeginTouchRegist(Graphics* /*g*/) {}
-    virtual void EndTouchRegist(Graphics* /*g*/) {}
+    virtual void BeginTouchRegist(ui::Graphics* /*g*/) {}
+    virtual void EndTouchRegist(ui::Graphics* /*g*/) {}
     /// Draws every surface, each as the current surface.
-    virtual void Draw(Graphics* g);
-    virtual void DrawComponents(Graphics* /*g*/) {}
+    virtual void Draw(ui::Graphics* g);
+    virtual void DrawComponents(ui::Graphics* /*g*/) {}
     /// Dispatches the recorded touch events to the surfaces.
     virtual void DoEvents() {}
     /// True when form drawing is wrapped in a batch of its own.

@@ -37,7 +37,7 @@ extern "C" void OnInterrupt(int) {
 }
 
 class SignalWatcher : public IFrontEnd {
-public:
+  public:
     SignalWatcher() {
         g_interrupted.store(false);
         oldInt_ = std::signal(SIGINT, OnInterrupt);
@@ -51,7 +51,7 @@ public:
         if (g_interrupted.exchange(false)) out.push_back(HostEvent{.type = HostEventType::Close});
     }
 
-private:
+  private:
     void (*oldInt_)(int) = SIG_DFL;
     void (*oldTerm_)(int) = SIG_DFL;
 };

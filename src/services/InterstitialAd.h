@@ -4,13 +4,15 @@
 
 namespace tfw {
 
+namespace ui {
 class Graphics;
+}
 
 class InterstitialAd {
 public:
     InterstitialAd() = delete;
     /// Draws the loading indicator while an advertisement loads.
-    static void DrawLoading(Graphics* /*g*/) {}
+    static void DrawLoading(ui::Graphics* /*g*/) {}
 };
 
 }  // namespace tfw

@@ -43,7 +43,7 @@ private:
 class View : public tfw::SurfaceBase {
 public:
     explicit View(tfw::FormManagerBase& fm) : fm_(fm) {}
-    void Draw(tfw::Graphics* g) override { fm_.Draw(g); }
+    void Draw(tfw::ui::Graphics* g) override { fm_.Draw(g); }
     bool IsGameSurface() const override { return true; }
     int32_t GetGameWidth() const override { return 240; }
     int32_t GetGameHeight() const override { return 280; }
@@ -213,7 +213,7 @@ TEST_F(FrameTest, AFormThatFailsToDrawCostsOnlyTheFormsAboveIt) {
     class Broken : public TestForm {
     public:
         using TestForm::TestForm;
-        void Draw(tfw::Graphics*) override { throw tfw::InvalidOperationException("draw"); }
+        void Draw(tfw::ui::Graphics*) override { throw tfw::InvalidOperationException("draw"); }
     };
     auto broken = std::make_shared<Broken>(log, "broken");
     auto top = Form("top");

@@ -83,9 +83,12 @@ protected:
         auto top = app.Forms().GetTopForm();
         return top ? top->GetId() : -1;
     }
-    bool Logged(const std::string& text) {
-        return std::any_of(log.begin(), log.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    // A log line holding every part (dialog texts are translated into the display language).
+    bool Logged(std::initializer_list<std::string> parts) {
+        return std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+            return std::all_of(parts.begin(), parts.end(),
+                               [&](const std::string& p) { return l.find(p) != std::string::npos; });
+        });
     }
 
     Lines log;
@@ -140,7 +143,7 @@ TEST_F(FrameworkDemoTest, FormChangesPauseAndTheQuitDialog) {
     feed.AnswerAndPress(8, host::key::Escape);  // "no": the program goes on
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(engine->RunFrame());
-    EXPECT_TRUE(Logged("dialog 3 \"確認\": ゲームを終了します -> 8 (script)"));
+    EXPECT_TRUE(Logged({"host: dialog 3 ", "-> 8 (script)"}));
     feed.AnswerAndPress(4, host::key::Escape);
     EXPECT_TRUE(RunUntilNoted("OnQuit"));
     EXPECT_TRUE(engine->Stopped());
@@ -171,8 +174,9 @@ TEST_F(FrameworkDemoTest, AFailureInTheFrameShowsTheErrorDialogAndEnds) {
     feed.Press('#');
     ASSERT_TRUE(RunUntilNoted("Fail"));
     EXPECT_TRUE(app.IsTermination());
-    EXPECT_TRUE(Logged(
-        "dialog 2 \"ｴﾗｰ\": System.InvalidOperationException: the play form failed on purpose -> 1 (nobody)"));
+    EXPECT_TRUE(
+        Logged({"host: dialog 2 ", "System.InvalidOperationException: the play form failed on purpose",
+                "-> 1 (nobody)"}));
     EXPECT_TRUE(RunUntilNoted("OnQuit"));
     EXPECT_TRUE(engine->Stopped());
 }

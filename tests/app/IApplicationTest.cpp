@@ -276,7 +276,8 @@ TEST_F(EngineAppTest, AFailingUpdateTaskEndsTheProgramThroughTheErrorDialog) {
     EXPECT_LT(frames, 5);
     bool dialog = false;
     for (const auto& l : lines)
-        dialog |= l.find("dialog 2 \"ｴﾗｰ\": System.IO.IOException: lost") != std::string::npos;
+        dialog |=
+            l.starts_with("host: dialog 2 ") && l.find("System.IO.IOException: lost") != std::string::npos;
     EXPECT_TRUE(dialog);
 }
 

@@ -63,7 +63,7 @@ public:
         log_.Add("Finish " + name_);
         return finishAnswer;
     }
-    void Draw(tfw::Graphics*) override { log_.Add("Draw " + name_); }
+    void Draw(tfw::ui::Graphics*) override { log_.Add("Draw " + name_); }
     bool Resume() override {
         log_.Add("Resume " + name_);
         return true;
@@ -107,7 +107,7 @@ public:
     }
 
 protected:
-    void DrawLoadingScreen(tfw::Graphics*, const LoadingScreen& screen) override {
+    void DrawLoadingScreen(tfw::ui::Graphics*, const LoadingScreen& screen) override {
         loadingScreens.push_back(screen);
     }
 
