@@ -1,9 +1,10 @@
 #include "draw/GL.h"
 
-#include "draw/Material.h"
+#include "host/CameraSystem.h"
 #include "host/Engine.h"
-#include "host/PipelineState.h"
-#include "resources/Image.h"
+#include "host/Material.h"
+#include "host/Mesh.h"
+#include "host/Texture.h"
 
 namespace tfw {
 
@@ -60,16 +61,26 @@ void GL::Vertex3(float x, float y, float z) {
     if (auto* e = Engine()) e->GL().Vertex3(x, y, z);
 }
 
-bool GL::SetPass(const graphics::Material& material, int32_t) {
+bool GL::SetPass(const host::Material& material, int32_t pass) {
     auto* e = Engine();
-    if (e == nullptr) return false;
-    host::PassProperties properties;
-    if (const Image* image = material.GetImage()) properties.mainTexture = image->GetImage();
-    properties.blendColor = ToHost(material.BlendColor());
-    properties.blendAlpha = material.BlendAlpha();
-    e->GL().SetPass(host::PipelineStateForShaderBits(static_cast<uint32_t>(material.GetShaderBits())),
-                    properties);
-    return true;
+    return e != nullptr && material.SetPass(e->GL(), pass);
+}
+
+void GL::DrawMesh(const host::Mesh& mesh, const Matrix4x4& matrix) {
+    auto* e = Engine();
+    if (e == nullptr) return;
+    host::Matrix4 m;
+    m.m = matrix.m;
+    host::DrawMeshNow(e->GL(), mesh, m);
+}
+
+void GL::ClearTarget(bool clearDepth, bool clearColor, const tfw::Color& colour) {
+    if (auto* e = Engine()) e->GL().Clear(clearDepth, clearColor, ToHost(colour));
+}
+
+host::RenderTarget* GL::CurrentTarget() {
+    auto* e = Engine();
+    return e != nullptr ? e->GL().Target() : nullptr;
 }
 
 int32_t GL::ScreenWidth() {
@@ -87,13 +98,36 @@ host::Camera* GL::MainCamera() {
     return e != nullptr ? &e->MainCamera() : nullptr;
 }
 
-// Cameras render to the screen until offscreen layers give them targets of their own.
-float GL::CameraPixelWidth(const host::Camera&) {
+float GL::CameraPixelWidth(const host::Camera& camera) {
+    if (camera.targetTexture != nullptr) return static_cast<float>(camera.targetTexture->Width());
     return static_cast<float>(ScreenWidth());
 }
 
-float GL::CameraPixelHeight(const host::Camera&) {
+float GL::CameraPixelHeight(const host::Camera& camera) {
+    if (camera.targetTexture != nullptr) return static_cast<float>(camera.targetTexture->Height());
     return static_cast<float>(ScreenHeight());
+}
+
+host::Camera* GL::CreateCamera(const host::Camera& prototype) {
+    auto* e = Engine();
+    return e != nullptr ? e->Cameras().Create(prototype) : nullptr;
+}
+
+void GL::DestroyCamera(host::Camera* camera) {
+    if (auto* e = Engine()) e->Cameras().Destroy(camera);
+}
+
+void GL::RenderCamera(host::Camera& camera) {
+    if (auto* e = Engine()) e->Cameras().Render(camera);
+}
+
+int32_t GL::AddLayoutHook(std::function<void()> hook) {
+    auto* e = Engine();
+    return e != nullptr ? e->Cameras().AddLayoutHook(std::move(hook)) : 0;
+}
+
+void GL::RemoveLayoutHook(int32_t id) {
+    if (auto* e = Engine()) e->Cameras().RemoveLayoutHook(id);
 }
 
 void GUI::BeginGroup(const graphics::Rect& rect) {

@@ -6,18 +6,23 @@
 
 #include <cstdint>
 
+#include <functional>
+
 #include "core/String.h"
 #include "draw/Color.h"
 #include "draw/GUIStyle.h"
+#include "draw/Matrix4x4.h"
 #include "draw/Rectangle.h"
 #include "draw/RectangleF.h"
 
 namespace host {
 struct Camera;
-}
-namespace tfw::graphics {
 class Material;
-}
+class Mesh;
+class RenderTarget;
+class RenderTexture;
+class Texture;
+}  // namespace host
 
 namespace tfw {
 
@@ -38,17 +43,34 @@ public:
     static void TexCoord2(float u, float v);
     static void Vertex3(float x, float y, float z);
 
-    /// Makes the material's pass the state of the following primitives; true when bound.
-    static bool SetPass(const graphics::Material& material, int32_t pass);
+    /// Makes the engine material's pass the state of the following primitives; true when bound.
+    static bool SetPass(const host::Material& material, int32_t pass);
+    /// Draws an engine mesh at once with the matrix (then the current camera's view).
+    static void DrawMesh(const host::Mesh& mesh, const Matrix4x4& matrix);
+    /// Clears the current target's depth (to the farthest) and/or colour.
+    static void ClearTarget(bool clearDepth, bool clearColor, const tfw::Color& colour);
+    /// The target the following draws go into, or null without an engine.
+    static host::RenderTarget* CurrentTarget();
 
     /// The screen's size in pixels.
     static int32_t ScreenWidth();
     static int32_t ScreenHeight();
     /// The engine's main camera.
     static host::Camera* MainCamera();
-    /// The pixel size of what the camera renders into (the screen for the main camera).
+    /// The pixel size of what the camera renders into (its target texture, else the screen).
     static float CameraPixelWidth(const host::Camera& camera);
     static float CameraPixelHeight(const host::Camera& camera);
+
+    // Cameras of layers ---------------------------------------------------------------------
+    /// A camera of the engine, a copy of `prototype`; null without an engine.
+    static host::Camera* CreateCamera(const host::Camera& prototype);
+    /// Destroys a camera made by CreateCamera (its components' destroy steps run).
+    static void DestroyCamera(host::Camera* camera);
+    /// Renders the camera once, now.
+    static void RenderCamera(host::Camera& camera);
+    /// A hook run once a frame before the cameras render; an id for removal (0 without engine).
+    static int32_t AddLayoutHook(std::function<void()> hook);
+    static void RemoveLayoutHook(int32_t id);
 };
 
 class GUI {

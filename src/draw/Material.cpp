@@ -1,9 +1,10 @@
 #include "draw/Material.h"
 
+#include "core/Exception.h"
 #include "core/Log.h"
 #include "draw/GL.h"
-#include "draw/ShaderBuilder.h"
-#include "host/PipelineState.h"
+#include "host/Material.h"
+#include "host/Shader.h"
 #include "resources/Image.h"
 
 namespace tfw {
@@ -20,30 +21,72 @@ void Log::AddLogDrawCall(const graphics::Material* material, int32_t count) {
 
 namespace tfw::graphics {
 
-Material::Material(int32_t nameBits, const String& shaderName, Image* image)
-    : key_(shaderName),
-      nameBits_(nameBits),
-      shaderName_(shaderName),
-      image_(image),
-      renderQueue_(ShaderRenderQueue(nameBits)) {}
+namespace {
 
-int32_t Material::ShaderRenderQueue(int32_t bits) {
-    return host::RenderQueueForShaderBits(static_cast<uint32_t>(bits));
+const std::shared_ptr<const host::Shader>& Checked(const std::shared_ptr<const host::Shader>& shader) {
+    if (!shader) throw ArgumentNullException(String("shader"));
+    return shader;
 }
+
+}  // namespace
+
+Material::Material(std::shared_ptr<const host::Shader> shader, Image* image)
+    : key_(String::FromUtf8(Checked(shader)->Name())),
+      shader_(std::move(shader)),
+      shaderName_(key_),
+      image_(image),
+      renderQueue_(shader_->RenderQueue()) {}
+
+Material::~Material() = default;
 
 void Material::SetRenderQueueOffset(int32_t offset) {
     renderQueueOffset_ = offset;
-    renderQueue_ = ShaderRenderQueue(nameBits_) + offset;
+    renderQueue_ = shader_->RenderQueue() + offset;
+}
+
+bool Material::IsDisposed() const {
+    return !material_ || material_->IsDestroyed();
+}
+
+host::Material* Material::GetMaterial() {
+    if (forgotten_) return nullptr;
+    if (IsDisposed()) {
+        material_ = std::make_shared<host::Material>(shader_);
+        ApplyBlend();
+    }
+    // Every call: a texture loaded again since is picked up.
+    if (image_ != nullptr) material_->SetMainTexture(image_->GetImage());
+    return material_.get();
 }
 
 bool Material::SetPass(int32_t pass) {
-    GetMaterial();
-    return GL::SetPass(*this, pass);
+    host::Material* material = GetMaterial();
+    return material != nullptr && GL::SetPass(*material, pass);
+}
+
+void Material::Dispose() {
+    if (material_) material_->Destroy();
+    material_.reset();
+}
+
+void Material::ForgetImage() {
+    Dispose();
+    image_ = nullptr;
+    forgotten_ = true;
 }
 
 void Material::SetBlend(Color colour, float alpha) {
+    hasBlend_ = true;
     blendColor_ = colour;
     blendAlpha_ = alpha;
+    ApplyBlend();
+}
+
+void Material::ApplyBlend() {
+    if (!hasBlend_ || !material_) return;
+    material_->SetFloat("_BlendAlpha", blendAlpha_);
+    material_->SetColor("_BlendColor",
+                        host::ColorF{blendColor_.r, blendColor_.g, blendColor_.b, blendColor_.a});
 }
 
 }  // namespace tfw::graphics

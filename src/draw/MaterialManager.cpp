@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "draw/Graphics.h"
+#include "draw/ShaderManager.h"
+#include "host/Shader.h"
 
 namespace tfw::graphics {
 
@@ -60,14 +62,21 @@ Material* MaterialManager::GetMaterial(const Graphics& g, Image* image, const Co
         found->second->NotAccessFrame = 0;
         return found->second.get();
     }
-    auto material = std::make_unique<Material>(bits, name, image);
+    // Looked up by name, not by key: materials that differ in blend colour or queue share it.
+    ShaderManager& shaders = ShaderManager::GetInstance();
+    std::shared_ptr<const host::Shader> shader = shaders.Find(name);
+    if (!shader) {
+        shader = builder_.ToShader();
+        shaders.Regist(shader);
+    }
+    auto material = std::make_unique<Material>(std::move(shader), image);
     material->key_ = key;
     material->UntiColor = builder_.untiColor;
     material->SetRenderQueueOffset(queue);
     if (blendKey) {
-        material->GetMaterial();
         const Color blend = g.blendColor_;
         material->SetBlend(Color{blend.r, blend.g, blend.b, 1.0f}, blend.a);
+        material->GetMaterial();
     }
     Material* result = material.get();
     table.emplace(key, std::move(material));

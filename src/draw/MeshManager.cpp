@@ -1,14 +1,43 @@
 #include "draw/MeshManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "core/Exception.h"
 #include "core/Log.h"
+#include "draw/DrawHooks.h"
 #include "draw/GL.h"
 #include "draw/Graphics.h"
 #include "draw/Material.h"
+#include "draw/Offscreen.h"
+#include "host/Mesh.h"
 #include "resources/Image.h"
 
 namespace tfw::graphics {
+
+namespace {
+
+constexpr int32_t kEmptyFramesToDrop = 100;
+constexpr int32_t kLayerQueueStep = 100000;
+
+bool IsBroken(const Material* material) {
+    const Image* image = material->GetImage();
+    return material->IsDisposed() || (image != nullptr && image->IsDisposed());
+}
+
+// A float depth truncated towards zero, kept inside the int range (far outside it the depth is
+// meaningless anyway, and the conversion would not be defined).
+int32_t TruncateDepth(float value) {
+    constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+    if (!(value > -kLimit)) return std::isnan(value) ? 0 : -static_cast<int32_t>(kLimit);
+    if (value > kLimit) return static_cast<int32_t>(kLimit);
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+// ---- MeshManager ------------------------------------------------------------------------------
 
 MeshManager::MeshManager(ui::Graphics* g, Offscreen* offscreen, bool dynamic)
     : graphics_(g),
@@ -30,120 +59,450 @@ MeshBuilder* MeshManager::GetMeshBuilder(Material* material) {
     auto builder = std::make_unique<MeshBuilder>(this, !material->UntiColor);
     MeshBuilder* result = builder.get();
     meshList_.emplace(material, std::move(builder));
-    auto at = std::find_if(sortedMeshList_.begin(), sortedMeshList_.end(), [&](const auto& entry) {
-        return entry.first->RenderQueue() >= material->RenderQueue();
-    });
+    // Before the first entry of an equal or higher queue: the newest builder leads its queue.
+    const int32_t queue = material->RenderQueue();
+    auto at = std::find_if(sortedMeshList_.begin(), sortedMeshList_.end(),
+                           [&](const auto& entry) { return entry.first->RenderQueue() >= queue; });
     sortedMeshList_.insert(at, {material, result});
     return result;
 }
 
 void MeshManager::BeginMesh() {
-    // Batches of disposed materials or images go; a material never drawn counts as disposed.
-    for (size_t i = sortedMeshList_.size(); i-- > 0;) {
-        Material* material = sortedMeshList_[i].first;
-        const Image* image = material->GetImage();
-        if (material->IsDisposed() || (image != nullptr && image->IsDisposed())) {
-            meshList_.erase(material);
-            sortedMeshList_.erase(sortedMeshList_.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    RemoveInvalidMeshes();
     for (auto& entry : sortedMeshList_)
         entry.second->Reset();
-    CurrentDepth = 1498976.0f;
+    CurrentDepth = static_cast<float>(MeshBuilder::Layer::DEPTH_MAX);
     CurrentDepthLayer = 0;
 }
 
-void MeshManager::EndMesh() {}
+void MeshManager::RemoveInvalidMeshes() {
+    removed_.clear();
+    for (size_t i = sortedMeshList_.size(); i-- > 0;) {
+        Material* material = sortedMeshList_[i].first;
+        if (!IsBroken(material)) continue;
+        sortedMeshList_[i].second->Dispose();
+        for (int32_t k = layerMeshesNum_; k-- > 0;) {
+            if (layerMeshes_[static_cast<size_t>(k)].Material != material) continue;
+            layerMeshes_.erase(layerMeshes_.begin() + k);
+            --layerMeshesNum_;
+        }
+        sortedMeshList_.erase(sortedMeshList_.begin() + static_cast<std::ptrdiff_t>(i));
+        removed_.push_back(material);
+    }
+    for (Material* material : removed_)
+        meshList_.erase(material);
+    removed_.clear();
+}
+
+bool MeshManager::CheckBrokenMesh() const {
+    return std::any_of(meshList_.begin(), meshList_.end(),
+                       [](const auto& entry) { return IsBroken(entry.first); });
+}
+
+void MeshManager::EndMesh() {
+    AlterStaticMesh = false;
+    if (DrawHooks::MainWindowOnTop()) {
+        removed_.clear();
+        for (auto& [material, builder] : meshList_) {
+            if (builder->GetTriangleCount() != 0) {
+                builder->emptyFrames = 0;
+            } else if (++builder->emptyFrames == kEmptyFramesToDrop) {
+                removed_.push_back(material);
+            }
+        }
+        for (Material* material : removed_)
+            DropBuilder(material);
+        removed_.clear();
+    }
+    UpdateLayerMeshes();
+}
+
+void MeshManager::DropBuilder(Material* material) {
+    auto found = meshList_.find(material);
+    if (found == meshList_.end()) return;
+    found->second->Dispose();
+    std::erase_if(sortedMeshList_, [&](const auto& entry) { return entry.first == material; });
+    // Entries of the last render order that point at it go with it.
+    for (int32_t k = layerMeshesNum_; k-- > 0;) {
+        if (layerMeshes_[static_cast<size_t>(k)].Material != material) continue;
+        layerMeshes_.erase(layerMeshes_.begin() + k);
+        --layerMeshesNum_;
+    }
+    meshList_.erase(found);
+}
+
+void MeshManager::EndAlterRender() {
+    AlterStaticMesh = false;
+    BuildLayerMeshes(true);
+}
+
+void MeshManager::UpdateLayerMeshes() {
+    BuildLayerMeshes(false);
+}
+
+void MeshManager::BuildLayerMeshes(bool changedOnly) {
+    layerMeshesNum_ = 0;
+    int32_t lowest = std::numeric_limits<int32_t>::max();
+    int32_t highest = std::numeric_limits<int32_t>::min();
+    for (auto& [material, builder] : sortedMeshList_) {
+        for (auto& layer : builder->layers) {
+            if (layer->GetIndexCount() < 1) continue;
+            lowest = std::min(lowest, layer->layer);
+            highest = std::max(highest, layer->layer);
+            if (layerMeshes_.size() <= static_cast<size_t>(layerMeshesNum_)) layerMeshes_.emplace_back();
+            if (offscreen_ != nullptr) {
+                for (auto& group : layer->groups) {
+                    if (group.indexCount < 1 || (changedOnly && !group.change)) continue;
+                    host::Mesh* mesh = builder->ConvertMesh(&group);
+                    mesh->Optimize();
+                    mesh->RecalculateBounds();
+                }
+            }
+            layerMeshes_[static_cast<size_t>(layerMeshesNum_)].Init(material, layer.get());
+            ++layerMeshesNum_;
+        }
+    }
+    if (lowest != highest && layerMeshesNum_ >= 1) QuickSort(layerMeshes_, 0, layerMeshesNum_ - 1);
+}
 
 void MeshManager::RenderMesh(const Matrix4x4& matrix) {
-    RenderMeshGL(matrix);
+    if (offscreen_ == nullptr) {
+        RenderMeshGL(matrix);
+        return;
+    }
+    for (int32_t i = 0; i < layerMeshesNum_; ++i) {
+        const LayerMesh& entry = layerMeshes_[static_cast<size_t>(i)];
+        if (i > 0 && entry.Layer->layer != layerMeshes_[static_cast<size_t>(i) - 1].Layer->layer) {
+            graphics_->GLClear(true, false, false, -1);
+        }
+        bool first = true;
+        for (const auto& group : entry.Layer->groups) {
+            if (group.indexCount < 1) continue;
+            if (first) {
+                entry.Material->NotAccessFrame = 0;
+                entry.Material->SetPass(0);
+                first = false;
+            }
+            GL::DrawMesh(*group.mesh, matrix);
+            if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(entry.Material, 1);
+        }
+    }
 }
 
 void MeshManager::RenderMeshGL(const Matrix4x4&) {
     GL::PushMatrix();
     GL::LoadPixelMatrix();
     GL::Viewport(0, 0, GL::ScreenWidth(), GL::ScreenHeight());
-    for (auto& [material, builder] : sortedMeshList_) {
-        if (builder->indexCount < 1) continue;
-        material->NotAccessFrame = 0;
-        material->SetPass(0);
-        GL::Begin(GL::TRIANGLES);
-        for (int32_t i = 0; i < builder->indexCount; ++i) {
-            const auto index = static_cast<size_t>(builder->indicies[static_cast<size_t>(i)]);
-            const MeshBuilder::Vertex& v = builder->verticies.at(index);
-            if (builder->vertexColor) GL::Color(builder->colors.at(index));
-            GL::TexCoord2(v.u, v.v);
-            GL::Vertex3(v.x, v.y, v.z * -99.9f / 1500000.0f);
+    for (int32_t i = 0; i < layerMeshesNum_; ++i) {
+        const LayerMesh& entry = layerMeshes_[static_cast<size_t>(i)];
+        if (i > 0 && entry.Layer->layer != layerMeshes_[static_cast<size_t>(i) - 1].Layer->layer) {
+            graphics_->GLClear(true, false, false, -1);
         }
-        GL::End();
-        if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(material, 1);
+        bool first = true;
+        for (const auto& group : entry.Layer->groups) {
+            if (group.indexCount < 1) continue;
+            if (first) {
+                entry.Material->NotAccessFrame = 0;
+                entry.Material->SetPass(0);
+                first = false;
+            }
+            const auto vertices = static_cast<size_t>(group.vertexCount);
+            GL::Begin(GL::TRIANGLES);
+            for (int32_t k = 0; k < group.indexCount; ++k) {
+                const auto index = static_cast<size_t>(group.indicies[static_cast<size_t>(k)]);
+                if (index >= vertices) {
+                    GL::End();
+                    throw IndexOutOfRangeException(String("mesh index outside its vertices"));
+                }
+                if (group.vertexColor) GL::Color(group.colors[index]);
+                const Vector2& uv = group.texcoords[index];
+                GL::TexCoord2(uv.x, uv.y);
+                const Vector3& v = group.verticies[index];
+                GL::Vertex3(v.x, v.y, v.z * -99.9f / 1500000.0f);
+            }
+            GL::End();
+            if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(entry.Material, 1);
+        }
     }
     GL::PopMatrix();
 }
 
+void MeshManager::SetDepth(int32_t depth, bool back) {
+    int64_t d = depth;
+    if (back) d += GetDepthBack();
+    if (isLowDepth_) d = TruncateDepth(static_cast<float>(d) * Offscreen::lowDepthScaling_);
+    CurrentDepth = static_cast<float>(750000 - d);
+}
+
+int32_t MeshManager::GetDepthBack() const {
+    if (!isLowDepth_) return -750000;
+    return TruncateDepth(-750000.0f / Offscreen::lowDepthScaling_);
+}
+
 void MeshManager::Clear() {
+    for (auto& entry : meshList_) {
+        if (entry.second->GetTriangleCount() > 0) entry.second->Dispose();
+    }
     meshList_.clear();
     sortedMeshList_.clear();
+    layerMeshesNum_ = 0;
+}
+
+void MeshManager::QuickSort(std::vector<LayerMesh>& list, int32_t i, int32_t j) {
+    // The larger half is sorted in the loop, the smaller by recursion, so the depth stays
+    // logarithmic whatever the queues are.
+    while (i < j) {
+        const int32_t pivot = Pivot(list, i, j);
+        if (pivot == -1) return;
+        const int32_t k = Partition(list, i, j, list[static_cast<size_t>(pivot)].Queue);
+        if (k - i < j - k) {
+            QuickSort(list, i, k - 1);
+            i = k;
+        } else {
+            QuickSort(list, k, j);
+            j = k - 1;
+        }
+    }
+}
+
+int32_t MeshManager::Pivot(const std::vector<LayerMesh>& list, int32_t i, int32_t j) {
+    const int32_t first = list[static_cast<size_t>(i)].Queue;
+    for (int32_t k = i + 1; k <= j; ++k) {
+        const int32_t queue = list[static_cast<size_t>(k)].Queue;
+        if (queue != first) return first > queue ? i : k;
+    }
+    return -1;
+}
+
+int32_t MeshManager::Partition(std::vector<LayerMesh>& list, int32_t i, int32_t j, int32_t x) {
+    int32_t l = i;
+    int32_t r = j;
+    while (l <= r) {
+        while (l <= j && list[static_cast<size_t>(l)].Queue < x)
+            ++l;
+        while (r >= i && list[static_cast<size_t>(r)].Queue >= x)
+            --r;
+        if (l > r) break;
+        std::swap(list[static_cast<size_t>(l)], list[static_cast<size_t>(r)]);
+        ++l;
+        --r;
+    }
+    return l;
+}
+
+void MeshManager::LayerMesh::Init(graphics::Material* material, MeshBuilder::Layer* layer) {
+    Material = material;
+    Layer = layer;
+    Queue = material->RenderQueue() + kLayerQueueStep * layer->layer;
+}
+
+// ---- MeshBuilder ------------------------------------------------------------------------------
+
+MeshBuilder::Group::Group(MeshBuilder* owner)
+    : builder(owner), mesh(std::make_unique<host::Mesh>()), vertexColor(owner->vertexColor) {
+    mesh->MarkDynamic();
+}
+
+MeshBuilder::Group::Group(Group&&) noexcept = default;
+MeshBuilder::Group& MeshBuilder::Group::operator=(Group&&) noexcept = default;
+MeshBuilder::Group::~Group() = default;
+
+MeshBuilder::Layer::Layer(MeshBuilder* owner, int32_t number) : layer(number) {
+    groups.emplace_back(owner);
+}
+
+int32_t MeshBuilder::Layer::GetIndexCount() const {
+    int32_t count = 0;
+    for (const Group& group : groups)
+        count += group.indexCount;
+    return count;
 }
 
 MeshBuilder::MeshBuilder(MeshManager* manager, bool colours) : meshMan(manager), vertexColor(colours) {
+    // Fine steps only where an offscreen layer's target has depth bits to hold them.
     const bool fine = manager->GetOffscreen() != nullptr && !manager->IsLowDepth();
     DEPTH_SCALE = fine ? 1.0f : 1024.0f;
     DEPTH_STEP = fine ? 0.1f : 102.4f;
+    layers.push_back(std::make_unique<Layer>(this, 0));
+    Reset();
+}
+
+MeshBuilder::~MeshBuilder() = default;
+
+MeshBuilder::Layer* MeshBuilder::FindLayer(int32_t number) const {
+    for (const auto& layer : layers) {
+        if (layer->layer == number) return layer.get();
+    }
+    return nullptr;
+}
+
+MeshBuilder::Layer& MeshBuilder::GetLayer() {
+    const int32_t number = meshMan->CurrentDepthLayer;
+    if (Layer* found = FindLayer(number)) return *found;
+    layers.push_back(std::make_unique<Layer>(this, number));
+    return *layers.back();
+}
+
+void MeshBuilder::CheckAndExpandGroup() {
+    Layer& layer = GetLayer();
+    const Group& current = layer.Current();
+    if (current.vertexCount > kGroupVertexLimit || current.indexCount > kGroupIndexLimit) {
+        // Groups emptied by the frame start are filled again before new ones are made.
+        if (static_cast<size_t>(layer.currentGroup) + 1 >= layer.groups.size())
+            layer.groups.emplace_back(this);
+        ++layer.currentGroup;
+    }
+    layer.Current().change = true;
 }
 
 void MeshBuilder::ReadyAddition() {
+    CheckAndExpandGroup();
     meshMan->CurrentDepth -= DEPTH_STEP;
-    head = vertexCount;
+    currentLayer = &GetLayer();
+    Group& group = currentLayer->Current();
+    group.head = group.vertexCount;
+}
+
+void MeshBuilder::CheckAndExpand(int32_t add) {
+    if (currentLayer == nullptr) currentLayer = &GetLayer();
+    Group& group = currentLayer->Current();
+    const int32_t count = group.vertexCount;
+    if (group.verticies.size() >= static_cast<size_t>(count) + static_cast<size_t>(add)) return;
+    const auto capacity =
+        static_cast<size_t>(add) + static_cast<size_t>(count) + static_cast<size_t>(count / 2);
+    group.verticies.resize(capacity);
+    group.texcoords.resize(capacity);
+    if (vertexColor) group.colors.resize(capacity);
 }
 
 void MeshBuilder::AddVertex(float x, float y, float z, float u, float v, const Color& colour) {
-    const auto at = static_cast<size_t>(vertexCount);
-    const Vertex vertex{x, y, DEPTH_SCALE * z + meshMan->CurrentDepth, u, v};
-    if (verticies.size() <= at) {
-        verticies.push_back(vertex);
-    } else {
-        verticies[at] = vertex;
-    }
-    if (vertexColor) {
-        if (colors.size() <= at) {
-            colors.push_back(colour);
-        } else {
-            colors[at] = colour;
-        }
-    }
-    ++vertexCount;
+    CheckAndExpand(1);
+    Group& group = currentLayer->Current();
+    const auto at = static_cast<size_t>(group.vertexCount);
+    group.verticies[at] = Vector3{x, y, DEPTH_SCALE * z + meshMan->CurrentDepth};
+    group.texcoords[at] = Vector2{u, v};
+    if (vertexColor) group.colors[at] = colour;
+    ++group.vertexCount;
+}
+
+void MeshBuilder::GrowIndices(int32_t capacity) {
+    Group& group = currentLayer->Current();
+    if (group.indicies.size() < static_cast<size_t>(capacity))
+        group.indicies.resize(static_cast<size_t>(capacity));
+}
+
+void MeshBuilder::AppendIndex(int32_t index) {
+    Group& group = currentLayer->Current();
+    group.indicies[static_cast<size_t>(group.indexCount)] = group.head + index;
+    ++group.indexCount;
 }
 
 void MeshBuilder::AddIndicies(const int32_t* given, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t index = head + given[i];
-        const auto at = static_cast<size_t>(indexCount);
-        if (indicies.size() <= at) {
-            indicies.push_back(index);
-        } else {
-            indicies[at] = index;
-        }
-        ++indexCount;
+    if (count <= 0) return;
+    if (currentLayer == nullptr) currentLayer = &GetLayer();
+    const Group& group = currentLayer->Current();
+    const int32_t used = group.indexCount;
+    if (group.indicies.size() < static_cast<size_t>(used) + static_cast<size_t>(count)) {
+        GrowIndices(count + used + used / 2 + 6);
     }
+    for (int32_t i = 0; i < count; ++i)
+        AppendIndex(given[i]);
 }
 
 void MeshBuilder::AddQuadIndicies() {
+    if (currentLayer == nullptr) currentLayer = &GetLayer();
+    const Group& group = currentLayer->Current();
+    const int32_t used = group.indexCount;
+    if (group.indicies.size() < static_cast<size_t>(used) + 6) GrowIndices(used + used / 2 + 12);
     static constexpr int32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-    AddIndicies(kQuad, 6);
+    for (int32_t index : kQuad)
+        AppendIndex(index);
+}
+
+void MeshBuilder::AddQuad(std::span<const Vector3, 4> corners, float tu, float tv, float tw, float th,
+                          const Color& colour) {
+    CheckAndExpandGroup();
+    meshMan->CurrentDepth -= DEPTH_STEP;
+    currentLayer = &GetLayer();
+    CheckAndExpand(4);
+    Group& group = currentLayer->Current();
+    group.head = group.vertexCount;
+    const float depth = meshMan->CurrentDepth;
+    for (size_t i = 0; i < 4; ++i) {
+        const auto at = static_cast<size_t>(group.vertexCount);
+        const Vector3& c = corners[i];
+        group.verticies[at] = Vector3{c.x, c.y, DEPTH_SCALE * c.z + depth};
+        group.texcoords[at] =
+            Vector2{tu + (i == 1 || i == 2 ? tw : 0.0f), tv + (i == 0 || i == 1 ? th : 0.0f)};
+        if (vertexColor) group.colors[at] = colour;
+        ++group.vertexCount;
+    }
+    AddQuadIndicies();
+}
+
+int32_t MeshBuilder::GetTriangleCount() const {
+    int32_t count = 0;
+    for (const auto& layer : layers)
+        count += layer->GetIndexCount();
+    return count / 3;
+}
+
+host::Mesh* MeshBuilder::ConvertMesh(Group* group) {
+    if (group == nullptr) return nullptr;
+    const auto used = static_cast<size_t>(group->indexCount);
+    group->triangles.assign(group->indicies.begin(),
+                            group->indicies.begin() + static_cast<std::ptrdiff_t>(used));
+    if (!group->mesh) {
+        group->mesh = std::make_unique<host::Mesh>();
+        group->mesh->MarkDynamic();
+    }
+    host::Mesh& mesh = *group->mesh;
+    mesh.Clear();
+    // The whole arrays go over, as the engine takes them; no index refers past vertexCount.
+    auto positions = mesh.SetVertexCount(group->verticies.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const Vector3& v = group->verticies[i];
+        positions[i] = host::Vec3{v.x, v.y, v.z};
+    }
+    auto uv = mesh.SetUVCount(group->texcoords.size());
+    for (size_t i = 0; i < uv.size(); ++i)
+        uv[i] = host::Vec2{group->texcoords[i].x, group->texcoords[i].y};
+    if (vertexColor) {
+        auto colours = mesh.SetColorCount(group->colors.size());
+        for (size_t i = 0; i < colours.size(); ++i) {
+            const Color& c = group->colors[i];
+            colours[i] = host::ColorF{c.r, c.g, c.b, c.a};
+        }
+    }
+    mesh.SetTriangles(group->triangles);
+    return &mesh;
 }
 
 void MeshBuilder::Reset() {
-    vertexCount = 0;
-    indexCount = 0;
-    head = 0;
+    for (auto& layer : layers) {
+        for (Group& group : layer->groups) {
+            group.vertexCount = 0;
+            group.indexCount = 0;
+            group.head = 0;
+        }
+        layer->currentGroup = 0;
+    }
 }
 
 void MeshBuilder::Dispose() {
-    Reset();
-    verticies = {};
-    colors = {};
-    indicies = {};
+    for (auto& layer : layers) {
+        for (Group& group : layer->groups) {
+            group.mesh.reset();
+            group.verticies = {};
+            group.texcoords = {};
+            group.colors = {};
+            group.indicies = {};
+            group.triangles = {};
+            group.vertexCount = 0;
+            group.indexCount = 0;
+            group.head = 0;
+        }
+    }
 }
 
 }  // namespace tfw::graphics

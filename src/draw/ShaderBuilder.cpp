@@ -1,10 +1,14 @@
 #include "draw/ShaderBuilder.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
+#include "core/Log.h"
 #include "draw/Graphics.h"
+#include "host/Shader.h"
 #include "resources/Image.h"
+#include "services/Config.h"
 
 namespace tfw::graphics {
 
@@ -108,6 +112,186 @@ const String& ShaderBuilder::GetName(int32_t b) {
         if (b & NAMEBIT_OPATRANS2) name += "OT2";
     }
     return nameCache.emplace(b, String::FromUtf8(name)).first->second;
+}
+
+namespace {
+
+// Single quotes become double quotes once the slots are filled.
+constexpr std::string_view kClearTemplate = R"(Shader '<name>' {
+SubShader {
+Tags { 'Queue'='<tag_queue>' 'RenderType'='<tag_render>' }
+Pass {
+Lighting Off
+Cull Off
+ZTest Always
+<depth>
+<colorMask>
+Blend Off
+<stencil>
+BindChannels { Bind 'Vertex', vertex Bind 'Color', color }
+}
+}
+}
+)";
+
+constexpr std::string_view kClipTemplate = R"(Shader '<name>' {
+Properties {
+_MainTex ('Base', 2D) = 'white' {}
+}
+SubShader {
+Tags { 'Queue'='<tag_queue>' 'RenderType'='<tag_render>' }
+Pass {
+Lighting Off
+Cull Off
+<depth>
+<alpha>
+<blend>
+<clip>
+<bind>
+<tex>
+}
+}
+}
+)";
+
+constexpr std::string_view kDrawTemplate = R"(Shader '<name>' {
+Properties {
+<prop_color>
+_MainTex ('Base', 2D) = 'white' {}
+<prop_blend>
+}
+SubShader {
+Tags { 'Queue'='<tag_queue>' 'RenderType'='<tag_render>' }
+Pass {
+Lighting Off
+Cull Off
+<depth>
+<alpha>
+<blend>
+<clip>
+<bind>
+<tex>
+}
+}
+}
+)";
+
+constexpr std::string_view kBindAll =
+    "BindChannels { Bind 'Vertex', vertex Bind 'TexCoord', texcoord Bind 'Color', color }";
+constexpr std::string_view kBindNoColour = "BindChannels { Bind 'Vertex', vertex Bind 'TexCoord', texcoord }";
+constexpr std::string_view kBlendProperties =
+    "_BlendColor ('Blend Color', Color) = (1,1,1,1)\n_BlendAlpha ('Blend Alpha', Range(0,1)) = 1";
+constexpr std::string_view kTintStages =
+    "SetTexture [_MainTex] { constantColor [_BlendColor] combine constant * texture alpha, texture }\n"
+    "SetTexture [_MainTex] { constantColor [_BlendAlpha] combine previous lerp(constant) texture, texture }\n"
+    "SetTexture [_MainTex] { combine previous * primary }";
+
+void Fill(std::string& text, std::string_view slot, std::string_view value) {
+    while (!value.empty() && (value.front() == '\r' || value.front() == '\n'))
+        value.remove_prefix(1);
+    for (size_t at = text.find(slot); at != std::string::npos; at = text.find(slot, at + value.size())) {
+        text.replace(at, slot.size(), value);
+    }
+}
+
+bool Has(int32_t bits, int32_t bit) {
+    return (bits & bit) != 0;
+}
+
+}  // namespace
+
+std::string ShaderBuilder::GetCode(int32_t b) {
+    std::string text;
+    const std::string name = GetName(b).ToUtf8();
+    if (Has(b, NAMEBIT_CLEAR)) {
+        text = kClearTemplate;
+        Fill(text, "<tag_queue>", "Geometry");
+        Fill(text, "<tag_render>", "Opaque");
+        Fill(text, "<depth>", Has(b, NAMEBIT_CLEAR_DEPTH) ? "ZWrite On" : "ZWrite Off");
+        Fill(text, "<colorMask>", Has(b, NAMEBIT_CLEAR_COLOR) ? "ColorMask RGBA" : "ColorMask 0");
+        Fill(text, "<stencil>",
+             Has(b, NAMEBIT_CLEAR_STENCIL) ? "Stencil { Ref 0 Comp Always Pass Replace }" : "");
+    } else if (Has(b, NAMEBIT_SETCLIP)) {
+        // The figure goes into the stencil only; the colour stays as it was.
+        text = kClipTemplate;
+        Fill(text, "<tag_queue>", "Transparent");
+        Fill(text, "<tag_render>", "Transparent");
+        Fill(text, "<depth>", "ZWrite Off");
+        Fill(text, "<alpha>", "AlphaTest GEqual 0.01");
+        Fill(text, "<blend>", "Blend Zero One");
+        Fill(text, "<clip>",
+             Has(b, NAMEBIT_MASKMODE) ? "Stencil { Ref 0 Comp Always Pass Replace }"
+                                      : "Stencil { Ref 1 Comp Always Pass Replace }");
+        const bool texture = Has(b, NAMEBIT_TEXTURE);
+        Fill(text, "<bind>", texture ? kBindNoColour : kBindAll);
+        Fill(text, "<tex>", texture ? "SetTexture [_MainTex] { combine texture }" : "");
+    } else {
+        text = kDrawTemplate;
+        const bool gui = Has(b, NAMEBIT_GUI);
+        const bool texture = Has(b, NAMEBIT_TEXTURE);
+        const bool unti = Has(b, NAMEBIT_UNTICOLOR);
+        const bool trans = Has(b, NAMEBIT_TRANSPARENT);
+        const bool alphaTest = Has(b, NAMEBIT_ALPHATEST);
+        std::string queue = trans ? "Transparent" : alphaTest ? "AlphaTest" : "Geometry";
+        if (!gui && Has(b, NAMEBIT_INDEX2)) queue += "-1";
+        Fill(text, "<prop_color>", "");
+        Fill(text, "<prop_blend>", texture && Has(b, NAMEBIT_BLEND) ? kBlendProperties : "");
+        Fill(text, "<tag_queue>", queue);
+        Fill(text, "<tag_render>", trans ? "Transparent" : alphaTest ? "TransparentCutout" : "Opaque");
+        Fill(text, "<depth>", gui || trans ? "ZWrite Off" : "ZWrite On");
+        std::string_view alpha;
+        if (!gui) {
+            alpha = Has(b, NAMEBIT_OPATRANS1)   ? "AlphaTest Greater 0.99"
+                    : Has(b, NAMEBIT_OPATRANS2) ? "AlphaTest LEqual 0.99"
+                    : alphaTest                 ? "AlphaTest GEqual 0.01"
+                                                : "";
+        }
+        Fill(text, "<alpha>", alpha);
+        std::string_view blend;
+        const bool add = Has(b, NAMEBIT_ADD);
+        const bool sub = Has(b, NAMEBIT_SUB);
+        const bool index1 = Has(b, NAMEBIT_INDEX1) && !Has(b, NAMEBIT_INDEX0);
+        if ((add || sub) && Has(b, NAMEBIT_INDEX2)) {
+            blend = "Blend Zero OneMinusSrcAlpha, One OneMinusSrcAlpha";  // only darkens
+        } else if (add) {
+            blend = index1 ? "Blend SrcAlpha One" : "Blend SrcAlpha OneMinusSrcAlpha, One OneMinusSrcAlpha";
+        } else if (sub) {
+            blend = index1 ? "BlendOp RevSub\nBlend SrcAlpha One"
+                           : "BlendOp RevSub\nBlend SrcAlpha One, One OneMinusSrcAlpha";
+        } else if (Has(b, NAMEBIT_OPAQUE)) {
+            blend = "Blend Off";
+        } else {
+            blend = "Blend SrcAlpha OneMinusSrcAlpha, One OneMinusSrcAlpha";
+        }
+        Fill(text, "<blend>", blend);
+        Fill(text, "<clip>", Has(b, NAMEBIT_USECLIP) ? "Stencil { Ref 0 Comp NotEqual }" : "");
+        Fill(text, "<bind>", unti ? "" : kBindAll);
+        std::string_view stages;
+        if (texture) {
+            stages = Has(b, NAMEBIT_BLEND) ? kTintStages
+                     : unti                ? "SetTexture [_MainTex] { combine texture }"
+                                           : "SetTexture [_MainTex] { combine texture * primary }";
+        }
+        Fill(text, "<tex>", stages);
+    }
+    Fill(text, "<name>", name);
+    for (char& c : text) {
+        if (c == '\'') c = '"';
+    }
+    return text;
+}
+
+std::shared_ptr<const host::Shader> ShaderBuilder::ToShader() const {
+    if (Config::PRINT) Log::Info(String("ｼｪｰﾀﾞｰのﾗﾝﾀｲﾑ生成:") + GetName());
+    return host::Shader::Compile(GetCode());
+}
+
+bool ShaderBuilder::Equals(const host::Shader& shader) const {
+    return String::FromUtf8(shader.Name()) == GetName();
+}
+
+int32_t ShaderBuilder::GetHashCode() const {
+    return static_cast<int32_t>(static_cast<uint32_t>(GetName().Hash()));
 }
 
 }  // namespace tfw::graphics

@@ -1,12 +1,17 @@
 #pragma once
-// Condenses the render state of one draw into shader name bits and the shader's name. The bits
-// are all the engine needs: its pipeline state is built from them, so no shader text is made.
+// Condenses the render state of one draw into shader name bits, derives the shader's name from
+// the bits and generates the shader's source text in the engine's shader language.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "core/String.h"
 #include "draw/Color.h"
 
+namespace host {
+class Shader;
+}
 namespace tfw {
 class Image;
 }
@@ -49,6 +54,17 @@ public:
     String GetName() const { return GetName(GetNameId()); }
     /// "Tovra/..." for the bits; built once per distinct value and cached.
     static const String& GetName(int32_t nameBits);
+    std::string GetCode() const { return GetCode(GetNameId()); }
+    /// The shader's source text for the bits (UTF-8); built anew on every call.
+    static std::string GetCode(int32_t nameBits);
+    /// Compiles the text of GetCode; the shader's name is the generated name.
+    std::shared_ptr<const host::Shader> ToShader() const;
+
+    /// With an engine shader: its name equals GetName(). With a string: it equals that name.
+    bool Equals(const host::Shader& shader) const;
+    bool Equals(const String& name) const { return name == GetName(); }
+    /// The string hash of GetName().
+    int32_t GetHashCode() const;
 
     bool setClip = false;
     bool useClip = false;

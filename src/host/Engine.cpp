@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "host/CameraSystem.h"
 #include "host/HostError.h"
 #include "host/HostLog.h"
 
@@ -23,10 +24,12 @@ Engine::Engine(EngineSettings settings)
     if (settings.width <= 0 || settings.height <= 0) throw HostError("screen size must be positive");
     if (!settings.dataRoot.empty()) folders_ = std::make_unique<DataFolders>(settings.dataRoot);
     audio_ = settings.audio ? std::move(settings.audio) : CreateNullAudioDevice([this] { return timeMicros_; });
+    cameras_ = std::make_unique<CameraSystem>(*this);
     g_current = this;
 }
 
 Engine::~Engine() {
+    cameras_.reset();
     if (g_current == this) g_current = nullptr;
 }
 

@@ -23,6 +23,7 @@
 
 #include "host/ApplicationComponent.h"
 #include "host/AudioDevice.h"
+#include "host/Camera.h"
 #include "host/Clock.h"
 #include "host/DataFolders.h"
 #include "host/FrontEnd.h"
@@ -36,6 +37,8 @@
 
 namespace host {
 
+class CameraSystem;
+
 enum class ScreenOrientation {
     Unknown,
     Portrait,
@@ -43,13 +46,6 @@ enum class ScreenOrientation {
     LandscapeLeft,
     LandscapeRight,
     AutoRotation
-};
-
-/// The main camera: orthographic, looking along +z. Applications centre it on the screen.
-struct Camera {
-    float orthographicSize = 5;  // half the view height, in world units
-    float x = 0, y = 0, z = -10;
-    float depth = -1;
 };
 
 /// Screen sleep time-outs: never sleep, or as the system is set.
@@ -123,7 +119,10 @@ public:
     /// kSleepNever keeps the display awake while the application runs.
     int32_t SleepTimeout() const { return sleepTimeout_; }
     void SetSleepTimeout(int32_t timeout) { sleepTimeout_ = timeout; }
+    /// The main camera: applications centre it on the screen.
     Camera& MainCamera() { return camera_; }
+    /// The other cameras and the layout hooks of their layers (rendered in the render stages).
+    CameraSystem& Cameras() { return *cameras_; }
     /// The screen's render target (colour, depth and stencil); the repaint pass draws into it.
     RenderTarget& Framebuffer() { return framebuffer_; }
     const RenderTarget& Framebuffer() const { return framebuffer_; }
@@ -221,6 +220,7 @@ private:
     };
     std::vector<RenderStage> stages_;
     int32_t nextStageId_ = 1;
+    std::unique_ptr<CameraSystem> cameras_;  // last: it goes first
 };
 
 }  // namespace host

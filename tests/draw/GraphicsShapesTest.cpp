@@ -30,15 +30,17 @@ protected:
         EXPECT_EQ(sorted.size(), 1u);
         return *sorted.at(0).second;
     }
+    /// The one group of layer 0 that the shapes went into.
+    MeshBuilder::Group& Group() { return Builder().layers.at(0)->groups.at(0); }
     std::vector<Point> Vertices() {
-        MeshBuilder& b = Builder();
+        MeshBuilder::Group& b = Group();
         std::vector<Point> out;
         for (int32_t i = 0; i < b.vertexCount; ++i)
             out.push_back({b.verticies[i].x, 560 - b.verticies[i].y});
         return out;
     }
     std::vector<int32_t> Indices() {
-        MeshBuilder& b = Builder();
+        MeshBuilder::Group& b = Group();
         return {b.indicies.begin(), b.indicies.begin() + b.indexCount};
     }
 
@@ -77,9 +79,9 @@ TEST_F(GraphicsShapesTest, RectanglesAndOutlines) {
                                                4, 5, 9,  4, 9,  8,  5, 6, 10, 5, 10, 9,
                                                6, 7, 11, 6, 11, 10, 7, 4, 8,  7, 8,  11}));
     // Each primitive lies one depth step nearer than the one before.
-    MeshBuilder& b = Builder();
-    EXPECT_NEAR(b.verticies[4].z - b.verticies[0].z, -b.DEPTH_STEP, 0.125);  // float steps at 1.5e6
-    EXPECT_EQ(b.DEPTH_STEP, 102.4f);
+    MeshBuilder::Group& b = Group();
+    EXPECT_NEAR(b.verticies[4].z - b.verticies[0].z, -Builder().DEPTH_STEP, 0.125);  // float steps at 1.5e6
+    EXPECT_EQ(Builder().DEPTH_STEP, 102.4f);
 }
 
 TEST_F(GraphicsShapesTest, LinesOfWidthOneAlongAnAxisAreRectangles) {
@@ -128,7 +130,7 @@ TEST_F(GraphicsShapesTest, ArcSegments) {
     g_.GetMeshManager()->Clear();
     g_.DrawArc(0, 0, -200, -10, 0, 360, 1);
     g_.FillArc(0, 0, 10, 10, 45, 0);
-    EXPECT_TRUE(g_.GetMeshManager()->SortedMeshes().empty() || Builder().vertexCount == 0);
+    EXPECT_TRUE(g_.GetMeshManager()->SortedMeshes().empty() || Group().vertexCount == 0);
 }
 
 TEST_F(GraphicsShapesTest, PolygonsLeaveTheCallersVerticesAlone) {
@@ -148,8 +150,7 @@ TEST_F(GraphicsShapesTest, PolygonsLeaveTheCallersVerticesAlone) {
         ExpectPoints(Vertices(), plain, "same picture each frame");
     }
     g_.PopMatrix();
-    MeshBuilder& b = Builder();
-    EXPECT_EQ(b.colors[1], (tfw::Color{0, 1, 0, 1}));
+    EXPECT_EQ(Group().colors[1], (tfw::Color{0, 1, 0, 1}));
     // A bad index fails before anything is added, and the transforms are restored.
     g_.GetMeshManager()->Clear();
     g_.PushMatrix(&Matrix::ScaleTemporary(2, 2, 0, 0));

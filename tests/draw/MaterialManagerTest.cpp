@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DrawFixture.h"
+#include "host/Material.h"
 #include "host/PipelineState.h"
 #include "host/Texture.h"
 #include "resources/Image.h"
@@ -25,6 +26,8 @@ class MaterialManagerTest : public drawtest::DrawTest {};
 TEST_F(MaterialManagerTest, ShaderNamesOfTheRenderState) {
     tfw::Image opaque(std::make_shared<host::Texture>(2, 2));
     opaque.SetAlphaType(tfw::Image::ALPHATYPE_OPAQUE);
+    tfw::Image translucent(std::make_shared<host::Texture>(2, 2));
+    translucent.SetAlphaType(tfw::Image::ALPHATYPE_TRANSPARENT);
     const Color white{1, 1, 1, 1};
     const Color grey{0.5f, 0.5f, 0.5f, 1};
     struct Case {
@@ -34,6 +37,7 @@ TEST_F(MaterialManagerTest, ShaderNamesOfTheRenderState) {
         tfw::Image* image;
         const Color* colour;
         float alpha;
+        int32_t order = -1;
     };
     const Case cases[] = {
         {"Tovra/GUI/Shape", false, false, 0, 255, 0, nullptr, nullptr, 1},
@@ -54,6 +58,11 @@ TEST_F(MaterialManagerTest, ShaderNamesOfTheRenderState) {
         {"Tovra/Unc/Texture-Trans", true, false, 0, 255, 0, &opaque, &white, 0.99f},
         {"Tovra/Texture-Alpha", true, false, 0, 255, 0, &opaque, &grey, 0.005f},
         {"Tovra/Shape", true, false, 0, 255, 0, nullptr, nullptr, 0.005f},  // no alpha type to test
+        {"Tovra/ClippedTexture-Trans", true, true, 0, 255, 0, &translucent, &grey, 1},
+        {"Tovra/Texture-Add1-Trans", true, false, 1, 255, 255, &opaque, &grey, 1},
+        {"Tovra/Texture-AlphaOT1", true, false, 0, 255, 0, &translucent, &grey, 1, 1},
+        {"Tovra/Texture-TransOT2", true, false, 0, 255, 0, &translucent, &grey, 1, 2},
+        {"Tovra/GUI/Texture", false, false, 0, 255, 0, &translucent, &grey, 1, 2},  // no halves in the GUI
     };
     MaterialManager& manager = MaterialManager::GetInstance();
     for (const Case& c : cases) {
@@ -62,8 +71,8 @@ TEST_F(MaterialManagerTest, ShaderNamesOfTheRenderState) {
         g.SetClipEnable(c.clip);
         if (c.batched) g.BeginGLRender(c.clip);
         g.SetRenderMode(c.op, c.src, c.dst);
-        const Material* m = manager.GetMaterial(g, c.image, c.colour, c.colour ? 1 : 0, c.alpha, false, -1,
-                                                false, false, false);
+        const Material* m = manager.GetMaterial(g, c.image, c.colour, c.colour ? 1 : 0, c.alpha, false,
+                                                c.order, false, false, false);
         EXPECT_EQ(m->GetShaderName().ToUtf8(), c.expected);
         EXPECT_EQ(m->GetImage(), c.image);
         if (c.batched) g.EndGLRender(true);
@@ -121,4 +130,34 @@ TEST_F(MaterialManagerTest, BatchesOfADestroyedImageGoAtTheNextFrameStart) {
     EXPECT_TRUE(material->IsDisposed());
     g.GetMeshManager()->BeginMesh();
     EXPECT_TRUE(g.GetMeshManager()->SortedMeshes().empty());
+}
+
+TEST_F(MaterialManagerTest, EngineMaterialsAreMadeAgainWithTheirTint) {
+    MaterialManager& manager = MaterialManager::GetInstance();
+    tfw::Image image(std::make_shared<host::Texture>(2, 2));
+    image.SetAlphaType(tfw::Image::ALPHATYPE_TRANSPARENT);
+    Graphics g;
+    g.ResetRender();
+    g.BeginGLRender(false);
+    g.SetBlendMode(Graphics::BLEND_COLOR, static_cast<int32_t>(0x80FF0000u));
+    Material* tinted = manager.GetMaterial(g, &image, 1.0f, false, -1, false, false, false);
+    EXPECT_FALSE(tinted->IsDisposed());  // made at once, with the tint
+    const auto shader = tinted->GetShader();
+    for (int round = 0; round < 2; ++round) {
+        host::Material* engine = tinted->GetMaterial();
+        EXPECT_EQ(engine->MainTexture(), image.GetImage());
+        EXPECT_EQ(engine->GetColor("_BlendColor"), (host::ColorF{1, 0, 0, 1}));
+        EXPECT_NEAR(engine->GetFloat("_BlendAlpha"), 128 / 255.0f, 1e-6);
+        if (round == 0) tinted->Dispose();
+    }
+    EXPECT_EQ(tinted->GetShader(), shader);
+    EXPECT_EQ(manager.GetMaterial(g, &image, 1.0f, false, -1, false, false, false), tinted);
+    g.SetBlendMode(Graphics::BLEND_NONE, 0);
+    // Without an image: its own table, no image on the material, nothing bound as texture.
+    Material* shape = manager.GetMaterial(g, nullptr, 1.0f, false, -1, false, false, false);
+    EXPECT_EQ(shape->GetImage(), nullptr);
+    EXPECT_TRUE(shape->IsDisposed());  // until first used
+    EXPECT_TRUE(shape->SetPass(0));
+    EXPECT_EQ(shape->GetMaterial()->MainTexture(), nullptr);
+    g.EndGLRender(true);
 }

@@ -1,0 +1,24 @@
+#pragma once
+// What the drawing engine asks of the application frame, which comes later in the build order
+// and registers its answers at start-up. Unset hooks answer as an application without forms.
+
+#include <functional>
+
+namespace tfw::graphics {
+
+struct DrawHooks {
+    /// True while the running application's top form counts as a main window: only then do the
+    /// mesh managers count a builder's empty frames. Unset: false.
+    static inline std::function<bool()> IsMainWindowOnTop;
+    /// True while the form manager changes forms: offscreen layers skip their render step.
+    /// Unset: false.
+    static inline std::function<bool()> IsFormChanging;
+    /// True while the application's own drawing pass runs. Unset: false (an offscreen render
+    /// step counts as well, whatever the hook says).
+    static inline std::function<bool()> IsApplicationRendering;
+
+    static bool MainWindowOnTop() { return IsMainWindowOnTop && IsMainWindowOnTop(); }
+    static bool FormChanging() { return IsFormChanging && IsFormChanging(); }
+};
+
+}  // namespace tfw::graphics

@@ -1,0 +1,91 @@
+#include "host/Mesh.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "host/HostError.h"
+#include "host/ImmediateGL.h"
+
+namespace host {
+
+void Mesh::Clear() {
+    vertices_.clear();
+    uv_.clear();
+    colors_.clear();
+    triangles_.clear();
+    bounds_ = {};
+}
+
+std::span<Vec3> Mesh::SetVertexCount(size_t count) {
+    vertices_.resize(count);
+    return vertices_;
+}
+
+std::span<Vec2> Mesh::SetUVCount(size_t count) {
+    uv_.resize(count);
+    return uv_;
+}
+
+std::span<ColorF> Mesh::SetColorCount(size_t count) {
+    colors_.resize(count);
+    return colors_;
+}
+
+void Mesh::SetVertices(std::span<const Vec3> vertices) {
+    vertices_.assign(vertices.begin(), vertices.end());
+}
+
+void Mesh::SetUV(std::span<const Vec2> uv) {
+    uv_.assign(uv.begin(), uv.end());
+}
+
+void Mesh::SetColors(std::span<const ColorF> colors) {
+    colors_.assign(colors.begin(), colors.end());
+}
+
+void Mesh::SetTriangles(std::span<const int32_t> triangles) {
+    const auto count = static_cast<int64_t>(vertices_.size());
+    for (int32_t index : triangles) {
+        if (index < 0 || index >= count) throw HostError("Mesh::SetTriangles: index outside the vertices");
+    }
+    triangles_.assign(triangles.begin(), triangles.end());
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = {};
+        return;
+    }
+    constexpr float kMax = std::numeric_limits<float>::max();
+    Vec3 lo{kMax, kMax, kMax}, hi{-kMax, -kMax, -kMax};
+    for (const Vec3& v : vertices_) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    bounds_.center = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+    bounds_.extents = {(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2};
+}
+
+void DrawMeshNow(ImmediateGL& gl, const Mesh& mesh, const Matrix4& matrix) {
+    const auto vertices = mesh.Vertices();
+    const auto uv = mesh.UV();
+    const auto colors = mesh.Colors();
+    const bool hasUV = uv.size() == vertices.size();
+    const bool hasColors = colors.size() == vertices.size();
+    gl.PushMatrix();
+    gl.MultMatrix(matrix);
+    gl.Begin(PrimitiveMode::Triangles);
+    gl.Color(ColorF::White());
+    gl.TexCoord2(0, 0);
+    for (int32_t index : mesh.Triangles()) {
+        const auto i = static_cast<size_t>(index);
+        if (hasColors) gl.Color(colors[i]);
+        if (hasUV) gl.TexCoord2(uv[i].x, uv[i].y);
+        const Vec3& v = vertices[i];
+        gl.Vertex3(v.x, v.y, v.z);
+    }
+    gl.End();
+    gl.PopMatrix();
+}
+
+}  // namespace host
