@@ -118,7 +118,7 @@ public:
     /// A missing archive or file keeps that table; errors are logged, not passed on.
     static void LoadTranslateTable();
     /// Reads the two game tables from an open archive, as `LoadTranslateTable` does; a missing
-    /// file keeps its table. Errors are passed on.
+    /// file keeps its table. Errors are passed on and change neither table.
     static void LoadTranslateTable(JarInflater& jar);
     /// Rows of a game table file: lines split at line feeds, empty lines dropped, each split at
     /// tabs without trimming; with `textFile` every backslash and "n" becomes a line feed first.
@@ -130,9 +130,9 @@ public:
     /// built from them).
     static RowTable BuiltinTranslateTable();
     static RowTable BuiltinSoftLabelTable();
-    /// Lets a language pack change the built-in rows: under the build guard `edit` may replace
-    /// rows of either table; then the soft-key snapshot is republished and the built-in lookup
-    /// table rebuilt.
+    /// Lets a language pack change the built-in rows: `edit` may replace rows of copies of both
+    /// tables; the copies with their soft-key snapshot and rebuilt lookup table then replace the
+    /// tables in force. An error of `edit` or of the build is passed on and changes nothing.
     static void EditBuiltinTables(const std::function<void(RowTable& text, RowTable& softlabel)>& edit);
 
     // Start-up ----------------------------------------------------------------------------

@@ -94,4 +94,29 @@ Language::RowTable BuiltinRowsOf(bool softlabel);
 /// Reads the game tables from the packaged "xls.dat" as a pack load does; errors are passed on.
 void ReadXlsTables();
 
+/// The game tables of an archive or of "xls.dat", made aside; a table the archive lacks stays
+/// unset, and committing keeps the table in force for it.
+struct PreparedGameTables {
+    std::optional<std::shared_ptr<const PublishedRows>> softlabel;
+    std::optional<std::shared_ptr<const PublishedLookup>> text;
+};
+PreparedGameTables ReadGameTablesAside(JarInflater& jar);
+/// Nothing when the packaged archive is missing.
+PreparedGameTables ReadXlsTablesAside();
+void CommitGameTables(PreparedGameTables&& tables) noexcept;
+
+/// The built-in tables made aside from a copy of the rows (line feeds of the text rows already
+/// written "<br>"), with their soft-key snapshot and lookup table.
+struct PreparedBuiltinTables {
+    Language::RowTable translate;
+    Language::RowTable softlabel;
+    std::shared_ptr<const PublishedRows> softlabelSnapshot;
+    std::shared_ptr<const PublishedLookup> lookup;
+};
+/// Copies the rows under the build guard, lets `edit` change the copies and builds their tables;
+/// errors are passed on and change nothing.
+PreparedBuiltinTables PrepareBuiltinTables(
+    const std::function<void(Language::RowTable& text, Language::RowTable& softlabel)>& edit);
+void CommitBuiltinTables(PreparedBuiltinTables&& tables) noexcept;
+
 }  // namespace tfw

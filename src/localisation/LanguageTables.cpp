@@ -61,26 +61,33 @@ void Language::InstallHooks() {
 
 // Game text tables ----------------------------------------------------------------------------
 
-void Language::SetSoftLabelTable(std::optional<RowTable> softlabelTable) {
-    if (!softlabelTable) {
-        State().softlabelTable.store(nullptr);
-        return;
-    }
-    RowTable rows = std::move(*softlabelTable);
+namespace {
+
+std::shared_ptr<const PublishedRows> MakeSoftLabelSnapshot(Language::RowTable rows) {
     DropShortRows(rows);
-    for (Row& row : rows) {
+    for (Language::Row& row : rows) {
         row[0] = langtext::ReplaceAll(row[0], u'\\', kYen);
         row[1] = langtext::ReplaceAll(row[1], u'\\', kYen);
     }
-    State().softlabelTable.store(std::make_shared<const PublishedRows>(std::move(rows)));
+    return std::make_shared<const PublishedRows>(std::move(rows));
+}
+
+std::shared_ptr<const PublishedLookup> MakeTextSnapshot(Language::RowTable rows) {
+    DropShortRows(rows);
+    return std::make_shared<const PublishedLookup>(Language::MakeTextTable(rows));
+}
+
+}  // namespace
+
+void Language::SetSoftLabelTable(std::optional<RowTable> softlabelTable) {
+    State().softlabelTable.store(softlabelTable ? MakeSoftLabelSnapshot(std::move(*softlabelTable))
+                                                : nullptr);
 }
 
 void Language::SetTextTable(std::optional<RowTable> textTable) {
     State().textTable.store(nullptr);
     if (!textTable) return;
-    RowTable rows = std::move(*textTable);
-    DropShortRows(rows);
-    State().textTable.store(std::make_shared<const PublishedLookup>(MakeTextTable(rows)));
+    State().textTable.store(MakeTextSnapshot(std::move(*textTable)));
 }
 
 void Language::ClearSoftLabelTable() {
@@ -100,18 +107,35 @@ void Language::LoadTranslateTable() {
 }
 
 void Language::LoadTranslateTable(JarInflater& jar) {
+    CommitGameTables(ReadGameTablesAside(jar));
+}
+
+PreparedGameTables ReadGameTablesAside(JarInflater& jar) {
+    PreparedGameTables tables;
     ByteArray softkey = jar.GetData("softkey.txt");
-    if (!softkey.IsNull()) SetSoftLabelTable(ParseTableRows(softkey.Span(), false));
+    if (!softkey.IsNull())
+        tables.softlabel = MakeSoftLabelSnapshot(Language::ParseTableRows(softkey.Span(), false));
     ByteArray text = jar.GetData("text.txt");
-    if (!text.IsNull()) SetTextTable(ParseTableRows(text.Span(), true));
+    if (!text.IsNull()) tables.text = MakeTextSnapshot(Language::ParseTableRows(text.Span(), true));
+    return tables;
+}
+
+PreparedGameTables ReadXlsTablesAside() {
+    ByteArray bytes = Storage::Read(Storage::kAssets, false, "xls.dat");
+    if (bytes.IsNull()) return {};
+    JarInflater jar(bytes);
+    PreparedGameTables tables = ReadGameTablesAside(jar);
+    jar.Close();
+    return tables;
+}
+
+void CommitGameTables(PreparedGameTables&& tables) noexcept {
+    if (tables.softlabel) State().softlabelTable.store(std::move(*tables.softlabel));
+    if (tables.text) State().textTable.store(std::move(*tables.text));
 }
 
 void ReadXlsTables() {
-    ByteArray bytes = Storage::Read(Storage::kAssets, false, "xls.dat");
-    if (bytes.IsNull()) return;
-    JarInflater jar(bytes);
-    Language::LoadTranslateTable(jar);
-    jar.Close();
+    CommitGameTables(ReadXlsTablesAside());
 }
 
 Language::RowTable Language::ParseTableRows(std::span<const uint8_t> bytes, bool textFile) {
@@ -136,16 +160,35 @@ Language::RowTable Language::BuiltinSoftLabelTable() {
 }
 
 void Language::EditBuiltinTables(const std::function<void(RowTable& text, RowTable& softlabel)>& edit) {
+    CommitBuiltinTables(PrepareBuiltinTables(edit));
+}
+
+PreparedBuiltinTables PrepareBuiltinTables(
+    const std::function<void(Language::RowTable& text, Language::RowTable& softlabel)>& edit) {
     LanguageState& st = State();
-    std::lock_guard<std::mutex> lock(st.builtinMutex);
-    edit(st.builtinTranslate, st.builtinSoftlabel);
-    st.builtinSoftlabelSnapshot.store(std::make_shared<const PublishedRows>(st.builtinSoftlabel));
-    st.builtInTextTable.store(nullptr);
-    for (Row& row : st.builtinTranslate) {
+    PreparedBuiltinTables tables;
+    {
+        std::lock_guard<std::mutex> lock(st.builtinMutex);
+        tables.translate = st.builtinTranslate;
+        tables.softlabel = st.builtinSoftlabel;
+    }
+    for (Language::Row& row : tables.translate) {
         for (String& entry : row)
             entry = langtext::ReplaceAll(entry, u"\n", u"<br>");
     }
-    st.builtInTextTable.store(std::make_shared<const PublishedLookup>(MakeTextTable(st.builtinTranslate)));
+    edit(tables.translate, tables.softlabel);
+    tables.softlabelSnapshot = std::make_shared<const PublishedRows>(tables.softlabel);
+    tables.lookup = std::make_shared<const PublishedLookup>(Language::MakeTextTable(tables.translate));
+    return tables;
+}
+
+void CommitBuiltinTables(PreparedBuiltinTables&& tables) noexcept {
+    LanguageState& st = State();
+    std::lock_guard<std::mutex> lock(st.builtinMutex);
+    st.builtinTranslate = std::move(tables.translate);
+    st.builtinSoftlabel = std::move(tables.softlabel);
+    st.builtinSoftlabelSnapshot.store(std::move(tables.softlabelSnapshot));
+    st.builtInTextTable.store(std::move(tables.lookup));
 }
 
 // Tests ---------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/String.h"
 #include "core/StringEx.h"
@@ -80,6 +81,35 @@ constexpr bool StartsWithIgnoreCase(Units v, Units prefix) {
         if (AsciiLower(v[i]) != AsciiLower(prefix[i])) return false;
     }
     return true;
+}
+
+/// The parts between every `separator`, empty parts kept (n separators give n + 1 parts).
+inline std::vector<Units> SplitUnits(Units v, char16_t separator) {
+    std::vector<Units> parts;
+    size_t start = 0;
+    for (size_t at = v.find(separator); at != Units::npos; at = v.find(separator, start)) {
+        parts.push_back(v.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(v.substr(start));
+    return parts;
+}
+
+/// A text that begins and ends with a double quote loses that pair.
+constexpr Units Unwrap(Units v) {
+    return v.size() >= 2 && v.front() == u'"' && v.back() == u'"' ? v.substr(1, v.size() - 2) : v;
+}
+
+/// `v` with `pad` in front up to `width` units; longer texts unchanged.
+inline std::u16string PadLeft(Units v, size_t width, char16_t pad) {
+    std::u16string out;
+    if (v.size() < width) out.assign(width - v.size(), pad);
+    out.append(v);
+    return out;
+}
+
+constexpr bool IsAsciiDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
 }
 
 }  // namespace tfw::langtext

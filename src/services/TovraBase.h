@@ -13,6 +13,8 @@
 #include <mutex>
 #include <vector>
 
+#include "core/ByteArray.h"
+
 namespace tfw {
 
 class TovraBase {
@@ -42,6 +44,10 @@ public:
     /// Hooks around a save made through the save recorder.
     virtual void OnSaveGameBegin() {}
     virtual void OnSaveGameEnd() {}
+
+    /// The maker's language-pack library for the default locale, as blocks of UTF-8 lines; request
+    /// errors are passed on. The built-in default has no service to ask and gives no blocks.
+    virtual std::vector<ByteArray> ConnectLangPackLib() { return {}; }
 
     /// Records whether the game is being played.
     void SetGameState(bool playing);

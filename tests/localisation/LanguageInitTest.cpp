@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         LanguageAssetsFixture::SetUp();
         Packaged("language_pack_format.txt", "text,10,9\nsoftkey,10,9\n");
+        Packaged("language_pack_template_en.txt", "1,text,0-1,x\n");
     }
 
     static std::string Pack(const std::string& title, const std::string& code, const std::string& author) {
