@@ -385,9 +385,9 @@ void LanguagePack::MakeLangPackTemplate(bool japanese, int32_t version, String& 
     std::optional<Library> library;
     if (!debug && !japanese) library = ReadLibrary(TovraBase::GetInstance()->ConnectLangPackLib());
 
-    const String& name = japanese ? kTemplateJa : kTemplateEn;
-    ByteArray bytes = Storage::Read(Storage::kAssets, false, name);
-    if (bytes.IsNull()) throw FileNotFoundException(name);
+    const String& templateName = japanese ? kTemplateJa : kTemplateEn;
+    ByteArray bytes = Storage::Read(Storage::kAssets, false, templateName);
+    if (bytes.IsNull()) throw FileNotFoundException(templateName);
     const String templateText =
         langtext::ReplaceAll(util::StringUtil::GetString(bytes.Span()), Units(u"\r\n"), Units(u"\n"));
 
@@ -468,8 +468,9 @@ void LanguagePack::MakeLangPackTemplate(bool japanese, int32_t version, String& 
         !(code.Size() == 5 && langtext::StartsWithIgnoreCase(code.View(), u"en-us")))
         suffix = langtext::ReplaceAll(code, u'-', u'_');
     if (!suffix.IsNull() && !suffix.StartsWith(u"_")) suffix = String("_") + suffix;
+    const String name = Config::OUTPUT_CSV_NAME + suffix;
     std::u16string base;
-    for (char16_t c : (Config::OUTPUT_CSV_NAME + suffix).View()) {
+    for (char16_t c : name.View()) {
         if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || langtext::IsAsciiDigit(c) || c == u'_')
             base.push_back(c);
     }
