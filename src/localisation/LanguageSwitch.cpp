@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/Dialog.h"
 #include "core/Exception.h"
 #include "core/JarInflater.h"
 #include "core/Log.h"
@@ -53,7 +54,10 @@ int32_t ShowDialog(int32_t type, const String& title, const String& text) {
         std::lock_guard<std::mutex> lock(Switch().mutex);
         dialog = Switch().dialog;
     }
-    return dialog ? dialog(type, title, text) : -1;
+    if (dialog) return dialog(type, title, text);
+    ui::Dialog shown(type, title);
+    shown.SetText(text);
+    return shown.Show();
 }
 
 void Flush(host::Preferences& prefs) {
@@ -216,6 +220,9 @@ bool LanguageSwitch::SetLanguagePack(const String& file, const ByteArray& data, 
         if (custom) {
             String message;
             if (const auto* ex = dynamic_cast<const Exception*>(&e)) message = langtext::Trim(ex->Message());
+            // The message may quote the pack, and a dialog text takes what follows a tab as a
+            // link to open.
+            message = langtext::ReplaceAll(message, u'\t', u' ');
             ShowDialog(kDialogNotice, "Error",
                        message.IsNullOrEmpty() ? String("An error has occurred.") : message);
         }

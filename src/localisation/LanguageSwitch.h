@@ -31,8 +31,8 @@ public:
     /// and ")" ending in ".csv", joined by ",".
     static bool IsSystemPackList(const String& file);
 
-    /// Shows a modal dialog (0 notice, 3 yes or no) and gives the pressed answer (4 yes). Until
-    /// one is installed no dialog shows and the answer is -1. Empty function: back to that.
+    /// Replaces the modal dialogs of the switch (0 notice, 3 yes or no; the answer 4 is yes),
+    /// which are the system dialogs otherwise. Empty function: back to those.
     using DialogFunction = std::function<int32_t(int32_t type, const String& title, const String& text)>;
     static void SetDialog(DialogFunction dialog);
 

@@ -19,9 +19,10 @@ const char* const kConsent =
     "Data downloaded.\nUpload language pack and creator's name to Tovrahaus for sharing?\nNo personal data "
     "will be sent.";
 
-// The platform's encoder writes every character but a few as its bytes.
+// The package name is empty on this platform; the encoder writes every character but a few as
+// its bytes.
 const char* const kShared =
-    "/com.example.arcade/fr-FR/%41%6E%6E+%42/"
+    "//fr-FR/%41%6E%6E+%42/"
     "%68%74%74%70%3A%2F%2F%65%78%61%6D%70%6C%65.%63%6F%6D%2F%70.%63%73%76";
 
 class LanguageSwitchTest : public LanguageAssetsFixture {
@@ -38,7 +39,6 @@ protected:
         Language::Init();
         AnalyticsTracker::ResetForTest();
         AnalyticsTracker::Setup();
-        AnalyticsTracker::SetPackageName("com.example.arcade");
         LanguageSwitch::SetDialog([this](int32_t type, const String& title, const String& text) {
             dialogs_.emplace_back(type, title, text);
             return answer_;
@@ -85,8 +85,7 @@ TEST_F(LanguageSwitchTest, BuiltinLanguages) {
     EXPECT_EQ(Language::TranslateText("挨拶", true), String("Hello"));
     EXPECT_EQ(Prefs().GetString("_language_pack"), "*Japanese");  // not saved
     EXPECT_EQ(AnalyticsTracker::DispatchRequests(), 1);
-    EXPECT_EQ(Paths(),
-              (std::vector<std::string>{"/com.example.arcade/*Japanese", "/com.example.arcade/*English"}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"//*Japanese", "//*English"}));
 }
 
 TEST_F(LanguageSwitchTest, SystemPacks) {
@@ -105,7 +104,7 @@ TEST_F(LanguageSwitchTest, SystemPacks) {
     EXPECT_FALSE(LanguagePack::IsLoaded());
     EXPECT_EQ(Language::GetLanguageCode(), String("en-US"));
     EXPECT_EQ(Language::TranslateText("挨拶", true), String("Hello"));
-    EXPECT_EQ(Paths(), (std::vector<std::string>{"/com.example.arcade/de-DE", "/com.example.arcade/en-US"}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"//de-DE", "//en-US"}));
 
     const std::pair<const char*, bool> lists[] = {
         {"a.csv", true},
@@ -147,7 +146,7 @@ TEST_F(LanguageSwitchTest, CustomPacksAskOncePerLocation) {
     ASSERT_TRUE(LanguageSwitch::SetLanguagePack("http://example.com/q.csv", pack, true));
     EXPECT_EQ(dialogs_.size(), 2u);
     EXPECT_EQ(Prefs().GetInt("_language_pack_send", -1), 0);
-    EXPECT_EQ(Paths(), (std::vector<std::string>{kShared, kShared, "/com.example.arcade/fr-FR"}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{kShared, kShared, "//fr-FR"}));
 
     // At the next start the stored pack is read from its file.
     Restart("en-US");
@@ -188,6 +187,11 @@ TEST_F(LanguageSwitchTest, AFailedSwitchKeepsThePreviousChoice) {
     // A failure without a message of its own: a record beyond the template.
     EXPECT_FALSE(LanguageSwitch::SetLanguagePack("http://example.com/bad.csv", Pack("", "#5000,x\n"), true));
     EXPECT_EQ(std::get<2>(dialogs_.back()), String("Record #5000 is outside the template."));
+    // A message that quotes the pack loses its tabs, which the dialog would take for a link.
+    EXPECT_FALSE(LanguageSwitch::SetLanguagePack("http://example.com/bad.csv",
+                                                 Pack("", "#1,=MID(#1,20\thttp://x)\n"), true));
+    EXPECT_EQ(std::get<2>(dialogs_.back()),
+              String("Record #1: \"20 http://x\" in a MID formula is not a number."));
 
     // After Japanese, a failed pack leaves Japanese in force.
     ASSERT_TRUE(LanguageSwitch::SetLanguagePack("*Japanese", nullptr, false));
