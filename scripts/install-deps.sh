@@ -10,6 +10,7 @@ packages=(
   # host layer
   libsdl2-dev                          # desktop window, input, audio
   libpng-dev zlib1g-dev                # screenshots and image decoding
+  libjpeg62-turbo-dev libgif-dev       # JPEG and GIF decoding
   libfreetype-dev                      # font rasterising
   fonts-ipafont-gothic fonts-dejavu-core  # Japanese-capable and Latin fonts
   libvorbis-dev libogg-dev             # Ogg Vorbis sounds

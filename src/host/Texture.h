@@ -7,27 +7,34 @@
 // v = 0 the bottom edge and v = 1 the top. Texel (column i, stored row j) covers
 // u in [i / W, (i + 1) / W) and v in [(H - 1 - j) / H, (H - j) / H).
 //
-// Sampling today is nearest-texel whatever the filter says; the filter, the wrap mode and
-// the format are kept for the image layer, which adds formats, filtering and row access
-// from the bottom on top of this class.
+// Sampling today is nearest-texel whatever the filter says; the filter and the wrap mode are
+// kept for the image layer.
+//
+// Pixel access for the image layer (TexturePixels.cpp) counts rows from the bottom, as the
+// phone's engine did: pixel (x, y) of GetPixels/SetPixels is stored row H - 1 - y. Writes go to
+// a CPU copy, quantised to the texture's format, and reach the texels the rasteriser samples
+// only with Apply (the upload).
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "host/RenderTarget.h"
 
 namespace host {
 
 /// Numbers are those the image layer hands to the engine.
-enum class TextureFormat : int32_t { ARGB32 = 5 };
+enum class TextureFormat : int32_t { ARGB4444 = 2, RGB24 = 3, ARGB32 = 5, RGB565 = 7 };
 enum class FilterMode : int32_t { Point = 0, Bilinear = 1, Trilinear = 2 };
 /// How coordinates outside 0..1 sample: the edge texel (Clamp) or the texture again (Repeat).
 enum class WrapMode : int32_t { Repeat = 0, Clamp = 1 };
 
 class Texture {
-  public:
+public:
     /// A texture of the given size (0..16384 a side), every texel transparent black.
     Texture(int32_t width, int32_t height);
+    /// The same in a pixel format; mipmaps are only remembered (sampling has one level).
+    Texture(int32_t width, int32_t height, TextureFormat format, bool mipmaps);
     virtual ~Texture();
     Texture(const Texture&) = default;
     Texture& operator=(const Texture&) = default;
@@ -35,6 +42,7 @@ class Texture {
     int32_t Width() const { return surface_.Width(); }
     int32_t Height() const { return surface_.Height(); }
     TextureFormat Format() const { return format_; }
+    bool Mipmaps() const { return mipmaps_; }
     FilterMode Filter() const { return filter_; }
     void SetFilter(FilterMode filter) { filter_ = filter; }
     WrapMode Wrap() const { return wrap_; }
@@ -49,20 +57,52 @@ class Texture {
     /// The colour surface the texels live in (a render texture draws into it).
     const RenderTarget& Surface() const { return surface_; }
 
-  protected:
+    // ---- Pixel access, rows from the bottom (TexturePixels.cpp) ------------------------------
+
+    /// One pixel as read back (pending writes included); coordinates outside wrap or clamp by
+    /// the wrap mode. An empty texture answers transparent black.
+    ColorF GetPixel(int32_t x, int32_t y) const;
+    /// The block's pixels, bottom row first. Throws HostError for a block not inside.
+    std::vector<ColorF> GetPixels(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    /// Writes width x height colours, bottom row first, quantised to the format; not uploaded.
+    /// Throws HostError for a block not inside or too few colours.
+    void SetPixels(int32_t x, int32_t y, int32_t width, int32_t height, std::span<const ColorF> pixels);
+    /// Bilinear sample at (u, v), v = 0 the bottom edge, texel centres at (i + 0.5) / W.
+    ColorF GetPixelBilinear(float u, float v) const;
+    /// Uploads pending writes to the sampled texels.
+    void Apply();
+    bool HasPendingPixels() const { return !pending_.empty(); }
+    /// Uploads so far (Apply calls and image loads).
+    int64_t UploadCount() const { return uploads_; }
+    /// New size and format; every texel transparent black, pending writes dropped.
+    void Reinitialize(int32_t width, int32_t height, TextureFormat format);
+    /// Replaces every texel by these (top row first, Width() x Height() of them), quantised to
+    /// the format, and counts an upload. Used by image decoding.
+    void LoadTexels(std::span<const Color32> topRowFirst);
+    /// The colour a texel of this format keeps of `c` (rounded, clamped, alpha 1 without alpha).
+    static Color32 Quantize(TextureFormat format, ColorF c);
+    static Color32 Quantize(TextureFormat format, Color32 c);
+
+protected:
     Texture(int32_t width, int32_t height, TargetPlanes planes);
     RenderTarget surface_;
 
-  private:
+private:
+    std::span<const Color32> ReadTexels() const;
+    size_t StoredIndex(int32_t x, int32_t yFromBottom) const;
+
     TextureFormat format_ = TextureFormat::ARGB32;
     FilterMode filter_ = FilterMode::Point;
     WrapMode wrap_ = WrapMode::Clamp;
+    bool mipmaps_ = false;
+    std::vector<Color32> pending_;  // CPU copy with writes not yet uploaded, top row first
+    int64_t uploads_ = 0;
 };
 
 /// A texture that is also a render target, optionally with depth and stencil planes.
 /// Any size is allowed; power-of-two rounding, if wanted, is the caller's.
 class RenderTexture : public Texture {
-  public:
+public:
     RenderTexture(int32_t width, int32_t height, TargetPlanes planes = {true, true});
 
     /// The target to draw into; its colour plane is this texture's texels.
