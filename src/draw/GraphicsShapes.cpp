@@ -315,11 +315,11 @@ void Graphics::DrawPolygons(Image* image, std::span<const float> verticies, std:
     Image* drawn = image;
     float regionX = 0;
     float regionY = 0;
-    if (image != nullptr && image->atlasRegion_.IsValid()) {
-        drawn = image->atlasRegion_.Atlas->GetImage();
+    if (image != nullptr && image->atlasRegion_ != nullptr && image->atlasRegion_->IsValid()) {
+        drawn = image->atlasRegion_->Atlas->GetImage();
         drawn->SetAlphaType(image->GetAlphaType());
-        regionX = static_cast<float>(image->atlasRegion_.X);
-        regionY = static_cast<float>(image->atlasRegion_.Y);
+        regionX = static_cast<float>(image->atlasRegion_->X);
+        regionY = static_cast<float>(image->atlasRegion_->Y);
     }
     if (drawn != nullptr) drawn->CheckUse();
     if (useTexture) {
