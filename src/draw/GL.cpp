@@ -5,6 +5,7 @@
 #include "host/Material.h"
 #include "host/Mesh.h"
 #include "host/Texture.h"
+#include "resources/Image.h"
 
 namespace tfw {
 
@@ -147,6 +148,15 @@ void GUI::Label(const graphics::Rect& position, const String& text, const GUISty
     hostStyle.textColor = ToHost(style.normalTextColor);
     e->Gui().Label(host::RectF{position.x, position.y, position.width, position.height}, text.ToUtf8(),
                    hostStyle);
+}
+
+void GUI::DrawTextureWithTexCoords(const graphics::Rect& position, const Image* image,
+                                   const graphics::Rect& texCoords, bool alphaBlend) {
+    auto* e = Engine();
+    if (e == nullptr || image == nullptr) return;
+    e->Gui().DrawTextureWithTexCoords(
+        host::RectF{position.x, position.y, position.width, position.height}, image->GetImage(),
+        host::RectF{texCoords.x, texCoords.y, texCoords.width, texCoords.height}, alphaBlend);
 }
 
 }  // namespace tfw

@@ -26,6 +26,8 @@ class Texture;
 
 namespace tfw {
 
+class Image;
+
 class GL {
 public:
     GL() = delete;
@@ -81,6 +83,10 @@ public:
     static void BeginGroup(const graphics::Rect& rect);
     static void EndGroup();
     static void Label(const graphics::Rect& position, const String& text, const GUIStyle& style);
+    /// Draws the texture rectangle (u, v from the bottom, width, height) of the image's texture
+    /// into `position`, blended by alpha when asked.
+    static void DrawTextureWithTexCoords(const graphics::Rect& position, const Image* image,
+                                         const graphics::Rect& texCoords, bool alphaBlend);
 };
 
 }  // namespace tfw

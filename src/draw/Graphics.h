@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -39,6 +40,7 @@ class Image;
 namespace tfw::graphics {
 class Material;
 class MaterialManager;
+class MeshBuilder;
 class MeshManager;
 class Offscreen;
 class ShaderBuilder;
@@ -91,10 +93,39 @@ public:
 
     class RenderPass;
 
-    /// The render-pass cache of image drawing; only its empty flag exists so far.
+    /// What the last image draw computed, so that a repeat of it reuses materials and builders.
     struct RenderCache {
-        bool empty = true;
+        /// The image asked for in the last full draw (not its atlas image or grey copy).
+        tfw::Image* Image = nullptr;
+        int32_t AlphaType = 0;
+        /// Source x, y, width, height before clamping.
+        std::array<float, 4> Source{};
+        /// Clamped, inset source in texture coordinates: left, top = lower v, right, bottom.
+        graphics::RectangleF SourceRect;
+        bool Valid = false;
+        std::array<graphics::MeshBuilder*, 5> Meshes{};
+        std::array<Color, 5> Colors{};
+        int32_t Count = 0;
+        bool Empty = true;
+        void Reset() { Empty = true; }
     };
+
+    /// A grey copy of a source rectangle of an image, for the grayscale blend mode.
+    struct GrayscaleImage {
+        tfw::Image* Source = nullptr;
+        std::unique_ptr<tfw::Image> Image;
+        int32_t X = 0;
+        int32_t Y = 0;
+        int32_t Width = 0;
+        int32_t Height = 0;
+    };
+
+    /// Replays the texts and balloons recorded on an image (source and destination rectangles
+    /// of the draw, left, top, right, bottom). Installed by the text and balloon drawing.
+    using ImageTaskReplay =
+        std::function<void(Graphics& g, tfw::Image& image, const graphics::RectangleF& source,
+                           const graphics::RectangleF& destination)>;
+    static inline ImageTaskReplay imageTaskReplay_;
 
     /// A text queued while a batching block is open, drawn after the block's meshes.
     struct GLText {
@@ -308,7 +339,8 @@ public:
     void PopRenderQueue();
     /// Accepted and ignored.
     void SetPictoColorEnabled(bool) {}
-    bool IsRenderCacheEmpty() const { return renderCache_.empty; }
+    bool IsRenderCacheEmpty() const { return renderCache_.Empty; }
+    const RenderCache& GetRenderCache() const { return renderCache_; }
 
     // ---- Colours ---------------------------------------------------------------------------------
 
@@ -355,6 +387,31 @@ public:
     void DrawPolygons(Image* image, std::span<const float> verticies, std::span<const float> texCoords,
                       std::span<const int32_t> colors, std::span<const int32_t> indicies, const float* pivot);
 
+    // ---- Images (GraphicsImage.cpp; logical coordinates, source in standard units) ------------
+
+    /// The whole image at (x, y): an optimised one block by block, any other at its standard size.
+    void DrawImage(Image* image, float x, float y);
+    /// The source rectangle at its own size.
+    void DrawImage(Image* image, float dx, float dy, int32_t sx, int32_t sy, int32_t width, int32_t height);
+    /// The source rectangle into the destination rectangle.
+    void DrawScaledImage(Image* image, float dx, float dy, float width, float height, int32_t sx, int32_t sy,
+                         int32_t swidth, int32_t sheight);
+    /// Flip handling and optimised images.
+    void _drawImage(Image* image, float dx, float dy, float width, float height, int32_t sx, int32_t sy,
+                    float swidth, float sheight);
+    /// One source rectangle of one image as one quad per render pass.
+    void _drawBitmap(Image* image, float dx, float dy, float width, float height, float sx, float sy,
+                     float swidth, float sheight);
+    static void ImageCheckUse(Image* image);
+    void SetFlipMode(int32_t flipmode) { flipmode_ = flipmode; }
+    int32_t GetFlipMode() const { return flipmode_; }
+    void LinearFilter(bool enable) { linearFilter_ = enable; }
+    bool IsLinearFilter() const { return linearFilter_; }
+    /// The image clip, or null while it is off.
+    const std::array<float, 4>* GetImageClip() const;
+    /// The grey copies made so far.
+    const std::vector<GrayscaleImage>& GetGrayscaleImages() const { return grayscaleImages_; }
+
     /// Image clip off (the image drawing keeps its own stack).
     void ClearImageClip();
 
@@ -369,7 +426,11 @@ private:
     friend class RenderPass;
 
     void Construct();
-    void MarkRenderCacheEmpty() { renderCache_.empty = true; }
+    void MarkRenderCacheEmpty() { renderCache_.Empty = true; }
+    void DrawPiece(tfw::Image* image, const std::array<int32_t, 7>& piece, float dx, float dy, float width,
+                   float height, float swidth, float sheight, int32_t rx, int32_t ry);
+    tfw::Image* GrayscaleCopy(tfw::Image* asked, tfw::Image* drawn, float sx, float sy, float swidth,
+                              float sheight, float atlasSx, float atlasSy);
     int32_t TargetPixelWidth() const;
     int32_t TargetPixelHeight() const;
     /// Draws a quad of four device-space corners immediately or into the batch, once per pass.
@@ -449,6 +510,7 @@ private:
     std::array<float, 4> imageClip_;
     PooledStack<std::array<float, 4>> imageClipStack_;
     RenderCache renderCache_;
+    std::vector<GrayscaleImage> grayscaleImages_;
     PooledStack<GLText> glTextList_;
     bool fontScaleOffsetEnable_ = true;
 };
