@@ -1,0 +1,37 @@
+// arcade-opt PICTURE BLOCK_WIDTH BLOCK_HEIGHT SHEET.png OPTIONS.opt
+// Cuts a picture (PNG, JPEG or GIF) into blocks, trims their clear borders and writes the packed
+// sheet and its option file.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "OptWriter.h"
+#include "host/ImageCodec.h"
+#include "host/PngCodec.h"
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: arcade-opt PICTURE BLOCK_WIDTH BLOCK_HEIGHT SHEET.png OPTIONS.opt\n");
+        return 2;
+    }
+    try {
+        std::ifstream in(argv[1], std::ios::binary);
+        if (!in) throw std::runtime_error(std::string("cannot read ") + argv[1]);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        const host::DecodedImage picture = host::DecodeImage(bytes);
+        host::RenderTarget target(picture.width, picture.height);
+        std::copy(picture.pixels.begin(), picture.pixels.end(), target.Pixels().begin());
+        const opt::Optimised result = opt::OptimiseBlocks(target, std::stoi(argv[2]), std::stoi(argv[3]));
+        host::WritePng(argv[4], result.sheet);
+        const std::vector<uint8_t> file = opt::WriteBlocks(result.file);
+        std::ofstream out(argv[5], std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        if (!out) throw std::runtime_error(std::string("cannot write ") + argv[5]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "arcade-opt: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
