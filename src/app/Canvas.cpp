@@ -6,6 +6,9 @@
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
 #include "core/Exception.h"
+#include "draw/Font.h"
+#include "draw/Graphics.h"
+#include "draw/MeshManager.h"
 #include "host/Engine.h"
 #include "host/KeyCode.h"
 
@@ -68,6 +71,80 @@ ui::Graphics* Canvas::BeginPaint() {
 
 void Canvas::EndPaint() {
     painting_ = false;
+}
+
+namespace {
+
+bool Batches(const ui::Graphics& g) {
+    return !g.IsGUI() || g.IsGLRender();
+}
+
+// Every manager for id -1, else the one named (which may not exist yet).
+template <class F>
+void ForManagers(ui::Graphics& g, int32_t meshId, F&& f) {
+    if (meshId != -1) {
+        if (graphics::MeshManager* m = g.GetMeshManager(meshId)) f(*m);
+        return;
+    }
+    for (int32_t i = 0; i < g.GetMeshManagerCount(); ++i) {
+        if (graphics::MeshManager* m = g.GetMeshManager(i)) f(*m);
+    }
+}
+
+}  // namespace
+
+ui::Graphics* Canvas::BeginPaint(ui::Graphics* g, int32_t meshId) {
+    return Hand(g, meshId, true);
+}
+
+ui::Graphics* Canvas::BeginAlterStaticRender(ui::Graphics* g, int32_t meshId) {
+    ui::Graphics* handed = Hand(g, meshId, false);
+    alterStatic_ = true;
+    return handed;
+}
+
+ui::Graphics* Canvas::Hand(ui::Graphics* g, int32_t meshId, bool beginMeshes) {
+    if (g == nullptr) g = BeginPaint();
+    if (g == nullptr) return nullptr;
+    const bool batches = Batches(*g);
+    if (batches && beginMeshes) ForManagers(*g, meshId, [](graphics::MeshManager& m) { m.BeginMesh(); });
+    g->ResetRender();
+    static const Font defaultFont;
+    g->SetFont(defaultFont);
+    if (meshId != -1 && batches) g->SetCurrentMeshManager(meshId);
+    ui::Graphics::SetCurrent(g);
+    return g;
+}
+
+void Canvas::EndPaint(ui::Graphics* g, int32_t meshId) {
+    Close(g, meshId, false);
+    alterStatic_ = false;
+}
+
+void Canvas::EndAlterStaticRender(ui::Graphics* g, int32_t meshId) {
+    Close(g, meshId, true);
+}
+
+void Canvas::Close(ui::Graphics* g, int32_t meshId, bool alter) {
+    if (g == nullptr) return;
+    if (Batches(*g)) {
+        ForManagers(*g, meshId, [alter](graphics::MeshManager& m) {
+            if (alter) {
+                m.EndAlterRender();
+            } else {
+                m.EndMesh();
+            }
+        });
+        ForManagers(*g, -1, [](graphics::MeshManager& m) {
+            m.ForEachBuilder([](graphics::MeshBuilder& b) {
+                for (auto& layer : b.layers) {
+                    for (auto& group : layer->groups)
+                        group.change = false;
+                }
+            });
+        });
+    }
+    g->EndGLRender(true);
 }
 
 void Canvas::SetSoftLabel(const String& sk1, const String& sk2, const String& sk3, const String& sk4) {

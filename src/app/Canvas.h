@@ -54,6 +54,21 @@ public:
     void EndPaint();
     bool IsPainting() const { return painting_; }
 
+    /// Paint of a given graphics (null: the screen's, as BeginPaint()). When it batches (not
+    /// GUI-mode, or a batching block is open) its mesh managers start a frame: all for mesh id
+    /// -1, else the one named. Then the drawing state is reset, the default font set, mesh
+    /// manager `meshId` made current (when batching and not -1) and the graphics made current.
+    ui::Graphics* BeginPaint(ui::Graphics* g, int32_t meshId);
+    /// Ends the frame of the managers begun (clearing every group's change mark) and closes the
+    /// graphics' batching block.
+    void EndPaint(ui::Graphics* g, int32_t meshId);
+    /// As BeginPaint(g, id) without starting frames, so drawing adds to kept meshes; sets the
+    /// alter-static flag.
+    ui::Graphics* BeginAlterStaticRender(ui::Graphics* g, int32_t meshId);
+    /// As EndPaint(g, id) with MeshManager::EndAlterRender; the flag stays set.
+    void EndAlterStaticRender(ui::Graphics* g, int32_t meshId);
+    bool IsAlterStatic() const { return alterStatic_; }
+
     /// Stores the four labels; they show at the next `UpdateSoftLabel`.
     void SetSoftLabel(const String& sk1, const String& sk2, const String& sk3, const String& sk4);
     /// Shows the stored labels.
@@ -82,8 +97,12 @@ public:
     static inline int32_t lastOpenBrowserFrame_ = -1;
 
 private:
+    ui::Graphics* Hand(ui::Graphics* g, int32_t meshId, bool beginMeshes);
+    void Close(ui::Graphics* g, int32_t meshId, bool alter);
+
     SurfaceManagerBase* surfaceManager_ = nullptr;
     bool painting_ = false;
+    bool alterStatic_ = false;
     std::array<String, 4> softLabel_{String(""), String(""), String(), String()};
     std::array<String, 4> showSoftLabel_{String(""), String(""), String(), String()};
     int32_t keyState_ = 0;

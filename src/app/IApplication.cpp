@@ -15,7 +15,9 @@
 #include "core/JThread.h"
 #include "core/Log.h"
 #include "core/Storage.h"
+#include "draw/DrawHooks.h"
 #include "draw/Graphics.h"
+#include "draw/Offscreen.h"
 #include "localisation/Language.h"
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
@@ -66,12 +68,43 @@ void IApplication::JoinAsyncConnectWorker() {
     ExecuteAsyncConnectThread_.reset();
 }
 
+// What the drawing engine asks of the running application.
+void IApplication::InstallDrawHooks(bool install) {
+    using graphics::DrawHooks;
+    if (!install) {
+        DrawHooks::IsMainWindowOnTop = nullptr;
+        DrawHooks::IsFormChanging = nullptr;
+        DrawHooks::IsApplicationRendering = nullptr;
+        return;
+    }
+    DrawHooks::IsMainWindowOnTop = [] {
+        IApplication* app = GetCurrentApp();
+        FormManagerBase* fm = app != nullptr ? app->GetFormManager() : nullptr;
+        const std::shared_ptr<FormBase> top = fm != nullptr ? fm->GetTopForm() : nullptr;
+        return top != nullptr && top->CheckMainWindow();
+    };
+    DrawHooks::IsFormChanging = [] {
+        IApplication* app = GetCurrentApp();
+        FormManagerBase* fm = app != nullptr ? app->GetFormManager() : nullptr;
+        return fm != nullptr && fm->IsFormChanging();
+    };
+    DrawHooks::IsApplicationRendering = [] {
+        IApplication* app = GetCurrentApp();
+        return app != nullptr && app->IsRendering();
+    };
+}
+
+bool IApplication::IsRendering() const {
+    return rendering_.load() || graphics::Offscreen::IsRendering();
+}
+
 IApplication* IApplication::GetCurrentApp() noexcept {
     return g_currentApp.load();
 }
 
 void IApplication::SetCurrentApp(IApplication* app) {
     g_currentApp.store(app);
+    InstallDrawHooks(app != nullptr);
     if (app == nullptr) {
         UiThreadDispatcher::Install(nullptr);
         return;

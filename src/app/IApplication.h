@@ -92,8 +92,8 @@ public:
     bool Visibe() const { return visible_.load(); }
     bool HasWindowFocus() const { return isFocus_.load(); }
     bool Focus() const { return visible_.load() && isFocus_.load(); }
-    /// A GUI pass is running.
-    bool IsRendering() const { return rendering_.load(); }
+    /// A GUI pass or an offscreen layer's render step is running.
+    bool IsRendering() const;
     int64_t GetRenderTime() const { return renderTime_.load(); }
     int64_t GetUpdateTime() const { return updateTime_.load(); }
     bool IsWaiting() const { return isWaiting_.load(); }
@@ -240,6 +240,7 @@ protected:
     int32_t delayQuitFrames_ = 0;
 
 private:
+    static void InstallDrawHooks(bool install);
     void Enqueue(const std::shared_ptr<MethodTask>& task);
     static void Await(const MethodTask& task);
     static void RunTask(MethodTask& task, const char* where);

@@ -19,6 +19,7 @@ struct DrawHooks {
 
     static bool MainWindowOnTop() { return IsMainWindowOnTop && IsMainWindowOnTop(); }
     static bool FormChanging() { return IsFormChanging && IsFormChanging(); }
+    static bool ApplicationRendering() { return IsApplicationRendering && IsApplicationRendering(); }
 };
 
 }  // namespace tfw::graphics

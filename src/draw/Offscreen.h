@@ -1,41 +1,185 @@
 #pragma once
-// A drawing layer that renders into an image of its own through its own camera.
+// A drawing layer that renders into an image of its own: a component on an engine camera whose
+// target is the layer's render texture. After the camera has rendered, the layer's render step
+// paints its dynamic content (every frame, through its dynamic callback) and draws the kept
+// static meshes with it, merged by render queue. Anything can then draw the layer's image.
 //
-// Stand-in: only what Graphics calls. No layer renders yet, so `IsRendering` is false and
-// `Flush` has no batches to draw.
+// Layers made by CreateOffscreen live until DisposeAll; the caller and the list share them. A
+// one-shot Render draws once into an ordinary image and is gone when it returns.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
-namespace host {
-struct Camera;
-}
+#include "draw/Matrix4x4.h"
+#include "draw/MeshManager.h"
+#include "host/Camera.h"
+
 namespace tfw {
 class Image;
+}
+namespace tfw::ui {
+class Graphics;
 }
 
 namespace tfw::graphics {
 
-class Offscreen {
-public:
-    Offscreen(Image* image, host::Camera* camera) : image_(image), camera_(camera) {}
+class Material;
 
-    /// True while some layer's camera renders.
-    static bool IsRendering() { return false; }
-    /// Depth-buffer bits of the layers' render textures (set by the canvas's start-up probe).
-    static int32_t GetDepthBits() { return depthBits_; }
-    static void SetDepthBits(int32_t bits) { depthBits_ = bits; }
-    /// Scale of explicit depths in low-depth managers.
+class Offscreen : public host::CameraComponent, public std::enable_shared_from_this<Offscreen> {
+public:
+    /// Draws with the graphics into the layer; true when it drew a new picture (false keeps the
+    /// picture of the last full render).
+    using RenderMethod = std::function<bool(ui::Graphics& g, Offscreen& layer)>;
+    using MultiRenderMethod = std::function<void(ui::Graphics& g, Offscreen& layer, int32_t id)>;
+    /// Reports the wanted width, height (pixels), format and filter (the image's numbers).
+    using GetLayoutMethod =
+        std::function<void(int32_t& width, int32_t& height, int32_t& format, int32_t& filter)>;
+
+    // Image formats and filters, as the image and the engine number them.
+    static constexpr int32_t FORMAT_DEFAULT = -1;
+    static constexpr int32_t FORMAT_ARGB4444 = 2;
+    static constexpr int32_t FORMAT_RGB24 = 3;
+    static constexpr int32_t FORMAT_ARGB32 = 5;
+    static constexpr int32_t FORMAT_RGB565 = 7;
+    static constexpr int32_t FILTER_DEFAULT = -1;
+    static constexpr int32_t FILTER_POINT = 0;
+    static constexpr int32_t FILTER_BILINEAR = 1;
+    static constexpr int32_t FILTER_TRILINEAR = 2;
+
+    /// A layer with the initial fields and no target; CreateOffscreen and Render make real ones.
+    Offscreen();
+    /// A layer around an image of the caller's (no camera): graphics of this layer draw into it.
+    Offscreen(std::shared_ptr<Image> image, host::Camera* camera);
+    ~Offscreen() override;
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+
+    // ---- Class operations ---------------------------------------------------------------------
+
+    /// Makes a persistent layer on the UI thread (waiting): its camera renders at order - 100,
+    /// its target follows the layout callback (which must not be null).
+    static std::shared_ptr<Offscreen> CreateOffscreen(RenderMethod dynamicRender, RenderMethod staticRender,
+                                                      GetLayoutMethod getLayout, int32_t order);
+    /// Draws once into `target` (an ordinary texture image) through the callback, on the UI
+    /// thread, waiting.
+    static void Render(Image& target, RenderMethod callback);
+    /// Disposes every layer CreateOffscreen made, last first, and forgets them.
+    static void DisposeAll();
+    static void SetLowDepthScaling(float scaling) { lowDepthScaling_ = scaling; }
+    static int32_t GetDepthBits() { return DepthBits; }
+    static void SetDepthBits(int32_t bits) { DepthBits = bits; }
+    /// True while a render step runs.
+    static bool IsRendering() { return rendering_; }
+    /// Layers made by CreateOffscreen, in creation order.
+    static const std::vector<std::shared_ptr<Offscreen>>& List() { return offscreenList_; }
+
+    /// Bits of the depth buffer available to layers (the canvas's start-up probe sets it).
+    static inline int32_t DepthBits = 0;
+    /// Depth scale of low-depth mesh managers.
     static inline float lowDepthScaling_ = 1.0f;
 
-    Image* GetImage() const { return image_; }
+    // ---- Layer operations ---------------------------------------------------------------------
+
+    Image* GetImage() const { return image_.get(); }
+    const std::shared_ptr<Image>& SharedImage() const { return image_; }
     host::Camera* GetCamera() const { return camera_; }
-    /// Renders the layer's dynamic batch so far.
-    void Flush() {}
+    bool IsEmpty() const { return isEmpty_; }
+    bool IsDisposed() const { return dispose_; }
+    int32_t GetWidth() const;
+    int32_t GetHeight() const;
+    ui::Graphics* GetDynamicGraphics() const { return graDynamics_.get(); }
+    ui::Graphics* GetStaticGraphics() const { return graStatics_.get(); }
+
+    /// Makes the target w x h (powers of two, at least 32) in the format and filter; true when
+    /// the target was made anew. Format -1 is ARGB32, filter -1 the image's default.
+    bool Resize(int32_t width, int32_t height, int32_t format, int32_t filter, bool force);
+
+    /// Transform of every static mesh manager (and of ids beyond the table): translation
+    /// (x, -y, -depth), scale (sx, sy, 1).
+    void SetStaticsTransform(int32_t x, int32_t y, int32_t depth, float scaleX, float scaleY);
+    void SetStaticsTransform(const Matrix4x4& m);
+    /// Transform of the static mesh manager `id`; the table grows with the general transform.
+    void SetMultiStaticsTransform(int32_t id, int32_t x, int32_t y, int32_t depth, float scaleX,
+                                  float scaleY);
+    void SetMultiStaticsTransform(int32_t id, const Matrix4x4& m);
+    void SetDynamicsTransform(int32_t x, int32_t y, int32_t depth, float scaleX, float scaleY);
+    void SetDynamicsTransform(const Matrix4x4& m);
+    const Matrix4x4& GetDynamicsTransform() const { return dynamicTransform_; }
+    const std::vector<Matrix4x4>& GetStaticsTransforms() const { return staticTransform_; }
+    const Matrix4x4& GetStaticsTransformGen() const { return staticTransformGen_; }
+    /// The translate-rotate-scale matrix of the transform setters.
+    static Matrix4x4 BuildTransform(int32_t x, int32_t y, int32_t depth, float scaleX, float scaleY);
+
+    /// Repaints the statics with the static callback (all static managers start anew).
+    void RenderStatics();
+    /// Repaints the static manager `id` with the callback.
+    void RenderMultiStatics(int32_t id, const MultiRenderMethod& callback);
+    /// Adds to the kept static meshes with the callback (or nothing) without starting anew.
+    void RenderAlterStatics(const RenderMethod& callback);
+    /// Draws what the dynamic graphics batched so far into the current target.
+    void Flush();
+    /// Clears the current target's colour (the layer's own inside its render step); packed ARGB.
+    void Clear(int32_t argb);
+    void Clear(int32_t r, int32_t g, int32_t b, int32_t a);
+    /// Starts disposal on the UI thread, waiting: the layer does nothing more and its camera goes.
+    void Dispose();
+
+    // ---- Steps the engine calls ----------------------------------------------------------------
+
+    /// The render step, after the camera has rendered.
+    void RenderLayers();
+    /// Once a frame before the cameras: the target follows the layout callback.
+    void UpdateLayout();
+    /// When the camera's object is destroyed.
+    void ReleaseResources();
+
+    void OnPostRender(host::Camera& camera) override;
+    void OnDestroy() override;
+
+    /// Materials drawn by the last full render, in drawing order.
+    std::vector<Material*> LastRenderMaterials() const;
+
+    RenderMethod DynamicRender;
+    RenderMethod StaticRedner;
+    GetLayoutMethod GetLayout;
 
 private:
-    static inline int32_t depthBits_ = 0;
-    Image* image_;
-    host::Camera* camera_;
+    static host::Camera& Template();
+    static std::shared_ptr<Image> MakeTargetImage(int32_t width, int32_t height, int32_t format,
+                                                  int32_t filter);
+    bool ResizeOnUiThread(int32_t width, int32_t height, int32_t format, int32_t filter, bool force);
+    void DisposeOnUiThread();
+    void RenderStep();
+    bool DynamicPaint();
+    void FullRender();
+
+    static inline std::unique_ptr<host::Camera> templateOffscreen_;
+    static inline std::vector<std::shared_ptr<Offscreen>> offscreenList_;
+    static inline bool rendering_ = false;
+
+    std::shared_ptr<Image> image_;
+    host::Camera* camera_ = nullptr;
+    int32_t layoutHook_ = 0;
+    int32_t requestedFormat_ = 0;  // the render format asked for when the target was made
+    bool isEmpty_ = true;
+    bool clear_ = true;
+    bool dispose_ = false;
+    std::vector<Matrix4x4> staticTransform_{Matrix4x4::Identity()};
+    Matrix4x4 staticTransformGen_ = Matrix4x4::Identity();
+    Matrix4x4 dynamicTransform_ = Matrix4x4::Identity();
+    bool staticRenderd_ = false;
+    std::unique_ptr<ui::Graphics> graDynamics_;
+    std::unique_ptr<ui::Graphics> graStatics_;
+    std::vector<Matrix4x4> renderMatrix_ = std::vector<Matrix4x4>(2);
+    std::vector<MeshManager*> renderMesh_ = std::vector<MeshManager*>(2);
+    std::vector<int32_t> renderIndex_ = std::vector<int32_t>(2);
+    std::vector<int32_t> renderLength_ = std::vector<int32_t>(2);
+    std::vector<const std::vector<MeshManager::LayerMesh>*> renderList_ =
+        std::vector<const std::vector<MeshManager::LayerMesh>*>(2);
+    int32_t lastRenderMaterialCount_ = 0;
+    std::vector<Material*> lastRenderMaterials_;
 };
 
 }  // namespace tfw::graphics

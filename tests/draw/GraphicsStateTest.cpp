@@ -187,10 +187,10 @@ TEST_F(GraphicsStateTest, ClipEnableNeedsAStencilBuffer) {
 
 TEST_F(GraphicsStateTest, KindsAfterResetRender) {
     auto texture = std::make_shared<host::RenderTexture>(64, 32);
-    tfw::Image image(texture);
-    tfw::graphics::Offscreen layer(&image, nullptr);
+    auto image = std::make_shared<tfw::Image>(texture);
+    tfw::graphics::Offscreen layer(image, nullptr);
     Graphics gui;
-    Graphics imageGraphics(&image, nullptr);
+    Graphics imageGraphics(image.get(), nullptr);
     Graphics dynamicLayer(&layer, true);
     Graphics staticLayer(&layer, false);
     struct Case {

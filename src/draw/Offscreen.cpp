@@ -1,0 +1,591 @@
+#include "draw/Offscreen.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "app/Canvas.h"
+#include "core/Exception.h"
+#include "core/Log.h"
+#include "core/UiThreadDispatcher.h"
+#include "draw/DrawHooks.h"
+#include "draw/GL.h"
+#include "draw/Graphics.h"
+#include "draw/Material.h"
+#include "host/Matrix4.h"
+#include "host/Mesh.h"
+#include "host/RenderTextures.h"
+#include "resources/Image.h"
+#include "services/Config.h"
+
+namespace tfw::graphics {
+
+using ui::Graphics;
+
+namespace {
+
+// Largest side of a target; the engine makes nothing larger.
+constexpr int32_t kMaxTargetSide = 16384;
+
+host::Matrix4 ToHost(const Matrix4x4& m) {
+    host::Matrix4 r;
+    r.m = m.m;
+    return r;
+}
+
+Matrix4x4 FromHost(const host::Matrix4& m) {
+    Matrix4x4 r;
+    r.m = m.m;
+    return r;
+}
+
+// The smallest power of two not below the value (values below 2 unchanged), then at least 32.
+int32_t TargetSide(int32_t value) {
+    int64_t side = value;
+    if (value >= 2) {
+        side = 1;
+        while (side < value)
+            side *= 2;
+    }
+    side = std::max<int64_t>(side, 32);
+    if (side > kMaxTargetSide) throw ArgumentOutOfRangeException(String("offscreen target size"));
+    return static_cast<int32_t>(side);
+}
+
+host::RenderTextureFormat RenderFormatOf(int32_t format) {
+    if (format == Offscreen::FORMAT_ARGB4444) return host::RenderTextureFormat::ARGB4444;
+    if (format == Offscreen::FORMAT_RGB565) return host::RenderTextureFormat::RGB565;
+    return host::RenderTextureFormat::ARGB32;
+}
+
+bool IsAlphaFormat(int32_t format) {
+    return format != Offscreen::FORMAT_RGB24 && format != Offscreen::FORMAT_RGB565;
+}
+
+host::FilterMode FilterOf(int32_t filter) {
+    if (filter == Offscreen::FILTER_BILINEAR) return host::FilterMode::Bilinear;
+    if (filter == Offscreen::FILTER_TRILINEAR) return host::FilterMode::Trilinear;
+    return host::FilterMode::Point;
+}
+
+host::RenderTexture* RenderTextureOf(const Image* image) {
+    return image != nullptr ? dynamic_cast<host::RenderTexture*>(image->GetImage()) : nullptr;
+}
+
+// Runs a body on the UI thread and waits; failures reach the caller.
+template <class F>
+void OnUiThread(F&& body) {
+    UiThreadDispatcher::Run(
+        [&body]() -> std::any {
+            body();
+            return std::any();
+        },
+        true);
+}
+
+}  // namespace
+
+// ---- Construction ------------------------------------------------------------------------------
+
+Offscreen::Offscreen() = default;
+
+Offscreen::Offscreen(std::shared_ptr<Image> image, host::Camera* camera)
+    : image_(std::move(image)), camera_(camera) {}
+
+// The layout hook holds the layer weakly; ReleaseResources removes it while the engine lives.
+Offscreen::~Offscreen() = default;
+
+host::Camera& Offscreen::Template() {
+    if (!templateOffscreen_) {
+        // The layer template: an orthographic camera looking along +z, one unit a pixel once the
+        // layer is sized, seeing every depth a mesh manager hands out; it keeps its target's
+        // picture from frame to frame.
+        auto camera = std::make_unique<host::Camera>();
+        camera->orthographicSize = 0.5f;
+        camera->x = 0.5f;
+        camera->y = 0.5f;
+        camera->z = -1.0f;
+        camera->nearClip = 0.0f;
+        camera->farClip = 1600000.0f;
+        camera->clearFlags = host::CameraClearFlags::Nothing;
+        camera->backgroundColor = host::ColorF{0, 0, 0, 0};
+        camera->depth = 0;
+        templateOffscreen_ = std::move(camera);
+    }
+    return *templateOffscreen_;
+}
+
+std::shared_ptr<Image> Offscreen::MakeTargetImage(int32_t width, int32_t height, int32_t format,
+                                                  int32_t filter) {
+    host::RenderTextureDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.depthBits = 24;
+    desc.format = RenderFormatOf(format);
+    desc.filter = FilterOf(filter);
+    desc.randomWrite = false;
+    return std::make_shared<Image>(host::CreateRenderTexture(desc));
+}
+
+std::shared_ptr<Offscreen> Offscreen::CreateOffscreen(RenderMethod dynamicRender, RenderMethod staticRender,
+                                                      GetLayoutMethod getLayout, int32_t order) {
+    std::shared_ptr<Offscreen> made;
+    OnUiThread([&] {
+        const host::Camera& prototype = Template();
+        host::Camera* camera = GL::CreateCamera(prototype);
+        if (camera == nullptr)
+            throw InvalidOperationException(String("no engine to render an offscreen layer"));
+        camera->depth = static_cast<float>(order - 100);
+        auto layer = std::make_shared<Offscreen>();
+        layer->DynamicRender = std::move(dynamicRender);
+        layer->StaticRedner = std::move(staticRender);
+        layer->GetLayout = std::move(getLayout);
+        layer->camera_ = camera;
+        camera->components.push_back(layer);
+        std::weak_ptr<Offscreen> weak = layer;
+        layer->layoutHook_ = GL::AddLayoutHook([weak] {
+            if (auto alive = weak.lock()) alive->UpdateLayout();
+        });
+        offscreenList_.push_back(layer);
+        layer->image_ = MakeTargetImage(1, 1, FORMAT_ARGB32, FILTER_DEFAULT);
+        layer->requestedFormat_ = static_cast<int32_t>(host::RenderTextureFormat::ARGB32);
+        if (!layer->GetLayout) throw NullReferenceException(String("offscreen layout callback"));
+        int32_t width = 0, height = 0, format = FORMAT_DEFAULT, filter = FILTER_DEFAULT;
+        layer->GetLayout(width, height, format, filter);
+        layer->Resize(width, height, format, filter, true);
+        layer->graStatics_ = std::make_unique<Graphics>(layer.get(), false);
+        made = layer;
+    });
+    return made;
+}
+
+void Offscreen::Render(Image& target, RenderMethod callback) {
+    OnUiThread([&] {
+        if (rendering_ || DrawHooks::ApplicationRendering()) {
+            Log::Info(
+                String("Offscreen#Render:アプリケーションがレンダリング中の為、この関数は実行出来ません。"));
+        }
+        host::Camera prototype = Template();
+        prototype.clearFlags = host::CameraClearFlags::SolidColor;
+        prototype.backgroundColor = host::ColorF{0, 0, 0, 0};
+        host::Camera* camera = GL::CreateCamera(prototype);
+        if (camera == nullptr)
+            throw InvalidOperationException(String("no engine to render an offscreen layer"));
+        auto layer = std::make_shared<Offscreen>();
+        layer->DynamicRender = std::move(callback);
+        layer->camera_ = camera;
+        camera->components.push_back(layer);
+        layer->image_ = MakeTargetImage(1, 1, FORMAT_ARGB32, FILTER_DEFAULT);
+        layer->requestedFormat_ = static_cast<int32_t>(host::RenderTextureFormat::ARGB32);
+        struct Gone {
+            Offscreen& layer;
+            ~Gone() { layer.DisposeOnUiThread(); }
+        } gone{*layer};
+        host::Texture* texture = target.GetImage();
+        if (texture == nullptr)
+            throw NullReferenceException(String("offscreen render target has no texture"));
+        if (dynamic_cast<host::RenderTexture*>(texture) != nullptr) {
+            throw InvalidCastException(String("offscreen render target is a render texture"));
+        }
+        layer->Resize(target.GetWidth(), target.GetHeight(), static_cast<int32_t>(texture->Format()),
+                      static_cast<int32_t>(texture->Filter()), true);
+        layer->image_->SetAlphaType(target.GetAlphaType());
+        GL::RenderCamera(*camera);
+        // The engine counts rows from the bottom: the target's rows are the top rows of the layer.
+        host::RenderTexture* rendered = RenderTextureOf(layer->image_.get());
+        if (rendered == nullptr) return;
+        const int32_t width = target.GetWidth();
+        const int32_t height = target.GetHeight();
+        const int32_t top = Config::IN_EDITOR ? 0 : rendered->Height() - height;
+        host::ReadPixels(rendered->Target(), host::RectInt{0, top, width, height}, *texture, 0, 0);
+    });
+}
+
+void Offscreen::DisposeAll() {
+    while (!offscreenList_.empty()) {
+        const std::shared_ptr<Offscreen> last = offscreenList_.back();
+        last->Dispose();
+        offscreenList_.pop_back();
+    }
+}
+
+// ---- Target ------------------------------------------------------------------------------------
+
+int32_t Offscreen::GetWidth() const {
+    return image_ ? image_->GetWidth() : 0;
+}
+
+int32_t Offscreen::GetHeight() const {
+    return image_ ? image_->GetHeight() : 0;
+}
+
+bool Offscreen::Resize(int32_t width, int32_t height, int32_t format, int32_t filter, bool force) {
+    if (!image_ || dispose_) return false;
+    if (format == FORMAT_DEFAULT) format = FORMAT_ARGB32;
+    if (filter == FILTER_DEFAULT) filter = FILTER_POINT;
+    bool result = false;
+    OnUiThread([&] { result = ResizeOnUiThread(width, height, format, filter, force); });
+    return result;
+}
+
+bool Offscreen::ResizeOnUiThread(int32_t width, int32_t height, int32_t format, int32_t filter, bool force) {
+    const int32_t w = TargetSide(width);
+    const int32_t h = TargetSide(height);
+    const int32_t mapped = static_cast<int32_t>(RenderFormatOf(format));
+    const int32_t alphaType = IsAlphaFormat(format) ? Image::ALPHATYPE_ALPHATEST : Image::ALPHATYPE_OPAQUE;
+    host::RenderTexture* current = RenderTextureOf(image_.get());
+    // Compared with the format asked for, not the one the engine gave: an engine that makes
+    // another format would otherwise have the target made anew every frame.
+    if (!force && current != nullptr && w == image_->GetWidth() && h == image_->GetHeight() &&
+        mapped == requestedFormat_) {
+        if (current->Filter() != FilterOf(filter)) current->SetFilter(FilterOf(filter));
+        image_->SetAlphaType(alphaType);
+        return false;
+    }
+    if (camera_ != nullptr) camera_->targetTexture = nullptr;
+    image_->Dispose();
+    image_ = MakeTargetImage(w, h, format, filter);
+    image_->SetAlphaType(alphaType);
+    requestedFormat_ = mapped;
+    host::RenderTexture* made = RenderTextureOf(image_.get());
+    if (Config::PRINT && made != nullptr && static_cast<int32_t>(host::RenderFormatOf(*made)) != mapped) {
+        Log::Info(String(host::RenderFormatName(RenderFormatOf(format))) +
+                  String(" は使用しないでください。"));
+    }
+    if (camera_ != nullptr) {
+        camera_->orthographicSize = static_cast<float>(h / 2);
+        camera_->x = static_cast<float>(w / 2);
+        camera_->y = static_cast<float>(h / 2);
+        camera_->targetTexture = made;
+    }
+    if (graDynamics_) graDynamics_->Dispose(false);
+    graDynamics_ = std::make_unique<Graphics>(this, true);
+    // The last full render's managers may be gone with the old graphics.
+    std::fill(renderMesh_.begin(), renderMesh_.end(), nullptr);
+    isEmpty_ = true;
+    clear_ = true;
+    return true;
+}
+
+void Offscreen::UpdateLayout() {
+    if (!image_ || dispose_ || !GetLayout) return;
+    int32_t width = 0, height = 0, format = FORMAT_DEFAULT, filter = FILTER_DEFAULT;
+    GetLayout(width, height, format, filter);
+    Resize(width, height, format, filter, false);
+}
+
+// ---- Transforms --------------------------------------------------------------------------------
+
+Matrix4x4 Offscreen::BuildTransform(int32_t x, int32_t y, int32_t depth, float scaleX, float scaleY) {
+    const auto tx = static_cast<float>(x);
+    const auto ty = static_cast<float>(-static_cast<int64_t>(y));
+    const auto tz = static_cast<float>(-static_cast<int64_t>(depth));
+    return FromHost(host::Matrix4::Translate(tx, ty, tz) * host::Matrix4::Scale(scaleX, scaleY, 1));
+}
+
+void Offscreen::SetStaticsTransform(int32_t x, int32_t y, int32_t depth, float scaleX, float scaleY) {
+    SetStaticsTransform(BuildTransform(x, y, depth, scaleX, scaleY));
+}
+
+void Offscreen::SetStaticsTransform(const Matrix4x4& m) {
+    staticTransformGen_ = m;
+    std::fill(staticTransform_.begin(), staticTransform_.end(), m);
+}
+
+void Offscreen::SetMultiStaticsTransform(int32_t id, int32_t x, int32_t y, int32_t depth, float scaleX,
+                                         float scaleY) {
+    SetMultiStaticsTransform(id, BuildTransform(x, y, depth, scaleX, scaleY));
+}
+
+void Offscreen::SetMultiStaticsTransform(int32_t id, const Matrix4x4& m) {
+    if (id < 0) throw ArgumentOutOfRangeException(String("static id"));
+    if (static_cast<size_t>(id) >= staticTransform_.size()) {
+        staticTransform_.resize(static_cast<size_t>(id) + 1, staticTransformGen_);
+    }
+    staticTransform_[static_cast<size_t>(id)] = m;
+}
+
+void Offscreen::SetDynamicsTransform(int32_t x, int32_t y, int32_t depth, float scaleX, float scaleY) {
+    dynamicTransform_ = BuildTransform(x, y, depth, scaleX, scaleY);
+}
+
+void Offscreen::SetDynamicsTransform(const Matrix4x4& m) {
+    dynamicTransform_ = m;
+}
+
+// ---- Static paints -----------------------------------------------------------------------------
+
+void Offscreen::RenderStatics() {
+    if (!graStatics_ || dispose_) return;
+    if (StaticRedner) {
+        Canvas& canvas = *Canvas::GetInstance();
+        if (Graphics* g = canvas.BeginPaint(graStatics_.get(), -1)) {
+            try {
+                StaticRedner(*g, *this);
+            } catch (...) {
+                canvas.EndPaint(g, -1);
+                isEmpty_ = false;
+                throw;
+            }
+            canvas.EndPaint(g, -1);
+            isEmpty_ = false;
+        }
+    }
+    staticRenderd_ = true;
+    isEmpty_ = true;
+}
+
+void Offscreen::RenderMultiStatics(int32_t id, const MultiRenderMethod& callback) {
+    if (!graStatics_ || dispose_) return;
+    Canvas& canvas = *Canvas::GetInstance();
+    if (Graphics* g = canvas.BeginPaint(graStatics_.get(), id)) {
+        try {
+            if (callback) callback(*g, *this, id);
+        } catch (...) {
+            canvas.EndPaint(g, id);
+            throw;
+        }
+        canvas.EndPaint(g, id);
+    }
+    isEmpty_ = true;
+}
+
+void Offscreen::RenderAlterStatics(const RenderMethod& callback) {
+    // Without static graphics there is nothing to add to (the canvas would hand out the screen's).
+    if (!graStatics_) return;
+    Canvas& canvas = *Canvas::GetInstance();
+    Graphics* g = canvas.BeginAlterStaticRender(graStatics_.get(), -1);
+    if (g == nullptr) return;
+    try {
+        if (callback) callback(*g, *this);
+    } catch (...) {
+        canvas.EndAlterStaticRender(g, -1);
+        isEmpty_ = false;
+        throw;
+    }
+    canvas.EndAlterStaticRender(g, -1);
+    isEmpty_ = false;
+}
+
+// ---- Drawing -----------------------------------------------------------------------------------
+
+void Offscreen::Flush() {
+    if (!image_ || dispose_ || !graDynamics_) return;
+    MeshManager* dm = graDynamics_->GetMeshManager();
+    if (dm == nullptr) return;
+    dm->EndMesh();
+    dm->RenderMesh(dynamicTransform_);
+    dm->BeginMesh();
+}
+
+void Offscreen::Clear(int32_t argb) {
+    if (!image_ || dispose_) return;
+    isEmpty_ = true;
+    GL::ClearTarget(false, true, Graphics::ArgbToColor(argb));
+}
+
+void Offscreen::Clear(int32_t r, int32_t g, int32_t b, int32_t a) {
+    Clear(Graphics::GetColorOfRGB(r, g, b, a));
+}
+
+// ---- Render step -------------------------------------------------------------------------------
+
+void Offscreen::OnPostRender(host::Camera&) {
+    RenderLayers();
+}
+
+void Offscreen::RenderLayers() {
+    if (!image_ || dispose_) return;
+    if (DrawHooks::FormChanging()) return;
+    rendering_ = true;
+    struct Done {
+        ~Done() { rendering_ = false; }
+    } done;
+    try {
+        RenderStep();
+    } catch (const Exception&) {
+        Log::Info(std::current_exception());
+    }
+}
+
+void Offscreen::RenderStep() {
+    if (!graDynamics_) return;
+    MeshManager* dm = graDynamics_->GetMeshManager();
+    if (clear_) {
+        Clear(0, 0, 0, 0);
+        clear_ = false;
+    }
+    if (dm != nullptr && dm->CheckBrokenMesh()) isEmpty_ = true;
+    if (graStatics_) {
+        for (int32_t i = 0; i < graStatics_->GetMeshManagerCount(); ++i) {
+            const MeshManager* m = graStatics_->GetMeshManager(i);
+            if (m != nullptr && m->CheckBrokenMesh()) {
+                staticRenderd_ = false;
+                isEmpty_ = true;
+                break;
+            }
+        }
+    }
+    if (!staticRenderd_) RenderStatics();
+    if (std::any_of(renderMesh_.begin(), renderMesh_.end(),
+                    [](const MeshManager* m) { return m != nullptr && m->AlterStaticMesh; })) {
+        RenderAlterStatics(nullptr);
+    }
+    if (DynamicPaint()) FullRender();
+}
+
+bool Offscreen::DynamicPaint() {
+    Canvas& canvas = *Canvas::GetInstance();
+    Graphics* g = canvas.BeginPaint(graDynamics_.get(), -1);
+    if (g == nullptr) return false;
+    bool result = true;
+    try {
+        if (DynamicRender) result = DynamicRender(*g, *this);
+    } catch (...) {
+        canvas.EndPaint(g, -1);
+        isEmpty_ = false;
+        throw;
+    }
+    canvas.EndPaint(g, -1);
+    isEmpty_ = false;
+    if (!result) {
+        // The picture of the last full render stays; so must the materials and images it drew.
+        for (int32_t i = 0; i < lastRenderMaterialCount_; ++i) {
+            Material* material = lastRenderMaterials_[static_cast<size_t>(i)];
+            material->NotAccessFrame = 0;
+            if (Image* image = material->GetImage()) image->checkCount_ = Config::checkCount_;
+        }
+        return false;
+    }
+    return true;
+}
+
+void Offscreen::FullRender() {
+    const int32_t statics = graStatics_ ? graStatics_->GetMeshManagerCount() : 0;
+    const auto slots = static_cast<size_t>(1 + statics);
+    if (slots > renderMesh_.size()) {
+        renderMatrix_.assign(slots, Matrix4x4::Identity());
+        renderMesh_.assign(slots, nullptr);
+        renderIndex_.assign(slots, 0);
+        renderLength_.assign(slots, 0);
+        renderList_.assign(slots, nullptr);
+    }
+    const host::Matrix4 up = host::Matrix4::Translate(0, static_cast<float>(GetHeight()), 0);
+    for (size_t s = 0; s < slots; ++s) {
+        MeshManager* manager = nullptr;
+        if (s == 0) {
+            manager = graDynamics_->GetMeshManager();
+            renderMatrix_[s] = dynamicTransform_;
+        } else {
+            manager = graStatics_->GetMeshManager(static_cast<int32_t>(s) - 1);
+            const Matrix4x4& own =
+                s - 1 < staticTransform_.size() ? staticTransform_[s - 1] : staticTransformGen_;
+            renderMatrix_[s] = FromHost(ToHost(own) * up);
+        }
+        renderMesh_[s] = manager;
+        renderIndex_[s] = 0;
+        renderLength_[s] = 0;
+        renderList_[s] = nullptr;
+        if (manager != nullptr) {
+            renderLength_[s] = manager->LayerMeshesNum();
+            renderList_[s] = &manager->LayerMeshes();
+        }
+    }
+    for (size_t s = slots; s < renderMesh_.size(); ++s) {
+        renderMesh_[s] = nullptr;
+        renderLength_[s] = 0;
+    }
+
+    lastRenderMaterialCount_ = 0;
+    bool remembered = false;
+    int32_t rememberedLayer = INT_MIN;
+    for (;;) {
+        // The slot whose next layer mesh has the lowest queue; the lower slot on equal queues.
+        size_t picked = slots;
+        for (size_t s = 0; s < slots; ++s) {
+            if (renderIndex_[s] >= renderLength_[s]) continue;
+            const int32_t queue = (*renderList_[s])[static_cast<size_t>(renderIndex_[s])].Queue;
+            if (picked == slots ||
+                queue < (*renderList_[picked])[static_cast<size_t>(renderIndex_[picked])].Queue) {
+                picked = s;
+            }
+        }
+        if (picked == slots) break;
+        const auto& list = *renderList_[picked];
+        const int32_t q0 = list[static_cast<size_t>(renderIndex_[picked])].Queue;
+        const Matrix4x4& matrix = renderMatrix_[picked];
+        while (renderIndex_[picked] < renderLength_[picked] &&
+               list[static_cast<size_t>(renderIndex_[picked])].Queue == q0) {
+            const MeshManager::LayerMesh& entry = list[static_cast<size_t>(renderIndex_[picked])];
+            const MeshBuilder::Layer& layer = *entry.Layer;
+            if (layer.GetIndexCount() >= 1) {
+                if (remembered && layer.layer != rememberedLayer) GL::ClearTarget(true, false, Color{});
+                remembered = true;
+                rememberedLayer = layer.layer;
+                Material* material = entry.Material;
+                material->NotAccessFrame = 0;
+                material->SetPass(0);
+                // Only groups in use: an emptied group's engine mesh still holds an older frame.
+                for (const auto& group : layer.groups) {
+                    if (group.indexCount < 1 || !group.mesh) continue;
+                    GL::DrawMesh(*group.mesh, matrix);
+                    if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(material, 1);
+                }
+                if (Image* image = material->GetImage()) image->checkCount_ = Config::checkCount_;
+                if (lastRenderMaterials_.size() <= static_cast<size_t>(lastRenderMaterialCount_)) {
+                    lastRenderMaterials_.push_back(material);
+                } else {
+                    lastRenderMaterials_[static_cast<size_t>(lastRenderMaterialCount_)] = material;
+                }
+                ++lastRenderMaterialCount_;
+            }
+            ++renderIndex_[picked];
+        }
+    }
+}
+
+std::vector<Material*> Offscreen::LastRenderMaterials() const {
+    return {lastRenderMaterials_.begin(), lastRenderMaterials_.begin() + lastRenderMaterialCount_};
+}
+
+// ---- Disposal ----------------------------------------------------------------------------------
+
+void Offscreen::Dispose() {
+    OnUiThread([this] { DisposeOnUiThread(); });
+}
+
+void Offscreen::DisposeOnUiThread() {
+    dispose_ = true;
+    host::Camera* camera = camera_;
+    camera_ = nullptr;
+    if (camera != nullptr) {
+        camera->targetTexture = nullptr;
+        GL::DestroyCamera(camera);
+    }
+}
+
+void Offscreen::OnDestroy() {
+    ReleaseResources();
+}
+
+void Offscreen::ReleaseResources() {
+    if (layoutHook_ != 0) {
+        GL::RemoveLayoutHook(layoutHook_);
+        layoutHook_ = 0;
+    }
+    if (image_) image_->Dispose();
+    image_.reset();
+    if (graDynamics_) graDynamics_->Dispose(false);
+    graDynamics_.reset();
+    if (graStatics_) graStatics_->Dispose(false);
+    graStatics_.reset();
+    std::fill(renderMesh_.begin(), renderMesh_.end(), nullptr);
+    lastRenderMaterialCount_ = 0;
+    DynamicRender = nullptr;
+    StaticRedner = nullptr;
+    isEmpty_ = true;
+}
+
+}  // namespace tfw::graphics

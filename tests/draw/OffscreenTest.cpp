@@ -1,0 +1,332 @@
+// Offscreen layers in headless frames: the layer renders in the cameras' stage before the GUI
+// repaint, keeps its picture when its callback says so, and is copied into the GUI pass.
+#include "draw/Offscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "DrawFixture.h"
+#include "core/Exception.h"
+#include "draw/Material.h"
+#include "host/CameraSystem.h"
+#include "host/Material.h"
+#include "host/Texture.h"
+#include "resources/Image.h"
+
+using tfw::graphics::Material;
+using tfw::graphics::Offscreen;
+using tfw::ui::Graphics;
+
+namespace {
+
+// Draws `gui` in every repaint pass.
+class LayerApp : public host::ApplicationComponent {
+public:
+    void OnGUI() override {
+        if (AttachedEngine()->CurrentGuiEvent()->type != host::GuiEventType::Repaint || !gui) return;
+        Graphics::InitGUIGroup();
+        try {
+            gui();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        Graphics::EndGUIGroup();
+    }
+    std::function<void()> gui;
+    std::exception_ptr failure;
+};
+
+class OffscreenTest : public drawtest::DrawTest {
+protected:
+    OffscreenTest() { engine_.Attach(app_); }
+    ~OffscreenTest() override { Offscreen::DisposeAll(); }
+
+    void Frame() {
+        engine_.RunFrame();
+        if (app_.failure) std::rethrow_exception(app_.failure);
+    }
+    host::Color32 Screen(int32_t x, int32_t y) const { return engine_.Framebuffer().At(x, y); }
+    static host::Color32 Layer(const Offscreen& layer, int32_t x, int32_t y) {
+        return layer.GetImage()->GetImage()->TexelAt(x, y);
+    }
+    static Offscreen::GetLayoutMethod Layout(int32_t w, int32_t h, int32_t format = -1) {
+        return [w, h, format](int32_t& width, int32_t& height, int32_t& f, int32_t& filter) {
+            width = w, height = h, f = format, filter = -1;
+        };
+    }
+    static void Fill(Graphics& g, int32_t colour, float x, float y, float w, float h) {
+        g.SetColor(colour);
+        g.FillRect(x, y, w, h);
+    }
+
+    static constexpr host::Color32 kRed{255, 0, 0, 255}, kGreen{0, 128, 0, 255}, kBlue{0, 0, 255, 255},
+        kYellow{255, 255, 0, 255}, kClear{0, 0, 0, 0};
+    LayerApp app_;
+    Graphics gui_;
+};
+
+}  // namespace
+
+TEST_F(OffscreenTest, AFrameOfGuiBatchesAndALayerInTheirOrder) {
+    int staticPaints = 0;
+    int dynamicPaints = 0;
+    bool newPicture = true;
+    int32_t blueX = 40;
+    auto layer = Offscreen::CreateOffscreen(
+        [&](Graphics& g, Offscreen& l) {
+            ++dynamicPaints;
+            if (!newPicture) {
+                Fill(g, Graphics::RED, 0, 0, 100, 60);  // batched, never drawn
+                return false;
+            }
+            l.Clear(0, 0, 0, 0);
+            Fill(g, Graphics::BLUE, static_cast<float>(blueX), 10, 40, 20);
+            return true;
+        },
+        [&](Graphics& g, Offscreen&) {
+            ++staticPaints;
+            Fill(g, Graphics::YELLOW, 0, 0, 50, 60);
+            return true;
+        },
+        Layout(100, 60), 0);
+    ASSERT_EQ(layer->GetWidth(), 128);
+    ASSERT_EQ(layer->GetHeight(), 64);
+    app_.gui = [&] {
+        gui_.ResetRender();
+        Fill(gui_, Graphics::RED, 0, 0, 200, 100);  // immediate
+        gui_.BeginGLRender(false);
+        Fill(gui_, Graphics::GREEN, 50, 50, 200, 100);  // batched, drawn at the block's end
+        gui_.EndGLRender(true);
+        // The layer's picture of this very frame, copied into the GUI pass.
+        engine_.Gui().DrawTexture(host::RectF{100, 80, 128, 64}, layer->GetImage()->GetImage());
+        Fill(gui_, Graphics::RED, 120, 85, 5, 5);
+    };
+
+    Frame();
+    EXPECT_EQ(Screen(10, 10), kRed);
+    EXPECT_EQ(Screen(60, 60), kGreen);    // the batch covers the earlier immediate draw
+    EXPECT_EQ(Screen(110, 140), kGreen);  // layer (10, 60), below the static rect: transparent
+    EXPECT_EQ(Screen(130, 95), kYellow);  // layer (30, 15): static only
+    EXPECT_EQ(Screen(145, 95), kYellow);  // layer (45, 15): same queue, the static slot draws last
+    EXPECT_EQ(Screen(160, 95), kBlue);    // layer (60, 15): dynamic only
+    EXPECT_EQ(Screen(200, 130), kGreen);  // layer (100, 50) is transparent: the batch shows
+    EXPECT_EQ(Screen(122, 87), kRed);     // drawn after the layer
+    EXPECT_EQ(Layer(*layer, 100, 50), kClear);
+
+    newPicture = false;
+    blueX = 0;
+    Frame();
+    EXPECT_EQ(dynamicPaints, 2);
+    EXPECT_EQ(Layer(*layer, 60, 15), kBlue);  // the picture of the last full render stays
+    EXPECT_EQ(Layer(*layer, 5, 5), kYellow);
+    EXPECT_EQ(Screen(160, 95), kBlue);
+
+    newPicture = true;
+    blueX = 55;
+    Frame();
+    EXPECT_EQ(Layer(*layer, 52, 15), kClear);  // cleared by the callback; the blue moved on
+    EXPECT_EQ(Layer(*layer, 60, 15), kBlue);
+    EXPECT_EQ(Layer(*layer, 45, 15), kYellow);  // kept static meshes drawn again
+    EXPECT_EQ(staticPaints, 1);                 // without being painted again
+}
+
+TEST_F(OffscreenTest, ResizeRoundsToPowersOfTwoAndRemakesOnlyOnChange) {
+    auto layer = Offscreen::CreateOffscreen(nullptr, nullptr, Layout(128, 128), 0);
+    struct Case {
+        int32_t w, h, format;
+        bool force;
+        bool remade;
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {0, 0, -1, false, true, 32, 32},       {128, 128, -1, true, true, 128, 128},
+        {100, 70, -1, false, false, 128, 128}, {100, 70, -1, true, true, 128, 128},
+        {401, 257, -1, false, true, 512, 512}, {401, 257, 7, false, true, 512, 512},  // another format
+        {401, 257, 7, false, false, 512, 512},  // the engine gave ARGB32: asked the same, kept
+    };
+    for (const Case& c : cases) {
+        const tfw::Image* before = layer->GetImage();
+        EXPECT_EQ(layer->Resize(c.w, c.h, c.format, -1, c.force), c.remade) << c.w << "x" << c.h;
+        EXPECT_EQ(layer->GetWidth(), c.width);
+        EXPECT_EQ(layer->GetHeight(), c.height);
+        EXPECT_EQ(layer->GetImage() != before, c.remade);
+        EXPECT_EQ(layer->GetCamera()->targetTexture, layer->GetImage()->GetImage());
+        EXPECT_EQ(layer->GetCamera()->orthographicSize, static_cast<float>(c.height / 2));
+    }
+    EXPECT_THROW(layer->Resize(20000, 10, -1, -1, false), tfw::ArgumentOutOfRangeException);
+    EXPECT_EQ(layer->GetWidth(), 512);
+
+    // RGB24 is drawn into RGBA all the same; the image counts as opaque, and a clear is transparent.
+    layer->DynamicRender = [](Graphics&, Offscreen& l) {
+        l.Clear(0, 0, 0, 0);
+        return true;
+    };
+    layer->GetLayout = Layout(40, 40, Offscreen::FORMAT_RGB24);
+    Frame();
+    EXPECT_EQ(layer->GetWidth(), 64);
+    EXPECT_EQ(layer->GetImage()->GetAlphaType(), tfw::Image::ALPHATYPE_OPAQUE);
+    EXPECT_EQ(Layer(*layer, 3, 3), kClear);
+}
+
+TEST_F(OffscreenTest, SlotsMergeByQueueDynamicFirstThenStaticsById) {
+    std::vector<std::unique_ptr<tfw::Image>> images;
+    for (int i = 0; i < 5; ++i) {
+        images.push_back(std::make_unique<tfw::Image>(std::make_shared<host::Texture>(2, 2)));
+        images.back()->SetAlphaType(tfw::Image::ALPHATYPE_OPAQUE);
+    }
+    auto polygon = [](Graphics& g, tfw::Image* image) {
+        const float vertices[] = {0, 0, 0, 8, 0, 0, 0, 8, 0};
+        const float uv[] = {0, 0, 2, 0, 0, 2};
+        const int32_t triangle[] = {0, 1, 2};
+        g.DrawPolygons(image, vertices, uv, {}, triangle, nullptr);
+    };
+    auto layer = Offscreen::CreateOffscreen(
+        [&](Graphics& g, Offscreen&) {
+            polygon(g, images[0].get());
+            g.GetMeshManager()->CurrentDepthLayer = 2;
+            polygon(g, images[4].get());
+            return true;
+        },
+        [&](Graphics& g, Offscreen&) {
+            polygon(g, images[1].get());
+            polygon(g, images[3].get());
+            g.SetRenderQueue(250000);  // a layer 0 batch above layer 2's queues
+            polygon(g, images[2].get());
+            return true;
+        },
+        Layout(64, 64), 0);
+    Frame();
+    std::vector<const tfw::Image*> order;
+    for (const Material* m : layer->LastRenderMaterials())
+        order.push_back(m->GetImage());
+    // Dynamic 0 (queue q), static: newest first among equal queues, then layer 2, then q + 250000.
+    EXPECT_EQ(order, (std::vector<const tfw::Image*>{images[0].get(), images[3].get(), images[1].get(),
+                                                     images[4].get(), images[2].get()}));
+
+    // Frames without a new picture draw nothing but keep what the last one drew in use.
+    layer->DynamicRender = [](Graphics&, Offscreen&) { return false; };
+    for (Material* m : layer->LastRenderMaterials()) {
+        m->NotAccessFrame = 7;
+        if (m->GetImage() != nullptr) m->GetImage()->checkCount_ = -1;
+    }
+    StartTally();
+    Frame();
+    EXPECT_TRUE(tfw::Log::EndLogDrawCall().empty());
+    for (Material* m : layer->LastRenderMaterials()) {
+        EXPECT_EQ(m->NotAccessFrame, 0);
+        EXPECT_EQ(m->GetImage()->checkCount_, tfw::Config::checkCount_);
+    }
+}
+
+TEST_F(OffscreenTest, StaticTransformsByIdAndTheGeneralOne) {
+    Offscreen layer;
+    const tfw::Matrix4x4 a = Offscreen::BuildTransform(10, 20, 5, 2, 3);
+    EXPECT_EQ(a.m, (std::array<float, 16>{2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 10, -20, -5, 1}));
+    const tfw::Matrix4x4 b = Offscreen::BuildTransform(-1, -2, 0, 1, 1);
+    layer.SetMultiStaticsTransform(0, a);
+    layer.SetMultiStaticsTransform(3, b);
+    const auto& table = layer.GetStaticsTransforms();
+    ASSERT_EQ(table.size(), 4u);
+    EXPECT_EQ(table[0], a);
+    EXPECT_EQ(table[1], tfw::Matrix4x4::Identity());
+    EXPECT_EQ(table[2], tfw::Matrix4x4::Identity());
+    EXPECT_EQ(table[3], b);
+    layer.SetStaticsTransform(b);
+    for (const auto& m : layer.GetStaticsTransforms())
+        EXPECT_EQ(m, b);
+    EXPECT_EQ(layer.GetStaticsTransformGen(), b);
+    EXPECT_THROW(layer.SetMultiStaticsTransform(-1, a), tfw::ArgumentOutOfRangeException);
+}
+
+TEST_F(OffscreenTest, StaticsMoveWithTheirTransformAndRepaintWhenBroken) {
+    int staticPaints = 0;
+    auto layer = Offscreen::CreateOffscreen(
+        [](Graphics&, Offscreen& l) {
+            l.Clear(0, 0, 0, 0);
+            return true;
+        },
+        [&](Graphics& g, Offscreen&) {
+            ++staticPaints;
+            Fill(g, Graphics::GREEN, 0, 0, 10, 10);
+            return true;
+        },
+        Layout(64, 64), 0);
+    Frame();
+    EXPECT_EQ(Layer(*layer, 5, 5), kGreen);
+    layer->SetStaticsTransform(20, 30, 0, 1, 1);  // pixels, y down
+    Frame();
+    EXPECT_EQ(Layer(*layer, 5, 5), kClear);
+    EXPECT_EQ(Layer(*layer, 25, 35), kGreen);
+    EXPECT_EQ(staticPaints, 1);
+    // A kept mesh whose material the engine destroyed is painted again.
+    Material* material = layer->LastRenderMaterials().at(0);
+    material->GetMaterial()->Destroy();
+    Frame();
+    EXPECT_EQ(staticPaints, 2);
+    EXPECT_EQ(Layer(*layer, 25, 35), kGreen);
+}
+
+TEST_F(OffscreenTest, OneShotRenderFillsAnImageAndLeavesNothingBehind) {
+    auto target = std::make_shared<tfw::Image>(std::make_shared<host::Texture>(20, 10));
+    const size_t cameras = engine_.Cameras().Count();
+    auto draw = [](Graphics& g, Offscreen& l) {
+        l.Clear(0, 0, 0, 255);
+        Fill(g, Graphics::RED, 0, 0, 5, 5);
+        return true;
+    };
+    Offscreen::Render(*target, draw);
+    const host::Texture& texels = *target->GetImage();
+    EXPECT_EQ(texels.TexelAt(0, 0), kRed);  // top-left stays top-left
+    EXPECT_EQ(texels.TexelAt(4, 4), kRed);
+    EXPECT_EQ(texels.TexelAt(5, 5), (host::Color32{0, 0, 0, 255}));
+    EXPECT_EQ(texels.TexelAt(19, 9), (host::Color32{0, 0, 0, 255}));
+    EXPECT_TRUE(Offscreen::List().empty());
+    EXPECT_EQ(engine_.Cameras().Count(), cameras);
+
+    // From inside a render step (the application is rendering): a warning, and the render all the same.
+    auto second = std::make_shared<tfw::Image>(std::make_shared<host::Texture>(8, 8));
+    auto layer = Offscreen::CreateOffscreen(
+        [&](Graphics&, Offscreen&) {
+            EXPECT_TRUE(Offscreen::IsRendering());
+            Offscreen::Render(*second, draw);
+            return true;
+        },
+        nullptr, Layout(32, 32), 0);
+    Frame();
+    EXPECT_FALSE(Offscreen::IsRendering());
+    EXPECT_EQ(second->GetImage()->TexelAt(1, 1), kRed);
+
+    auto renderTexture = std::make_shared<tfw::Image>(std::make_shared<host::RenderTexture>(8, 8));
+    EXPECT_THROW(Offscreen::Render(*renderTexture, draw), tfw::InvalidCastException);
+    EXPECT_EQ(engine_.Cameras().Count(), cameras + 1);  // the failed one-shot is gone as well
+}
+
+TEST_F(OffscreenTest, DisposalReleasesTheLayerAndItsCamera) {
+    Offscreen::DisposeAll();  // none: nothing happens
+    const size_t cameras = engine_.Cameras().Count();
+    int paints = 0;
+    auto layer = Offscreen::CreateOffscreen(
+        [&](Graphics&, Offscreen&) {
+            ++paints;
+            return true;
+        },
+        nullptr, Layout(32, 32), 5);
+    EXPECT_EQ(layer->GetCamera()->depth, -95.0f);
+    EXPECT_EQ(Offscreen::List().size(), 1u);
+    EXPECT_THROW(Offscreen::CreateOffscreen(nullptr, nullptr, nullptr, 0), tfw::NullReferenceException);
+    Frame();
+    EXPECT_EQ(paints, 1);
+    layer->Dispose();
+    EXPECT_TRUE(layer->IsDisposed());
+    EXPECT_EQ(layer->GetImage(), nullptr);  // released with the camera's object
+    EXPECT_FALSE(layer->Resize(64, 64, -1, -1, true));
+    Frame();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(Offscreen::List().size(), 2u);  // kept until DisposeAll
+    Offscreen::DisposeAll();
+    EXPECT_TRUE(Offscreen::List().empty());
+    EXPECT_EQ(engine_.Cameras().Count(), cameras);
+}
