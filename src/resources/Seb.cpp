@@ -9,7 +9,6 @@
 #include "draw/Graphics.h"
 #include "draw/Matrix.h"
 #include "resources/Image.h"
-#include "resources/ImageDrawing.h"
 
 namespace tfw {
 
@@ -553,10 +552,10 @@ void Seb::Draw(Graphics& g, float x, float y, ImageTable img, const int32_t* spr
     const auto h = static_cast<float>(sprite[SP_H]);
     if (tex >= 0) {
         int32_t flip = sprite[SP_REVERS_U] + 2 * sprite[SP_REVERS_V];
-        if (flip != 0) ImageDrawing::SetFlipMode(g, flip);
-        Finally unflip{[&] { ImageDrawing::SetFlipMode(g, 0); }, flip != 0};
-        ImageDrawing::DrawImage(g, img[static_cast<size_t>(tex)].get(), px, py, sprite[SP_U], sprite[SP_V],
-                                sprite[SP_W], sprite[SP_H]);
+        if (flip != 0) g.SetFlipMode(flip);
+        Finally unflip{[&] { g.SetFlipMode(0); }, flip != 0};
+        g.DrawImage(img[static_cast<size_t>(tex)].get(), px, py, sprite[SP_U], sprite[SP_V], sprite[SP_W],
+                    sprite[SP_H]);
     } else if (tex == TEXID_FRECT) {
         shapeColour();
         g.FillRect(px, py, w, h);

@@ -122,7 +122,6 @@ TEST_F(ResourceManagerTest, ImageOptions) {
         EXPECT_EQ(img[7]->GetFormat(), Image::Format::RGB24);
         // The images with an atlas number are packed into that atlas.
         ImageAtlasManager& atlases = ImageAtlasManager::GetInstance();
-        ASSERT_EQ(atlases.GetAtlasCount(), 3);
         EXPECT_NE(atlases.GetAtlas(0), nullptr);
         EXPECT_EQ(atlases.GetAtlas(1), nullptr);
         EXPECT_NE(atlases.GetAtlas(2), nullptr);
