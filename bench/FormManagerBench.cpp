@@ -10,19 +10,26 @@
 
 namespace {
 
-class View : public tfw::SurfaceBase {
+class View : public tfw::surface::SurfaceBase {
 public:
     explicit View(tfw::FormManagerBase& fm) : fm_(fm) {}
     void Draw(tfw::ui::Graphics* g) override { fm_.Draw(g); }
     bool IsGameSurface() const override { return true; }
+    void RotateClear() override {}
+    void OnTouchEvent(tfw::surface::TouchEvent* /*e*/) override {}
 
 private:
     tfw::FormManagerBase& fm_;
 };
 
+class Surfaces : public tfw::surface::SurfaceManagerBase {
+public:
+    void AdjustSurfaceLayout() override {}
+};
+
 void BM_EmptyFrame(benchmark::State& state) {
     tfw::FormManagerBase fm;
-    tfw::SurfaceManagerBase surfaces;
+    Surfaces surfaces;
     View view(fm);
     surfaces.AddSurface(&view);
     tfw::Canvas::GetInstance()->SetSurfaceManager(&surfaces);

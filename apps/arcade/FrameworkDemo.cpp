@@ -172,12 +172,9 @@ void DemoFormManager::DrawLoadingScreen(tfw::ui::Graphics* /*g*/, const LoadingS
     target.FillRect({w - kTextWidth - 4, h - 10, kTextWidth, 6}, {255, 255, 255, 255});
 }
 
-int32_t DemoView::GetGameWidth() const {
-    return Engine() ? Engine()->ScreenWidth() : 240;
-}
-
-int32_t DemoView::GetGameHeight() const {
-    return Engine() ? Engine()->ScreenHeight() : 240;
+void DemoSurfaces::AdjustSurfaceLayout() {
+    for (tfw::surface::SurfaceBase* s : GetSurfaceList())
+        s->SetSize(Engine() ? Engine()->ScreenWidth() : 240, Engine() ? Engine()->ScreenHeight() : 240);
 }
 
 FrameworkDemo::FrameworkDemo() : forms_(*this), view_(forms_) {

@@ -40,16 +40,22 @@ private:
 };
 
 /// The surface that shows the game: it draws the forms.
-class DemoView : public tfw::SurfaceBase {
+class DemoView : public tfw::surface::SurfaceBase {
 public:
     explicit DemoView(tfw::FormManagerBase& forms) : forms_(forms) {}
     void Draw(tfw::ui::Graphics* g) override { forms_.Draw(g); }
     bool IsGameSurface() const override { return true; }
-    int32_t GetGameWidth() const override;
-    int32_t GetGameHeight() const override;
+    void RotateClear() override {}
+    void OnTouchEvent(tfw::surface::TouchEvent* /*e*/) override {}
 
 private:
     tfw::FormManagerBase& forms_;
+};
+
+/// The demo's one surface, laid out over the whole screen.
+class DemoSurfaces : public tfw::surface::SurfaceManagerBase {
+public:
+    void AdjustSurfaceLayout() override;
 };
 
 class FrameworkDemo : public tfw::IApplication {
@@ -83,7 +89,7 @@ protected:
 private:
     tfw::ConfigOverrides config_;
     DemoFormManager forms_;
-    tfw::SurfaceManagerBase surfaces_;
+    DemoSurfaces surfaces_;
     DemoView view_;
     mutable std::mutex eventsLock_;
     std::vector<std::string> events_;

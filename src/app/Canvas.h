@@ -19,7 +19,9 @@ namespace tfw {
 namespace ui {
 class Graphics;
 }
+namespace surface {
 class SurfaceManagerBase;
+}
 
 class Canvas {
 public:
@@ -45,8 +47,8 @@ public:
     /// Drops the instance (tests).
     static void ResetForTest();
 
-    void SetSurfaceManager(SurfaceManagerBase* manager) { surfaceManager_ = manager; }
-    SurfaceManagerBase* GetSurfaceManager() const { return surfaceManager_; }
+    void SetSurfaceManager(surface::SurfaceManagerBase* manager) { surfaceManager_ = manager; }
+    surface::SurfaceManagerBase* GetSurfaceManager() const { return surfaceManager_; }
 
     /// Opens the screen paint pass (or continues an open one); returns the screen's drawing object.
     ui::Graphics* BeginPaint();
@@ -100,7 +102,7 @@ private:
     ui::Graphics* Hand(ui::Graphics* g, int32_t meshId, bool beginMeshes);
     void Close(ui::Graphics* g, int32_t meshId, bool alter);
 
-    SurfaceManagerBase* surfaceManager_ = nullptr;
+    surface::SurfaceManagerBase* surfaceManager_ = nullptr;
     bool painting_ = false;
     bool alterStatic_ = false;
     std::array<String, 4> softLabel_{String(""), String(""), String(), String()};

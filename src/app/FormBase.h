@@ -22,7 +22,7 @@ namespace ui {
 class Graphics;
 }
 
-class FormBase : public TouchValueAccessor {
+class FormBase : public surface::TouchValueAccessor {
 public:
     static constexpr int32_t kNew = 0;
     static constexpr int32_t kRunning = 1;

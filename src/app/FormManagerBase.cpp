@@ -335,8 +335,8 @@ void FormManagerBase::Warn(const FormBase& form, const char* operation) {
 void FormManagerBase::AfterFormChange() {
     auto clear = [] {
         Canvas* canvas = Canvas::GetInstance();
-        if (SurfaceManagerBase* sm = canvas->GetSurfaceManager()) {
-            for (SurfaceBase* s : sm->Surfaces()) {
+        if (surface::SurfaceManagerBase* sm = canvas->GetSurfaceManager()) {
+            for (surface::SurfaceBase* s : sm->GetSurfaceList()) {
                 if (s->IsGameSurface()) s->ClearTouchComponent();
             }
         }

@@ -106,7 +106,7 @@ bool FormManagerBase::UpdatePassBody() {
         return true;
     }
     if (SoundPlayer* sound = SoundPlayer::Peek()) sound->Resume();
-    SurfaceManagerBase* sm = canvas->GetSurfaceManager();
+    surface::SurfaceManagerBase* sm = canvas->GetSurfaceManager();
     if (NotifyManager* notify = NotifyManager::GetInstance()) notify->UpdateValues();
 
     // The recorder's lock is taken for the forms' work; every way out of the pass gives it back.
@@ -262,7 +262,7 @@ void FormManagerBase::OnUpdated() {
         int64_t f = 1000 / t;
         if (TovraPlugin::GetEngineVersion() < 540) {
             try {
-                SurfaceManagerBase* sm = canvas->GetSurfaceManager();
+                surface::SurfaceManagerBase* sm = canvas->GetSurfaceManager();
                 while (Now() - oldTime_ < f) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(0));
                     if (sm != nullptr) sm->CheckScreenRotation();
@@ -302,7 +302,7 @@ void FormManagerBase::SetPause(bool b) {
 void FormManagerBase::Resume() {
     resume_ = true;
     Canvas* canvas = Canvas::GetInstance();
-    if (SurfaceManagerBase* sm = canvas->GetSurfaceManager()) sm->ClearTouchComponent();
+    if (surface::SurfaceManagerBase* sm = canvas->GetSurfaceManager()) sm->ClearTouchComponent();
     canvas->ClearKeyBuffer();
 }
 
@@ -312,7 +312,7 @@ void FormManagerBase::PreUpdate() {
 
 void FormManagerBase::OnDraw() {
     Canvas* canvas = Canvas::GetInstance();
-    SurfaceManagerBase* sm = canvas->GetSurfaceManager();
+    surface::SurfaceManagerBase* sm = canvas->GetSurfaceManager();
     if (GetFormsNum() == 0) return;
     if (AsyncRunning()) canvas->SetSoftLabel("", "", String(), String());
     PreDraw();
@@ -357,7 +357,7 @@ void FormManagerBase::OnDraw() {
 }
 
 void FormManagerBase::Draw(ui::Graphics* g) {
-    SurfaceManagerBase* sm = Canvas::GetInstance()->GetSurfaceManager();
+    surface::SurfaceManagerBase* sm = Canvas::GetInstance()->GetSurfaceManager();
     if (!AsyncRunning()) {
         std::vector<std::shared_ptr<FormBase>> forms;
         {
@@ -387,9 +387,9 @@ void FormManagerBase::Draw(ui::Graphics* g) {
         } else {
             screen.elapsedMillis = now - asyncBeginTime_;
         }
-        if (SurfaceBase* surface = SurfaceManagerBase::CurrentSurface()) {
-            screen.width = surface->GetGameWidth();
-            screen.height = surface->GetGameHeight();
+        if (surface::SurfaceBase* current = surface::SurfaceManagerBase::CurrentSurface()) {
+            screen.width = current->GetGameWidth();
+            screen.height = current->GetGameHeight();
         }
         screen.spinnerDegrees = 30.0f * static_cast<float>(screen.elapsedMillis / 100);
         try {

@@ -40,7 +40,7 @@ void LogFailure(const char* where, const char* task, const std::exception_ptr& e
     if (Config::PRINT) Log::DebugLog(String(where) + ":" + task + ":" + DescribeException(e));
 }
 
-SurfaceManagerBase* SurfaceManager() {
+surface::SurfaceManagerBase* SurfaceManager() {
     Canvas* canvas = Canvas::GetInstance(false);
     return canvas ? canvas->GetSurfaceManager() : nullptr;
 }
@@ -314,7 +314,7 @@ void IApplication::Sleep(int32_t ms) {
         int64_t before = now;
         if (layout) {
             try {
-                if (SurfaceManagerBase* sm = SurfaceManager()) sm->AdjustSurfaceLayout();
+                if (surface::SurfaceManagerBase* sm = SurfaceManager()) sm->AdjustSurfaceLayout();
             } catch (...) {
             }
         }
@@ -337,7 +337,7 @@ bool IApplication::Wait(const WaitMethod& m, int64_t interval, int64_t timeout) 
         if (ui) {
             isWaiting_ = true;
             ExecuteUIMethods();
-            if (SurfaceManagerBase* sm = SurfaceManager()) sm->AdjustSurfaceLayout();
+            if (surface::SurfaceManagerBase* sm = SurfaceManager()) sm->AdjustSurfaceLayout();
         }
         if (interval > 0) std::this_thread::sleep_for(std::chrono::milliseconds(interval));
     }

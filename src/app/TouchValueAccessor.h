@@ -1,9 +1,10 @@
 #pragma once
-// What a touch panel reads and writes on the object that owns its values.
+// What a surface reads and writes, through a region's value, on the form that owns the state
+// the value stands for.
 
 #include <cstdint>
 
-namespace tfw {
+namespace tfw::surface {
 
 class TouchValueAccessor {
 public:
@@ -12,4 +13,4 @@ public:
     virtual void SetTouchValue(int32_t type, int32_t value) = 0;
 };
 
-}  // namespace tfw
+}  // namespace tfw::surface

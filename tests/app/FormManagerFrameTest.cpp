@@ -40,16 +40,21 @@ private:
 };
 
 // The game's view: draws the forms.
-class View : public tfw::SurfaceBase {
+class View : public tfw::surface::SurfaceBase {
 public:
-    explicit View(tfw::FormManagerBase& fm) : fm_(fm) {}
+    explicit View(tfw::FormManagerBase& fm) : fm_(fm) { SetSize(240, 280); }
     void Draw(tfw::ui::Graphics* g) override { fm_.Draw(g); }
     bool IsGameSurface() const override { return true; }
-    int32_t GetGameWidth() const override { return 240; }
-    int32_t GetGameHeight() const override { return 280; }
+    void RotateClear() override {}
+    void OnTouchEvent(tfw::surface::TouchEvent* /*e*/) override {}
 
 private:
     tfw::FormManagerBase& fm_;
+};
+
+class Surfaces : public tfw::surface::SurfaceManagerBase {
+public:
+    void AdjustSurfaceLayout() override {}
 };
 
 // Runs frames (Execute, then the draw pass, serving the UI queue) until `done` holds.
@@ -85,7 +90,7 @@ protected:
 
     CallLog log;
     TestManager fm{log};
-    tfw::SurfaceManagerBase surfaces;
+    Surfaces surfaces;
     View view{fm};
 };
 
