@@ -43,31 +43,12 @@ Matrix4x4 FromHost(const host::Matrix4& m) {
 
 // The smallest power of two not below the value (values below 2 unchanged), then at least 32.
 int32_t TargetSide(int32_t value) {
-    int64_t side = value;
-    if (value >= 2) {
-        side = 1;
-        while (side < value)
-            side *= 2;
-    }
-    side = std::max<int64_t>(side, 32);
-    if (side > kMaxTargetSide) throw ArgumentOutOfRangeException(String("offscreen target size"));
-    return static_cast<int32_t>(side);
+    if (value > kMaxTargetSide) throw ArgumentOutOfRangeException(String("offscreen target size"));
+    return std::max(Image::GetPowerOf2Value(value), 32);
 }
 
-host::RenderTextureFormat RenderFormatOf(int32_t format) {
-    if (format == Offscreen::FORMAT_ARGB4444) return host::RenderTextureFormat::ARGB4444;
-    if (format == Offscreen::FORMAT_RGB565) return host::RenderTextureFormat::RGB565;
-    return host::RenderTextureFormat::ARGB32;
-}
-
-bool IsAlphaFormat(int32_t format) {
-    return format != Offscreen::FORMAT_RGB24 && format != Offscreen::FORMAT_RGB565;
-}
-
-host::FilterMode FilterOf(int32_t filter) {
-    if (filter == Offscreen::FILTER_BILINEAR) return host::FilterMode::Bilinear;
-    if (filter == Offscreen::FILTER_TRILINEAR) return host::FilterMode::Trilinear;
-    return host::FilterMode::Point;
+host::RenderTextureFormat RenderFormatOf(Image::Format format) {
+    return static_cast<host::RenderTextureFormat>(Image::GetRenderTextureFormat(format));
 }
 
 host::RenderTexture* RenderTextureOf(const Image* image) {
@@ -117,14 +98,14 @@ host::Camera& Offscreen::Template() {
     return *templateOffscreen_;
 }
 
-std::shared_ptr<Image> Offscreen::MakeTargetImage(int32_t width, int32_t height, int32_t format,
-                                                  int32_t filter) {
+std::shared_ptr<Image> Offscreen::MakeTargetImage(int32_t width, int32_t height, Image::Format format,
+                                                  Image::Filter filter) {
     host::RenderTextureDesc desc;
     desc.width = width;
     desc.height = height;
     desc.depthBits = 24;
     desc.format = RenderFormatOf(format);
-    desc.filter = FilterOf(filter);
+    desc.filter = static_cast<host::FilterMode>(filter);
     desc.randomWrite = false;
     return std::make_shared<Image>(host::CreateRenderTexture(desc));
 }
@@ -149,10 +130,12 @@ std::shared_ptr<Offscreen> Offscreen::CreateOffscreen(RenderMethod dynamicRender
             if (auto alive = weak.lock()) alive->UpdateLayout();
         });
         offscreenList_.push_back(layer);
-        layer->image_ = MakeTargetImage(1, 1, FORMAT_ARGB32, FILTER_DEFAULT);
+        layer->image_ = MakeTargetImage(1, 1, Image::Format::ARGB32, Image::DEFAULT_FILTER);
         layer->requestedFormat_ = static_cast<int32_t>(host::RenderTextureFormat::ARGB32);
         if (!layer->GetLayout) throw NullReferenceException(String("offscreen layout callback"));
-        int32_t width = 0, height = 0, format = FORMAT_DEFAULT, filter = FILTER_DEFAULT;
+        int32_t width = 0, height = 0;
+        Image::Format format = Image::Format::Default;
+        Image::Filter filter = Image::Filter::Default;
         layer->GetLayout(width, height, format, filter);
         layer->Resize(width, height, format, filter, true);
         layer->graStatics_ = std::make_unique<Graphics>(layer.get(), false);
@@ -177,7 +160,7 @@ void Offscreen::Render(Image& target, RenderMethod callback) {
         layer->DynamicRender = std::move(callback);
         layer->camera_ = camera;
         camera->components.push_back(layer);
-        layer->image_ = MakeTargetImage(1, 1, FORMAT_ARGB32, FILTER_DEFAULT);
+        layer->image_ = MakeTargetImage(1, 1, Image::Format::ARGB32, Image::DEFAULT_FILTER);
         layer->requestedFormat_ = static_cast<int32_t>(host::RenderTextureFormat::ARGB32);
         struct Gone {
             Offscreen& layer;
@@ -189,8 +172,9 @@ void Offscreen::Render(Image& target, RenderMethod callback) {
         if (dynamic_cast<host::RenderTexture*>(texture) != nullptr) {
             throw InvalidCastException(String("offscreen render target is a render texture"));
         }
-        layer->Resize(target.GetWidth(), target.GetHeight(), static_cast<int32_t>(texture->Format()),
-                      static_cast<int32_t>(texture->Filter()), true);
+        // The engine's texture formats and filters are numbered as the image's.
+        layer->Resize(target.GetWidth(), target.GetHeight(), static_cast<Image::Format>(texture->Format()),
+                      static_cast<Image::Filter>(texture->Filter()), true);
         layer->image_->SetAlphaType(target.GetAlphaType());
         GL::RenderCamera(*camera);
         // The engine counts rows from the bottom: the target's rows are the top rows of the layer.
@@ -221,26 +205,30 @@ int32_t Offscreen::GetHeight() const {
     return image_ ? image_->GetHeight() : 0;
 }
 
-bool Offscreen::Resize(int32_t width, int32_t height, int32_t format, int32_t filter, bool force) {
+bool Offscreen::Resize(int32_t width, int32_t height, Image::Format format, Image::Filter filter,
+                       bool force) {
     if (!image_ || dispose_) return false;
-    if (format == FORMAT_DEFAULT) format = FORMAT_ARGB32;
-    if (filter == FILTER_DEFAULT) filter = FILTER_POINT;
+    if (format == Image::Format::Default) format = Image::Format::ARGB32;
+    if (filter == Image::Filter::Default) filter = Image::DEFAULT_FILTER;
     bool result = false;
     OnUiThread([&] { result = ResizeOnUiThread(width, height, format, filter, force); });
     return result;
 }
 
-bool Offscreen::ResizeOnUiThread(int32_t width, int32_t height, int32_t format, int32_t filter, bool force) {
+bool Offscreen::ResizeOnUiThread(int32_t width, int32_t height, Image::Format format, Image::Filter filter,
+                                 bool force) {
     const int32_t w = TargetSide(width);
     const int32_t h = TargetSide(height);
     const int32_t mapped = static_cast<int32_t>(RenderFormatOf(format));
-    const int32_t alphaType = IsAlphaFormat(format) ? Image::ALPHATYPE_ALPHATEST : Image::ALPHATYPE_OPAQUE;
+    const int32_t alphaType =
+        Image::IsAlphaFormat(format) ? Image::ALPHATYPE_ALPHATEST : Image::ALPHATYPE_OPAQUE;
+    const auto filterMode = static_cast<host::FilterMode>(filter);
     host::RenderTexture* current = RenderTextureOf(image_.get());
     // Compared with the format asked for, not the one the engine gave: an engine that makes
     // another format would otherwise have the target made anew every frame.
     if (!force && current != nullptr && w == image_->GetWidth() && h == image_->GetHeight() &&
         mapped == requestedFormat_) {
-        if (current->Filter() != FilterOf(filter)) current->SetFilter(FilterOf(filter));
+        if (current->Filter() != filterMode) current->SetFilter(filterMode);
         image_->SetAlphaType(alphaType);
         return false;
     }
@@ -271,7 +259,9 @@ bool Offscreen::ResizeOnUiThread(int32_t width, int32_t height, int32_t format, 
 
 void Offscreen::UpdateLayout() {
     if (!image_ || dispose_ || !GetLayout) return;
-    int32_t width = 0, height = 0, format = FORMAT_DEFAULT, filter = FILTER_DEFAULT;
+    int32_t width = 0, height = 0;
+    Image::Format format = Image::Format::Default;
+    Image::Filter filter = Image::Filter::Default;
     GetLayout(width, height, format, filter);
     Resize(width, height, format, filter, false);
 }
@@ -440,6 +430,12 @@ bool Offscreen::DynamicPaint() {
     Canvas& canvas = *Canvas::GetInstance();
     Graphics* g = canvas.BeginPaint(graDynamics_.get(), -1);
     if (g == nullptr) return false;
+    // The tasks of the last full render go aside; the callback queues this frame's.
+    Image& target = *image_;
+    takenText_.clear();
+    takenBalloons_.clear();
+    std::swap(takenText_, target.textRenderTasks_);
+    std::swap(takenBalloons_, target.balloonRenderTasks_);
     bool result = true;
     try {
         if (DynamicRender) result = DynamicRender(*g, *this);
@@ -451,7 +447,11 @@ bool Offscreen::DynamicPaint() {
     canvas.EndPaint(g, -1);
     isEmpty_ = false;
     if (!result) {
-        // The picture of the last full render stays; so must the materials and images it drew.
+        // The picture of the last full render stays, with its tasks, materials and images.
+        std::swap(takenText_, target.textRenderTasks_);
+        std::swap(takenBalloons_, target.balloonRenderTasks_);
+        takenText_.clear();
+        takenBalloons_.clear();
         for (int32_t i = 0; i < lastRenderMaterialCount_; ++i) {
             Material* material = lastRenderMaterials_[static_cast<size_t>(i)];
             material->NotAccessFrame = 0;
@@ -459,7 +459,26 @@ bool Offscreen::DynamicPaint() {
         }
         return false;
     }
+    takenText_.clear();
+    takenBalloons_.clear();
     return true;
+}
+
+void Offscreen::MoveTaskPositions() {
+    // (X, -Y, 0) through the dynamic transform, with the perspective division.
+    const Matrix4x4& t = dynamicTransform_;
+    auto apply = [&](float& x, float& y) {
+        const double px = x, py = -static_cast<double>(y);
+        const double ox = t.m[0] * px + t.m[4] * py + t.m[12];
+        const double oy = t.m[1] * px + t.m[5] * py + t.m[13];
+        const double ow = t.m[3] * px + t.m[7] * py + t.m[15];
+        x = static_cast<float>(ox / ow);
+        y = static_cast<float>(-(oy / ow));
+    };
+    for (Image::TextRenderTask& task : image_->textRenderTasks_)
+        apply(task.X, task.Y);
+    for (Image::BalloonRenderTask& task : image_->balloonRenderTasks_)
+        apply(task.X, task.Y);
 }
 
 void Offscreen::FullRender() {
@@ -544,6 +563,7 @@ void Offscreen::FullRender() {
             ++renderIndex_[picked];
         }
     }
+    MoveTaskPositions();
 }
 
 std::vector<Material*> Offscreen::LastRenderMaterials() const {

@@ -15,10 +15,8 @@
 #include "draw/Matrix4x4.h"
 #include "draw/MeshManager.h"
 #include "host/Camera.h"
+#include "resources/Image.h"
 
-namespace tfw {
-class Image;
-}
 namespace tfw::ui {
 class Graphics;
 }
@@ -33,20 +31,9 @@ public:
     /// picture of the last full render).
     using RenderMethod = std::function<bool(ui::Graphics& g, Offscreen& layer)>;
     using MultiRenderMethod = std::function<void(ui::Graphics& g, Offscreen& layer, int32_t id)>;
-    /// Reports the wanted width, height (pixels), format and filter (the image's numbers).
+    /// Reports the wanted width, height (pixels), format and filter.
     using GetLayoutMethod =
-        std::function<void(int32_t& width, int32_t& height, int32_t& format, int32_t& filter)>;
-
-    // Image formats and filters, as the image and the engine number them.
-    static constexpr int32_t FORMAT_DEFAULT = -1;
-    static constexpr int32_t FORMAT_ARGB4444 = 2;
-    static constexpr int32_t FORMAT_RGB24 = 3;
-    static constexpr int32_t FORMAT_ARGB32 = 5;
-    static constexpr int32_t FORMAT_RGB565 = 7;
-    static constexpr int32_t FILTER_DEFAULT = -1;
-    static constexpr int32_t FILTER_POINT = 0;
-    static constexpr int32_t FILTER_BILINEAR = 1;
-    static constexpr int32_t FILTER_TRILINEAR = 2;
+        std::function<void(int32_t& width, int32_t& height, Image::Format& format, Image::Filter& filter)>;
 
     /// A layer with the initial fields and no target; CreateOffscreen and Render make real ones.
     Offscreen();
@@ -93,8 +80,8 @@ public:
     ui::Graphics* GetStaticGraphics() const { return graStatics_.get(); }
 
     /// Makes the target w x h (powers of two, at least 32) in the format and filter; true when
-    /// the target was made anew. Format -1 is ARGB32, filter -1 the image's default.
-    bool Resize(int32_t width, int32_t height, int32_t format, int32_t filter, bool force);
+    /// the target was made anew. Format Default is ARGB32, filter Default the image's default.
+    bool Resize(int32_t width, int32_t height, Image::Format format, Image::Filter filter, bool force);
 
     /// Transform of every static mesh manager (and of ids beyond the table): translation
     /// (x, -y, -depth), scale (sx, sy, 1).
@@ -147,9 +134,11 @@ public:
 
 private:
     static host::Camera& Template();
-    static std::shared_ptr<Image> MakeTargetImage(int32_t width, int32_t height, int32_t format,
-                                                  int32_t filter);
-    bool ResizeOnUiThread(int32_t width, int32_t height, int32_t format, int32_t filter, bool force);
+    static std::shared_ptr<Image> MakeTargetImage(int32_t width, int32_t height, Image::Format format,
+                                                  Image::Filter filter);
+    bool ResizeOnUiThread(int32_t width, int32_t height, Image::Format format, Image::Filter filter,
+                          bool force);
+    void MoveTaskPositions();
     void DisposeOnUiThread();
     void RenderStep();
     bool DynamicPaint();
@@ -180,6 +169,9 @@ private:
         std::vector<const std::vector<MeshManager::LayerMesh>*>(2);
     int32_t lastRenderMaterialCount_ = 0;
     std::vector<Material*> lastRenderMaterials_;
+    // The image's task lists of the last full render, while the dynamic callback fills new ones.
+    std::vector<Image::TextRenderTask> takenText_;
+    std::vector<Image::BalloonRenderTask> takenBalloons_;
 };
 
 }  // namespace tfw::graphics

@@ -52,9 +52,11 @@ protected:
     static host::Color32 Layer(const Offscreen& layer, int32_t x, int32_t y) {
         return layer.GetImage()->GetImage()->TexelAt(x, y);
     }
-    static Offscreen::GetLayoutMethod Layout(int32_t w, int32_t h, int32_t format = -1) {
-        return [w, h, format](int32_t& width, int32_t& height, int32_t& f, int32_t& filter) {
-            width = w, height = h, f = format, filter = -1;
+    static Offscreen::GetLayoutMethod Layout(int32_t w, int32_t h,
+                                             tfw::Image::Format format = tfw::Image::Format::Default) {
+        return [w, h, format](int32_t& width, int32_t& height, tfw::Image::Format& f,
+                              tfw::Image::Filter& filter) {
+            width = w, height = h, f = format, filter = tfw::Image::Filter::Default;
         };
     }
     static void Fill(Graphics& g, int32_t colour, float x, float y, float w, float h) {
@@ -101,7 +103,7 @@ TEST_F(OffscreenTest, AFrameOfGuiBatchesAndALayerInTheirOrder) {
         Fill(gui_, Graphics::GREEN, 50, 50, 200, 100);  // batched, drawn at the block's end
         gui_.EndGLRender(true);
         // The layer's picture of this very frame, copied into the GUI pass.
-        engine_.Gui().DrawTexture(host::RectF{100, 80, 128, 64}, layer->GetImage()->GetImage());
+        gui_.DrawImage(layer->GetImage(), 100, 80);
         Fill(gui_, Graphics::RED, 120, 85, 5, 5);
     };
 
@@ -135,28 +137,36 @@ TEST_F(OffscreenTest, AFrameOfGuiBatchesAndALayerInTheirOrder) {
 
 TEST_F(OffscreenTest, ResizeRoundsToPowersOfTwoAndRemakesOnlyOnChange) {
     auto layer = Offscreen::CreateOffscreen(nullptr, nullptr, Layout(128, 128), 0);
+    using F = tfw::Image::Format;
     struct Case {
-        int32_t w, h, format;
+        int32_t w, h;
+        F format;
         bool force;
         bool remade;
         int32_t width, height;
     };
     const Case cases[] = {
-        {0, 0, -1, false, true, 32, 32},       {128, 128, -1, true, true, 128, 128},
-        {100, 70, -1, false, false, 128, 128}, {100, 70, -1, true, true, 128, 128},
-        {401, 257, -1, false, true, 512, 512}, {401, 257, 7, false, true, 512, 512},  // another format
-        {401, 257, 7, false, false, 512, 512},  // the engine gave ARGB32: asked the same, kept
+        {0, 0, F::Default, false, true, 32, 32},
+        {128, 128, F::Default, true, true, 128, 128},
+        {100, 70, F::Default, false, false, 128, 128},
+        {100, 70, F::ARGB32, true, true, 128, 128},
+        {401, 257, F::Default, false, true, 512, 512},
+        {401, 257, F::RGB24, false, false, 512, 512},   // renders as ARGB32 too
+        {401, 257, F::RGB565, false, true, 512, 512},   // another render format
+        {401, 257, F::RGB565, false, false, 512, 512},  // the engine gave ARGB32: asked the same, kept
     };
     for (const Case& c : cases) {
         const tfw::Image* before = layer->GetImage();
-        EXPECT_EQ(layer->Resize(c.w, c.h, c.format, -1, c.force), c.remade) << c.w << "x" << c.h;
+        EXPECT_EQ(layer->Resize(c.w, c.h, c.format, tfw::Image::Filter::Default, c.force), c.remade)
+            << c.w << "x" << c.h;
         EXPECT_EQ(layer->GetWidth(), c.width);
         EXPECT_EQ(layer->GetHeight(), c.height);
         EXPECT_EQ(layer->GetImage() != before, c.remade);
         EXPECT_EQ(layer->GetCamera()->targetTexture, layer->GetImage()->GetImage());
         EXPECT_EQ(layer->GetCamera()->orthographicSize, static_cast<float>(c.height / 2));
     }
-    EXPECT_THROW(layer->Resize(20000, 10, -1, -1, false), tfw::ArgumentOutOfRangeException);
+    EXPECT_THROW(layer->Resize(20000, 10, F::Default, tfw::Image::Filter::Default, false),
+                 tfw::ArgumentOutOfRangeException);
     EXPECT_EQ(layer->GetWidth(), 512);
 
     // RGB24 is drawn into RGBA all the same; the image counts as opaque, and a clear is transparent.
@@ -164,7 +174,7 @@ TEST_F(OffscreenTest, ResizeRoundsToPowersOfTwoAndRemakesOnlyOnChange) {
         l.Clear(0, 0, 0, 0);
         return true;
     };
-    layer->GetLayout = Layout(40, 40, Offscreen::FORMAT_RGB24);
+    layer->GetLayout = Layout(40, 40, F::RGB24);
     Frame();
     EXPECT_EQ(layer->GetWidth(), 64);
     EXPECT_EQ(layer->GetImage()->GetAlphaType(), tfw::Image::ALPHATYPE_OPAQUE);
@@ -322,11 +332,51 @@ TEST_F(OffscreenTest, DisposalReleasesTheLayerAndItsCamera) {
     layer->Dispose();
     EXPECT_TRUE(layer->IsDisposed());
     EXPECT_EQ(layer->GetImage(), nullptr);  // released with the camera's object
-    EXPECT_FALSE(layer->Resize(64, 64, -1, -1, true));
+    EXPECT_FALSE(layer->Resize(64, 64, tfw::Image::Format::Default, tfw::Image::Filter::Default, true));
     Frame();
     EXPECT_EQ(paints, 1);
     EXPECT_EQ(Offscreen::List().size(), 2u);  // kept until DisposeAll
     Offscreen::DisposeAll();
     EXPECT_TRUE(Offscreen::List().empty());
     EXPECT_EQ(engine_.Cameras().Count(), cameras);
+}
+
+TEST_F(OffscreenTest, QueuedTasksFollowTheDynamicTransformAndStayWithTheKeptPicture) {
+    bool newPicture = true;
+    float queuedX = 10;
+    auto layer = Offscreen::CreateOffscreen(
+        [&](Graphics&, Offscreen& l) {
+            tfw::Image::TextRenderTask text;
+            text.Text = tfw::String("score");
+            text.X = queuedX;
+            text.Y = 20;
+            l.GetImage()->textRenderTasks_.push_back(std::move(text));
+            tfw::Image::BalloonRenderTask balloon;
+            balloon.X = queuedX;
+            balloon.Y = 5;
+            l.GetImage()->balloonRenderTasks_.push_back(std::move(balloon));
+            return newPicture;
+        },
+        nullptr, Layout(64, 64), 0);
+    layer->SetDynamicsTransform(3, 4, 0, 2, 2);  // x' = 2x + 3; y' = 2y + 4 (y down)
+    Frame();
+    const auto& texts = layer->GetImage()->textRenderTasks_;
+    ASSERT_EQ(texts.size(), 1u);  // only this frame's
+    EXPECT_EQ(texts[0].X, 23);
+    EXPECT_EQ(texts[0].Y, 44);
+    ASSERT_EQ(layer->GetImage()->balloonRenderTasks_.size(), 1u);
+    EXPECT_EQ(layer->GetImage()->balloonRenderTasks_[0].Y, 14);
+
+    // No new picture: the lists of the last full render come back, this frame's are dropped.
+    newPicture = false;
+    queuedX = 30;
+    Frame();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].X, 23);
+    newPicture = true;
+    layer->SetDynamicsTransform(tfw::Matrix4x4::Identity());
+    Frame();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].X, 30);  // the identity leaves positions alone
+    EXPECT_EQ(texts[0].Y, 20);
 }
