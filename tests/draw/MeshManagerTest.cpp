@@ -262,3 +262,29 @@ TEST_F(MeshManagerTest, BrokenMaterialsDropTheirBatchesAtTheNextFrameStart) {
     EXPECT_FALSE(broken.IsDisposed());
     EXPECT_FALSE(m.CheckBrokenMesh());
 }
+
+TEST_F(MeshManagerTest, AlterRenderReloadsOnlyTheGroupsThatChanged) {
+    tfw::graphics::Offscreen layer;
+    MeshManager m(&g_, &layer, false);  // a layer's static manager: engine meshes
+    Material& a = MakeMaterial();
+    Material& b = MakeMaterial(1);
+    m.BeginMesh();
+    Quad(*m.GetMeshBuilder(&a));
+    Quad(*m.GetMeshBuilder(&b));
+    m.EndMesh();
+    MeshBuilder::Group& groupA = Group0(*m.GetMeshBuilder(&a));
+    MeshBuilder::Group& groupB = Group0(*m.GetMeshBuilder(&b));
+    EXPECT_EQ(groupA.mesh->OptimizeCount(), 1);
+    EXPECT_EQ(groupB.mesh->OptimizeCount(), 1);
+    groupA.change = groupB.change = false;  // as the canvas does after each paint
+    // Additions without a frame start: the kept geometry stays and only a's group is loaded again.
+    m.AlterStaticMesh = true;
+    Quad(*m.GetMeshBuilder(&a), 3);
+    m.EndAlterRender();
+    EXPECT_FALSE(m.AlterStaticMesh);
+    EXPECT_EQ(groupA.mesh->OptimizeCount(), 2);
+    EXPECT_EQ(groupB.mesh->OptimizeCount(), 1);
+    EXPECT_EQ(groupA.mesh->Triangles().size(), 12u);
+    EXPECT_EQ(m.LayerMeshesNum(), 2);
+    EXPECT_EQ(m.GetMeshBuilder(&a)->DEPTH_SCALE, 1024.0f);  // no depth bits claimed: coarse steps
+}

@@ -271,6 +271,15 @@ TEST_F(OffscreenTest, StaticsMoveWithTheirTransformAndRepaintWhenBroken) {
     EXPECT_EQ(Layer(*layer, 5, 5), kClear);
     EXPECT_EQ(Layer(*layer, 25, 35), kGreen);
     EXPECT_EQ(staticPaints, 1);
+    // Additions to the kept meshes show from the next frame without a repaint.
+    layer->RenderAlterStatics([](Graphics& g, Offscreen&) {
+        Fill(g, Graphics::BLUE, 30, 0, 10, 10);
+        return true;
+    });
+    Frame();
+    EXPECT_EQ(Layer(*layer, 25, 35), kGreen);
+    EXPECT_EQ(Layer(*layer, 55, 35), kBlue);  // through the static transform as well
+    EXPECT_EQ(staticPaints, 1);
     // A kept mesh whose material the engine destroyed is painted again.
     Material* material = layer->LastRenderMaterials().at(0);
     material->GetMaterial()->Destroy();
