@@ -184,6 +184,7 @@ void Offscreen::Render(Image& target, RenderMethod callback) {
         const int32_t height = target.GetHeight();
         const int32_t top = Config::IN_EDITOR ? 0 : rendered->Height() - height;
         host::ReadPixels(rendered->Target(), host::RectInt{0, top, width, height}, *texture, 0, 0);
+        texture->Apply();
     });
 }
 

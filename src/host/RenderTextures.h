@@ -31,9 +31,9 @@ std::shared_ptr<RenderTexture> CreateRenderTexture(const RenderTextureDesc& desc
 RenderTextureFormat RenderFormatOf(const RenderTexture& texture);
 const char* RenderFormatName(RenderTextureFormat format);
 
-/// Copies the pixels of `rect` of the source into the destination texture at (destX, destY).
-/// Both count rows from the bottom, as the engine's read-back does; the part of the rectangle
-/// that lies outside either side is skipped.
+/// Copies the pixels of `rect` of the source into the destination texture at (destX, destY),
+/// quantised to its format and not yet uploaded (Texture::Apply). Both count rows from the
+/// bottom, as the engine's read-back does; the part of the rectangle outside either is skipped.
 void ReadPixels(const RenderTarget& source, const RectInt& rect, Texture& destination, int32_t destX,
                 int32_t destY);
 

@@ -125,6 +125,9 @@ TEST(CameraSystemTest, CamerasDrawMeshesIntoTheirTargetsAndReadBackCountsFromThe
     // Rows 0..1 from the bottom, columns 2..5, into a 3 x 3 texture at (1, 1): clipped at its edge.
     host::Texture copy(3, 3);
     host::ReadPixels(target->Target(), host::RectInt{2, 0, 4, 2}, copy, 1, 1);
+    EXPECT_EQ(copy.TexelAt(1, 1), (host::Color32{}));            // not uploaded yet
+    EXPECT_EQ(copy.GetPixel(1, 1), (host::ColorF{1, 0, 0, 1}));  // but read back (rows from the bottom)
+    copy.Apply();
     EXPECT_EQ(copy.TexelAt(1, 1), red);  // destination row 1 from the bottom is stored row 1
     EXPECT_EQ(copy.TexelAt(2, 1), red);
     EXPECT_EQ(copy.TexelAt(1, 0), red);
