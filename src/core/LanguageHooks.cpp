@@ -14,6 +14,7 @@ struct Hooks {
     LanguageHooks::Translator lt;
     LanguageHooks::TextTranslator translate;
     LanguageHooks::CodeQuery code;
+    LanguageHooks::JapaneseQuery japanese;
 };
 
 Hooks& Installed() {
@@ -40,6 +41,9 @@ void LanguageHooks::SetTranslateText(TextTranslator translator) {
 }
 void LanguageHooks::SetGetLanguageCode(CodeQuery query) {
     Installed().code = std::move(query);
+}
+void LanguageHooks::SetJapanese(JapaneseQuery query) {
+    Installed().japanese = std::move(query);
 }
 void LanguageHooks::Reset() {
     Installed() = Hooks{};
@@ -82,6 +86,11 @@ String LanguageHooks::GetLanguageCode() {
     const Hooks& h = Installed();
     if (h.code) return h.code();
     return Config::LANGUAGE == 0 ? "ja-JP" : "en-US";
+}
+
+bool LanguageHooks::Japanese() {
+    const Hooks& h = Installed();
+    return h.japanese ? h.japanese() : Config::LANGUAGE == 0;
 }
 
 bool LanguageHooks::IsJapaneseStyleTextLayout() {

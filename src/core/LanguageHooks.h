@@ -24,6 +24,7 @@ public:
     using Translator = std::function<String(const String& text, const String& args)>;
     using TextTranslator = std::function<String(const String& text, bool tabCheck)>;
     using CodeQuery = std::function<String()>;
+    using JapaneseQuery = std::function<bool()>;
 
     /// Each setter installs an answer; an empty function brings the neutral answer back.
     static void SetConvertLanguagePack(PackConverter converter);
@@ -32,6 +33,7 @@ public:
     static void SetLT(Translator translator);
     static void SetTranslateText(TextTranslator translator);
     static void SetGetLanguageCode(CodeQuery query);
+    static void SetJapanese(JapaneseQuery query);
     /// All back to the neutral answers.
     static void Reset();
 
@@ -49,6 +51,8 @@ public:
     /// The display language code ("ja-JP", "en-US", a pack's code); neutral: "ja-JP" for Config's
     /// LANGUAGE 0, else "en-US".
     static String GetLanguageCode();
+    /// Whether the display language is Japanese (language number 0); neutral: Config's LANGUAGE 0.
+    static bool Japanese();
     /// Whether the text layout breaks lines between any two characters: true for the display
     /// language codes beginning with "ja", "zh", "th" or "ar" in any case.
     static bool IsJapaneseStyleTextLayout();

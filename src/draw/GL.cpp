@@ -2,6 +2,7 @@
 
 #include "host/CameraSystem.h"
 #include "host/Engine.h"
+#include "host/FontLibrary.h"
 #include "host/Material.h"
 #include "host/Mesh.h"
 #include "host/Texture.h"
@@ -139,15 +140,58 @@ void GUI::EndGroup() {
     if (auto* e = Engine()) e->Gui().EndGroup();
 }
 
-void GUI::Label(const graphics::Rect& position, const String& text, const GUIStyle& style) {
-    auto* e = Engine();
-    if (e == nullptr) return;
+namespace {
+
+host::GuiStyle ToHost(const GUIStyle& style) {
     host::GuiStyle hostStyle;
+    hostStyle.font = style.font.get();
     hostStyle.fontSize = style.fontSize;
     hostStyle.fontStyle = static_cast<host::FontStyle>(style.fontStyle & 3);
     hostStyle.textColor = ToHost(style.normalTextColor);
+    return hostStyle;
+}
+
+// Without an engine the skin is kept here, so measuring works in state-only tests too.
+FontAsset g_skinFont;
+
+}  // namespace
+
+void GUI::Label(const graphics::Rect& position, const String& text, const GUIStyle& style) {
+    auto* e = Engine();
+    if (e == nullptr) return;
     e->Gui().Label(host::RectF{position.x, position.y, position.width, position.height}, text.ToUtf8(),
-                   hostStyle);
+                   ToHost(style));
+}
+
+float GUI::CalcTextWidth(const String& text, const GUIStyle& style) {
+    if (text.IsNull()) return 0;
+    if (auto* e = Engine()) return e->Gui().CalcWidth(text.ToUtf8(), ToHost(style));
+    // No engine: the same font choice as a label's (style, skin, the engine's default face).
+    const host::Font* font = style.font ? style.font.get() : g_skinFont.get();
+    static const FontAsset engineDefault = host::FontLibrary::DefaultFont();
+    if (font == nullptr) font = engineDefault.get();
+    return font != nullptr ? font->MeasureWidth(text.ToUtf8(), style.fontSize,
+                                                static_cast<host::FontStyle>(style.fontStyle & 3))
+                           : 0.0f;
+}
+
+FontAsset GUI::GetSkinFont() {
+    if (auto* e = Engine()) return e->Gui().SkinFont();
+    return g_skinFont;
+}
+
+void GUI::SetSkinFont(const FontAsset& font) {
+    g_skinFont = font;
+    if (auto* e = Engine()) e->Gui().SetSkinFont(font);
+}
+
+FontAsset Resources::LoadFont(const String& path) {
+    if (path.IsNull()) return nullptr;
+    return host::FontLibrary::Load(path.ToUtf8());
+}
+
+String Resources::FontName(const FontAsset& font) {
+    return font ? String::FromUtf8(font->Name()) : String(nullptr);
 }
 
 void GUI::DrawTextureWithTexCoords(const graphics::Rect& position, const Image* image,

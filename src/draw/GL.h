@@ -82,11 +82,29 @@ public:
     /// Opens a group: following GUI draws are clipped to it and placed relative to its top-left.
     static void BeginGroup(const graphics::Rect& rect);
     static void EndGroup();
+    /// A text on one line per line break, from the rectangle's top-left corner, neither wrapped
+    /// nor clipped by the rectangle.
     static void Label(const graphics::Rect& position, const String& text, const GUIStyle& style);
     /// Draws the texture rectangle (u, v from the bottom, width, height) of the image's texture
     /// into `position`, blended by alpha when asked.
     static void DrawTextureWithTexCoords(const graphics::Rect& position, const Image* image,
                                          const graphics::Rect& texCoords, bool alphaBlend);
+    /// The width in pixels the label of `text` would have (its widest line); 0 without fonts.
+    static float CalcTextWidth(const String& text, const GUIStyle& style);
+    /// The global label skin's font asset, which labels whose style has none use.
+    static FontAsset GetSkinFont();
+    static void SetSkinFont(const FontAsset& font);
+};
+
+/// The engine's resource loader, for the assets the drawing engine loads by name.
+class Resources {
+public:
+    Resources() = delete;
+
+    /// The font asset at `path` ("Fonts/default"); null when there is none or it is no font.
+    static FontAsset LoadFont(const String& path);
+    /// The asset's name; null for none.
+    static String FontName(const FontAsset& font);
 };
 
 }  // namespace tfw

@@ -80,7 +80,7 @@ void Graphics::Init(const Object*, Image* image, host::Camera* camera) {
     if (camera_ == nullptr) camera_ = GL::MainCamera();
     renderRect_ = {0, 0, width_, height_};
     if (!font_) font_ = std::make_unique<Font>();
-    Font::Init(*font_);
+    font_->Init();
     SetFont(*font_);
     linearFilter_ = true;
     scale_ = 100;
@@ -159,6 +159,7 @@ void Graphics::ResetRender() {
     clipEnableStack_.Clear();
     renderQueueStack_.Clear();
     imageClipStack_.Clear();
+    ClearAutoTextLayout();
 
     fontScaleOffsetEnable_ = true;
     ClearImageClip();
@@ -189,7 +190,7 @@ void Graphics::ResetRender() {
 
     originX_ = 0;
     originY_ = 0;
-    Font::Init(*font_);
+    font_->Init();
     scale_ = 100;
     setFigureClip_ = false;
 
@@ -246,13 +247,13 @@ void Graphics::FlushGLRender(bool meshOnly) {
         const graphics::Rectangle savedClip = clipRegion_;
         for (int32_t i = 0; i < glTextList_.Count(); ++i) {
             const GLText& text = glTextList_[i];
-            clipRegion_ = text.clip;
+            if (text.IsClip) clipRegion_.Set(text.Clip);
             UpdateGUIGroup();
-            guiStyle_.font = text.font;
-            guiStyle_.fontStyle = text.fontStyle;
-            guiStyle_.fontSize = text.fontSize;
-            guiStyle_.normalTextColor = text.color;
-            GUI::Label(text.position, text.text, guiStyle_);
+            guiStyle_.font = text.Font;
+            guiStyle_.fontStyle = text.Style;
+            guiStyle_.fontSize = text.Size;
+            guiStyle_.normalTextColor = text.Color;
+            GUI::Label(text.Position, text.Text, guiStyle_);
             if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(String("* DrawString"), 1);
         }
         glTextList_.Clear();

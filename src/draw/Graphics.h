@@ -36,7 +36,8 @@ struct Camera;
 }
 namespace tfw {
 class Image;
-}
+class TextFormat;
+}  // namespace tfw
 namespace tfw::graphics {
 class Material;
 class MaterialManager;
@@ -129,13 +130,18 @@ public:
 
     /// A text queued while a batching block is open, drawn after the block's meshes.
     struct GLText {
-        String text;
-        graphics::Rect position;
-        graphics::Rectangle clip;
-        String font;
-        int32_t fontStyle = 0;
-        int32_t fontSize = 0;
-        Color color;
+        graphics::Rect Position;  // label rectangle, GUI-group pixels
+        String Text;
+        FontAsset Font;
+        int32_t Size = 0;
+        int32_t Style = 0;
+        tfw::Color Color;
+        graphics::Rectangle Clip;
+        bool IsClip = false;
+        /// The text with the style's asset, size, style and colour now, and a copy of the clip
+        /// (none: IsClip false and Clip untouched).
+        void Init(const graphics::Rect& position, const String& text, const GUIStyle& style,
+                  const graphics::Rectangle* clip);
     };
 
     // ---- Construction and the frame -------------------------------------------------------------
@@ -309,6 +315,66 @@ public:
     void PushFont(int32_t fontSize);
     void PopFont();
 
+    // ---- Text (logical coordinates; anchors of GetAnchorPosition, 17 = left | top) ------------
+
+    void DrawString(const String& str, float x, float y) { DrawString(nullptr, str, x, y, 17); }
+    void DrawString(const String& str, float x, float y, int32_t anchor) {
+        DrawString(nullptr, str, x, y, anchor);
+    }
+    /// The number's decimal text.
+    void DrawString(int64_t value, float x, float y) { DrawString(value, x, y, 17); }
+    void DrawString(int64_t value, float x, float y, int32_t anchor);
+    void DrawString(const TextFormat* lf, const String& str, float x, float y) {
+        DrawString(lf, str, x, y, 17);
+    }
+    /// The main drawer: translates; marked-up text goes to the layout (automatic layout on, or a
+    /// line spacing with line breaks); else a GUI label now, a label queued in a batching block,
+    /// or a text task on the target image.
+    void DrawString(const TextFormat* lf, const String& str, float x, float y, int32_t anchor);
+    void DrawString2(const String& str, float x, float y) { DrawString2(nullptr, str, x, y, 17); }
+    void DrawString2(const String& str, float x, float y, int32_t anchor) {
+        DrawString2(nullptr, str, x, y, anchor);
+    }
+    /// Marked-up text through the layout cache, in the current colour and font size.
+    void DrawString2(const TextFormat* lf, const String& str, float x, float y, int32_t anchor);
+    void DrawText(const String& str, float x, float y, float width, int32_t anchor) {
+        DrawText(nullptr, str, x, y, width, anchor);
+    }
+    /// One line fitted into `width` (shrunk until it fits), placed in a box one font height tall.
+    void DrawText(const TextFormat* lf, const String& str, float x, float y, float width, int32_t anchor);
+    /// Outlined in `color` (eight copies at one pixel), then the text in the current colour.
+    void DrawStringBold(const String& str, float x, float y, int32_t color) {
+        DrawStringBold(nullptr, str, x, y, color, 17);
+    }
+    void DrawStringBold(const String& str, float x, float y, int32_t color, int32_t anchor) {
+        DrawStringBold(nullptr, str, x, y, color, anchor);
+    }
+    void DrawStringBold(const TextFormat* lf, const String& str, float x, float y, int32_t color,
+                        int32_t anchor);
+    /// Marked-up and outlined: the outline copies without colour tags.
+    void DrawStringBold2(const TextFormat* lf, const String& str, float x, float y, int32_t color,
+                         int32_t anchor);
+    /// The current font's width of the text.
+    int32_t StringWidth(const String& str);
+    static int32_t GetLineSpace() { return lineSpacing_; }
+
+    /// Whether marked-up text goes to the layout: the global flag, or the calling thread's
+    /// pushed setting.
+    static void SetAutoTextLayout(bool enable) { autoTextLayout_ = enable; }
+    static bool IsAutoTextLayout() { return autoTextLayout_; }
+    static void PushAutoTextLayout(bool enable);
+    /// The calling thread's top setting, removed; on an empty stack the global flag.
+    static bool PopAutoTextLayout();
+    static bool PeekAutoTextLayout();
+    /// The calling thread's stack emptied (the paint start does it).
+    static void ClearAutoTextLayout();
+
+    bool IsFontScaleOffsetEnable() const { return fontScaleOffsetEnable_; }
+    void SetFontScaleOffsetEnable(bool enable) { fontScaleOffsetEnable_ = enable; }
+    int32_t GetGLTextCount() const { return glTextList_.Count(); }
+    /// Queued text `i` (below GetGLTextCount).
+    const GLText& GetGLText(int32_t i) { return glTextList_[i]; }
+
     // ---- Render mode, blend mode, render queue --------------------------------------------------
 
     /// An add whose ratios sum to 256 keeps 255 of them (destination lowered by one).
@@ -446,6 +512,10 @@ private:
     static inline bool isGuiGroupRect_ = false;
     static inline bool guiBeginGroup_ = false;
     static inline int32_t clipWarning_ = 0;
+    static inline bool autoTextLayout_ = false;
+    static constexpr float outlineWidth_ = 1.0f;
+    static constexpr int32_t outlineQuality_ = 0;
+    static constexpr int32_t lineSpacing_ = 0;
 
     // Target and kind.
     bool isGUI_ = false;

@@ -409,34 +409,33 @@ const std::array<int32_t, 2>& Graphics::GetAnchorPosition(int32_t x, int32_t y, 
 // ---- Font ----------------------------------------------------------------------------------------
 
 void Graphics::SetFont(const Font& f) {
-    Font::Copy(f, *font_);
-    Font::AdjustFontSize(*font_, scale_);
+    font_->Copy(f);
+    font_->AdjustFontSize(scale_);
 }
 
 Font& Graphics::GetFont(Font& copy) const {
-    Font::Copy(*font_, copy);
+    copy.Copy(*font_);
     return copy;
 }
 
 Font Graphics::GetFont() const {
-    Font result;
-    Font::Copy(*font_, result);
-    return result;
+    return Font(*font_);
 }
 
 void Graphics::PushFont() {
-    Font::Set(fontStack_.PushSlot(), *font_);
+    fontStack_.PushSlot().Set(*font_);
 }
 
 void Graphics::PushFont(const Font& f) {
-    const Font given = f;  // f may be the entry the push overwrites
+    Font given;  // f may be the entry the push overwrites
+    given.Copy(f);
     PushFont();
     SetFont(given);
 }
 
 void Graphics::PushFont(int32_t fontSize) {
     Font f = GetFont();
-    Font::SetSize(f, fontSize, true);
+    f.SetSize(fontSize, true);
     PushFont();
     SetFont(f);
 }

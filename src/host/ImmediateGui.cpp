@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/FontLibrary.h"
 #include "host/HostError.h"
 
 namespace host {
@@ -105,9 +106,63 @@ void ImmediateGui::DrawTextureWithTexCoords(const RectF& position, const Texture
     raster_.SetPass(PipelineState{}, {});  // hold no texture between calls
 }
 
+const Font* ImmediateGui::FontOf(const GuiStyle& style) const {
+    if (style.font != nullptr) return style.font;
+    if (skinFont_) return skinFont_.get();
+    static const std::shared_ptr<const Font> fallback = FontLibrary::DefaultFont();
+    return fallback.get();
+}
+
+float ImmediateGui::CalcWidth(std::string_view textUtf8, const GuiStyle& style) const {
+    const Font* font = FontOf(style);
+    return font != nullptr ? font->MeasureWidth(textUtf8, style.fontSize, style.fontStyle) : 0.0f;
+}
+
 void ImmediateGui::Label(const RectF& position, std::string_view textUtf8, const GuiStyle& style) {
-    // Text drawing comes with the fonts.
-    (void)position, (void)textUtf8, (void)style;
+    if (!repaint_ || textUtf8.empty()) return;
+    RenderTarget* t = Target();
+    const Font* font = FontOf(style);
+    if (t == nullptr || font == nullptr) return;
+    const Group g = Top();
+    const int32_t x0 = PixelEdge(g.clipLeft, t->Width()), x1 = PixelEdge(g.clipRight, t->Width());
+    const int32_t y0 = PixelEdge(g.clipTop, t->Height()), y1 = PixelEdge(g.clipBottom, t->Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    const double left = static_cast<double>(g.originX) + position.x;
+    const double top = static_cast<double>(g.originY) + position.y;
+    // Far outside the target nothing can show; this also keeps the conversions below in range.
+    if (!(std::abs(left) < 1e7 && std::abs(top) < 1e7)) return;
+
+    const auto clamp01 = [](float v) { return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f; };  // NaN: 0
+    const float r = clamp01(style.textColor.r) * 255.0f, gr = clamp01(style.textColor.g) * 255.0f;
+    const float b = clamp01(style.textColor.b) * 255.0f, a = clamp01(style.textColor.a);
+    if (a <= 0) return;
+    const auto penX = static_cast<int64_t>(std::llround(left * 64.0));
+    const auto originY = static_cast<int32_t>(std::floor(top + 0.5));
+    auto blend = [](uint8_t dst, float src, float sa) {
+        const float v = src * sa + static_cast<float>(dst) * (1.0f - sa);
+        return static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+    };
+    font->ForEachGlyph(
+        textUtf8, style.fontSize, style.fontStyle, penX, [&](const Glyph& glyph, int32_t gx, int32_t gy) {
+            const int32_t px0 = gx, py0 = originY + gy;
+            const int32_t cx0 = std::max(px0, x0), cx1 = std::min(px0 + glyph.width, x1);
+            const int32_t cy0 = std::max(py0, y0), cy1 = std::min(py0 + glyph.height, y1);
+            for (int32_t y = cy0; y < cy1; ++y) {
+                std::span<Color32> row = t->Row(y);
+                const uint8_t* cov =
+                    glyph.coverage.data() + static_cast<size_t>(y - py0) * static_cast<size_t>(glyph.width);
+                for (int32_t x = cx0; x < cx1; ++x) {
+                    const uint8_t c = cov[x - px0];
+                    if (c == 0) continue;
+                    const float sa = a * static_cast<float>(c) / 255.0f;
+                    Color32& d = row[static_cast<size_t>(x)];
+                    d.r = blend(d.r, r, sa);
+                    d.g = blend(d.g, gr, sa);
+                    d.b = blend(d.b, b, sa);
+                    d.a = blend(d.a, 255.0f, sa);
+                }
+            }
+        });
 }
 
 }  // namespace host

@@ -10,10 +10,12 @@
 // still tracked), as in an engine whose Layout and event passes only measure.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "host/Color.h"
+#include "host/Font.h"
 #include "host/Rasterizer.h"
 #include "host/Rect.h"
 #include "host/RenderTarget.h"
@@ -21,20 +23,16 @@
 
 namespace host {
 
-class Font;  // arrives with text drawing
-
-enum class FontStyle : int32_t { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
-
-/// What a label is drawn with. Text drawing adds alignment, wrapping and the rest.
+/// What a label is drawn with.
 struct GuiStyle {
-    const Font* font = nullptr;  // null: the engine's default font
-    int32_t fontSize = 0;        // 0: the font's own size
+    const Font* font = nullptr;  // null: the skin's font
+    int32_t fontSize = 0;        // 0 or less: Font::kDefaultPixelSize; clamped to Font::kMaxPixelSize
     FontStyle fontStyle = FontStyle::Normal;
     ColorF textColor{0, 0, 0, 1};  // the normal state's text colour
 };
 
 class ImmediateGui {
-  public:
+public:
     explicit ImmediateGui(RenderTarget* target = nullptr);
 
     /// The target drawn into (not owned).
@@ -69,23 +67,35 @@ class ImmediateGui {
         DrawTextureWithTexCoords(position, texture, RectF{0, 0, 1, 1});
     }
 
-    /// A text label (UTF-8) in `position` with `style`. Text drawing fills this in; until
-    /// then it draws nothing.
+    /// A text label (UTF-8) at the top-left corner of `position`, on one line per '\n', neither
+    /// wrapped nor clipped by the rectangle (only by the groups); the baseline rule is Font's.
+    /// Glyph coverage times the colour's alpha blends the style's colour over the target (colour
+    /// S*Sa + D*(1-Sa), alpha Sa + Da*(1-Sa)); a pixel whose centre is outside the group's clip is
+    /// left alone.
     void Label(const RectF& position, std::string_view textUtf8, const GuiStyle& style);
+    /// The label's width in pixels (its widest line), as Label would draw it; also outside the
+    /// Repaint pass.
+    float CalcWidth(std::string_view textUtf8, const GuiStyle& style) const;
+
+    /// The font of labels whose style has none (the skin's font); null: the engine's default face.
+    const std::shared_ptr<const Font>& SkinFont() const { return skinFont_; }
+    void SetSkinFont(std::shared_ptr<const Font> font) { skinFont_ = std::move(font); }
 
     /// The rasteriser underneath (tests switch its fast paths).
     Rasterizer& Raster() { return raster_; }
 
-  private:
+private:
     struct Group {
         float originX, originY;
         double clipLeft, clipTop, clipRight, clipBottom;  // target pixels
     };
     Group Top() const;
+    const Font* FontOf(const GuiStyle& style) const;
 
     Rasterizer raster_;
     std::vector<Group> groups_;
     bool repaint_ = true;
+    std::shared_ptr<const Font> skinFont_;
 };
 
 }  // namespace host

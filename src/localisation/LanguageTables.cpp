@@ -52,6 +52,7 @@ void Language::InstallHooks() {
         [](const String& text, bool tabCheck) { return TranslateText(text, tabCheck); });
     LanguageHooks::SetLT([](const String& text, const String& args) { return LT(text, args); });
     LanguageHooks::SetGetLanguageCode([] { return GetLanguageCode(); });
+    LanguageHooks::SetJapanese([] { return Japanese(); });
     LanguageHooks::SetGetFolder([] { return GetFolder(); });
     LanguageHooks::SetGetLanguagePackFolders([] { return LanguagePack::Folders(); });
     LanguageHooks::SetConvertLanguagePack([](const String& name, ByteArray bytes) {

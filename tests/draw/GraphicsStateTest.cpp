@@ -94,7 +94,7 @@ TEST_F(GraphicsStateTest, PopsOnEmptyStacksDoNothingAndPushesRestore) {
     g.PushRenderQueue(9);
     g.PushClipEnable(false);
     g.PushFont(2);
-    EXPECT_EQ(g.CurrentFont().Size(), 2);
+    EXPECT_EQ(g.CurrentFont().GetSize(), 2);
     for (const auto& pop : pops)
         pop();
     EXPECT_EQ(g.GetRenderModeOperator(), Graphics::OP_ADD);
@@ -103,7 +103,7 @@ TEST_F(GraphicsStateTest, PopsOnEmptyStacksDoNothingAndPushesRestore) {
     EXPECT_EQ(g.GetOriginY(), 8);
     EXPECT_EQ(g.GetRenderQueue(), 5);
     EXPECT_TRUE(g.IsClipEnable());
-    EXPECT_EQ(g.CurrentFont().Size(), tfw::Font::SIZE_MEDIUM);
+    EXPECT_EQ(g.CurrentFont().GetSize(), tfw::Font::SIZE_SMALL);
 }
 
 TEST_F(GraphicsStateTest, BadBlendModeFailsAndChangesNothing) {
