@@ -10,15 +10,6 @@ namespace {
 constexpr float kPixelNear = -1;
 constexpr float kPixelFar = 100;
 
-// M v in double, v = (x, y, z, w).
-void Apply(const Matrix4& m, const double (&v)[4], double (&out)[4]) {
-    for (int row = 0; row < 4; ++row) {
-        double s = 0;
-        for (int k = 0; k < 4; ++k)
-            s += static_cast<double>(m.At(row, k)) * v[k];
-        out[row] = s;
-    }
-}
 }  // namespace
 
 ImmediateGL::ImmediateGL(RenderTarget* target) : raster_(target) {}
@@ -26,6 +17,7 @@ ImmediateGL::ImmediateGL(RenderTarget* target) : raster_(target) {}
 void ImmediateGL::SetRenderTarget(RenderTarget* target) {
     raster_.SetTarget(target);
     viewport_.reset();
+    dirty_ = true;
 }
 
 void ImmediateGL::PushMatrix() {
@@ -36,11 +28,13 @@ void ImmediateGL::PopMatrix() {
     if (stack_.empty()) throw HostError("PopMatrix without PushMatrix");
     modelview_ = stack_.back().modelview;
     projection_ = stack_.back().projection;
+    dirty_ = true;
     stack_.pop_back();
 }
 
 void ImmediateGL::LoadIdentity() {
     modelview_ = Matrix4::Identity();
+    dirty_ = true;
 }
 
 void ImmediateGL::LoadPixelMatrix() {
@@ -53,6 +47,7 @@ void ImmediateGL::LoadPixelMatrix() {
 void ImmediateGL::LoadPixelMatrix(float left, float right, float bottom, float top) {
     projection_ = Matrix4::Ortho(left, right, bottom, top, kPixelNear, kPixelFar);
     modelview_ = Matrix4::Identity();
+    dirty_ = true;
 }
 
 void ImmediateGL::LoadOrtho() {
@@ -61,18 +56,22 @@ void ImmediateGL::LoadOrtho() {
 
 void ImmediateGL::LoadProjectionMatrix(const Matrix4& projection) {
     projection_ = projection;
+    dirty_ = true;
 }
 
 void ImmediateGL::LoadMatrix(const Matrix4& modelview) {
     modelview_ = modelview;
+    dirty_ = true;
 }
 
 void ImmediateGL::MultMatrix(const Matrix4& matrix) {
     modelview_ = modelview_ * matrix;
+    dirty_ = true;
 }
 
 void ImmediateGL::Viewport(const RectInt& rect) {
     viewport_ = rect;
+    dirty_ = true;
 }
 
 RectInt ImmediateGL::CurrentViewport() const {
@@ -120,27 +119,67 @@ void ImmediateGL::End() {
     count_ = 0;
 }
 
-WindowVertex ImmediateGL::ToWindow(float x, float y, float z, bool& ok) const {
-    const double v[4] = {x, y, z, 1};
-    double eye[4], clip[4];
-    Apply(modelview_, v, eye);
-    Apply(projection_, eye, clip);
-    WindowVertex w;
-    ok = clip[3] > 0 && std::isfinite(clip[3]);
-    if (!ok) return w;
+void ImmediateGL::UpdateTransform() const {
+    // Clip = projection * modelview, in double from the float matrices.
+    double c[4][4];
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += static_cast<double>(projection_.At(row, k)) * modelview_.At(k, col);
+            c[row][col] = sum;
+        }
+    }
+    affine_ = c[3][0] == 0 && c[3][1] == 0 && c[3][2] == 0 && c[3][3] == 1;
+    // Window rows: x = vx + (cx + 1) w / 2; y (rows from the top) = H - vy - (cy + 1) h / 2;
+    // depth = (cz + 1) / 2. Affine: folded into the rows; else applied after the divide.
     const RectInt vp = CurrentViewport();
     const double th = Target() ? Target()->Height() : 0;
-    const double nx = clip[0] / clip[3], ny = clip[1] / clip[3], nz = clip[2] / clip[3];
-    w.x = vp.x + (nx + 1) * 0.5 * vp.width;
-    const double yUp = vp.y + (ny + 1) * 0.5 * vp.height;
-    w.y = th - yUp;  // the one turn from y up to rows stored top first
-    const double depth = (nz + 1) * 0.5;
-    w.z = std::isnan(depth) ? 1.0f : static_cast<float>(std::fmin(std::fmax(depth, 0.0), 1.0));
-    ok = std::isfinite(w.x) && std::isfinite(w.y);
+    cachedWidth_ = Target() ? Target()->Width() : 0;
+    cachedHeight_ = Target() ? Target()->Height() : 0;
+    const double sx = 0.5 * vp.width, sy = -0.5 * vp.height;
+    const double ox = vp.x + sx, oy = th - vp.y + sy;
+    window_[0] = {sx, ox};
+    window_[1] = {sy, oy};
+    window_[2] = {0.5, 0.5};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            clip_[row][col] = c[row][col];
+    if (affine_) {
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 4; ++col)
+                clip_[row][col] = c[row][col] * window_[row].scale;
+            clip_[row][3] += window_[row].offset;
+        }
+    }
+    dirty_ = false;
+}
+
+bool ImmediateGL::ToWindow(float x, float y, float z, WindowVertex& w) const {
+    const RenderTarget* t = Target();
+    if (dirty_ || (t && (t->Width() != cachedWidth_ || t->Height() != cachedHeight_))) UpdateTransform();
+    // Scalars, not an array: a vector load of freshly stored doubles would stall.
+    const double* r0 = clip_[0];
+    const double* r1 = clip_[1];
+    const double* r2 = clip_[2];
+    double cx = r0[0] * x + r0[1] * y + r0[2] * z + r0[3];
+    double cy = r1[0] * x + r1[1] * y + r1[2] * z + r1[3];
+    double cz = r2[0] * x + r2[1] * y + r2[2] * z + r2[3];
+    if (!affine_) {
+        const double* r3 = clip_[3];
+        const double cw = r3[0] * x + r3[1] * y + r3[2] * z + r3[3];
+        if (!(cw > 0) || !std::isfinite(cw)) return false;
+        cx = cx / cw * window_[0].scale + window_[0].offset;
+        cy = cy / cw * window_[1].scale + window_[1].offset;
+        cz = cz / cw * window_[2].scale + window_[2].offset;
+    }
+    w.x = cx;
+    w.y = cy;  // y is turned over once, on the way to rows stored top first
+    w.z = cz >= 1 ? 1.0f : cz > 0 ? static_cast<float>(cz) : 0.0f;  // NaN goes to 0 and is dropped
     w.color = color_;
     w.u = u_;
     w.v = v_;
-    return w;
+    return std::isfinite(cx) && std::isfinite(cy) && !std::isnan(cz);
 }
 
 void ImmediateGL::FlushPending() {
@@ -168,53 +207,56 @@ void ImmediateGL::EmitTriangle(const WindowVertex& a, const WindowVertex& b, con
 
 void ImmediateGL::Vertex3(float x, float y, float z) {
     if (!open_) throw HostError("Vertex outside Begin/End");
-    bool ok = false;
-    const WindowVertex w = ToWindow(x, y, z, ok);
     ++total_;
     switch (mode_) {
         case PrimitiveMode::Triangles:
-            verts_[count_] = w, vertOk_[count_] = ok, ++count_;
-            if (count_ == 3) {
+        case PrimitiveMode::Quads:
+        case PrimitiveMode::Lines: {
+            // Straight into place: a copy of a fresh vertex stalls on its own stores.
+            const auto k = static_cast<size_t>(count_);
+            vertOk_[k] = ToWindow(x, y, z, verts_[k]);
+            ++count_;
+            if (mode_ == PrimitiveMode::Triangles && count_ == 3) {
                 if (vertOk_[0] && vertOk_[1] && vertOk_[2]) EmitTriangle(verts_[0], verts_[1], verts_[2]);
                 count_ = 0;
-            }
-            break;
-        case PrimitiveMode::Quads:
-            verts_[count_] = w, vertOk_[count_] = ok, ++count_;
-            if (count_ == 4) {
+            } else if (mode_ == PrimitiveMode::Quads && count_ == 4) {
                 FlushPending();
-                if (vertOk_[0] && vertOk_[1] && vertOk_[2] && vertOk_[3])
-                    raster_.DrawQuad({verts_[0], verts_[1], verts_[2], verts_[3]});
+                if (vertOk_[0] && vertOk_[1] && vertOk_[2] && vertOk_[3]) raster_.DrawQuad(verts_);
                 count_ = 0;
-            }
-            break;
-        case PrimitiveMode::TriangleStrip:
-            if (count_ < 2) {
-                verts_[count_] = w, vertOk_[count_] = ok, ++count_;
-                break;
-            }
-            if (vertOk_[0] && vertOk_[1] && ok) {
-                // Every other triangle is turned round, so they all keep the strip's winding.
-                if (total_ % 2 == 1) {
-                    raster_.DrawTriangle(verts_[0], verts_[1], w);
-                } else {
-                    raster_.DrawTriangle(verts_[1], verts_[0], w);
-                }
-            }
-            verts_[0] = verts_[1], vertOk_[0] = vertOk_[1];
-            verts_[1] = w, vertOk_[1] = ok;
-            break;
-        case PrimitiveMode::Lines:
-            verts_[count_] = w, vertOk_[count_] = ok, ++count_;
-            if (count_ == 2) {
+            } else if (mode_ == PrimitiveMode::Lines && count_ == 2) {
                 if (vertOk_[0] && vertOk_[1]) raster_.DrawLine(verts_[0], verts_[1]);
                 count_ = 0;
             }
             break;
-        case PrimitiveMode::LineStrip:
-            if (count_ == 1 && vertOk_[0] && ok) raster_.DrawLine(verts_[0], w);
-            verts_[0] = w, vertOk_[0] = ok, count_ = 1;
+        }
+        case PrimitiveMode::TriangleStrip: {
+            if (count_ < 2) {
+                const auto k = static_cast<size_t>(count_);
+                vertOk_[k] = ToWindow(x, y, z, verts_[k]);
+                ++count_;
+                break;
+            }
+            const bool ok = ToWindow(x, y, z, verts_[2]);
+            if (vertOk_[0] && vertOk_[1] && ok) {
+                // Every other triangle is turned round, so they all keep the strip's winding.
+                if (total_ % 2 == 1) {
+                    raster_.DrawTriangle(verts_[0], verts_[1], verts_[2]);
+                } else {
+                    raster_.DrawTriangle(verts_[1], verts_[0], verts_[2]);
+                }
+            }
+            verts_[0] = verts_[1], vertOk_[0] = vertOk_[1];
+            verts_[1] = verts_[2], vertOk_[1] = ok;
             break;
+        }
+        case PrimitiveMode::LineStrip: {
+            const auto k = static_cast<size_t>(count_);
+            vertOk_[k] = ToWindow(x, y, z, verts_[k]);
+            if (count_ == 1 && vertOk_[0] && vertOk_[1]) raster_.DrawLine(verts_[0], verts_[1]);
+            if (count_ == 1) verts_[0] = verts_[1], vertOk_[0] = vertOk_[1];
+            count_ = 1;
+            break;
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 // Misuse (Begin inside Begin, End or Vertex without Begin, PopMatrix on an empty stack)
 // throws HostError.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -93,7 +94,9 @@ class ImmediateGL {
     struct Saved {
         Matrix4 modelview, projection;
     };
-    WindowVertex ToWindow(float x, float y, float z, bool& ok) const;
+    /// False for a vertex that cannot be drawn (not finite, behind the eye).
+    bool ToWindow(float x, float y, float z, WindowVertex& w) const;
+    void UpdateTransform() const;
     void EmitTriangle(const WindowVertex& a, const WindowVertex& b, const WindowVertex& c);
     void FlushPending();
 
@@ -101,6 +104,16 @@ class ImmediateGL {
     Matrix4 modelview_, projection_;
     std::vector<Saved> stack_;
     std::optional<RectInt> viewport_;
+    // projection * modelview, remade when either (or the viewport) changes; when affine,
+    // with the viewport folded in, giving window coordinates at once.
+    struct Axis {
+        double scale, offset;
+    };
+    mutable double clip_[4][4] = {};
+    mutable Axis window_[3] = {};
+    mutable int32_t cachedWidth_ = 0, cachedHeight_ = 0;  // the target's size they were made for
+    mutable bool affine_ = true;
+    mutable bool dirty_ = true;
 
     bool open_ = false;
     PrimitiveMode mode_ = PrimitiveMode::Triangles;
@@ -108,8 +121,8 @@ class ImmediateGL {
     float u_ = 0, v_ = 0;
     // Vertices of the primitive being given; a bad vertex (not finite, behind the eye)
     // drops the primitives it is part of.
-    WindowVertex verts_[4];
-    bool vertOk_[4] = {};
+    std::array<WindowVertex, 4> verts_;
+    bool vertOk_[4] = {};  // verts_[2] is the strip's newest vertex
     int count_ = 0;
     int64_t total_ = 0;
     // One triangle held back, so that two triangles forming a rectangle draw as one quad.

@@ -193,10 +193,19 @@ struct Stepper {
 
 void SpanShader::BindPass(const PipelineState& state, const PassProperties& properties) {
     state_ = state;
+    passChanged_ = true;
     for (int a = 0; a < 256; ++a)
         alphaPass_[a] =
             Compare(state.alphaTest.compare, static_cast<float>(a) / 255.0f, state.alphaTest.threshold);
     alphaAll_ = std::all_of(alphaPass_, alphaPass_ + 256, [](bool b) { return b; });
+    // The kernels test alpha as one range of bytes: fine for every threshold comparison but
+    // NotEqual.
+    const bool* end = alphaPass_ + 256;
+    const bool* first = std::find(static_cast<const bool*>(alphaPass_), end, true);
+    const bool* last = std::find(first, end, false);
+    alphaInterval_ = first != end && std::find(last, end, true) == end;
+    alphaLo_ = static_cast<uint8_t>(first - alphaPass_);
+    alphaHi_ = static_cast<uint8_t>(last - alphaPass_ - 1);
 
     const Texture* tex = properties.mainTexture;
     const bool sampled =
@@ -215,9 +224,117 @@ void SpanShader::BindPass(const PipelineState& state, const PassProperties& prop
 }
 
 void SpanShader::BindTarget(RenderTarget* target) {
+    tiles_ = &target->RasterTiles();
+    if (!passChanged_ && target == target_ && target->Planes() == planes_) return;
     target_ = target;
-    depthOn_ = target->HasDepth();
-    stencilOn_ = target->HasStencil() && state_.stencil.enabled;
+    planes_ = target->Planes();
+    passChanged_ = false;
+    depthOn_ = planes_.depth;
+    stencilOn_ = planes_.stencil && state_.stencil.enabled;
+    const StencilState& ss = state_.stencil;
+    stencilWrites_ = ss.writeMask != 0 && (ss.pass != StencilOp::Keep || ss.fail != StencilOp::Keep ||
+                                           ss.depthFail != StencilOp::Keep);
+    PrepareKernel();
+}
+
+void SpanShader::PrepareKernel() {
+    RowsJob k;
+    bool ok = true;
+    const StencilState& ss = state_.stencil;
+    k.readMask = ss.readMask;
+    k.writeMask = ss.writeMask;
+    if (stencilOn_) {
+        if (ss.depthFail != StencilOp::Keep) {
+            ok = false;
+        } else if (ss.compare == CompareFunction::Always) {
+            if (ss.pass == StencilOp::Replace) {
+                k.stencilMode = StencilMode::Replace;
+                k.ref = ss.ref;
+            } else if (ss.pass != StencilOp::Keep) {
+                ok = false;
+            }
+        } else if ((ss.compare == CompareFunction::Equal || ss.compare == CompareFunction::NotEqual) &&
+                   ss.pass == StencilOp::Keep && ss.fail == StencilOp::Keep) {
+            k.stencilMode = ss.compare == CompareFunction::Equal ? StencilMode::Equal : StencilMode::NotEqual;
+            k.ref = ss.ref & ss.readMask;
+        } else {
+            ok = false;
+        }
+    }
+    if (depthOn_) {
+        k.depthWrite = state_.depth.write;
+        if (state_.depth.compare == CompareFunction::LessEqual) {
+            k.depthMode = DepthMode::LessEqual;
+        } else if (state_.depth.compare == CompareFunction::Always) {
+            k.depthMode = k.depthWrite ? DepthMode::Always : DepthMode::Off;
+        } else {
+            ok = false;
+        }
+    }
+    const BlendState& b = state_.blend;
+    const BlendEquation keep{BlendOp::Add, BlendFactor::Zero, BlendFactor::One};
+    const BlendEquation over{BlendOp::Add, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
+    const BlendEquation overAlpha{BlendOp::Add, BlendFactor::One, BlendFactor::OneMinusSrcAlpha};
+    if (state_.colorMask == 0 || (b.enabled && b.color == keep && b.alpha == keep)) {
+        k.colorMode = ColorMode::Skip;
+    } else if (state_.colorMask != kColorWriteAll) {
+        ok = false;
+    } else if (!b.enabled) {
+        k.colorMode = ColorMode::Replace;
+    } else if (b.color == over && b.alpha == overAlpha) {
+        k.colorMode = ColorMode::Over;
+    } else {
+        ok = false;
+    }
+    k.alphaLo = alphaLo_;
+    k.alphaHi = alphaHi_;
+    kernel_ = k;
+    kernelConst_ = ok;
+    kernelArray_ = ok && alphaInterval_;
+}
+
+// The kernel job for rows from (x, y); false when a constant fragment draws nothing at all.
+bool SpanShader::KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* frag, Color32 constFrag,
+                           float z) const {
+    job = kernel_;
+    const size_t w = static_cast<size_t>(target_->Width());
+    const size_t base = static_cast<size_t>(y) * w + static_cast<size_t>(x);
+    job.stride = w;
+    job.color = target_->Pixels().data() + base;
+    job.depth = depthOn_ ? target_->RasterDepth() + base : nullptr;
+    job.stencil = stencilOn_ ? target_->RasterStencil() + base : nullptr;
+    job.x0 = x, job.y0 = y;
+    job.tileColumns = tiles_->columns;
+    job.tileDepth = depthOn_ ? tiles_->depthLow.data() : nullptr;
+    job.tileStencil = stencilOn_ ? tiles_->stencil.data() : nullptr;
+    job.frag = frag;
+    job.constFrag = constFrag;
+    job.z = z;
+    if (!frag) {
+        if (!alphaPass_[constFrag.a]) return false;
+        job.alphaLo = 0, job.alphaHi = 255;
+        // Exact shortcuts of the blend: opaque is a replace, fully transparent keeps the pixel.
+        if (job.colorMode == ColorMode::Over && constFrag.a == 255) job.colorMode = ColorMode::Replace;
+        if (job.colorMode == ColorMode::Over && constFrag.a == 0) job.colorMode = ColorMode::Skip;
+        if (job.colorMode == ColorMode::Skip && job.stencilMode != StencilMode::Replace && !job.depthWrite)
+            return false;
+    }
+    return true;
+}
+
+void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 frag, float z) {
+    if (kernelConst_ && KernelsEnabled()) {
+        RowsJob job;
+        if (!KernelJob(job, y, x, nullptr, frag, z)) return;
+        job.rows = rows;
+        job.n = n;
+        RowsJob run = job;
+        BeforeKernel(run);
+        if (run.stencilKnown < 0) return;  // fails everywhere, and its fail operation is Keep
+        if (RunRows(run)) return AfterKernel(run);
+    }
+    for (int32_t r = 0; r < rows; ++r)
+        WriteGeneral(y + r, x, n, nullptr, frag, nullptr, z);
 }
 
 Color32 SpanShader::Texel(int64_t u, int64_t v) const {
@@ -297,6 +414,16 @@ void SpanShader::Shade(int32_t y, int32_t x, int32_t n, const SpanSetup& s) {
 
 void SpanShader::Write(int32_t y, int32_t x, int32_t n, const Color32* frag, Color32 constFrag,
                        const float* depth, float constDepth) {
+    if (!depth && (frag ? kernelArray_ : kernelConst_) && KernelsEnabled()) {
+        RowsJob job;
+        if (!KernelJob(job, y, x, frag, constFrag, constDepth)) return;
+        job.rows = 1;
+        job.n = n;
+        RowsJob run = job;
+        BeforeKernel(run);
+        if (run.stencilKnown < 0) return;  // fails everywhere, and its fail operation is Keep
+        if (RunRows(run)) return AfterKernel(run);
+    }
     WriteGeneral(y, x, n, frag, constFrag, depth, constDepth);
 }
 
@@ -305,8 +432,11 @@ void SpanShader::WriteGeneral(int32_t y, int32_t x, int32_t n, const Color32* fr
     const size_t base =
         static_cast<size_t>(y) * static_cast<size_t>(target_->Width()) + static_cast<size_t>(x);
     Color32* col = target_->Pixels().data() + base;
-    float* dep = depthOn_ ? target_->Depth().data() + base : nullptr;
-    uint8_t* sten = stencilOn_ ? target_->Stencil().data() + base : nullptr;
+    float* dep = depthOn_ ? target_->RasterDepth() + base : nullptr;
+    uint8_t* sten = stencilOn_ ? target_->RasterStencil() + base : nullptr;
+    if (dep) target_->MaterializeDepth(x, y, n, 1);
+    if (sten) target_->MaterializeStencil(x, y, n, 1);
+    float lowest = 2.0f;  // of the depths written, for the tiles
     const StencilState& ss = state_.stencil;
     const int sref = ss.ref & ss.readMask;
     for (int32_t i = 0; i < n; ++i) {
@@ -325,9 +455,89 @@ void SpanShader::WriteGeneral(int32_t y, int32_t x, int32_t n, const Color32* fr
             continue;
         }
         if (sten) sten[i] = StencilResult(ss.pass, sten[i], ss.ref, ss.writeMask);
-        if (dep && state_.depth.write) dep[i] = z;
+        if (dep && state_.depth.write) {
+            dep[i] = z;
+            lowest = std::min(lowest, z);
+        }
         col[i] = BlendPixel(state_.blend, state_.colorMask, f, col[i]);
     }
+    if (lowest < 2.0f) LowerDepthTiles(x, y, n, 1, lowest);
+    if (sten && stencilWrites_) target_->RescanStencilTiles(x, y, n, 1);
+}
+
+void SpanShader::LowerDepthTiles(int32_t x, int32_t y, int32_t n, int32_t rows, float z) {
+    const int32_t s = RenderTarget::kTileShift;
+    for (int32_t ty = y >> s; ty <= (y + rows - 1) >> s; ++ty) {
+        float* low = tiles_->depthLow.data() + static_cast<size_t>(ty) * static_cast<size_t>(tiles_->columns);
+        for (int32_t tx = x >> s; tx <= (x + n - 1) >> s; ++tx)
+            low[tx] = std::min(low[tx], z);
+    }
+    tiles_->depthLowAll = std::min(tiles_->depthLowAll, z);
+}
+
+// Fills in the lazy tiles the kernel will touch; a stencil replace over whole tiles that all
+// pass only sets the tiles.
+void SpanShader::BeforeKernel(RowsJob& job) {
+    const int32_t s = RenderTarget::kTileShift;
+    const int32_t tx0 = job.x0 >> s, tx1 = (job.x0 + job.n - 1) >> s;
+    const int32_t ty0 = job.y0 >> s, ty1 = (job.y0 + job.rows - 1) >> s;
+    const size_t cols = static_cast<size_t>(tiles_->columns);
+    bool depthPasses = job.depthMode != DepthMode::LessEqual || job.z <= tiles_->depthLowAll;
+    job.depthKnown = depthPasses;
+    if (job.depth && !depthPasses) {
+        float low = 2.0f;
+        for (int32_t ty = ty0; ty <= ty1; ++ty)
+            for (int32_t tx = tx0; tx <= tx1; ++tx)
+                low =
+                    std::min(low, tiles_->depthLow[static_cast<size_t>(ty) * cols + static_cast<size_t>(tx)]);
+        depthPasses = job.z <= low;
+    }
+    if (job.depth && (job.depthWrite || !depthPasses))
+        target_->MaterializeDepth(job.x0, job.y0, job.n, job.rows);
+    if (!job.stencil) return;
+    if (job.stencilMode == StencilMode::Replace) {
+        // Whole tiles, or up to the target's edge, and every pixel passing.
+        const int32_t size = 1 << s;
+        const bool aligned = (job.x0 & (size - 1)) == 0 && (job.y0 & (size - 1)) == 0 &&
+                             ((job.n & (size - 1)) == 0 || job.x0 + job.n == target_->Width()) &&
+                             ((job.rows & (size - 1)) == 0 || job.y0 + job.rows == target_->Height());
+        const bool everyPixel = !job.frag && depthPasses;
+        if (aligned && everyPixel && job.writeMask == 0xFF) {
+            target_->SetStencilTiles(job.x0, job.y0, job.n, job.rows, job.ref);
+            job.stencilMode = StencilMode::Off;
+            job.stencil = nullptr;
+            return;
+        }
+        target_->MaterializeStencil(job.x0, job.y0, job.n, job.rows);
+        return;
+    }
+    if (tiles_->stencilAll >= 0) {
+        // One stencil value everywhere: the test passes everywhere or nowhere.
+        const bool eq = (tiles_->stencilAll & job.readMask) == job.ref;
+        job.stencilKnown = eq == (job.stencilMode == StencilMode::Equal) ? 1 : -1;
+        return;
+    }
+    // A test: the kernel reads no pixel only where every band is all passing or all failing.
+    bool known = true;
+    for (int32_t ty = ty0; ty <= ty1 && known; ++ty) {
+        int passes = 0, fails = 0;
+        for (int32_t tx = tx0; tx <= tx1; ++tx) {
+            const int16_t v = tiles_->stencil[static_cast<size_t>(ty) * cols + static_cast<size_t>(tx)];
+            if (v < 0) {
+                passes = fails = -1000;
+                break;
+            }
+            const bool eq = (v & job.readMask) == job.ref;
+            ++(eq == (job.stencilMode == StencilMode::Equal) ? passes : fails);
+        }
+        known = passes == tx1 - tx0 + 1 || fails == tx1 - tx0 + 1;
+    }
+    if (!known) target_->MaterializeStencil(job.x0, job.y0, job.n, job.rows);
+}
+
+void SpanShader::AfterKernel(const RowsJob& job) {
+    if (job.depthWrite) LowerDepthTiles(job.x0, job.y0, job.n, job.rows, job.z);
+    if (job.stencilMode == StencilMode::Replace) target_->RescanStencilTiles(job.x0, job.y0, job.n, job.rows);
 }
 
 }  // namespace host::raster

@@ -8,6 +8,7 @@
 
 #include "host/Color.h"
 #include "host/PipelineState.h"
+#include "host/RasterKernels.h"
 #include "host/RenderTarget.h"
 
 namespace host::raster {
@@ -23,14 +24,16 @@ constexpr int32_t kChunk = 256;
 
 /// The attributes of one span: attribute t at its i-th pixel is `value[t]` when constant, else
 /// floor((start[t] + i * step[t]) / denominator) with denominator > 0.
+/// Filled by the caller for every attribute (start only where not constant); left
+/// uninitialised here, since one is set up per primitive.
 struct SpanSetup {
-    int64_t denominator = 1;
-    bool constant[kAttrCount] = {};
-    int64_t value[kAttrCount] = {};
-    Int128 start[kAttrCount] = {};
-    Int128 step[kAttrCount] = {};
-    float constantDepth = 0;
-    const float* depth = nullptr;  // per pixel when set (at most kChunk of them)
+    int64_t denominator;
+    bool constant[kAttrCount];
+    int64_t value[kAttrCount];
+    Int128 start[kAttrCount];
+    Int128 step[kAttrCount];
+    float constantDepth;
+    const float* depth;  // per pixel when set (at most kChunk of them)
 };
 
 class SpanShader {
@@ -43,9 +46,19 @@ class SpanShader {
 
     /// Shades pixels x .. x+n-1 of row y (inside the target and the scissor).
     void Shade(int32_t y, int32_t x, int32_t n, const SpanSetup& s);
+    /// Shades `rows` rows from y of one constant fragment at one depth.
+    void FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 frag, float z);
+    /// The fragment of constant attributes.
+    Color32 Fragment(const int64_t* value) const;
+    bool SamplesTexture() const { return texels_ != nullptr; }
 
   private:
-    Color32 Fragment(const int64_t* value) const;
+    void PrepareKernel();
+    /// Keeps the target's tiles true after writes of depth z over rows from (x, y).
+    void LowerDepthTiles(int32_t x, int32_t y, int32_t n, int32_t rows, float z);
+    void BeforeKernel(RowsJob& job);
+    void AfterKernel(const RowsJob& job);
+    bool KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* frag, Color32 constFrag, float z) const;
     Color32 Texel(int64_t u, int64_t v) const;
     /// The tests, stencil and depth updates and the blend for n pixels of one row;
     /// `frag` or `depth` null means the constant one for every pixel.
@@ -66,7 +79,16 @@ class SpanShader {
     int32_t blendK_ = 255;
     // Target
     RenderTarget* target_ = nullptr;
-    bool depthOn_ = false, stencilOn_ = false;
+    TargetPlanes planes_;
+    bool passChanged_ = true;
+    bool depthOn_ = false, stencilOn_ = false, stencilWrites_ = false;
+    RenderTarget::Tiles* tiles_ = nullptr;
+
+    // The vector kernels' view of the pass: valid for constant fragments, and for arrays.
+    RowsJob kernel_;
+    bool kernelConst_ = false, kernelArray_ = false;
+    bool alphaInterval_ = false;
+    uint8_t alphaLo_ = 0, alphaHi_ = 255;
 
     Color32 fragScratch_[kChunk];
     float depthScratch_[kChunk];

@@ -35,17 +35,23 @@ Int128 FloorDiv128(Int128 a, Int128 b) {  // b > 0
     return q;
 }
 
+// To the nearest integer, ties to even, for |x| < 2^51: the same on every IEEE machine in the
+// default rounding mode, and inline.
+int64_t RoundNearest(double x) {
+    constexpr double kMagic = 6755399441055744.0;  // 1.5 * 2^52
+    return static_cast<int64_t>((x + kMagic) - kMagic);
+}
+
 // Colour channels in 1/256 of a colour step (0..65280); texture coordinates in 1/256 texel.
 int64_t ColorFixed(float c) {
     if (!(c > 0)) return 0;
     if (c >= 1) return 65280;
-    return std::llround(static_cast<double>(c) * 65280.0);
+    return RoundNearest(static_cast<double>(c) * 65280.0);
 }
 
 int64_t UvFixed(float t, int32_t size) {
-    if (!std::isfinite(t)) return 0;
-    const double clamped = std::clamp(static_cast<double>(t), -64.0, 64.0);
-    return std::llround(clamped * size * 256.0);
+    if (std::isnan(t)) return 0;
+    return RoundNearest(std::clamp(static_cast<double>(t), -64.0, 64.0) * size * 256.0);
 }
 
 struct FixedVertex {
@@ -133,17 +139,30 @@ struct Rasterizer::Impl {
     int32_t texW = 1, texH = 1;
     int32_t clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
 
-    FixedVertex Fix(const WindowVertex& w) const {
+    ColorF lastColor{0, 0, 0, 0};
+    int64_t lastFixed[4] = {0, 0, 0, 0};
+
+    FixedVertex Fix(const WindowVertex& w) {
         FixedVertex f;
-        f.x = std::llround(w.x * kSub);
-        f.y = std::llround(w.y * kSub);
+        f.x = RoundNearest(w.x * kSub);
+        f.y = RoundNearest(w.y * kSub);
         f.z = std::clamp(w.z, 0.0f, 1.0f) + 0.0f;  // and no negative zero
-        f.a[kAttrR] = ColorFixed(w.color.r);
-        f.a[kAttrG] = ColorFixed(w.color.g);
-        f.a[kAttrB] = ColorFixed(w.color.b);
-        f.a[kAttrA] = ColorFixed(w.color.a);
-        f.a[kAttrU] = UvFixed(w.u, texW);
-        f.a[kAttrV] = UvFixed(w.v, texH);
+        const uint32_t used = shader.UsedAttributes();
+        const bool colour = used & (1u << kAttrR), uv = used & (1u << kAttrU);
+        if (colour && !(w.color == lastColor)) {
+            // Vertices of one primitive mostly share their colour.
+            lastColor = w.color;
+            lastFixed[0] = ColorFixed(w.color.r);
+            lastFixed[1] = ColorFixed(w.color.g);
+            lastFixed[2] = ColorFixed(w.color.b);
+            lastFixed[3] = ColorFixed(w.color.a);
+        }
+        f.a[kAttrR] = colour ? lastFixed[0] : 0;
+        f.a[kAttrG] = colour ? lastFixed[1] : 0;
+        f.a[kAttrB] = colour ? lastFixed[2] : 0;
+        f.a[kAttrA] = colour ? lastFixed[3] : 0;
+        f.a[kAttrU] = uv ? UvFixed(w.u, texW) : 0;
+        f.a[kAttrV] = uv ? UvFixed(w.v, texH) : 0;
         return f;
     }
 
@@ -311,26 +330,42 @@ bool Rasterizer::Impl::Rect(const FixedVertex (&q)[4], CullMode cull) {
         if (q[0].a[t] + q[2].a[t] != q[1].a[t] + q[3].a[t]) return false;
     }
 
-    const int64_t area = (q[1].x - p0.x) * (p2.y - p0.y) - (q[1].y - p0.y) * (p2.x - p0.x);
-    const bool front = area > 0;
-    if ((cull == CullMode::Back && front) || (cull == CullMode::Front && !front)) return true;
+    if (cull != CullMode::Off) {
+        const int64_t area = (q[1].x - p0.x) * (p2.y - p0.y) - (q[1].y - p0.y) * (p2.x - p0.x);
+        const bool front = area > 0;
+        if ((cull == CullMode::Back && front) || (cull == CullMode::Front && !front)) return true;
+    }
 
-    // Corners: top-left, top-right, bottom-left.
-    const FixedVertex* tl = nullptr;
-    const FixedVertex* tr = nullptr;
-    const FixedVertex* bl = nullptr;
     const int64_t x0 = std::min(p0.x, p2.x), x1 = std::max(p0.x, p2.x);
     const int64_t y0 = std::min(p0.y, p2.y), y1 = std::max(p0.y, p2.y);
-    for (const FixedVertex& p : q) {
-        if (p.x == x0 && p.y == y0) tl = &p;
-        if (p.x == x1 && p.y == y0) tr = &p;
-        if (p.x == x0 && p.y == y1) bl = &p;
-    }
     const int64_t col0 = std::max<int64_t>(CeilDiv(x0 - kHalf, kSub), clipX0);
     const int64_t col1 = std::min<int64_t>(CeilDiv(x1 - kHalf, kSub), clipX1);
     const int64_t row0 = std::max<int64_t>(CeilDiv(y0 - kHalf, kSub), clipY0);
     const int64_t row1 = std::min<int64_t>(CeilDiv(y1 - kHalf, kSub), clipY1);
     if (col0 >= col1 || row0 >= row1) return true;
+
+    // The usual case: one colour, no texture, one depth.
+    if (!shader.SamplesTexture()) {
+        bool flat = true;
+        for (int t = 0; t < kAttrCount && flat; ++t)
+            flat = !(used & (1u << t)) || (q[0].a[t] == q[1].a[t] && q[0].a[t] == q[2].a[t]);
+        if (flat) {
+            shader.FillConstant(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0),
+                                static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0),
+                                shader.Fragment(p0.a), p0.z);
+            return true;
+        }
+    }
+
+    // Corners: top-left, top-right, bottom-left.
+    const FixedVertex* tl = nullptr;
+    const FixedVertex* tr = nullptr;
+    const FixedVertex* bl = nullptr;
+    for (const FixedVertex& p : q) {
+        if (p.x == x0 && p.y == y0) tl = &p;
+        if (p.x == x1 && p.y == y0) tr = &p;
+        if (p.x == x0 && p.y == y1) bl = &p;
+    }
 
     // a(px, py) = [aTL*W*H + (aTR - aTL)*(px - x0)*H + (aBL - aTL)*(py - y0)*W] / (W*H)
     const int64_t w = x1 - x0, h = y1 - y0;
@@ -385,6 +420,7 @@ void Rasterizer::Impl::Line(const FixedVertex& a, const FixedVertex& b) {
     SpanSetup s;
     s.denominator = 1;
     s.depth = nullptr;
+    s.constantDepth = a.z;
     for (int64_t i = i0; i < i1; ++i) {
         const int64_t t = (i * kSub + kHalf - s0) * sign;  // 0 <= t < den
         const Int128 m = Int128{m0} * den + Int128{m1 - m0} * t;

@@ -1,6 +1,7 @@
 #include "host/RenderTarget.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "host/HostError.h"
@@ -31,14 +32,194 @@ void RenderTarget::Resize(int32_t width, int32_t height) {
     pixels_.assign(n, Color32{});
     depth_.assign(hasDepth_ ? n : 0, 1.0f);
     stencil_.assign(hasStencil_ ? n : 0, uint8_t{0});
+    ResetTiles();
+}
+
+void RenderTarget::ResetTiles() {
+    const int32_t size = 1 << kTileShift;
+    tiles_.columns = (width_ + size - 1) >> kTileShift;
+    tiles_.rows = (height_ + size - 1) >> kTileShift;
+    const size_t n = static_cast<size_t>(tiles_.columns) * static_cast<size_t>(tiles_.rows);
+    tiles_.depthLow.assign(hasDepth_ ? n : 0, 0.0f);
+    tiles_.stencil.assign(hasStencil_ ? n : 0, int16_t{-1});
+    tiles_.depthLazy.assign(hasDepth_ ? n : 0, uint8_t{0});
+    tiles_.stencilLazy.assign(hasStencil_ ? n : 0, uint8_t{0});
+    lazyDepthTiles_ = lazyStencilTiles_ = 0;
+    tiles_.depthLowAll = 0;
+    tiles_.stencilAll = -1;
+    depthTilesStale_ = hasDepth_;
+    stencilTilesStale_ = hasStencil_;
+}
+
+bool RenderTarget::TileRange(int32_t x, int32_t y, int32_t width, int32_t height, int32_t (&range)[4]) const {
+    const RectInt c = Clip({x, y, width, height});
+    if (c.width == 0 || c.height == 0) return false;
+    range[0] = c.x >> kTileShift;
+    range[1] = (c.x + c.width - 1) >> kTileShift;
+    range[2] = c.y >> kTileShift;
+    range[3] = (c.y + c.height - 1) >> kTileShift;
+    return true;
+}
+
+namespace {
+// Sets the pixels of tile (tx, ty) of a plane.
+template <typename T>
+void FillTile(std::vector<T>& plane, int32_t width, int32_t height, int32_t tx, int32_t ty, T value) {
+    const int32_t shift = RenderTarget::kTileShift;
+    const int32_t x0 = tx << shift, y0 = ty << shift;
+    const int32_t x1 = std::min(x0 + (1 << shift), width), y1 = std::min(y0 + (1 << shift), height);
+    for (int32_t y = y0; y < y1; ++y) {
+        T* row = plane.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        std::fill(row + x0, row + x1, value);
+    }
+}
+}  // namespace
+
+void RenderTarget::MaterializeDepth(int32_t x, int32_t y, int32_t width, int32_t height) const {
+    int32_t r[4];
+    if (lazyDepthTiles_ == 0 || !TileRange(x, y, width, height, r)) return;
+    for (int32_t ty = r[2]; ty <= r[3]; ++ty) {
+        for (int32_t tx = r[0]; tx <= r[1]; ++tx) {
+            const size_t t =
+                static_cast<size_t>(ty) * static_cast<size_t>(tiles_.columns) + static_cast<size_t>(tx);
+            if (!tiles_.depthLazy[t]) continue;
+            FillTile(depth_, width_, height_, tx, ty, tiles_.depthLow[t]);
+            tiles_.depthLazy[t] = 0;
+            --lazyDepthTiles_;
+        }
+    }
+}
+
+void RenderTarget::MaterializeStencil(int32_t x, int32_t y, int32_t width, int32_t height) const {
+    int32_t r[4];
+    if (lazyStencilTiles_ == 0 || !TileRange(x, y, width, height, r)) return;
+    for (int32_t ty = r[2]; ty <= r[3]; ++ty) {
+        for (int32_t tx = r[0]; tx <= r[1]; ++tx) {
+            const size_t t =
+                static_cast<size_t>(ty) * static_cast<size_t>(tiles_.columns) + static_cast<size_t>(tx);
+            if (!tiles_.stencilLazy[t]) continue;
+            FillTile(stencil_, width_, height_, tx, ty, static_cast<uint8_t>(tiles_.stencil[t]));
+            tiles_.stencilLazy[t] = 0;
+            --lazyStencilTiles_;
+        }
+    }
+}
+
+void RenderTarget::SetStencilTiles(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t value) {
+    int32_t r[4];
+    if (!hasStencil_ || !TileRange(x, y, width, height, r)) return;
+    for (int32_t ty = r[2]; ty <= r[3]; ++ty) {
+        for (int32_t tx = r[0]; tx <= r[1]; ++tx) {
+            const size_t t =
+                static_cast<size_t>(ty) * static_cast<size_t>(tiles_.columns) + static_cast<size_t>(tx);
+            tiles_.stencil[t] = value;
+            if (!tiles_.stencilLazy[t]) ++lazyStencilTiles_;
+            tiles_.stencilLazy[t] = 1;
+        }
+    }
+    const bool whole = r[0] == 0 && r[2] == 0 && r[1] == tiles_.columns - 1 && r[3] == tiles_.rows - 1;
+    if (whole) {
+        tiles_.stencilAll = value;
+    } else if (tiles_.stencilAll != value) {
+        tiles_.stencilAll = -1;
+    }
+}
+
+std::span<float> RenderTarget::Depth() {
+    MaterializeDepth(0, 0, width_, height_);
+    depthTilesStale_ = hasDepth_;
+    return depth_;
+}
+
+std::span<const float> RenderTarget::Depth() const {
+    MaterializeDepth(0, 0, width_, height_);
+    return depth_;
+}
+
+std::span<uint8_t> RenderTarget::Stencil() {
+    MaterializeStencil(0, 0, width_, height_);
+    stencilTilesStale_ = hasStencil_;
+    return stencil_;
+}
+
+std::span<const uint8_t> RenderTarget::Stencil() const {
+    MaterializeStencil(0, 0, width_, height_);
+    return stencil_;
+}
+
+int16_t RenderTarget::ScanStencilTile(int32_t tx, int32_t ty) const {
+    const int32_t size = 1 << kTileShift;
+    const int32_t x0 = tx << kTileShift, y0 = ty << kTileShift;
+    const int32_t x1 = std::min(x0 + size, width_), y1 = std::min(y0 + size, height_);
+    const size_t w = static_cast<size_t>(width_);
+    const uint8_t first = stencil_[static_cast<size_t>(y0) * w + static_cast<size_t>(x0)];
+    if (x1 - x0 == 8) {
+        // A whole row of the tile at once.
+        const uint64_t all = first * 0x0101010101010101ull;
+        for (int32_t y = y0; y < y1; ++y) {
+            uint64_t row;
+            std::memcpy(&row, stencil_.data() + static_cast<size_t>(y) * w + static_cast<size_t>(x0), 8);
+            if (row != all) return -1;
+        }
+        return first;
+    }
+    for (int32_t y = y0; y < y1; ++y) {
+        const uint8_t* row = stencil_.data() + static_cast<size_t>(y) * w;
+        for (int32_t x = x0; x < x1; ++x)
+            if (row[x] != first) return -1;
+    }
+    return first;
+}
+
+RenderTarget::Tiles& RenderTarget::RasterTiles() {
+    if (depthTilesStale_) {
+        // Exact minima, tile by tile.
+        std::fill(tiles_.depthLow.begin(), tiles_.depthLow.end(), 2.0f);
+        for (int32_t y = 0; y < height_; ++y) {
+            const float* row = depth_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+            float* low = tiles_.depthLow.data() +
+                         static_cast<size_t>(y >> kTileShift) * static_cast<size_t>(tiles_.columns);
+            for (int32_t x = 0; x < width_; ++x) {
+                float& l = low[x >> kTileShift];
+                if (!(row[x] >= l)) l = row[x];  // NaN too, which no test passes
+            }
+        }
+        depthTilesStale_ = false;
+        tiles_.depthLowAll = 2.0f;
+        for (float l : tiles_.depthLow)
+            if (!(l >= tiles_.depthLowAll)) tiles_.depthLowAll = l;
+    }
+    if (stencilTilesStale_) {
+        tiles_.stencilAll = hasStencil_ && !stencil_.empty() ? stencil_[0] : -1;
+        RescanStencilTiles(0, 0, width_, height_);
+        stencilTilesStale_ = false;
+    }
+    return tiles_;
+}
+
+void RenderTarget::RescanStencilTiles(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const RectInt c = Clip({x, y, width, height});
+    if (!hasStencil_ || c.width == 0 || c.height == 0) return;
+    const int32_t tx1 = (c.x + c.width - 1) >> kTileShift, ty1 = (c.y + c.height - 1) >> kTileShift;
+    for (int32_t ty = c.y >> kTileShift; ty <= ty1; ++ty) {
+        for (int32_t tx = c.x >> kTileShift; tx <= tx1; ++tx) {
+            const size_t t =
+                static_cast<size_t>(ty) * static_cast<size_t>(tiles_.columns) + static_cast<size_t>(tx);
+            if (!tiles_.stencilLazy[t]) tiles_.stencil[t] = ScanStencilTile(tx, ty);
+            if (tiles_.stencil[t] != tiles_.stencilAll) tiles_.stencilAll = -1;
+        }
+    }
 }
 
 void RenderTarget::SetPlanes(TargetPlanes planes) {
+    MaterializeDepth(0, 0, width_, height_);
+    MaterializeStencil(0, 0, width_, height_);
     const size_t n = pixels_.size();
     if (planes.depth != hasDepth_) depth_.assign(planes.depth ? n : 0, 1.0f);
     if (planes.stencil != hasStencil_) stencil_.assign(planes.stencil ? n : 0, uint8_t{0});
     hasDepth_ = planes.depth;
     hasStencil_ = planes.stencil;
+    ResetTiles();
 }
 
 std::span<Color32> RenderTarget::Row(int32_t y) {
@@ -66,24 +247,50 @@ Color32 RenderTarget::At(int32_t x, int32_t y) const {
 
 float RenderTarget::DepthAt(int32_t x, int32_t y) const {
     if (!hasDepth_) throw HostError("render target has no depth plane");
-    return depth_[Index(x, y, "depth")];
+    const size_t i = Index(x, y, "depth");
+    MaterializeDepth(x, y, 1, 1);
+    return depth_[i];
 }
 
 uint8_t RenderTarget::StencilAt(int32_t x, int32_t y) const {
     if (!hasStencil_) throw HostError("render target has no stencil plane");
-    return stencil_[Index(x, y, "stencil")];
+    const size_t i = Index(x, y, "stencil");
+    MaterializeStencil(x, y, 1, 1);
+    return stencil_[i];
 }
+
+namespace {
+// One row by hand, then whole rows by memcpy: far quicker than a value-by-value fill.
+template <typename T>
+void FillPlane(std::vector<T>& plane, size_t width, T value) {
+    if (plane.empty()) return;
+    std::fill(plane.begin(), plane.begin() + static_cast<std::ptrdiff_t>(width), value);
+    for (size_t at = width; at < plane.size(); at += width)
+        std::memcpy(plane.data() + at, plane.data(), width * sizeof(T));
+}
+}  // namespace
 
 void RenderTarget::Clear(Color32 colour) {
-    std::fill(pixels_.begin(), pixels_.end(), colour);
+    FillPlane(pixels_, static_cast<size_t>(width_), colour);
 }
 
+// Clears only mark the tiles: the planes are filled in tile by tile when something needs them.
 void RenderTarget::ClearDepth(float depth) {
-    std::fill(depth_.begin(), depth_.end(), depth);
+    if (!hasDepth_) return;
+    std::fill(tiles_.depthLow.begin(), tiles_.depthLow.end(), depth);
+    std::fill(tiles_.depthLazy.begin(), tiles_.depthLazy.end(), uint8_t{1});
+    lazyDepthTiles_ = static_cast<int32_t>(tiles_.depthLazy.size());
+    tiles_.depthLowAll = depth;
+    depthTilesStale_ = false;
 }
 
 void RenderTarget::ClearStencil(uint8_t value) {
-    std::fill(stencil_.begin(), stencil_.end(), value);
+    if (!hasStencil_) return;
+    std::fill(tiles_.stencil.begin(), tiles_.stencil.end(), int16_t{value});
+    std::fill(tiles_.stencilLazy.begin(), tiles_.stencilLazy.end(), uint8_t{1});
+    lazyStencilTiles_ = static_cast<int32_t>(tiles_.stencilLazy.size());
+    tiles_.stencilAll = value;
+    stencilTilesStale_ = false;
 }
 
 RectInt RenderTarget::Clip(const RectInt& rect) const {

@@ -59,10 +59,10 @@ class RenderTarget {
     size_t Stride() const { return static_cast<size_t>(width_) * sizeof(Color32); }
 
     /// The depth and stencil planes, laid out like the colour plane; empty when absent.
-    std::span<float> Depth() { return depth_; }
-    std::span<const float> Depth() const { return depth_; }
-    std::span<uint8_t> Stencil() { return stencil_; }
-    std::span<const uint8_t> Stencil() const { return stencil_; }
+    std::span<float> Depth();
+    std::span<const float> Depth() const;
+    std::span<uint8_t> Stencil();
+    std::span<const uint8_t> Stencil() const;
     /// Depth and stencil at (x, y), top-left origin. Throw HostError outside the target or
     /// when the plane is absent.
     float DepthAt(int32_t x, int32_t y) const;
@@ -80,16 +80,59 @@ class RenderTarget {
     /// The part of a rectangle that lies inside the target (width or height 0 when none).
     RectInt Clip(const RectInt& rect) const;
 
+    // The rasteriser's view ---------------------------------------------------------------
+    /// Tiles of 8 x 8 pixels over the depth and stencil planes: a lower bound of each tile's
+    /// depth, and the tile's stencil value when all its pixels hold the same one (else -1).
+    /// They let the rasteriser skip reading the planes where a whole tile is known to pass.
+    /// A lazy tile holds its value only in the tile (after a clear, or a stencil write over
+    /// the whole tile); its pixels in the plane are filled in when something needs them.
+    /// Writing through the non-const Depth() or Stencil() makes the tiles stale, and the next
+    /// RasterTiles() rebuilds them.
+    static constexpr int32_t kTileShift = 3;
+    struct Tiles {
+        int32_t columns = 0, rows = 0;
+        std::vector<float> depthLow;  // a lazy tile's depth exactly
+        std::vector<int16_t> stencil;
+        std::vector<uint8_t> depthLazy;    // 1: every pixel holds depthLow, the plane is stale
+        std::vector<uint8_t> stencilLazy;  // 1: every pixel holds stencil, the plane is stale
+        // The whole target: a lower bound of every depth; the stencil of every pixel, or -1.
+        float depthLowAll = 0;
+        int16_t stencilAll = -1;
+    };
+    Tiles& RasterTiles();
+    /// The planes' storage, for the rasteriser, which keeps the tiles up to date itself and
+    /// fills lazy tiles in (Materialize...) before it reads or writes their pixels.
+    float* RasterDepth() { return depth_.data(); }
+    uint8_t* RasterStencil() { return stencil_.data(); }
+    /// Fills in the pixels of the lazy tiles over a rectangle (top-left origin).
+    void MaterializeDepth(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    void MaterializeStencil(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    /// Makes the tiles over a rectangle lazy with one stencil value (the rasteriser wrote it
+    /// to every pixel of those whole tiles).
+    void SetStencilTiles(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t value);
+    /// Recomputes the stencil value of the tiles over a rectangle after the rasteriser wrote
+    /// stencil there.
+    void RescanStencilTiles(int32_t x, int32_t y, int32_t width, int32_t height);
+
   private:
     size_t Index(int32_t x, int32_t y, const char* what) const;
+    void ResetTiles();
+    int16_t ScanStencilTile(int32_t tx, int32_t ty) const;
+    // The tiles over a rectangle: first and last column and row; false when it is empty.
+    bool TileRange(int32_t x, int32_t y, int32_t width, int32_t height, int32_t (&range)[4]) const;
 
     int32_t width_ = 0;
     int32_t height_ = 0;
     bool hasDepth_ = false;
     bool hasStencil_ = false;
     std::vector<Color32> pixels_;
-    std::vector<float> depth_;
-    std::vector<uint8_t> stencil_;
+    // Filling in lazy tiles changes no value, so const readers may do it.
+    mutable std::vector<float> depth_;
+    mutable std::vector<uint8_t> stencil_;
+    mutable Tiles tiles_;
+    mutable int32_t lazyDepthTiles_ = 0, lazyStencilTiles_ = 0;
+    bool depthTilesStale_ = false;
+    bool stencilTilesStale_ = false;
 };
 
 }  // namespace host

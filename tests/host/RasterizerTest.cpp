@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/RasterKernels.h"
 #include "host/RasterSpans.h"
 #include "host/Texture.h"
 
@@ -181,73 +182,120 @@ TEST(Rasterizer, LinesDrawEachPixelBetweenTheirEndsOnceEndExcluded) {
     EXPECT_EQ(total, 8 + 6 + 8);  // each line's major-axis length
 }
 
-// Random scenes drawn with and without the fast paths must give the same bytes in every plane.
-TEST(Rasterizer, FastPathsGiveTheSameBytesAsTheTriangles) {
-    std::mt19937 rng(11);
+// Random scenes of quads and triangles under many passes, drawn by the general per-pixel loop
+// without the rectangle path, and again by each kernel level with it: the same bytes in
+// every plane.
+struct Planes {
+    std::vector<Color32> color;
+    std::vector<float> depth;
+    std::vector<uint8_t> stencil;
+    bool operator==(const Planes&) const = default;
+};
+
+Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast) {
+    host::raster::SetKernelLevel(level);
+    std::mt19937 rng(seed);
     auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     host::Texture tex(13, 7);
     for (size_t i = 0; i < tex.Texels().size(); ++i)
         tex.Texels()[i] = {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 11),
-                           static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 53)};
-    const uint32_t bits[] = {
-        0,
-        host::shaderbits::kTexture,
-        host::shaderbits::kTexture | host::shaderbits::kUseClip | host::shaderbits::kTransparent,
-        host::shaderbits::kOpaque,
-        host::shaderbits::kAdd | host::shaderbits::kIndex1,
-        host::shaderbits::kSub | host::shaderbits::kIndex0 | host::shaderbits::kTexture,
-        host::shaderbits::kTexture | host::shaderbits::kBlend,
-        host::shaderbits::kSetClip | host::shaderbits::kTexture,
-        host::shaderbits::kTexture | host::shaderbits::kAlphaTest | host::shaderbits::kUntiColor};
-    for (int round = 0; round < 40; ++round) {
-        RenderTarget a(48, 40, {true, true}), b(48, 40, {true, true});
-        for (RenderTarget* t : {&a, &b}) {
-            t->Clear({10, 20, 30, 200});
-            for (size_t i = 0; i < t->Stencil().size(); ++i)
-                t->Stencil()[i] = static_cast<uint8_t>(i % 3 == 0);
-            for (size_t i = 0; i < t->Depth().size(); ++i)
-                t->Depth()[i] = (i % 5) * 0.25f;
+                           static_cast<uint8_t>(255 - i),
+                           static_cast<uint8_t>(i * 53 + (i % 4 == 0 ? 255 : 0))};
+    namespace sb = host::shaderbits;
+    const uint32_t bits[] = {0,
+                             sb::kTexture,
+                             sb::kTexture | sb::kUseClip | sb::kTransparent,
+                             sb::kOpaque,
+                             sb::kOpaque | sb::kTexture | sb::kUntiColor,
+                             sb::kAdd | sb::kIndex1,
+                             sb::kSub | sb::kIndex0 | sb::kTexture,
+                             sb::kTexture | sb::kBlend,
+                             sb::kSetClip | sb::kTexture,
+                             sb::kSetClip | sb::kMaskMode,
+                             sb::kTexture | sb::kAlphaTest | sb::kUntiColor,
+                             sb::kTexture | sb::kOpaTrans2,
+                             sb::kGui | sb::kUseClip,
+                             sb::kClearDepth | sb::kClearStencil};
+    RenderTarget t(48, 40, {true, true});
+    t.Clear({10, 20, 30, 200});
+    for (size_t i = 0; i < t.Stencil().size(); ++i)
+        t.Stencil()[i] = static_cast<uint8_t>(i % 3 == 0);
+    for (size_t i = 0; i < t.Depth().size(); ++i)
+        t.Depth()[i] = static_cast<float>(i % 5) * 0.25f;
+    host::Rasterizer r(&t);
+    r.SetFastPathsEnabled(fast);
+    for (int q = 0; q < 40; ++q) {
+        host::PassProperties props;
+        props.mainTexture = &tex;
+        props.blendColor = {0.2f, 0.9f, 0.4f, 1};
+        props.blendAlpha = 0.3f;
+        if (q % 13 == 12) {
+            // Writes from outside the rasteriser, which its tiles must not miss.
+            t.Stencil()[rng() % t.Stencil().size()] ^= 1;
+            t.Depth()[rng() % t.Depth().size()] = 0;
         }
-        host::Rasterizer ra(&a), rb(&b);
-        rb.SetFastPathsEnabled(false);
-        for (int q = 0; q < 12; ++q) {
-            host::PassProperties props;
-            props.mainTexture = &tex;
-            props.blendColor = {0.2f, 0.9f, 0.4f, 1};
-            props.blendAlpha = 0.3f;
-            const PipelineState st = host::PipelineStateForShaderBits(bits[rng() % std::size(bits)]);
-            ra.SetPass(st, props);
-            rb.SetPass(st, props);
-            if (rng() % 4 == 0) tex.SetWrap(rng() % 2 ? host::WrapMode::Repeat : host::WrapMode::Clamp);
-            const double x0 = uni(-8, 40), y0 = uni(-8, 34), x1 = x0 + uni(0.3, 30), y1 = y0 + uni(0.3, 30);
-            const float u0 = static_cast<float>(uni(-0.5, 1)), u1 = static_cast<float>(uni(0, 1.5));
-            const float v0 = static_cast<float>(uni(-0.5, 1)), v1 = static_cast<float>(uni(0, 1.5));
-            const ColorF c{static_cast<float>(uni(0, 1)), static_cast<float>(uni(0, 1)),
-                           static_cast<float>(uni(0, 1)), static_cast<float>(uni(0, 1))};
-            const float z = (rng() % 5) * 0.25f;
-            // Corners with affine texture coordinates, u along x and v along y or the other way.
-            const bool swap = rng() % 2;
-            auto corner = [&](double x, double y, int ix, int iy) {
-                const float uu = swap ? (iy ? u1 : u0) : (ix ? u1 : u0);
-                const float vv = swap ? (ix ? v1 : v0) : (iy ? v1 : v0);
-                return V(x, y, c, uu, vv, z);
-            };
-            std::array<WindowVertex, 4> quad = {corner(x0, y0, 0, 0), corner(x1, y0, 1, 0),
-                                                corner(x1, y1, 1, 1), corner(x0, y1, 0, 1)};
-            const int start = static_cast<int>(rng() % 4);
-            const bool reverse = rng() % 2;
-            std::array<WindowVertex, 4> ordered;
-            for (int k = 0; k < 4; ++k)
-                ordered[static_cast<size_t>(k)] =
-                    quad[static_cast<size_t>((start + (reverse ? 4 - k : k)) % 4)];
-            ra.DrawQuad(ordered);
-            rb.DrawQuad(ordered);
+        host::PipelineState st = host::PipelineStateForShaderBits(bits[rng() % std::size(bits)]);
+        if (rng() % 6 == 0) st.depth.write = !st.depth.write;
+        r.SetPass(st, props);
+        if (rng() % 4 == 0) tex.SetWrap(rng() % 2 ? host::WrapMode::Repeat : host::WrapMode::Clamp);
+        if (q % 11 == 10) {
+            // Clears only mark the tiles; what is drawn next must see the cleared values.
+            t.ClearStencil(static_cast<uint8_t>(rng() % 3));
+            if (rng() % 2) t.ClearDepth(static_cast<float>(rng() % 5) * 0.25f);
         }
-        ASSERT_TRUE(std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin()))
-            << "round " << round;
-        ASSERT_TRUE(std::equal(a.Depth().begin(), a.Depth().end(), b.Depth().begin())) << "round " << round;
-        ASSERT_TRUE(std::equal(a.Stencil().begin(), a.Stencil().end(), b.Stencil().begin()))
-            << "round " << round;
+        double x0 = uni(-8, 40), y0 = uni(-8, 34), x1 = x0 + uni(0.3, 30), y1 = y0 + uni(0.3, 30);
+        if (q % 4 == 3) {
+            // On whole tiles, and sometimes the whole target: stencil writes that only set tiles.
+            x0 = 8.0 * (rng() % 5), y0 = 8.0 * (rng() % 4), x1 = x0 + 8.0 * (1 + rng() % 3),
+            y1 = y0 + 8.0 * (1 + rng() % 3);
+            if (rng() % 3 == 0) x0 = 0, y0 = 0, x1 = 48, y1 = 40;
+        }
+        const float u0 = static_cast<float>(uni(-0.5, 1)), u1 = static_cast<float>(uni(0, 1.5));
+        const float v0 = static_cast<float>(uni(-0.5, 1)), v1 = static_cast<float>(uni(0, 1.5));
+        const uint8_t alphas[] = {0, 255, static_cast<uint8_t>(rng())};
+        const ColorF c{static_cast<float>(uni(0, 1)), static_cast<float>(uni(0, 1)),
+                       static_cast<float>(uni(0, 1)), alphas[rng() % 3] / 255.0f};
+        const float z = static_cast<float>(rng() % 5) * 0.25f;
+        if (rng() % 5 == 0) {
+            // A triangle with its own colours and depths.
+            r.DrawTriangle(V(uni(-5, 50), uni(-5, 45), c, u0, v0, z),
+                           V(uni(-5, 50), uni(-5, 45), {1, 0, 0, 0.5f}, u1, v0, 0.1f),
+                           V(uni(-5, 50), uni(-5, 45), {0, 1, 1, 1}, u0, v1, 0.9f));
+            continue;
+        }
+        // Corners with affine texture coordinates, u along x and v along y or the other way.
+        const bool swap = rng() % 2;
+        auto corner = [&](double x, double y, int ix, int iy) {
+            const float uu = swap ? (iy ? u1 : u0) : (ix ? u1 : u0);
+            const float vv = swap ? (ix ? v1 : v0) : (iy ? v1 : v0);
+            return V(x, y, c, uu, vv, z);
+        };
+        std::array<WindowVertex, 4> quad = {corner(x0, y0, 0, 0), corner(x1, y0, 1, 0), corner(x1, y1, 1, 1),
+                                            corner(x0, y1, 0, 1)};
+        const int start = static_cast<int>(rng() % 4);
+        const bool reverse = rng() % 2;
+        std::array<WindowVertex, 4> ordered;
+        for (int k = 0; k < 4; ++k)
+            ordered[static_cast<size_t>(k)] = quad[static_cast<size_t>((start + (reverse ? 4 - k : k)) % 4)];
+        r.DrawQuad(ordered);
+    }
+    host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
+    return {{t.Pixels().begin(), t.Pixels().end()},
+            {t.Depth().begin(), t.Depth().end()},
+            {t.Stencil().begin(), t.Stencil().end()}};
+}
+
+TEST(Rasterizer, FastPathsAndKernelsGiveTheSameBytesAsTheGeneralLoop) {
+    using host::raster::KernelLevel;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        const Planes reference = DrawRandomScene(seed, KernelLevel::General, false);
+        for (KernelLevel level :
+             {KernelLevel::General, KernelLevel::Sse2, KernelLevel::Avx2, KernelLevel::Avx512}) {
+            if (!host::raster::KernelLevelAvailable(level)) continue;
+            for (bool fast : {false, true})
+                ASSERT_TRUE(DrawRandomScene(seed, level, fast) == reference)
+                    << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
+        }
     }
 }
 
@@ -293,9 +341,11 @@ TEST(Rasterizer, ColoursInterpolateExactlyAlongAGradient) {
     }
 }
 
-TEST(Rasterizer, DivisionBy255RoundsToNearest) {
+TEST(Rasterizer, DivisionsBy255RoundToNearest) {
     for (int32_t x = 0; x <= 2 * 255 * 255; ++x)
         ASSERT_EQ(host::raster::Div255(x), (x + 127) / 255) << x;
+    for (uint32_t x = 0; x <= 255 * 255; ++x)  // the vector kernels' range
+        ASSERT_EQ(host::raster::Div255Fast(x), (x + 127) / 255) << x;
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+# Benchmark-only dependencies: pixman is the reference the rasteriser's frame is measured
+# against, linked into that one program and nothing else.
+pkg_check_modules(PIXMAN IMPORTED_TARGET pixman-1)
+if(PIXMAN_FOUND AND TARGET bench_RasterBench)
+  target_link_libraries(bench_RasterBench PRIVATE PkgConfig::PIXMAN)
+  target_compile_definitions(bench_RasterBench PRIVATE ARCADE_HAVE_PIXMAN=1)
+endif()

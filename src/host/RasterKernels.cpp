@@ -1,0 +1,299 @@
+#include "host/RasterKernels.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define HOST_RASTER_X86 1
+#endif
+
+namespace host::raster {
+
+namespace {
+
+constexpr int32_t kTileShift = 3;  // RenderTarget::kTileShift
+KernelLevel g_level = KernelLevel::Auto;
+
+uint32_t Pack(Color32 c) {
+    uint32_t v;
+    std::memcpy(&v, &c, 4);
+    return v;
+}
+
+// One pixel of a supported pass: the tails of the vector loops, with the same arithmetic.
+// Tests known to pass for the whole band are not made (their pixels may not be filled in).
+inline void Pixel(const RowsJob& j, Color32* col, float* dep, uint8_t* st, const Color32* frag, int32_t i,
+                  bool stencilKnown, bool depthKnown) {
+    const Color32 f = frag ? frag[i] : j.constFrag;
+    if (frag && (f.a < j.alphaLo || f.a > j.alphaHi)) return;
+    if (!stencilKnown) {
+        if (j.stencilMode == StencilMode::Equal && (st[i] & j.readMask) != j.ref) return;
+        if (j.stencilMode == StencilMode::NotEqual && (st[i] & j.readMask) == j.ref) return;
+    }
+    if (!depthKnown && j.depthMode == DepthMode::LessEqual && !(j.z <= dep[i])) return;
+    if (j.stencilMode == StencilMode::Replace)
+        st[i] = static_cast<uint8_t>((st[i] & ~j.writeMask) | (j.ref & j.writeMask));
+    if (j.depthWrite) dep[i] = j.z;
+    if (j.colorMode == ColorMode::Replace) {
+        col[i] = f;
+    } else if (j.colorMode == ColorMode::Over) {
+        const uint32_t sa = f.a, inv = 255 - sa;
+        Color32& d = col[i];
+        d.r = static_cast<uint8_t>(Div255Fast(f.r * sa + d.r * inv));
+        d.g = static_cast<uint8_t>(Div255Fast(f.g * sa + d.g * inv));
+        d.b = static_cast<uint8_t>(Div255Fast(f.b * sa + d.b * inv));
+        d.a = static_cast<uint8_t>(Div255Fast(sa * 255 + d.a * inv));
+    }
+}
+
+#if HOST_RASTER_X86
+
+// Byte masks of the pixels whose bit is set, for stencil writes.
+struct ByteMasks {
+    std::array<uint64_t, 256> bytes{};
+    ByteMasks() {
+        for (int m = 0; m < 256; ++m)
+            for (int b = 0; b < 8; ++b)
+                if (m & (1 << b)) bytes[static_cast<size_t>(m)] |= uint64_t{0xFF} << (8 * b);
+    }
+};
+const ByteMasks g_masks;
+
+namespace sse2 {
+
+#define KATTR
+struct V {
+    using VI = __m128i;
+    using VF = __m128;
+    static VI Zero() { return _mm_setzero_si128(); }
+    static VI Set1(int v) { return _mm_set1_epi32(v); }
+    static VF Set1F(float v) { return _mm_set1_ps(v); }
+    static VI Set1x16(int v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
+    static VI Pattern16(int a, int b, int c, int d) {
+        const auto x = static_cast<int16_t>(a), y = static_cast<int16_t>(b);
+        const auto z = static_cast<int16_t>(c), w = static_cast<int16_t>(d);
+        return _mm_setr_epi16(x, y, z, w, x, y, z, w);
+    }
+    static VI LoadPx(const Color32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void StorePx(Color32* p, VI v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static VI LoadStencil(const uint8_t* p) {
+        int32_t raw;
+        std::memcpy(&raw, p, 4);
+        const VI z = _mm_setzero_si128();
+        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(raw), z), z);
+    }
+    static VF LoadF(const float* p) { return _mm_loadu_ps(p); }
+    static void StoreF(float* p, VF v) { _mm_storeu_ps(p, v); }
+    static VI CmpLE(VF a, VF b) { return _mm_castps_si128(_mm_cmple_ps(a, b)); }
+    static VF SelectF(VI m, VF yes, VF no) {
+        const VF mf = _mm_castsi128_ps(m);
+        return _mm_or_ps(_mm_and_ps(mf, yes), _mm_andnot_ps(mf, no));
+    }
+    static VI Select(VI m, VI yes, VI no) {
+        return _mm_or_si128(_mm_and_si128(m, yes), _mm_andnot_si128(m, no));
+    }
+    static int MoveMask(VI m) { return _mm_movemask_ps(_mm_castsi128_ps(m)); }
+    static VI And(VI a, VI b) { return _mm_and_si128(a, b); }
+    static VI AndNot(VI a, VI b) { return _mm_andnot_si128(a, b); }
+    static VI Or(VI a, VI b) { return _mm_or_si128(a, b); }
+    static VI Xor(VI a, VI b) { return _mm_xor_si128(a, b); }
+    static VI CmpEq32(VI a, VI b) { return _mm_cmpeq_epi32(a, b); }
+    static VI CmpGt32(VI a, VI b) { return _mm_cmpgt_epi32(a, b); }
+    static VI Srli32(VI a, int n) { return _mm_srli_epi32(a, n); }
+    static VI Slli32(VI a, int n) { return _mm_slli_epi32(a, n); }
+    static VI UnpackLo8(VI a, VI b) { return _mm_unpacklo_epi8(a, b); }
+    static VI UnpackHi8(VI a, VI b) { return _mm_unpackhi_epi8(a, b); }
+    static VI Mul16(VI a, VI b) { return _mm_mullo_epi16(a, b); }
+    static VI Add16(VI a, VI b) { return _mm_add_epi16(a, b); }
+    static VI PackUs16(VI a, VI b) { return _mm_packus_epi16(a, b); }
+    // (x + 128 + ((x + 128) >> 8)) >> 8 on 16-bit lanes.
+    // (t * 257) >> 16 for t = x + 128 (added by the caller): Div255Fast(x) over 0..65407.
+    static VI Div255Rounded(VI t) { return _mm_mulhi_epu16(t, _mm_set1_epi16(257)); }
+    static void Prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
+};
+constexpr int kLanes = 4;
+#include "host/RasterKernelBody.inc"
+#undef KATTR
+
+}  // namespace sse2
+
+namespace avx2 {
+
+#define KATTR __attribute__((target("avx2")))
+struct V {
+    using VI = __m256i;
+    using VF = __m256;
+    KATTR static VI Zero() { return _mm256_setzero_si256(); }
+    KATTR static VI Set1(int v) { return _mm256_set1_epi32(v); }
+    KATTR static VF Set1F(float v) { return _mm256_set1_ps(v); }
+    KATTR static VI Set1x16(int v) { return _mm256_set1_epi16(static_cast<int16_t>(v)); }
+    KATTR static VI Pattern16(int a, int b, int c, int d) {
+        const auto x = static_cast<int16_t>(a), y = static_cast<int16_t>(b);
+        const auto z = static_cast<int16_t>(c), w = static_cast<int16_t>(d);
+        return _mm256_setr_epi16(x, y, z, w, x, y, z, w, x, y, z, w, x, y, z, w);
+    }
+    KATTR static VI LoadPx(const Color32* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+    KATTR static void StorePx(Color32* p, VI v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    KATTR static VI LoadStencil(const uint8_t* p) {
+        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    }
+    KATTR static VF LoadF(const float* p) { return _mm256_loadu_ps(p); }
+    KATTR static void StoreF(float* p, VF v) { _mm256_storeu_ps(p, v); }
+    KATTR static VI CmpLE(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LE_OQ)); }
+    KATTR static VF SelectF(VI m, VF yes, VF no) { return _mm256_blendv_ps(no, yes, _mm256_castsi256_ps(m)); }
+    KATTR static VI Select(VI m, VI yes, VI no) { return _mm256_blendv_epi8(no, yes, m); }
+    KATTR static int MoveMask(VI m) { return _mm256_movemask_ps(_mm256_castsi256_ps(m)); }
+    KATTR static VI And(VI a, VI b) { return _mm256_and_si256(a, b); }
+    KATTR static VI AndNot(VI a, VI b) { return _mm256_andnot_si256(a, b); }
+    KATTR static VI Or(VI a, VI b) { return _mm256_or_si256(a, b); }
+    KATTR static VI Xor(VI a, VI b) { return _mm256_xor_si256(a, b); }
+    KATTR static VI CmpEq32(VI a, VI b) { return _mm256_cmpeq_epi32(a, b); }
+    KATTR static VI CmpGt32(VI a, VI b) { return _mm256_cmpgt_epi32(a, b); }
+    KATTR static VI Srli32(VI a, int n) { return _mm256_srli_epi32(a, n); }
+    KATTR static VI Slli32(VI a, int n) { return _mm256_slli_epi32(a, n); }
+    KATTR static VI UnpackLo8(VI a, VI b) { return _mm256_unpacklo_epi8(a, b); }
+    KATTR static VI UnpackHi8(VI a, VI b) { return _mm256_unpackhi_epi8(a, b); }
+    KATTR static VI Mul16(VI a, VI b) { return _mm256_mullo_epi16(a, b); }
+    KATTR static VI Add16(VI a, VI b) { return _mm256_add_epi16(a, b); }
+    KATTR static VI PackUs16(VI a, VI b) { return _mm256_packus_epi16(a, b); }
+    KATTR static VI Div255Rounded(VI t) { return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257)); }
+    KATTR static void Prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
+};
+constexpr int kLanes = 8;
+#include "host/RasterKernelBody.inc"
+#undef KATTR
+
+}  // namespace avx2
+
+// GCC 12 takes the undefined source operand of its own AVX-512 intrinsics for uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+namespace avx512 {
+
+#define KATTR __attribute__((target("avx512f,avx512bw")))
+// Masks are kept as vectors (all ones per passing pixel) so that the body is the same.
+struct V {
+    using VI = __m512i;
+    using VF = __m512;
+    KATTR static VI Zero() { return _mm512_setzero_si512(); }
+    KATTR static VI Set1(int v) { return _mm512_set1_epi32(v); }
+    KATTR static VF Set1F(float v) { return _mm512_set1_ps(v); }
+    KATTR static VI Set1x16(int v) { return _mm512_set1_epi16(static_cast<int16_t>(v)); }
+    KATTR static VI Pattern16(int a, int b, int c, int d) {
+        const uint64_t q = static_cast<uint64_t>(static_cast<uint16_t>(a)) |
+                           static_cast<uint64_t>(static_cast<uint16_t>(b)) << 16 |
+                           static_cast<uint64_t>(static_cast<uint16_t>(c)) << 32 |
+                           static_cast<uint64_t>(static_cast<uint16_t>(d)) << 48;
+        return _mm512_set1_epi64(static_cast<long long>(q));
+    }
+    KATTR static VI LoadPx(const Color32* p) { return _mm512_loadu_si512(p); }
+    KATTR static void StorePx(Color32* p, VI v) { _mm512_storeu_si512(p, v); }
+    KATTR static VI LoadStencil(const uint8_t* p) {
+        return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+    KATTR static VF LoadF(const float* p) { return _mm512_loadu_ps(p); }
+    KATTR static void StoreF(float* p, VF v) { _mm512_storeu_ps(p, v); }
+    KATTR static VI FromMask(__mmask16 k) { return _mm512_maskz_mov_epi32(k, _mm512_set1_epi32(-1)); }
+    KATTR static __mmask16 ToMask(VI m) { return _mm512_test_epi32_mask(m, m); }
+    KATTR static VI CmpLE(VF a, VF b) { return FromMask(_mm512_cmp_ps_mask(a, b, _CMP_LE_OQ)); }
+    KATTR static VF SelectF(VI m, VF yes, VF no) { return _mm512_mask_blend_ps(ToMask(m), no, yes); }
+    KATTR static VI Select(VI m, VI yes, VI no) { return _mm512_mask_blend_epi32(ToMask(m), no, yes); }
+    KATTR static int MoveMask(VI m) { return static_cast<int>(ToMask(m)); }
+    KATTR static VI And(VI a, VI b) { return _mm512_and_si512(a, b); }
+    KATTR static VI AndNot(VI a, VI b) { return _mm512_andnot_si512(a, b); }
+    KATTR static VI Or(VI a, VI b) { return _mm512_or_si512(a, b); }
+    KATTR static VI Xor(VI a, VI b) { return _mm512_xor_si512(a, b); }
+    KATTR static VI CmpEq32(VI a, VI b) { return FromMask(_mm512_cmpeq_epi32_mask(a, b)); }
+    KATTR static VI CmpGt32(VI a, VI b) { return FromMask(_mm512_cmpgt_epi32_mask(a, b)); }
+    KATTR static VI Srli32(VI a, unsigned n) { return _mm512_srli_epi32(a, n); }
+    KATTR static VI Slli32(VI a, unsigned n) { return _mm512_slli_epi32(a, n); }
+    KATTR static VI UnpackLo8(VI a, VI b) { return _mm512_unpacklo_epi8(a, b); }
+    KATTR static VI UnpackHi8(VI a, VI b) { return _mm512_unpackhi_epi8(a, b); }
+    KATTR static VI Mul16(VI a, VI b) { return _mm512_mullo_epi16(a, b); }
+    KATTR static VI Add16(VI a, VI b) { return _mm512_add_epi16(a, b); }
+    KATTR static VI PackUs16(VI a, VI b) { return _mm512_packus_epi16(a, b); }
+    KATTR static VI Div255Rounded(VI t) { return _mm512_mulhi_epu16(t, _mm512_set1_epi16(257)); }
+};
+constexpr int kLanes = 16;
+#include "host/RasterKernelBody.inc"
+#undef KATTR
+
+}  // namespace avx512
+#pragma GCC diagnostic pop
+
+bool HasAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#endif  // HOST_RASTER_X86
+
+}  // namespace
+
+void SetKernelLevel(KernelLevel level) {
+    g_level = level;
+}
+
+bool KernelLevelAvailable(KernelLevel level) {
+    switch (level) {
+        case KernelLevel::Auto:
+        case KernelLevel::General:
+            return true;
+#if HOST_RASTER_X86
+        case KernelLevel::Sse2:
+            return true;
+        case KernelLevel::Avx2:
+            return HasAvx2();
+        case KernelLevel::Avx512:
+            return HasAvx512();
+#else
+        default:
+            return false;
+#endif
+    }
+    return false;
+}
+
+bool KernelsEnabled() {
+#if HOST_RASTER_X86
+    return g_level != KernelLevel::General;
+#else
+    return false;
+#endif
+}
+
+bool RunRows(const RowsJob& job) {
+#if HOST_RASTER_X86
+    KernelLevel level = g_level;
+    if (level == KernelLevel::Auto) {
+        level = HasAvx512() ? KernelLevel::Avx512 : HasAvx2() ? KernelLevel::Avx2 : KernelLevel::Sse2;
+    }
+    if (level == KernelLevel::Avx512 && HasAvx512()) {
+        avx512::Pick(job)(job);
+        return true;
+    }
+    if (level == KernelLevel::Avx2 && HasAvx2()) {
+        avx2::Pick(job)(job);
+        return true;
+    }
+    if (level != KernelLevel::General) {
+        sse2::Pick(job)(job);
+        return true;
+    }
+    return false;
+#else
+    (void)job;
+    return false;
+#endif
+}
+
+}  // namespace host::raster
