@@ -26,6 +26,7 @@ constexpr int kQuads = 2000;
 struct Quad {
     int32_t x, y;  // top-left corner, rows from the top
     uint8_t r, g, b, a;
+    host::ColorF color;  // the same as floats, as a caller holds it
 };
 
 const std::vector<Quad>& Quads() {
@@ -39,6 +40,7 @@ const std::vector<Quad>& Quads() {
             d.r = static_cast<uint8_t>(rng()), d.g = static_cast<uint8_t>(rng()),
             d.b = static_cast<uint8_t>(rng());
             d.a = static_cast<uint8_t>(40 + rng() % 176);  // translucent
+            d.color = {d.r / 255.0f, d.g / 255.0f, d.b / 255.0f, d.a / 255.0f};
             q.push_back(d);
         }
         return q;
@@ -73,7 +75,7 @@ void BM_FrameRasterizer(benchmark::State& state) {
             const float x0 = static_cast<float>(q.x), x1 = x0 + kSide;
             const float y0 = static_cast<float>(kHeight - q.y - kSide), y1 = y0 + kSide;
             gl.Begin(host::PrimitiveMode::Quads);
-            gl.Color({q.r / 255.0f, q.g / 255.0f, q.b / 255.0f, q.a / 255.0f});
+            gl.Color(q.color);
             gl.Vertex3(x0, y0, 0), gl.Vertex3(x1, y0, 0), gl.Vertex3(x1, y1, 0), gl.Vertex3(x0, y1, 0);
             gl.End();
         }

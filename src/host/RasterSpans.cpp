@@ -328,10 +328,9 @@ void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Col
         if (!KernelJob(job, y, x, nullptr, frag, z)) return;
         job.rows = rows;
         job.n = n;
-        RowsJob run = job;
-        BeforeKernel(run);
-        if (run.stencilKnown < 0) return;  // fails everywhere, and its fail operation is Keep
-        if (RunRows(run)) return AfterKernel(run);
+        BeforeKernel(job);
+        if (job.stencilKnown < 0) return;  // fails everywhere, and its fail operation is Keep
+        if (RunRows(job)) return AfterKernel(job);
     }
     for (int32_t r = 0; r < rows; ++r)
         WriteGeneral(y + r, x, n, nullptr, frag, nullptr, z);
@@ -419,10 +418,9 @@ void SpanShader::Write(int32_t y, int32_t x, int32_t n, const Color32* frag, Col
         if (!KernelJob(job, y, x, frag, constFrag, constDepth)) return;
         job.rows = 1;
         job.n = n;
-        RowsJob run = job;
-        BeforeKernel(run);
-        if (run.stencilKnown < 0) return;  // fails everywhere, and its fail operation is Keep
-        if (RunRows(run)) return AfterKernel(run);
+        BeforeKernel(job);
+        if (job.stencilKnown < 0) return;  // fails everywhere, and its fail operation is Keep
+        if (RunRows(job)) return AfterKernel(job);
     }
     WriteGeneral(y, x, n, frag, constFrag, depth, constDepth);
 }

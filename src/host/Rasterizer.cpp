@@ -144,6 +144,12 @@ struct Rasterizer::Impl {
 
     FixedVertex Fix(const WindowVertex& w) {
         FixedVertex f;
+        Fix(w, f);
+        return f;
+    }
+
+    // In place: a returned copy of a fresh vertex would be read before its stores land.
+    void Fix(const WindowVertex& w, FixedVertex& f) {
         f.x = RoundNearest(w.x * kSub);
         f.y = RoundNearest(w.y * kSub);
         f.z = std::clamp(w.z, 0.0f, 1.0f) + 0.0f;  // and no negative zero
@@ -163,7 +169,6 @@ struct Rasterizer::Impl {
         f.a[kAttrA] = colour ? lastFixed[3] : 0;
         f.a[kAttrU] = uv ? UvFixed(w.u, texW) : 0;
         f.a[kAttrV] = uv ? UvFixed(w.v, texH) : 0;
-        return f;
     }
 
     bool Begin(Rasterizer& r) {
@@ -463,13 +468,19 @@ void Rasterizer::DrawTriangle(const WindowVertex& a, const WindowVertex& b, cons
 }
 
 void Rasterizer::DrawQuad(const std::array<WindowVertex, 4>& quad) {
+    // Inside the guard band is finite too (a comparison with NaN fails).
+    bool inside = true;
     for (const auto& p : quad)
-        if (!Finite(p)) return;
+        inside = inside && InsideGuard(p) && !std::isnan(p.z);
+    if (!inside) {
+        for (const auto& p : quad)
+            if (!Finite(p)) return;
+    }
     if (!impl_->Begin(*this)) return;
-    const bool inside = std::all_of(quad.begin(), quad.end(), InsideGuard);
     if (inside) {
-        const FixedVertex f[4] = {impl_->Fix(quad[0]), impl_->Fix(quad[1]), impl_->Fix(quad[2]),
-                                  impl_->Fix(quad[3])};
+        FixedVertex f[4];
+        for (size_t i = 0; i < 4; ++i)
+            impl_->Fix(quad[i], f[i]);
         if (fastPaths_ && impl_->Rect(f, state_.cull)) return;
         impl_->Triangle(f[0], f[1], f[2], state_.cull);
         impl_->Triangle(f[0], f[2], f[3], state_.cull);
