@@ -356,12 +356,16 @@ void FormManagerBase::InitAndFinishPasses() {
         std::lock_guard<std::recursive_mutex> lock(stackMutex_);
         currentForm_ = std::move(f);
     };
-    // Finish, from the top down.
+    // Finish, from the top down. The game surfaces' regions and the key buffer are cleared only
+    // after a pass that reached a form: clearing them in every pass would drop the regions before
+    // each dispatch and block every touch still on the screen.
+    bool reached = false;
     try {
         for (int32_t i = GetFormsNum() - 1; i >= 0; --i) {
             std::shared_ptr<FormBase> form = FormAt(i);
             if (!form || form->GetProcessMode() != FormBase::kFinishing) continue;
             setCurrent(form);
+            reached = true;
             bool done = form->Finish();
             if (done) {
                 std::lock_guard<std::recursive_mutex> lock(stackMutex_);
@@ -377,14 +381,16 @@ void FormManagerBase::InitAndFinishPasses() {
         throw;
     }
     setCurrent(nullptr);
-    AfterFormChange();
+    if (reached) AfterFormChange();
 
     // Init, from the bottom up; forms pushed meanwhile are reached too.
+    reached = false;
     try {
         for (int32_t i = 0; i < GetFormsNum(); ++i) {
             std::shared_ptr<FormBase> form = FormAt(i);
             if (!form || form->GetProcessMode() != FormBase::kNew) continue;
             setCurrent(form);
+            reached = true;
             if (form->Init()) {
                 int32_t fresh = FormBase::kNew;
                 form->formProcMode_.compare_exchange_strong(fresh, FormBase::kRunning);
@@ -397,7 +403,7 @@ void FormManagerBase::InitAndFinishPasses() {
         throw;
     }
     setCurrent(nullptr);
-    AfterFormChange();
+    if (reached) AfterFormChange();
 }
 
 // Events and keys ------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "host/InputState.h"
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -53,6 +55,11 @@ void InputState::BeginFrame(int64_t timeMicros, int32_t screenHeight) {
     for (size_t i = 0; i < touches_.size(); ++i) {
         Touch t = touches_[i];
         if (!Active(t)) continue;
+        // A finger that landed and lifted in the last frame is listed twice; its landing leaves
+        // with its end.
+        auto later = touches_.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+        if (std::any_of(later, touches_.end(), [&t](const Touch& o) { return o.fingerId == t.fingerId; }))
+            continue;
         t.phase = TouchPhase::Stationary;
         t.deltaX = t.deltaY = 0;
         t.deltaTime = static_cast<float>(static_cast<double>(now_ - lastReport_[i]) / 1e6);

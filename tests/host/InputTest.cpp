@@ -91,6 +91,12 @@ TEST(InputState, ATapWithinOneFrameIsSeenAsBeganThenEnded) {
     ASSERT_EQ(gui.size(), 2u);
     EXPECT_EQ(gui[1].type, host::GuiEventType::MouseUp);
     EXPECT_FALSE(f.input.MouseButtonHeld(0));  // finger 2 is not the mouse
+
+    // Gone in the next frame; the finger can land again.
+    f.Frame({});
+    EXPECT_EQ(f.input.TouchCount(), 0);
+    f.Frame({Ptr(HostEventType::PointerDown, 2, 5, 5)});
+    EXPECT_EQ(Phases(f.input), (std::vector<TouchPhase>{TouchPhase::Began}));
 }
 
 TEST(InputState, KeysAndMouseButtons) {
