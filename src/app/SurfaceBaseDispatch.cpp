@@ -74,10 +74,12 @@ void SurfaceBase::DoBegin() {
     touchEventBufferNum_ = {0, 0};
     CancelVanished(startTouchList_);
     CancelVanished(lastTouchList_);
-    std::stable_sort(components_.begin(), components_.end(),
-                     [](const std::shared_ptr<TouchComponent>& a, const std::shared_ptr<TouchComponent>& b) {
-                         return a->GetPriority() < b->GetPriority();
-                     });
+    // Lowest priority first, equal priorities in registration order; sorted in place so that a
+    // pass allocates nothing.
+    for (size_t k = 1; k < components_.size(); ++k) {
+        for (size_t m = k; m > 0 && components_[m - 1]->GetPriority() > components_[m]->GetPriority(); --m)
+            std::swap(components_[m - 1], components_[m]);
+    }
     if (!last_.IsEmpty()) {
         LocalPoint p = Local(last_);
         lastTouchX = p.x;

@@ -1,6 +1,7 @@
 #include "app/SurfaceManagerBase.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/TouchNumbers.h"
 #include "draw/Graphics.h"
@@ -241,6 +242,28 @@ void SurfaceManagerBase::OverlayInput() {
     }
 }
 
+void SurfaceManagerBase::DrawOverlayLabels(ui::Graphics* g, const SurfaceBase& first,
+                                           const std::array<int32_t, 4>& r) {
+    // White on a half-dark box: "left,top" above the corner, "widthxheight" under the right edge.
+    g->PushFont(6);
+    const int32_t fh = g->GetFont().GetHeight();
+    auto label = [g, fh](const String& text, int64_t x, int64_t y) {
+        g->SetColor(0, 0, 0, 150);
+        g->FillRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(g->StringWidth(text)),
+                    static_cast<float>(fh));
+        g->SetColor(255, 255, 255);
+        g->DrawString(text, static_cast<float>(x), static_cast<float>(y),
+                      ui::Graphics::ANCHOR_LEFT | ui::Graphics::ANCHOR_TOP);
+    };
+    const String position = String::FromUtf8(std::to_string(r[0]) + "," + std::to_string(r[1]));
+    label(position, r[0], std::max<int64_t>(0, int64_t{r[1]} - fh - 1));
+    const String size = String::FromUtf8(std::to_string(r[2]) + "x" + std::to_string(r[3]));
+    int64_t below = int64_t{r[1]} + r[3] + 1;
+    below = std::min<int64_t>(below, int64_t{first.GetGameHeight()} - fh);
+    label(size, int64_t{r[0]} + r[2] - g->StringWidth(size), below);
+    g->PopFont();
+}
+
 void SurfaceManagerBase::DrawOverlay(ui::Graphics* g) {
     host::Engine* engine = host::Engine::Current();
     if (!Config::DEBUG || g == nullptr || engine == nullptr || surfaceList_.empty() || paintRects_.empty())
@@ -271,6 +294,7 @@ void SurfaceManagerBase::DrawOverlay(ui::Graphics* g) {
                 g->FillRect(handles[j][0] - 1, handles[j][1] - 1, 2, 2);
             }
         }
+        DrawOverlayLabels(g, first, r);
     }
     g->Scale(100);
     g->UpdateWorldMatrix();

@@ -88,6 +88,7 @@ private:
     bool OverlayActive() const;
     void OverlayInput();
     void DrawOverlay(ui::Graphics* g);
+    void DrawOverlayLabels(ui::Graphics* g, const SurfaceBase& first, const std::array<int32_t, 4>& rect);
 
     std::vector<SurfaceBase*> surfaceList_;
     std::vector<Entry> components_;

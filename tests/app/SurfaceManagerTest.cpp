@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "TouchRig.h"
+#include "draw/Graphics.h"
 #include "host/Engine.h"
 #include "host/KeyCode.h"
 #include "services/Config.h"
@@ -167,6 +168,15 @@ TEST_F(OverlayTest, ShiftAndTheMouseDrawMoveAndRemoveRectangles) {
     EXPECT_EQ(handle, 2);
     EXPECT_FALSE(manager.GetSelectPaintPoint(150, 150, rect, handle));
     EXPECT_EQ(rect, -1);
+
+    // Drawn in the first surface's scale, which is put back afterwards.
+    surface.SetScaleRatio(150);
+    tfw::ui::Graphics g(nullptr, nullptr);
+    std::array<int32_t, 4> whole = g.GetRenderRectangle();
+    manager.Draw(&g);
+    EXPECT_EQ(g.GetScale(), 100);
+    EXPECT_EQ(g.GetRenderRectangle(), whole);
+    surface.SetScaleRatio(100);
 
     // The right button removes the last rectangle when none is current.
     Frame({host::HostEvent{.type = T::MouseDown, .button = 1, .x = 5, .y = 5}});
