@@ -1,16 +1,31 @@
+// The canvas: creation, the paint frame, the screen, the soft labels, web pages, the banner view,
+// the depth-buffer probe and the device services. Keys and pointers are in CanvasInput.cpp.
 #include "app/Canvas.h"
 
-#include <vector>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/AppEvent.h"
+#include "app/Dialog.h"
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
 #include "core/Exception.h"
-#include "draw/Font.h"
+#include "core/Log.h"
+#include "core/StringEx.h"
 #include "draw/Graphics.h"
 #include "draw/MeshManager.h"
+#include "draw/Offscreen.h"
 #include "host/Engine.h"
-#include "host/KeyCode.h"
+#include "host/Rasterizer.h"
+#include "localisation/Language.h"
+#include "services/AdMobPlugin.h"
+#include "services/AdMobView.h"
+#include "services/Config.h"
+#include "services/TovraBase.h"
+#include "services/TovraPlugin.h"
 
 namespace tfw {
 
@@ -21,33 +36,15 @@ std::unique_ptr<Canvas>& Instance() {
     return instance;
 }
 
-// The device keys that map to a key identifier.
-const std::vector<int32_t>& MappedKeys() {
-    static const std::vector<int32_t> keys = [] {
-        std::vector<int32_t> k;
-        for (int32_t n = 0; n < 10; ++n)
-            k.push_back(host::key::Keypad0 + n);
-        for (int32_t c : {'*', '#', 'z', 'a', 's', 'x'})
-            k.push_back(c);
-        for (int32_t c : {host::key::KeypadMultiply, host::key::KeypadDivide, host::key::Left, host::key::Up,
-                          host::key::Right, host::key::Down, host::key::Return, host::key::Space,
-                          host::key::KeypadEnter, host::key::LeftShift, host::key::RightShift})
-            k.push_back(c);
-        return k;
-    }();
-    return keys;
-}
-
-String Lower(const String& s) {
-    if (s.IsNull()) return s;
-    std::u16string out = s.ToU16();
-    for (char16_t& c : out) {
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-    return String(out);
+// The one screen drawing object, made on the first paint and kept for every later one.
+std::unique_ptr<ui::Graphics>& GraphicsBuffer() {
+    static std::unique_ptr<ui::Graphics> buffer;
+    return buffer;
 }
 
 }  // namespace
+
+// Creation --------------------------------------------------------------------------------------
 
 Canvas* Canvas::GetInstance() {
     return GetInstance(true);
@@ -55,100 +52,183 @@ Canvas* Canvas::GetInstance() {
 
 Canvas* Canvas::GetInstance(bool make) {
     std::unique_ptr<Canvas>& instance = Instance();
-    if (!instance && make) instance = std::make_unique<Canvas>();
+    if (!instance && make) {
+        instance = std::make_unique<Canvas>();
+        instance->Init();
+    }
     return instance.get();
 }
 
 void Canvas::ResetForTest() {
     Instance().reset();
+    GraphicsBuffer().reset();
     lastOpenBrowserFrame_ = -1;
 }
 
+Canvas::Canvas() : aspectRatio_(std::numeric_limits<float>::quiet_NaN()) {}
+
+Canvas::~Canvas() = default;
+
+void Canvas::Init() {
+    validKeys_ = BuildValidKeys(Config::DEBUG);
+    onValidKeys_.assign(validKeys_.size(), false);
+    RegistBackSoftLabel("戻る");
+    RegistBackSoftLabel("Back");
+    UpdateAdMobView();
+    // The probe renders, so it waits for the first frame entry.
+    if (IApplication* app = IApplication::GetCurrentApp()) {
+        app->RunOnUpdate([] {
+            int32_t bits =
+                DecideDepthBits(TovraPlugin::SupportsDepth24(), Config::LOWDEPTH_TEST, RenderDepthProbe);
+            ui::Graphics::DepthBits = bits;
+            graphics::Offscreen::SetDepthBits(bits);
+        });
+    }
+}
+
+// Paint frame -----------------------------------------------------------------------------------
+
 ui::Graphics* Canvas::BeginPaint() {
-    painting_ = true;
-    return nullptr;
+    return BeginPaint(graphics_, -1);
 }
-
-void Canvas::EndPaint() {
-    painting_ = false;
-}
-
-namespace {
-
-bool Batches(const ui::Graphics& g) {
-    return !g.IsGUI() || g.IsGLRender();
-}
-
-// Every manager for id -1, else the one named (which may not exist yet).
-template <class F>
-void ForManagers(ui::Graphics& g, int32_t meshId, F&& f) {
-    if (meshId != -1) {
-        if (graphics::MeshManager* m = g.GetMeshManager(meshId)) f(*m);
-        return;
-    }
-    for (int32_t i = 0; i < g.GetMeshManagerCount(); ++i) {
-        if (graphics::MeshManager* m = g.GetMeshManager(i)) f(*m);
-    }
-}
-
-}  // namespace
 
 ui::Graphics* Canvas::BeginPaint(ui::Graphics* g, int32_t meshId) {
-    return Hand(g, meshId, true);
+    return Begin(g, meshId, true);
 }
 
 ui::Graphics* Canvas::BeginAlterStaticRender(ui::Graphics* g, int32_t meshId) {
-    ui::Graphics* handed = Hand(g, meshId, false);
-    alterStatic_ = true;
-    return handed;
+    ui::Graphics* out = Begin(g, meshId, false);
+    if (out != nullptr) alterStatic_ = true;
+    return out;
 }
 
-ui::Graphics* Canvas::Hand(ui::Graphics* g, int32_t meshId, bool beginMeshes) {
-    if (g == nullptr) g = BeginPaint();
-    if (g == nullptr) return nullptr;
-    const bool batches = Batches(*g);
-    if (batches && beginMeshes) ForManagers(*g, meshId, [](graphics::MeshManager& m) { m.BeginMesh(); });
+ui::Graphics* Canvas::Begin(ui::Graphics* g, int32_t meshId, bool beginMesh) {
+    if (g == nullptr) {
+        if (graphics_ != nullptr) return nullptr;
+        std::unique_ptr<ui::Graphics>& buffer = GraphicsBuffer();
+        if (!buffer) buffer = std::make_unique<ui::Graphics>();
+        graphics_ = buffer.get();
+        // The screen may have changed size since the last paint.
+        graphics_->Init(nullptr, nullptr, nullptr);
+        g = graphics_;
+    }
+    bool batches = !g->IsGUI() || g->IsGLRender();
+    if (beginMesh && batches) {
+        if (meshId == -1) {
+            for (int32_t i = 0; i < g->GetMeshManagerCount(); ++i) {
+                if (graphics::MeshManager* m = g->GetMeshManager(i)) m->BeginMesh();
+            }
+        } else if (graphics::MeshManager* m = g->GetMeshManager(meshId)) {
+            m->BeginMesh();
+        }
+    }
     g->ResetRender();
-    static const Font defaultFont;
-    g->SetFont(defaultFont);
-    if (meshId != -1 && batches) g->SetCurrentMeshManager(meshId);
+    g->SetFont(defaultFont_);
+    if (meshId != -1 && !g->IsRenderGUIMode()) g->SetCurrentMeshManager(meshId);
     ui::Graphics::SetCurrent(g);
     return g;
 }
 
+void Canvas::EndPaint() {
+    // Without an open screen pass there is nothing of the screen's to close.
+    if (graphics_ == nullptr) return;
+    EndPaint(graphics_, -1);
+}
+
 void Canvas::EndPaint(ui::Graphics* g, int32_t meshId) {
-    Close(g, meshId, false);
+    End(g, meshId, false);
     alterStatic_ = false;
 }
 
 void Canvas::EndAlterStaticRender(ui::Graphics* g, int32_t meshId) {
-    Close(g, meshId, true);
+    End(g, meshId, true);
 }
 
-void Canvas::Close(ui::Graphics* g, int32_t meshId, bool alter) {
-    if (g == nullptr) return;
-    if (Batches(*g)) {
-        ForManagers(*g, meshId, [alter](graphics::MeshManager& m) {
+void Canvas::End(ui::Graphics* g, int32_t meshId, bool alter) {
+    if (g == nullptr) throw ArgumentNullException(String("g"));
+    bool batches = !g->IsGUI() || g->IsGLRender();
+    if (batches) {
+        auto end = [alter](graphics::MeshManager* m) {
+            if (m == nullptr) return;
             if (alter) {
-                m.EndAlterRender();
+                m->EndAlterRender();
             } else {
-                m.EndMesh();
+                m->EndMesh();
             }
-        });
-        ForManagers(*g, -1, [](graphics::MeshManager& m) {
-            m.ForEachBuilder([](graphics::MeshBuilder& b) {
+        };
+        if (meshId == -1) {
+            for (int32_t i = 0; i < g->GetMeshManagerCount(); ++i)
+                end(g->GetMeshManager(i));
+        } else {
+            end(g->GetMeshManager(meshId));
+        }
+        // Every manager's marks, whichever were ended: the next paint starts with no change.
+        for (int32_t i = 0; i < g->GetMeshManagerCount(); ++i) {
+            graphics::MeshManager* m = g->GetMeshManager(i);
+            if (m == nullptr) continue;
+            m->ForEachBuilder([](graphics::MeshBuilder& b) {
                 for (auto& layer : b.layers) {
-                    for (auto& group : layer->groups)
+                    if (!layer) continue;
+                    for (graphics::MeshBuilder::Group& group : layer->groups)
                         group.change = false;
                 }
             });
-        });
+        }
     }
     g->EndGLRender(true);
+    if (g == graphics_) graphics_ = nullptr;
 }
+
+// Screen ----------------------------------------------------------------------------------------
+
+int32_t Canvas::GetWidth() const {
+    return TovraPlugin::GetWidth();
+}
+
+int32_t Canvas::GetHeight() const {
+    if (std::isnan(aspectRatio_)) return TovraPlugin::GetHeight();
+    return static_cast<int32_t>(static_cast<float>(GetWidth()) * aspectRatio_ / 100.0f + 0.01f);
+}
+
+void Canvas::SetAspectRatio(int32_t width, int32_t height) {
+    if (width == 0) throw ArgumentException(String("aspect ratio of a zero width"));
+    aspectRatio_ = static_cast<float>(height) * 100.0f / static_cast<float>(width);
+}
+
+void Canvas::SetAspectRatio() {
+    aspectRatio_ = std::numeric_limits<float>::quiet_NaN();
+}
+
+bool Canvas::IsFullscreen() const {
+    return TovraPlugin::IsFullscreen();
+}
+
+void Canvas::Fullscreen(bool enable) {
+    IApplication* app = IApplication::GetCurrentApp();
+    FormManagerBase* fm = app != nullptr ? app->GetFormManager() : nullptr;
+    if (fm != nullptr && fm->IsCapturing()) return;
+    TovraPlugin::Fullscreen(enable);
+}
+
+int32_t Canvas::GetStatusBarHeight() const {
+    return TovraPlugin::GetStatusBarHeight();
+}
+
+int32_t Canvas::GetStatusBarPosition() const {
+    return TovraPlugin::GetStatusBarPosition();
+}
+
+// Soft keys -------------------------------------------------------------------------------------
 
 void Canvas::SetSoftLabel(const String& sk1, const String& sk2, const String& sk3, const String& sk4) {
     softLabel_ = {sk1, sk2, sk3, sk4};
+}
+
+void Canvas::SetSoftLabel(int32_t type, const String& label) {
+    if (type < 0 || type > 3)
+        throw IndexOutOfRangeException(String::FromUtf8("soft label " + std::to_string(type)));
+    softLabel_[static_cast<size_t>(type)] = label;
+    UpdateSoftLabel();
 }
 
 void Canvas::UpdateSoftLabel() {
@@ -157,94 +237,201 @@ void Canvas::UpdateSoftLabel() {
     }
 }
 
-const String& Canvas::GetSoftLabel(int32_t type) const {
-    if (type < 0 || type > 3)
-        throw IndexOutOfRangeException(String::FromUtf8("soft label " + std::to_string(type)));
-    return showSoftLabel_[static_cast<size_t>(type)];
+const String& Canvas::GetSoftLabel(int32_t id) const {
+    if (id < 0 || id > 3)
+        throw IndexOutOfRangeException(String::FromUtf8("soft label " + std::to_string(id)));
+    return showSoftLabel_[static_cast<size_t>(id)];
 }
 
-int32_t Canvas::GetKeyID(int32_t keyCode) {
-    if (keyCode >= host::key::Keypad0 && keyCode <= host::key::Keypad0 + 9)
-        return keyCode - host::key::Keypad0;
-    switch (keyCode) {
-        case '*':
-        case host::key::KeypadMultiply:
-            return 10;
-        case '#':
-        case host::key::KeypadDivide:
-            return 11;
-        case host::key::Left:
-            return 16;
-        case host::key::Up:
-            return 17;
-        case host::key::Right:
-            return 18;
-        case host::key::Down:
-            return 19;
-        case host::key::Return:
-        case host::key::Space:
-        case 'z':
-        case host::key::KeypadEnter:
-            return 20;
-        case 'a':
-        case host::key::LeftShift:
-            return 21;
-        case 's':
-        case 'x':
-        case host::key::RightShift:
-            return 22;
-        default:
-            return -1;
+void Canvas::RegistBackSoftLabel(const String& label) {
+    if (label.IsNull()) return;
+    String lower = StringEx::ToLowerCase(label);
+    for (const String& b : backSoftLabels_) {
+        if (b == lower) return;
     }
+    backSoftLabels_.push_back(lower);
 }
 
-void Canvas::DecideKeyState() {
-    host::Engine* engine = host::Engine::Current();
-    bool backDown = false;
-    int32_t work = 0;
-    if (engine != nullptr) {
-        const host::InputState& in = engine->Input();
-        // A key pressed and released inside one frame still counts as pressed in that frame.
-        auto down = [&in](int32_t k) { return in.KeyHeld(k) || in.KeyPressed(k); };
-        for (int32_t k : MappedKeys()) {
-            if (down(k)) work |= 1 << GetKeyID(k);
+// Web and advertising ---------------------------------------------------------------------------
+
+String Canvas::AddLanguageParameter(const String& url, const String& languageCode) {
+    String param = String("_lh=") + languageCode;
+    int32_t hash = url.LastIndexOf(u'#');
+    String head = hash >= 0 ? url.Substring(0, hash) : url;
+    String tail = hash >= 0 ? url.Substring(hash) : String("");
+    // The whole URL decides the joiner, fragment included.
+    String joiner = url.IndexOf(u'?') >= 0 ? String("&") : String("?");
+    return head + joiner + param + tail;
+}
+
+namespace {
+
+bool IsWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The package of the first "market://details?id=<word characters and dots>" in `url`.
+std::optional<std::string> MarketPackage(const std::string& url) {
+    static constexpr std::string_view kPrefix = "market://details?id=";
+    for (size_t at = url.find(kPrefix); at != std::string::npos; at = url.find(kPrefix, at + 1)) {
+        size_t from = at + kPrefix.size();
+        size_t end = from;
+        while (end < url.size() && (IsWordChar(url[end]) || url[end] == '.'))
+            ++end;
+        if (end > from) return url.substr(from, end - from);
+    }
+    return std::nullopt;
+}
+
+// The first id that follows `tag` ("@ja", "@en") and white space in a unit id list.
+std::optional<std::string> TaggedUnitId(const std::string& ids, std::string_view tag) {
+    for (size_t at = ids.find(tag); at != std::string::npos; at = ids.find(tag, at + 1)) {
+        size_t i = at + tag.size();
+        size_t spaces = i;
+        while (i < ids.size() && IsSpace(ids[i]))
+            ++i;
+        if (i == spaces) continue;
+        size_t from = i;
+        while (i < ids.size() && !IsSpace(ids[i]) && ids[i] != '@')
+            ++i;
+        if (i > from) return ids.substr(from, i - from);
+    }
+    return std::nullopt;
+}
+
+// A store link of the other platform for an iOS build; false when the line-up has no entry for
+// the package (shown in a dialog with the debug flag on).
+bool ConvertStoreLink(String& url) {
+    std::optional<std::string> found = MarketPackage(url.ToUtf8());
+    if (!found) return true;
+    String package = String::FromUtf8(*found);
+    String packageLower = StringEx::ToLowerCase(package);
+    std::vector<GameAppli> list = TovraBase::GetInstance()->GetAppList(false, false);
+    const GameAppli* winner = nullptr;
+    int32_t best = 0;
+    for (const GameAppli& a : list) {
+        if (a.IOSId.IsNullOrEmpty()) continue;
+        bool same = (!a.AndPkg.IsNull() && StringEx::ToLowerCase(a.AndPkg) == packageLower) ||
+                    (!a.IOSPkg.IsNull() && StringEx::ToLowerCase(a.IOSPkg) == packageLower);
+        if (!same) continue;
+        int32_t score = ((a.Language == "ja") == Language::Japanese()) ? 2 : 1;
+        if (score > best) {
+            best = score;
+            winner = &a;
         }
-        backDown = down(host::key::Escape);
     }
-    bool backPressed = backDown && !backHeld_;
-    backHeld_ = backDown;
-    keyStateWork_ = work;
+    if (winner != nullptr) {
+        String path = winner->Language == "ja" ? String("/jp/app/id") : String("/app/id");
+        url = String("https://apps.apple.com") + path + winner->IOSId + "?mt=8";
+        return true;
+    }
+    if (Config::DEBUG) {
+        ui::Dialog dialog(2, "OpenBrowser");
+        dialog.SetText(String("ﾊﾟｯｹｰｼﾞ「") + package +
+                       "」からAppleIdへの変換に失敗しました。\n共有DBに登録されているか確認してください。");
+        dialog.Show();
+        return false;
+    }
+    // Nothing to convert to: the link stays as it is.
+    return true;
+}
+
+}  // namespace
+
+bool Canvas::OpenBrowser(const String& url) {
+    try {
+        String target = url;
+        if (Config::APPLI_TYPE == 3 && !ConvertStoreLink(target)) return false;
+        IApplication* app = IApplication::GetCurrentApp();
+        auto open = [&] {
+            FormManagerBase::ProcessEvent(AppEventType::Browser, {std::any(target)});
+            lastOpenBrowserFrame_ = app != nullptr ? app->GetTotalFrames() : 0;
+            String full = AddLanguageParameter(target, Language::GetLanguageCode());
+            if (host::Engine* engine = host::Engine::Current()) engine->OpenURL(full.ToUtf8());
+        };
+        if (app != nullptr && app->HasUiThread()) {
+            app->RunOnUiThread(IApplication::ThreadStart(open), true);
+        } else {
+            open();
+        }
+        return true;
+    } catch (...) {
+        if (Config::PRINT) Log::Info(String("ブラウザの起動に失敗しました。") + url);
+        return false;
+    }
+}
+
+bool Canvas::UpdateAdMobView() {
+    if (updateAdMobViewRun_ || !Config::ADMOB_ENABLE || !IApplication::GetReadyAd() ||
+        Config::ENGINE_EDITOR || admobView_ != nullptr)
+        return false;
     IApplication* app = IApplication::GetCurrentApp();
-    if (backPressed && !(app && app->IsTermination())) {
-        static const char16_t* const kBack[] = {u"戻る", u"back"};
-        static constexpr int32_t kSoft[] = {KEY_SOFT1, KEY_SOFT2, KEY_SOFT3, KEY_SOFT4};
-        int32_t soft = 0;
-        for (const char16_t* label : kBack) {
-            for (size_t i = 0; i < 4 && soft == 0; ++i) {
-                if (Lower(showSoftLabel_[i]) == label) soft = kSoft[i];
-            }
-            if (soft != 0) break;
-        }
-        if (soft != 0) {
-            keyStateWork_ |= soft;
-        } else if (app != nullptr) {
-            if (FormManagerBase* fm = app->GetFormManager()) fm->ProcessBackKey();
-        }
+    if (app == nullptr) return false;
+    updateAdMobViewRun_ = true;
+    app->RunOnUiThread(IApplication::ThreadStart([this] {
+                           String id = Config::AD_UNIT_ID;
+                           if (id.IndexOf(u'@') >= 0) {
+                               std::optional<std::string> pick =
+                                   TaggedUnitId(id.ToUtf8(), Language::Japanese() ? "@ja" : "@en");
+                               id = pick ? String::FromUtf8(*pick) : String("");
+                           }
+                           int64_t handle = AdMobPlugin::CreateAdMobView(Config::AD_SIZE, id);
+                           if (handle != 0) admobView_ = std::make_unique<AdMobView>(handle);
+                           updateAdMobViewRun_ = false;
+                       }),
+                       false);
+    return true;
+}
+
+// Depth-buffer probe ----------------------------------------------------------------------------
+
+int32_t Canvas::DecideDepthBits(bool supportsDepth24, bool lowDepthTest, const DepthProbeRender& render) {
+    if (!supportsDepth24 || lowDepthTest) return 16;
+    std::array<uint32_t, 10> rows = render();
+    for (size_t r = 1; r < rows.size(); ++r) {
+        if ((rows[r] & 0xFFFFFFu) == (rows[r - 1] & 0xFFFFFFu)) return 16;
     }
-    keyPulse_ = keyStateWork_ & ~keyState_;
-    keyState_ = keyStateWork_;
+    return 24;
 }
 
-void Canvas::ClearKeyBuffer() {
-    keyState_ = 0;
-    keyPulse_ = 0;
-    keyStateWork_ = 0;
+std::array<uint32_t, 10> Canvas::RenderDepthProbe() {
+    constexpr int32_t kSize = 10;
+    host::RenderTarget target(kSize, kSize, host::TargetPlanes{true, false});
+    target.Clear(host::Color32{0, 0, 0, 255});
+    target.ClearDepth(1.0f);
+    host::Rasterizer raster(&target);
+    raster.SetPass(host::PipelineState{});
+    // Mesh drawing steps each primitive one unit nearer out of the depth range.
+    float depth = graphics::MeshManager::DEPTH_MAX - 1024.0f;
+    for (int32_t i = 0; i < kSize; ++i) {
+        host::ColorF colour = i % 2 == 0 ? host::ColorF{1, 0, 0, 1} : host::ColorF{0, 1, 0, 1};
+        float z = depth / static_cast<float>(graphics::MeshManager::DEPTH_MAX);
+        depth -= 1.0f;
+        auto v = [&](double x, double y) { return host::WindowVertex{x, y, z, colour}; };
+        auto top = static_cast<double>(i);
+        raster.DrawQuad({v(0, top), v(kSize, top), v(kSize, top + kSize), v(0, top + kSize)});
+    }
+    std::array<uint32_t, 10> rows{};
+    for (int32_t y = 0; y < kSize; ++y) {
+        host::Color32 c = target.At(kSize / 2, y);
+        rows[static_cast<size_t>(y)] =
+            (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    }
+    return rows;
 }
 
-void Canvas::OpenBrowser(const String& url) {
-    IApplication* app = IApplication::GetCurrentApp();
-    lastOpenBrowserFrame_ = app ? app->GetTotalFrames() : 0;
-    FormManagerBase::ProcessEvent(AppEventType::Browser, {std::any(url)});
+// Device services -------------------------------------------------------------------------------
+
+void Canvas::Vibrator(int64_t ms) {
+    TovraPlugin::Vibrator({0, ms});
+}
+
+String Canvas::ImeOnBlock(const String& text, int32_t displayMode, int32_t inputMode) {
+    return TovraPlugin::ImeOnBlock(text, displayMode, inputMode);
 }
 
 }  // namespace tfw

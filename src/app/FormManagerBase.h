@@ -15,8 +15,11 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -30,6 +33,8 @@ namespace ui {
 class Graphics;
 }
 class JThread;
+class SurfaceBase;
+struct CaptureState;
 
 class FormManagerBase {
 public:
@@ -121,6 +126,22 @@ public:
     /// Passes counted in the last complete second (at least 1).
     int32_t GetFps() const { return fps_; }
 
+    // Screen capture (FormManagerCapture.cpp) ---------------------------------------------------
+    /// Receives the saved file names, in saving order, when a capture has saved every entry.
+    using OnCaptureCompleted = std::function<void(const std::vector<String>&)>;
+    /// Photographs the screen for every entry of the table ("W:H,suffix", or ",suffix" for the
+    /// view's rectangle at the game's own unit size; none: the default table of the orientation)
+    /// and saves each shot through the device; returns at once (UI thread). Updates stay paused
+    /// meanwhile. `fullscreen` switches to full screen for the capture. Ignored while a capture
+    /// runs.
+    void Capture(SurfaceBase* view, std::optional<std::vector<String>> captureTables,
+                 OnCaptureCompleted method, bool saveToTmpDirectory, bool fullscreen);
+    bool IsCapturing() const { return capturing_.load(); }
+    /// The store-screenshot sizes: portrait, or landscape when the game is.
+    static std::vector<String> DefaultCaptureTable(bool landscape);
+    /// How long the capture waits for the platform's screenshot file before it gives up.
+    static inline int64_t captureFileTimeoutMillis_ = 5000;
+
     /// Target frames per second, set by the game before each `Execute`.
     int32_t tagFps_ = 0;
 
@@ -162,6 +183,9 @@ private:
     int32_t UpdateCount(FormBase& top);
     void RunReservedSave();
     void ServeSynchronize();
+    void RunCapture(std::stop_token stop, std::shared_ptr<CaptureState> state);
+    /// Ends a running capture: its queued steps do nothing, its worker is joined (UI thread).
+    void StopCapture();
 
     mutable std::recursive_mutex stackMutex_;
     std::vector<std::shared_ptr<FormBase>> formStack_;
@@ -196,6 +220,11 @@ private:
     int64_t fpsTime_ = 0;
     int32_t fps_ = 1;
     int32_t frameCount_ = 0;
+
+    std::atomic<bool> capturing_{false};
+    std::atomic<int32_t> captureCount_{0};
+    std::shared_ptr<CaptureState> capture_;
+    std::jthread captureThread_;  // last: stopped and joined first
 };
 
 }  // namespace tfw

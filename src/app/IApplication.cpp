@@ -10,6 +10,7 @@
 #include "app/FepPanel.h"
 #include "app/FormManagerBase.h"
 #include "app/SurfaceManagerBase.h"
+#include "core/Clock.h"
 #include "core/Exception.h"
 #include "core/JSystem.h"
 #include "core/JThread.h"
@@ -53,6 +54,7 @@ IApplication::IApplication() {
 
 IApplication::~IApplication() {
     JoinAsyncConnectWorker();
+    if (clockTied_) Clock::UseReal();
     if (g_currentApp.load() == this) SetCurrentApp(nullptr);
 }
 
@@ -537,6 +539,21 @@ void IApplication::ChooseDataPath() {
     if (!dataPath_.IsNullOrEmpty()) Storage::SetDataPath(dataPath_);
 }
 
+void IApplication::TieClock(host::Engine* engine) {
+    // A repeatable run sees the engine's virtual dates; a run on the real clock (the window) and a
+    // clock a test has set keep theirs.
+    if (engine == nullptr || !engine->IsVirtualClock() || Clock::IsOverridden()) return;
+    static std::atomic<int64_t> lastMillis{0};
+    lastMillis = engine->WallClockMillis();
+    Clock::SetSource([] {
+        host::Engine* e = host::Engine::Current();
+        int64_t ms = e != nullptr ? e->WallClockMillis() : lastMillis.load();
+        lastMillis = ms;
+        return Clock::TimePoint(std::chrono::milliseconds(ms));
+    });
+    clockTied_ = true;
+}
+
 void IApplication::CenterCamera() {
     host::Engine* engine = EngineOf();
     if (engine == nullptr) return;
@@ -566,6 +583,7 @@ void IApplication::Awake() {
         RecordUiThread();
         JThread::CurrentThread();
         host::Engine* engine = EngineOf();
+        TieClock(engine);
         if (engine != nullptr && !engine->PersistentDataPath().empty()) {
             Config::SetPreferenceReader([engine](const String& key, const String& fallback) {
                 if (!engine->Prefs().HasKey(key.ToUtf8())) return fallback;
@@ -681,8 +699,10 @@ void IApplication::OnGUI() {
     ExecuteUIMethods();
     host::Engine* engine = EngineOf();
     const host::GuiEvent* event = engine ? engine->CurrentGuiEvent() : nullptr;
-    if (event != nullptr && event->IsPointer()) Canvas::GetInstance()->OnInputUpdate();
     bool repaint = event != nullptr && event->type == host::GuiEventType::Repaint;
+    // A touch the system cancels makes no pointer pass; the repaint gathers what no pass did
+    // (the canvas gathers once per frame).
+    if (event != nullptr && (event->IsPointer() || repaint)) Canvas::GetInstance()->OnInputUpdate();
     if (repaint && !IsTermination()) {
         ui::Graphics::InitGUIGroup();
         std::exception_ptr failure;

@@ -247,6 +247,7 @@ private:
     void ChooseDataPath();
     void LoadFrameworkPack();
     void CenterCamera();
+    void TieClock(host::Engine* engine);
     bool TerminateCheck();
     void QuitEngine();
     void UpdateResolution();
@@ -295,6 +296,7 @@ private:
     std::atomic<bool> asyncConnectRunning_{false};  // the slot: cleared before the final save
     std::atomic<bool> asyncConnectAlive_{false};    // the thread: cleared at its very end
     bool terminateDone_ = false;
+    bool clockTied_ = false;
     std::mutex terminateLock_;
 };
 

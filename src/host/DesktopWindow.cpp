@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/Engine.h"
 #include "host/HostError.h"
+#include "host/ImmediateGui.h"
 #include "host/KeyCode.h"
 
 namespace host {
@@ -77,6 +79,27 @@ int32_t MapKey(SDL_Keycode sym) {
     }
 }
 
+// Drops the last UTF-8 character of `text`.
+void PopCharacter(std::string& text) {
+    while (!text.empty()) {
+        auto c = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((c & 0xC0) != 0x80) break;
+    }
+}
+
+size_t CountCharacters(const std::string& text) {
+    size_t n = 0;
+    for (char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+bool Inside(const RectInt& r, float x, float y) {
+    return x >= static_cast<float>(r.x) && x < static_cast<float>(r.x + r.width) &&
+           y >= static_cast<float>(r.y) && y < static_cast<float>(r.y + r.height);
+}
+
 }  // namespace
 
 struct DesktopWindow::Impl {
@@ -87,6 +110,29 @@ struct DesktopWindow::Impl {
     bool leftDown = false;
     float mouseX = 0, mouseY = 0;
     int32_t sleepTimeout = kSleepSystemSetting;
+    /// The window was closed while a panel was open: reported with the next events.
+    bool closePending = false;
+    /// Touch-screen fingers by small id (the slot); 0 marks a free slot.
+    std::vector<SDL_FingerID> fingers;
+    std::vector<bool> fingerUsed;
+
+    int32_t FingerSlot(SDL_FingerID id, bool make) {
+        for (size_t i = 0; i < fingers.size(); ++i) {
+            if (fingerUsed[i] && fingers[i] == id) return static_cast<int32_t>(i);
+        }
+        if (!make) return -1;
+        for (size_t i = 0; i < fingers.size(); ++i) {
+            if (!fingerUsed[i]) {
+                fingers[i] = id;
+                fingerUsed[i] = true;
+                return static_cast<int32_t>(i);
+            }
+        }
+        if (fingers.size() >= 32) return -1;  // more fingers than a script can name
+        fingers.push_back(id);
+        fingerUsed.push_back(true);
+        return static_cast<int32_t>(fingers.size() - 1);
+    }
 
     ~Impl() {
         if (window) SDL_DestroyWindow(window);
@@ -123,6 +169,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int32_t width, int32_t height
     // The window shows a CPU framebuffer: blit it to the window's own surface rather than
     // start a GPU renderer just to copy one texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Touch-screen fingers arrive as touches of their own, not also as a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
         SDL_Quit();
@@ -149,6 +198,7 @@ int32_t DesktopWindow::Scale() const {
 
 void DesktopWindow::PollEvents(int64_t, std::vector<HostEvent>& out) {
     Impl& w = *impl_;
+    if (std::exchange(w.closePending, false)) out.push_back(HostEvent{.type = HostEventType::Close});
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -200,8 +250,26 @@ void DesktopWindow::PollEvents(int64_t, std::vector<HostEvent>& out) {
                 out.push_back(e);
                 break;
             }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int32_t slot = w.FingerSlot(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
+                if (slot < 0) break;
+                HostEvent e;
+                e.type = ev.type == SDL_FINGERDOWN ? HostEventType::PointerDown
+                         : ev.type == SDL_FINGERUP ? HostEventType::PointerUp
+                                                   : HostEventType::PointerMove;
+                e.finger = slot;
+                e.touchscreen = true;
+                e.x = ev.tfinger.x * static_cast<float>(w.width);
+                e.y = ev.tfinger.y * static_cast<float>(w.height);
+                if (ev.type == SDL_FINGERUP) w.fingerUsed[static_cast<size_t>(slot)] = false;
+                out.push_back(e);
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                if (ev.button.which == SDL_TOUCH_MOUSEID) break;
                 bool down = ev.type == SDL_MOUSEBUTTONDOWN;
                 if (ev.button.button == SDL_BUTTON_LEFT) {
                     w.leftDown = down;
@@ -218,6 +286,7 @@ void DesktopWindow::PollEvents(int64_t, std::vector<HostEvent>& out) {
                 break;
             }
             case SDL_MOUSEMOTION: {
+                if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
                 HostEvent e = w.At(w.leftDown ? HostEventType::PointerMove : HostEventType::MouseMove,
                                    ev.motion.x, ev.motion.y);
                 e.finger = 0;
@@ -305,6 +374,138 @@ std::optional<int32_t> DesktopWindow::ShowDialog(const DialogRequest& request) {
     // A box that cannot be shown leaves the answer to the engine's default.
     if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) return std::nullopt;
     return pressed;
+}
+
+std::optional<TextPanelAnswer> DesktopWindow::ShowTextPanel(const TextPanelRequest& request) {
+    Impl& w = *impl_;
+    // The frame under the panel, dimmed; the panel is drawn over a copy each time it changes.
+    Engine* engine = Engine::Current();
+    RenderTarget under = engine ? engine->Framebuffer() : RenderTarget(w.width, w.height);
+    under.SetPlanes({});
+    for (Color32& p : under.Pixels()) {
+        p.r = static_cast<uint8_t>(p.r / 3);
+        p.g = static_cast<uint8_t>(p.g / 3);
+        p.b = static_cast<uint8_t>(p.b / 3);
+    }
+    int32_t sw = under.Width(), sh = under.Height();
+    int32_t boxH = std::min(sh, 96);
+    RectInt box{4, (sh - boxH) / 2, std::max(0, sw - 8), boxH};
+    RectInt field{box.x + 6, box.y + 26, std::max(0, box.width - 12), 24};
+    int32_t bw = std::max(0, (box.width - 18) / 2);
+    RectInt ok{box.x + 6, box.y + box.height - 30, bw, 24};
+    RectInt back{ok.x + bw + 6, ok.y, bw, 24};
+
+    std::string text = request.text;
+    std::string editing;  // the input method's composition, not yet typed
+    SDL_Rect ime{field.x * w.scale, field.y * w.scale, field.width * w.scale, field.height * w.scale};
+    SDL_SetTextInputRect(&ime);
+    const std::string oldTitle = SDL_GetWindowTitle(w.window);
+
+    auto draw = [&] {
+        RenderTarget view = under;
+        view.FillRect(box, Color32{40, 40, 48, 255});
+        view.FillRect(field, Color32{250, 250, 250, 255});
+        view.FillRect(ok, Color32{70, 120, 200, 255});
+        view.FillRect(back, Color32{110, 110, 120, 255});
+        ImmediateGui gui(&view);
+        gui.BeginPass(true);
+        auto rect = [](const RectInt& r) {
+            return RectF{static_cast<float>(r.x + 4), static_cast<float>(r.y + 2),
+                         static_cast<float>(r.width - 8), static_cast<float>(r.height - 4)};
+        };
+        GuiStyle light;
+        light.textColor = ColorF::White();
+        gui.Label(RectF{static_cast<float>(box.x + 6), static_cast<float>(box.y + 4),
+                        static_cast<float>(box.width - 12), 20},
+                  request.title, light);
+        gui.Label(rect(field), text + editing, GuiStyle{});
+        gui.Label(rect(ok), request.positive, light);
+        gui.Label(rect(back), request.negative, light);
+        Present(view, 0);
+        // The title bar shows the text too, so it is readable whatever the GUI can draw.
+        std::string title = request.title + ": " + text;
+        if (!editing.empty()) title += "[" + editing + "]";
+        title += "_   (Enter: " + request.positive + ", Esc: " + request.negative + ")";
+        SDL_SetWindowTitle(w.window, title.c_str());
+    };
+
+    std::optional<bool> closedBy;  // true: OK, false: back
+    draw();
+    while (!closedBy) {
+        SDL_Event ev;
+        if (!SDL_WaitEventTimeout(&ev, 100)) continue;
+        bool changed = false;
+        switch (ev.type) {
+            case SDL_QUIT:
+                w.closePending = true;
+                closedBy = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    w.closePending = true;
+                    closedBy = false;
+                } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    changed = true;
+                }
+                break;
+            case SDL_TEXTEDITING:
+                editing = ev.edit.text;
+                changed = true;
+                break;
+            case SDL_TEXTINPUT: {
+                editing.clear();
+                std::string typed = ev.text.text;
+                while (!typed.empty() && request.maxLength > 0 &&
+                       CountCharacters(text) + CountCharacters(typed) >
+                           static_cast<size_t>(request.maxLength))
+                    PopCharacter(typed);
+                text += typed;
+                changed = true;
+                break;
+            }
+            case SDL_KEYDOWN: {
+                SDL_Keycode k = ev.key.keysym.sym;
+                if (!editing.empty()) break;  // the input method owns the keys while composing
+                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+                    closedBy = true;
+                } else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+                    closedBy = false;
+                } else if (k == SDLK_BACKSPACE) {
+                    PopCharacter(text);
+                    changed = true;
+                } else if (k == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL) != 0) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        std::string pasted = clip;
+                        SDL_free(clip);
+                        while (!pasted.empty() && request.maxLength > 0 &&
+                               CountCharacters(text) + CountCharacters(pasted) >
+                                   static_cast<size_t>(request.maxLength))
+                            PopCharacter(pasted);
+                        text += pasted;
+                        changed = true;
+                    }
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN: {
+                if (ev.button.button != SDL_BUTTON_LEFT) break;
+                float x = static_cast<float>(ev.button.x) / static_cast<float>(w.scale);
+                float y = static_cast<float>(ev.button.y) / static_cast<float>(w.scale);
+                if (Inside(ok, x, y)) closedBy = true;
+                if (Inside(back, x, y)) closedBy = false;
+                break;
+            }
+            default:
+                break;
+        }
+        if (changed && !closedBy) draw();
+    }
+    SDL_SetWindowTitle(w.window, oldTitle.c_str());
+    // Keys released after the panel closed reach the program as releases of keys it never saw
+    // pressed, which it ignores; the frame is shown again by the next present.
+    if (engine) Present(engine->Framebuffer(), 0);
+    return TextPanelAnswer{*closedBy, text};
 }
 
 RenderTarget DesktopWindow::ReadBack() const {

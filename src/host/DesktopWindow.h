@@ -1,6 +1,7 @@
 #pragma once
 // The desktop front end: a window that shows the framebuffer scaled by a whole factor and
-// reports the keyboard, the mouse (the left button as finger 0) and typed text as input.
+// reports the keyboard, the mouse (the left button as finger 0), touch-screen fingers and typed
+// text (the input method's, through SDL's text input) as input.
 // Closing the window runs the application's quit; minimising pauses it; focus changes reach
 // the focus entry. System dialogs are message boxes over the window. SDL stays inside this file's .cpp;
 // nothing else of the program sees it.
@@ -27,6 +28,11 @@ public:
     void ScreenResized(int32_t width, int32_t height) override;
     /// A message box over the window; blocks until a button is pressed.
     std::optional<int32_t> ShowDialog(const DialogRequest& request) override;
+    /// The window's own panel over the dimmed frame, in a nested event loop: typed text and the
+    /// input method's composition go into the field (the title bar shows it too); Return or the
+    /// OK button accepts, Escape or the back button goes back, Ctrl+V pastes. Closing the
+    /// window goes back and quits with the next frame's events.
+    std::optional<TextPanelAnswer> ShowTextPanel(const TextPanelRequest& request) override;
 
     int32_t Scale() const;
     /// What the window shows now (its surface, window pixels, alpha 255).

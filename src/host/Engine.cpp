@@ -1,12 +1,15 @@
 #include "host/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "host/CameraSystem.h"
 #include "host/HostError.h"
 #include "host/HostLog.h"
+#include "host/PngCodec.h"
 
 namespace host {
 
@@ -19,11 +22,13 @@ constexpr int32_t kDefaultFps = 60;
 
 Engine::Engine(EngineSettings settings)
     : clock_(settings.clock ? std::move(settings.clock) : CreateVirtualClock()),
+      virtualEpochMillis_(settings.virtualEpochMillis),
       framebuffer_(settings.width, settings.height, TargetPlanes{true, true}) {
     if (g_current) throw HostError("an engine is already running");
     if (settings.width <= 0 || settings.height <= 0) throw HostError("screen size must be positive");
     if (!settings.dataRoot.empty()) folders_ = std::make_unique<DataFolders>(settings.dataRoot);
-    audio_ = settings.audio ? std::move(settings.audio) : CreateNullAudioDevice([this] { return timeMicros_; });
+    audio_ =
+        settings.audio ? std::move(settings.audio) : CreateNullAudioDevice([this] { return timeMicros_; });
     cameras_ = std::make_unique<CameraSystem>(*this);
     g_current = this;
 }
@@ -65,6 +70,14 @@ void Engine::Attach(ApplicationComponent& app) {
 
 int64_t Engine::NowMicros() {
     return clock_->NowMicros() - clockStart_;
+}
+
+int64_t Engine::WallClockMillis() const {
+    if (!clock_->IsVirtual()) {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    }
+    return virtualEpochMillis_ + wallFrameMicros_.load(std::memory_order_relaxed) / 1000;
 }
 
 void Engine::SetTargetFrameRate(int32_t fps) {
@@ -187,6 +200,7 @@ bool Engine::RunFrame() {
     int64_t time = start - clockStart_;
     deltaMicros_ = frameCount_ == 0 ? 0 : time - timeMicros_;
     timeMicros_ = time;
+    wallFrameMicros_.store(time, std::memory_order_relaxed);
     input_.BeginFrame(timeMicros_, ScreenHeight());
     guiEvents_.clear();
     frameCount_ = next;  // entries of this frame's events see its number
@@ -201,6 +215,11 @@ bool Engine::RunFrame() {
         } else {
             input_.Apply(e, guiEvents_);
         }
+    }
+    if (pendingPanel_) {
+        TextPanelRequest request = std::move(*pendingPanel_);
+        pendingPanel_.reset();
+        panelAnswer_ = AnswerTextPanel(request);
     }
 
     // 3. Logic.
@@ -244,7 +263,8 @@ bool Engine::RunFrame() {
     repaint.type = GuiEventType::Repaint;
     GuiPass(repaint);
 
-    // 5. Present.
+    // 5. Screenshots, then present.
+    WriteScreenshots();
     for (IFrontEnd* f : frontEnds_)
         f->Present(framebuffer_, frameCount_);
 
@@ -267,11 +287,83 @@ int32_t Engine::ShowDialog(const DialogRequest& request) {
             if (shown) break;
         }
         from = shown ? "user" : "nobody";
-        answer = shown ? *shown : DefaultDialogAnswer(request.type);
+        answer = shown ? *shown : DefaultDialogAnswer(request);
     }
     WriteLog("host: dialog " + std::to_string(request.type) + " \"" + request.title +
              "\": " + request.message + " -> " + std::to_string(answer) + " (" + from + ")");
     return answer;
+}
+
+TextPanelAnswer Engine::AnswerTextPanel(const TextPanelRequest& request) {
+    TextPanelAnswer answer;
+    const char* from = "script";
+    if (std::optional<DialogAnswer> queued = input_.TakeDialogAnswer()) {
+        answer = TextPanelAnswerOf(request, queued->button, queued->text);
+    } else {
+        std::optional<TextPanelAnswer> shown;
+        for (IFrontEnd* f : frontEnds_) {
+            shown = f->ShowTextPanel(request);
+            if (shown) break;
+        }
+        from = shown ? "user" : "nobody";
+        if (shown) {
+            answer = *shown;
+        } else if (lastDefaultPanel_ && lastDefaultPanel_->title == request.title &&
+                   lastDefaultPanel_->text == request.text) {
+            // The same panel again right after the default OK: the program refused that text,
+            // and nobody is there to change it, so go back rather than ask for ever.
+            answer = TextPanelAnswer{false, request.text};
+        } else {
+            answer = DefaultTextPanelAnswer(request);
+        }
+    }
+    if (std::string_view(from) == "nobody" && answer.positive) {
+        lastDefaultPanel_ = request;
+    } else {
+        lastDefaultPanel_.reset();
+    }
+    WriteLog("host: text panel \"" + request.title + "\" \"" + request.text + "\" -> " +
+             (answer.positive ? request.positive : request.negative) + " \"" + answer.text + "\" (" + from +
+             ")");
+    return answer;
+}
+
+TextPanelAnswer Engine::ShowTextPanel(const TextPanelRequest& request) {
+    return AnswerTextPanel(request);
+}
+
+void Engine::StartTextPanel(const TextPanelRequest& request) {
+    panelAnswer_.reset();
+    pendingPanel_ = request;
+}
+
+std::filesystem::path Engine::ScreenshotPath(const std::string& path) const {
+    std::filesystem::path p(path);
+    if (p.is_absolute() || !folders_) return p;
+    return folders_->Root() / p;
+}
+
+void Engine::CaptureScreenshot(const std::string& path) {
+    screenshotsDue_.push_back(path);
+}
+
+void Engine::WriteScreenshots() {
+    std::vector<std::string> due = std::move(screenshotsDue_);
+    screenshotsDue_.clear();
+    for (const std::string& path : due) {
+        try {
+            std::filesystem::path file = ScreenshotPath(path);
+            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+            WritePng(file, framebuffer_);
+        } catch (const std::exception& e) {
+            WriteLog(std::string("host: screenshot not written: ") + e.what());
+        }
+    }
+}
+
+void Engine::OpenURL(const std::string& url) {
+    openedUrls_.push_back(url);
+    WriteLog("host: open URL " + url);
 }
 
 void Engine::Shutdown() {

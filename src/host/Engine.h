@@ -11,14 +11,19 @@
 //   4. GUI: for each pointer, key and wheel event of the frame a Layout pass and its event
 //      pass; then the render stages in order (hook for offscreen layer layouts and cameras);
 //      then a Layout pass and the Repaint pass;
-//   5. every front end is handed the framebuffer (window, screenshots).
-// Only the engine's clock is read, so a run on the virtual clock is repeatable to the frame.
+//   5. screenshots asked for in the frame are written; every front end is handed the
+//      framebuffer (window, screenshots).
+// Only the engine's clock is read, so a run on the virtual clock is repeatable to the frame;
+// its wall-clock time (WallClockMillis) then starts at a fixed date.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/ApplicationComponent.h"
@@ -55,9 +60,13 @@ constexpr int32_t kSleepSystemSetting = -2;
 struct EngineSettings {
     int32_t width = 480;
     int32_t height = 560;
-    std::unique_ptr<IClock> clock;   // null: a virtual clock
-    std::filesystem::path dataRoot;  // the persistent data folder; empty: none
+    std::unique_ptr<IClock> clock;       // null: a virtual clock
+    std::filesystem::path dataRoot;      // the persistent data folder; empty: none
     std::unique_ptr<AudioDevice> audio;  // null: the headless device on the engine's frame time
+    /// The wall-clock time of the first frame on the virtual clock, milliseconds since 1970:
+    /// 2025-01-01 00:00:00 UTC unless set.
+    int64_t virtualEpochMillis = kDefaultVirtualEpochMillis;
+    static constexpr int64_t kDefaultVirtualEpochMillis = 1735689600000;
 };
 
 class Engine {
@@ -94,6 +103,10 @@ public:
     /// current frame's start, so durations measured inside a frame are 0.
     int64_t NowMicros();
     bool IsVirtualClock() const { return clock_->IsVirtual(); }
+    /// The date and time the program sees, milliseconds since 1970 UTC: on the virtual clock
+    /// the fixed epoch plus the current frame's start (repeatable), else the system's time.
+    /// Safe from any thread.
+    int64_t WallClockMillis() const;
     /// Frames a second the loop keeps to; values of 0 or below mean the default, 60.
     int32_t TargetFrameRate() const { return targetFps_; }
     void SetTargetFrameRate(int32_t fps);
@@ -159,6 +172,29 @@ public:
     /// Shows a modal system dialog and returns the answer (SystemDialog.h): a queued input
     /// answer first, then the front ends, else DefaultDialogAnswer. Each dialog is logged.
     int32_t ShowDialog(const DialogRequest& request);
+    /// Shows a text-input panel and blocks until it closes: a queued input answer first, then
+    /// the front ends (the window's own panel), else DefaultTextPanelAnswer, except that the
+    /// same panel shown again right after such a default OK goes back (its text was refused,
+    /// and nobody can change it). Logged.
+    TextPanelAnswer ShowTextPanel(const TextPanelRequest& request);
+    /// Opens a panel without blocking; it is answered at the start of the next frame, after
+    /// that frame's input, as ShowTextPanel answers. A second start replaces a pending one.
+    void StartTextPanel(const TextPanelRequest& request);
+    /// A started panel has been answered and its answer not yet taken (or none was started).
+    bool TextPanelFinished() const { return !pendingPanel_; }
+    /// The started panel's answer, removed; empty while it is open or when none was started.
+    std::optional<TextPanelAnswer> TakeTextPanelAnswer() { return std::exchange(panelAnswer_, std::nullopt); }
+
+    // Device --------------------------------------------------------------------------------
+    /// Writes a PNG of the framebuffer to `path` once the current frame has been drawn
+    /// (before the front ends see it). A relative path is taken in the persistent data
+    /// folder. A file that cannot be written is logged and left out.
+    void CaptureScreenshot(const std::string& path);
+    /// Where CaptureScreenshot(path) writes.
+    std::filesystem::path ScreenshotPath(const std::string& path) const;
+    /// Opens a page in the browser: on this host the address is logged and recorded.
+    void OpenURL(const std::string& url);
+    const std::vector<std::string>& OpenedURLs() const { return openedUrls_; }
 
     // Hooks ---------------------------------------------------------------------------------
     /// Adds a stage that runs each frame after the GUI event passes and before the final
@@ -173,6 +209,8 @@ private:
     void GuiPass(const GuiEvent& event);
     void ApplyPendingResolution();
     void HandleLifecycle(const HostEvent& event);
+    TextPanelAnswer AnswerTextPanel(const TextPanelRequest& request);
+    void WriteScreenshots();
 
     std::unique_ptr<IClock> clock_;
     std::vector<IFrontEnd*> frontEnds_;
@@ -196,6 +234,8 @@ private:
     int64_t paceFrame_ = 0;
     int64_t fixedStepMicros_ = 20000;
     int64_t nextFixedMicros_ = 0;
+    int64_t virtualEpochMillis_ = 0;
+    std::atomic<int64_t> wallFrameMicros_{0};
 
     RenderTarget framebuffer_;
     ImmediateGL gl_{&framebuffer_};
@@ -220,6 +260,12 @@ private:
     };
     std::vector<RenderStage> stages_;
     int32_t nextStageId_ = 1;
+    std::optional<TextPanelRequest> pendingPanel_;
+    std::optional<TextPanelAnswer> panelAnswer_;
+    std::optional<TextPanelRequest> lastDefaultPanel_;
+    std::vector<std::string> screenshotsDue_;
+    std::vector<std::string> openedUrls_;
+
     std::unique_ptr<CameraSystem> cameras_;  // last: it goes first
 };
 

@@ -27,6 +27,11 @@ public:
     /// Shows a modal dialog and blocks until it is answered; empty when this front end shows
     /// no dialogs (the engine then asks the next one).
     virtual std::optional<int32_t> ShowDialog(const DialogRequest& /*request*/) { return std::nullopt; }
+    /// Shows a text-input panel and blocks until a button closes it; empty when this front end
+    /// shows no panels.
+    virtual std::optional<TextPanelAnswer> ShowTextPanel(const TextPanelRequest& /*request*/) {
+        return std::nullopt;
+    }
 };
 
 }  // namespace host

@@ -11,7 +11,8 @@ namespace host {
 enum class HostEventType {
     KeyDown,        // key
     KeyUp,          // key
-    PointerDown,    // finger, x, y: a finger (or the left mouse button as finger 0) touches
+    PointerDown,    // finger, x, y: a finger (or the left mouse button as finger 0) touches; with
+                    // `touchscreen` a finger of a touch screen, never the mouse
     PointerMove,    // finger, x, y
     PointerUp,      // finger, x, y
     PointerCancel,  // finger: the system took the touch away
@@ -36,6 +37,7 @@ struct HostEvent {
     bool flag = false;
     std::string text;
     std::optional<std::string> answerText;  // DialogAnswer only; empty = no text given
+    bool touchscreen = false;               // Pointer*: a touch-screen finger, not the mouse
 };
 
 }  // namespace host

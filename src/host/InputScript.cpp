@@ -13,7 +13,7 @@ namespace host {
 namespace {
 
 class LineReader {
-  public:
+public:
     LineReader(std::string_view line, const std::string& where) : line_(line), where_(where) {}
 
     [[noreturn]] void Fail(const std::string& why) const { throw HostError(where_ + ": " + why); }
@@ -96,7 +96,7 @@ class LineReader {
         if (!AtEnd()) Fail("unexpected '" + std::string(line_.substr(pos_)) + "'");
     }
 
-  private:
+private:
     void SkipSpace() {
         while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t'))
             ++pos_;
@@ -216,6 +216,20 @@ InputScript InputScript::Parse(std::string_view text, const std::string& sourceN
             e = Pointer(HostEventType::PointerUp, r, true);
         } else if (verb == "cancel") {
             e = Pointer(HostEventType::PointerCancel, r, false);
+        } else if (verb == "touch") {
+            std::string_view what = r.Word();
+            if (what == "down") {
+                e = Pointer(HostEventType::PointerDown, r, true);
+            } else if (what == "move") {
+                e = Pointer(HostEventType::PointerMove, r, true);
+            } else if (what == "up") {
+                e = Pointer(HostEventType::PointerUp, r, true);
+            } else if (what == "cancel") {
+                e = Pointer(HostEventType::PointerCancel, r, false);
+            } else {
+                r.Fail("expected touch down, move, up or cancel");
+            }
+            e.touchscreen = true;
         } else if (verb == "mouse") {
             std::string_view what = r.Word();
             if (what == "down" || what == "up") {

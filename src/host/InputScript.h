@@ -8,12 +8,16 @@
 //   down <finger> <x> <y>                  a finger touches (x, y: pixels from the top-left)
 //   move <finger> <x> <y>
 //   up <finger> <x> <y>
-//   cancel <finger>
+//   cancel <finger>                        (finger 0 of these is the left mouse button)
+//   touch down|move|up <finger> <x> <y>    a touch-screen finger (never the mouse)
+//   touch cancel <finger>
 //   mouse down <button> <x> <y> | mouse up <button> <x> <y>   buttons 0 left, 1 right, 2 middle
 //   mouse move <x> <y>
 //   scroll <steps> [<x> <y>]
 //   text "<characters>"                    typed text; escapes \" \\ \n \t \uXXXX
-//   dialog <answer> ["<text>"]             the answer of the next dialog or input panel
+//   dialog <answer> ["<text>"]             the answer of the next dialog or input panel (a
+//                                          panel: 1 or 4 is its OK button, anything else its
+//                                          back button; the text replaces the panel's)
 //   pause on|off | focus on|off            the application goes to the background / loses focus
 //   quit                                   the window is closed
 
@@ -28,7 +32,7 @@
 namespace host {
 
 class InputScript : public IFrontEnd {
-  public:
+public:
     struct Entry {
         int64_t frame;
         HostEvent event;
@@ -41,7 +45,7 @@ class InputScript : public IFrontEnd {
     const std::vector<Entry>& Entries() const { return entries_; }
     void PollEvents(int64_t frame, std::vector<HostEvent>& out) override;
 
-  private:
+private:
     std::vector<Entry> entries_;
     size_t next_ = 0;
 };

@@ -11,6 +11,10 @@ bool KeyInRange(int32_t key, size_t size) {
 bool Active(const Touch& t) {
     return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
 }
+// Finger 0 of an ordinary pointer event is the left mouse button; touch-screen fingers never are.
+bool IsMouse(const HostEvent& e) {
+    return !e.touchscreen && e.finger == 0;
+}
 }  // namespace
 
 bool InputState::KeyHeld(int32_t key) const {
@@ -70,9 +74,10 @@ void InputState::BeginFrame(int64_t timeMicros, int32_t screenHeight) {
     lastReport_ = std::move(keptReport);
 }
 
-Touch* InputState::ActiveTouch(int32_t finger) {
+Touch* InputState::ActiveTouch(int32_t finger, bool mouse) {
     for (size_t i = touches_.size(); i-- > 0;) {
-        if (touches_[i].fingerId == finger) return Active(touches_[i]) ? &touches_[i] : nullptr;
+        if (touches_[i].fingerId == finger && touches_[i].mouse == mouse)
+            return Active(touches_[i]) ? &touches_[i] : nullptr;
     }
     return nullptr;
 }
@@ -94,14 +99,15 @@ void InputState::SetButton(int32_t button, bool down) {
     buttonHeld_[button] = down;
 }
 
-void InputState::PointerDown(int32_t finger, float x, float topY, std::vector<GuiEvent>& gui) {
-    if (ActiveTouch(finger)) {
+void InputState::PointerDown(int32_t finger, bool mouse, float x, float topY, std::vector<GuiEvent>& gui) {
+    if (ActiveTouch(finger, mouse)) {
         // A second landing without a lift: the lift got lost; treat it as a move.
-        PointerMove(finger, x, topY, gui);
+        PointerMove(finger, mouse, x, topY, gui);
         return;
     }
     Touch t;
     t.fingerId = finger;
+    t.mouse = mouse;
     t.x = x;
     t.y = static_cast<float>(screenHeight_) - topY;
     t.phase = TouchPhase::Began;
@@ -109,12 +115,12 @@ void InputState::PointerDown(int32_t finger, float x, float topY, std::vector<Gu
     lastReport_.push_back(now_);
     mouseX_ = x;
     mouseTopY_ = topY;
-    if (finger == 0) SetButton(0, true);
+    if (mouse) SetButton(0, true);
     gui.push_back(PointerGui(GuiEventType::MouseDown, 0, finger));
 }
 
-void InputState::PointerMove(int32_t finger, float x, float topY, std::vector<GuiEvent>& gui) {
-    Touch* t = ActiveTouch(finger);
+void InputState::PointerMove(int32_t finger, bool mouse, float x, float topY, std::vector<GuiEvent>& gui) {
+    Touch* t = ActiveTouch(finger, mouse);
     if (!t) return;  // a finger that is not down cannot move
     float y = static_cast<float>(screenHeight_) - topY;
     if (t->phase != TouchPhase::Began) {
@@ -129,8 +135,9 @@ void InputState::PointerMove(int32_t finger, float x, float topY, std::vector<Gu
     gui.push_back(PointerGui(GuiEventType::MouseDrag, 0, finger));
 }
 
-void InputState::PointerEnd(int32_t finger, float x, float topY, bool cancel, std::vector<GuiEvent>& gui) {
-    Touch* t = ActiveTouch(finger);
+void InputState::PointerEnd(int32_t finger, bool mouse, float x, float topY, bool cancel,
+                            std::vector<GuiEvent>& gui) {
+    Touch* t = ActiveTouch(finger, mouse);
     if (!t) return;
     float y = static_cast<float>(screenHeight_) - topY;
     TouchPhase phase = cancel ? TouchPhase::Canceled : TouchPhase::Ended;
@@ -153,7 +160,7 @@ void InputState::PointerEnd(int32_t finger, float x, float topY, bool cancel, st
     }
     mouseX_ = x;
     mouseTopY_ = topY;
-    if (finger == 0) SetButton(0, false);
+    if (mouse) SetButton(0, false);
     if (!cancel) gui.push_back(PointerGui(GuiEventType::MouseUp, 0, finger));
 }
 
@@ -180,22 +187,22 @@ void InputState::Apply(const HostEvent& e, std::vector<GuiEvent>& gui) {
             }
             return;
         case HostEventType::PointerDown:
-            PointerDown(e.finger, e.x, e.y, gui);
+            PointerDown(e.finger, IsMouse(e), e.x, e.y, gui);
             return;
         case HostEventType::PointerMove:
-            PointerMove(e.finger, e.x, e.y, gui);
+            PointerMove(e.finger, IsMouse(e), e.x, e.y, gui);
             return;
         case HostEventType::PointerUp:
-            PointerEnd(e.finger, e.x, e.y, false, gui);
+            PointerEnd(e.finger, IsMouse(e), e.x, e.y, false, gui);
             return;
         case HostEventType::PointerCancel: {
-            Touch* t = ActiveTouch(e.finger);
-            if (t) PointerEnd(e.finger, t->x, static_cast<float>(screenHeight_) - t->y, true, gui);
+            Touch* t = ActiveTouch(e.finger, IsMouse(e));
+            if (t) PointerEnd(e.finger, t->mouse, t->x, static_cast<float>(screenHeight_) - t->y, true, gui);
             return;
         }
         case HostEventType::MouseDown:
             if (e.button == 0) {
-                PointerDown(0, e.x, e.y, gui);
+                PointerDown(0, true, e.x, e.y, gui);
             } else if (e.button > 0 && e.button < kButtons && !buttonHeld_[e.button]) {
                 mouseX_ = e.x;
                 mouseTopY_ = e.y;
@@ -205,7 +212,7 @@ void InputState::Apply(const HostEvent& e, std::vector<GuiEvent>& gui) {
             return;
         case HostEventType::MouseUp:
             if (e.button == 0) {
-                PointerEnd(0, e.x, e.y, false, gui);
+                PointerEnd(0, true, e.x, e.y, false, gui);
             } else if (e.button > 0 && e.button < kButtons && buttonHeld_[e.button]) {
                 mouseX_ = e.x;
                 mouseTopY_ = e.y;

@@ -5,7 +5,9 @@
 // Touch and mouse positions here are in pixels with the origin at the bottom-left and y
 // upward, as a phone engine reports them (GUI events use the top-left origin instead). The
 // left mouse button and finger 0 are one pointer: a front end reports it once, and it shows
-// both as the touch of finger 0 and as mouse button 0, so read one or the other.
+// both as the touch of finger 0 (marked `mouse`) and as mouse button 0, so read one or the
+// other. Fingers of a touch screen (`touchscreen` events) are never the mouse: their finger 0
+// is a touch of its own beside the mouse's.
 
 #include <bitset>
 #include <cstdint>
@@ -29,6 +31,7 @@ struct Touch {
     float deltaX = 0, deltaY = 0;  // movement since the finger's last report, y upward
     float deltaTime = 0;           // seconds since the finger's last report (0 when it began)
     TouchPhase phase = TouchPhase::Began;
+    bool mouse = false;  // the left mouse button's pointer (finger 0 of a non-touch-screen event)
 };
 
 struct DialogAnswer {
@@ -37,7 +40,7 @@ struct DialogAnswer {
 };
 
 class InputState {
-  public:
+public:
     // Keys (KeyCode.h). A key pressed and released within one frame is pressed and released
     // in that frame but never held.
     bool KeyHeld(int32_t key) const;
@@ -74,15 +77,15 @@ class InputState {
     /// Applies one input event; appends the GUI event it makes, if any.
     void Apply(const HostEvent& event, std::vector<GuiEvent>& guiEvents);
 
-  private:
+private:
     static constexpr size_t kKeys = 512;
     static constexpr int32_t kButtons = 3;
 
-    Touch* ActiveTouch(int32_t finger);
+    Touch* ActiveTouch(int32_t finger, bool mouse);
     GuiEvent PointerGui(GuiEventType type, int32_t button, int32_t finger) const;
-    void PointerDown(int32_t finger, float x, float topY, std::vector<GuiEvent>& gui);
-    void PointerMove(int32_t finger, float x, float topY, std::vector<GuiEvent>& gui);
-    void PointerEnd(int32_t finger, float x, float topY, bool cancel, std::vector<GuiEvent>& gui);
+    void PointerDown(int32_t finger, bool mouse, float x, float topY, std::vector<GuiEvent>& gui);
+    void PointerMove(int32_t finger, bool mouse, float x, float topY, std::vector<GuiEvent>& gui);
+    void PointerEnd(int32_t finger, bool mouse, float x, float topY, bool cancel, std::vector<GuiEvent>& gui);
     void SetButton(int32_t button, bool down);
 
     int64_t now_ = 0;

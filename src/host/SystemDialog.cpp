@@ -12,4 +12,22 @@ int32_t DefaultDialogAnswer(int32_t type) {
     return type == 3 ? kDialogNo : kDialogOk;
 }
 
+int32_t DefaultDialogAnswer(const DialogRequest& request) {
+    if (request.defaultButton >= 0) {
+        auto index = static_cast<size_t>(request.defaultButton);
+        size_t count = request.buttons.empty() ? (request.type == 3 ? 2 : 1) : request.buttons.size();
+        if (index < count) return DialogButtonAnswer(request.type, index);
+    }
+    return DefaultDialogAnswer(request.type);
+}
+
+TextPanelAnswer TextPanelAnswerOf(const TextPanelRequest& request, int32_t button,
+                                  const std::optional<std::string>& text) {
+    return TextPanelAnswer{button == kDialogOk || button == kDialogYes, text ? *text : request.text};
+}
+
+TextPanelAnswer DefaultTextPanelAnswer(const TextPanelRequest& request) {
+    return TextPanelAnswer{!request.text.empty(), request.text};
+}
+
 }  // namespace host

@@ -98,7 +98,7 @@ using ConfigOverrides = std::vector<std::pair<std::string, ConfigValue>>;
     X(String, URL_PHP, nullptr)
 
 class Config {
-  public:
+public:
     static constexpr bool kFrameworkDebug = true;
     static constexpr bool kFrameworkQaBuild = false;
     static constexpr bool kDebugNotQa = kFrameworkDebug && !kFrameworkQaBuild;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/ByteArray.h"
+#include "services/GameAppli.h"
 
 namespace tfw {
 
@@ -48,6 +49,9 @@ public:
     /// The maker's language-pack library for the default locale, as blocks of UTF-8 lines; request
     /// errors are passed on. The built-in default has no service to ask and gives no blocks.
     virtual std::vector<ByteArray> ConnectLangPackLib() { return {}; }
+    /// The maker's application line-up (both flags false: every entry). The line-up is not
+    /// loaded by any service base yet, so it is empty.
+    virtual std::vector<GameAppli> GetAppList(bool /*installed*/, bool /*excludeSelf*/) { return {}; }
 
     /// Records whether the game is being played.
     void SetGameState(bool playing);

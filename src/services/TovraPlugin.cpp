@@ -12,7 +12,9 @@
 #include "app/FepPanel.h"
 #include "app/IApplication.h"
 #include "core/Base64.h"
+#include "core/Exception.h"
 #include "core/JCalendar.h"
+#include "core/JInteger.h"
 #include "core/JSystem.h"
 #include "core/JavaPlugin.h"
 #include "core/Log.h"
@@ -20,6 +22,8 @@
 #include "host/Engine.h"
 #include "host/HostLog.h"
 #include "services/Config.h"
+#include "services/NativeDialog.h"
+#include "services/NativeStringUtil.h"
 
 namespace tfw {
 
@@ -45,6 +49,10 @@ struct BridgeState {
     int32_t scaleRatioAppWidth = 0, scaleRatioAppHeight = 0;
     float scaleRatioBase = 0;
     String packageName;  // null: not read
+    // The last non-blocking input panel's arguments, and the language panel's result.
+    String fepTitle, fepText, fepPositive, fepNegative;
+    int32_t fepMode = 0, fepMaxLength = 0;
+    std::vector<String> langPanelResult;
 };
 
 BridgeState& State() {
@@ -520,10 +528,78 @@ int32_t TovraPlugin::GetNotificationFilter() {
 
 void TovraPlugin::SetNotificationBackground(bool /*background*/) {}
 
+namespace {
+
+void Deactivate() {
+    if (IApplication* app = TovraPlugin::App()) app->Deactivate();
+}
+
+bool IosOutsideEditor() {
+    return Config::APPLI_TYPE == 3 && !Config::ENGINE_EDITOR;
+}
+
+// Item `i` of a device answer, null when missing.
+String Item(const std::optional<std::vector<String>>& items, size_t i) {
+    return items && i < items->size() ? (*items)[i] : String();
+}
+
+String IntText(int32_t n) {
+    return String(std::to_string(n).c_str());
+}
+
+host::TextPanelRequest PanelRequest(const String& title, const String& text, int32_t mode,
+                                    const String& positive, const String& negative, int32_t maxLength) {
+    host::TextPanelRequest r;
+    r.title = title.ToUtf8();
+    r.text = text.ToUtf8();
+    if (!positive.IsNullOrEmpty()) r.positive = positive.ToUtf8();
+    if (!negative.IsNullOrEmpty()) r.negative = negative.ToUtf8();
+    r.mode = mode;
+    r.maxLength = maxLength;
+    return r;
+}
+
+// The host's panel answer in the device's answer form, read back as the device's answer is.
+std::vector<String> PanelItems(const host::TextPanelAnswer& a) {
+    String text = String::FromUtf8(a.text);
+    String joined = native::util::StringUtil::Join({a.positive ? text : String(), text});
+    std::optional<std::vector<String>> items = native::util::StringUtil::GetStrArray(joined);
+    return {Item(items, 0), Item(items, 1)};
+}
+
+std::vector<String> HostPanel(const host::TextPanelRequest& request) {
+    host::Engine* e = Engine();
+    host::TextPanelAnswer a =
+        e != nullptr ? e->ShowTextPanel(request) : host::DefaultTextPanelAnswer(request);
+    return PanelItems(a);
+}
+
+int32_t ParseAnswer(const std::optional<std::vector<String>>& items) {
+    String first = Item(items, 0);
+    if (first.IsNull()) throw NullReferenceException(String("no answer from the dialog program"));
+    return JInteger::ParseInt(first);
+}
+
+}  // namespace
+
 int32_t TovraPlugin::ShowDialog(int32_t type, const String& title, const String& text,
                                 const String& buttons) {
     return OnUi<int32_t>([&] {
-        if (IApplication* app = App()) app->Deactivate();
+        Deactivate();
+        if (!OnDevice()) {
+            // The editor's dialog program first; asked again without buttons when it gives nothing.
+            try {
+                return ParseAnswer(
+                    native::util::Dialog::ShowEditorDialog({"dialog", IntText(type), title, text, buttons}));
+            } catch (const NullReferenceException&) {
+            }
+            try {
+                return ParseAnswer(
+                    native::util::Dialog::ShowEditorDialog({"dialog", IntText(type), title, text}));
+            } catch (const NullReferenceException&) {
+                // No dialog program: the host asks.
+            }
+        }
         host::DialogRequest request;
         request.type = type;
         request.title = title.ToUtf8();
@@ -541,8 +617,125 @@ int32_t TovraPlugin::ShowDialog(int32_t type, const String& title, const String&
         }
         // On and off the device the host answers: its window, the input script, or the default.
         host::Engine* e = Engine();
-        return e ? e->ShowDialog(request) : host::DefaultDialogAnswer(type);
+        return e ? e->ShowDialog(request) : host::DefaultDialogAnswer(request);
     });
+}
+
+String TovraPlugin::ImeOnBlock(const String& text, int32_t displayMode, int32_t inputMode) {
+    return OnUi<String>([&] {
+        Deactivate();
+        if (!OnDevice()) {
+            if (IosOutsideEditor()) return text;
+            std::optional<std::vector<String>> items = native::util::Dialog::ShowEditorDialog({"ime", text});
+            if (items) return Item(items, 0);
+        }
+        (void)displayMode;
+        std::vector<String> r = HostPanel(PanelRequest(String(""), text, inputMode, String(), String(), 0));
+        return r[0].IsNull() ? String() : r[1];
+    });
+}
+
+std::vector<String> TovraPlugin::ShowFepPanel(const String& title, const String& text, int32_t mode,
+                                              const String& positive, const String& negative,
+                                              int32_t maxLength) {
+    return OnUi<std::vector<String>>([&]() -> std::vector<String> {
+        Deactivate();
+        if (!OnDevice()) {
+            if (IosOutsideEditor()) return {text, text};
+            std::optional<std::vector<String>> items =
+                native::util::Dialog::ShowEditorDialog({"input", title, text, positive, negative});
+            if (items) return {Item(items, 0), Item(items, 1)};
+        }
+        return HostPanel(PanelRequest(title, text, mode, positive, negative, maxLength));
+    });
+}
+
+void TovraPlugin::StartFepPanel(const String& title, const String& text, int32_t mode, const String& positive,
+                                const String& negative, int32_t maxLength) {
+    {
+        BridgeState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.fepTitle = title;
+        s.fepText = text;
+        s.fepMode = mode;
+        s.fepPositive = positive;
+        s.fepNegative = negative;
+        s.fepMaxLength = maxLength;
+    }
+    if (!OnDevice()) return;
+    OnUiVoid([&] {
+        if (host::Engine* e = Engine())
+            e->StartTextPanel(PanelRequest(title, text, mode, positive, negative, maxLength));
+    });
+}
+
+bool TovraPlugin::IsFepPanelFinish() {
+    if (!OnDevice()) return true;
+    return OnUi<bool>([] {
+        host::Engine* e = Engine();
+        return e == nullptr || e->TextPanelFinished();
+    });
+}
+
+std::vector<String> TovraPlugin::GetFepPanelResult() {
+    BridgeState& st = State();
+    host::TextPanelRequest request;
+    {
+        std::lock_guard<std::mutex> lock(st.mutex);
+        request = PanelRequest(st.fepTitle, st.fepText, st.fepMode, st.fepPositive, st.fepNegative,
+                               st.fepMaxLength);
+    }
+    return OnUi<std::vector<String>>([&]() -> std::vector<String> {
+        if (OnDevice()) {
+            host::Engine* e = Engine();
+            std::optional<host::TextPanelAnswer> a = e != nullptr ? e->TakeTextPanelAnswer() : std::nullopt;
+            // Nothing was started (or the answer was taken): the panel backed out unchanged.
+            return PanelItems(a ? *a : host::TextPanelAnswer{false, request.text});
+        }
+        String title = String::FromUtf8(request.title), text = String::FromUtf8(request.text);
+        std::optional<std::vector<String>> items = native::util::Dialog::ShowEditorDialog(
+            {"input", title, text, String::FromUtf8(request.positive), String::FromUtf8(request.negative)});
+        if (items) return {Item(items, 0), Item(items, 1)};
+        return HostPanel(request);
+    });
+}
+
+void TovraPlugin::StartLanguagePanel(const std::vector<String>& titles, int32_t selected,
+                                     const String& customLocation, int32_t mode) {
+    std::vector<String> result = OnUi<std::vector<String>>([&]() -> std::vector<String> {
+        Deactivate();
+        if (!OnDevice()) {
+            String joined;
+            for (size_t i = 0; i < titles.size(); ++i)
+                joined = i == 0 ? titles[i] : joined + "," + titles[i];
+            std::optional<std::vector<String>> items = native::util::Dialog::ShowEditorDialog(
+                {"lang", joined, IntText(selected), customLocation, IntText(mode)});
+            if (items) return *items;
+        }
+        host::DialogRequest request;
+        request.type = 0;
+        request.title = "Language";
+        for (const String& t : titles)
+            request.buttons.push_back(t.ToUtf8());
+        if (request.buttons.empty()) request.buttons.push_back("OK");
+        request.defaultButton = selected;
+        host::Engine* e = Engine();
+        int32_t answer = e != nullptr ? e->ShowDialog(request) : host::DefaultDialogAnswer(request);
+        int32_t index = selected;
+        for (size_t i = 0; i < titles.size(); ++i) {
+            if (host::DialogButtonAnswer(request.type, i) == answer) index = static_cast<int32_t>(i);
+        }
+        return {IntText(index), String()};
+    });
+    BridgeState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.langPanelResult = std::move(result);
+}
+
+std::vector<String> TovraPlugin::GetLanguagePanelResult() {
+    BridgeState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.langPanelResult;
 }
 
 void TovraPlugin::ResetForTest() {
@@ -562,6 +755,9 @@ void TovraPlugin::ResetForTest() {
     s.scaleRatioAppWidth = s.scaleRatioAppHeight = 0;
     s.scaleRatioBase = 0;
     s.packageName = String();
+    s.fepTitle = s.fepText = s.fepPositive = s.fepNegative = String();
+    s.fepMode = s.fepMaxLength = 0;
+    s.langPanelResult.clear();
 }
 
 }  // namespace tfw

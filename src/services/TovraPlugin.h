@@ -102,10 +102,38 @@ public:
     static int32_t GetNotificationFilter();
     static void SetNotificationBackground(bool background);
 
-    // Native dialog -----------------------------------------------------------------------------
+    // Native dialogs and panels -----------------------------------------------------------------
+    // Each runs on the UI thread while the caller waits. Where neither the device nor the editor's
+    // dialog program answers, the host's own dialogs do (the window asks the player; headless the
+    // input script answers, else the documented default), so every one of them has an answer.
+
     /// Deactivates the application, shows a modal dialog and returns the pressed answer (1 accepts
     /// a notice, 4 yes, 8 no). `buttons` is a comma-separated list, null for the type's own.
     static int32_t ShowDialog(int32_t type, const String& title, const String& text, const String& buttons);
+    /// Deactivates the application and asks for one line of text; the entered text, or null when
+    /// the player backed out. iOS outside the editor: `text` unchanged.
+    static String ImeOnBlock(const String& text, int32_t displayMode, int32_t inputMode);
+    /// Deactivates the application and shows the text-input panel until it closes: item 0 present
+    /// (not null) when the positive button closed it, item 1 the entered text. iOS outside the
+    /// editor: [text, text] without a panel.
+    static std::vector<String> ShowFepPanel(const String& title, const String& text, int32_t mode,
+                                            const String& positive, const String& negative,
+                                            int32_t maxLength);
+    /// Opens the panel without blocking and remembers the arguments.
+    static void StartFepPanel(const String& title, const String& text, int32_t mode, const String& positive,
+                              const String& negative, int32_t maxLength);
+    /// The started panel has closed (at once off the device).
+    static bool IsFepPanelFinish();
+    /// The started panel's two items (off the device: the remembered panel, shown now).
+    static std::vector<String> GetFepPanelResult();
+    /// Deactivates the application and lets the player pick a language; the panel has finished
+    /// when this returns. The host lists `titles` as buttons (`selected` when nobody answers);
+    /// `customLocation` and `mode` are the language screen's and pass unused.
+    static void StartLanguagePanel(const std::vector<String>& titles, int32_t selected,
+                                   const String& customLocation, int32_t mode);
+    static bool IsLanguagePanelFinish() { return true; }
+    /// Item 0 the chosen index as decimal text, item 1 none; empty before any panel.
+    static std::vector<String> GetLanguagePanelResult();
 
     // The rules behind the answers, for tests ---------------------------------------------------
     /// Digits of a version text up to the first character that is neither digit nor "." (dots

@@ -98,6 +98,7 @@ TEST_F(TovraPluginTest, TheScaleRatioIsCachedWhileRequestAndAreaStay) {
     struct OpenPanel : tfw::panel::FepPanel {
         OpenPanel() { current_ = this; }
         ~OpenPanel() override { current_ = nullptr; }
+        void ComponentAction(tfw::panel::Component*, int32_t, int32_t) override {}
     };
     {
         EXPECT_EQ(TovraPlugin::GetWidth(), 720);
