@@ -9,8 +9,8 @@
 // there while the caller waits, and `OpenBrowser` may be called from any thread. The key
 // queries read plain fields and are asked from the update pass.
 //
-// The surfaces' own key routing and motion records arrive with the touch surfaces; until then
-// the canvas hands keys and motion events to a `CanvasInputListener`, one call per surface.
+// Keys go to the surface manager (every surface hears them) and motion events to every surface,
+// the last in the list first.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/KeyEvent.h"
+#include "app/MotionEvent.h"
 #include "core/String.h"
 #include "draw/Font.h"
 
@@ -30,56 +32,9 @@ class Graphics;
 }
 class AdMobView;
 class IApplication;
-class SurfaceBase;
+namespace surface {
 class SurfaceManagerBase;
-
-/// A device key event: action 0 down, 1 up, and the device key code (host/KeyCode.h).
-class KeyEvent {
-public:
-    KeyEvent(int32_t action, int32_t keyCode) : action_(action), keyCode_(keyCode) {}
-    int32_t GetAction() const { return action_; }
-    int32_t GetKeyCode() const { return keyCode_; }
-    /// Always 0: every key event counts as a first press.
-    int32_t GetRepeatCount() const { return 0; }
-
-    int32_t action_;
-    int32_t keyCode_;
-};
-
-/// A raw pointer event as the canvas hands it to the surfaces.
-struct CanvasMotionEvent {
-    static constexpr int32_t ACTION_DOWN = 0;
-    static constexpr int32_t ACTION_UP = 1;
-    static constexpr int32_t ACTION_MOVE = 2;
-    static constexpr int32_t ACTION_CANCEL = 3;
-    static constexpr int32_t ACTION_POINTER_DOWN = 5;
-    static constexpr int32_t ACTION_POINTER_UP = 6;
-    static constexpr int32_t ACTION_POINTER_2_DOWN = 261;
-    static constexpr int32_t ACTION_POINTER_2_UP = 262;
-
-    int32_t action = ACTION_DOWN;
-    std::vector<int32_t> pointerIds;
-    /// x, y per pointer: screen pixels, origin top-left.
-    std::vector<float> pointerPos;
-    /// dx, dy (pixels, y upward) and dt (seconds) per pointer; none for the mouse.
-    std::optional<std::vector<float>> pointerDelta;
-    bool isMousePointer = false;
-
-    friend bool operator==(const CanvasMotionEvent&, const CanvasMotionEvent&) = default;
-};
-
-/// What the canvas tells the surface manager and its surfaces (every call has a default).
-class CanvasInputListener {
-public:
-    virtual ~CanvasInputListener() = default;
-    /// A device key went down, mapped to a key identifier or not.
-    virtual void OnDeviceKeyDown(int32_t /*keyCode*/, const KeyEvent& /*evt*/) {}
-    /// A key went down or up: a key identifier from a device key, key bits from a control.
-    virtual void OnKeyDown(int32_t /*key*/) {}
-    virtual void OnKeyUp(int32_t /*key*/) {}
-    /// A motion event for one surface; every surface gets each event, the last in the list first.
-    virtual void OnReceiveTouchEvent(SurfaceBase* /*surface*/, const CanvasMotionEvent& /*evt*/) {}
-};
+}
 
 class Canvas {
 public:
@@ -194,8 +149,8 @@ public:
     void SetBackground(int32_t argb) { background_ = argb; }
     void SetBackColor(int32_t argb) { background_ = argb; }
     int32_t GetBackground() const { return background_; }
-    void SetSurfaceManager(SurfaceManagerBase* manager) { surfaceManager_ = manager; }
-    SurfaceManagerBase* GetSurfaceManager() const { return surfaceManager_; }
+    void SetSurfaceManager(surface::SurfaceManagerBase* manager) { surfaceManager_ = manager; }
+    surface::SurfaceManagerBase* GetSurfaceManager() const { return surfaceManager_; }
 
     // Soft keys ---------------------------------------------------------------------------------
     /// Stores the four labels; they show at the next `UpdateSoftLabel`.
@@ -271,16 +226,15 @@ public:
     void KeyClick(int32_t key);
 
     /// Device key entry points of the poller; always true.
-    bool OnKeyDown(int32_t keyCode, const KeyEvent& evt);
-    bool OnKeyUp(int32_t keyCode, const KeyEvent& evt);
+    bool OnKeyDown(int32_t keyCode, const ui::KeyEvent& evt);
+    bool OnKeyUp(int32_t keyCode, const ui::KeyEvent& evt);
 
     // Pointer input -----------------------------------------------------------------------------
     /// Gathers the device's touches into motion events (GUI passes of pointer events; once per
     /// engine frame).
     void OnInputUpdate();
     /// Hands `evt` to every surface, the last first. True.
-    bool OnTouchEvent(const CanvasMotionEvent& evt);
-    void SetInputListener(CanvasInputListener* listener) { listener_ = listener; }
+    bool OnTouchEvent(const surface::MotionEvent& evt);
     bool IsInvalidTouch() const { return invalidTouch_; }
 
     // Device services ---------------------------------------------------------------------------
@@ -309,7 +263,7 @@ private:
     ui::Graphics* graphics_ = nullptr;
     int32_t background_ = 0;
     Font defaultFont_;
-    SurfaceManagerBase* surfaceManager_ = nullptr;
+    surface::SurfaceManagerBase* surfaceManager_ = nullptr;
     std::array<String, 4> softLabel_{String(""), String(""), String(), String()};
     std::array<String, 4> showSoftLabel_{String(""), String(""), String(), String()};
     std::vector<String> backSoftLabels_;
@@ -342,7 +296,6 @@ private:
     int64_t onMousePinchTime_ = 0;
     int64_t lastGatherFrame_ = -1;
     int64_t lastWheelFrame_ = -1;
-    CanvasInputListener* listener_ = nullptr;
 };
 
 }  // namespace tfw

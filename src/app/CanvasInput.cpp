@@ -180,10 +180,10 @@ void Canvas::Latch() {
             int32_t first = validKeys_[g].front();
             if (held && !onValidKeys_[g]) {
                 onValidKeys_[g] = true;
-                OnKeyDown(first, KeyEvent(0, first));
+                OnKeyDown(first, ui::KeyEvent(0, first));
             } else if (!held && onValidKeys_[g]) {
                 onValidKeys_[g] = false;
-                OnKeyUp(first, KeyEvent(1, first));
+                OnKeyUp(first, ui::KeyEvent(1, first));
             }
         }
         if (!Config::DEBUG || !ShiftHeld(in)) PollMouse();
@@ -222,17 +222,17 @@ void Canvas::ClearNow() {
     }
     if (ids.empty()) return;
     std::vector<float> delta(ids.size() * 3, 0.0f);
-    SendMotion(CanvasMotionEvent::ACTION_CANCEL, std::move(ids), std::move(pos), std::move(delta), false);
+    SendMotion(surface::MotionEvent::ACTION_CANCEL, std::move(ids), std::move(pos), std::move(delta), false);
 }
 
 // Controls and device keys ------------------------------------------------------------------------
 
 void Canvas::RouteKeyDown(int32_t key) {
-    if (surfaceManager_ != nullptr && listener_ != nullptr) listener_->OnKeyDown(key);
+    if (surfaceManager_ != nullptr) surfaceManager_->OnKeyDown(key);
 }
 
 void Canvas::RouteKeyUp(int32_t key) {
-    if (surfaceManager_ != nullptr && listener_ != nullptr) listener_->OnKeyUp(key);
+    if (surfaceManager_ != nullptr) surfaceManager_->OnKeyUp(key);
 }
 
 void Canvas::KeyDown(int32_t key, bool pulse) {
@@ -260,8 +260,8 @@ void Canvas::KeyClick(int32_t key) {
     RouteKeyUp(key);
 }
 
-bool Canvas::OnKeyDown(int32_t keyCode, const KeyEvent& evt) {
-    if (surfaceManager_ != nullptr && listener_ != nullptr) listener_->OnDeviceKeyDown(keyCode, evt);
+bool Canvas::OnKeyDown(int32_t keyCode, const ui::KeyEvent& evt) {
+    if (surfaceManager_ != nullptr) surfaceManager_->OnKeyDown(keyCode, evt);
     if (evt.GetRepeatCount() != 0) return true;
     int32_t id = GetKeyID(keyCode);
     if (id != -1) {
@@ -291,7 +291,7 @@ bool Canvas::OnKeyDown(int32_t keyCode, const KeyEvent& evt) {
     return true;
 }
 
-bool Canvas::OnKeyUp(int32_t keyCode, const KeyEvent& evt) {
+bool Canvas::OnKeyUp(int32_t keyCode, const ui::KeyEvent& evt) {
     if (evt.GetRepeatCount() != 0) return true;
     int32_t id = GetKeyID(keyCode);
     if (id == -1) return true;
@@ -307,18 +307,18 @@ int32_t Canvas::ScreenHeightPixels() const {
     return engine != nullptr ? engine->ScreenHeight() : 0;
 }
 
-bool Canvas::OnTouchEvent(const CanvasMotionEvent& evt) {
-    if (surfaceManager_ == nullptr || listener_ == nullptr) return true;
+bool Canvas::OnTouchEvent(const surface::MotionEvent& evt) {
+    if (surfaceManager_ == nullptr) return true;
     // A surface may leave the list while it handles the event: walk a copy.
-    std::vector<SurfaceBase*> surfaces = surfaceManager_->Surfaces();
+    std::vector<surface::SurfaceBase*> surfaces = surfaceManager_->GetSurfaceList();
     for (auto it = surfaces.rbegin(); it != surfaces.rend(); ++it)
-        listener_->OnReceiveTouchEvent(*it, evt);
+        (*it)->OnReceiveTouchEvent(evt);
     return true;
 }
 
 void Canvas::SendMotion(int32_t action, std::vector<int32_t> ids, std::vector<float> pos,
                         std::optional<std::vector<float>> delta, bool mouse) {
-    CanvasMotionEvent e;
+    surface::MotionEvent e;
     e.action = action;
     e.pointerIds = std::move(ids);
     e.pointerPos = std::move(pos);
@@ -410,18 +410,18 @@ void Canvas::OnInputUpdate() {
     };
     bool moving = !moves.empty();
     if (!moving && !downs.empty()) {
-        send(CanvasMotionEvent::ACTION_DOWN, downs, 0, 1, false);
-        send(CanvasMotionEvent::ACTION_POINTER_DOWN, downs, 1, downs.size() - 1, true);
+        send(surface::MotionEvent::ACTION_DOWN, downs, 0, 1, false);
+        send(surface::MotionEvent::ACTION_POINTER_DOWN, downs, 1, downs.size() - 1, true);
     } else {
-        send(CanvasMotionEvent::ACTION_POINTER_DOWN, downs, 0, downs.size(), true);
+        send(surface::MotionEvent::ACTION_POINTER_DOWN, downs, 0, downs.size(), true);
     }
-    send(CanvasMotionEvent::ACTION_MOVE, moves, 0, moves.size(), false);
-    send(CanvasMotionEvent::ACTION_CANCEL, cancels, 0, cancels.size(), false);
+    send(surface::MotionEvent::ACTION_MOVE, moves, 0, moves.size(), false);
+    send(surface::MotionEvent::ACTION_CANCEL, cancels, 0, cancels.size(), false);
     if (!moving && !ups.empty()) {
-        send(CanvasMotionEvent::ACTION_POINTER_UP, ups, 1, ups.size() - 1, true);
-        send(CanvasMotionEvent::ACTION_UP, ups, 0, 1, false);
+        send(surface::MotionEvent::ACTION_POINTER_UP, ups, 1, ups.size() - 1, true);
+        send(surface::MotionEvent::ACTION_UP, ups, 0, 1, false);
     } else {
-        send(CanvasMotionEvent::ACTION_POINTER_UP, ups, 0, ups.size(), true);
+        send(surface::MotionEvent::ACTION_POINTER_UP, ups, 0, ups.size(), true);
     }
 }
 
@@ -440,19 +440,19 @@ void Canvas::PollMouse() {
         if (onMouseButton_ == -1) {
             onMouseButton_ = 0;
             onMousePosition_ = {mx, my, 0};
-            action = CanvasMotionEvent::ACTION_DOWN;
+            action = surface::MotionEvent::ACTION_DOWN;
         } else {
             auto dx = static_cast<int32_t>(mx - onMousePosition_[0]);
             auto dy = static_cast<int32_t>(my - onMousePosition_[1]);
             if (dx * dx + dy * dy >= 1) {
                 onMousePosition_ = {mx, my, 0};
-                action = CanvasMotionEvent::ACTION_MOVE;
+                action = surface::MotionEvent::ACTION_MOVE;
             }
         }
     } else if (onMouseButton_ == 0) {
         onMouseButton_ = -1;
         onMousePosition_ = {mx, my, 0};
-        action = CanvasMotionEvent::ACTION_UP;
+        action = surface::MotionEvent::ACTION_UP;
     }
     if (action != -1) SendMotion(action, {0}, {mx, top(my)}, std::nullopt, true);
 
@@ -460,10 +460,10 @@ void Canvas::PollMouse() {
     bool right = in.MouseButtonHeld(1) || in.MouseButtonPressed(1);
     if (right && !onMouseRight_) {
         onMouseRight_ = true;
-        OnKeyDown(host::key::Keypad0 + 4, KeyEvent(0, host::key::Keypad0 + 4));
+        OnKeyDown(host::key::Keypad0 + 4, ui::KeyEvent(0, host::key::Keypad0 + 4));
     } else if (!right && onMouseRight_) {
         onMouseRight_ = false;
-        OnKeyUp(host::key::Keypad0 + 4, KeyEvent(1, host::key::Keypad0 + 4));
+        OnKeyUp(host::key::Keypad0 + 4, ui::KeyEvent(1, host::key::Keypad0 + 4));
     }
 
     // Wheel: a two-finger pinch. The latch may run more than once in a frame; the wheel steps of
@@ -478,15 +478,15 @@ void Canvas::PollMouse() {
         if (!onMousePinch_) {
             onMousePinch_ = true;
             p = {mx, top(my), mx + 500, top(my)};
-            SendMotion(CanvasMotionEvent::ACTION_DOWN, {0}, {p[0], p[1]}, std::nullopt, true);
-            SendMotion(CanvasMotionEvent::ACTION_POINTER_2_DOWN, {0, 1}, both(), std::nullopt, true);
+            SendMotion(surface::MotionEvent::ACTION_DOWN, {0}, {p[0], p[1]}, std::nullopt, true);
+            SendMotion(surface::MotionEvent::ACTION_POINTER_2_DOWN, {0, 1}, both(), std::nullopt, true);
         }
         p[2] += w * 200;
-        SendMotion(CanvasMotionEvent::ACTION_MOVE, {0, 1}, both(), std::nullopt, true);
+        SendMotion(surface::MotionEvent::ACTION_MOVE, {0, 1}, both(), std::nullopt, true);
         onMousePinchTime_ = now;
     } else if (onMousePinch_ && now - onMousePinchTime_ >= 500) {
         onMousePinch_ = false;
-        SendMotion(CanvasMotionEvent::ACTION_POINTER_2_UP, {0, 1}, both(), std::nullopt, true);
+        SendMotion(surface::MotionEvent::ACTION_POINTER_2_UP, {0, 1}, both(), std::nullopt, true);
     }
 }
 

@@ -33,7 +33,9 @@ namespace ui {
 class Graphics;
 }
 class JThread;
+namespace surface {
 class SurfaceBase;
+}
 struct CaptureState;
 
 class FormManagerBase {
@@ -134,7 +136,7 @@ public:
     /// and saves each shot through the device; returns at once (UI thread). Updates stay paused
     /// meanwhile. `fullscreen` switches to full screen for the capture. Ignored while a capture
     /// runs.
-    void Capture(SurfaceBase* view, std::optional<std::vector<String>> captureTables,
+    void Capture(surface::SurfaceBase* view, std::optional<std::vector<String>> captureTables,
                  OnCaptureCompleted method, bool saveToTmpDirectory, bool fullscreen);
     bool IsCapturing() const { return capturing_.load(); }
     /// The store-screenshot sizes: portrait, or landscape when the game is.

@@ -32,7 +32,7 @@ struct CaptureState {
     std::vector<String> table;
     IApplication* app = nullptr;
     FormManagerBase* manager = nullptr;
-    SurfaceBase* view = nullptr;
+    surface::SurfaceBase* view = nullptr;
     FormManagerBase::OnCaptureCompleted method;
     bool saveToTmp = false;
     bool wasPaused = false;
@@ -108,10 +108,10 @@ ByteArray ReadAndRemove(const std::filesystem::path& file) {
     return ByteArray(std::move(bytes));
 }
 
-// The view's rectangle in screen pixels: x, y (from the top), width, height. The surfaces
-// report a rectangle of their own once they are laid out by the touch surfaces; until then a
-// surface covers the screen.
-std::array<int32_t, 4> SurfaceRect(const SurfaceBase* /*view*/) {
+// The view's rectangle in screen pixels: x, y (from the top), width, height; the whole screen
+// without a view.
+std::array<int32_t, 4> SurfaceRect(const surface::SurfaceBase* view) {
+    if (view != nullptr) return {view->GetX(), view->GetY(), view->GetWidth(), view->GetHeight()};
     host::Engine* engine = host::Engine::Current();
     return {0, 0, engine ? engine->ScreenWidth() : 0, engine ? engine->ScreenHeight() : 0};
 }
@@ -173,7 +173,7 @@ std::vector<String> FormManagerBase::DefaultCaptureTable(bool landscape) {
     return {"1242:2208,_1242_2208_55inch", "2048:2732,_2048_2732_129inch"};
 }
 
-void FormManagerBase::Capture(SurfaceBase* view, std::optional<std::vector<String>> captureTables,
+void FormManagerBase::Capture(surface::SurfaceBase* view, std::optional<std::vector<String>> captureTables,
                               OnCaptureCompleted method, bool saveToTmpDirectory, bool fullscreen) {
     IApplication* app = IApplication::GetCurrentApp();
     if (app == nullptr || capturing_.load()) return;

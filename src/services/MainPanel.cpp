@@ -42,14 +42,10 @@ MainPanel::MainPanel(const String& label, const String& text, int32_t maxLength,
 MainPanel::~MainPanel() = default;
 
 int32_t MainPanel::GetStringWidth(const String& text) {
-    // The default font's glyphs: a simple character is half as wide as the font is high, any
-    // other as wide. The fonts' own measuring takes over once they measure rendered text.
     Font font;
-    int32_t h = font.PixelHeight();
-    int32_t w = 0;
-    for (char16_t c : text.View())
-        w += IsSimpleChara(c) ? h / 2 : h;
-    return w;
+    int32_t width = font.StringWidth(text);
+    font.Dispose();
+    return width;
 }
 
 void MainPanel::Init(const String& label, const String& text, int32_t maxLength, int32_t inputMode,

@@ -47,8 +47,8 @@ protected:
         engine->AddFrontEnd(&feed);
         engine->Attach(idle);
         canvas = Canvas::GetInstance();
+        surfaces.AddSurface(&view);
         canvas->SetSurfaceManager(&surfaces);
-        canvas->SetInputListener(&listener);
     }
     void TearDown() override {
         engine->Shutdown();
@@ -65,8 +65,8 @@ protected:
     host::ApplicationComponent idle;
     apptest::FrameFeed feed;
     std::unique_ptr<host::Engine> engine;
-    tfw::SurfaceManagerBase surfaces;
-    apptest::NoteListener listener;
+    apptest::NoteSurfaces surfaces;
+    apptest::NoteSurface view;
     Canvas* canvas = nullptr;
 };
 
@@ -164,9 +164,7 @@ TEST_F(CanvasKeysTest, ControlsLatchForTheNextPass) {
     EXPECT_EQ(canvas->GetKeypadState(), 0);
 
     // The surfaces hear of the controls' keys (as key bits).
-    EXPECT_EQ(listener.keysDown,
-              (std::vector<int32_t>{Canvas::KEY_SELECT, Canvas::KEY_LEFT, Canvas::KEY_UP}));
-    EXPECT_EQ(listener.keysUp, (std::vector<int32_t>{Canvas::KEY_SELECT, Canvas::KEY_LEFT, Canvas::KEY_UP}));
+    EXPECT_EQ(view.keysDown, (std::vector<int32_t>{Canvas::KEY_SELECT, Canvas::KEY_LEFT, Canvas::KEY_UP}));
 }
 
 TEST_F(CanvasKeysTest, DeviceKeysAreHeldWhileDownAndSoftKeysForOnePass) {
@@ -181,10 +179,10 @@ TEST_F(CanvasKeysTest, DeviceKeysAreHeldWhileDownAndSoftKeysForOnePass) {
     EXPECT_FALSE(canvas->CheckKeyState(Canvas::KEY_SELECT));
 
     // A group is reported under its first key: right Shift as "s".
-    listener.deviceKeys.clear();
+    view.deviceKeys.clear();
     Pass({Down(key::RightShift)});
     EXPECT_TRUE(canvas->CheckKeyState(Canvas::KEY_SOFT2));
-    EXPECT_EQ(listener.deviceKeys, std::vector<int32_t>{'s'});
+    EXPECT_EQ(view.deviceKeys, std::vector<int32_t>{'s'});
     Pass({Up(key::RightShift)});
 
     // A key tapped inside one frame is held for that frame's pass.

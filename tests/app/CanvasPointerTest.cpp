@@ -8,10 +8,9 @@
 #include "core/JSystem.h"
 #include "host/KeyCode.h"
 
+using apptest::Motion;
 using host::HostEventType;
 using tfw::Canvas;
-using tfw::CanvasMotionEvent;
-using Motion = CanvasMotionEvent;
 
 namespace {
 
@@ -22,7 +21,10 @@ protected:
         Start(240, 280);
         Run(10);  // frame 10: touches of the next frame count
     }
-    std::vector<Motion> Take() { return app->listener.TakeFirst(&app->view); }
+    std::vector<Motion> Take() {
+        app->overlay.Take();
+        return app->view.Take();
+    }
 };
 
 host::HostEvent TouchAt(HostEventType type, int32_t finger, float x, float y) {
@@ -55,10 +57,9 @@ TEST_F(CanvasPointerEarlyTest, TouchesOfTheFirstTenFramesAreIgnored) {
     Frame({TouchAt(HostEventType::PointerUp, 0, 10, 10)});
     Run(7);
     Frame({TouchAt(HostEventType::PointerDown, 0, 10, 10)});  // frame 10
-    EXPECT_TRUE(app->listener.motions.empty());
+    EXPECT_TRUE(app->view.motions.empty());
     Frame({TouchAt(HostEventType::PointerMove, 0, 12, 10)});
-    EXPECT_EQ(NoDeltas(app->listener.TakeFirst(&app->view)),
-              std::vector<Motion>{Event(Motion::ACTION_MOVE, {0}, {12, 10})});
+    EXPECT_EQ(NoDeltas(app->view.Take()), std::vector<Motion>{Event(Motion::ACTION_MOVE, {0}, {12, 10})});
 }
 
 TEST_F(CanvasPointerTest, FingersBecomeDownsMovesAndUpsGroupedByPass) {
@@ -66,9 +67,9 @@ TEST_F(CanvasPointerTest, FingersBecomeDownsMovesAndUpsGroupedByPass) {
     Frame(
         {TouchAt(HostEventType::PointerDown, 0, 10, 20), TouchAt(HostEventType::PointerDown, 1, 50.7f, 60)});
     // Every surface hears every event, the last surface first.
-    ASSERT_EQ(app->listener.motions.size(), 4u);
-    EXPECT_EQ(app->listener.motions[0].surface, &app->overlay);
-    EXPECT_EQ(app->listener.motions[1].surface, &app->view);
+    ASSERT_EQ(app->order.size(), 4u);
+    EXPECT_EQ(app->order[0], &app->overlay);
+    EXPECT_EQ(app->order[1], &app->view);
     std::vector<Motion> got = Take();
     EXPECT_EQ(NoDeltas(got),
               (std::vector<Motion>{Event(Motion::ACTION_DOWN, {0}, {10, 20}), Event(517, {1}, {50, 60})}));

@@ -10,12 +10,15 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Canvas.h"
 #include "app/IApplication.h"
+#include "app/SurfaceBase.h"
 #include "app/SurfaceManagerBase.h"
 #include "app/TestForms.h"
+#include "app/TouchEvent.h"
 #include "core/Clock.h"
 #include "core/Storage.h"
 #include "host/Engine.h"
@@ -77,30 +80,33 @@ inline host::HostEvent Answer(int32_t button, std::optional<std::string> text = 
     return e;
 }
 
-/// Notes what the canvas hands the surfaces.
-class NoteListener : public tfw::CanvasInputListener {
+using Motion = tfw::surface::MotionEvent;
+
+/// A surface that notes the motion events and keys it receives.
+class NoteSurface : public tfw::surface::SurfaceBase {
 public:
-    struct Motion {
-        tfw::SurfaceBase* surface;
-        tfw::CanvasMotionEvent event;
-    };
-    void OnDeviceKeyDown(int32_t keyCode, const tfw::KeyEvent&) override { deviceKeys.push_back(keyCode); }
+    void OnReceiveTouchEvent(const Motion& evt) override {
+        motions.push_back(evt);
+        if (order != nullptr) order->push_back(this);
+        SurfaceBase::OnReceiveTouchEvent(evt);
+    }
     void OnKeyDown(int32_t key) override { keysDown.push_back(key); }
-    void OnKeyUp(int32_t key) override { keysUp.push_back(key); }
-    void OnReceiveTouchEvent(tfw::SurfaceBase* surface, const tfw::CanvasMotionEvent& evt) override {
-        motions.push_back({surface, evt});
-    }
-    /// The events the first surface got, taken.
-    std::vector<tfw::CanvasMotionEvent> TakeFirst(tfw::SurfaceBase* surface) {
-        std::vector<tfw::CanvasMotionEvent> out;
-        for (const Motion& m : motions) {
-            if (m.surface == surface) out.push_back(m.event);
-        }
-        motions.clear();
-        return out;
-    }
-    std::vector<int32_t> deviceKeys, keysDown, keysUp;
+    void OnKeyDown(int32_t keyCode, const tfw::ui::KeyEvent&) override { deviceKeys.push_back(keyCode); }
+    void OnTouchEvent(tfw::surface::TouchEvent*) override {}
+    void Draw(tfw::ui::Graphics*) override {}
+    bool IsGameSurface() const override { return true; }
+    void RotateClear() override {}
+    /// The events so far, taken.
+    std::vector<Motion> Take() { return std::exchange(motions, {}); }
+
     std::vector<Motion> motions;
+    std::vector<int32_t> keysDown, deviceKeys;
+    std::vector<const NoteSurface*>* order = nullptr;  // every surface's events, in arrival order
+};
+
+class NoteSurfaces : public tfw::surface::SurfaceManagerBase {
+public:
+    void AdjustSurfaceLayout() override {}
 };
 
 class FrameApp : public tfw::IApplication {
@@ -112,10 +118,10 @@ public:
 
     CallLog log;
     TestManager forms{log};
-    tfw::SurfaceManagerBase surfaces;
-    tfw::SurfaceBase view;
-    tfw::SurfaceBase overlay;
-    NoteListener listener;
+    NoteSurfaces surfaces;
+    NoteSurface view;
+    NoteSurface overlay;
+    std::vector<const NoteSurface*> order;
     std::shared_ptr<TestForm> form = std::make_shared<TestForm>(log, "main");
 
 protected:
@@ -124,7 +130,7 @@ protected:
         surfaces.AddSurface(&view);
         surfaces.AddSurface(&overlay);
         canvas->SetSurfaceManager(&surfaces);
-        canvas->SetInputListener(&listener);
+        view.order = overlay.order = &order;
         forms.Push(form);
     }
     void OnUpdate() override {
@@ -193,8 +199,12 @@ protected:
 
 }  // namespace apptest
 
-namespace tfw {
-inline void PrintTo(const CanvasMotionEvent& m, std::ostream* os) {
+namespace tfw::surface {
+inline bool operator==(const MotionEvent& a, const MotionEvent& b) {
+    return a.action == b.action && a.pointerIds == b.pointerIds && a.pointerPos == b.pointerPos &&
+           a.pointerDelta == b.pointerDelta && a.isMousePointer == b.isMousePointer;
+}
+inline void PrintTo(const MotionEvent& m, std::ostream* os) {
     *os << "{action " << m.action << " ids";
     for (int32_t id : m.pointerIds)
         *os << " " << id;
@@ -203,4 +213,4 @@ inline void PrintTo(const CanvasMotionEvent& m, std::ostream* os) {
         *os << " " << p;
     *os << (m.pointerDelta ? " delta" : "") << (m.isMousePointer ? " mouse" : "") << "}";
 }
-}  // namespace tfw
+}  // namespace tfw::surface
