@@ -27,6 +27,7 @@ FormManagerBase::FormManagerBase() = default;
 FormManagerBase::~FormManagerBase() {
     // A worker still initialising forms must not outlive the stack it works on.
     StopAsyncThread();
+    StopCapture();
 }
 
 // The stack ---------------------------------------------------------------------------------

@@ -25,64 +25,6 @@ namespace {
 using namespace touchrig;
 using tfw::surface::SurfaceManagerBase;
 
-// Stands in for the canvas's touch gathering: the frame's touches of the host, as motion events
-// for every surface (the last first), downs, moves, cancels and ups in that order.
-void GatherTouches(host::Engine& engine, SurfaceManagerBase& surfaces) {
-    struct Pointer {
-        int32_t id;
-        float x, y;
-    };
-    std::vector<Pointer> downs, moves, cancels, ups;
-    for (const host::Touch& t : engine.Input().Touches()) {
-        Pointer p{t.fingerId, static_cast<float>(static_cast<int32_t>(t.x)),
-                  static_cast<float>(engine.ScreenHeight() - static_cast<int32_t>(t.y))};
-        switch (t.phase) {
-            case host::TouchPhase::Began:
-                downs.push_back(p);
-                break;
-            case host::TouchPhase::Moved:
-                moves.push_back(p);
-                break;
-            case host::TouchPhase::Ended:
-                ups.push_back(p);
-                break;
-            case host::TouchPhase::Canceled:
-                cancels.push_back(p);
-                break;
-            case host::TouchPhase::Stationary:
-                break;
-        }
-    }
-    auto send = [&](int32_t action, const std::vector<Pointer>& list, size_t from, size_t count, bool bits) {
-        if (count == 0) return;
-        std::vector<int32_t> ids;
-        std::vector<float> pos;
-        for (size_t i = from; i < from + count; ++i) {
-            ids.push_back(list[i].id);
-            pos.insert(pos.end(), {list[i].x, list[i].y});
-            if (bits) action |= 256 << list[i].id;
-        }
-        MotionEvent e(action, ids, pos, std::vector<float>(3 * count, 0.0f), false);
-        std::vector<tfw::surface::SurfaceBase*>& list2 = surfaces.GetSurfaceList();
-        for (size_t i = list2.size(); i-- > 0;)
-            list2[i]->OnReceiveTouchEvent(e);
-    };
-    if (moves.empty() && !downs.empty()) {
-        send(MotionEvent::ACTION_DOWN, downs, 0, 1, false);
-        send(MotionEvent::ACTION_POINTER_DOWN, downs, 1, downs.size() - 1, true);
-    } else {
-        send(MotionEvent::ACTION_POINTER_DOWN, downs, 0, downs.size(), true);
-    }
-    send(MotionEvent::ACTION_MOVE, moves, 0, moves.size(), false);
-    send(MotionEvent::ACTION_CANCEL, cancels, 0, cancels.size(), false);
-    if (moves.empty() && !ups.empty()) {
-        send(MotionEvent::ACTION_POINTER_UP, ups, 1, ups.size() - 1, true);
-        send(MotionEvent::ACTION_UP, ups, 0, 1, false);
-    } else {
-        send(MotionEvent::ACTION_POINTER_UP, ups, 0, ups.size(), true);
-    }
-}
-
 int64_t Frame() {
     return host::Engine::Current()->FrameCount();
 }
@@ -174,53 +116,50 @@ protected:
             log.push_back(std::to_string(Frame()) + " failed: " + e.what());
         }
     }
-    void OnDraw() override {
-        GatherTouches(*host::Engine::Current(), surfaces);
-        forms.OnDraw();
-    }
+    void OnDraw() override { forms.OnDraw(); }
     const tfw::ConfigOverrides* GetConfig() const override { return &config_; }
 
 private:
     tfw::ConfigOverrides config_;
 };
 
-// Finger positions are written 13 pixels below the point they mean: a finger on a 240 dpi screen
-// lands that far above where it touches.
+// Touch-screen fingers, gathered by the canvas. Finger positions are written 13 pixels below the
+// point they mean: a finger on a 240 dpi screen lands that far above where it touches.
 constexpr const char* kScript = R"(# a tap within one frame on button 1
-20 down 0 30 43
-20 up 0 30 43
+20 touch down 0 30 43
+20 touch up 0 30 43
 # press and release on button 2 in two frames
-24 down 0 130 43
-26 up 0 130 43
+24 touch down 0 130 43
+26 touch up 0 130 43
 # off button 1 onto button 2, back, and released on 1
-30 down 0 30 43
-32 move 0 130 43
-34 move 0 30 43
-36 up 0 30 43
+30 touch down 0 30 43
+32 touch move 0 130 43
+34 touch move 0 30 43
+36 touch up 0 30 43
 # the grid list: two steps, then less than a step past them
-40 down 0 20 143
-42 move 0 45 143
-44 move 0 49 143
-46 up 0 49 143
+40 touch down 0 20 143
+42 touch move 0 45 143
+44 touch move 0 49 143
+46 touch up 0 49 143
 # the rows: from row 2 to row 7
-50 down 0 100 218
-52 move 0 100 268
-54 up 0 100 268
+50 touch down 0 100 218
+52 touch move 0 100 268
+54 touch up 0 100 268
 # two fingers on the rows: the second lands, both move apart twice, both lift
-60 down 0 50 213
-62 down 1 80 253
-64 move 0 48 211
-64 move 1 86 261
-66 move 0 46 209
-66 move 1 92 269
-68 up 0 46 209
-68 up 1 92 269
+60 touch down 0 50 213
+62 touch down 1 80 253
+64 touch move 0 48 211
+64 touch move 1 86 261
+66 touch move 0 46 209
+66 touch move 1 92 269
+68 touch up 0 46 209
+68 touch up 1 92 269
 # the pad's button, over a region of the view
-70 down 0 30 313
-70 up 0 30 313
+70 touch down 0 30 313
+70 touch up 0 30 313
 # button 2 fails once on its click
-80 down 0 130 43
-80 up 0 130 43
+80 touch down 0 130 43
+80 touch up 0 130 43
 )";
 
 TEST(TouchEndToEndTest, ScriptedTouchesGiveTheGoldenEvents) {
