@@ -74,6 +74,7 @@ void IApplication::JoinAsyncConnectWorker() {
 void IApplication::InstallDrawHooks(bool install) {
     using graphics::DrawHooks;
     if (!install) {
+        Font::SetScaleRatioQuery(nullptr);
         DrawHooks::IsMainWindowOnTop = nullptr;
         DrawHooks::IsFormChanging = nullptr;
         DrawHooks::IsApplicationRendering = nullptr;
@@ -94,6 +95,10 @@ void IApplication::InstallDrawHooks(bool install) {
         IApplication* app = GetCurrentApp();
         return app != nullptr && app->IsRendering();
     };
+    Font::SetScaleRatioQuery([] {
+        IApplication* app = GetCurrentApp();
+        return app != nullptr ? app->GetScaleRatio(false) : 100.0f;
+    });
 }
 
 bool IApplication::IsRendering() const {

@@ -362,6 +362,14 @@ float Font::_stringWidthF(const TextFormat* lf, const String& source) {
     return w * 100 / r;
 }
 
+float Font::MeasureAsIs(const String& text) {
+    return OnUi([&]() -> float {
+        if (text.IsNull() || IsDisposed()) return 0;
+        UpdateGUIFont();
+        return GUI::CalcTextWidth(text, *guiStyle_);
+    });
+}
+
 int32_t Font::StringWidth2(const TextFormat* lf, const String& text) {
     return ToInt(StringWidthF2(lf, text) + 0.01f);
 }

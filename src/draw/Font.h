@@ -148,6 +148,8 @@ public:
     int32_t StringWidth(const TextFormat* lf, const String& text);
     /// The engine's width in logical pixels; 0 for a null text or a disposed font.
     float StringWidthF(const TextFormat* lf, const String& text);
+    /// The engine's width of the text as it is: not translated, no mark-up, no localised size.
+    float MeasureAsIs(const String& text);
     int32_t StringWidth2(const TextFormat* lf, const String& text);
     /// The marked-up text laid out on one line.
     float StringWidthF2(const TextFormat* lf, const String& text);

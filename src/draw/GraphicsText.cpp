@@ -6,8 +6,10 @@
 
 #include "core/LanguageHooks.h"
 #include "core/Log.h"
+#include "draw/Balloon.h"
 #include "draw/GL.h"
 #include "draw/Graphics.h"
+#include "draw/Offscreen.h"
 #include "draw/TextFormat.h"
 #include "draw/TextLayout.h"
 #include "resources/Image.h"
@@ -286,9 +288,9 @@ namespace {
 
 // Draws the image's recorded texts where the image is drawn, scaled with it: `source` is the
 // drawn part of the image, `destination` where it lands (left, top, right, bottom).
-void ReplayImageTexts(Graphics& g, Image& image, const RectangleF& source, const RectangleF& destination) {
+void ReplayImageTexts(Graphics& g, Image& image, const RectangleF& source, const RectangleF& destination,
+                      float s) {
     if (image.textRenderTasks_.empty()) return;
-    const float s = std::min(destination.Width() / source.Width(), destination.Height() / source.Height());
     static Font _drawBitmapFont;
     g.ClipRect(destination.left, destination.top, destination.Width(), destination.Height(), true);
     const int32_t colour = g.GetColor();
@@ -310,11 +312,41 @@ void ReplayImageTexts(Graphics& g, Image& image, const RectangleF& source, const
     }
 }
 
+// The recorded balloons, likewise; a balloon queued from an offscreen layer maps its clip with
+// the layer's transform (y turned over).
+void ReplayImageBalloons(Graphics& g, Image& image, const RectangleF& source, const RectangleF& destination,
+                         float s) {
+    if (image.balloonRenderTasks_.empty()) return;
+    g.ClipRect(destination.left, destination.top, destination.Width(), destination.Height(), true);
+    Font::PushLocalizeSetting(false);
+    Finally restore{[&] {
+        Font::PopLocalizeSetting();
+        g.PopClip();
+    }};
+    for (const Image::BalloonRenderTask& task : image.balloonRenderTasks_) {
+        if (!task.Balloon) continue;
+        Matrix4x4 matrix = Matrix4x4::Identity();
+        if (task.Offscreen != nullptr) {
+            matrix = task.Offscreen->GetDynamicsTransform();
+            matrix.m[13] = -matrix.m[13];
+        }
+        Balloon& balloon = *task.Balloon;
+        const float kept = balloon.scale2_;
+        balloon.scale2_ *= s;
+        Finally back{[&] { balloon.scale2_ = kept; }};
+        balloon.Draw(g, destination.left + s * (task.X - source.left),
+                     destination.top + s * (task.Y - source.top), matrix);
+    }
+}
+
 // The image drawing calls the replay through this hook.
 const bool installReplay_ = [] {
     Graphics::imageTaskReplay_ = [](Graphics& g, Image& image, const RectangleF& source,
                                     const RectangleF& destination) {
-        ReplayImageTexts(g, image, source, destination);
+        const float s =
+            std::min(destination.Width() / source.Width(), destination.Height() / source.Height());
+        ReplayImageTexts(g, image, source, destination, s);
+        ReplayImageBalloons(g, image, source, destination, s);
     };
     return true;
 }();

@@ -73,7 +73,7 @@ public:
         int32_t borderColor_ = -1;
 
     private:
-        void DrawPictograph(ui::Graphics& g, float x, float y, float boxTop, float boxHeight);
+        void DrawPictograph(ui::Graphics& g, float x, float y, float top, float boxTop, float boxHeight);
         std::u16string building_;  // the run's text while it is laid out
         friend class TextLayout;
     };

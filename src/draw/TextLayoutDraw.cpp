@@ -10,6 +10,8 @@
 #include "draw/Graphics.h"
 #include "draw/TextFormat.h"
 #include "draw/TextLayout.h"
+#include "resources/ResourceManager.h"
+#include "resources/Seb.h"
 
 namespace tfw {
 
@@ -125,7 +127,7 @@ int32_t TextLayout::TextBlock::Draw(Graphics& g, float x, float y, float boxTop,
 
     if (isPictograph_) {
         if (n == 0) return 0;
-        DrawPictograph(g, px, py, boxTop, boxHeight);
+        DrawPictograph(g, px, py, top, boxTop, boxHeight);
         return 1;
     }
     const int32_t length = text_.Size();
@@ -150,12 +152,60 @@ void TextLayout::TextBlock::DrawStringBold(Graphics& g, const Font& font, const 
     g.DrawStringBold(text, x, y, color);
 }
 
-void TextLayout::TextBlock::DrawPictograph(Graphics& g, float x, float y, float boxTop, float boxHeight) {
+void TextLayout::TextBlock::DrawPictograph(Graphics& g, float x, float y, float top, float boxTop,
+                                           float boxHeight) {
     if (pictographParam_.empty() || !pictographVisible_) return;
     const Pictograph* p = GetPictograph(pictographParam_[0]);
-    if (p == nullptr || p->Seb == nullptr) return;
-    // Drawing the sprite frames needs the sprite sets; they are drawn once those exist.
-    (void)g, (void)x, (void)y, (void)boxTop, (void)boxHeight;
+    if (p == nullptr || p->Seb == nullptr || p->Seb->GetMaxFrame() < 1 || !font_) return;
+    Seb& seb = *p->Seb;
+    const auto& args = pictographParam_;
+    auto given = [&args](size_t i) { return args.size() > i && !args[i].IsNullOrEmpty(); };
+    int32_t frame = given(1) ? FrameArgument(args[1]) : p->Frame;
+    const int32_t wait = given(2) ? JInteger::ParseInt(args[2]) : p->Wait;
+    const int32_t px = given(3) ? JInteger::ParseInt(args[3]) : p->X;
+    const int32_t py = given(4) ? JInteger::ParseInt(args[4]) : p->Y;
+    const int32_t frames = seb.GetMaxFrame();
+    if (frame == -1) frame = (parent_->draw_ / std::max(wait, 1)) % frames;
+    frame = std::clamp(frame, 0, frames - 1);
+    const float k = static_cast<float>(font_->GetHeight()) / 12;
+    if (boxHeight != -1) {
+        const std::array<int16_t, 4>& r = seb.GetBoundingRect(frame);
+        const float t = top + static_cast<float>(py) + k * static_cast<float>(r[1]);
+        const float b = t + k * static_cast<float>(r[3]);
+        if (b < boxTop || boxTop + boxHeight < t) return;
+    }
+    ResourceManager* manager = seb.GetManager();
+    if (manager == nullptr) return;
+    for (const int32_t* sp : seb.GetSprites(frame)) {
+        if (sp == nullptr || sp[Seb::SP_TEX_ID] < 0) continue;
+        const auto imageNo = static_cast<size_t>(sp[Seb::SP_TEX_ID]);
+        if (imageNo >= manager->img.size() || !manager->img[imageNo]) continue;
+        const int32_t blend = sp[Seb::SP_BLEND];
+        bool pushedMode = false;
+        if (blend >= 1 && blend <= 3) {
+            int32_t a = static_cast<int32_t>(static_cast<uint32_t>(sp[Seb::SP_COLOR]) >> 24);
+            const int32_t ratio = g.GetRenderModeSrcRatio();
+            if (g.GetRenderModeOperator() == Graphics::OP_REPL && ratio != 255) {
+                a = a * ratio >= 65280 ? 255 : a * ratio / 255;
+            }
+            if (blend == 1) g.PushRenderMode(Graphics::OP_ADD, a, 255 - a);
+            if (blend == 2) g.PushRenderMode(Graphics::OP_ADD, a, 255);
+            if (blend == 3) g.PushRenderMode(Graphics::OP_SUB, a, 255);
+            pushedMode = true;
+        }
+        const bool pushedMatrix = !p->Transform.IsIdentity();
+        if (pushedMatrix) g.PushMatrix(&p->Transform);
+        Finally pop{[&] {
+            if (pushedMatrix) g.PopMatrix();
+            if (pushedMode) g.PopRenderMode();
+        }};
+        const float w = static_cast<float>(sp[Seb::SP_W]), h = static_cast<float>(sp[Seb::SP_H]);
+        g.DrawScaledImage(manager->img[imageNo].get(),
+                          x + static_cast<float>(px) + k * static_cast<float>(sp[Seb::SP_TRANS_X]),
+                          y + static_cast<float>(py) + k * static_cast<float>(sp[Seb::SP_TRANS_Y]),
+                          static_cast<float>(ToInt(k * w + 0.01f)), static_cast<float>(ToInt(k * h + 0.01f)),
+                          sp[Seb::SP_U], sp[Seb::SP_V], sp[Seb::SP_W], sp[Seb::SP_H]);
+    }
 }
 
 float TextLayout::PictographWidth(const std::vector<String>& args, const Font& work) {
@@ -166,12 +216,23 @@ float TextLayout::PictographWidth(const std::vector<String>& args, const Font& w
     if (args.size() > 1 && !args[1].IsNullOrEmpty()) frame = FrameArgument(args[1]);
     int32_t x = p->X;
     if (args.size() > 3 && !args[3].IsNullOrEmpty()) x = JInteger::ParseInt(args[3]);
-    (void)frame;
-    float right = 0, bottom = 0;  // the set's bounding corner: none without a sprite set
+    float right = 0, bottom = 0;  // the set's bounding corner; none without a set
+    if (p->Seb != nullptr) {
+        if (frame == -1 || p->Seb->GetMaxFrame() < 1) {
+            const std::array<int32_t, 4>& r = p->Seb->GetBoundingRect();
+            right = static_cast<float>(r[0] + r[2]);
+            bottom = static_cast<float>(r[1] + r[3]);
+        } else {
+            const std::array<int16_t, 4>& r =
+                p->Seb->GetBoundingRect(std::clamp(frame, 0, p->Seb->GetMaxFrame() - 1));
+            right = static_cast<float>(r[0] + r[2]);
+            bottom = static_cast<float>(r[1] + r[3]);
+        }
+    }
     p->Transform.MapPoints(right, bottom);
     const float k = static_cast<float>(work.GetHeight()) / 12;
-    return static_cast<float>(
-        ToInt(static_cast<float>(static_cast<int64_t>(x) + p->Margin + ToInt(right + 0.9f)) * k + 0.01f));
+    const double units = static_cast<double>(x) + p->Margin + ToInt(right + 0.9f);
+    return static_cast<float>(ToInt(units * k + 0.01));
 }
 
 // ---- Typewriter ----------------------------------------------------------------------------------

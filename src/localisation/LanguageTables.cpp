@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/Storage.h"
 #include "core/StringUtil.h"
+#include "draw/Font.h"
 #include "localisation/BuiltinTextTable.h"
 #include "localisation/Language.h"
 #include "localisation/LanguagePack.h"
@@ -58,6 +59,13 @@ void Language::InstallHooks() {
     LanguageHooks::SetConvertLanguagePack([](const String& name, ByteArray bytes) {
         return LanguagePack::ConvertLanguagePack(name, std::move(bytes));
     });
+    // The pack's font scale goes to the drawing engine's fonts, and its estimate measures with them.
+    LanguagePack::SetFontHooks({[](const String& text) {
+                                    Font font;
+                                    return static_cast<int32_t>(font.MeasureAsIs(text) + 0.01f);
+                                },
+                                [](int32_t scale) { Font::SetScale(scale); },
+                                [](int32_t offset) { Font::SetOffset(static_cast<float>(offset)); }});
 }
 
 // Game text tables ----------------------------------------------------------------------------
