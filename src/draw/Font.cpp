@@ -26,6 +26,8 @@ std::function<float()>& ScaleRatioQuery() {
     return query;
 }
 
+constexpr int64_t kMaxHeight = 1 << 20;
+
 FontAsset Load(const String& path) {
     const Font::FontLoader& loader = Loader();
     return loader ? loader(path) : Resources::LoadFont(path);
@@ -168,7 +170,10 @@ void Font::SetSize(int32_t size, bool usePreset) {
         if (usePreset && size >= 0 && size < static_cast<int32_t>(HEIGHT.size())) {
             usedSize_ = HEIGHT[static_cast<size_t>(size)];
         }
-        usedSize_ = static_cast<int32_t>(static_cast<int64_t>(usedSize_) * fontScale_ / 100);
+        // Held within a million pixels either way, so that sums of heights stay in range (the
+        // engine draws at most Font's largest pixel size anyway).
+        usedSize_ = static_cast<int32_t>(
+            std::clamp<int64_t>(static_cast<int64_t>(usedSize_) * fontScale_ / 100, -kMaxHeight, kMaxHeight));
         if (guiStyle_) guiStyle_->fontSize = usedSize_;
     });
 }

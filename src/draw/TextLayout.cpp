@@ -326,7 +326,7 @@ void TextLayout::LayOut(const String& s) {
         for (size_t i = lineFirst; i < runs.size(); ++i) {
             TextBlock& b = *runs[i];
             b.x_ = x0;
-            b.y_ = lineTop + static_cast<float>((d - b.font_->GetHeight()) / 2);
+            b.y_ = lineTop + static_cast<float>((static_cast<int64_t>(d) - b.font_->GetHeight()) / 2);
             x0 += b.width_;
         }
         lineFirst = runs.size();
@@ -495,7 +495,7 @@ void TextLayout::LayOut(const String& s) {
 
         if (e) {
             placeLine();
-            lineTop += static_cast<float>(d + lineSpace_);
+            lineTop += static_cast<float>(static_cast<int64_t>(d) + lineSpace_);
             d = work.GetHeight();
             r = 0;
             newRun = true;

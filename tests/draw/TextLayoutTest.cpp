@@ -204,6 +204,16 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheBoxAndSizesCentreRuns) {
     EXPECT_EQ(Make(-1, -1, "ab<si=2>CD")->GetHeight(), 30);
 }
 
+TEST_F(TextLayoutTest, HostileSizesStayInRange) {
+    auto l = Make(200, 50, "<si=2147483647>x<si=-2147483647>y<br>z", 7);
+    EXPECT_EQ(l->GetTextBlocks().front()->font_->GetHeight(), 1 << 20);
+    tfw::ui::Graphics g;
+    g.ResetRender();
+    l->Flush();
+    l->Draw(g, 0, 0);  // the engine clamps the glyphs; nothing overflows on the way
+    Graphics::EndGUIGroup();
+}
+
 TEST_F(TextLayoutTest, AutoScaleShrinksUntilTheTextFits) {
     // Two lines in a box one line high: shrink a pixel at a time, then take the text's height.
     TextLayout l(true, true);
