@@ -108,10 +108,8 @@ struct V {
     static VI Mul16(VI a, VI b) { return _mm_mullo_epi16(a, b); }
     static VI Add16(VI a, VI b) { return _mm_add_epi16(a, b); }
     static VI PackUs16(VI a, VI b) { return _mm_packus_epi16(a, b); }
-    // (x + 128 + ((x + 128) >> 8)) >> 8 on 16-bit lanes.
     // (t * 257) >> 16 for t = x + 128 (added by the caller): Div255Fast(x) over 0..65407.
     static VI Div255Rounded(VI t) { return _mm_mulhi_epu16(t, _mm_set1_epi16(257)); }
-    static void Prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
 };
 constexpr int kLanes = 4;
 #include "host/RasterKernelBody.inc"
@@ -161,7 +159,6 @@ struct V {
     KATTR static VI Add16(VI a, VI b) { return _mm256_add_epi16(a, b); }
     KATTR static VI PackUs16(VI a, VI b) { return _mm256_packus_epi16(a, b); }
     KATTR static VI Div255Rounded(VI t) { return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257)); }
-    KATTR static void Prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
 };
 constexpr int kLanes = 8;
 #include "host/RasterKernelBody.inc"

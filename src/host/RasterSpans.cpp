@@ -163,32 +163,6 @@ uint8_t ToByte(float c) {
     return static_cast<uint8_t>(static_cast<int32_t>(static_cast<double>(c) * 255.0 + 0.5));
 }
 
-// Exact floor((start + i * step) / d), stepped one pixel at a time.
-struct Stepper {
-    int64_t q = 0, r = 0, qx = 0, rx = 0, d = 1;
-
-    void Init(Int128 start, Int128 step, int64_t den, bool stepping) {
-        d = den;
-        Int128 qq = start / den;
-        Int128 rr = start - qq * den;
-        if (rr < 0) rr += den, qq -= 1;
-        q = static_cast<int64_t>(qq);
-        r = static_cast<int64_t>(rr);
-        if (stepping) {
-            Int128 sq = step / den;
-            Int128 sr = step - sq * den;
-            if (sr < 0) sr += den, sq -= 1;
-            qx = static_cast<int64_t>(sq);
-            rx = static_cast<int64_t>(sr);
-        }
-    }
-    void Step() {
-        q += qx;
-        r += rx;
-        if (r >= d) r -= d, q += 1;
-    }
-};
-
 }  // namespace
 
 void SpanShader::BindPass(const PipelineState& state, const PassProperties& properties) {
@@ -396,6 +370,14 @@ void SpanShader::Shade(int32_t y, int32_t x, int32_t n, const SpanSetup& s) {
         Write(y, x, n, nullptr, Fragment(value), s.depth, s.constantDepth);
         return;
     }
+    const bool colourFlat = !state_.useVertexColor || (s.constant[kAttrR] && s.constant[kAttrG] &&
+                                                       s.constant[kAttrB] && s.constant[kAttrA]);
+    if (fastSpans_ && texels_ && colourFlat && state_.combine == TextureCombine::Modulate) {
+        for (int t : {kAttrU, kAttrV})
+            if (s.constant[t]) st[t] = Stepper{value[t], 0, 0, 0, 1};
+        ShadeTextured(y, x, n, s, st[kAttrU], st[kAttrV], value);
+        return;
+    }
     for (int32_t done = 0; done < n;) {
         const int32_t m = std::min(n - done, kChunk);
         for (int32_t i = 0; i < m; ++i) {
@@ -407,6 +389,63 @@ void SpanShader::Shade(int32_t y, int32_t x, int32_t n, const SpanSetup& s) {
             }
         }
         Write(y, x + done, m, fragScratch_, {}, s.depth ? s.depth + done : nullptr, s.constantDepth);
+        done += m;
+    }
+}
+
+// The image case: texels times one vertex colour. The same values as Fragment() gives, made a
+// row at a time; a 1:1 white span reads the texture's row in place.
+void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup& s, Stepper su, Stepper sv,
+                               const int64_t* value) {
+    Color32 vc{255, 255, 255, 255};
+    if (state_.useVertexColor)
+        vc = {Byte(value[kAttrR]), Byte(value[kAttrG]), Byte(value[kAttrB]), Byte(value[kAttrA])};
+    const bool white = vc == Color32{255, 255, 255, 255};
+    const bool rowFlat = sv.qx == 0 && sv.rx == 0;
+    const bool oneToOne = su.qx == 256 && su.rx == 0;
+    auto modulate = [&](Color32 t) {
+        if (white) return t;
+        return Color32{static_cast<uint8_t>(Mul255(t.r, vc.r)), static_cast<uint8_t>(Mul255(t.g, vc.g)),
+                       static_cast<uint8_t>(Mul255(t.b, vc.b)), static_cast<uint8_t>(Mul255(t.a, vc.a))};
+    };
+    for (int32_t done = 0; done < n;) {
+        const int32_t m = std::min(n - done, kChunk);
+        const Color32* frag = fragScratch_;
+        if (rowFlat) {
+            int64_t rowUp = sv.q >> 8;
+            if (repeat_) {
+                rowUp %= texH_;
+                if (rowUp < 0) rowUp += texH_;
+            } else {
+                rowUp = std::clamp<int64_t>(rowUp, 0, texH_ - 1);
+            }
+            const Color32* row =
+                texels_ + static_cast<size_t>(texH_ - 1 - rowUp) * static_cast<size_t>(texW_);
+            const int64_t first = su.q >> 8;
+            if (white && oneToOne && first >= 0 && first + m <= texW_) {
+                frag = row + first;
+                su.q += int64_t{256} * m;
+            } else {
+                for (int32_t i = 0; i < m; ++i) {
+                    int64_t c = su.q >> 8;
+                    if (repeat_) {
+                        c %= texW_;
+                        if (c < 0) c += texW_;
+                    } else {
+                        c = std::clamp<int64_t>(c, 0, texW_ - 1);
+                    }
+                    fragScratch_[i] = modulate(row[c]);
+                    su.Step();
+                }
+            }
+        } else {
+            for (int32_t i = 0; i < m; ++i) {
+                fragScratch_[i] = modulate(Texel(su.q, sv.q));
+                su.Step();
+                sv.Step();
+            }
+        }
+        Write(y, x + done, m, frag, {}, s.depth ? s.depth + done : nullptr, s.constantDepth);
         done += m;
     }
 }

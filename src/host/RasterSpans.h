@@ -36,6 +36,32 @@ struct SpanSetup {
     const float* depth;  // per pixel when set (at most kChunk of them)
 };
 
+// Exact floor((start + i * step) / d), stepped one pixel at a time.
+struct Stepper {
+    int64_t q = 0, r = 0, qx = 0, rx = 0, d = 1;
+
+    void Init(Int128 start, Int128 step, int64_t den, bool stepping) {
+        d = den;
+        Int128 qq = start / den;
+        Int128 rr = start - qq * den;
+        if (rr < 0) rr += den, qq -= 1;
+        q = static_cast<int64_t>(qq);
+        r = static_cast<int64_t>(rr);
+        if (stepping) {
+            Int128 sq = step / den;
+            Int128 sr = step - sq * den;
+            if (sr < 0) sr += den, sq -= 1;
+            qx = static_cast<int64_t>(sq);
+            rx = static_cast<int64_t>(sr);
+        }
+    }
+    void Step() {
+        q += qx;
+        r += rx;
+        if (r >= d) r -= d, q += 1;
+    }
+};
+
 class SpanShader {
   public:
     void BindPass(const PipelineState& state, const PassProperties& properties);
@@ -44,6 +70,8 @@ class SpanShader {
     uint32_t UsedAttributes() const { return used_; }
     float* DepthScratch() { return depthScratch_; }
 
+    /// Off: every span takes the general fragment loop (the reference of the tests).
+    void SetFastSpans(bool enabled) { fastSpans_ = enabled; }
     /// Shades pixels x .. x+n-1 of row y (inside the target and the scissor).
     void Shade(int32_t y, int32_t x, int32_t n, const SpanSetup& s);
     /// Shades `rows` rows from y of one constant fragment at one depth.
@@ -60,6 +88,8 @@ class SpanShader {
     void AfterKernel(const RowsJob& job);
     bool KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* frag, Color32 constFrag, float z) const;
     Color32 Texel(int64_t u, int64_t v) const;
+    void ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup& s, Stepper su, Stepper sv,
+                       const int64_t* value);
     /// The tests, stencil and depth updates and the blend for n pixels of one row;
     /// `frag` or `depth` null means the constant one for every pixel.
     void Write(int32_t y, int32_t x, int32_t n, const Color32* frag, Color32 constFrag, const float* depth,
@@ -81,6 +111,7 @@ class SpanShader {
     RenderTarget* target_ = nullptr;
     TargetPlanes planes_;
     bool passChanged_ = true;
+    bool fastSpans_ = true;
     bool depthOn_ = false, stencilOn_ = false, stencilWrites_ = false;
     RenderTarget::Tiles* tiles_ = nullptr;
 

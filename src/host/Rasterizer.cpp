@@ -200,6 +200,11 @@ Rasterizer::Rasterizer(RenderTarget* target) : Rasterizer() {
 
 Rasterizer::~Rasterizer() = default;
 
+void Rasterizer::SetFastPathsEnabled(bool enabled) {
+    fastPaths_ = enabled;
+    impl_->shader.SetFastSpans(enabled);
+}
+
 void Rasterizer::SetPass(const PipelineState& state, const PassProperties& properties) {
     state_ = state;
     properties_ = properties;

@@ -62,8 +62,9 @@ class Rasterizer {
     /// ends is drawn once, the start included and the end excluded.
     void DrawLine(const WindowVertex& a, const WindowVertex& b);
 
-    /// Off: every quad goes through the triangle path (tests compare the two).
-    void SetFastPathsEnabled(bool enabled) { fastPaths_ = enabled; }
+    /// Off: every quad goes through the triangle path and every span through the general
+    /// fragment loop (tests compare the two).
+    void SetFastPathsEnabled(bool enabled);
 
     struct Impl;
 

@@ -250,11 +250,19 @@ Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast
             y1 = y0 + 8.0 * (1 + rng() % 3);
             if (rng() % 3 == 0) x0 = 0, y0 = 0, x1 = 48, y1 = 40;
         }
-        const float u0 = static_cast<float>(uni(-0.5, 1)), u1 = static_cast<float>(uni(0, 1.5));
-        const float v0 = static_cast<float>(uni(-0.5, 1)), v1 = static_cast<float>(uni(0, 1.5));
+        float u0 = static_cast<float>(uni(-0.5, 1)), u1 = static_cast<float>(uni(0, 1.5));
+        float v0 = static_cast<float>(uni(-0.5, 1)), v1 = static_cast<float>(uni(0, 1.5));
         const uint8_t alphas[] = {0, 255, static_cast<uint8_t>(rng())};
-        const ColorF c{static_cast<float>(uni(0, 1)), static_cast<float>(uni(0, 1)),
-                       static_cast<float>(uni(0, 1)), alphas[rng() % 3] / 255.0f};
+        ColorF c{static_cast<float>(uni(0, 1)), static_cast<float>(uni(0, 1)), static_cast<float>(uni(0, 1)),
+                 alphas[rng() % 3] / 255.0f};
+        bool swap = rng() % 2;
+        if (q % 9 == 4) {
+            // The texture 1:1 at a whole pixel, white or tinted, partly outside the target.
+            x0 = static_cast<double>(rng() % 48) - 6, y0 = static_cast<double>(rng() % 40) - 3;
+            x1 = x0 + tex.Width(), y1 = y0 + tex.Height();
+            u0 = 0, u1 = 1, v0 = 1, v1 = 0, swap = false;
+            if (rng() % 2) c = ColorF::White();
+        }
         const float z = static_cast<float>(rng() % 5) * 0.25f;
         if (rng() % 5 == 0) {
             // A triangle with its own colours and depths.
@@ -264,7 +272,6 @@ Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast
             continue;
         }
         // Corners with affine texture coordinates, u along x and v along y or the other way.
-        const bool swap = rng() % 2;
         auto corner = [&](double x, double y, int ix, int iy) {
             const float uu = swap ? (iy ? u1 : u0) : (ix ? u1 : u0);
             const float vv = swap ? (ix ? v1 : v0) : (iy ? v1 : v0);
@@ -344,8 +351,10 @@ TEST(Rasterizer, ColoursInterpolateExactlyAlongAGradient) {
 TEST(Rasterizer, DivisionsBy255RoundToNearest) {
     for (int32_t x = 0; x <= 2 * 255 * 255; ++x)
         ASSERT_EQ(host::raster::Div255(x), (x + 127) / 255) << x;
-    for (uint32_t x = 0; x <= 255 * 255; ++x)  // the vector kernels' range
+    for (uint32_t x = 0; x <= 255 * 255; ++x) {  // the vector kernels' range and their form
         ASSERT_EQ(host::raster::Div255Fast(x), (x + 127) / 255) << x;
+        ASSERT_EQ(((x + 128) * 257) >> 16, (x + 127) / 255) << x;
+    }
 }
 
 }  // namespace
