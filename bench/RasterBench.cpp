@@ -10,6 +10,7 @@
 
 #include "host/ImmediateGL.h"
 #include "host/PipelineState.h"
+#include "host/RasterKernels.h"
 #include "host/RenderTarget.h"
 
 #ifdef ARCADE_HAVE_PIXMAN
@@ -53,7 +54,15 @@ void Report(benchmark::State& state) {
 }
 
 // The clip window and the quads as the drawing engine draws its clipped translucent shapes.
+// The argument pins the kernels: 0 the best this machine has, else SSE2 (the x86-64
+// baseline), AVX2, AVX-512 (skipped where the machine lacks them).
 void BM_FrameRasterizer(benchmark::State& state) {
+    const auto level = static_cast<host::raster::KernelLevel>(state.range(0));
+    if (!host::raster::KernelLevelAvailable(level)) {
+        state.SkipWithError("kernel level not on this machine");
+        return;
+    }
+    host::raster::SetKernelLevel(level);
     host::RenderTarget fb(kWidth, kHeight, {true, true});
     host::ImmediateGL gl(&fb);
     const host::PipelineState clip = host::PipelineStateForShaderBits(host::shaderbits::kSetClip);
@@ -82,9 +91,14 @@ void BM_FrameRasterizer(benchmark::State& state) {
         benchmark::DoNotOptimize(fb.Pixels().data());
         benchmark::ClobberMemory();
     }
+    host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
     Report(state);
 }
-BENCHMARK(BM_FrameRasterizer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameRasterizer)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(static_cast<int>(host::raster::KernelLevel::Auto))
+    ->Arg(static_cast<int>(host::raster::KernelLevel::Sse2))
+    ->Arg(static_cast<int>(host::raster::KernelLevel::Avx2));
 
 #ifdef ARCADE_HAVE_PIXMAN
 void BM_FramePixman(benchmark::State& state) {

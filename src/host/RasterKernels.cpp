@@ -222,14 +222,21 @@ constexpr int kLanes = 16;
 }  // namespace avx512
 #pragma GCC diagnostic pop
 
+// Once, at start-up (the CPU's features may be read before libgcc's own start-up runs).
+bool CpuSupports(bool (*check)()) {
+    __builtin_cpu_init();
+    return check();
+}
+const bool g_hasAvx512 =
+    CpuSupports([] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); });
+const bool g_hasAvx2 = CpuSupports([] { return __builtin_cpu_supports("avx2") != 0; });
+
 bool HasAvx512() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has;
+    return g_hasAvx512;
 }
 
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return g_hasAvx2;
 }
 
 #endif  // HOST_RASTER_X86

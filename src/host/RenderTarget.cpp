@@ -171,7 +171,7 @@ int16_t RenderTarget::ScanStencilTile(int32_t tx, int32_t ty) const {
     return first;
 }
 
-RenderTarget::Tiles& RenderTarget::RasterTiles() {
+void RenderTarget::RebuildTiles() {
     if (depthTilesStale_) {
         // Exact minima, tile by tile.
         std::fill(tiles_.depthLow.begin(), tiles_.depthLow.end(), 2.0f);
@@ -194,7 +194,6 @@ RenderTarget::Tiles& RenderTarget::RasterTiles() {
         RescanStencilTiles(0, 0, width_, height_);
         stencilTilesStale_ = false;
     }
-    return tiles_;
 }
 
 void RenderTarget::RescanStencilTiles(int32_t x, int32_t y, int32_t width, int32_t height) {

@@ -99,7 +99,10 @@ class RenderTarget {
         float depthLowAll = 0;
         int16_t stencilAll = -1;
     };
-    Tiles& RasterTiles();
+    Tiles& RasterTiles() {
+        if (depthTilesStale_ || stencilTilesStale_) RebuildTiles();
+        return tiles_;
+    }
     /// The planes' storage, for the rasteriser, which keeps the tiles up to date itself and
     /// fills lazy tiles in (Materialize...) before it reads or writes their pixels.
     float* RasterDepth() { return depth_.data(); }
@@ -117,6 +120,7 @@ class RenderTarget {
   private:
     size_t Index(int32_t x, int32_t y, const char* what) const;
     void ResetTiles();
+    void RebuildTiles();
     int16_t ScanStencilTile(int32_t tx, int32_t ty) const;
     // The tiles over a rectangle: first and last column and row; false when it is empty.
     bool TileRange(int32_t x, int32_t y, int32_t width, int32_t height, int32_t (&range)[4]) const;
