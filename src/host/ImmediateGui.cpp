@@ -103,7 +103,6 @@ void ImmediateGui::DrawTextureWithTexCoords(const RectF& position, const Texture
     };
     raster_.DrawQuad({vertex(left, top, u0, vTop), vertex(right, top, u1, vTop),
                       vertex(right, bottom, u1, vBottom), vertex(left, bottom, u0, vBottom)});
-    raster_.SetPass(PipelineState{}, {});  // hold no texture between calls
 }
 
 const Font* ImmediateGui::FontOf(const GuiStyle& style) const {

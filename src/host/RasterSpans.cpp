@@ -165,12 +165,10 @@ uint8_t ToByte(float c) {
 
 }  // namespace
 
-void SpanShader::BindPass(const PipelineState& state, const PassProperties& properties) {
-    state_ = state;
-    passChanged_ = true;
+void SpanShader::BindAlphaTest() {
     for (int a = 0; a < 256; ++a)
         alphaPass_[a] =
-            Compare(state.alphaTest.compare, static_cast<float>(a) / 255.0f, state.alphaTest.threshold);
+            Compare(state_.alphaTest.compare, static_cast<float>(a) / 255.0f, state_.alphaTest.threshold);
     alphaAll_ = std::all_of(alphaPass_, alphaPass_ + 256, [](bool b) { return b; });
     // The kernels test alpha as one range of bytes: fine for every threshold comparison but
     // NotEqual.
@@ -180,6 +178,15 @@ void SpanShader::BindPass(const PipelineState& state, const PassProperties& prop
     alphaInterval_ = first != end && std::find(last, end, true) == end;
     alphaLo_ = static_cast<uint8_t>(first - alphaPass_);
     alphaHi_ = static_cast<uint8_t>(last - alphaPass_ - 1);
+}
+
+void SpanShader::BindPass(const PipelineState& state, const PassProperties& properties) {
+    // The table is remade only for another test (most passes have none).
+    const bool sameAlphaTest = alphaBound_ && state.alphaTest == state_.alphaTest;
+    state_ = state;
+    passChanged_ = true;
+    if (!sameAlphaTest) BindAlphaTest();
+    alphaBound_ = true;
 
     const Texture* tex = properties.mainTexture;
     const bool sampled =

@@ -82,6 +82,8 @@ class SpanShader {
 
   private:
     void PrepareKernel();
+    /// The alpha test's table of passing bytes, for state_.
+    void BindAlphaTest();
     /// Keeps the target's tiles true after writes of depth z over rows from (x, y).
     void LowerDepthTiles(int32_t x, int32_t y, int32_t n, int32_t rows, float z);
     void BeforeKernel(RowsJob& job);
@@ -101,6 +103,7 @@ class SpanShader {
     uint32_t used_ = 0;
     bool alphaPass_[256] = {};
     bool alphaAll_ = true;
+    bool alphaBound_ = false;
     // Texture
     const Color32* texels_ = nullptr;
     int32_t texW_ = 1, texH_ = 1;

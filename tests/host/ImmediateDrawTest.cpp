@@ -103,8 +103,11 @@ TEST(PipelineState, AlphaTestsAtTheirThresholds) {
         {sb::kSetClip, 2, false},
         {sb::kSetClip, 3, true},  // clip figure
     };
+    Screen s;  // one for all, so that each pass replaces the test of the one before
     for (const Case& c : cases) {
-        Screen s;
+        s.fb.Clear(kBackground);
+        s.fb.ClearDepth();
+        s.fb.ClearStencil(0);
         s.gl.SetPass(host::PipelineStateForShaderBits(c.bits));
         Quad(s.gl, 3, 3, 5, 5, 0, {255, 255, 255, c.alpha});
         const bool drawn = s.Up(4, 4) != kBackground || s.fb.StencilAt(4, s.fb.Height() - 5) != 0;
