@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "app/Canvas.h"
@@ -10,6 +11,7 @@
 #include "core/JThread.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
+#include "services/MainPanel.h"
 
 namespace demo {
 
@@ -97,6 +99,9 @@ public:
         : DemoForm(app, FrameworkDemo::kTitleForm, "title", {40, 72, 160, 255}) {}
     bool Update() override;
 
+private:
+    std::unique_ptr<tfw::panel::MainPanel> panel_;
+
 protected:
     void Decorate(host::RenderTarget& screen, int32_t w, int32_t h) override {
         screen.FillRect({w / 2 - w / 10, h / 2 - w / 10, w / 5, w / 5}, {240, 240, 240, 255});
@@ -143,6 +148,15 @@ bool TitleForm::Update() {
     } else if (Pulse(tfw::Canvas::KEY_DOWN)) {
         app_.Note("Change to play on a worker");
         fm->ChangeCurrentForm(std::make_shared<PlayForm>(app_), true);
+    } else if (Pulse(tfw::Canvas::KEY_ASTERISK) && (!panel_ || panel_->IsEnd())) {
+        app_.Note("Name the arcade");
+        panel_ = std::make_unique<tfw::panel::MainPanel>("名前", "Arcade", 14, 2, tfw::String());
+        panel_->Show(tfw::Canvas::GetInstance(), [this](const tfw::String& name) {
+            // The end mark says the name was edited; the note shows the name itself.
+            std::string text = name.IsNull() ? std::string("(none)") : name.ToUtf8();
+            if (!text.empty() && text.back() == '\b') text.pop_back();
+            app_.Note("Named " + text);
+        });
     }
     return true;
 }

@@ -4,6 +4,7 @@
 //
 //   title form (blue)   Return: push the play form       Right: replace it by the play form
 //                       Down: change to the play form on a worker thread (the "Loading" screen)
+//                       *: name the arcade in the text-input panel (default "Arcade")
 //   play form (green)   x: pop back to the title          Up: change to a new title on a worker
 //                       Left: open a page and end (the quit waits three frames for the page)
 //                       #: fail in the frame (the error dialog, then the end)

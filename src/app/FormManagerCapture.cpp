@@ -239,7 +239,7 @@ void FormManagerBase::RunCapture(std::stop_token stop, std::shared_ptr<CaptureSt
             // The platform writes the file once the frame is drawn. Updates are paused meanwhile,
             // so a file that never comes must not hold the game: give up after a while.
             int64_t begin = IApplication::UptimeMillis();
-            while (!std::filesystem::exists(file)) {
+            while (!std::filesystem::is_regular_file(file)) {
                 if (stop.stop_requested()) throw CaptureStopped{};
                 if (IApplication::UptimeMillis() - begin >= captureFileTimeoutMillis_)
                     throw IOException(

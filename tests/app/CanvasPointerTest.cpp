@@ -103,7 +103,7 @@ TEST_F(CanvasPointerTest, FingersBecomeDownsMovesAndUpsGroupedByPass) {
 TEST_F(CanvasPointerTest, AClearBlocksTouchesUntilEveryFingerIsLifted) {
     Frame({TouchAt(HostEventType::PointerDown, 0, 10, 10)});
     Take();
-    Canvas()->ClearKeyBuffer();
+    TheCanvas()->ClearKeyBuffer();
     Frame({TouchAt(HostEventType::PointerMove, 0, 40, 10)});
     Frame({TouchAt(HostEventType::PointerUp, 0, 40, 10)});
     EXPECT_TRUE(Take().empty());
@@ -114,7 +114,7 @@ TEST_F(CanvasPointerTest, AClearBlocksTouchesUntilEveryFingerIsLifted) {
     // A clear in the frame that cancels a touch reports the cancel at once, deltas 0.
     Frame({TouchAt(HostEventType::PointerCancel, 1, 0, 0)});
     Take();
-    Canvas()->ClearKeyBuffer();
+    TheCanvas()->ClearKeyBuffer();
     std::vector<Motion> got = Take();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].action, Motion::ACTION_CANCEL);
@@ -138,9 +138,9 @@ TEST_F(CanvasPointerTest, TheMouseIsOnePointerTheRightButtonKeyFourAndTheWheelAP
                                            Event(Motion::ACTION_UP, {0}, {53, 61}, true)}));
 
     Frame({apptest::Mouse(HostEventType::MouseDown, 1, 10, 10)});
-    EXPECT_TRUE(Canvas()->CheckKeyState(Canvas::KEY_4));
+    EXPECT_TRUE(TheCanvas()->CheckKeyState(Canvas::KEY_4));
     Frame({apptest::Mouse(HostEventType::MouseUp, 1, 10, 10)});
-    EXPECT_FALSE(Canvas()->CheckKeyState(Canvas::KEY_4));
+    EXPECT_FALSE(TheCanvas()->CheckKeyState(Canvas::KEY_4));
 
     host::HostEvent wheel;
     wheel.type = HostEventType::Scroll;

@@ -189,7 +189,7 @@ protected:
         }
         return false;
     }
-    tfw::Canvas* Canvas() { return tfw::Canvas::GetInstance(); }
+    tfw::Canvas* TheCanvas() { return tfw::Canvas::GetInstance(); }
 
     std::vector<std::string> log;
     FrameFeed feed;

@@ -39,6 +39,13 @@ public:
                            host::HostEvent{.type = host::HostEventType::KeyDown, .key = key}});
         frames_.push_back({host::HostEvent{.type = host::HostEventType::KeyUp, .key = key}});
     }
+    /// A name typed into the next text panel, with the key that opens it.
+    void TypeAndPress(const std::string& text, int32_t key) {
+        host::HostEvent answer{.type = host::HostEventType::DialogAnswer, .button = 1};
+        answer.answerText = text;
+        frames_.push_back({answer, host::HostEvent{.type = host::HostEventType::KeyDown, .key = key}});
+        frames_.push_back({host::HostEvent{.type = host::HostEventType::KeyUp, .key = key}});
+    }
     void Pause(bool on) {
         frames_.push_back({host::HostEvent{.type = host::HostEventType::Pause, .flag = on}});
     }
@@ -150,6 +157,16 @@ TEST_F(FrameworkDemoTest, FormChangesPauseAndTheQuitDialog) {
     EXPECT_TRUE(app.IsTermination());
     EXPECT_TRUE(Noted("Event Exit title"));
     EXPECT_TRUE(Noted("Finish title ui"));
+}
+
+TEST_F(FrameworkDemoTest, ATypedNameReachesTheTitleForm) {
+    ASSERT_TRUE(RunUntilNoted("Init title ui"));
+    feed.TypeAndPress("花子", '*');
+    ASSERT_TRUE(RunUntilNoted("Named 花子"));
+    // Nobody typing: the default name stands.
+    feed.Press('*');
+    ASSERT_TRUE(RunUntilNoted("Named Arcade"));
+    EXPECT_TRUE(Logged({"host: text panel ", "\"Arcade\" -> ", "(nobody)"}));
 }
 
 TEST_F(FrameworkDemoTest, EndingInTheFrameThatOpenedAPageWaitsThreeFrames) {

@@ -4,10 +4,12 @@
 
 #include <stdexcept>
 
+#include "TempFolder.h"
 #include "TestApp.h"
 #include "host/HostError.h"
 #include "host/HostLog.h"
 #include "host/InputScript.h"
+#include "host/PngCodec.h"
 
 namespace hosttest {
 namespace {
@@ -178,6 +180,53 @@ TEST(Engine, RenderStagesCanBeRemoved) {
     engine.RemoveRenderStage(id);
     engine.RunFrame();
     EXPECT_EQ(runs, 1);
+}
+
+TEST(Engine, TheWallClockIsRepeatableOnTheVirtualClock) {
+    TestApp app;
+    host::EngineSettings settings = Small();
+    settings.virtualEpochMillis = 1'000'000;
+    host::Engine engine(std::move(settings));
+    engine.Attach(app);
+    engine.RunFrame();
+    EXPECT_EQ(engine.WallClockMillis(), 1'000'000);
+    for (int i = 0; i < 60; ++i)
+        engine.RunFrame();
+    EXPECT_EQ(engine.WallClockMillis(), 1'001'000);  // frame 61 starts one second after the first
+    engine.Shutdown();
+}
+
+TEST(Engine, ScreenshotsAreWrittenOnceTheFrameIsDrawnAndPagesAreRecorded) {
+    TempFolder folder;
+    TestApp app;
+    host::EngineSettings settings = Small();
+    settings.dataRoot = folder.Path();
+    host::Engine engine(std::move(settings));
+    engine.Attach(app);
+    engine.RunFrame();
+    engine.CaptureScreenshot("shot.png");
+    EXPECT_FALSE(std::filesystem::exists(folder / "shot.png"));  // not before the frame is drawn
+    engine.RunFrame();
+    EXPECT_EQ(engine.ScreenshotPath("shot.png"), folder / "shot.png");
+    std::string bytes = TempFolder::Read(folder / "shot.png");
+    host::RenderTarget shot =
+        host::DecodePng(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    EXPECT_EQ(shot.Width(), 100);
+    for (int32_t y : {0, 40, 79})
+        EXPECT_EQ(shot.At(5, y), engine.Framebuffer().At(5, y));  // the drawn frame
+    // A file that cannot be written is logged and the frame goes on.
+    Lines lines;
+    host::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    std::filesystem::create_directories(folder / "taken" / "x");
+    engine.CaptureScreenshot("taken");
+    EXPECT_TRUE(engine.RunFrame());
+    engine.OpenURL("https://a.example/?_lh=en");
+    host::SetLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("host: screenshot not written"), std::string::npos);
+    EXPECT_EQ(lines[1], "host: open URL https://a.example/?_lh=en");
+    EXPECT_EQ(engine.OpenedURLs(), std::vector<std::string>{"https://a.example/?_lh=en"});
+    engine.Shutdown();
 }
 
 }  // namespace

@@ -82,6 +82,26 @@ TEST(InputState, TouchSnapshotsFollowTheFingers) {
     EXPECT_EQ(f.input.TouchCount(), 0);
 }
 
+TEST(InputState, TouchScreenFingersAreNeverTheMouse) {
+    InputFrames f;
+    HostEvent screen0 = Ptr(HostEventType::PointerDown, 0, 30, 30);
+    screen0.touchscreen = true;
+    f.Frame({Ptr(HostEventType::PointerDown, 0, 10, 10), screen0});
+    ASSERT_EQ(f.input.TouchCount(), 2);
+    EXPECT_TRUE(f.input.Touches()[0].mouse);
+    EXPECT_FALSE(f.input.Touches()[1].mouse);
+    EXPECT_TRUE(f.input.MouseButtonHeld(0));
+    // The touch-screen finger 0 lifts; the mouse's stays down.
+    HostEvent lift = Ptr(HostEventType::PointerUp, 0, 30, 30);
+    lift.touchscreen = true;
+    f.Frame({lift});
+    EXPECT_TRUE(f.input.MouseButtonHeld(0));
+    EXPECT_EQ(Phases(f.input), (std::vector<TouchPhase>{TouchPhase::Stationary, TouchPhase::Ended}));
+    f.Frame({});
+    ASSERT_EQ(f.input.TouchCount(), 1);
+    EXPECT_TRUE(f.input.Touches()[0].mouse);
+}
+
 TEST(InputState, ATapWithinOneFrameIsSeenAsBeganThenEnded) {
     InputFrames f;
     auto gui = f.Frame({Ptr(HostEventType::PointerDown, 2, 5, 5), Ptr(HostEventType::PointerUp, 2, 7, 5),
@@ -158,9 +178,11 @@ TEST(InputScript, ParsesEveryKindOfLine) {
         "5 dialog 1 \"名前\"\n"
         "6 pause on\n"
         "6 focus off\n"
-        "7 quit\n");
+        "7 quit\n"
+        "8 touch down 0 1 2\n"
+        "8 touch cancel 0\n");
     const auto& e = script.Entries();
-    ASSERT_EQ(e.size(), 15u);
+    ASSERT_EQ(e.size(), 17u);
     EXPECT_EQ(e[0].event.key, host::key::Left);
     EXPECT_EQ(e[1].event.type, HostEventType::KeyUp);
     EXPECT_EQ(e[1].event.key, host::key::Keypad0 + 5);
@@ -178,6 +200,11 @@ TEST(InputScript, ParsesEveryKindOfLine) {
     EXPECT_EQ(e[13].event.type, HostEventType::Focus);
     EXPECT_FALSE(e[13].event.flag);
     EXPECT_EQ(e[14].event.type, HostEventType::Close);
+    EXPECT_FALSE(e[2].event.touchscreen);  // finger lines without "touch" may be the mouse's
+    EXPECT_EQ(e[15].event.type, HostEventType::PointerDown);
+    EXPECT_TRUE(e[15].event.touchscreen);
+    EXPECT_EQ(e[16].event.type, HostEventType::PointerCancel);
+    EXPECT_TRUE(e[16].event.touchscreen);
 }
 
 TEST(InputScript, RejectsBadLinesNamingTheLine) {
@@ -201,6 +228,7 @@ TEST(InputScript, RejectsBadLinesNamingTheLine) {
         {"1 pause maybe", "expected on or off"},
         {"1 mouse down 3 0 0", "mouse button out of range"},
         {"1 jump", "unknown event 'jump'"},
+        {"1 touch press 0 1 1", "expected touch down, move, up or cancel"},
         {"5 quit\n# fine\n4 quit", "script:3: frame 4 comes after frame 5"},
     };
     for (const auto& c : cases) {
