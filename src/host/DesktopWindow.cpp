@@ -13,6 +13,7 @@
 #include "host/HostError.h"
 #include "host/ImmediateGui.h"
 #include "host/KeyCode.h"
+#include "host/TextPanelEditor.h"
 
 namespace host {
 
@@ -77,27 +78,6 @@ int32_t MapKey(SDL_Keycode sym) {
         default:
             return -1;
     }
-}
-
-// Drops the last UTF-8 character of `text`.
-void PopCharacter(std::string& text) {
-    while (!text.empty()) {
-        auto c = static_cast<unsigned char>(text.back());
-        text.pop_back();
-        if ((c & 0xC0) != 0x80) break;
-    }
-}
-
-size_t CountCharacters(const std::string& text) {
-    size_t n = 0;
-    for (char c : text)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return n;
-}
-
-bool Inside(const RectInt& r, float x, float y) {
-    return x >= static_cast<float>(r.x) && x < static_cast<float>(r.x + r.width) &&
-           y >= static_cast<float>(r.y) && y < static_cast<float>(r.y + r.height);
 }
 
 }  // namespace
@@ -387,125 +367,92 @@ std::optional<TextPanelAnswer> DesktopWindow::ShowTextPanel(const TextPanelReque
         p.g = static_cast<uint8_t>(p.g / 3);
         p.b = static_cast<uint8_t>(p.b / 3);
     }
-    int32_t sw = under.Width(), sh = under.Height();
-    int32_t boxH = std::min(sh, 96);
-    RectInt box{4, (sh - boxH) / 2, std::max(0, sw - 8), boxH};
-    RectInt field{box.x + 6, box.y + 26, std::max(0, box.width - 12), 24};
-    int32_t bw = std::max(0, (box.width - 18) / 2);
-    RectInt ok{box.x + 6, box.y + box.height - 30, bw, 24};
-    RectInt back{ok.x + bw + 6, ok.y, bw, 24};
-
-    std::string text = request.text;
-    std::string editing;  // the input method's composition, not yet typed
+    TextPanelEditor panel(request, under.Width(), under.Height());
+    RectInt field = panel.Field();
     SDL_Rect ime{field.x * w.scale, field.y * w.scale, field.width * w.scale, field.height * w.scale};
     SDL_SetTextInputRect(&ime);
     const std::string oldTitle = SDL_GetWindowTitle(w.window);
 
     auto draw = [&] {
         RenderTarget view = under;
-        view.FillRect(box, Color32{40, 40, 48, 255});
-        view.FillRect(field, Color32{250, 250, 250, 255});
-        view.FillRect(ok, Color32{70, 120, 200, 255});
-        view.FillRect(back, Color32{110, 110, 120, 255});
+        view.FillRect(panel.Box(), Color32{40, 40, 48, 255});
+        view.FillRect(panel.Field(), Color32{250, 250, 250, 255});
+        view.FillRect(panel.OkButton(), Color32{70, 120, 200, 255});
+        view.FillRect(panel.BackButton(), Color32{110, 110, 120, 255});
         ImmediateGui gui(&view);
         gui.BeginPass(true);
-        auto rect = [](const RectInt& r) {
+        auto inner = [](const RectInt& r) {
             return RectF{static_cast<float>(r.x + 4), static_cast<float>(r.y + 2),
                          static_cast<float>(r.width - 8), static_cast<float>(r.height - 4)};
         };
         GuiStyle light;
         light.textColor = ColorF::White();
+        RectInt box = panel.Box();
         gui.Label(RectF{static_cast<float>(box.x + 6), static_cast<float>(box.y + 4),
                         static_cast<float>(box.width - 12), 20},
                   request.title, light);
-        gui.Label(rect(field), text + editing, GuiStyle{});
-        gui.Label(rect(ok), request.positive, light);
-        gui.Label(rect(back), request.negative, light);
+        gui.Label(inner(panel.Field()), panel.Text() + panel.Composition(), GuiStyle{});
+        gui.Label(inner(panel.OkButton()), request.positive, light);
+        gui.Label(inner(panel.BackButton()), request.negative, light);
         Present(view, 0);
         // The title bar shows the text too, so it is readable whatever the GUI can draw.
-        std::string title = request.title + ": " + text;
-        if (!editing.empty()) title += "[" + editing + "]";
-        title += "_   (Enter: " + request.positive + ", Esc: " + request.negative + ")";
-        SDL_SetWindowTitle(w.window, title.c_str());
+        SDL_SetWindowTitle(w.window, panel.Title().c_str());
     };
 
-    std::optional<bool> closedBy;  // true: OK, false: back
     draw();
-    while (!closedBy) {
+    while (!panel.Closed()) {
         SDL_Event ev;
         if (!SDL_WaitEventTimeout(&ev, 100)) continue;
-        bool changed = false;
         switch (ev.type) {
             case SDL_QUIT:
                 w.closePending = true;
-                closedBy = false;
+                panel.Close();
                 break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
                     w.closePending = true;
-                    closedBy = false;
-                } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                           ev.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    changed = true;
+                    panel.Close();
                 }
                 break;
             case SDL_TEXTEDITING:
-                editing = ev.edit.text;
-                changed = true;
+                panel.Compose(ev.edit.text);
                 break;
-            case SDL_TEXTINPUT: {
-                editing.clear();
-                std::string typed = ev.text.text;
-                while (!typed.empty() && request.maxLength > 0 &&
-                       CountCharacters(text) + CountCharacters(typed) >
-                           static_cast<size_t>(request.maxLength))
-                    PopCharacter(typed);
-                text += typed;
-                changed = true;
+            case SDL_TEXTINPUT:
+                panel.Type(ev.text.text);
                 break;
-            }
             case SDL_KEYDOWN: {
                 SDL_Keycode k = ev.key.keysym.sym;
-                if (!editing.empty()) break;  // the input method owns the keys while composing
+                using Key = TextPanelEditor::Key;
                 if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-                    closedBy = true;
+                    panel.Press(Key::Accept);
                 } else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
-                    closedBy = false;
+                    panel.Press(Key::Back);
                 } else if (k == SDLK_BACKSPACE) {
-                    PopCharacter(text);
-                    changed = true;
+                    panel.Press(Key::Erase);
                 } else if (k == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL) != 0) {
                     if (char* clip = SDL_GetClipboardText()) {
                         std::string pasted = clip;
                         SDL_free(clip);
-                        while (!pasted.empty() && request.maxLength > 0 &&
-                               CountCharacters(text) + CountCharacters(pasted) >
-                                   static_cast<size_t>(request.maxLength))
-                            PopCharacter(pasted);
-                        text += pasted;
-                        changed = true;
+                        panel.Press(Key::Paste, pasted);
                     }
                 }
                 break;
             }
-            case SDL_MOUSEBUTTONDOWN: {
-                if (ev.button.button != SDL_BUTTON_LEFT) break;
-                float x = static_cast<float>(ev.button.x) / static_cast<float>(w.scale);
-                float y = static_cast<float>(ev.button.y) / static_cast<float>(w.scale);
-                if (Inside(ok, x, y)) closedBy = true;
-                if (Inside(back, x, y)) closedBy = false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    panel.Click(static_cast<float>(ev.button.x) / static_cast<float>(w.scale),
+                                static_cast<float>(ev.button.y) / static_cast<float>(w.scale));
                 break;
-            }
             default:
                 break;
         }
-        if (changed && !closedBy) draw();
+        if (!panel.Closed()) draw();
     }
     SDL_SetWindowTitle(w.window, oldTitle.c_str());
     // Keys released after the panel closed reach the program as releases of keys it never saw
-    // pressed, which it ignores; the frame is shown again by the next present.
+    // pressed, which it ignores; the frame under the panel is shown again.
     if (engine) Present(engine->Framebuffer(), 0);
-    return TextPanelAnswer{*closedBy, text};
+    return panel.Answer();
 }
 
 RenderTarget DesktopWindow::ReadBack() const {

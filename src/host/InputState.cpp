@@ -62,7 +62,8 @@ void InputState::BeginFrame(int64_t timeMicros, int32_t screenHeight) {
         // A finger that landed and lifted in the last frame is listed twice; its landing leaves
         // with its end.
         auto later = touches_.begin() + static_cast<std::ptrdiff_t>(i) + 1;
-        if (std::any_of(later, touches_.end(), [&t](const Touch& o) { return o.fingerId == t.fingerId && o.mouse == t.mouse; }))
+        if (std::any_of(later, touches_.end(),
+                        [&t](const Touch& o) { return o.fingerId == t.fingerId && o.mouse == t.mouse; }))
             continue;
         t.phase = TouchPhase::Stationary;
         t.deltaX = t.deltaY = 0;

@@ -36,7 +36,7 @@ TEST_F(CanvasTest, ThePaintFrameHandsOutTheSharedScreenGraphicsOnce) {
     EXPECT_EQ(canvas->BeginPaint(), g);
     canvas->EndPaint();
     EXPECT_FALSE(canvas->IsPainting());
-    EXPECT_EQ(Graphics::GetCurrent(), g);  // the current graphics is not reset
+    EXPECT_EQ(Graphics::GetCurrent(), g);           // the current graphics is not reset
     EXPECT_EQ(canvas->BeginPaint(nullptr, -1), g);  // the same object every paint
     canvas->EndPaint(g, -1);
     EXPECT_THROW(canvas->EndPaint(nullptr, -1), tfw::ArgumentNullException);
@@ -64,8 +64,8 @@ TEST_F(CanvasTest, ThePaintFrameHandsOutTheSharedScreenGraphicsOnce) {
 
 TEST_F(CanvasTest, EndingOneMeshManagerClearsTheChangeMarksOfAll) {
     Start(240, 280);
-    std::unique_ptr<tfw::Image> image = tfw::Image::CreateImage(32, 32, tfw::Image::Format::ARGB32,
-                                                                tfw::Image::Filter::Point);
+    std::unique_ptr<tfw::Image> image =
+        tfw::Image::CreateImage(32, 32, tfw::Image::Format::ARGB32, tfw::Image::Filter::Point);
     Graphics g(image.get(), nullptr);
     ASSERT_FALSE(g.IsGUI());
     Canvas* canvas = TheCanvas();
@@ -111,7 +111,8 @@ TEST_F(CanvasTest, AForcedAspectRatioSetsTheHeightFromTheWidth) {
     Start(1080, 1920);
     Canvas* canvas = TheCanvas();
     EXPECT_EQ(canvas->GetHeight(), 1920);
-    const std::tuple<int32_t, int32_t, int32_t> cases[] = {{1242, 2208, 1920}, {2048, 2732, 1440}, {2208, 1242, 607}};
+    const std::tuple<int32_t, int32_t, int32_t> cases[] = {
+        {1242, 2208, 1920}, {2048, 2732, 1440}, {2208, 1242, 607}};
     for (const auto& [w, h, expected] : cases) {
         canvas->SetAspectRatio(w, h);
         EXPECT_EQ(canvas->GetHeight(), expected) << w << ":" << h;
@@ -151,7 +152,7 @@ TEST(CanvasLinkTest, TheDisplayLanguageGoesIntoTheLink) {
         {"https://a.example/p?x=1#top", "https://a.example/p?x=1&_lh=en#top"},
         {"https://a.example/p#top", "https://a.example/p?_lh=en#top"},
         {"https://a.example/p#a?b", "https://a.example/p&_lh=en#a?b"},  // a "?" in the fragment counts
-        {"https://a.example/p#a#b", "https://a.example/p#a?_lh=en#b"},   // before the last "#"
+        {"https://a.example/p#a#b", "https://a.example/p#a?_lh=en#b"},  // before the last "#"
     };
     for (const auto& [url, expected] : cases)
         EXPECT_EQ(Canvas::AddLanguageParameter(url, "en"), String(expected)) << url;
@@ -163,7 +164,8 @@ TEST_F(CanvasTest, OpeningAPageTellsTheFormsAndTheDeviceAndNotesTheFrame) {
     app->log.Take();
     EXPECT_TRUE(Canvas::OpenBrowser("https://a.example/x"));
     // The language code as the localisation gives it ("en-US" for English here).
-    EXPECT_EQ(engine->OpenedURLs(), std::vector<std::string>{"https://a.example/x?_lh=" + tfw::Language::GetLanguageCode().ToUtf8()});
+    EXPECT_EQ(engine->OpenedURLs(), std::vector<std::string>{"https://a.example/x?_lh=" +
+                                                             tfw::Language::GetLanguageCode().ToUtf8()});
     EXPECT_EQ(engine->OpenedURLs()[0].rfind("https://a.example/x?_lh=en", 0), 0u);
     EXPECT_EQ(Canvas::lastOpenBrowserFrame_, app->GetTotalFrames());
     std::vector<std::string> calls = app->log.Take();

@@ -37,7 +37,8 @@ public:
 
 protected:
     void ComponentAction(tfw::panel::Component* c, int32_t type, int32_t param) override {
-        pressed.push_back(std::string(c == &ok ? "ok " : "back ") + std::to_string(type) + " " + std::to_string(param));
+        pressed.push_back(std::string(c == &ok ? "ok " : "back ") + std::to_string(type) + " " +
+                          std::to_string(param));
     }
 };
 
@@ -164,10 +165,12 @@ TEST_F(DialogPanelTest, TheBridgesTextOperationsOnAndOffTheDevice) {
     Queue({apptest::Answer(1, "typed"), apptest::Answer(8), apptest::Answer(1, "two")});
     EXPECT_EQ(TovraPlugin::ImeOnBlock("start", 0, 2), String("typed"));
     EXPECT_TRUE(TovraPlugin::ImeOnBlock("start", 0, 2).IsNull());
-    EXPECT_EQ(TovraPlugin::ShowFepPanel("T", "one", 2, "OK", "Back", 14), (std::vector<String>{"two", "two"}));
+    EXPECT_EQ(TovraPlugin::ShowFepPanel("T", "one", 2, "OK", "Back", 14),
+              (std::vector<String>{"two", "two"}));
 
     // Nobody answers: OK with the text as it is; an empty text goes back.
-    EXPECT_EQ(TovraPlugin::ShowFepPanel("T", "kept", 2, "OK", "Back", 14), (std::vector<String>{"kept", "kept"}));
+    EXPECT_EQ(TovraPlugin::ShowFepPanel("T", "kept", 2, "OK", "Back", 14),
+              (std::vector<String>{"kept", "kept"}));
     EXPECT_EQ(TovraPlugin::ShowFepPanel("T", "", 2, "OK", "Back", 14), (std::vector<String>{String(), ""}));
 
     // The language panel: the chosen button's index, the selected one when nobody answers.
@@ -182,7 +185,8 @@ TEST_F(DialogPanelTest, TheBridgesTextOperationsOnAndOffTheDevice) {
     tfw::JavaPlugin::SetDeviceSideAvailable(false);
     tfw::Config::APPLI_TYPE = 3;
     EXPECT_EQ(TovraPlugin::ImeOnBlock("same", 0, 2), String("same"));
-    EXPECT_EQ(TovraPlugin::ShowFepPanel("T", "same", 2, "OK", "Back", 14), (std::vector<String>{"same", "same"}));
+    EXPECT_EQ(TovraPlugin::ShowFepPanel("T", "same", 2, "OK", "Back", 14),
+              (std::vector<String>{"same", "same"}));
     EXPECT_TRUE(TovraPlugin::IsFepPanelFinish());
     // Elsewhere off the device the host still answers.
     tfw::Config::APPLI_TYPE = 2;

@@ -42,12 +42,14 @@ protected:
     host::RenderTarget Saved(const String& name) {
         std::filesystem::path file = folder.Path() / "screenshots" / name.ToUtf8();
         std::string bytes = hosttest::TempFolder::Read(file);
-        return host::DecodePng(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        return host::DecodePng(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     }
     std::vector<std::string> Temporaries() const {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(folder.Path())) {
-            if (e.path().filename().string().starts_with("temporary_screenshot")) out.push_back(e.path().string());
+            if (e.path().filename().string().starts_with("temporary_screenshot"))
+                out.push_back(e.path().string());
         }
         return out;
     }
@@ -96,7 +98,8 @@ TEST_F(ScreenCaptureTest, TheDefaultTableGivesTheStoreSizes) {
 TEST_F(ScreenCaptureTest, AGivenTablePadsShortShotsAndCapturesTheViewAtUnitSize) {
     StartScreen(270, 450);
     app->forms.SetPause(true);  // paused before: stays paused after
-    app->forms.Capture(&app->view, std::vector<String>{" 1242:2208 , _pad ", ",_unit", "100:50"}, done, false, false);
+    app->forms.Capture(&app->view, std::vector<String>{" 1242:2208 , _pad ", ",_unit", "100:50"}, done, false,
+                       false);
     RunCapture();
     ASSERT_EQ(names.size(), 3u);
     EXPECT_TRUE(names[0].EndsWith(u"_pad.png"));

@@ -209,8 +209,8 @@ TEST(Engine, ScreenshotsAreWrittenOnceTheFrameIsDrawnAndPagesAreRecorded) {
     engine.RunFrame();
     EXPECT_EQ(engine.ScreenshotPath("shot.png"), folder / "shot.png");
     std::string bytes = TempFolder::Read(folder / "shot.png");
-    host::RenderTarget shot =
-        host::DecodePng(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    host::RenderTarget shot = host::DecodePng(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     EXPECT_EQ(shot.Width(), 100);
     for (int32_t y : {0, 40, 79})
         EXPECT_EQ(shot.At(5, y), engine.Framebuffer().At(5, y));  // the drawn frame

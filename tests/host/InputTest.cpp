@@ -22,7 +22,7 @@ HostEvent Ptr(HostEventType type, int finger, float x, float y) {
 
 // Screen 100 high; one frame every 16 ms.
 class InputFrames {
-  public:
+public:
     std::vector<host::GuiEvent> Frame(std::vector<HostEvent> events) {
         gui.clear();
         input.BeginFrame(frame_++ * 16000, 100);
@@ -33,7 +33,7 @@ class InputFrames {
     host::InputState input;
     std::vector<host::GuiEvent> gui;
 
-  private:
+private:
     int64_t frame_ = 0;
 };
 

@@ -20,7 +20,7 @@ TEST(NativeStringUtilTest, AnswersReadAsTheDeviceWritesThem) {
         {u"\"a\\,b\"", std::vector<String>{"a,b"}},  // an escaped comma does not split
         {u"\"a\\\\b\"", std::vector<String>{"a\\b"}},
         {u"\"x\"", std::vector<String>{"x"}},
-        {u"\"", std::vector<String>{""}},  // one character: empty, not absent
+        {u"\"", std::vector<String>{""}},         // one character: empty, not absent
         {u"\"a&b\"", std::vector<String>{"ab"}},  // an unescaped & drops itself
         {u"\"a@@b\"", std::vector<String>{"a@b"}},
     };
