@@ -400,9 +400,14 @@ std::optional<TextPanelAnswer> DesktopWindow::ShowTextPanel(const TextPanelReque
     };
 
     draw();
+    // Releases of keys and buttons pressed before the panel opened are the program's: they are
+    // handed back after the panel, or the program would think them held for ever.
+    std::vector<SDL_Event> releases;
     while (!panel.Closed()) {
         SDL_Event ev;
         if (!SDL_WaitEventTimeout(&ev, 100)) continue;
+        if (ev.type == SDL_KEYUP || ev.type == SDL_MOUSEBUTTONUP || ev.type == SDL_FINGERUP)
+            releases.push_back(ev);
         switch (ev.type) {
             case SDL_QUIT:
                 w.closePending = true;
@@ -449,8 +454,9 @@ std::optional<TextPanelAnswer> DesktopWindow::ShowTextPanel(const TextPanelReque
         if (!panel.Closed()) draw();
     }
     SDL_SetWindowTitle(w.window, oldTitle.c_str());
-    // Keys released after the panel closed reach the program as releases of keys it never saw
-    // pressed, which it ignores; the frame under the panel is shown again.
+    // A release of a key the program never saw pressed (Return that closed the panel) is ignored.
+    for (SDL_Event& ev : releases)
+        SDL_PushEvent(&ev);
     if (engine) Present(engine->Framebuffer(), 0);
     return panel.Answer();
 }
