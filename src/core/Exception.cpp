@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <typeinfo>
 
@@ -27,10 +28,19 @@ std::string Demangled(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                 std::free);
-    std::string s = status == 0 && name ? name.get() : type.name();
+    std::string_view in = status == 0 && name ? name.get() : type.name();
     // C++ scopes read as the platform's dotted names.
-    for (size_t pos; (pos = s.find("::")) != std::string::npos;) s.replace(pos, 2, ".");
-    return s;
+    std::string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == ':' && i + 1 < in.size() && in[i + 1] == ':') {
+            out.push_back('.');
+            ++i;
+        } else {
+            out.push_back(in[i]);
+        }
+    }
+    return out;
 }
 
 }  // namespace
