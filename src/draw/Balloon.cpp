@@ -14,20 +14,13 @@
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
+#include "core/Finally.h"
 
 namespace tfw::ui {
 
 using graphics::RectangleF;
 
 namespace {
-
-template <class F>
-struct Finally {
-    F f;
-    ~Finally() { f(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
 
 std::function<::tfw::Seb*()>& SebSource() {
     static std::function<::tfw::Seb*()> source;

@@ -14,6 +14,7 @@
 #include "draw/TextLayout.h"
 #include "resources/Image.h"
 #include "services/DisplayMetrics.h"
+#include "core/Finally.h"
 
 namespace tfw::ui {
 
@@ -23,13 +24,6 @@ using graphics::MeshManager;
 namespace {
 
 // Runs a step at scope exit: the drawing code undoes its state changes also when a draw throws.
-template <class F>
-struct Finally {
-    F f;
-    ~Finally() { f(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "resources/Image.h"
 #include "resources/ImageAtlas.h"
 #include "services/Config.h"
+#include "core/Finally.h"
 
 namespace tfw::ui {
 
@@ -20,14 +21,6 @@ using graphics::MeshBuilder;
 using graphics::RectangleF;
 
 namespace {
-
-template <class F>
-struct Finally {
-    F f;
-    ~Finally() { f(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
 
 // Shared scratch of every Graphics: one image draw runs at a time.
 RectangleF _drawBitmap_rc1;

@@ -15,6 +15,7 @@
 #include "resources/Image.h"
 #include "resources/ImageAtlas.h"
 #include "services/Config.h"
+#include "core/Finally.h"
 
 namespace tfw::ui {
 
@@ -22,14 +23,6 @@ using graphics::Material;
 using graphics::MeshBuilder;
 
 namespace {
-
-template <class F>
-struct Finally {
-    F f;
-    ~Finally() { f(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
 
 constexpr int32_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 constexpr int32_t kQuadOrder[4] = {0, 1, 2, 3};

@@ -10,6 +10,7 @@
 #include "draw/MeshManager.h"
 #include "resources/Image.h"
 #include "services/Config.h"
+#include "core/Finally.h"
 
 namespace tfw::ui {
 
@@ -30,13 +31,6 @@ int32_t WrapAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-template <class F>
-struct Finally {
-    F f;
-    ~Finally() { f(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
 
 }  // namespace
 

@@ -14,20 +14,13 @@
 #include "draw/TextLayout.h"
 #include "resources/Image.h"
 #include "services/Config.h"
+#include "core/Finally.h"
 
 namespace tfw::ui {
 
 using graphics::RectangleF;
 
 namespace {
-
-template <class F>
-struct Finally {
-    F f;
-    ~Finally() { f(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
 
 // The calling thread's pushed automatic-layout settings; the list only grows.
 thread_local std::vector<bool> autoTextLayoutStack_;

@@ -11,6 +11,7 @@
 #include "core/StringUtil.h"
 #include "draw/Graphics.h"
 #include "services/Config.h"
+#include "core/Finally.h"
 
 namespace tfw {
 
@@ -92,13 +93,6 @@ int32_t ToInt(double v) {
     return static_cast<int32_t>(v);
 }
 
-template <class F>
-struct Finally {
-    F f;
-    ~Finally() { f(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
 
 }  // namespace
 

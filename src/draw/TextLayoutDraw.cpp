@@ -12,6 +12,7 @@
 #include "draw/TextLayout.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
+#include "core/Finally.h"
 
 namespace tfw {
 
@@ -19,14 +20,6 @@ using graphics::RectangleF;
 using ui::Graphics;
 
 namespace {
-
-template <class F>
-struct Finally {
-    F f;
-    ~Finally() { f(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
 
 int32_t ToInt(double v) {
     if (!(v == v)) return 0;
