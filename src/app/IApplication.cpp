@@ -21,6 +21,7 @@
 #include "draw/Offscreen.h"
 #include "localisation/Language.h"
 #include "resources/Image.h"
+#include "resources/ImageAtlas.h"
 #include "resources/ResourceManager.h"
 #include "resources/SoundPlayer.h"
 #include "services/AnalyticsTracker.h"
@@ -78,6 +79,7 @@ void IApplication::InstallDrawHooks(bool install) {
         DrawHooks::IsMainWindowOnTop = nullptr;
         DrawHooks::IsFormChanging = nullptr;
         DrawHooks::IsApplicationRendering = nullptr;
+        ImageAtlas::SetTerminationQuery(nullptr);
         return;
     }
     DrawHooks::IsMainWindowOnTop = [] {
@@ -98,6 +100,11 @@ void IApplication::InstallDrawHooks(bool install) {
     Font::SetScaleRatioQuery([] {
         IApplication* app = GetCurrentApp();
         return app != nullptr ? app->GetScaleRatio(false) : 100.0f;
+    });
+    // A terminating program does not copy its atlases back into single images.
+    ImageAtlas::SetTerminationQuery([] {
+        IApplication* app = GetCurrentApp();
+        return app != nullptr && app->IsTermination();
     });
 }
 
@@ -575,7 +582,10 @@ void IApplication::LoadFrameworkPack() {
         ByteArray bytes = Storage::Read(Storage::kAssets, false, "tovralib.dat");
         auto resource = std::make_unique<ResourceManager>();
         resource->Load(bytes, 3);
-        // Images of the pack expire after 40 paints without use, once the manager holds images.
+        // The pack's pictures are only needed now and then (the spinner, balloons).
+        for (const std::shared_ptr<Image>& image : resource->img) {
+            if (image) image->SetExpiration(true, 40);
+        }
         resource_ = std::move(resource);
     } catch (...) {
         // The program runs without the framework pack.

@@ -10,6 +10,8 @@
 #include "core/Exception.h"
 #include "core/JavaPlugin.h"
 #include "host/HostLog.h"
+#include "resources/Image.h"
+#include "resources/ImageAtlas.h"
 #include "services/Config.h"
 
 using tfw::IApplication;
@@ -407,6 +409,23 @@ TEST_F(EngineAppTest, StartUpCompletesWithoutTheFrameworkPack) {
     EXPECT_EQ(engine->FixedDeltaTimeMicros(), 1'000'000);
     EXPECT_EQ(engine->SleepTimeout(), host::kSleepNever);
     EXPECT_EQ(app.GetTotalFrames(), 1);
+}
+
+TEST_F(EngineAppTest, AnAtlasGivesItsPixelsBackUnlessTheProgramIsTerminating) {
+    using tfw::Image;
+    auto engine = MakeEngine(240, 280);
+    EngineApp app;
+    engine->Attach(app);
+    for (bool terminating : {false, true}) {
+        if (terminating) app.Terminate();
+        auto image = Image::CreateImage(8, 8, Image::Format::ARGB32, Image::Filter::Default);
+        auto atlas = tfw::ImageAtlas::CreateImageAtlas(0, 64, 64, Image::Format::Default,
+                                                       Image::Filter::Default);
+        ASSERT_TRUE(atlas->ImageToAtlas(image.get())->IsValid());
+        ASSERT_EQ(image->GetImage(), nullptr);
+        atlas->Dispose();
+        EXPECT_EQ(image->GetImage() != nullptr, !terminating) << "terminating " << terminating;
+    }
 }
 
 }  // namespace
