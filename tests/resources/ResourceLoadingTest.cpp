@@ -103,6 +103,14 @@ TEST_F(ResourceLoadingTest, TheFrameworkPackLoadsAtCreation) {
     EXPECT_EQ(rm->seb[3]->GetBoundingRect(9), (std::array<int16_t, 4>{0, 0, 6, 6}));  // its tail
     rm->img[0]->CheckUse();
     EXPECT_EQ(rm->img[0]->GetWidth(), 64);
+    // The pack's images are let go after 40 paints without use and come back when drawn.
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(engine_->RunFrame());
+    EXPECT_NE(rm->img[0]->GetImage(), nullptr);
+    ASSERT_TRUE(engine_->RunFrame());
+    EXPECT_EQ(rm->img[0]->GetImage(), nullptr);
+    rm->img[0]->CheckUse();
+    EXPECT_NE(rm->img[0]->GetImage(), nullptr);
 
     ASSERT_EQ(rm->sound.size(), 2u);
     ASSERT_TRUE(rm->sound[0] && rm->sound[0]->Data());
