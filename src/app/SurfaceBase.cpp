@@ -1,11 +1,14 @@
 #include "app/SurfaceBase.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
 #include "app/TouchNumbers.h"
 #include "core/Exception.h"
+#include "draw/DrawHooks.h"
 #include "draw/Graphics.h"
+#include "resources/Image.h"
 
 namespace tfw::surface {
 
@@ -20,6 +23,32 @@ void SurfaceBase::TouchPoint::Init(int64_t k, float px, float py, std::shared_pt
     component = std::move(c);
 }
 
+namespace {
+
+int32_t TruncToInt(float v) {
+    if (!(std::fabs(v) < 2.0e9f)) return 0;
+    return static_cast<int32_t>(v);
+}
+
+// The drawing engine hands the touch areas queued on images back through these.
+const bool installTouchTasks_ = [] {
+    graphics::DrawHooks::ReleaseTouchTask = [](TouchComponent& c) {
+        --c.hasCount;
+        if (c.option) --c.option->hasCount;
+    };
+    graphics::DrawHooks::ReplayTouchTask = [](SurfaceBase& surface, const TouchComponent& c, float dx,
+                                              float dy, float sx, float sy) {
+        if (surface.ExistTouchComponent(c)) return;
+        auto copy = std::make_shared<TouchComponent>(c);
+        copy->x = TruncToInt(dx + static_cast<float>(c.x) - sx);
+        copy->y = TruncToInt(dy + static_cast<float>(c.y) - sy);
+        surface.AddTouchComponent(std::move(copy));
+    };
+    return true;
+}();
+
+}  // namespace
+
 SurfaceBase::SurfaceBase() = default;
 
 SurfaceBase::~SurfaceBase() = default;
@@ -27,13 +56,16 @@ SurfaceBase::~SurfaceBase() = default;
 // ---- Registration ---------------------------------------------------------------------------
 
 void SurfaceBase::BeginTouchRegist(ui::Graphics* /*g*/) {
-    for (const std::shared_ptr<TouchComponent>& c : componentBuffer_)
-        c->isLock = false;
     auto lock = [](TouchComponent* c) {
         if (c == nullptr) return;
         c->isLock = true;
         if (c->option) c->option->Lock = true;
     };
+    // A component queued on an image stays as it is until the image lets go of it.
+    for (const std::shared_ptr<TouchComponent>& c : componentBuffer_) {
+        c->isLock = false;
+        if (c->hasCount > 0) lock(c.get());
+    }
     for (const std::shared_ptr<TouchComponent>& c : components_)
         lock(c.get());
     for (TouchPoint* p : startTouchList_)
@@ -84,7 +116,17 @@ std::shared_ptr<TouchComponent> SurfaceBase::AddTouchComponent(int32_t id, int32
 
 std::shared_ptr<TouchComponent> SurfaceBase::AddTouchComponent(std::shared_ptr<TouchComponent> c) {
     if (!RegistTouch()) return nullptr;
-    if (c && CanRegistComponent()) components_.push_back(c);
+    if (!c) return c;
+    // Outside the bracket, while drawing into an image: the area is in the image's pixels, so
+    // it waits on the image and is registered wherever the image is drawn.
+    ui::Graphics* g = ui::Graphics::GetCurrent();
+    if (!registTouch_ && g != nullptr && !g->IsGUI() && g->GetRenderImage() != nullptr) {
+        g->GetRenderImage()->touchTasks_.push_back(Image::TouchTask{this, c});
+        ++c->hasCount;
+        if (c->option) ++c->option->hasCount;
+        return c;
+    }
+    if (CanRegistComponent()) components_.push_back(c);
     return c;
 }
 

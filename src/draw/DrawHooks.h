@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace tfw::surface {
+class SurfaceBase;
+class TouchComponent;
+}  // namespace tfw::surface
+
 namespace tfw::graphics {
 
 struct DrawHooks {
@@ -16,6 +21,16 @@ struct DrawHooks {
     /// True while the application's own drawing pass runs. Unset: false (an offscreen render
     /// step counts as well, whatever the hook says).
     static inline std::function<bool()> IsApplicationRendering;
+
+    /// Touch areas queued on an image (the touch classes register these). ReleaseTouchTask: the
+    /// task lets go of the component (its hold count and its option's drop by one).
+    /// ReplayTouchTask: the image was drawn with its source point (sx, sy) at (dx, dy); registers
+    /// on the surface a copy of the component moved with it, unless one with its key is there.
+    /// Unset: nothing happens.
+    static inline std::function<void(surface::TouchComponent& component)> ReleaseTouchTask;
+    static inline std::function<void(surface::SurfaceBase& surface, const surface::TouchComponent& component,
+                                     float dx, float dy, float sx, float sy)>
+        ReplayTouchTask;
 
     static bool MainWindowOnTop() { return IsMainWindowOnTop && IsMainWindowOnTop(); }
     static bool FormChanging() { return IsFormChanging && IsFormChanging(); }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Log.h"
+#include "draw/DrawHooks.h"
 #include "draw/GL.h"
 #include "draw/Graphics.h"
 #include "draw/Material.h"
@@ -331,6 +332,13 @@ void Graphics::_drawBitmap(Image* image, float dx, float dy, float width, float 
     if (replay) {
         _drawBitmap_rc4.Set(dx, dy, dx + width, dy + height);
         _drawBitmap_rc3.Set(sx, sy, sx + swidth, sy + sheight);
+    }
+    // Touch areas registered while the image was drawn into land where the image does.
+    if (isGUI_ && !image->touchTasks_.empty() && graphics::DrawHooks::ReplayTouchTask) {
+        for (const Image::TouchTask& task : image->touchTasks_) {
+            if (task.Surface != nullptr && task.Component)
+                graphics::DrawHooks::ReplayTouchTask(*task.Surface, *task.Component, dx, dy, sx, sy);
+        }
     }
 
     RenderCache& cache = renderCache_;

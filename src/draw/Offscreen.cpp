@@ -435,8 +435,10 @@ bool Offscreen::DynamicPaint() {
     Image& target = *image_;
     takenText_.clear();
     takenBalloons_.clear();
+    Image::ReleaseTouchTasks(takenTouches_);  // left by a failed callback
     std::swap(takenText_, target.textRenderTasks_);
     std::swap(takenBalloons_, target.balloonRenderTasks_);
+    std::swap(takenTouches_, target.touchTasks_);
     bool result = true;
     try {
         if (DynamicRender) result = DynamicRender(*g, *this);
@@ -451,8 +453,10 @@ bool Offscreen::DynamicPaint() {
         // The picture of the last full render stays, with its tasks, materials and images.
         std::swap(takenText_, target.textRenderTasks_);
         std::swap(takenBalloons_, target.balloonRenderTasks_);
+        std::swap(takenTouches_, target.touchTasks_);
         takenText_.clear();
         takenBalloons_.clear();
+        Image::ReleaseTouchTasks(takenTouches_);
         for (int32_t i = 0; i < lastRenderMaterialCount_; ++i) {
             Material* material = lastRenderMaterials_[static_cast<size_t>(i)];
             material->NotAccessFrame = 0;
@@ -462,6 +466,7 @@ bool Offscreen::DynamicPaint() {
     }
     takenText_.clear();
     takenBalloons_.clear();
+    Image::ReleaseTouchTasks(takenTouches_);
     return true;
 }
 
@@ -596,6 +601,7 @@ void Offscreen::ReleaseResources() {
         GL::RemoveLayoutHook(layoutHook_);
         layoutHook_ = 0;
     }
+    Image::ReleaseTouchTasks(takenTouches_);
     if (image_) image_->Dispose();
     image_.reset();
     if (graDynamics_) graDynamics_->Dispose(false);

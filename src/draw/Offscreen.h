@@ -172,6 +172,7 @@ private:
     // The image's task lists of the last full render, while the dynamic callback fills new ones.
     std::vector<Image::TextRenderTask> takenText_;
     std::vector<Image::BalloonRenderTask> takenBalloons_;
+    std::vector<Image::TouchTask> takenTouches_;
 };
 
 }  // namespace tfw::graphics

@@ -9,6 +9,7 @@
 #include "core/RecordStore.h"
 #include "core/Storage.h"
 #include "core/UiThreadDispatcher.h"
+#include "draw/DrawHooks.h"
 #include "draw/Graphics.h"
 #include "draw/MaterialManager.h"
 #include "host/ImageCodec.h"
@@ -163,6 +164,7 @@ Image::~Image() {
     }
     sourceImageList_.RemoveElement(this);
     graphics::MaterialManager::ForgetImage(this);
+    ReleaseTouchTasks(touchTasks_);
 }
 
 void Image::SetArchiveOpener(ArchiveOpener opener) {
@@ -346,9 +348,20 @@ void Image::Dispose() {
     paletteFile_ = String();
     textRenderTasks_.clear();
     balloonRenderTasks_.clear();
+    ReleaseTouchTasks(touchTasks_);
     width_ = 0;
     height_ = 0;
     isDisposed_ = true;
+}
+
+void Image::ReleaseTouchTasks(std::vector<TouchTask>& tasks) {
+    if (tasks.empty()) return;
+    if (graphics::DrawHooks::ReleaseTouchTask) {
+        for (TouchTask& task : tasks) {
+            if (task.Component) graphics::DrawHooks::ReleaseTouchTask(*task.Component);
+        }
+    }
+    tasks.clear();
 }
 
 void Image::SetExpiration(bool yes, int32_t validateFrames) {

@@ -42,6 +42,10 @@ namespace ui {
 class Balloon;
 class Graphics;
 }  // namespace ui
+namespace surface {
+class SurfaceBase;
+class TouchComponent;
+}  // namespace surface
 
 class Image : public Object {
 public:
@@ -95,6 +99,14 @@ public:
         float Y = 0;
         graphics::Offscreen* Offscreen = nullptr;
     };
+    /// A touch area registered while something drew into the image; registered on its surface
+    /// wherever the image is drawn. The task holds the component (its hold count says so).
+    struct TouchTask {
+        surface::SurfaceBase* Surface = nullptr;
+        std::shared_ptr<surface::TouchComponent> Component;
+    };
+    /// Lets go of the tasks' components (their hold counts drop) and empties the list.
+    static void ReleaseTouchTasks(std::vector<TouchTask>& tasks);
 
     // ---- Construction --------------------------------------------------------------------------
 
@@ -309,6 +321,7 @@ public:
     ImageAtlasRegion* atlasRegion_ = nullptr;
     std::vector<TextRenderTask> textRenderTasks_;
     std::vector<BalloonRenderTask> balloonRenderTasks_;
+    std::vector<TouchTask> touchTasks_;
 
 private:
     friend class ImageAtlas;
