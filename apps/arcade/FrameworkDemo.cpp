@@ -1,8 +1,6 @@
 #include "FrameworkDemo.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -163,27 +161,10 @@ bool TitleForm::Update() {
 
 }  // namespace
 
-void DemoFormManager::DrawLoadingScreen(tfw::ui::Graphics* /*g*/, const LoadingScreen& screen) {
+void DemoFormManager::DrawLoadingScreen(tfw::ui::Graphics* g, const LoadingScreen& screen) {
     ++loadingScreens_;
     if (screen.elapsedMillis == 0) app_.Note("Loading");
-    host::Engine* engine = Engine();
-    if (engine == nullptr) return;
-    host::RenderTarget& target = engine->Framebuffer();
-    int32_t w = std::min(screen.width, target.Width()), h = std::min(screen.height, target.Height());
-    target.FillRect({0, 0, w, h}, {0, 0, 0, 255});
-    // "Loading" at the bottom-right corner, the spinner above the middle of it: eight dots in a
-    // ring, the lit one turning with the spinner. The text is a bar until the drawing engine
-    // draws text.
-    constexpr int32_t kTextWidth = 42;
-    int32_t cx = w - kTextWidth / 2 - 4, cy = h - 20;
-    auto lit = static_cast<int32_t>(std::fmod(screen.spinnerDegrees, 360.0f) / 45.0f);
-    for (int32_t i = 0; i < 8; ++i) {
-        double a = i * 3.14159265358979 / 4;
-        auto x = static_cast<int32_t>(cx + 8 * std::cos(a)), y = static_cast<int32_t>(cy + 8 * std::sin(a));
-        uint8_t v = i == lit ? 255 : 96;
-        target.FillRect({x - 1, y - 1, 3, 3}, {v, v, v, 255});
-    }
-    target.FillRect({w - kTextWidth - 4, h - 10, kTextWidth, 6}, {255, 255, 255, 255});
+    tfw::FormManagerBase::DrawLoadingScreen(g, screen);
 }
 
 void DemoSurfaces::AdjustSurfaceLayout() {

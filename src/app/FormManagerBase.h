@@ -156,9 +156,9 @@ protected:
         /// 30 degrees for every whole 100 ms since the change began.
         float spinnerDegrees = 0;
     };
-    /// Paints the loading screen: a black game area, the framework pack's spinner (sprite set 2)
-    /// near the bottom-right corner and "Loading" in white beside it. Until the drawing engine
-    /// offers text and sprites the base paints nothing; programs that draw otherwise override it.
+    /// Paints the loading screen: a black game area, the framework pack's spinner (sprite set 2,
+    /// at 0.13 and turned) above the middle of "Loading", in white at the bottom-right corner.
+    /// Without the pack the spinner is left out. Programs that draw otherwise override it.
     virtual void DrawLoadingScreen(ui::Graphics* g, const LoadingScreen& screen);
 
 private:

@@ -10,9 +10,11 @@
 #include "app/IApplication.h"
 #include "app/SaveRecorder.h"
 #include "app/SurfaceManagerBase.h"
+#include "core/Finally.h"
 #include "core/JSystem.h"
 #include "core/Log.h"
 #include "draw/Graphics.h"
+#include "draw/Matrix.h"
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
 #include "resources/SoundPlayer.h"
@@ -401,6 +403,28 @@ void FormManagerBase::Draw(ui::Graphics* g) {
     drawall_ = false;
 }
 
-void FormManagerBase::DrawLoadingScreen(ui::Graphics* /*g*/, const LoadingScreen& /*screen*/) {}
+void FormManagerBase::DrawLoadingScreen(ui::Graphics* g, const LoadingScreen& screen) {
+    if (g == nullptr) return;
+    const int32_t width = screen.width;
+    const int32_t height = screen.height;
+    g->SetColor(static_cast<int32_t>(0xFF000000u));
+    g->FillRect(0, 0, static_cast<float>(width), static_cast<float>(height));
+    g->PushFont(8);
+    Finally popFont{[g] { g->PopFont(); }};
+    const String text("Loading");
+    const int32_t w = g->StringWidth(text);
+    // Without the framework pack there is no spinner; the rest is drawn all the same.
+    IApplication* app = IApplication::GetCurrentApp();
+    ResourceManager* pack = app != nullptr ? app->GetResource() : nullptr;
+    if (pack != nullptr && pack->seb.size() > 2 && pack->seb[2]) {
+        g->PushMatrix(&ui::Matrix::ScaleTemporary(0.13f, 0.13f, 0, 0));
+        Finally popScale{[g] { g->PopMatrix(); }};
+        g->PushMatrix(&ui::Matrix::RotateTemporary(screen.spinnerDegrees, 0, 0));
+        Finally popTurn{[g] { g->PopMatrix(); }};
+        pack->DrawSeb(*g, static_cast<float>(width - w / 2 - 4), static_cast<float>(height - 20), 2);
+    }
+    g->SetColor(static_cast<int32_t>(0xFFFFFFFFu));
+    g->DrawString(text, static_cast<float>(width - w - 4), static_cast<float>(height - 4), 64);
+}
 
 }  // namespace tfw

@@ -2,17 +2,27 @@
 // the draw pass with the loading screen, and workers that change the forms.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include "ResPack.h"
 #include "TestForms.h"
 #include "app/Canvas.h"
 #include "app/IApplication.h"
 #include "app/SurfaceManagerBase.h"
+#include "core/AssetReader.h"
 #include "core/Exception.h"
 #include "core/JThread.h"
+#include "core/Storage.h"
+#include "draw/Graphics.h"
+#include "host/Engine.h"
 #include "host/HostLog.h"
+#include "localisation/Language.h"
 #include "services/Config.h"
+#include "services/DisplayMetrics.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
 
@@ -336,6 +346,141 @@ TEST_F(FrameTest, AnInvisibleApplicationOnlyWaits) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(log.Take(), Lines{});
     EXPECT_EQ(fm.updatedCalls, 0);
+}
+
+// ---- The loading screen on the headless host ------------------------------------------------
+
+// A manager that paints the loading screen it is given, measuring "Loading" as it goes.
+struct LoadingForms : tfw::FormManagerBase {
+    LoadingScreen screen;
+    int32_t textWidth = 0;  // "Loading" at size 8
+    void Paint(tfw::ui::Graphics* g) {
+        DrawLoadingScreen(g, screen);
+        g->PushFont(8);
+        textWidth = g->StringWidth(tfw::String("Loading"));
+        g->PopFont();
+    }
+};
+
+class LoadingView : public View {
+public:
+    explicit LoadingView(LoadingForms& forms) : View(forms), forms_(forms) {}
+    void Draw(tfw::ui::Graphics* g) override { forms_.Paint(g); }
+
+private:
+    LoadingForms& forms_;
+};
+
+// The loading screen in every paint, over a grey screen.
+class LoadingApp : public tfw::IApplication {
+public:
+    static constexpr host::Color32 kGrey{24, 24, 32, 255};
+
+    LoadingApp() { config_ = {{"ENGINE_EDITOR", false}, {"PRINT", false}, {"LANGUAGE", int32_t{1}}}; }
+    ~LoadingApp() override {
+        if (tfw::Canvas* canvas = tfw::Canvas::GetInstance(false)) {
+            if (canvas->GetSurfaceManager() == &surfaces_) canvas->SetSurfaceManager(nullptr);
+        }
+    }
+    tfw::FormManagerBase* GetFormManager() override { return &forms; }
+
+    LoadingForms forms;
+
+protected:
+    void OnCreate() override {
+        tfw::Canvas::GetInstance()->SetSurfaceManager(&surfaces_);
+        surfaces_.AddSurface(&view_);
+        forms.ChangeCurrentForm(std::make_shared<FormBase>(1), false);
+    }
+    void OnUpdate() override { forms.Execute(); }
+    void OnDraw() override {
+        if (host::Engine* engine = EngineOf()) engine->Framebuffer().Clear(kGrey);
+        forms.OnDraw();
+    }
+    const tfw::ConfigOverrides* GetConfig() const override { return &config_; }
+
+private:
+    tfw::ConfigOverrides config_;
+    Surfaces surfaces_;
+    LoadingView view_{forms};
+};
+
+TEST(LoadingScreenTest, BlackGameAreaTurningSpinnerAndLoadingWithOrWithoutThePack) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("arcade-loading-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "assets/Data");
+    for (bool withPack : {true, false}) {
+        if (withPack) {
+            respack::BuiltPack built = respack::Build(fs::path(ARCADE_TEST_DIR) / "../../content/tovralib");
+            respack::WriteOutputs(built, root / "assets/Data/tovralib.dat", root / "assets");
+        } else {
+            fs::remove(root / "assets/Data/tovralib.dat");
+        }
+        tfw::AssetReader::SetAssetFolder((root / "assets").string());
+        LoadingApp app;
+        host::EngineSettings settings;
+        settings.width = 240;
+        settings.height = 280;
+        host::Engine engine(std::move(settings));
+        engine.Attach(app);
+        ASSERT_EQ(app.GetResource() != nullptr, withPack);
+        const host::RenderTarget& screen = engine.Framebuffer();
+        auto bright = [&](int32_t x, int32_t y) { return screen.At(x, y).r > 200; };
+        // A game area of 200 x 200: the spinner turns about (200 - w / 2 - 4, 180) with a radius
+        // of about 6, its brightest square starting at the top; "Loading" below it.
+        app.forms.screen.width = 200;
+        app.forms.screen.height = 200;
+        struct Case {
+            float degrees;
+            int32_t brightX, brightY;  // where the brightest square is, from the centre
+        };
+        for (const Case& c : {Case{0, 0, -6}, Case{90, 6, 0}, Case{180, 0, 6}}) {
+            app.forms.screen.spinnerDegrees = c.degrees;
+            ASSERT_TRUE(engine.RunFrame());
+            const std::string where = (withPack ? "pack, " : "no pack, ") + std::to_string(c.degrees);
+            const int32_t w = app.forms.textWidth;
+            ASSERT_GT(w, 10);
+            EXPECT_EQ(screen.At(10, 10), (host::Color32{0, 0, 0, 255})) << where;
+            EXPECT_EQ(screen.At(199, 199), (host::Color32{0, 0, 0, 255})) << where;
+            EXPECT_EQ(screen.At(220, 100), LoadingApp::kGrey) << where << ": outside the game area";
+            EXPECT_EQ(screen.At(100, 220), LoadingApp::kGrey) << where;
+            const int32_t cx = 200 - w / 2 - 4, cy = 180;
+            EXPECT_EQ(bright(cx + c.brightX, cy + c.brightY), withPack) << where;
+            EXPECT_FALSE(bright(cx, cy)) << where << ": the middle of the ring";
+            // The ring keeps above the text; the text (light, smoothed) ends 4 short of the
+            // right edge with its bottom at 196.
+            int32_t lit = 0, left = 200, right = -1, bottom = -1;
+            for (int32_t y = 160; y < 200; ++y) {
+                for (int32_t x = 100; x < 200; ++x) {
+                    if (screen.At(x, y).r <= 100) continue;
+                    if (y < 188) {
+                        EXPECT_TRUE(withPack) << where << ": a ring without the pack at " << x << "," << y;
+                        continue;
+                    }
+                    ++lit;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+            }
+            EXPECT_GT(lit, 20) << where;
+            EXPECT_GE(left, 200 - w - 4) << where;
+            EXPECT_LE(right, 196) << where;
+            EXPECT_GE(bottom, 192) << where;
+            EXPECT_LE(bottom, 196) << where;
+        }
+        engine.Shutdown();
+    }
+    tfw::AssetReader::Reset();
+    tfw::Config::ResetDefaults();
+    tfw::TovraPlugin::ResetForTest();
+    tfw::Canvas::ResetForTest();
+    tfw::DisplayMetrics::Reset();
+    tfw::Language::ResetForTest();
+    tfw::Storage::SetDataPath(tfw::String());
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }
 
 }  // namespace
