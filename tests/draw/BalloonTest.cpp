@@ -69,12 +69,12 @@ TEST_F(BalloonTest, TheFrameFitsTheTextAndTheTextSitsInIt) {
     Balloon b(String("Hello there"), Balloon::COLOR_BLUE);
     const int32_t textW = TextWidth("Hello there");
     const int32_t inner = ((textW - 3) / 2) * 2;
-    const int32_t W = 4 + inner + 4, H = 4 + 4;  // the pack's pieces are 4 x 4
+    const int32_t W = 8 + inner + 8, H = 8 + 8;  // the pack's pieces are 8 x 8
     const float left = 240 - static_cast<float>(W / 2) - 1, top = 300 - static_cast<float>(H) - 2;
 
     const auto q = Queued([&] { b.Draw(g_, 240, 300); });
     ASSERT_EQ(q.size(), 3u) << "two shadow copies, then the text";
-    const float tx = left + 4 - static_cast<float>(textW - inner) * 0.5f;
+    const float tx = left + 8 - static_cast<float>(textW - inner) * 0.5f;
     const float ty = 300 - static_cast<float>(H) + 2;
     const float ys[3] = {ty + 0.5f, ty + 0.25f, ty};
     for (size_t i = 0; i < 3; ++i) {
@@ -89,10 +89,13 @@ TEST_F(BalloonTest, TheFrameFitsTheTextAndTheTextSitsInIt) {
     EXPECT_EQ(q[2].Clip.top, static_cast<int32_t>(top) - 200);
     EXPECT_EQ(q[2].Clip.bottom, 300 + 200);
 
-    // The pieces: border at the corners, white inside.
+    // The pieces: a border with rounded corners, white inside.
     const int l = static_cast<int>(left), t = static_cast<int>(top);
-    EXPECT_EQ(Px(l, t), kBorder);
-    EXPECT_EQ(Px(l + W - 1, t + H - 1), kBorder);
+    EXPECT_EQ(Px(l, t), kPaper) << "the rounded corner";
+    EXPECT_EQ(Px(l + 1, t), kBorder);
+    EXPECT_EQ(Px(l, t + 1), kBorder);
+    EXPECT_EQ(Px(l + W - 2, t + H - 1), kBorder);
+    EXPECT_EQ(Px(l + W - 1, t + H - 2), kBorder);
     EXPECT_EQ(Px(l + W / 2, t), kBorder) << "the top edge tiled across";
     EXPECT_EQ(Px(l + 2, t + 2), kWhite);
     EXPECT_EQ(Px(l + W / 2, t + H / 2), kWhite) << "the two rows touch";
@@ -104,14 +107,16 @@ TEST_F(BalloonTest, ShortTextsShadowsTailsAndMarkUp) {
     Balloon empty(String(""), Balloon::COLOR_RED);
     const auto q0 = Queued([&] { empty.Draw(g_, 100, 100); });
     ASSERT_EQ(q0.size(), 3u);
-    EXPECT_FLOAT_EQ(At(q0[2])[0], 100 - 4 - 1 + 4 - 0.0f);
-    EXPECT_EQ(Px(100 - 5, 100 - 10), kBorder);
-    EXPECT_EQ(Px(100 + 2, 100 - 10), kBorder) << "8 wide: the right corner";
-    EXPECT_EQ(Px(100 + 3, 100 - 10), kPaper);
-    // The tail hangs from (x - 5, y - 6) and ends just above the spot.
-    EXPECT_EQ(Px(100 - 3, 100 - 2), kWhite);
-    EXPECT_EQ(Px(100 - 3, 100 - 1), kBorder);
-    EXPECT_EQ(Px(100 - 3, 100), kPaper);
+    EXPECT_FLOAT_EQ(At(q0[2])[0], 100 - 8 - 1 + 8 - 0.0f);
+    EXPECT_EQ(Px(100 - 9, 100 - 10), kBorder);
+    EXPECT_EQ(Px(100 + 6, 100 - 10), kBorder) << "16 wide: the right corner";
+    EXPECT_EQ(Px(100 + 7, 100 - 10), kPaper);
+    EXPECT_EQ(Px(100 - 7, 100 - 3), kBorder) << "the bottom edge";
+    // The tail hangs from (x - 5, y - 6), opens the bottom edge and ends just above the spot.
+    EXPECT_EQ(Px(100 - 1, 100 - 3), kWhite);
+    EXPECT_EQ(Px(100 - 1, 100 - 2), kWhite);
+    EXPECT_EQ(Px(100 - 1, 100 - 1), kBorder);
+    EXPECT_EQ(Px(100 - 1, 100), kPaper);
 
     Balloon plain(String("x"), Balloon::COLOR_BLACK);
     plain.SetShadow(false);

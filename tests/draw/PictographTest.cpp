@@ -25,11 +25,12 @@ class PictographTest : public TextTest {
 protected:
     PictographTest() {
         pack_.Load(respack::Build(std::filesystem::path(ARCADE_TEST_DIR) / "../../content/tovralib").pack, 0);
-        tfw::Pictograph tail;
-        tail.Seb = pack_.seb.at(3).get();  // frame 9 is a 6 x 6 piece
-        tail.Frame = 9;
-        tail.Margin = 1;
-        TextLayout::RegisterPictograph(String("tail"), tail);
+        // The balloon's pieces: frame 1, the top edge, is 8 x 8; frame 9, the tail, 10 x 6.
+        tfw::Pictograph edge;
+        edge.Seb = pack_.seb.at(3).get();
+        edge.Frame = 1;
+        edge.Margin = 1;
+        TextLayout::RegisterPictograph(String("edge"), edge);
         engine_.Framebuffer().Clear(kPaper);
     }
     std::unique_ptr<TextLayout> Make(const char* text, int32_t size) {
@@ -53,18 +54,18 @@ TEST_F(PictographTest, PicturesTakeTheirSetsWidthAndDrawAtTheTextsSize) {
         const char* text;
         int32_t size;
         float width;
-    } cases[] = {{"a<pic=tail>b", 12, 7},
-                 {"a<pic=tail>b", 24, 14},
-                 {"a<pic=tail,0>b", 12, 5},
-                 {"a<pic=tail,,,3>b", 12, 10},
+    } cases[] = {{"a<pic=edge>b", 12, 9},
+                 {"a<pic=edge>b", 24, 18},
+                 {"a<pic=edge,9>b", 12, 11},
+                 {"a<pic=edge,,,3>b", 12, 12},
                  {"a<pic=none>b", 12, 0}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(PictureWidth(*Make(c.text, c.size)), c.width) << c.text << " " << c.size;
-    EXPECT_THROW(Make("a<pic=tail,x>b", 12), tfw::FormatException);
+    EXPECT_THROW(Make("a<pic=edge,x>b", 12), tfw::FormatException);
 
-    auto l = Make("a<pic=tail>b", 12);
+    auto l = Make("a<pic=edge>b", 12);
     const auto& blocks = l->GetTextBlocks();
-    EXPECT_FLOAT_EQ(blocks.back()->x_, W("a", 12) + 7) << "the text goes on after the picture";
+    EXPECT_FLOAT_EQ(blocks.back()->x_, W("a", 12) + 9) << "the text goes on after the picture";
 
     tfw::ui::Graphics g;
     g.ResetRender();

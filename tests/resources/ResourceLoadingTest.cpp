@@ -100,7 +100,8 @@ TEST_F(ResourceLoadingTest, TheFrameworkPackLoadsAtCreation) {
     EXPECT_EQ(rm->seb[0]->GetBoundingRect(), (std::array<int32_t, 4>{-24, -8, 48, 16}));  // the button
     EXPECT_EQ(rm->seb[2]->GetLayersNum(), 8);                                         // the spinner's dots
     EXPECT_EQ(rm->seb[3]->GetMaxFrame(), 10);                                         // the balloon's pieces
-    EXPECT_EQ(rm->seb[3]->GetBoundingRect(9), (std::array<int16_t, 4>{0, 0, 6, 6}));  // its tail
+    EXPECT_EQ(rm->seb[3]->GetBoundingRect(0), (std::array<int16_t, 4>{0, 0, 8, 8}));  // a piece
+    EXPECT_EQ(rm->seb[3]->GetBoundingRect(9), (std::array<int16_t, 4>{0, 0, 10, 6})); // its tail
     rm->img[0]->CheckUse();
     EXPECT_EQ(rm->img[0]->GetWidth(), 64);
     // The pack's images are let go after 40 paints without use and come back when drawn.
