@@ -251,6 +251,9 @@ bool Offscreen::ResizeOnUiThread(int32_t width, int32_t height, Image::Format fo
     }
     if (graDynamics_) graDynamics_->Dispose(false);
     graDynamics_ = std::make_unique<Graphics>(this, true);
+    // The static graphics stays (its kept meshes survive) but must draw into the new target:
+    // texts and touch areas of a static paint queue on the image it is bound to.
+    if (graStatics_) graStatics_->Init(nullptr, image_.get(), camera_);
     // The last full render's managers may be gone with the old graphics.
     std::fill(renderMesh_.begin(), renderMesh_.end(), nullptr);
     isEmpty_ = true;

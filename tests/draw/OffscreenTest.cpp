@@ -389,3 +389,25 @@ TEST_F(OffscreenTest, QueuedTasksFollowTheDynamicTransformAndStayWithTheKeptPict
     EXPECT_EQ(texts[0].X, 30);  // the identity leaves positions alone
     EXPECT_EQ(texts[0].Y, 20);
 }
+
+TEST_F(OffscreenTest, StaticGraphicsFollowTheTargetWhenItIsRemade) {
+    auto layer = Offscreen::CreateOffscreen(
+        nullptr,
+        [](Graphics& g, Offscreen&) {
+            g.DrawString(tfw::String("kept"), 4, 4, Graphics::ANCHOR_TOP | Graphics::ANCHOR_LEFT);
+            return true;
+        },
+        Layout(64, 64), 0);
+    Frame();
+    ASSERT_TRUE(layer->Resize(200, 100, tfw::Image::Format::Default, tfw::Image::Filter::Default, true));
+    Graphics& statics = *layer->GetStaticGraphics();
+    EXPECT_EQ(statics.GetRenderImage(), layer->GetImage());
+    EXPECT_EQ(statics.GetWidth(), 256);
+    EXPECT_EQ(statics.GetHeight(), 128);
+    // A static paint after the resize queues on the new image (before: the freed one).
+    layer->RenderStatics();
+    ASSERT_EQ(layer->GetImage()->textRenderTasks_.size(), 1u);
+    EXPECT_EQ(layer->GetImage()->textRenderTasks_[0].Text, tfw::String("kept"));
+    layer->GetLayout = Layout(200, 100);
+    Frame();
+}
