@@ -13,6 +13,7 @@
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
 #include "core/Exception.h"
+#include "core/Finally.h"
 #include "core/Log.h"
 #include "core/StringEx.h"
 #include "draw/Graphics.h"
@@ -125,7 +126,7 @@ ui::Graphics* Canvas::Begin(ui::Graphics* g, int32_t meshId, bool beginMesh) {
     g->ResetRender();
     g->SetFont(defaultFont_);
     if (meshId != -1 && !g->IsRenderGUIMode()) g->SetCurrentMeshManager(meshId);
-    ui::Graphics::SetCurrent(g);
+    ui::Graphics::BeginCurrent(g);
     return g;
 }
 
@@ -146,6 +147,9 @@ void Canvas::EndAlterStaticRender(ui::Graphics* g, int32_t meshId) {
 
 void Canvas::End(ui::Graphics* g, int32_t meshId, bool alter) {
     if (g == nullptr) throw ArgumentNullException(String("g"));
+    // Afterwards the paint this one was nested in, if any, is current again: touch registration
+    // follows the paint in progress, not the last one begun.
+    Finally current{[g] { ui::Graphics::EndCurrent(g); }};
     bool batches = !g->IsGUI() || g->IsGLRender();
     if (batches) {
         auto end = [alter](graphics::MeshManager* m) {

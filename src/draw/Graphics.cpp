@@ -53,7 +53,35 @@ Graphics::Graphics(graphics::Offscreen* offscreen, bool dynamic) {
 }
 
 Graphics::~Graphics() {
-    if (current_ == this) current_ = nullptr;
+    // A paint left open on this instance is forgotten; the one current before it takes its place.
+    Graphics* before = nullptr;
+    for (auto it = paints_.begin(); it != paints_.end();) {
+        if (it->first == this) {
+            if (it->second != this) before = it->second;
+            it = paints_.erase(it);
+        } else {
+            if (it->second == this) it->second = before;
+            ++it;
+        }
+    }
+    if (current_ == this) current_ = before;
+}
+
+void Graphics::BeginCurrent(Graphics* g) {
+    if (current_ == g && !paints_.empty() && paints_.back().first == g) return;
+    paints_.emplace_back(g, current_);
+    current_ = g;
+}
+
+void Graphics::EndCurrent(Graphics* g) {
+    for (size_t i = paints_.size(); i-- > 0;) {
+        if (paints_[i].first != g) continue;
+        current_ = paints_[i].second;
+        paints_.resize(i);
+        return;
+    }
+    // Never begun through the canvas: it is at least no longer current.
+    if (current_ == g) current_ = nullptr;
 }
 
 void Graphics::Init(const Object*, Image* image, host::Camera* camera) {

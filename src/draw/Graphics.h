@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/Object.h"
@@ -159,10 +160,16 @@ public:
     /// Binds the instance to its target (the first argument is ignored).
     void Init(const Object* ignored, Image* image, host::Camera* camera);
 
-    /// The instance the canvas handed out last.
+    /// The instance of the paint in progress; null outside every paint.
     static Graphics* GetCurrent() { return current_; }
-    /// Set by the canvas's paint begin.
+    /// Makes `g` current outside the paint frame (tests and direct drawing).
     static void SetCurrent(Graphics* g) { current_ = g; }
+    /// The canvas's paint begin: `g` is current until its paint ends. Beginning again on the
+    /// current instance continues its paint.
+    static void BeginCurrent(Graphics* g);
+    /// The canvas's paint end: the instance of the paint this one was nested in is current again
+    /// (null outside every paint); paints begun inside it and never ended end with it.
+    static void EndCurrent(Graphics* g);
 
     bool IsGUI() const { return isGUI_; }
     /// Drawing goes straight to the GUI pass: a GUI-mode instance with no batching block open.
@@ -506,6 +513,8 @@ private:
                          float lineWidth, bool fill);
 
     static inline Graphics* current_ = nullptr;
+    // Open paints, innermost last: the instance and the one current before it.
+    static inline std::vector<std::pair<Graphics*, Graphics*>> paints_;
     static inline graphics::MaterialManager* mateMan_ = nullptr;
     static inline std::unique_ptr<GUIStyle> defaultGuiStyle_;
     static inline graphics::Rectangle guiGroupRect_;

@@ -36,7 +36,7 @@ TEST_F(CanvasTest, ThePaintFrameHandsOutTheSharedScreenGraphicsOnce) {
     EXPECT_EQ(canvas->BeginPaint(), g);
     canvas->EndPaint();
     EXPECT_FALSE(canvas->IsPainting());
-    EXPECT_EQ(Graphics::GetCurrent(), g);           // the current graphics is not reset
+    EXPECT_EQ(Graphics::GetCurrent(), nullptr);     // outside every paint, none is current
     EXPECT_EQ(canvas->BeginPaint(nullptr, -1), g);  // the same object every paint
     canvas->EndPaint(g, -1);
     EXPECT_THROW(canvas->EndPaint(nullptr, -1), tfw::ArgumentNullException);
@@ -60,6 +60,50 @@ TEST_F(CanvasTest, ThePaintFrameHandsOutTheSharedScreenGraphicsOnce) {
     Run(2);
     EXPECT_EQ(drawn, g);
     app->surfaces.RemoveSurface(&view);
+}
+
+TEST_F(CanvasTest, WhenAPaintEndsThePaintItWasNestedInIsCurrentAgain) {
+    Start(240, 280);
+    Canvas* canvas = TheCanvas();
+    apptest::NoteSurface surface;
+    auto imageA = tfw::Image::CreateImage(32, 32, tfw::Image::Format::ARGB32, tfw::Image::Filter::Point);
+    auto imageB = tfw::Image::CreateImage(32, 32, tfw::Image::Format::ARGB32, tfw::Image::Filter::Point);
+    Graphics a(imageA.get(), nullptr), b(imageB.get(), nullptr);
+
+    // An image paint outside the screen's (a layer's render step): afterwards touch areas are
+    // refused again instead of waiting on the image.
+    canvas->BeginPaint(&a, -1);
+    EXPECT_TRUE(surface.RegistTouch());
+    canvas->EndPaint(&a, -1);
+    EXPECT_EQ(Graphics::GetCurrent(), nullptr);
+    EXPECT_FALSE(surface.RegistTouch());
+    EXPECT_EQ(surface.AddTouchComponent(1, 0, 0, 10, 10, 0), nullptr);
+    EXPECT_TRUE(imageA->touchTasks_.empty());
+
+    // Inside the screen's paint: the screen's instance comes back, and with it closed registration.
+    Graphics* screen = canvas->BeginPaint();
+    canvas->BeginPaint(&a, 0);
+    canvas->EndPaint(&a, 0);
+    EXPECT_EQ(Graphics::GetCurrent(), screen);
+    EXPECT_FALSE(surface.RegistTouch());
+    // An image paint inside another: areas after the inner one still wait on the outer image.
+    canvas->BeginPaint(&a, -1);
+    canvas->BeginAlterStaticRender(&b, -1);
+    canvas->EndAlterStaticRender(&b, -1);
+    EXPECT_EQ(Graphics::GetCurrent(), &a);
+    EXPECT_NE(surface.AddTouchComponent(2, 0, 0, 10, 10, 0), nullptr);
+    EXPECT_EQ(imageA->touchTasks_.size(), 1u);
+    EXPECT_TRUE(imageB->touchTasks_.empty());
+    // An instance gone in the middle of its paint hands back the one before it.
+    {
+        Graphics gone(imageB.get(), nullptr);
+        canvas->BeginPaint(&gone, -1);
+    }
+    EXPECT_EQ(Graphics::GetCurrent(), &a);
+    canvas->EndPaint(&a, -1);
+    EXPECT_EQ(Graphics::GetCurrent(), screen);
+    canvas->EndPaint();
+    EXPECT_EQ(Graphics::GetCurrent(), nullptr);
 }
 
 TEST_F(CanvasTest, EndingOneMeshManagerClearsTheChangeMarksOfAll) {
