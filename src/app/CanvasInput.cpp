@@ -335,7 +335,13 @@ void Canvas::OnInputUpdate() {
     // gather them once.
     if (engine->FrameCount() == lastGatherFrame_) return;
     std::vector<host::Touch> touches = ScreenTouches(engine->Input());
-    if (touches.empty() || app == nullptr || app->GetTotalFrames() < 11) return;
+    if (touches.empty() || app == nullptr) return;
+    if (app->GetTotalFrames() < 11) {
+        // Touches of the first ten frames are ignored; a finger that lands in them stays ignored
+        // until every finger is lifted, as after a clear, so no move or lift comes without its down.
+        invalidTouch_ = true;
+        return;
+    }
     lastGatherFrame_ = engine->FrameCount();
 
     // The status bar correction only where the device has a bar to correct for.

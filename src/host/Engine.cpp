@@ -157,6 +157,13 @@ void Engine::ApplyPendingResolution() {
         f->ScreenResized(pendingWidth_, pendingHeight_);
 }
 
+void Engine::StartOnce() {
+    if (started_) return;
+    started_ = true;
+    CallEntry("Start", [&] { app_->Start(); });
+    nextFixedMicros_ = timeMicros_;
+}
+
 void Engine::HandleLifecycle(const HostEvent& e) {
     if (e.type == HostEventType::Pause) {
         if (e.flag == paused_) return;
@@ -211,6 +218,8 @@ bool Engine::RunFrame() {
             return false;
         }
         if (e.type == HostEventType::Pause || e.type == HostEventType::Focus) {
+            // The application starts focused and visible: a change in the first frame comes after.
+            StartOnce();
             HandleLifecycle(e);
         } else {
             input_.Apply(e, guiEvents_);
@@ -223,11 +232,7 @@ bool Engine::RunFrame() {
     }
 
     // 3. Logic.
-    if (!started_) {
-        started_ = true;
-        CallEntry("Start", [&] { app_->Start(); });
-        nextFixedMicros_ = timeMicros_;
-    }
+    StartOnce();
     for (int steps = 0; nextFixedMicros_ <= timeMicros_; ++steps) {
         if (steps == kMaxFixedStepsPerFrame) {
             int64_t behind = (timeMicros_ - nextFixedMicros_) / fixedStepMicros_ + 1;

@@ -5,8 +5,9 @@
 // A frame, in order:
 //   1. wait for the frame's start (target frame rate; the virtual clock just moves there);
 //   2. apply a pending resolution change; poll every front end for the frame's events;
-//      pause and focus entries run here, a close request runs the quit path instead;
-//   3. the start entry (first frame only); each fixed step that is due; the frame entry;
+//      pause and focus entries run here (in the first frame after the start entry, which
+//      says the application is visible and focused), a close request runs the quit path;
+//   3. the start entry (first frame, unless it ran in 2); each fixed step that is due; the frame entry;
 //      the late-frame entry; the pre-render entry;
 //   4. GUI: for each pointer, key and wheel event of the frame a Layout pass and its event
 //      pass; then the render stages in order (hook for offscreen layer layouts and cameras);
@@ -209,6 +210,7 @@ private:
     void GuiPass(const GuiEvent& event);
     void ApplyPendingResolution();
     void HandleLifecycle(const HostEvent& event);
+    void StartOnce();
     TextPanelAnswer AnswerTextPanel(const TextPanelRequest& request);
     void WriteScreenshots();
 

@@ -3,9 +3,14 @@
 // block after a clear, the mouse as one pointer and the wheel as a pinch.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/Canvas.h"
 #include "app/FrameFixture.h"
 #include "core/JSystem.h"
+#include "host/InputScript.h"
 #include "host/KeyCode.h"
 
 using apptest::Motion;
@@ -57,9 +62,42 @@ TEST_F(CanvasPointerEarlyTest, TouchesOfTheFirstTenFramesAreIgnored) {
     Frame({TouchAt(HostEventType::PointerUp, 0, 10, 10)});
     Run(7);
     Frame({TouchAt(HostEventType::PointerDown, 0, 10, 10)});  // frame 10
-    EXPECT_TRUE(app->view.motions.empty());
+    // The finger that landed in frame 10 stays ignored to its lift: no move or up without a down.
     Frame({TouchAt(HostEventType::PointerMove, 0, 12, 10)});
-    EXPECT_EQ(NoDeltas(app->view.Take()), std::vector<Motion>{Event(Motion::ACTION_MOVE, {0}, {12, 10})});
+    Frame({TouchAt(HostEventType::PointerUp, 0, 12, 10)});
+    Frame({});
+    EXPECT_TRUE(app->view.motions.empty());
+    Frame({TouchAt(HostEventType::PointerDown, 1, 20, 20)});
+    EXPECT_EQ(NoDeltas(app->view.Take()), std::vector<Motion>{Event(Motion::ACTION_DOWN, {1}, {20, 20})});
+}
+
+class ScriptedEarlyInputTest : public apptest::FrameFixture {
+protected:
+    // Outlives the engine, which the fixture shuts down after the test.
+    host::InputScript script = host::InputScript::Parse(
+        "1 key down Return\n1 down 0 50 60\n"
+        "2 key up Return\n2 up 0 50 60\n"
+        "3 touch down 1 80 90\n3 touch up 1 80 90\n");
+};
+
+TEST_F(ScriptedEarlyInputTest, KeysAndTheMouseArriveInTheirFramesTouchesAfterTheFirstTen) {
+    Start(240, 280);
+    engine->AddFrontEnd(&script);
+    std::vector<std::string> seen;
+    for (int frame = 1; frame <= 4; ++frame) {
+        ASSERT_TRUE(engine->RunFrame());
+        for (int32_t key : std::exchange(app->view.keysDown, {}))
+            seen.push_back(std::to_string(frame) + " key " + std::to_string(key));
+        for (const Motion& m : app->view.Take())
+            seen.push_back(std::to_string(frame) + " motion " + std::to_string(m.action) +
+                           (m.isMousePointer ? " mouse" : ""));
+        if (frame == 1) {
+            EXPECT_TRUE(TheCanvas()->CheckKeyState(Canvas::KEY_SELECT));
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 key " + std::to_string(Canvas::KEYID_SELECT),
+                                              "1 motion 0 mouse", "2 motion 1 mouse"}));
+    EXPECT_FALSE(TheCanvas()->CheckKeyState(Canvas::KEY_SELECT));
 }
 
 TEST_F(CanvasPointerTest, FingersBecomeDownsMovesAndUpsGroupedByPass) {

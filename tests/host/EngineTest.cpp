@@ -132,6 +132,21 @@ TEST(Engine, CloseRunsQuitBeforeTheFrameAndLifecycleEntriesOnlyOnChange) {
     EXPECT_EQ(std::count(f3.begin(), f3.end(), "Update"), 1);  // frame 4 never ran
 }
 
+TEST(Engine, PauseAndFocusOfTheFirstFrameComeAfterTheStartEntry) {
+    // The start entry says the application is visible and focused; a change in frame 1 must
+    // follow it, or the start would undo it.
+    TestApp app;
+    host::Engine engine(Small());
+    auto script = host::InputScript::Parse("1 pause on\n1 focus off\n");
+    engine.AddFrontEnd(&script);
+    engine.Attach(app);
+    ASSERT_TRUE(engine.RunFrame());
+    Lines f1 = app.Frame(1);
+    ASSERT_GE(f1.size(), 4u);
+    EXPECT_EQ(Lines(f1.begin(), f1.begin() + 4), (Lines{"Start", "Pause on", "Focus off", "FixedUpdate"}));
+    engine.Shutdown();
+}
+
 TEST(Engine, AnEntryThatThrowsIsLoggedAndTheFrameGoesOn) {
     struct Thrower : TestApp {
         void Update() override { throw std::runtime_error("boom"); }
