@@ -6,6 +6,8 @@
 
 #include "app/Canvas.h"
 #include "core/Exception.h"
+#include "core/Finally.h"
+#include "draw/Graphics.h"
 #include "core/JThread.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
@@ -58,18 +60,25 @@ public:
         app_.Note("Event " + std::string(EventName(e.Type)) + " " + name_);
         return false;
     }
-    void Draw(tfw::ui::Graphics* /*g*/) override {
-        // The drawing engine is not wired to the canvas yet: paint the screen directly.
+    void Draw(tfw::ui::Graphics* g) override {
         host::Engine* engine = Engine();
-        if (engine == nullptr) return;
-        host::RenderTarget& screen = engine->Framebuffer();
-        int32_t w = screen.Width(), h = screen.Height();
-        screen.FillRect({w / 8, h / 8, w * 3 / 4, h * 3 / 4}, colour_);
-        Decorate(screen, w, h);
+        if (g == nullptr || engine == nullptr) return;
+        int32_t w = engine->ScreenWidth(), h = engine->ScreenHeight();
+        Fill(*g, {w / 8, h / 8, w * 3 / 4, h * 3 / 4}, colour_);
+        Decorate(*g, w, h);
+        g->PushFont(20);
+        tfw::Finally popFont{[g] { g->PopFont(); }};
+        g->SetColor(static_cast<int32_t>(0xFFFFFFFFu));
+        g->DrawString(tfw::String(name_.c_str()), static_cast<float>(w / 2), static_cast<float>(h / 8 + 8), 17);
     }
 
 protected:
-    virtual void Decorate(host::RenderTarget& screen, int32_t w, int32_t h) = 0;
+    virtual void Decorate(tfw::ui::Graphics& g, int32_t w, int32_t h) = 0;
+    static void Fill(tfw::ui::Graphics& g, host::RectInt r, host::Color32 c) {
+        g.SetColor(c.r, c.g, c.b, c.a);
+        g.FillRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                   static_cast<float>(r.height));
+    }
     static bool Pulse(int32_t key) { return tfw::Canvas::GetInstance()->CheckKeyPulse(key); }
 
     FrameworkDemo& app_;
@@ -101,8 +110,8 @@ private:
     std::unique_ptr<tfw::panel::MainPanel> panel_;
 
 protected:
-    void Decorate(host::RenderTarget& screen, int32_t w, int32_t h) override {
-        screen.FillRect({w / 2 - w / 10, h / 2 - w / 10, w / 5, w / 5}, {240, 240, 240, 255});
+    void Decorate(tfw::ui::Graphics& g, int32_t w, int32_t h) override {
+        Fill(g, {w / 2 - w / 10, h / 2 - w / 10, w / 5, w / 5}, {240, 240, 240, 255});
     }
 };
 
@@ -130,8 +139,8 @@ public:
     }
 
 protected:
-    void Decorate(host::RenderTarget& screen, int32_t w, int32_t h) override {
-        screen.FillRect({w / 4, h * 2 / 3, w / 2, h / 16}, {240, 208, 48, 255});
+    void Decorate(tfw::ui::Graphics& g, int32_t w, int32_t h) override {
+        Fill(g, {w / 4, h * 2 / 3, w / 2, h / 16}, {240, 208, 48, 255});
     }
 };
 
