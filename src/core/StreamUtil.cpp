@@ -7,6 +7,7 @@
 #include "core/EOFException.h"
 #include "core/Exception.h"
 #include "core/StringUtil.h"
+#include "core/Utf8Sequence.h"
 
 namespace tfw {
 
@@ -85,38 +86,10 @@ bool DecodeUtf8(std::span<const uint8_t> bytes, std::u16string& out) {
     const uint8_t* p = bytes.data();
     const uint8_t* end = p + bytes.size();
     while (p < end) {
-        uint32_t b0 = *p;
-        if (b0 < 0x80) {
-            *o++ = static_cast<char16_t>(b0);
-            ++p;
-            continue;
-        }
-        size_t need;
-        uint32_t cp;
-        uint8_t lo = 0x80, hi = 0xBF;
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            need = 1;
-            cp = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            need = 2;
-            cp = b0 & 0x0F;
-            if (b0 == 0xE0) lo = 0xA0;
-            if (b0 == 0xED) hi = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            need = 3;
-            cp = b0 & 0x07;
-            if (b0 == 0xF0) lo = 0x90;
-            if (b0 == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (static_cast<size_t>(end - p) <= need) return false;
-        for (size_t k = 1; k <= need; ++k) {
-            uint8_t c = p[k];
-            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return false;
-            cp = cp << 6 | (c & 0x3F);
-        }
-        p += need + 1;
+        const Utf8Sequence seq = DecodeUtf8Sequence(p, static_cast<size_t>(end - p));
+        if (!seq.ok) return false;
+        p += seq.length;
+        uint32_t cp = seq.codePoint;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "core/Exception.h"
+#include "core/Utf8Sequence.h"
 
 namespace tfw {
 
@@ -67,54 +68,13 @@ std::u16string FromUtf8(std::string_view bytes) {
     const size_t n = bytes.size();
     size_t i = 0;
     while (i < n) {
-        unsigned char b0 = p[i];
-        if (b0 < 0x80) {
-            out.push_back(b0);
-            ++i;
-            continue;
-        }
-        int need;
-        char32_t cp;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            need = 1;
-            cp = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            need = 2;
-            cp = b0 & 0x0F;
-            if (b0 == 0xE0) lo = 0xA0;
-            if (b0 == 0xED) hi = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            need = 3;
-            cp = b0 & 0x07;
-            if (b0 == 0xF0) lo = 0x90;
-            if (b0 == 0xF4) hi = 0x8F;
-        } else {
+        const Utf8Sequence seq = DecodeUtf8Sequence(p + i, n - i);
+        i += seq.length;
+        if (!seq.ok) {
             out.push_back(0xFFFD);
-            ++i;
             continue;
         }
-        size_t j = i + 1;
-        bool ok = true;
-        for (int k = 0; k < need; ++k, ++j) {
-            if (j >= n) {
-                ok = false;
-                break;
-            }
-            unsigned char b = p[j];
-            if (b < lo || b > hi) {
-                ok = false;
-                break;
-            }
-            lo = 0x80;
-            hi = 0xBF;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            i = j;  // the maximal subpart ends before the offending byte
-            continue;
-        }
+        char32_t cp = seq.codePoint;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -122,7 +82,6 @@ std::u16string FromUtf8(std::string_view bytes) {
         } else {
             out.push_back(static_cast<char16_t>(cp));
         }
-        i = j;
     }
     return out;
 }

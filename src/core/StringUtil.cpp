@@ -11,6 +11,7 @@
 #include "core/JString.h"
 #include "core/JarInflater.h"
 #include "core/LanguageHooks.h"
+#include "core/Utf8Sequence.h"
 
 namespace tfw::util {
 
@@ -94,32 +95,9 @@ std::optional<std::u16string> ReplaceRestarting(Units text, Units u, Units v) {
 bool IsWellFormedUtf8(std::span<const uint8_t> b) {
     size_t i = 0;
     while (i < b.size()) {
-        uint8_t c = b[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t n;
-        uint8_t lo = 0x80, hi = 0xBF;  // bounds of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (b.size() - i <= n) return false;
-        if (b[i + 1] < lo || b[i + 1] > hi) return false;
-        for (size_t k = 2; k <= n; ++k) {
-            if (b[i + k] < 0x80 || b[i + k] > 0xBF) return false;
-        }
-        i += n + 1;
+        const Utf8Sequence seq = DecodeUtf8Sequence(b.data() + i, b.size() - i);
+        if (!seq.ok) return false;
+        i += seq.length;
     }
     return true;
 }

@@ -127,6 +127,7 @@ TEST(StreamUtilTest, WrittenStringsReadBackUnchanged) {
                             u"x\uFFFDy",
                             u"ｱｲｳ",
                             u"\u3042\u00e9\U0001F600",
+                            u"\u0080\u07FF\u0800\uD7FF\uE000\uFFFF\U00010000\U0010FFFF",
                             String(std::u16string_view(u"\0a", 2))};
     for (const String& s : texts) {
         ByteArrayOutputStream out;

@@ -42,6 +42,15 @@ TEST(StringTest, MalformedUtf8BecomesReplacement) {
         {"\xC0\xAF", u"\uFFFD\uFFFD"},          // overlong: C0 is never valid
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+        {"\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},            // overlong three-byte form
+        {"\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // overlong four-byte form
+        {"\xF0\x9F\x98", u"\uFFFD"},                        // truncated four-byte sequence
+        {"\xF0\x9F\xC0", u"\uFFFD\uFFFD"},                  // third byte out of range
+        {"\xF5\x80", u"\uFFFD\uFFFD"},                      // never a lead byte
+        // The edges of each well-formed range decode.
+        {"\xC2\x80\xDF\xBF", u"\u0080\u07FF"},
+        {"\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF", u"\u0800\uD7FF\uE000\uFFFF"},
+        {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", u"\U00010000\U0010FFFF"},
     };
     for (const auto& c : cases) EXPECT_EQ(String::FromUtf8(c.bytes).View(), c.units) << c.bytes.size();
     // A lone surrogate goes out as U+FFFD.

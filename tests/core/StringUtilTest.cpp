@@ -178,6 +178,7 @@ TEST(StringUtilTest, EncodingDetection) {
         // Valid UTF-8 that spells U+FFFD stays UTF-8, so it reads back as written.
         {"x\xEF\xBF\xBD", "UTF-8", u"x\uFFFD"},
         {"\xF0\x9F\x98\x80", "UTF-8", u"\U0001F600"},
+        {"\xED\x9F\xBF\xF4\x8F\xBF\xBF", "UTF-8", u"\uD7FF\U0010FFFF"},  // the top of two ranges
         // Malformed UTF-8 is read as Shift_JIS: overlong, surrogate, truncated.
         {"\xC0\xAF", "Shift_JIS", u"\uFF80\uFF6F"},
         {"\xED\xA0\x80", "Shift_JIS", std::u16string(3, u'\0')},
