@@ -82,6 +82,18 @@ private:
     bool savedPreset_ = false;
 };
 
+// Calls `draw(dx, dy)` for the eight offsets of each outline ring, the innermost ring first.
+template <typename Draw>
+void ForEachOutlineOffset(int32_t quality, float width, Draw&& draw) {
+    const int32_t n = quality + 1;
+    for (int32_t i = 1; i <= n; ++i) {
+        const float d = static_cast<float>(i) * width / static_cast<float>(n);
+        const float ring[8][2] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0}, {d, 0}, {-d, d}, {0, d}, {d, d}};
+        for (const auto& o : ring)
+            draw(o[0], o[1]);
+    }
+}
+
 }  // namespace
 
 void Graphics::GLText::Init(const graphics::Rect& position, const String& text, const GUIStyle& style,
@@ -242,13 +254,8 @@ void Graphics::DrawStringBold(const TextFormat* lf, const String& str, float x, 
     TextPreamble preamble(*font_, lf, x, y, anchor);
     Finally restore{[&] { SetColor(kept); }};
     SetColor(color);
-    const int32_t n = outlineQuality_ + 1;
-    for (int32_t i = 1; i <= n; ++i) {
-        const float d = static_cast<float>(i) * outlineWidth_ / static_cast<float>(n);
-        const float ring[8][2] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0}, {d, 0}, {-d, d}, {0, d}, {d, d}};
-        for (const auto& o : ring)
-            DrawString(nullptr, text, x + o[0], y + o[1], anchor);
-    }
+    ForEachOutlineOffset(outlineQuality_, outlineWidth_,
+                         [&](float dx, float dy) { DrawString(nullptr, text, x + dx, y + dy, anchor); });
     SetColor(kept);
     DrawString(nullptr, text, x, y, anchor);
 }
@@ -260,13 +267,8 @@ void Graphics::DrawStringBold2(const TextFormat* lf, const String& str, float x,
     Finally restore{[&] { SetColor(kept); }};
     const String outline = TextLayout::RemoveColorTag(str);
     SetColor(color);
-    const int32_t n = outlineQuality_ + 1;
-    for (int32_t i = 1; i <= n; ++i) {
-        const float d = static_cast<float>(i) * outlineWidth_ / static_cast<float>(n);
-        const float ring[8][2] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0}, {d, 0}, {-d, d}, {0, d}, {d, d}};
-        for (const auto& o : ring)
-            DrawString2(nullptr, outline, x + o[0], y + o[1], anchor);
-    }
+    ForEachOutlineOffset(outlineQuality_, outlineWidth_,
+                         [&](float dx, float dy) { DrawString2(nullptr, outline, x + dx, y + dy, anchor); });
     SetColor(kept);
     DrawString2(nullptr, str, x, y, anchor);
 }
