@@ -165,11 +165,8 @@ void MeshManager::BuildLayerMeshes(bool changedOnly) {
     if (lowest != highest && layerMeshesNum_ >= 1) QuickSort(layerMeshes_, 0, layerMeshesNum_ - 1);
 }
 
-void MeshManager::RenderMesh(const Matrix4x4& matrix) {
-    if (offscreen_ == nullptr) {
-        RenderMeshGL(matrix);
-        return;
-    }
+template <typename DrawGroup>
+void MeshManager::ForEachDrawnGroup(DrawGroup&& drawGroup) {
     for (int32_t i = 0; i < layerMeshesNum_; ++i) {
         const LayerMesh& entry = layerMeshes_[static_cast<size_t>(i)];
         if (i > 0 && entry.Layer->layer != layerMeshes_[static_cast<size_t>(i) - 1].Layer->layer) {
@@ -183,47 +180,41 @@ void MeshManager::RenderMesh(const Matrix4x4& matrix) {
                 entry.Material->SetPass(0);
                 first = false;
             }
-            GL::DrawMesh(*group.mesh, matrix);
+            drawGroup(group);
             if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(entry.Material, 1);
         }
     }
+}
+
+void MeshManager::RenderMesh(const Matrix4x4& matrix) {
+    if (offscreen_ == nullptr) {
+        RenderMeshGL(matrix);
+        return;
+    }
+    ForEachDrawnGroup([&](const MeshBuilder::Group& group) { GL::DrawMesh(*group.mesh, matrix); });
 }
 
 void MeshManager::RenderMeshGL(const Matrix4x4&) {
     GL::PushMatrix();
     GL::LoadPixelMatrix();
     GL::Viewport(0, 0, GL::ScreenWidth(), GL::ScreenHeight());
-    for (int32_t i = 0; i < layerMeshesNum_; ++i) {
-        const LayerMesh& entry = layerMeshes_[static_cast<size_t>(i)];
-        if (i > 0 && entry.Layer->layer != layerMeshes_[static_cast<size_t>(i) - 1].Layer->layer) {
-            graphics_->GLClear(true, false, false, -1);
-        }
-        bool first = true;
-        for (const auto& group : entry.Layer->groups) {
-            if (group.indexCount < 1) continue;
-            if (first) {
-                entry.Material->NotAccessFrame = 0;
-                entry.Material->SetPass(0);
-                first = false;
+    ForEachDrawnGroup([](const MeshBuilder::Group& group) {
+        const auto vertices = static_cast<size_t>(group.vertexCount);
+        GL::Begin(GL::TRIANGLES);
+        for (int32_t k = 0; k < group.indexCount; ++k) {
+            const auto index = static_cast<size_t>(group.indicies[static_cast<size_t>(k)]);
+            if (index >= vertices) {
+                GL::End();
+                throw IndexOutOfRangeException(String("mesh index outside its vertices"));
             }
-            const auto vertices = static_cast<size_t>(group.vertexCount);
-            GL::Begin(GL::TRIANGLES);
-            for (int32_t k = 0; k < group.indexCount; ++k) {
-                const auto index = static_cast<size_t>(group.indicies[static_cast<size_t>(k)]);
-                if (index >= vertices) {
-                    GL::End();
-                    throw IndexOutOfRangeException(String("mesh index outside its vertices"));
-                }
-                if (group.vertexColor) GL::Color(group.colors[index]);
-                const Vector2& uv = group.texcoords[index];
-                GL::TexCoord2(uv.x, uv.y);
-                const Vector3& v = group.verticies[index];
-                GL::Vertex3(v.x, v.y, v.z * -99.9f / 1500000.0f);
-            }
-            GL::End();
-            if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(entry.Material, 1);
+            if (group.vertexColor) GL::Color(group.colors[index]);
+            const Vector2& uv = group.texcoords[index];
+            GL::TexCoord2(uv.x, uv.y);
+            const Vector3& v = group.verticies[index];
+            GL::Vertex3(v.x, v.y, v.z * -99.9f / 1500000.0f);
         }
-    }
+        GL::End();
+    });
     GL::PopMatrix();
 }
 

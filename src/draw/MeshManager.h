@@ -106,6 +106,10 @@ public:
 
 private:
     void BuildLayerMeshes(bool changedOnly);
+    // Walks the render order for both renderers: a depth clear between layers, the material's
+    // pass before its first group with indices, then `drawGroup(group)` and the draw-call log.
+    template <typename DrawGroup>
+    void ForEachDrawnGroup(DrawGroup&& drawGroup);
     void DropBuilder(Material* material);
 
     ui::Graphics* graphics_;
