@@ -52,11 +52,7 @@ int64_t DecimalOrder(const std::string& s) {
 float JFloat::ParseFloat(const String& text) {
     if (text.IsNull()) throw ArgumentNullException("text is null");
     std::u16string_view v = TrimNumberSpace(text.View());
-    bool negative = false;
-    if (!v.empty() && (v[0] == u'+' || v[0] == u'-')) {
-        negative = v[0] == u'-';
-        v.remove_prefix(1);
-    }
+    const bool negative = TakeSign(v);
     // Only digits, one point and one exponent pass, so the text below is plain ASCII.
     std::string s;
     size_t i = 0, mantissaDigits = 0;

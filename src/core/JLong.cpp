@@ -8,11 +8,7 @@ namespace tfw {
 int64_t JLong::ParseLong(const String& text) {
     if (text.IsNull()) throw ArgumentNullException("text is null");
     std::u16string_view v = TrimNumberSpace(text.View());
-    bool negative = false;
-    if (!v.empty() && (v[0] == u'+' || v[0] == u'-')) {
-        negative = v[0] == u'-';
-        v.remove_prefix(1);
-    }
+    const bool negative = TakeSign(v);
     if (v.empty()) throw FormatException(kBadNumberFormat);
     // Check the whole text first: a bad character wins over a too large value.
     for (char16_t c : v) {

@@ -20,4 +20,12 @@ constexpr std::u16string_view TrimNumberSpace(std::u16string_view v) {
     return v;
 }
 
+/// Takes a leading '+' or '-' off `v`; true when it was '-'.
+constexpr bool TakeSign(std::u16string_view& v) {
+    if (v.empty() || (v[0] != u'+' && v[0] != u'-')) return false;
+    const bool negative = v[0] == u'-';
+    v.remove_prefix(1);
+    return negative;
+}
+
 }  // namespace tfw
