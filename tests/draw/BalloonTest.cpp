@@ -39,15 +39,6 @@ protected:
     }
     ~BalloonTest() override { Balloon::SetDefaultSebSource(nullptr); }
 
-    std::vector<Graphics::GLText> Queued(const std::function<void()>& draw) {
-        g_.BeginGLRender(false);
-        draw();
-        std::vector<Graphics::GLText> out;
-        for (int32_t i = 0; i < g_.GetGLTextCount(); ++i)
-            out.push_back(g_.GetGLText(i));
-        g_.EndGLRender(false);
-        return out;
-    }
     // The label's top-left corner on the screen.
     static std::array<float, 2> At(const Graphics::GLText& t) {
         return {t.Position.x + static_cast<float>(t.Clip.left),
@@ -72,7 +63,7 @@ TEST_F(BalloonTest, TheFrameFitsTheTextAndTheTextSitsInIt) {
     const int32_t W = 8 + inner + 8, H = 8 + 8;  // the pack's pieces are 8 x 8
     const float left = 240 - static_cast<float>(W / 2) - 1, top = 300 - static_cast<float>(H) - 2;
 
-    const auto q = Queued([&] { b.Draw(g_, 240, 300); });
+    const auto q = Queued(g_, [&] { b.Draw(g_, 240, 300); });
     ASSERT_EQ(q.size(), 3u) << "two shadow copies, then the text";
     const float tx = left + 8 - static_cast<float>(textW - inner) * 0.5f;
     const float ty = 300 - static_cast<float>(H) + 2;
@@ -105,7 +96,7 @@ TEST_F(BalloonTest, TheFrameFitsTheTextAndTheTextSitsInIt) {
 TEST_F(BalloonTest, ShortTextsShadowsTailsAndMarkUp) {
     // A text of 2 px or less: the two corners side by side, the text overlapping them.
     Balloon empty(String(""), Balloon::COLOR_RED);
-    const auto q0 = Queued([&] { empty.Draw(g_, 100, 100); });
+    const auto q0 = Queued(g_, [&] { empty.Draw(g_, 100, 100); });
     ASSERT_EQ(q0.size(), 3u);
     EXPECT_FLOAT_EQ(At(q0[2])[0], 100 - 8 - 1 + 8 - 0.0f);
     EXPECT_EQ(Px(100 - 9, 100 - 10), kBorder);
@@ -122,13 +113,13 @@ TEST_F(BalloonTest, ShortTextsShadowsTailsAndMarkUp) {
     plain.SetShadow(false);
     plain.SetTail(false);
     engine_.Framebuffer().Clear(kPaper);
-    EXPECT_EQ(Queued([&] { plain.Draw(g_, 300, 100); }).size(), 1u) << "no shadow: one draw";
+    EXPECT_EQ(Queued(g_, [&] { plain.Draw(g_, 300, 100); }).size(), 1u) << "no shadow: one draw";
     EXPECT_EQ(Px(300 - 4, 100 - 1), kPaper) << "no tail below the frame";
 
     // Marked up: through the layout; the shadow shows no colour tags and no pictures.
     Graphics::SetAutoTextLayout(true);
     Balloon marked(String("a<co=ff0000>b"), Balloon::COLOR_BLUE);
-    const auto q = Queued([&] { marked.Draw(g_, 200, 200); });
+    const auto q = Queued(g_, [&] { marked.Draw(g_, 200, 200); });
     ASSERT_EQ(q.size(), 4u) << "one run per shadow copy, two for the text";
     EXPECT_EQ(q[0].Text, String("ab"));
     EXPECT_EQ(Graphics::ColorToArgb(q[0].Color), Balloon::COLOR_SHADOW);
@@ -140,7 +131,7 @@ TEST_F(BalloonTest, ShortTextsShadowsTailsAndMarkUp) {
     Balloon bare(String("x"), Balloon::COLOR_BLUE);
     bare.SetSeb(nullptr);
     engine_.Framebuffer().Clear(kPaper);
-    EXPECT_EQ(Queued([&] { bare.Draw(g_, 50, 50); }).size(), 3u);
+    EXPECT_EQ(Queued(g_, [&] { bare.Draw(g_, 50, 50); }).size(), 3u);
     EXPECT_EQ(Px(50 - 5, 50 - 6), kPaper);
 }
 
@@ -172,7 +163,7 @@ TEST_F(BalloonTest, DrawingIntoAnImageQueuesACopyReplayedWhereTheImageIsDrawn) {
     image.balloonRenderTasks_.pop_back();
 
     // Replayed in the GUI pass at half size: the copy's scale times the replay's.
-    const auto q = Queued([&] { g_.DrawScaledImage(&image, 100, 100, 64, 64, 0, 0, 128, 128); });
+    const auto q = Queued(g_, [&] { g_.DrawScaledImage(&image, 100, 100, 64, 64, 0, 0, 128, 128); });
     ASSERT_EQ(q.size(), 3u);
     EXPECT_EQ(q[2].Text, String("Hi"));
     EXPECT_EQ(q[2].Size, 9) << "9 px at 2 x 0.5";

@@ -27,16 +27,6 @@ protected:
         g_.ResetRender();
         engine_.Framebuffer().Clear(kBackground);
     }
-    // Runs `draw` inside a batching block and returns what it queued (before the flush).
-    std::vector<Graphics::GLText> Queued(const std::function<void()>& draw) {
-        g_.BeginGLRender(false);
-        draw();
-        std::vector<Graphics::GLText> out;
-        for (int32_t i = 0; i < g_.GetGLTextCount(); ++i)
-            out.push_back(g_.GetGLText(i));
-        g_.EndGLRender(false);
-        return out;
-    }
     int InkIn(int x0, int y0, int x1, int y1) const {
         int n = 0;
         const auto& fb = engine_.Framebuffer();
@@ -52,7 +42,7 @@ protected:
 
 TEST_F(GraphicsTextTest, QueuedTextsKeepTheirStyleAndClipAndDrawAtTheFlush) {
     g_.SetColor(kRed);
-    const auto queued = Queued([&] {
+    const auto queued = Queued(g_, [&] {
         g_.DrawString(String("Hi"), 10, 20);
         EXPECT_EQ(InkIn(0, 0, 480, 560), 0) << "nothing before the flush";
         g_.ClipRect(0, 0, 15, 560, true);
@@ -90,21 +80,21 @@ TEST_F(GraphicsTextTest, AnchorsScaleAndTheGlobalOffsetPlaceTheLabel) {
                  {1 | Graphics::ANCHOR_MIDDLE, 100, 44},
                  {1 | Graphics::ANCHOR_BOTTOM, 100, 38}};
     for (const Case& c : cases) {
-        const auto q = Queued([&] { g_.DrawString(String("Hi"), 100, 50, c.anchor); });
+        const auto q = Queued(g_, [&] { g_.DrawString(String("Hi"), 100, 50, c.anchor); });
         ASSERT_EQ(q.size(), 1u);
         EXPECT_FLOAT_EQ(q[0].Position.x, c.x) << c.anchor;
         EXPECT_FLOAT_EQ(q[0].Position.y, c.y) << c.anchor;
     }
     // Top-anchored text moves by the offset at the font's scale, plus the integer bracket.
     Font::SetOffset(3);
-    EXPECT_FLOAT_EQ(Queued([&] { g_.DrawString(String("Hi"), 0, 50); })[0].Position.y, 53);
+    EXPECT_FLOAT_EQ(Queued(g_, [&] { g_.DrawString(String("Hi"), 0, 50); })[0].Position.y, 53);
     g_.SetFontScaleOffsetEnable(false);
-    EXPECT_FLOAT_EQ(Queued([&] { g_.DrawString(String("Hi"), 0, 50); })[0].Position.y, 50);
+    EXPECT_FLOAT_EQ(Queued(g_, [&] { g_.DrawString(String("Hi"), 0, 50); })[0].Position.y, 50);
     g_.SetFontScaleOffsetEnable(true);
     Font::SetScale(85);
     g_.ResetRender();
     g_.SetFont(g_.CurrentFont());  // as the canvas does: the font takes the scale, 10 px at 85
-    const auto scaled = Queued([&] { g_.DrawString(String("Hi"), 0, 50); });
+    const auto scaled = Queued(g_, [&] { g_.DrawString(String("Hi"), 0, 50); });
     EXPECT_EQ(scaled[0].Size, 10);
     EXPECT_FLOAT_EQ(scaled[0].Position.y, 50 + 3 * 0.85f) << "(1000 / 85 - 10) / 2 adds nothing";
     Font::SetScale(100);
@@ -114,7 +104,7 @@ TEST_F(GraphicsTextTest, AnchorsScaleAndTheGlobalOffsetPlaceTheLabel) {
     // A drawing scale of 200 doubles the pixel size and the position.
     g_.Scale(200);
     g_.SetFont(g_.CurrentFont());
-    const auto big = Queued([&] { g_.DrawString(String("Hi"), 10, 20); });
+    const auto big = Queued(g_, [&] { g_.DrawString(String("Hi"), 10, 20); });
     EXPECT_EQ(big[0].Size, 24);
     EXPECT_EQ(big[0].Position, (tfw::graphics::Rect{20, 40, 1, 48}));
 }
@@ -122,9 +112,9 @@ TEST_F(GraphicsTextTest, AnchorsScaleAndTheGlobalOffsetPlaceTheLabel) {
 TEST_F(GraphicsTextTest, RenderModesTintTheLabelColour) {
     g_.SetColor(static_cast<int32_t>(0xFFFFFFFFu));
     g_.SetRenderMode(Graphics::OP_ADD, 51, 255);
-    EXPECT_FLOAT_EQ(Queued([&] { g_.DrawString(String("x"), 0, 0); })[0].Color.a, 0.2f);
+    EXPECT_FLOAT_EQ(Queued(g_, [&] { g_.DrawString(String("x"), 0, 0); })[0].Color.a, 0.2f);
     g_.SetRenderMode(Graphics::OP_REPL, 51, 0);
-    const tfw::Color c = Queued([&] { g_.DrawString(String("x"), 0, 0); })[0].Color;
+    const tfw::Color c = Queued(g_, [&] { g_.DrawString(String("x"), 0, 0); })[0].Color;
     EXPECT_FLOAT_EQ(c.r, 0.2f);
     EXPECT_FLOAT_EQ(c.a, 1.0f);
     EXPECT_EQ(g_.GetGUIStyle().normalTextColor, (tfw::Color{1, 1, 1, 1})) << "the style's colour comes back";
@@ -132,7 +122,7 @@ TEST_F(GraphicsTextTest, RenderModesTintTheLabelColour) {
 
 TEST_F(GraphicsTextTest, OutlinesDrawEightCopiesThenTheText) {
     g_.SetColor(kRed);
-    const auto q = Queued([&] { g_.DrawStringBold(String("A"), 10, 10, kBlue); });
+    const auto q = Queued(g_, [&] { g_.DrawStringBold(String("A"), 10, 10, kBlue); });
     ASSERT_EQ(q.size(), 9u);
     const float at[9][2] = {{9, 9},  {10, 9},  {11, 9},  {9, 10}, {11, 10},
                             {9, 11}, {10, 11}, {11, 11}, {10, 10}};
@@ -145,7 +135,7 @@ TEST_F(GraphicsTextTest, OutlinesDrawEightCopiesThenTheText) {
 
     // Marked up: the outline copies lose their colour tags, the final copy keeps them.
     Graphics::SetAutoTextLayout(true);
-    const auto marked = Queued([&] { g_.DrawStringBold(String("a<co=00ff00>b"), 10, 10, kBlue); });
+    const auto marked = Queued(g_, [&] { g_.DrawStringBold(String("a<co=00ff00>b"), 10, 10, kBlue); });
     ASSERT_EQ(marked.size(), 8u + 2);
     EXPECT_EQ(marked[1].Text, String("ab"));
     EXPECT_EQ(marked[1].Color, (tfw::Color{0, 0, 1, 1}));
@@ -156,20 +146,20 @@ TEST_F(GraphicsTextTest, OutlinesDrawEightCopiesThenTheText) {
 
 TEST_F(GraphicsTextTest, FormatsAndLocalisedSizesApplyForTheDrawOnly) {
     const tfw::TextFormat& f = tfw::TextFormat::Create("20,+5,,");
-    auto q = Queued([&] { g_.DrawString(&f, String("x"), 10, 10, 17); });
+    auto q = Queued(g_, [&] { g_.DrawString(&f, String("x"), 10, 10, 17); });
     EXPECT_EQ(q[0].Size, 20);
     EXPECT_FLOAT_EQ(q[0].Position.x, 15);
     EXPECT_EQ(g_.CurrentFont().GetHeight(), 12);
     EXPECT_TRUE(g_.CurrentFont().IsUsePreset());
 
     SetLanguage("ja-JP", true);
-    q = Queued([&] { g_.DrawString(&f, String("x"), 10, 10, 17); });
+    q = Queued(g_, [&] { g_.DrawString(&f, String("x"), 10, 10, 17); });
     EXPECT_EQ(q[0].Size, 12) << "a Japanese display ignores the format";
     EXPECT_FLOAT_EQ(q[0].Position.x, 10);
     SetLanguage("en-US", false);
 
     Font::PushLocalizeSetting(true);
-    q = Queued([&] { g_.DrawString(String("x"), 10, 10); });
+    q = Queued(g_, [&] { g_.DrawString(String("x"), 10, 10); });
     EXPECT_EQ(q[0].Size, 10);
     EXPECT_FLOAT_EQ(q[0].Position.y, 11) << "the smaller text keeps the full size's middle";
     EXPECT_FALSE(Font::IsLocalizeSettingLocked());
@@ -183,13 +173,13 @@ TEST_F(GraphicsTextTest, FittedTextStandsInABoxOneFontHeightTall) {
         float y;
     } cases[] = {{1, 100}, {1 | Graphics::ANCHOR_MIDDLE, 94}, {1 | Graphics::ANCHOR_BOTTOM, 88}};
     for (const Case& c : cases) {
-        const auto q = Queued([&] { g_.DrawText(String("ab"), 5, 100, 200, c.anchor); });
+        const auto q = Queued(g_, [&] { g_.DrawText(String("ab"), 5, 100, 200, c.anchor); });
         ASSERT_EQ(q.size(), 1u);
         EXPECT_FLOAT_EQ(q[0].Position.y, c.y) << c.anchor;
         EXPECT_EQ(q[0].Size, 12);
     }
     // Too wide for the box: shrunk until it fits, still one line.
-    const auto q = Queued([&] { g_.DrawText(String("abcdefghij"), 0, 100, 30, 1); });
+    const auto q = Queued(g_, [&] { g_.DrawText(String("abcdefghij"), 0, 100, 30, 1); });
     ASSERT_EQ(q.size(), 1u);
     EXPECT_LT(q[0].Size, 12);
     EXPECT_LE(W("abcdefghij", q[0].Size), 30);
@@ -197,12 +187,12 @@ TEST_F(GraphicsTextTest, FittedTextStandsInABoxOneFontHeightTall) {
 
 TEST_F(GraphicsTextTest, AutomaticLayoutTakesMarkedUpTextPerThread) {
     const int64_t before = TextLayout::LayoutCount();
-    Queued([&] { g_.DrawString(String("a<b"), 0, 0); });
-    Queued([&] { g_.DrawString(String("a\nb"), 0, 0); });
+    Queued(g_, [&] { g_.DrawString(String("a<b"), 0, 0); });
+    Queued(g_, [&] { g_.DrawString(String("a\nb"), 0, 0); });
     EXPECT_EQ(TextLayout::LayoutCount(), before) << "off: drawn as one label each";
 
     Graphics::SetAutoTextLayout(true);
-    const auto q = Queued([&] { g_.DrawString(String("a<b"), 0, 0); });
+    const auto q = Queued(g_, [&] { g_.DrawString(String("a<b"), 0, 0); });
     EXPECT_EQ(TextLayout::LayoutCount(), before + 1);
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].Text, String("a<b")) << "a '<' that opens no tag is shown";
@@ -243,7 +233,7 @@ TEST_F(GraphicsTextTest, DrawingIntoAnImageQueuesTextTasks) {
 
     // Drawn in the GUI pass, the image replays its texts scaled with it.
     image.textRenderTasks_.resize(1);
-    const auto q = Queued([&] { g_.DrawScaledImage(&image, 100, 200, 128, 128, 0, 0, 64, 64); });
+    const auto q = Queued(g_, [&] { g_.DrawScaledImage(&image, 100, 200, 128, 128, 0, 0, 64, 64); });
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].Text, String("Hi"));
     EXPECT_EQ(q[0].Size, 24);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "DrawFixture.h"
 #include "core/Clock.h"
 #include "core/LanguageHooks.h"
@@ -40,6 +43,17 @@ protected:
         tfw::String c(code);
         tfw::LanguageHooks::SetGetLanguageCode([c] { return c; });
         tfw::LanguageHooks::SetJapanese([japanese] { return japanese; });
+    }
+    /// Runs `draw` inside a batching block of `g` and returns what it queued (before the flush).
+    static std::vector<tfw::ui::Graphics::GLText> Queued(tfw::ui::Graphics& g,
+                                                         const std::function<void()>& draw) {
+        g.BeginGLRender(false);
+        draw();
+        std::vector<tfw::ui::Graphics::GLText> out;
+        for (int32_t i = 0; i < g.GetGLTextCount(); ++i)
+            out.push_back(g.GetGLText(i));
+        g.EndGLRender(false);
+        return out;
     }
     /// The width of a plain text in the engine's "Fonts/default" at a pixel size.
     static float W(const char* utf8, int32_t pixels) {
