@@ -7,8 +7,8 @@
 #include "app/Canvas.h"
 #include "core/Exception.h"
 #include "core/Finally.h"
-#include "draw/Graphics.h"
 #include "core/JThread.h"
+#include "draw/Graphics.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
 #include "services/MainPanel.h"
@@ -40,7 +40,7 @@ const char* EventName(tfw::AppEventType type) {
 class DemoForm : public tfw::FormBase {
 public:
     DemoForm(FrameworkDemo& app, int32_t id, std::string name, host::Color32 colour)
-        : FormBase(id), app_(app), name_(std::move(name)), colour_(colour) {}
+        : FormBase(id), app_(app), name_(std::move(name)), label_(name_.c_str()), colour_(colour) {}
 
     bool Init() override {
         Step("Init");
@@ -69,7 +69,7 @@ public:
         g->PushFont(20);
         tfw::Finally popFont{[g] { g->PopFont(); }};
         g->SetColor(static_cast<int32_t>(0xFFFFFFFFu));
-        g->DrawString(tfw::String(name_.c_str()), static_cast<float>(w / 2), static_cast<float>(h / 8 + 8), 17);
+        g->DrawString(label_, static_cast<float>(w / 2), static_cast<float>(h / 8 + 8), 17);
     }
 
 protected:
@@ -95,6 +95,7 @@ private:
     }
 
     std::string name_;
+    tfw::String label_;  // the name as drawn
     host::Color32 colour_;
 };
 

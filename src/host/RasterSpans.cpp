@@ -8,29 +8,9 @@ namespace host::raster {
 
 namespace {
 
-bool Compare(CompareFunction f, float a, float b) {
-    switch (f) {
-        case CompareFunction::Never:
-            return false;
-        case CompareFunction::Less:
-            return a < b;
-        case CompareFunction::Equal:
-            return a == b;
-        case CompareFunction::LessEqual:
-            return a <= b;
-        case CompareFunction::Greater:
-            return a > b;
-        case CompareFunction::NotEqual:
-            return a != b;
-        case CompareFunction::GreaterEqual:
-            return a >= b;
-        case CompareFunction::Always:
-            return true;
-    }
-    return true;
-}
-
-bool CompareInt(CompareFunction f, int a, int b) {
+// Depth and alpha compare floats, the stencil integers.
+template <typename T>
+bool Compare(CompareFunction f, T a, T b) {
     switch (f) {
         case CompareFunction::Never:
             return false;
@@ -488,7 +468,7 @@ void SpanShader::WriteGeneral(int32_t y, int32_t x, int32_t n, const Color32* fr
         if (!alphaPass_[f.a]) continue;
         if (sten) {
             const uint8_t sv = sten[i];
-            if (!CompareInt(ss.compare, sref, sv & ss.readMask)) {
+            if (!Compare<int>(ss.compare, sref, sv & ss.readMask)) {
                 sten[i] = StencilResult(ss.fail, sv, ss.ref, ss.writeMask);
                 continue;
             }
