@@ -6,6 +6,7 @@
 
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
+#include "core/Exception.h"
 
 namespace game {
 namespace {
