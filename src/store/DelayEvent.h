@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,16 @@ class DelayEvent : public tfw::Object {
     /// -1 for no script, or a row the id range cannot name (1000 and above).
     static int32_t DelayIdOf(Script script, int32_t row);
 
+    /// The delay id of a pausing script, found by identity: each event row's `execsScript_`,
+    /// then each guest row's appearance and three good-friend scripts; -1 when none matches.
+    /// The tables are lists of row pointers (null rows are skipped).
+    template <class S, class EventRows, class GuestRows>
+    static int32_t FindDelayId(const S* script, const EventRows& events, const GuestRows& guests);
+    /// The script a delay id names in the tables, or null (no script, or a row not there).
+    template <class EventRows, class GuestRows>
+    static auto ScriptOf(int32_t delayId, const EventRows& events, const GuestRows& guests)
+        -> decltype(&(*events.begin())->execsScript_);
+
     /// Block SAVEB_DELAY_EVENTS: an int count, then the records.
     static void SerializeList(tfw::OutputStream& out, const std::vector<DelayEvent>& list);
     /// Reads a block into a new list (the caller swaps it in); a short or malformed block throws
@@ -64,5 +75,58 @@ class DelayEvent : public tfw::Object {
     tfw::String args_;
     std::optional<std::vector<int32_t>> argi_;
 };
+
+template <class S, class EventRows, class GuestRows>
+int32_t DelayEvent::FindDelayId(const S* script, const EventRows& events, const GuestRows& guests) {
+    if (script == nullptr) return -1;
+    int32_t pos = 0;
+    for (const auto& row : events) {
+        if (row && &row->execsScript_ == script) return DelayIdOf(DelayEvent::Script::Event, pos);
+        ++pos;
+    }
+    pos = 0;
+    for (const auto& row : guests) {
+        if (row) {
+            if (&row->execsScript_appear == script) return DelayIdOf(DelayEvent::Script::GuestAppear, pos);
+            if (&row->execsScript_goodFriend1_ == script) return DelayIdOf(DelayEvent::Script::GoodFriend1, pos);
+            if (&row->execsScript_goodFriend2_ == script) return DelayIdOf(DelayEvent::Script::GoodFriend2, pos);
+            if (&row->execsScript_goodFriend3_ == script) return DelayIdOf(DelayEvent::Script::GoodFriend3, pos);
+        }
+        ++pos;
+    }
+    return -1;
+}
+
+template <class EventRows, class GuestRows>
+auto DelayEvent::ScriptOf(int32_t delayId, const EventRows& events, const GuestRows& guests)
+    -> decltype(&(*events.begin())->execsScript_) {
+    Target t = TargetOf(delayId);
+    auto rowOf = [&t](const auto& rows) -> decltype(&**rows.begin()) {
+        if (t.row < 0 || static_cast<size_t>(t.row) >= rows.size()) return nullptr;
+        auto it = rows.begin();
+        std::advance(it, t.row);
+        return it->get();
+    };
+    switch (t.script) {
+        case Script::Event:
+            if (auto* r = rowOf(events)) return &r->execsScript_;
+            return nullptr;
+        case Script::GuestAppear:
+            if (auto* r = rowOf(guests)) return &r->execsScript_appear;
+            return nullptr;
+        case Script::GoodFriend1:
+            if (auto* r = rowOf(guests)) return &r->execsScript_goodFriend1_;
+            return nullptr;
+        case Script::GoodFriend2:
+            if (auto* r = rowOf(guests)) return &r->execsScript_goodFriend2_;
+            return nullptr;
+        case Script::GoodFriend3:
+            if (auto* r = rowOf(guests)) return &r->execsScript_goodFriend3_;
+            return nullptr;
+        case Script::None:
+            break;
+    }
+    return nullptr;
+}
 
 }  // namespace game

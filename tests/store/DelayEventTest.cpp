@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/ByteArrayInputStream.h"
@@ -155,6 +156,48 @@ TEST(DelayEventTest, AResumedScriptThatPausesAgainQueuesAtTheEnd) {
     low.emplace_back(3, 0, INT32_MIN, -1, -1, tfw::String(), nullptr);
     EXPECT_TRUE(DelayEvent::Countdown(low, nullptr));
     EXPECT_TRUE(low.empty());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Rows with just the script fields the lookups use.
+struct FakeScript {
+    int tag = 0;
+};
+struct FakeEvent {
+    FakeScript execsScript_;
+};
+struct FakeGuest {
+    FakeScript execsScript_appear, execsScript_goodFriend1_, execsScript_goodFriend2_, execsScript_goodFriend3_;
+};
+
+TEST(DelayEventTest, ScriptsAreFoundByIdentityAndById) {
+    std::vector<std::unique_ptr<FakeEvent>> events;
+    events.push_back(std::make_unique<FakeEvent>());
+    events.push_back(nullptr);  // a gap in the event table
+    events.push_back(std::make_unique<FakeEvent>());
+    std::vector<std::unique_ptr<FakeGuest>> guests;
+    for (int i = 0; i < 3; ++i) guests.push_back(std::make_unique<FakeGuest>());
+
+    EXPECT_EQ(DelayEvent::FindDelayId(&events[2]->execsScript_, events, guests), 2);
+    EXPECT_EQ(DelayEvent::FindDelayId(&guests[1]->execsScript_appear, events, guests), 2001);
+    EXPECT_EQ(DelayEvent::FindDelayId(&guests[0]->execsScript_goodFriend1_, events, guests), 5000);
+    EXPECT_EQ(DelayEvent::FindDelayId(&guests[2]->execsScript_goodFriend2_, events, guests), 6002);
+    EXPECT_EQ(DelayEvent::FindDelayId(&guests[2]->execsScript_goodFriend3_, events, guests), 7002);
+    FakeScript stray;
+    EXPECT_EQ(DelayEvent::FindDelayId(&stray, events, guests), -1);
+
+    EXPECT_EQ(DelayEvent::ScriptOf(0, events, guests), &events[0]->execsScript_);
+    EXPECT_EQ(DelayEvent::ScriptOf(1, events, guests), nullptr);  // the gap
+    EXPECT_EQ(DelayEvent::ScriptOf(7000 + 1, events, guests), &guests[1]->execsScript_goodFriend3_);
+    EXPECT_EQ(DelayEvent::ScriptOf(3002, events, guests), &guests[2]->execsScript_goodFriend1_);
+    EXPECT_EQ(DelayEvent::ScriptOf(1005, events, guests), nullptr);  // no guest row 5
+    EXPECT_EQ(DelayEvent::ScriptOf(-1, events, guests), nullptr);
+    EXPECT_EQ(DelayEvent::ScriptOf(8000, events, guests), nullptr);
 }
 
 }  // namespace
