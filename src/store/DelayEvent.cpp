@@ -17,6 +17,14 @@ DelayEvent::DelayEvent(int32_t delayId, int32_t line, int32_t wait, int32_t hour
     if (argi != nullptr) argi_ = *argi;
 }
 
+DelayEvent DelayEvent::FromDelayLine(int32_t delayId, int32_t lineIndex, std::span<const int32_t> line,
+                                     int32_t rideChara, tfw::String args, const std::vector<int32_t>* argi) {
+    int32_t wait = line.size() > 1 ? line[1] : 0;
+    int32_t hour = line.size() > 2 ? line[2] : -1;
+    int32_t next = lineIndex < std::numeric_limits<int32_t>::max() ? lineIndex + 1 : lineIndex;
+    return DelayEvent(delayId, next, wait, hour, rideChara, std::move(args), argi);
+}
+
 void DelayEvent::Serialize(tfw::OutputStream& out) const {
     StreamUtil::WriteInt(out, delayId_);
     StreamUtil::WriteInt(out, line_);

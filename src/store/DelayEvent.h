@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/InputStream.h"
@@ -19,6 +20,9 @@ namespace game {
 
 class DelayEvent : public tfw::Object {
   public:
+    /// The opcode of the script line that pauses a script.
+    static constexpr int32_t SCR_DELAY = 6;
+
     /// The script a delay id names.
     enum class Script { None, Event, GuestAppear, GoodFriend1, GoodFriend2, GoodFriend3 };
     struct Target {
@@ -33,6 +37,12 @@ class DelayEvent : public tfw::Object {
     /// Copies the number arguments; none leaves them absent.
     DelayEvent(int32_t delayId, int32_t line, int32_t wait, int32_t hour, int32_t rideChara, tfw::String args,
                const std::vector<int32_t>* argi);
+
+    /// The record a script makes when it reaches a delay line (opcode SCR_DELAY 6, then the
+    /// wait and an optional hour) at index `lineIndex`: it resumes at the next line. A line
+    /// without its wait waits 0 passes.
+    static DelayEvent FromDelayLine(int32_t delayId, int32_t lineIndex, std::span<const int32_t> line,
+                                    int32_t rideChara, tfw::String args, const std::vector<int32_t>* argi);
 
     /// The record in its save form; an absent text or number list is written empty.
     void Serialize(tfw::OutputStream& out) const;

@@ -175,6 +175,29 @@ struct FakeGuest {
     FakeScript execsScript_appear, execsScript_goodFriend1_, execsScript_goodFriend2_, execsScript_goodFriend3_;
 };
 
+TEST(DelayEventTest, ADelayLineMakesTheRecord) {
+    std::vector<int32_t> nums{4};
+    const std::vector<int32_t> waitOnly{DelayEvent::SCR_DELAY, 30};
+    DelayEvent a = DelayEvent::FromDelayLine(2003, 5, waitOnly, 8, tfw::String(u"t"), &nums);
+    EXPECT_EQ(a.line_, 6);
+    EXPECT_EQ(a.wait_, 30);
+    EXPECT_EQ(a.hour_, -1);
+    EXPECT_EQ(a.rideChara_, 8);
+    EXPECT_EQ(a.argi_, nums);
+    nums[0] = 99;  // the record keeps its own copy
+    EXPECT_EQ((*a.argi_)[0], 4);
+    tfw::ByteArrayOutputStream out;
+    a.Serialize(out);
+    tfw::ByteArrayInputStream in{out.View()};
+    DelayEvent back;
+    back.Deserialize(in);
+    EXPECT_EQ(back.hour_, -1);
+    const std::vector<int32_t> withHour{DelayEvent::SCR_DELAY, 30, 7};
+    EXPECT_EQ(DelayEvent::FromDelayLine(1, 0, withHour, -1, tfw::String(), nullptr).hour_, 7);
+    const std::vector<int32_t> bare{DelayEvent::SCR_DELAY};
+    EXPECT_EQ(DelayEvent::FromDelayLine(1, 0, bare, -1, tfw::String(), nullptr).wait_, 0);
+}
+
 TEST(DelayEventTest, ScriptsAreFoundByIdentityAndById) {
     std::vector<std::unique_ptr<FakeEvent>> events;
     events.push_back(std::make_unique<FakeEvent>());
