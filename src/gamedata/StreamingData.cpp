@@ -24,6 +24,8 @@ bool IsBlank(const String& s) {
 
 }  // namespace
 
+StreamingData::BanWordLoader::BanWordLoader(StreamingData& owner) : owner_(owner) {}
+
 StreamingData::BanWordLoader::~BanWordLoader() = default;
 
 bool StreamingData::BanWordLoader::Step() {

@@ -32,7 +32,7 @@ public:
     /// slice a frame, and the step after the read has finished splits the text into the list.
     class BanWordLoader {
     public:
-        explicit BanWordLoader(StreamingData& owner) : owner_(owner) {}
+        explicit BanWordLoader(StreamingData& owner);
         ~BanWordLoader();
         bool Step();
 
