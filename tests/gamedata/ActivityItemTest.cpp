@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "GameDataFixture.h"
+#include "TablesFixture.h"
 #include "gamedata/TableException.h"
 
-namespace gdtest {
+namespace tables_test {
 namespace {
 
 tfw::String ActivityLine(int id, const std::map<int, std::string>& set = {}) {
@@ -15,7 +15,7 @@ tfw::String ActivityLine(int id, const std::map<int, std::string>& set = {}) {
                 set);
 }
 
-class ActivityItemTest : public GameDataTest {
+class ActivityItemTest : public TablesTest {
 protected:
     ActivityItemTest() { StandardTables(); }
     ItemData& I(int i) { return *items.at(static_cast<size_t>(i)); }
@@ -234,4 +234,4 @@ TEST_F(ActivityItemTest, ItemRecordAndStartingLists) {
 }
 
 }  // namespace
-}  // namespace gdtest
+}  // namespace tables_test

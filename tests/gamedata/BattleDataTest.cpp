@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "GameDataFixture.h"
+#include "TablesFixture.h"
 #include "gamedata/TableException.h"
 
-namespace gdtest {
+namespace tables_test {
 namespace {
 
 tfw::String ActLine(int id, int chara, int actId, int animeId, int flag, const std::string& frames = "0&1&2",
@@ -16,7 +16,7 @@ tfw::String ActLine(int id, int chara, int actId, int animeId, int flag, const s
                 {});
 }
 
-class BattleDataTest : public GameDataTest {
+class BattleDataTest : public TablesTest {
 protected:
     BattleDataTest() {
         charas = Make<ActChara>("battleChara.txt", {CharaLine(0, {{13, "1"}}), CharaLine(1), CharaLine(2)});
@@ -86,4 +86,4 @@ TEST_F(BattleDataTest, RowsTheFightCannotUseAreRefused) {
 }
 
 }  // namespace
-}  // namespace gdtest
+}  // namespace tables_test

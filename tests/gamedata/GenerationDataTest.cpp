@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "GameDataFixture.h"
+#include "TablesFixture.h"
 #include "gamedata/TableException.h"
 
-namespace gdtest {
+namespace tables_test {
 namespace {
 
-class GenerationDataTest : public GameDataTest {
+class GenerationDataTest : public TablesTest {
 protected:
     GenerationDataTest() { StandardTables(); }
     GenerationData& Gen(int i) { return *generations.at(static_cast<size_t>(i)); }
@@ -88,4 +88,4 @@ TEST_F(GenerationDataTest, MoreGroupsThanTheStoreKeepsAreRefused) {
 }
 
 }  // namespace
-}  // namespace gdtest
+}  // namespace tables_test

@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "GameDataFixture.h"
+#include "TablesFixture.h"
 #include "gamedata/TableException.h"
 #include "gamedata/TableReferences.h"
 
-namespace gdtest {
+namespace tables_test {
 namespace {
 
 using tfw::String;
 
-class GuestDataTest : public GameDataTest {
+class GuestDataTest : public TablesTest {
 protected:
     GuestDataTest() { StandardTables(); }
     GuestData& G(int i) { return *guests.at(static_cast<size_t>(i)); }
@@ -314,4 +314,4 @@ TEST_F(GuestDataTest, ContentThatWouldCrashLaterIsRefusedAtLoad) {
 }
 
 }  // namespace
-}  // namespace gdtest
+}  // namespace tables_test

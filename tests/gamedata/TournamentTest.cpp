@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "GameDataFixture.h"
+#include "TablesFixture.h"
 #include "gamedata/TableException.h"
 
-namespace gdtest {
+namespace tables_test {
 namespace {
 
-class TournamentTest : public GameDataTest {
+class TournamentTest : public TablesTest {
 protected:
     TournamentTest() { StandardTables(); }
     TMData& T(int i) { return *tms.at(static_cast<size_t>(i)); }
@@ -302,4 +302,4 @@ TEST_F(TournamentTest, RankRiseAndRowsOfOtherThanFourTerms) {
 }
 
 }  // namespace
-}  // namespace gdtest
+}  // namespace tables_test

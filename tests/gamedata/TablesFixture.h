@@ -26,7 +26,7 @@
 #include "gamedata/TableFile.h"
 #include "world/GameUtil.h"
 
-namespace gdtest {
+namespace tables_test {
 
 using namespace game;
 
@@ -131,13 +131,13 @@ public:
 
 /// Tables bound for one test, a fake world installed and the shared stream seeded; all put
 /// back at the end.
-class GameDataTest : public ::testing::Test {
+class TablesTest : public ::testing::Test {
 protected:
-    GameDataTest() : savedRandom_(GameUtil::GetRandom()), scopedWorld_(world), scopedTables_(Bound()) {
+    TablesTest() : savedRandom_(GameUtil::GetRandom()), scopedWorld_(world), scopedTables_(Bound()) {
         GameUtil::SetSeed(1234);
         world.Seed(99);
     }
-    ~GameDataTest() override {
+    ~TablesTest() override {
         tables_ = GameTables{};
         GameTables::Bind(GameTables{});
         GuestData::Setting();
@@ -207,4 +207,4 @@ std::vector<uint8_t> Record(const Row& row) {
     return std::vector<uint8_t>(b.Span().begin(), b.Span().end());
 }
 
-}  // namespace gdtest
+}  // namespace tables_test
