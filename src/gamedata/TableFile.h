@@ -96,9 +96,11 @@ void DeserializeRows(RowList<Row>& rows, std::span<const uint8_t> block, const t
         read.push_back(*rows[i]);
         try {
             read.back().Deserialize(in);
-        } catch (const tfw::Exception& e) {
+        } catch (const tfw::EndOfStreamException& e) {
             throw TableException(table, static_cast<int32_t>(i), -1,
                                  u"save record: " + e.Message() + u" (the save holds fewer rows than the table)");
+        } catch (const tfw::Exception& e) {
+            throw TableException(table, static_cast<int32_t>(i), -1, u"save record: " + e.Message());
         }
     }
     if (int32_t left = in.Available(); left > 0) {
