@@ -62,11 +62,6 @@ public:
     /// Takes `need` experience from every walking guest of the row (not below 0).
     virtual void LvUpGuestPersons(int32_t /*guestId*/, int32_t /*need*/) {}
 
-    // Facility types (the facility table of the game data).
-    virtual int32_t FacilityCount() const { return 0; }
-    virtual int32_t FacilityPlayHow(int32_t /*facilityId*/) const { return 0; }
-    virtual int32_t FacilityIcon(int32_t /*facilityId*/) const { return 0; }
-
     // Store state read by the rows.
     virtual int32_t NowRank() const { return 0; }
     virtual int32_t ActivityEffUp(int32_t /*kind*/) const { return 0; }

@@ -7,6 +7,7 @@
 #include "core/StreamUtil.h"
 #include "draw/Graph.h"
 #include "gamedata/ActChara.h"
+#include "gamedata/BaseGameData.h"
 #include "gamedata/TableAccess.h"
 #include "gamedata/GameDataWorld.h"
 #include "gamedata/GenerationData.h"
@@ -147,7 +148,7 @@ void GuestData::CheckTable(const RowList<GuestData>& rows) {
 void GuestData::NewGame() {
     Init();
     const GameTables& t = Tables();
-    gameFavor_.assign(static_cast<size_t>(std::max(0, GameDataWorld::Current().FacilityCount())), 0);
+    gameFavor_.assign(Rows(t.baseGameData_).size(), 0);
     goodFriend_.assign(Rows(t.guestData_).size(), 0);
     goodFriend_appearWin_.assign(Rows(t.guestData_).size(), false);
     ufoGetItem_.assign(Rows(t.itemData_).size(), false);
@@ -249,14 +250,13 @@ void GuestData::Deserialize(tfw::InputStream& in) {
     isJoinGameRoom_ = StreamUtil::ReadBoolean(in);
     ReadInts(in, tmInfo_.data(), tmInfo_.size());
     battleRankUpPopupFlag_ = StreamUtil::ReadInt(in);
-    GameDataWorld& w = GameDataWorld::Current();
     const GameTables& t = Tables();
     if (tmUseChara_ < 0 || static_cast<size_t>(tmUseChara_) >= Rows(t.actChara_).size())
         throw TableException(what, id_, -1,
                              tfw::String::FromUtf8("saved battle character " + std::to_string(tmUseChara_) + " names no row"));
     // Later code indexes these by the current tables' ids: a save made with other table sizes
     // is fitted to them (new entries start at zero, entries of rows no longer there go).
-    gameFavor_.resize(static_cast<size_t>(std::max(0, w.FacilityCount())), 0);
+    gameFavor_.resize(Rows(t.baseGameData_).size(), 0);
     goodFriend_.resize(Rows(t.guestData_).size(), 0);
     goodFriend_appearWin_.resize(Rows(t.guestData_).size(), false);
     ufoGetItem_.resize(Rows(t.itemData_).size(), false);
@@ -311,10 +311,10 @@ int32_t GuestData::GetGameFavorEva(int32_t gameId) const {
 }
 
 int32_t GuestData::GetBuyMedalNum() const {
-    const GameDataWorld& w = GameDataWorld::Current();
+    const RowList<BaseGameData>& kinds = Rows(Tables().baseGameData_);
     int64_t a = 0;
-    for (size_t i = 0; i < gameFavor_.size(); ++i)
-        if (w.FacilityPlayHow(static_cast<int32_t>(i)) == PLAYHOW_MEDAL) a += gameFavor_[i];
+    for (size_t i = 0; i < gameFavor_.size() && i < kinds.size(); ++i)
+        if (kinds[i]->playHow_ == BaseGameData::PLAYHOW_MEDAL) a += gameFavor_[i];
     return std::min<int64_t>(3 * a + 100, 3000) / 10 * 10;
 }
 

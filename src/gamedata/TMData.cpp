@@ -5,6 +5,7 @@
 
 #include "core/StreamUtil.h"
 #include "gamedata/ActChara.h"
+#include "gamedata/BaseGameData.h"
 #include "gamedata/GameDataWorld.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
@@ -160,7 +161,7 @@ const std::array<int32_t, TMData::SUBPRIZEINFOIDX_MAX>& TMData::GetSubPrizeInfo(
             break;
         }
         if (s[0] == SCR_PRIZE_GAME) {
-            info = {SUBPRIZEINFOTYPE_GAMEDATA, 6, GameDataWorld::Current().FacilityIcon(arg()), 0};
+            info = {SUBPRIZEINFOTYPE_GAMEDATA, 6, RowRef(GameTables::Current().baseGameData_, arg(), "tenantData.txt").icon_, 0};
             break;
         }
     }

@@ -266,7 +266,7 @@ TEST_F(GuestDataTest, LoadFitsSavedArraysToTheCurrentTables) {
     guests.emplace_back(std::make_unique<GuestData>(GuestLine(3)));
     guests.back()->NewGame();
     items.pop_back();
-    world.facilityCount = 5;
+    Kinds({0, 2, 4, 1, 1});
     // The block holds 3 records for a table now of 4: refused, nothing changed.
     G(0).heartNum_ = 77;
     EXPECT_THROW(DeserializeRows(guests, block.Span(), u"guestData.txt"), TableException);

@@ -15,6 +15,7 @@
 #include "gamedata/ActData.h"
 #include "gamedata/ActivityData.h"
 #include "gamedata/AttackData.h"
+#include "gamedata/BaseGameData.h"
 #include "gamedata/GameDataWorld.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GenerationData.h"
@@ -66,8 +67,6 @@ inline tfw::String TmLine(int id, const std::map<int, std::string>& set = {}) {
 /// The game state and store as the rows see them, with every call they make recorded.
 class FakeWorld : public GameDataWorld {
 public:
-    int32_t facilityCount = 3;
-    std::vector<int32_t> playHow = {0, 2, 4};
     int32_t nowRank = 0;
     std::vector<int32_t> activityEffUp = std::vector<int32_t>(10, 0);
     std::vector<int32_t> storePopular = std::vector<int32_t>(10, 0);
@@ -96,9 +95,6 @@ public:
     bool CheckTermScript(const Script& s) override { return s.empty() || termScriptsHold; }
     void AddFireToGuestPersons(int32_t id, int32_t amount) override { firePersons.emplace_back(id, amount); }
     void LvUpGuestPersons(int32_t id, int32_t need) override { lvUpPersons.emplace_back(id, need); }
-    int32_t FacilityCount() const override { return facilityCount; }
-    int32_t FacilityPlayHow(int32_t id) const override { return playHow.at(static_cast<size_t>(id)); }
-    int32_t FacilityIcon(int32_t id) const override { return 100 + id; }
     int32_t NowRank() const override { return nowRank; }
     int32_t ActivityEffUp(int32_t kind) const override { return activityEffUp.at(static_cast<size_t>(kind)); }
     int32_t StorePopularData(int32_t i) const override { return storePopular.at(static_cast<size_t>(i)); }
@@ -153,9 +149,28 @@ protected:
         return LoadTable<Row>(tfw::String(name), lines, nullptr);
     }
 
-    /// Two age groups, two battle characters, three items, one attack, and guests: 0 the
+    /// Facility kinds with these play kinds, icon 100 + id.
+    void Kinds(const std::vector<int32_t>& playHow) {
+        std::vector<tfw::String> lines;
+        for (size_t i = 0; i < playHow.size(); ++i) {
+            std::vector<std::string> cols(BaseGameData::COLUMNS, "0");
+            cols[0] = std::to_string(i);
+            cols[1] = "Kind";
+            cols[2] = "Title";
+            cols[3] = std::to_string(100 + i);
+            cols[11] = std::to_string(playHow[i]);
+            cols[15] = "-1";
+            cols[33] = "1&1";
+            cols[39] = "-1";
+            lines.push_back(Line(cols, {}));
+        }
+        kinds = Make<BaseGameData>("tenantData.txt", lines);
+    }
+
+    /// Facility kinds of play kinds 0, 2 and 4, two age groups, two battle characters, three items, one attack, and guests: 0 the
     /// first hero (a clerk), 1 the second hero, 2 a guest.
     void StandardTables() {
+        Kinds({0, 2, 4});
         generations = Make<GenerationData>("generationData.txt", {GenerationLine(0, "100&100"), GenerationLine(1, "100&100")});
         charas = Make<ActChara>("battleChara.txt", {CharaLine(0, {{13, "1"}}), CharaLine(1)});
         items = Make<ItemData>("item.txt", {ItemLine(0), ItemLine(1), ItemLine(2)});
@@ -164,6 +179,7 @@ protected:
     }
 
     FakeWorld world;
+    RowList<BaseGameData> kinds;
     RowList<GuestData> guests;
     RowList<GenerationData> generations;
     RowList<ActChara> charas;
@@ -178,6 +194,7 @@ protected:
 private:
     GameTables Bound() {
         before_ = GameTables::Current();
+        tables_.baseGameData_ = &kinds;
         tables_.guestData_ = &guests;
         tables_.generationData_ = &generations;
         tables_.actChara_ = &charas;

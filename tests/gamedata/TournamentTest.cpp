@@ -237,8 +237,7 @@ tfw::String RankLine(int id, const std::string& terms, const std::string& values
 TEST_F(TournamentTest, EveryRankUpConditionKind) {
     ranks = Make<RankUpTerm>("rankUpTerm.txt", {RankLine(0, "0&0&0&0", "500000&0&0&0")});
     world.machines = {{0, 0}, {1, 2}, {2, 4}, {2, 4}, {3, 1}};
-    world.playHow = {0, 2, 4, 1};
-    world.facilityCount = 4;
+    Kinds({0, 2, 4, 1});
     for (auto& g : guests) g->NewGame();  // row 0, a clerk, is found
     world.monthSellTop = 499999;
     world.popular = 70;
