@@ -13,6 +13,10 @@
 #include "gamedata/BaseData.h"
 #include "gamedata/TableRow.h"
 
+namespace tfw::ui {
+class Graphics;
+}
+
 namespace game {
 
 class GameData;
@@ -111,6 +115,13 @@ public:
     static void AddBonusValue(int32_t kind, int32_t value, GuestData* guest, const GameData* game,
                               const std::vector<GuestData*>& participants);
     void RegistDiscoverItem(ItemData* item);
+
+    // Lines of the activity windows (drawn through the bound TablePainter).
+    void Draw_topWinExplain(tfw::ui::Graphics& g, int32_t x, int32_t y) const;
+    void Draw_bonusExplain(tfw::ui::Graphics& g, int32_t x, int32_t y) const;
+    void Draw_winBtmExplain_vacation(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t anchor) const;
+    void Draw_icon(tfw::ui::Graphics& g, int32_t x, int32_t y) const;
+    static constexpr int32_t RESCOM_IMG_WND_GDAY_OBJ4 = 273;
 
     /// 0 not prepared, 1 prepared and switched on, 2 prepared and switched off.
     int32_t GetIconIndex() const;

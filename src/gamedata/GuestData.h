@@ -14,6 +14,10 @@
 #include "gamedata/GameTables.h"
 #include "gamedata/TableRow.h"
 
+namespace tfw::ui {
+class Graphics;
+}
+
 namespace game {
 
 class GuestData : public BaseData {
@@ -188,6 +192,10 @@ public:
     static int32_t GetGoodFriendBonusHeart(const GuestData& g1, const GuestData& g2);
     static int32_t GetGoodFriendBonusUpMoney(int32_t kind, int32_t value);
     void AddPlayMoney(int32_t add, int32_t kind);
+    /// The good-friend count with its mark, as Draw_goodFriendNum(g, ox, oy, true).
+    void Draw_goodFriendNum(tfw::ui::Graphics& g, int32_t ox, int32_t oy) const { Draw_goodFriendNum(g, ox, oy, true); }
+    void Draw_goodFriendNum(tfw::ui::Graphics& g, int32_t ox, int32_t oy, bool effect) const;
+    static constexpr int32_t RESCOM_IMG_GOODFRIEND00 = 223, RESCOM_IMG_GOODFRIEND01 = 224;
 
     // Level, battle and money -----------------------------------------------------------------
     static int32_t GetNextLvUpExp(int32_t level);

@@ -12,6 +12,10 @@
 #include "gamedata/BaseData.h"
 #include "gamedata/TableRow.h"
 
+namespace tfw::ui {
+class Graphics;
+}
+
 namespace game {
 
 class ItemData : public BaseData {
@@ -94,6 +98,13 @@ public:
     /// refilled by the next call.
     static const std::vector<ItemData*>& GetShopItemList();
     static bool IsExistShopItemNew();
+    // The item's icon and the explanation lines of the item windows (drawn through the bound
+    // TablePainter); `value` is not used.
+    void Draw_icon(tfw::ui::Graphics& g, int32_t ox, int32_t oy, int32_t value) const;
+    void Draw_winBtmExplain(tfw::ui::Graphics& g, int32_t ox, int32_t oy, int32_t anchor) const;
+    void Draw_winBtmExplain2(tfw::ui::Graphics& g, int32_t ox, int32_t oy) const;
+    static constexpr int32_t RESCOM_SEB_ITEMICON = 77, RESCOM_IMG_EFF_TENANTSTREN = 333;
+
     /// Plus marks the first explanation line draws for a development raise: 0, 1 (1-4),
     /// 2 (5-9) or 3 (10 and above).
     static int32_t PlusMarkNum(int32_t raise);
