@@ -77,6 +77,9 @@ private:
     static inline std::vector<std::vector<ActData*>> actDataList;
     static inline std::vector<ActData*> actDataList_yarare;
     static inline bool listsBuilt_ = false;
+    // The tables the lists were built from: a newly bound table set builds them again.
+    static inline const void* builtActs_ = nullptr;
+    static inline const void* builtCharas_ = nullptr;
 };
 
 }  // namespace game

@@ -192,8 +192,14 @@ TEST_F(GuestDataTest, RecruitmentIsRepeatableForASeed) {
 
 TEST_F(GuestDataTest, NewGameFindsFlaggedRowsAndGivesClerksBattleExperience) {
     guests.emplace_back(std::make_unique<GuestData>(GuestLine(3, {{7, "1"}, {34, "9"}, {26, "1"}})));
+    GameUtil::SetSeed(8);
     for (auto& g : guests)
         g->NewGame();
+    const int32_t drawn = G(3).battleExp_;
+    GameUtil::SetSeed(8);
+    for (auto& g : guests)
+        g->NewGame();
+    EXPECT_EQ(G(3).battleExp_, drawn);
     // Hero 0 is a clerk: 4. Clerk 3 draws 2 + 0..2 from the shared stream.
     EXPECT_EQ(G(0).battleExp_, 4);
     EXPECT_EQ(G(1).battleExp_, 0);
