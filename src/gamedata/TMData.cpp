@@ -100,6 +100,10 @@ void TMData::Deserialize(tfw::InputStream& in) {
     popular_ = StreamUtil::ReadShort(in);
 }
 
+int32_t TMData::GetDispRank() const {
+    return dispRank_ >= 0 ? dispRank_ : GuestData::GetTmCharaRankIndex(GetTMLv(0, false));
+}
+
 int32_t TMData::GetTournamentVictoryHeart() const {
     const auto& h = TMVICTORY_HEARTDATA[static_cast<size_t>(std::clamp(dispRank_, 0, 7))];
     return (h[0] + h[1]) / 2 + (IsOneMatch() ? 0 : 3);

@@ -95,6 +95,9 @@ public:
     int32_t GetMemberNum() const { return static_cast<int32_t>(ntmPlayerName_.size()); }
     bool IsOneMatch() const { return GetMemberNum() == 1; }
     int32_t GetTournamentVictoryMoney() const { return prize_; }
+    /// The displayed rank: dispRank_, or for a negative one the battle rank of the first
+    /// opponent's level (plain, with its gains).
+    int32_t GetDispRank() const;
     int32_t GetTournamentVictoryHeart() const;
     int32_t GetTournamentVictoryAddPopular() const;
     int32_t GetTournamentBossLv() const { return GetTournamentBossLv(0); }

@@ -46,6 +46,11 @@ TEST_F(TournamentTest, RewardsOfAWin) {
     T(1).tm_[TMData::TM_LVUP_ADD_SUM] = 20;
     EXPECT_EQ(T(1).GetTMLv(0, false), 1520);
     EXPECT_EQ(T(1).GetTMLv(1, true), 34);
+    T(1).dispRank_ = 2;
+    EXPECT_EQ(T(1).GetDispRank(), 2);
+    T(1).dispRank_ = -1;
+    T(1).ntmLv_ = {680, 0};
+    EXPECT_EQ(T(1).GetDispRank(), 4);  // 680 + 20 = 700 lies in rank index 4
 }
 
 TEST_F(TournamentTest, MonthLevelUpsAndEntry) {
