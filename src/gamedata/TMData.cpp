@@ -161,8 +161,9 @@ const std::array<int32_t, TMData::SUBPRIZEINFOIDX_MAX>& TMData::GetSubPrizeInfo(
     auto& info = subPrizeInfo_;
     info[SUBPRIZEINFOIDX_TYPE] = -1;
     if (type_ == TYPE_ASSCOCIATION) {
-        info = {SUBPRIZEINFOTYPE_TROPHY, 3, ItemData::itemData_trophy_ ? ItemData::itemData_trophy_->id_ : -1,
-                0};
+        // Without a trophy item there is no trophy to show: the kind stays -1.
+        if (ItemData::itemData_trophy_)
+            info = {SUBPRIZEINFOTYPE_TROPHY, 3, ItemData::itemData_trophy_->id_, 0};
         return info;
     }
     if (prizeGuest_ != -1) {

@@ -110,6 +110,9 @@ TEST_F(TournamentTest, SidePrize) {
     // No matching statement: kind -1, the rest as the last call left it.
     EXPECT_EQ(T(4).GetSubPrizeInfo(), (Info{-1, 18, 0, 9}));
     EXPECT_EQ(TMData::SUBPRIZEINFOTYPE_NAME[4], "満足");
+    items.pop_back();
+    ItemData::Setting();
+    EXPECT_EQ(T(0).GetSubPrizeInfo()[0], -1);
     EXPECT_THROW(Make<TMData>("tm.txt", {TmLine(0, {{18, "36"}})}), TableException);
 }
 
