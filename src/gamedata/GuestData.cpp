@@ -304,6 +304,10 @@ void GuestData::AddParam(int32_t id, int32_t add) {
     UpdateParam();
 }
 
+int32_t GuestData::GetParam(int32_t id) const {
+    return ElemAt(param_, id);
+}
+
 int32_t GuestData::GetParamEva(int32_t id) const {
     const int32_t v = ElemAt(param_, id);
     if (id == PARAM_FIRE) return Clamp(int64_t{v} * 10, INT32_MIN, INT32_MAX);
@@ -313,9 +317,9 @@ int32_t GuestData::GetParamEva(int32_t id) const {
 int32_t GuestData::GetVirtualAddParam(int32_t id, int32_t add) const {
     const auto i = static_cast<size_t>(id);
     if (id == PARAM_FIRE) return Clamp(int64_t{ElemAt(param_, id)} + add, INT32_MIN, PARAM_VALUE_MAX2[i]);
-    const int32_t base = GameUtil::RateConvert(gameLv_, GAMELV_MIN, GAMELV_MAX, xlsInit_param_.at(i)[0],
-                                               xlsInit_param_.at(i)[1], true);
-    return Clamp(int64_t{base} + addParam_.at(i) + add, INT32_MIN, PARAM_VALUE_MAX2.at(i));
+    const auto& range = ElemAt(xlsInit_param_, id);
+    const int32_t base = GameUtil::RateConvert(gameLv_, GAMELV_MIN, GAMELV_MAX, range[0], range[1], true);
+    return Clamp(int64_t{base} + addParam_[i] + add, INT32_MIN, PARAM_VALUE_MAX2[i]);
 }
 
 // Favour and medals ---------------------------------------------------------------------------
@@ -459,6 +463,10 @@ int32_t GuestData::GetActivityJoinCost() const {
 }
 
 // Clerks and heroes ---------------------------------------------------------------------------
+
+int32_t GuestData::GetClerkData(int32_t id) const {
+    return ElemAt(clerkData_, id);
+}
 
 int32_t GuestData::GetSalary() const {
     if (charaType_ != CHARATYPE_CLERK) return 0;

@@ -191,7 +191,7 @@ public:
     // Parameters ------------------------------------------------------------------------------
     void UpdateParam();
     void AddParam(int32_t id, int32_t add);
-    int32_t GetParam(int32_t id) const { return param_.at(static_cast<size_t>(id)); }
+    int32_t GetParam(int32_t id) const;
     int32_t GetParamEva(int32_t id) const;
     int32_t GetVirtualAddParam(int32_t id, int32_t add) const;
     void SetFireParam(int32_t value) { param_[PARAM_FIRE] = value; }
@@ -238,7 +238,7 @@ public:
     int32_t GetActivityJoinCost() const;
 
     // Clerks and heroes -----------------------------------------------------------------------
-    int32_t GetClerkData(int32_t id) const { return clerkData_.at(static_cast<size_t>(id)); }
+    int32_t GetClerkData(int32_t id) const;
     int32_t GetSalary() const;
     int32_t GetClerkGreetingHeart() const;
     int32_t GetClerkMaintenanceGenre() const;

@@ -68,8 +68,8 @@ bool RankUpTerm::ChRankUpTerm(int32_t rank) {
         if (g->charaType_ == GuestData::CHARATYPE_CLERK) ++clerkNum;
     }
 
-    for (size_t j = 0; j < row.terms_.size() && j < TERM_NUM; ++j) {
-        const int32_t v = row.termValues_.at(j);
+    for (size_t j = 0; j < row.terms_.size() && j < row.termValues_.size() && j < TERM_NUM; ++j) {
+        const int32_t v = row.termValues_[j];
         int32_t measured = 0;
         bool met = false;
         switch (row.terms_[j]) {
