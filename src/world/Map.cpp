@@ -18,7 +18,7 @@
 #include "world/MapFile.h"
 #include "world/MapMachine.h"
 
-namespace arcade {
+namespace game {
 
 using tfw::StreamUtil;
 
@@ -349,4 +349,4 @@ void Map::Cal_evaCoatAdd(std::vector<std::vector<int32_t>>& grid, int32_t x0, in
     }
 }
 
-}  // namespace arcade
+}  // namespace game

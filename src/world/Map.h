@@ -21,7 +21,7 @@ namespace tfw {
 class JarInflater;
 }
 
-namespace arcade {
+namespace game {
 
 class MapBuilder;
 class MapFile;
@@ -174,4 +174,4 @@ private:
     std::vector<Address> spos_;
 };
 
-}  // namespace arcade
+}  // namespace game

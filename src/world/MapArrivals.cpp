@@ -1,8 +1,9 @@
 #include "world/MapArrivals.h"
 
+#include "world/GameUtil.h"
 #include "world/MapPerson.h"
 
-namespace arcade {
+namespace game {
 
 namespace {
 // A kind brings at most 7 at once; a larger count (a corrupt row) is not allowed to swell the pool.
@@ -60,4 +61,8 @@ int32_t MapArrivals::GetAppearCharaId(std::span<const Candidate> rows, std::vect
     return pool[static_cast<size_t>(i)];
 }
 
-}  // namespace arcade
+int32_t MapArrivals::GetAppearCharaId(std::span<const Candidate> rows, std::vector<int32_t>& pool) {
+    return GetAppearCharaId(rows, pool, [](int32_t n) { return GameUtil::Random(n); });
+}
+
+}  // namespace game

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace arcade {
+namespace game {
 
 class MapPerson;
 
@@ -43,6 +43,8 @@ public:
     /// `random(n)` gives 0 to n - 1.
     static int32_t GetAppearCharaId(std::span<const Candidate> rows, std::vector<int32_t>& pool,
                                     const std::function<int32_t(int32_t)>& random);
+    /// The same, drawn from the game's random stream (`GameUtil::Random`).
+    static int32_t GetAppearCharaId(std::span<const Candidate> rows, std::vector<int32_t>& pool);
 };
 
-}  // namespace arcade
+}  // namespace game

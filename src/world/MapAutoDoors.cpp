@@ -2,7 +2,7 @@
 
 #include "world/MapPerson.h"
 
-namespace arcade {
+namespace game {
 
 std::array<int32_t, 4> MapAutoDoors::DoorArea(const AutoDoorEntry& door) {
     const int32_t x = door[ADIDX_ADDRESS_X];
@@ -81,4 +81,4 @@ const AutoDoorEntry* MapAutoDoors::GetAutoDoorData(const std::vector<AutoDoorEnt
     return nullptr;
 }
 
-}  // namespace arcade
+}  // namespace game

@@ -10,7 +10,7 @@
 
 #include "world/Map.h"
 
-namespace arcade {
+namespace game {
 
 class MapPerson;
 
@@ -40,4 +40,4 @@ public:
     static const AutoDoorEntry* GetAutoDoorData(const std::vector<AutoDoorEntry>& doors, const Mapchip& cell);
 };
 
-}  // namespace arcade
+}  // namespace game

@@ -4,7 +4,7 @@
 #include "world/MapPerson.h"
 #include "world/MapTables.h"
 
-namespace arcade {
+namespace game {
 
 namespace {
 bool IsBench(const MapMachine* m, const MapTables& tables) {
@@ -31,4 +31,4 @@ void MapBenchTask::Update_benchTask(std::vector<Entry>& benchTask, std::span<Map
     }
 }
 
-}  // namespace arcade
+}  // namespace game

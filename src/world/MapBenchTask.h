@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace arcade {
+namespace game {
 
 class MapMachine;
 class MapPerson;
@@ -25,4 +25,4 @@ public:
                                  const MapTables& tables, std::span<MapPerson* const> people);
 };
 
-}  // namespace arcade
+}  // namespace game

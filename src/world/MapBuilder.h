@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace arcade {
+namespace game {
 
 class Map;
 struct MapFacilityRow;
@@ -23,4 +23,4 @@ public:
     virtual void BuildMachine(Map& map, int32_t x, int32_t y, const MapFacilityRow& kind, int32_t facing) = 0;
 };
 
-}  // namespace arcade
+}  // namespace game

@@ -8,7 +8,7 @@
 #include "core/Exception.h"
 #include "core/StreamUtil.h"
 
-namespace arcade {
+namespace game {
 
 using tfw::StreamUtil;
 
@@ -152,4 +152,4 @@ tfw::ByteArray MapFile::Write() const {
     return out.ToByteArray();
 }
 
-}  // namespace arcade
+}  // namespace game

@@ -21,7 +21,7 @@
 
 #include "core/ByteArray.h"
 
-namespace arcade {
+namespace game {
 
 class MapFile {
 public:
@@ -52,4 +52,4 @@ public:
     int32_t FacingAt(int32_t x, int32_t y) const { return facings[static_cast<size_t>(y) * width + x]; }
 };
 
-}  // namespace arcade
+}  // namespace game

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace arcade {
+namespace game {
 
 class Mapchip;
 
@@ -31,4 +31,4 @@ public:
     virtual const std::vector<Mapchip*>& Mapchips() const = 0;
 };
 
-}  // namespace arcade
+}  // namespace game

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace arcade {
+namespace game {
 
 class MapMachine;
 
@@ -40,4 +40,4 @@ public:
     virtual MapMachine* UsingGameMachine() const = 0;
 };
 
-}  // namespace arcade
+}  // namespace game

@@ -5,7 +5,7 @@
 #include "core/Exception.h"
 #include "world/Map.h"
 
-namespace arcade {
+namespace game {
 
 void MapBuilderStandIn::ClearMachines() {
     list_.clear();
@@ -33,4 +33,4 @@ void MapBuilderStandIn::Destruct(MapMachine* machine, int32_t effect) {
                  owned_.end());
 }
 
-}  // namespace arcade
+}  // namespace game

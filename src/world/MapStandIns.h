@@ -10,7 +10,7 @@
 #include "world/MapMachine.h"
 #include "world/MapPerson.h"
 
-namespace arcade {
+namespace game {
 
 /// A machine that is only its identity, state, flag and cells.
 class MapMachineStandIn : public MapMachine {
@@ -74,4 +74,4 @@ private:
     int32_t nextUid_ = 0;
 };
 
-}  // namespace arcade
+}  // namespace game

@@ -4,7 +4,7 @@
 
 #include "core/Exception.h"
 
-namespace arcade {
+namespace game {
 
 namespace {
 [[noreturn]] void BadId(const char* table, int32_t id, int32_t count) {
@@ -67,4 +67,4 @@ void MapTables::Check() const {
         fail("build-area tile " + std::to_string(buildAreaTile) + " outside the map-chip table");
 }
 
-}  // namespace arcade
+}  // namespace game

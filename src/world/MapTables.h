@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace arcade {
+namespace game {
 
 /// The columns of one map-chip row that cells, the build pass and the search read.
 struct MapTileRow {
@@ -85,4 +85,4 @@ public:
     void Check() const;
 };
 
-}  // namespace arcade
+}  // namespace game

@@ -11,7 +11,7 @@
 #include "world/MapMachine.h"
 #include "world/MapTables.h"
 
-namespace arcade {
+namespace game {
 
 using tfw::StreamUtil;
 
@@ -184,4 +184,4 @@ void Mapchip::Draw(tfw::ui::Graphics& g, int32_t vx, int32_t vy) const {
                      static_cast<int32_t>(0xFF00FF00u), 2);
 }
 
-}  // namespace arcade
+}  // namespace game

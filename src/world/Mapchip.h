@@ -16,7 +16,7 @@ namespace tfw::ui {
 class Graphics;
 }
 
-namespace arcade {
+namespace game {
 
 class Map;
 class MapMachine;
@@ -118,4 +118,4 @@ private:
     void LayRoad(const MapFacilityRow& road, int depth);
 };
 
-}  // namespace arcade
+}  // namespace game

@@ -6,12 +6,13 @@
 #include "core/Exception.h"
 #include "core/JSystem.h"
 #include "core/Log.h"
+#include "world/GameUtil.h"
 #include "world/Map.h"
 #include "world/MapMachine.h"
 #include "world/MapPerson.h"
 #include "world/Mapchip.h"
 
-namespace arcade {
+namespace game {
 
 RouteSearch::RouteSearch() = default;
 
@@ -63,8 +64,8 @@ void RouteSearch::Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
             const int32_t cy = cell->address_[1];
             for (int d = 0; d < 4; ++d) {
                 if (cell->routeNotDirect_[static_cast<size_t>(d)] == 1) continue;
-                const int32_t nx = cx + DIRECT[d][0];
-                const int32_t ny = cy + DIRECT[d][1];
+                const int32_t nx = cx + GameUtil::DIRECT[static_cast<size_t>(d)][0];
+                const int32_t ny = cy + GameUtil::DIRECT[static_cast<size_t>(d)][1];
                 if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                 Mapchip* next = &grid[static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx)];
                 if (next->done) continue;
@@ -218,4 +219,4 @@ void RouteSearch::SetTenantRoute(Map& map, const std::vector<MapMachine*>& machi
     }
 }
 
-}  // namespace arcade
+}  // namespace game

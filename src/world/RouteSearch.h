@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace arcade {
+namespace game {
 
 class Map;
 class Mapchip;
@@ -20,8 +20,6 @@ class MapPerson;
 class RouteSearch {
 public:
     static constexpr int32_t ROUTECOST_ROAD = 5;
-    /// The four grid steps, in the order the search tries them: +y, +x, -y, -x.
-    static constexpr int32_t DIRECT[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 
     RouteSearch();
 
@@ -69,4 +67,4 @@ private:
     std::vector<Mapchip*> vec_moveMapchip;
 };
 
-}  // namespace arcade
+}  // namespace game

@@ -10,7 +10,7 @@
 #include "world/MapStandIns.h"
 #include "world/MapTables.h"
 
-namespace arcade::test {
+namespace game::test {
 
 // Tiles of the fixture table.
 enum Tile : int32_t {
@@ -117,4 +117,4 @@ struct MapWorld {
     Mapchip& At(int32_t x, int32_t y) { return *map->GetMapchip(x, y); }
 };
 
-}  // namespace arcade::test
+}  // namespace game::test

@@ -12,7 +12,7 @@
 #include "world/MapFile.h"
 #include "world/MapFixture.h"
 
-namespace arcade::test {
+namespace game::test {
 namespace {
 
 using tfw::ByteArray;
@@ -227,4 +227,4 @@ TEST(MapCoordinatesTest, BoundsCentresAndEvaluationGrids) {
 }
 
 }  // namespace
-}  // namespace arcade::test
+}  // namespace game::test
