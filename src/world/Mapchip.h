@@ -94,21 +94,22 @@ public:
     int32_t X() const { return address_[0]; }
     int32_t Y() const { return address_[1]; }
 
-    Map* map_;
-    MapMachine* gameMachine_ = nullptr;
-    int32_t mapchipDataId_ = 0;
-    int32_t mapchipRoadDataId_ = 0;
-    int32_t mapchipFrame_ = 0;
+    // The fields the route search reads and writes come first, together.
     std::array<int32_t, 2> address_{};
     std::array<int32_t, 4> routeNotDirect_{};
+    MapMachine* gameMachine_ = nullptr;
+    // Route search node data, rewritten by every search.
+    int32_t cost = COST_UNREACHED;
+    bool done = false;
+    Mapchip* from = nullptr;
+    int32_t mapchipDataId_ = 0;
+
+    Map* map_;
+    int32_t mapchipRoadDataId_ = 0;
+    int32_t mapchipFrame_ = 0;
     std::array<bool, 9> movableBlockInfo_{};
     int32_t extensionMaxData_ = 0;
     int32_t flag_ = 0;
-
-    // Route search node data, rewritten by every search.
-    bool done = false;
-    int32_t cost = COST_UNREACHED;
-    Mapchip* from = nullptr;
 
     /// Machine index read from a save until the machines exist.
     int32_t deserialize_gameMachine_ = -1;

@@ -114,7 +114,8 @@ bool RouteSearch::SetRouteData(MapPerson& human, Mapchip* start, Mapchip* goal) 
     loop_cnt = 0;
     std::vector<MapPerson::Address>& route = human.RouteData();
     // Traced from the goal back; put in front of the route in walking order.
-    std::vector<MapPerson::Address> traced;
+    std::vector<MapPerson::Address>& traced = traced_;
+    traced.clear();
     auto commit = [&] { route.insert(route.begin(), traced.rbegin(), traced.rend()); };
     const int32_t limit = start != nullptr ? static_cast<int32_t>(start->map_->Cells().size()) : 0;
     for (Mapchip* cell = goal; cell != nullptr;) {

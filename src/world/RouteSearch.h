@@ -6,6 +6,7 @@
 // The queue holds every cell of the grid (each cell is queued at most once), so large open
 // maps never overwrite waiting cells.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -65,6 +66,7 @@ private:
     size_t routeQueueIndex_ = 0;
     size_t routeQueueSize_ = 0;
     std::vector<Mapchip*> vec_moveMapchip;
+    std::vector<std::array<int32_t, 2>> traced_;  // trace-back scratch, goal first
 };
 
 }  // namespace game
