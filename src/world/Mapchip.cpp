@@ -3,10 +3,12 @@
 #include <string>
 
 #include "core/Exception.h"
+#include "core/Finally.h"
 #include "core/JString.h"
 #include "core/StreamUtil.h"
 #include "draw/Graphics.h"
 #include "localisation/Language.h"
+#include "resources/Seb.h"
 #include "world/Map.h"
 #include "world/MapMachine.h"
 #include "world/MapTables.h"
@@ -182,6 +184,13 @@ void Mapchip::Draw(tfw::ui::Graphics& g, int32_t vx, int32_t vy) const {
     g.SetColor(0, 0, 0);
     g.DrawStringBold(text, static_cast<float>(vx + 30), static_cast<float>(vy + 15),
                      static_cast<int32_t>(0xFF00FF00u), 2);
+}
+
+void Mapchip::DrawTenantWindow(tfw::ui::Graphics& g, tfw::Seb& seb, std::span<const std::shared_ptr<tfw::Image>> img,
+                               int32_t x, int32_t y, int32_t w, int32_t h, int32_t mapchipFrame) {
+    g.ClipRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h), true);
+    tfw::Finally restore{[&] { g.PopClip(); }};
+    seb.DrawFrame(g, static_cast<float>(x + w / 2 - 30), static_cast<float>(y + h - 29), img, mapchipFrame, -1);
 }
 
 }  // namespace game
