@@ -15,6 +15,7 @@
 #include "core/RecordStore.h"
 #include "core/StreamUtil.h"
 #include "world/MapBuilder.h"
+#include "world/MapCameraView.h"
 #include "world/MapFile.h"
 #include "world/MapMachine.h"
 
@@ -324,6 +325,23 @@ Map::Vector3D& Map::GetGlobalPosFromAddress(int32_t x, int32_t y, Vector3D& v) {
     v.SetX(static_cast<float>(x * 100));
     v.SetZ(static_cast<float>(y * 100));
     return v;
+}
+
+Map::Vector3D& Map::ChangeScreenToGlobal(int32_t x, int32_t y, const MapCameraView& camera) {
+    cstg_spos = {x, y};
+    camera.ConvertScreenToGlobal(cstg_spos, cstg_gpos);
+    return cstg_gpos;
+}
+
+void Map::SetDispRectAddress(const MapCameraView& camera) {
+    const auto pos = camera.Position();
+    // Cut to integers, held far inside the int range so the corners cannot overflow.
+    const int32_t px = std::clamp(ClampToInt(pos[0]), -1000000000, 1000000000);
+    const int32_t py = std::clamp(ClampToInt(pos[1]), -1000000000, 1000000000);
+    DISP_RECT_SPOS = {Address{px - 120, py + 120}, Address{px + 120, py + 120}, Address{px + 120, py - 120},
+                      Address{px - 120, py - 120}};
+    for (size_t i = 0; i < 4; ++i) camera.ConvertScreenToAddress(DISP_RECT_SPOS[i], DISP_RECT_ADDRESS[i]);
+    DISP_RECT = {DISP_RECT_ADDRESS[0][0], DISP_RECT_ADDRESS[1][1], DISP_RECT_ADDRESS[2][0], DISP_RECT_ADDRESS[3][1]};
 }
 
 void Map::Cal_evaCoatMulti(std::vector<std::vector<int32_t>>& grid, int32_t x0, int32_t y0,

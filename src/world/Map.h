@@ -24,6 +24,7 @@ class JarInflater;
 namespace game {
 
 class MapBuilder;
+class MapCameraView;
 class MapFile;
 class MapMachine;
 
@@ -127,6 +128,14 @@ public:
         return GetGlobalPosFromAddress(a[0], a[1], v);
     }
 
+    /// The world position of a map-screen point, in the shared `cstg_gpos` (the next call
+    /// overwrites it).
+    Vector3D& ChangeScreenToGlobal(int32_t x, int32_t y, const MapCameraView& camera);
+    /// Fills `DISP_RECT` with the cells at the corners of a 240 by 240 screen square around the
+    /// camera: x of the lower-left corner, y of the lower-right, x of the upper-right, y of the
+    /// upper-left.
+    void SetDispRectAddress(const MapCameraView& camera);
+
     // Evaluation grids (twice the map's size, indexed by y first).
     void Cal_evaCoatMulti(std::vector<std::vector<int32_t>>& grid, int32_t x0, int32_t y0,
                           const std::vector<float>& factors, const std::vector<Address>& offsets) const;
@@ -155,6 +164,13 @@ public:
     std::vector<std::vector<int32_t>> mapEva_enemy;
     /// Tile ids of the rival map by [y][x]; filled only by `LoadMapRival`.
     std::vector<std::vector<int32_t>> mapchipRival_;
+
+    // Work values of the screen conversions.
+    Address cstg_spos{};
+    Vector3D cstg_gpos;
+    std::array<int32_t, 4> DISP_RECT{};
+    std::array<Address, 4> DISP_RECT_SPOS{};
+    std::array<Address, 4> DISP_RECT_ADDRESS{};
 
     // Work pairs of the map drawing.
     Address screen_pos{};

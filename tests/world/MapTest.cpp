@@ -10,6 +10,7 @@
 #include "core/StreamUtil.h"
 #include "world/Map.h"
 #include "world/MapFile.h"
+#include "world/MapCameraView.h"
 #include "world/MapFixture.h"
 
 namespace game::test {
@@ -224,6 +225,29 @@ TEST(MapCoordinatesTest, BoundsCentresAndEvaluationGrids) {
     EXPECT_EQ(grid[1][2], 0);
     map.Cal_evaCoatMulti(grid, 1, 1, {1.5f, 2.0f}, {{0, 0}, {9, 9}});
     EXPECT_EQ(grid[1][1], 7);
+}
+
+// A camera whose screen point (x, y) lies over cell (x / 10, y / 10) and world (x, 0, y).
+struct GridCamera : MapCameraView {
+    std::array<float, 2> Position() const override { return {500.7f, 300.2f}; }
+    void ConvertScreenToGlobal(const std::array<int32_t, 2>& s, Map::Vector3D& out) const override {
+        out = Map::Vector3D(static_cast<float>(s[0]), 0, static_cast<float>(s[1]));
+    }
+    void ConvertScreenToAddress(const std::array<int32_t, 2>& s, std::array<int32_t, 2>& out) const override {
+        out = {s[0] / 10, s[1] / 10};
+    }
+};
+
+TEST(MapCoordinatesTest, ScreenConversionsGoThroughTheCamera) {
+    Map map;
+    GridCamera camera;
+    map.SetDispRectAddress(camera);
+    EXPECT_EQ(map.DISP_RECT_SPOS[0], (Map::Address{380, 420}));
+    EXPECT_EQ(map.DISP_RECT_SPOS[2], (Map::Address{620, 180}));
+    EXPECT_EQ(map.DISP_RECT, (std::array<int32_t, 4>{38, 42, 62, 18}));
+    Map::Vector3D& g = map.ChangeScreenToGlobal(7, 9, camera);
+    EXPECT_EQ(&g, &map.cstg_gpos);
+    EXPECT_EQ(g.GetZ(), 9);
 }
 
 }  // namespace
