@@ -80,6 +80,21 @@ TEST(MapchipTest, BuildThenDestroyRestoresTheFloor) {
     EXPECT_GT(hooks.redraws, 0);
 }
 
+TEST(MapchipTest, RemovalFromAFloorWithoutBuildTileShowsTheBuildAreaFloor) {
+    MapWorld w;
+    w.Load(PictureFile({"fM"}, {{0, 0}}));
+    Mapchip& c = w.At(1, 0);
+    c.flag_ |= Mapchip::FLAG_BUILDAREA;
+    w.tables.tiles[kFloor].buildMathDataId_ = -1;
+    c.DestructGameMachine(0);
+    EXPECT_EQ(c.mapchipDataId_, kBuildFloor);
+    c.mapchipRoadDataId_ = -1;  // only a save can say so
+    MapMachineStandIn m(1, 1);
+    c.BuildGameMachine(&m, 1, 0);
+    c.DestructGameMachine(0);
+    EXPECT_EQ(c.mapchipDataId_, kBuildFloor);
+}
+
 TEST(MapchipTest, DoorsOfFirstHalvesOnlyAreRegistered) {
     MapWorld w;
     MapFile f = PictureFile({"DDff"}, {{0, 0}});
