@@ -88,9 +88,9 @@ TEST(MapchipTest, RemovalFromAFloorWithoutBuildTileShowsTheBuildAreaFloor) {
     w.tables.tiles[kFloor].buildMathDataId_ = -1;
     c.DestructGameMachine(0);
     EXPECT_EQ(c.mapchipDataId_, kBuildFloor);
-    c.mapchipRoadDataId_ = -1;  // only a save can say so
     MapMachineStandIn m(1, 1);
     c.BuildGameMachine(&m, 1, 0);
+    c.mapchipRoadDataId_ = -1;  // no floor: only a save can say so
     c.DestructGameMachine(0);
     EXPECT_EQ(c.mapchipDataId_, kBuildFloor);
 }
