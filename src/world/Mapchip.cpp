@@ -144,7 +144,7 @@ void Mapchip::BuildObj() {
     if (row == nullptr) return;
     const int32_t kind = row->autoDoorInfo_;
     if (kind != 0 && kind != 2 && kind != 4) return;
-    if (auto* doors = map_->AutoDoorList()) doors->push_back({X(), Y(), kind, 10, 0});
+    if (auto* doors = map_->AutoDoorList()) doors->AddElement({X(), Y(), kind, 10, 0});
 }
 
 void Mapchip::Serialize(tfw::OutputStream& out) const {
