@@ -130,7 +130,9 @@ TEST(MapAutoDoorsTest, DoorAreasAndPartnerCellsByKind) {
 TEST(MapBenchTaskTest, BenchesCountTheGroupsThatUseThem) {
     const MapTables tables = FixtureTables();
     MapMachineStandIn used(10, 3), unused(11, 3), crane(12, 1);
-    std::vector<MapMachine*> machines{&crane, &used, &unused};
+    tfw::Vector<MapMachineStandIn*> list;
+    for (MapMachineStandIn* m : {&crane, &used, &unused}) list.AddElement(m);
+    const std::vector<MapMachine*> machines = MapMachinesOf(list);
     MapPersonStandIn leader, member, craneLeader;
     leader.groupLeader_ = true;
     leader.groupSize_ = 3;
