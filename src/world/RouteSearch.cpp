@@ -117,7 +117,9 @@ bool RouteSearch::SetRouteData(MapPerson& human, Mapchip* start, Mapchip* goal) 
     std::vector<MapPerson::Address>& traced = traced_;
     traced.clear();
     auto commit = [&] { route.insert(route.begin(), traced.rbegin(), traced.rend()); };
-    const int32_t limit = start != nullptr ? static_cast<int32_t>(start->map_->Cells().size()) : 0;
+    // A chain longer than the grid runs in a loop (links left from another search).
+    const Mapchip* any = goal != nullptr ? goal : start;
+    const int32_t limit = any != nullptr ? static_cast<int32_t>(any->map_->Cells().size()) : 0;
     for (Mapchip* cell = goal; cell != nullptr;) {
         error_line = 1;
         if (cell == start) {
@@ -130,7 +132,7 @@ bool RouteSearch::SetRouteData(MapPerson& human, Mapchip* start, Mapchip* goal) 
         error_line = 3;
         cell = cell->from;
         error_line = 4;
-        if (++loop_cnt > limit && limit > 0) {
+        if (++loop_cnt > limit) {
             commit();
             throw tfw::InvalidOperationException(tfw::String("route trace-back: the links run in a loop"));
         }
