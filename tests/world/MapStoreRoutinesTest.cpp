@@ -115,6 +115,10 @@ TEST(MapAutoDoorsTest, DoorAreasAndPartnerCellsByKind) {
     EXPECT_EQ(MapAutoDoors::DoorArea({5, 5, 0, 10, 0}), (std::array<int32_t, 4>{4, 4, 7, 6}));
     EXPECT_EQ(MapAutoDoors::DoorArea({5, 5, 3, 10, 0}), (std::array<int32_t, 4>{4, 4, 6, 7}));
     EXPECT_EQ(MapAutoDoors::DoorArea({5, 5, 4, 10, 0}), (std::array<int32_t, 4>{4, 4, 8, 6}));
+    EXPECT_EQ(MapAutoDoors::DoorArea({5, 5, 9, 10, 0}), (std::array<int32_t, 4>{4, 4, 6, 6}));  // unknown kind
+    // A saved door at the end of the range.
+    EXPECT_EQ(MapAutoDoors::DoorArea({INT32_MAX, INT32_MIN, 4, 10, 0})[2], INT32_MAX);
+    EXPECT_EQ(MapAutoDoors::PartnerCell({INT32_MAX, 0, 4, 10, 0}), (Map::Address{INT32_MAX, 0}));
     MapWorld w;
     Map& map = w.Load(PictureFile({"ffff", "ffff"}, {{0, 0}}));
     tfw::Vector<AutoDoorEntry> doors;
