@@ -317,14 +317,14 @@ void Map::DeserializeFinal(const std::vector<MapMachine*>& machines) {
 }
 
 Map::Vector3D& Map::GetGlobalPosFromAddressCenter(int32_t x, int32_t y, Vector3D& v) {
-    v.SetX(static_cast<float>(x * 100 + 50));
-    v.SetZ(static_cast<float>(y * 100 + 50));
+    v.SetX(static_cast<float>(int64_t{x} * 100 + 50));
+    v.SetZ(static_cast<float>(int64_t{y} * 100 + 50));
     return v;
 }
 
 Map::Vector3D& Map::GetGlobalPosFromAddress(int32_t x, int32_t y, Vector3D& v) {
-    v.SetX(static_cast<float>(x * 100));
-    v.SetZ(static_cast<float>(y * 100));
+    v.SetX(static_cast<float>(int64_t{x} * 100));
+    v.SetZ(static_cast<float>(int64_t{y} * 100));
     return v;
 }
 
