@@ -126,7 +126,12 @@ void Map::LoadMap(const MapFile& f, const MapFile& m, MapBuilder& builder) {
             if (!t.IsTileId(maxId))
                 Fail("game_max.gmap: " + CellName(x, y) + ": tile id " + std::to_string(maxId) +
                      " outside the map-chip table");
-            if (t.Tile(maxId).baseGameDataId_ >= 0) maxId = t.buildAreaTile;
+            if (t.Tile(maxId).baseGameDataId_ >= 0) {
+                if (!t.IsTileId(t.buildAreaTile))
+                    Fail("game_max.gmap: " + CellName(x, y) + ": tile " + std::to_string(maxId) +
+                         " places a facility, but the map-chip table has no build-area floor");
+                maxId = t.buildAreaTile;
+            }
             maxTiles[i] = maxId;
         }
     }

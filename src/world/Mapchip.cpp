@@ -128,6 +128,10 @@ void Mapchip::DestructGameMachine(int32_t effect) {
     int32_t tile = tables.buildAreaTile;
     if (floor != nullptr) tile = (flag_ & FLAG_BUILDAREA) != 0 ? floor->buildMathDataId_ : mapchipRoadDataId_;
     if (!tables.IsTileId(tile)) tile = tables.buildAreaTile;
+    if (!tables.IsTileId(tile))
+        throw tfw::FormatException(tfw::String(("cell (" + std::to_string(X()) + ", " + std::to_string(Y()) +
+                                                "): no floor to show when its machine goes")
+                                                   .c_str()));
     gameMachine_ = nullptr;
     SetMapchipDataId(tile);
     mapchipFrame_ = 0;

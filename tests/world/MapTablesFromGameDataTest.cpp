@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/GameDataFixture.h"
+#include "world/Map.h"
+#include "world/MapFile.h"
+#include "world/MapStandIns.h"
 #include "world/MapTablesFromGameData.h"
 
 namespace game::test {
@@ -38,14 +41,39 @@ TEST_F(MapTablesFromGameDataTest, CopiesTheColumnsTheGridReads) {
     EXPECT_NO_THROW(t.Check());
 }
 
-TEST_F(MapTablesFromGameDataTest, TablesWithoutBuildAreaFloorAreRefusedByTheCheck) {
-    AddChip({});
+TEST_F(MapTablesFromGameDataTest, TablesWithoutBuildAreaFloorServeOnlyMapsThatNeedNone) {
+    AddChip({{39, "0"}});
+    AddChip({{14, "1"}, {25, "1"}});
     AddKind({{5, "1"}, {15, "0"}, {40, std::to_string(BaseGameData::FLAG_BASEROAD)}});
+    AddKind({{5, "0"}, {15, "1"}});
     MapchipData::Setting(chips);
     BaseGameData::SettingSpecialRows(kinds);
-    const MapTables t = MapTablesFromGameData(chips, kinds);
+    MapTables t = MapTablesFromGameData(chips, kinds);
     EXPECT_EQ(t.buildAreaTile, -1);
-    EXPECT_THROW(t.Check(), tfw::FormatException);
+    EXPECT_NO_THROW(t.Check());
+
+    tfw::Vector<AutoDoorEntry> doors;
+    MapBuilderStandIn builder;
+    Map map;
+    map.Init(MapEnv{&t, &doors, nullptr});
+    MapFile f;
+    f.width = 2;
+    f.height = 1;
+    f.tiles = {0, 1};
+    f.facings = {0, 0};
+    f.entrances = {{0, 0}};
+    MapFile plain = f;
+    plain.tiles = {0, 0};
+    map.LoadMap(f, plain, builder);  // a machine now, none at full extension
+    EXPECT_EQ(builder.Machines().size(), 1u);
+    try {
+        map.LoadMap(f, f, builder);
+        ADD_FAILURE() << "no error";
+    } catch (const tfw::FormatException& e) {
+        EXPECT_NE(std::string(e.what()).find("game_max.gmap: cell (1, 0): tile 1 places a facility"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(builder.Machines().size(), 1u);
 }
 
 }  // namespace
