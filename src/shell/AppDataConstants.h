@@ -14,7 +14,6 @@
 namespace game {
 
 struct AppDataConstants {
-
     // Version and product
     static constexpr int32_t APPLI_VERSION = 104;
     static constexpr int32_t PID = 88;

@@ -40,7 +40,8 @@ TEST(AppDataConstants, FamiliesKeepTheirValuesAndGaps) {
         {"DATA_NONE", C::DATA_NONE, -1},
         {"GOBJTYPEBITS_ALL", C::GOBJTYPEBITS_ALL, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.value, c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value, c.expected) << c.name;
 }
 
 }  // namespace
