@@ -1,11 +1,12 @@
 // The game executable: the game's application object on the host. Besides the host's options it
-// takes --seed N, the seed of the game's random streams, for repeatable runs.
+// takes --seed N, the one seed of the game's random streams, for repeatable runs.
 #include <cstdio>
 #include <optional>
 
 #include "host/HostMain.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
+#include "world/GameUtil.h"
 
 int main(int argc, char** argv) {
     std::optional<int64_t> seed;
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (seed) game::GameSeed::Set(*seed);
+    game::GameSeed::AddSeeder(game::GameSeed::kGameUtilStream, [](int64_t s) { game::GameUtil::SetSeed(s); });
     game::Main app;
     return host::RunHostMain(argc, argv, app);
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/JSystem.h"
 
@@ -14,6 +16,7 @@ namespace {
 struct SeedState {
     std::mutex lock;
     std::optional<int64_t> seed;
+    std::vector<std::pair<uint32_t, GameSeed::Seeder>> seeders;
 };
 
 SeedState& State() {
@@ -51,9 +54,25 @@ int64_t GameSeed::ForStream(uint32_t stream) {
     return static_cast<int64_t>(base + static_cast<uint64_t>(stream) * 0x9E3779B97F4A7C15ull);
 }
 
+void GameSeed::AddSeeder(uint32_t stream, Seeder seeder) {
+    std::lock_guard<std::mutex> lock(State().lock);
+    State().seeders.emplace_back(stream, std::move(seeder));
+}
+
+void GameSeed::SeedStreams() {
+    std::vector<std::pair<uint32_t, Seeder>> seeders;
+    {
+        std::lock_guard<std::mutex> lock(State().lock);
+        seeders = State().seeders;
+    }
+    for (const auto& [stream, seeder] : seeders)
+        if (seeder) seeder(ForStream(stream));
+}
+
 void GameSeed::Reset() {
     std::lock_guard<std::mutex> lock(State().lock);
     State().seed.reset();
+    State().seeders.clear();
 }
 
 bool GameSeed::TakeFromCommandLine(int& argc, char** argv, std::optional<int64_t>& seed, const char*& error) {

@@ -5,6 +5,7 @@
 // the store's shared one never run in step.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace game {
@@ -25,7 +26,14 @@ public:
     static int64_t Resolve();
     /// The seed of stream `stream`, derived from the run's seed with wrap-around arithmetic.
     static int64_t ForStream(uint32_t stream);
-    /// Forgets the seed (tests).
+    /// Seeds a stream of a later part of the game (the store's shared stream) whenever the
+    /// streams are seeded; the program registers it at start-up.
+    using Seeder = std::function<void(int64_t seed)>;
+    static void AddSeeder(uint32_t stream, Seeder seeder);
+    /// Seeds every registered stream from the run's seed (the application's creation hook,
+    /// once the engine's clock runs).
+    static void SeedStreams();
+    /// Forgets the seed and the seeders (tests).
     static void Reset();
 
     /// Reads "--seed N" or "--seed=N" from a command line and removes it; false with a message

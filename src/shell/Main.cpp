@@ -20,6 +20,7 @@
 #include "shell/AppData.h"
 #include "shell/BootForm.h"
 #include "shell/FormManager.h"
+#include "shell/GameSeed.h"
 #include "shell/MyConfig.h"
 #include "shell/MyFormBase.h"
 
@@ -128,6 +129,9 @@ void Main::OnCreate() {
     // The device plug-in's game side, the online layer and the background routines (ban words,
     // cloud storage copy) are not part of this program yet.
     SetViewport(240, 280);
+    // One seed for the run's streams, taken now that the engine's clock runs.
+    AppData::SetRandomSeed(GameSeed::ForStream(GameSeed::kAppDataStream));
+    GameSeed::SeedStreams();
     AppData* app = AppData::GetInstance();
     tfw::Canvas* canvas = tfw::Canvas::GetInstance();
     canvas->SetBackground(tfw::ui::Graphics::GetColorOfRGB(0, 0, 0));
