@@ -14,6 +14,7 @@
 
 #include "app/Canvas.h"
 #include "core/AssetReader.h"
+#include "core/Clock.h"
 #include "core/Encrypter.h"
 #include "core/RecordStore.h"
 #include "core/Storage.h"
@@ -61,6 +62,7 @@ protected:
         tfw::AssetReader::Reset();
         tfw::Canvas::ResetForTest();
         tfw::Language::ResetForTest();
+        tfw::Clock::UseReal();
     }
     /// Record storage over this test's folder, with the game's record key.
     void OpenRecords() {
