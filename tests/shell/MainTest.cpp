@@ -1,0 +1,252 @@
+// The game's application object on the headless host: the start, the frame's failure path with
+// and without a game in progress, the support screen's key, the jingle and the music rules.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "app/Canvas.h"
+#include "core/Exception.h"
+#include "host/Engine.h"
+#include "host/FrontEnd.h"
+#include "host/HostEvent.h"
+#include "host/HostLog.h"
+#include "resources/ResourceManager.h"
+#include "resources/SoundBase.h"
+#include "resources/SoundPlayer.h"
+#include "services/DisplayMetrics.h"
+#include "services/TovraPlugin.h"
+#include "shell/AppData.h"
+#include "shell/BootForm.h"
+#include "shell/FormManager.h"
+#include "shell/Main.h"
+
+namespace shelltest {
+namespace {
+
+using game::AppData;
+using game::FormManager;
+using tfw::String;
+
+/// A form whose update fails, from its `failAt`-th update on.
+class FailingForm : public game::MyFormBase {
+public:
+    explicit FailingForm(int failAt = 1) : MyFormBase(AppData::FORMID_TITLE), failAt_(failAt) {}
+    bool Update() override {
+        if (++updates_ >= failAt_) throw tfw::InvalidOperationException("boom");
+        return true;
+    }
+    int failAt_;
+    int updates_ = 0;
+    String ToString() const override { return String(u"FailingForm:"); }
+};
+
+/// Input for the engine: each `Next` entry is one frame's events.
+class Feed : public host::IFrontEnd {
+public:
+    void PollEvents(int64_t, std::vector<host::HostEvent>& out) override {
+        if (frames_.empty()) return;
+        for (auto& e : frames_.front())
+            out.push_back(e);
+        frames_.erase(frames_.begin());
+    }
+    void Next(std::vector<host::HostEvent> events) { frames_.push_back(std::move(events)); }
+
+private:
+    std::vector<std::vector<host::HostEvent>> frames_;
+};
+
+/// A sound whose state the test sets; it notes its starts and stops.
+class FakeSound : public tfw::SoundBase {
+public:
+    explicit FakeSound(int32_t type) : SoundBase(nullptr, type, 0) {}
+    void Play(int32_t, bool) override {
+        ++plays;
+        state = PLAYING;
+    }
+    void SetVolume(int32_t, bool) override {}
+    void Stop() override {
+        ++stops;
+        state = PAUSED;
+    }
+    int32_t GetState() override { return state; }
+    int32_t state = NO_DATA;
+    int plays = 0;
+    int stops = 0;
+};
+
+class MainTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        host::SetLogSink([this](std::string_view line) { log.emplace_back(line); });
+    }
+    void TearDown() override {
+        if (engine) engine->Shutdown();
+        engine.reset();
+        app.reset();
+        tfw::SoundPlayer::Reset();
+        host::SetLogSink(nullptr);
+        tfw::TovraPlugin::ResetForTest();
+        tfw::DisplayMetrics::Reset();
+        ShellFixture::TearDown();
+    }
+    void Start() {
+        host::EngineSettings s;
+        s.width = 240;
+        s.height = 280;
+        s.dataRoot = root_ / "engine";
+        engine = std::make_unique<host::Engine>(std::move(s));
+        engine->AddFrontEnd(&feed);
+        app = std::make_unique<game::Main>();
+        engine->Attach(*app);
+    }
+    /// Runs up to `n` frames; false once the program ended.
+    bool Run(int n) {
+        for (int i = 0; i < n; ++i)
+            if (!engine->RunFrame()) return false;
+        return true;
+    }
+    bool Logged(const std::string& part) const {
+        for (const std::string& l : log)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    FakeSound& AddSound(int32_t type) {
+        AppData* data = AppData::GetInstance();
+        if (!data->resSound_) data->resSound_ = std::make_unique<tfw::ResourceManager>();
+        data->resSound_->sound.push_back(std::make_unique<FakeSound>(type));
+        return static_cast<FakeSound&>(*data->resSound_->sound.back());
+    }
+
+    std::vector<std::string> log;
+    Feed feed;
+    std::unique_ptr<game::Main> app;
+    std::unique_ptr<host::Engine> engine;
+};
+
+TEST_F(MainTest, AHeadlessStartLeavesTheBootFormCurrentOnABlackGameArea) {
+    Start();
+    ASSERT_TRUE(Run(3));
+    FormManager* fm = FormManager::GetInstance();
+    ASSERT_EQ(fm->GetFormsNum(), 1);
+    EXPECT_EQ(fm->GetTopForm(), AppData::GetInstance()->frmBoot_);
+    EXPECT_EQ(fm->GetTopForm()->GetProcessMode(), tfw::FormBase::kRunning);
+    EXPECT_EQ(app->GetViewport(), (std::array<int32_t, 2>{240, 280}));
+    EXPECT_EQ(static_cast<uint32_t>(tfw::Canvas::GetInstance()->GetBackground()) & 0xFFFFFFu, 0u);
+    // The game's configuration is in force and the host is asked for 20 frames a second.
+    EXPECT_EQ(tfw::Config::PID, 88);
+    EXPECT_EQ(engine->TargetFrameRate(), 20);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{120, 140}, std::pair{239, 279}}) {
+        const host::Color32 c = engine->Framebuffer().At(x, y);
+        EXPECT_EQ(c.r + c.g + c.b, 0) << x << "," << y;
+    }
+}
+
+TEST_F(MainTest, AFailingFrameWithoutAGameShowsTheErrorAndEndsWithoutALog) {
+    Start();
+    ASSERT_TRUE(Run(2));
+    FormManager::GetInstance()->Push(std::make_shared<FailingForm>());
+    AppData::GetInstance()->InitSystemSaveData();
+    EXPECT_FALSE(Run(5));
+    EXPECT_TRUE(Logged("dialog 0 \"Error\": An error has occurred."));
+    EXPECT_EQ((*AppData::GetInstance()->sysSave_->strs)[AppData::SYSSAVES_ERROR], String(u""));
+}
+
+TEST_F(MainTest, AFailingFrameDuringAGameKeepsTheTailOfTheErrorLog) {
+    Start();
+    ASSERT_TRUE(Run(2));
+    AppData* data = AppData::GetInstance();
+    ASSERT_TRUE(data->CreateSystemRecords());
+    data->save_ = AppData::NewSaveImage();
+    (*data->sysSave_->strs)[AppData::SYSSAVES_ERROR] = String(std::u16string(1000, u'o'));
+    FormManager::GetInstance()->Push(std::make_shared<FailingForm>());
+    EXPECT_FALSE(Run(5));
+    const String& tail = (*data->sysSave_->strs)[AppData::SYSSAVES_ERROR];
+    EXPECT_EQ(tail.Length(), 1024);
+    EXPECT_TRUE(tail.EndsWith(u"boom:BootForm:0\nFailingForm:\n")) << tail;
+    // It was written.
+    AppData reader;
+    ASSERT_TRUE(reader.LoadSystem());
+    EXPECT_EQ((*reader.sysSave_->strs)[AppData::SYSSAVES_ERROR], tail);
+}
+
+TEST_F(MainTest, ThePoundKeyHeldWhenAFrameFailsLeavesTheSupportScreen) {
+    std::exception_ptr seen;
+    std::shared_ptr<game::MyFormBase> support = std::make_shared<game::MyFormBase>(AppData::FORMID_RANK);
+    game::Main::SetSupportFormMaker([&](std::exception_ptr e) {
+        seen = e;
+        return support;
+    });
+    Start();
+    ASSERT_TRUE(Run(2));
+    // Pushing a form forgets the held keys, so the key goes down after the push.
+    FormManager::GetInstance()->Push(std::make_shared<FailingForm>(3));
+    ASSERT_TRUE(Run(1));
+    host::HostEvent pound;
+    pound.type = host::HostEventType::KeyDown;
+    pound.key = '#';
+    feed.Next({pound});
+    ASSERT_TRUE(Run(6));
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(FormManager::GetInstance()->GetFormsNum(), 1);
+    EXPECT_EQ(FormManager::GetInstance()->GetTopForm(), support);
+}
+
+TEST_F(MainTest, AStartUpStorageFailureIsReportedByTheFirstFrame) {
+    game::Main::ReportStartupFailure(std::make_exception_ptr(tfw::IOException("no record storage")));
+    Start();
+    EXPECT_FALSE(Run(5));
+    EXPECT_TRUE(Logged("dialog 0 \"Error\": An error has occurred."));
+}
+
+TEST_F(MainTest, TheMusicReturns21FramesAfterTheJingleStops) {
+    Start();
+    ASSERT_TRUE(Run(1));
+    AppData* data = AppData::GetInstance();
+    data->InitSystemSaveData();
+    for (int i = 0; i < 8; ++i)
+        AddSound(i < 7 ? 0 : 1);
+    FakeSound& jingle = AddSound(1);
+    tfw::SoundPlayer& player = tfw::SoundPlayer::GetInstance();
+    data->PlayJingle(8);
+    EXPECT_EQ(jingle.plays, 1);
+    EXPECT_EQ(player.GetVolume(0), 0);
+    ASSERT_TRUE(Run(5));  // playing: nothing counts
+    EXPECT_EQ(player.GetVolume(0), 0);
+    jingle.state = tfw::SoundBase::PAUSED;
+    ASSERT_TRUE(Run(20));
+    EXPECT_EQ(player.GetVolume(0), 0);
+    EXPECT_NE(game::Main::Jingle(), nullptr);
+    ASSERT_TRUE(Run(1));
+    EXPECT_EQ(player.GetVolume(0), 3 * 51);
+    EXPECT_EQ(game::Main::Jingle(), nullptr);
+
+    game::MyConfig::DEBUG_SOUND_STOP = true;
+    data->PlayJingle(8);
+    EXPECT_EQ(jingle.plays, 1);
+}
+
+TEST_F(MainTest, PlayBgmNeverRestartsThePlayingTrack) {
+    Start();
+    ASSERT_TRUE(Run(1));
+    AppData* data = AppData::GetInstance();
+    std::vector<FakeSound*> tracks;
+    for (int i = 0; i < 7; ++i)
+        tracks.push_back(&AddSound(0));
+    data->PlayBgm(2);
+    data->PlayBgm(2);
+    EXPECT_EQ(tracks[2]->plays, 1);
+    data->PlayBgm(6);
+    EXPECT_EQ(tracks[2]->stops, 1);
+    EXPECT_EQ(tracks[6]->plays, 1);
+    data->StopBgm();
+    EXPECT_EQ(tracks[6]->stops, 1);
+    data->PlayBgmMain();  // an unextended store plays the main track
+    EXPECT_EQ(tracks[2]->plays, 2);
+}
+
+}  // namespace
+}  // namespace shelltest
