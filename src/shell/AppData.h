@@ -111,6 +111,8 @@ public:
     SaveStatus SaveSystem();
     /// First run: creates the record storage, adds records 0 to 3 and writes the defaults.
     SaveStatus CreateSystemRecords();
+    /// The boot's first step: the system save loaded, or on the first run created.
+    void StartSystemSave();
     /// Appends `error` + ":" + `context` to the error log, keeps its last 1,024 characters and
     /// writes the system save.
     SaveStatus AppendErrorLog(const tfw::String& error, const tfw::String& context);

@@ -105,6 +105,12 @@ SaveStatus AppData::CreateSystemRecords() {
     return SaveSystem();
 }
 
+void AppData::StartSystemSave() {
+    if (LoadSystem()) return;
+    const SaveStatus status = CreateSystemRecords();
+    if (!status) tfw::Log::Error(String::FromUtf8("the first system save was not stored: " + status.error));
+}
+
 SaveStatus AppData::AppendErrorLog(const String& error, const String& context) {
     if (!sysSave_) InitSystemSaveData();
     String& log = (*sysSave_->strs)[SYSSAVES_ERROR];

@@ -9,6 +9,7 @@
 #include "ShellFixture.h"
 #include "app/Canvas.h"
 #include "core/Exception.h"
+#include "core/RecordStore.h"
 #include "host/Engine.h"
 #include "host/FrontEnd.h"
 #include "host/HostEvent.h"
@@ -134,6 +135,10 @@ TEST_F(MainTest, AHeadlessStartLeavesTheBootFormCurrentOnABlackGameArea) {
     ASSERT_EQ(fm->GetFormsNum(), 1);
     EXPECT_EQ(fm->GetTopForm(), AppData::GetInstance()->frmBoot_);
     EXPECT_EQ(fm->GetTopForm()->GetProcessMode(), tfw::FormBase::kRunning);
+    // The first run made the four records and holds the default system save.
+    EXPECT_EQ(tfw::RecordStore::OpenRecordStore(0).GetNumRecords(), 4);
+    ASSERT_TRUE(AppData::GetInstance()->sysSave_.has_value());
+    EXPECT_EQ((*AppData::GetInstance()->sysSave_->ints)[AppData::SYSSAVEI_VER], 104);
     EXPECT_EQ(app->GetViewport(), (std::array<int32_t, 2>{240, 280}));
     EXPECT_EQ(static_cast<uint32_t>(tfw::Canvas::GetInstance()->GetBackground()) & 0xFFFFFFu, 0u);
     // The game's configuration is in force and the host is asked for 20 frames a second.
