@@ -8,7 +8,9 @@
 
 #include "ShellFixture.h"
 #include "app/Canvas.h"
+#include "core/Encrypter.h"
 #include "core/Exception.h"
+#include "core/JarWriter.h"
 #include "core/RecordStore.h"
 #include "host/Engine.h"
 #include "host/FrontEnd.h"
@@ -23,6 +25,7 @@
 #include "shell/BootForm.h"
 #include "shell/FormManager.h"
 #include "shell/Main.h"
+#include "shell/MyConfig.h"
 
 namespace shelltest {
 namespace {
@@ -147,6 +150,56 @@ TEST_F(MainTest, AHeadlessStartLeavesTheBootFormCurrentOnABlackGameArea) {
     for (auto [x, y] : {std::pair{0, 0}, std::pair{120, 140}, std::pair{239, 279}}) {
         const host::Color32 c = engine->Framebuffer().At(x, y);
         EXPECT_EQ(c.r + c.g + c.b, 0) << x << "," << y;
+    }
+}
+
+// The packaged master-data archive with these entries, scrambled as packaged archives are.
+void PackXls(const std::filesystem::path& file,
+             const std::vector<std::pair<std::string, std::string>>& entries, bool garbage = false) {
+    tfw::ByteArray bytes = tfw::ByteArray::CopyOf(std::string_view("not an archive"));
+    if (!garbage) {
+        tfw::JarWriter jar;
+        for (const auto& [name, text] : entries)
+            jar.Add(tfw::String(name.c_str()),
+                    std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        bytes = jar.ToByteArray();
+    }
+    tfw::Encrypter::Encode(bytes, game::MyConfig::RecordKey());
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.Span().data()), static_cast<std::streamsize>(bytes.Size()));
+}
+
+TEST_F(MainTest, TheStartReadsTheSoftKeyAndTextTablesOfTheMasterDataArchive) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool garbage;
+        bool softkeys;
+        bool texts;
+    };
+    const std::string softkey = "ソフト試験\tSoftTest\n";
+    const std::string text = "一行目\\n二行目\tTwo lines\n\n空欄\t\tkept\n";
+    const std::vector<Case> cases{
+        {"both tables", {{"softkey.txt", softkey}, {"text.txt", text}}, false, true, true},
+        {"no soft keys", {{"text.txt", text}}, false, false, true},
+        {"not an archive", {}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        PackXls(root_ / "assets" / "Data" / "xls.dat", c.entries, c.garbage);
+        Start();
+        ASSERT_TRUE(Run(2)) << c.name;
+        EXPECT_EQ(FormManager::GetInstance()->GetTopForm(), AppData::GetInstance()->frmBoot_) << c.name;
+        EXPECT_EQ(tfw::Language::TranslateSoftLabel(u"ソフト試験") == String(u"SoftTest"), c.softkeys)
+            << c.name;
+        // The two characters backslash and n in a text line are a line break.
+        EXPECT_EQ(tfw::Language::TranslateText(u"一行目\n二行目", false) == String(u"Two lines"), c.texts)
+            << c.name;
+        engine->Shutdown();
+        engine.reset();
+        app.reset();
+        ShellFixture::TearDown();
+        ShellFixture::SetUp();
     }
 }
 
