@@ -306,5 +306,69 @@ TEST_F(MainTest, PlayBgmNeverRestartsThePlayingTrack) {
     EXPECT_EQ(tracks[2]->plays, 2);
 }
 
+TEST_F(MainTest, TheSettingsValuesOfTheTouchPanel) {
+    Start();
+    ASSERT_TRUE(Run(1));
+    AppData* data = AppData::GetInstance();
+    game::MyFormBase form(AppData::FORMID_SUB);
+    tfw::SoundPlayer& player = tfw::SoundPlayer::GetInstance();
+    using F = game::MyFormBase;
+
+    // The level it already has changes nothing.
+    player.SetVolume(0, 77);
+    form.SetTouchValue(F::VALUE_BGM_VOLUME, 3);
+    EXPECT_EQ(player.GetVolume(0), 77);
+    form.SetTouchValue(F::VALUE_BGM_VOLUME | 0x1234, 0);  // the low bits are not part of the type
+    EXPECT_EQ(player.GetVolume(0), 0);
+    EXPECT_TRUE(player.GetMute(0));
+    form.SetTouchValue(F::VALUE_BGM_VOLUME, 5);
+    EXPECT_EQ(player.GetVolume(0), 255);
+    EXPECT_FALSE(player.GetMute(0));
+    EXPECT_EQ(form.GetTouchValue(F::VALUE_BGM_VOLUME, 0), 5);
+    form.SetTouchValue(F::VALUE_SE_VOLUME, 1);
+    EXPECT_EQ(player.GetVolume(1), 51);
+
+    form.SetTouchValue(F::VALUE_CURRENCY, 1);
+    EXPECT_EQ((*data->sysSave_->ints)[AppData::SYSSAVEI_CURRENCY], 1);
+    EXPECT_EQ(F::Currency(), 1);
+
+    // Quality and speed live in the game save.
+    EXPECT_THROW(form.GetTouchValue(F::VALUE_QUALITY, 0), tfw::InvalidOperationException);
+    data->save_ = AppData::NewSaveImage();
+    EXPECT_EQ(form.GetTouchValue(F::VALUE_QUALITY, 0), 1);
+    form.SetTouchValue(F::VALUE_GAMESPEED, 1);
+    EXPECT_EQ((*data->save_->ints)[AppData::SAVEI_GAME_SPEED], 1);
+
+    // -1 lets the screen follow the device; any other value holds the orientation it has now.
+    form.SetTouchValue(F::VALUE_ORIENTATION, -1);
+    EXPECT_EQ(engine->Orientation(), host::ScreenOrientation::AutoRotation);
+    form.SetTouchValue(F::VALUE_ORIENTATION, 0);
+    EXPECT_EQ(engine->Orientation(), host::ScreenOrientation::Portrait);
+    EXPECT_EQ(form.GetTouchValue(F::VALUE_ORIENTATION, 0), 0);
+
+    // An unknown type reads 0 and changes nothing, unless printing is on.
+    EXPECT_EQ(form.GetTouchValue(0x40000, 0), 0);
+    tfw::Config::PRINT = true;
+    EXPECT_THROW(form.GetTouchValue(0x40000, 0), tfw::ArgumentException);
+    EXPECT_THROW(form.SetTouchValue(0x40000, 1), tfw::ArgumentException);
+}
+
+TEST_F(MainTest, TheWindowFrameEdgesAreCentredOnTheScreen) {
+    Start();
+    ASSERT_TRUE(Run(1));
+    game::MyFormBase form(AppData::FORMID_SUB);
+    const auto& e = form.DrawWindow2(nullptr, 201, 101, String(u"t"), 10, 20, 5, 0, 0, 30);
+    using F = game::MyFormBase;
+    EXPECT_EQ(e[F::WNDRET_TOP], 136 - 50);
+    EXPECT_EQ(e[F::WNDRET_LEFT], 120 - 100);
+    EXPECT_EQ(e[F::WNDRET_RIGHT], 20 + 201);
+    EXPECT_EQ(e[F::WNDRET_BOTTOM], 86 + 101 - 16);
+    EXPECT_EQ(e[F::WNDRET_BOX_LEFT], 30);
+    EXPECT_EQ(e[F::WNDRET_BOX_RIGHT], 211);
+    EXPECT_EQ(e[F::WNDRET_BOX_TOP], 106);
+    EXPECT_EQ(e[F::WNDRET_BOX_BOTTOM], 166);
+    EXPECT_EQ(form.arwFrame_, 0);  // not the top form
+}
+
 }  // namespace
 }  // namespace shelltest
