@@ -25,6 +25,7 @@
 #include "core/JRandom.h"
 #include "core/Property.h"
 #include "core/String.h"
+#include "gamedata/TableFile.h"
 #include "shell/AppDataConstants.h"
 
 namespace tfw {
@@ -36,7 +37,12 @@ class SoundBase;
 
 namespace game {
 
+class BaseGameData;
 class BootForm;
+class DelayEvent;
+class EventData;
+class HscData;
+class MapchipData;
 class MyFormBase;
 class StoreBook;
 
@@ -166,7 +172,11 @@ public:
     std::vector<tfw::String> newsTexts_;
     std::vector<tfw::String> manualTexts_;
     std::array<int32_t, 4> tmpInt4_{};
+    /// The event table (gaps of unused ids are null rows).
+    RowList<EventData> eventData_;
     std::vector<int32_t> eventNum_;
+    /// The delayed event scripts, in pausing order.
+    std::vector<DelayEvent> delayEvents_;
     std::vector<tfw::String> eventMsgs_;
     tfw::String platform_;
     std::array<int32_t, 4> gameObjectSize_{};
@@ -174,6 +184,10 @@ public:
     std::vector<std::array<std::array<int32_t, GOBJP_END>, 100>> gameObjects_;
     std::array<int32_t, 2> screen_pos{};
     std::array<int32_t, 2> camera_pos{};
+    // The master-data tables loaded by the boot (the other tables join as their classes arrive).
+    RowList<BaseGameData> baseGameData_;
+    RowList<MapchipData> mapchipData_;
+    RowList<HscData> hscData_;
     int32_t saveLine_ = 0;
     std::array<int32_t, EFID_MAX> effectV0_{};
     std::array<int32_t, EFID_MAX> effectA_{};
