@@ -11,6 +11,7 @@
 #include "core/Encrypter.h"
 #include "core/Exception.h"
 #include "core/JarWriter.h"
+#include "core/NotPermitException.h"
 #include "core/RecordStore.h"
 #include "host/Engine.h"
 #include "host/FrontEnd.h"
@@ -229,6 +230,27 @@ TEST_F(MainTest, AFailingFrameDuringAGameKeepsTheTailOfTheErrorLog) {
     AppData reader;
     ASSERT_TRUE(reader.LoadSystem());
     EXPECT_EQ((*reader.sysSave_->strs)[AppData::SYSSAVES_ERROR], tail);
+}
+
+/// A form whose update finds the storage refused.
+class RefusedForm : public game::MyFormBase {
+public:
+    RefusedForm() : MyFormBase(AppData::FORMID_TITLE) {}
+    bool Update() override {
+        throw tfw::NotPermitException(tfw::NotPermitException::PermissionType::Storage, String(u"read-only"));
+    }
+};
+
+TEST_F(MainTest, ARefusedStorageAsksForThePermissionAndRecordsNothing) {
+    Start();
+    ASSERT_TRUE(Run(2));
+    AppData* data = AppData::GetInstance();
+    data->save_ = AppData::NewSaveImage();
+    FormManager::GetInstance()->Push(std::make_shared<RefusedForm>());
+    EXPECT_FALSE(Run(5));
+    EXPECT_TRUE(Logged("host: dialog 0 "));
+    EXPECT_FALSE(Logged("An error has occurred."));
+    EXPECT_EQ((*data->sysSave_->strs)[AppData::SYSSAVES_ERROR], String(u""));
 }
 
 TEST_F(MainTest, ThePoundKeyHeldWhenAFrameFailsLeavesTheSupportScreen) {
