@@ -119,6 +119,13 @@ public:
     SaveStatus CreateSystemRecords();
     /// The boot's first step: the system save loaded, or on the first run created.
     void StartSystemSave();
+    /// Stamps save slot `slot` (0 or 1) of the given kind in memory from the game save: the date
+    /// year x 10,000 + month x 100 + week, the store name and the money as decimal text.
+    void StampSlot(int32_t slot, bool autosave);
+    /// Marks the slot's save of that kind empty (date -1); its game record stays.
+    void ClearSlotStamp(int32_t slot, bool autosave);
+    /// The date stamp of the slot's save of that kind, -1 for none.
+    int32_t SlotDate(int32_t slot, bool autosave) const;
     /// Appends `error` + ":" + `context` to the error log, keeps its last 1,024 characters and
     /// writes the system save.
     SaveStatus AppendErrorLog(const tfw::String& error, const tfw::String& context);

@@ -328,6 +328,22 @@ TEST_F(MainTest, PlayBgmNeverRestartsThePlayingTrack) {
     EXPECT_EQ(tracks[2]->plays, 2);
 }
 
+TEST_F(MainTest, TheSlowKeyAsksTheHostForTwoFramesASecond) {
+    Start();
+    ASSERT_TRUE(Run(2));
+    EXPECT_EQ(engine->TargetFrameRate(), 20);
+    tfw::Config::DEBUG_SLOW = true;
+    host::HostEvent star;
+    star.type = host::HostEventType::KeyDown;
+    star.key = '*';
+    feed.Next({star});
+    ASSERT_TRUE(Run(1));
+    EXPECT_EQ(engine->TargetFrameRate(), 2);
+    tfw::Config::DEBUG_SLOW = false;
+    ASSERT_TRUE(Run(1));
+    EXPECT_EQ(engine->TargetFrameRate(), 20);
+}
+
 TEST_F(MainTest, TheSettingsValuesOfTheTouchPanel) {
     Start();
     ASSERT_TRUE(Run(1));
