@@ -13,6 +13,8 @@
 #include "core/JarWriter.h"
 #include "core/NotPermitException.h"
 #include "core/RecordStore.h"
+#include "draw/Font.h"
+#include "draw/Graphics.h"
 #include "host/Engine.h"
 #include "host/FrontEnd.h"
 #include "host/HostEvent.h"
@@ -389,6 +391,21 @@ TEST_F(MainTest, TheSettingsValuesOfTheTouchPanel) {
     tfw::Config::PRINT = true;
     EXPECT_THROW(form.GetTouchValue(0x40000, 0), tfw::ArgumentException);
     EXPECT_THROW(form.SetTouchValue(0x40000, 1), tfw::ArgumentException);
+}
+
+TEST_F(MainTest, OneFontSizeIsSavedClassWide) {
+    Start();
+    ASSERT_TRUE(Run(1));
+    tfw::ui::Graphics g;
+    const int32_t start = g.GetFont().GetSize();
+    game::MyFormBase::PushFontSize(&g, 20);
+    EXPECT_EQ(g.GetFont().GetSize(), 20);
+    game::MyFormBase::PushFontSize(&g, 11);
+    game::MyFormBase::BackFontSize(&g);
+    EXPECT_EQ(g.GetFont().GetSize(), 20);  // the second push saved 20
+    game::MyFormBase::BackFontSize(&g);
+    EXPECT_EQ(g.GetFont().GetSize(), 20);
+    EXPECT_NE(start, 11);
 }
 
 TEST_F(MainTest, TheWindowFrameEdgesAreCentredOnTheScreen) {
