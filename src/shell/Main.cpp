@@ -15,6 +15,7 @@
 #include "localisation/Language.h"
 #include "resources/SoundBase.h"
 #include "resources/SoundPlayer.h"
+#include "services/AnalyticsTracker.h"
 #include "services/Config.h"
 #include "services/TovraPlugin.h"
 #include "shell/AppData.h"
@@ -242,7 +243,7 @@ void Main::OnDraw() {
 }
 
 void Main::OnSuspend() {
-    // The page-view tracker has nothing to send in this program.
+    tfw::AnalyticsTracker::DispatchPageView();
 }
 
 }  // namespace game
