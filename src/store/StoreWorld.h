@@ -1,0 +1,48 @@
+#pragma once
+// What the store pass needs of the people, groups and machines, addressed by list position.
+//
+// The people and groups live in AppData's lists and the machines in `UserData.gameMachineList_`;
+// their classes come later and register one implementation at start-up (`UserData.SetWorld`).
+// Until then the store runs with the empty world below: nobody walks, no machine updates.
+
+#include <cstdint>
+
+namespace game {
+
+class StoreWorld {
+  public:
+    /// How a person stands in its group.
+    enum class GroupRole { None, Leader, Member };
+
+    virtual ~StoreWorld() = default;
+
+    /// People in AppData.humans_ now.
+    virtual int32_t HumanCount() { return 0; }
+    /// Human.Control of the person at i: true when it reached a map entrance on the way out.
+    virtual bool ControlHuman(int32_t /*i*/) { return false; }
+    /// Human.Update of the person at i: 1 when it left the world.
+    virtual int32_t UpdateHuman(int32_t /*i*/) { return 0; }
+    /// The person's place in its group (the leader test compares uid_).
+    virtual GroupRole GroupRoleOf(int32_t /*i*/) { return GroupRole::None; }
+    /// The person's group is in state STATE_FINISH.
+    virtual bool IsGroupFinished(int32_t /*i*/) { return false; }
+    /// The person's group: state STATE_FINISH and out of AppData.groups_.
+    virtual void FinishGroup(int32_t /*i*/) {}
+    /// Takes the person off the lists of the machine its group's leader uses (found from the
+    /// leader's cell), when there is one.
+    virtual void LeaveLeaderMachine(int32_t /*i*/) {}
+    /// Human.ReflectFireParam then Human.ReflectMedalData: the values go back to the guest row.
+    virtual void ReflectToGuestRow(int32_t /*i*/) {}
+    /// Removes the person at i from AppData.humans_.
+    virtual void RemoveHumanAt(int32_t /*i*/) {}
+    /// The person's state_ and the walking step's trace marker (Human.E_LINE), for the log.
+    virtual int32_t HumanState(int32_t /*i*/) { return 0; }
+    virtual int32_t TraceLine() { return 0; }
+
+    /// Machines in UserData.gameMachineList_ now.
+    virtual int32_t MachineCount() { return 0; }
+    /// GameMachine.Update of the machine at i.
+    virtual void UpdateMachine(int32_t /*i*/) {}
+};
+
+}  // namespace game

@@ -1,0 +1,193 @@
+#pragma once
+// The state of the player's arcade: rank, money records, points, meters, event flags, placed
+// machines, owned titles, clerks, the monthly report, tournaments, development and the store's
+// windows. One instance for the whole run (`GetInstance`); `Update` steps it once a logic pass.
+//
+// Other classes read and write the fields directly. Objects of later subsystems (machines,
+// titles, people, rows) are referred to by plain pointers here; their owners are their lists
+// in AppData and in this class, settled when those classes arrive.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/Vector.h"
+#include "store/StoreWorld.h"
+#include "store/UserDataTables.h"
+
+namespace tfw {
+class Canvas;
+}
+
+namespace game {
+
+class AppData;
+class FormManager;
+class GameData;
+class GameMachine;
+class GuestData;
+class Human;
+class ItemData;
+class TournamentManager;
+
+class UserData : public UserDataTables {
+  public:
+    /// The single instance, made (and initialised) on the first call.
+    static UserData* GetInstance();
+    /// Drops the instance; for tests and the end of the program.
+    static void DestroyInstance();
+
+    /// A store in its creation state.
+    UserData();
+    UserData(const UserData&) = delete;
+    UserData& operator=(const UserData&) = delete;
+
+    /// The creation values of every field.
+    void Init();
+
+    // --- The store pass -----------------------------------------------------------------
+
+    /// Steps the store once: windows, doors, location test, arrivals, benches, bottom bar,
+    /// every person's walking step and update (last to first), every machine (first to last).
+    void Update();
+    /// The people, groups and machines the pass steps (the empty world when none is set).
+    void SetWorld(StoreWorld* world);
+    StoreWorld& World();
+    /// Told the name of each step of `Update` just before it runs (tests, debug overlay).
+    void SetPassTrace(std::function<void(std::string_view)> trace);
+
+    // Steps of the pass that belong to the store's other features.
+    void UpdateMonthWindow(int32_t monthCnt);
+    void Update_monthPlan();
+    void Update_autoDoor();
+    void Proc_chLocationTestFinish();
+    void Update_appear();
+    void Update_benchTask();
+    void Update_btmBarMsg();
+
+    // --- Good-friend notices ------------------------------------------------------------
+
+    /// Queues a notice {type, appear, 0, data1, data2}.
+    void AddRTWindow(int32_t type, int32_t data1, int32_t data2);
+    /// Advances the first notice through appear, stay and disappear, then drops it.
+    void UpdateRTWindow();
+
+    // --- Instance fields, in declaration order -------------------------------------------
+
+    tfw::Canvas* canvas_ = nullptr;
+    FormManager* formMan_ = nullptr;
+    TournamentManager* tournamentManager_ = nullptr;
+    tfw::Vector<GameMachine*> gameMachineList_;
+    tfw::Vector<GameData*> gameDataList_;
+    tfw::Vector<Human*> clerkList_;
+    int32_t nowRank_ = 0;
+    int32_t monthWindowState_ = 0;
+    int32_t monthWindowStateCnt_ = 0;
+    int32_t monthCnt_ = 0;
+    int32_t eventActFlg_ = 0;
+    /// [month][RECORD_ID_][income, expense].
+    std::array<std::array<std::array<int32_t, 2>, RECORD_ID_END>, 12> records_{};
+    int32_t monthSellTop = 0;
+    int32_t appear_rate = 0;
+    std::array<std::array<int32_t, TPPLAY_ID_END>, TPPLAY_STOCK_NUM> tpplay_stock{};
+    std::array<std::array<std::array<int32_t, 2>, 7>, TPCLEAR_MAX> tpClear_{};
+    tfw::Vector<std::array<int32_t, BENCHTASKIDX_MAX>> benchTask_;
+    int32_t heartNum_ = 0;
+    int32_t develPointNum_ = 0;
+    std::array<int32_t, 3> gameClearNum_{};
+    tfw::Vector<GuestData*> tHoldList_;
+    std::array<int32_t, THOLD_MAX> tHold_{};
+    std::array<int32_t, TM_MAX> tm_{};
+    std::array<int32_t, TTD_MAX> tmTotalData_{};
+    int32_t buildNum_ = 0;
+    int32_t popularActBonus_ = 0;
+    std::array<int32_t, ACTCAP_MAX> activityCapData_{};
+    tfw::Vector<GuestData*> activityCapList_;
+    std::array<int32_t, ACTM_MAX> actMeter_{};
+    std::array<int32_t, SHOPM_MAX> shopMeter_{};
+    tfw::Vector<std::array<int32_t, ADIDX_MAX>> autoDoorList_;
+    int32_t mapchipFloorId_ = 0;
+    std::array<int32_t, 3> grGuestAry_{};
+    std::array<int32_t, GRDATA_MAX> grData_{};
+    std::array<int32_t, 3> hscGuestAry_{};
+    std::array<int32_t, 10> activityEffUp_{};
+    std::array<int32_t, UPKEEPIDX_MAX> upKeep_{};
+    std::array<int32_t, MPLAN_MAX> mPlan_{};
+    std::array<int32_t, MDISP_MAX> monthDispData_{};
+    std::array<int32_t, MDISP_MAX> monthDispDataHigh_{};
+    std::array<bool, MDISP_MAX> monthDispDataHighFlg_{};
+    int32_t extendNum_ = 0;
+    int32_t extendAbleNum_ = 0;
+    bool isTmJoin_exhibitionMatch_ = false;
+    int32_t hscAchieveNum_ = 0;
+    int32_t grNum_ = 0;
+    std::array<int32_t, DEVELPARAM_MAX> develParam_{};
+    tfw::Vector<std::array<std::array<int32_t, 15>, 2>> develBtmItemList_;
+    tfw::Vector<std::array<int32_t, 8>> develRoadItemList;
+    std::array<int32_t, 12> ary_develAdd_{};
+    int32_t uniformFlag_ = 0;
+    std::array<int32_t, PRANK_NAME.size()> pRankMonth_{};
+    tfw::Vector<std::array<int32_t, D_MAX>> dList_;
+    tfw::Vector<std::array<int32_t, LOCATIONTESTPARAM_ARY_MAX>> locationTestParamList_;
+    tfw::Vector<ItemData*> creanItemAutoStockList_;
+    /// Logic-pass counter, wrapping to 0 after 2,147,483,646.
+    int32_t frame_ = 0;
+    std::vector<int32_t> deserialize_clerkList_;
+    tfw::Vector<int32_t> appearList;
+    std::array<int32_t, 2> appearRate{};
+    int32_t appear_guestSum = 0;
+    int32_t appear_guestNowNum = 0;
+    int32_t appear_guestRate = 0;
+    int32_t PASSER_LIMIT = 22;
+    std::array<int32_t, 2> PASSER_RATE{20, 50};
+    tfw::Vector<> btmBarMsgList_;
+    bool isDispBtmBar = false;
+    int32_t cntDispBtmBar = 0;
+    std::array<std::array<int64_t, 2>, CP_MAX> clear_point{};
+    /// Good-friend notices, entries indexed by RTWIN_.
+    tfw::Vector<std::array<int32_t, 5>> trwin_;
+    tfw::Vector<> galleryList_;
+    std::array<tfw::Vector<>, TMTEAM_MAX> playerList_;
+    tfw::Vector<> zsortList;
+    bool isDrawBackAlpha = false;
+    std::array<int32_t, ANIME_MAX> animeData_{};
+
+    // --- Static state -------------------------------------------------------------------
+
+    static inline AppData* apdat_ = nullptr;
+    static inline Human* dispHuman_ = nullptr;
+    static inline GameMachine* dispGameMachine1_ = nullptr;
+    static inline GameMachine* dispGameMachine2_ = nullptr;
+    static inline std::array<int32_t, STOREPOPULAR_MAX> storePopularData_{};
+    static inline int32_t save_storePopular_ = 0;
+    static inline std::array<int32_t, 2> outMeterValue{};
+    static inline tfw::Vector<> effBtmBar;
+    static inline std::array<bool, 3> isBuildNew{};
+    static inline tfw::Vector<>* buildList = nullptr;
+    static inline tfw::Vector<> getAppearChara_vec;
+    static inline std::array<int32_t, 4> AUTODOOR_REDT{};
+    static inline tfw::Vector<> develItemList;
+    static inline int32_t ch_extension_direct = 0;
+    static inline int32_t ch_extension_dis = 0;
+    static inline int32_t rankup_ok = 0;
+    static inline int32_t DEBUG_DISP_SELECTRATE = 0;
+    static inline int32_t DEBUG_DISP_SELECTRATE_UPDATE = 0;
+    static inline int32_t DEBUG_DISP_MAPCHIPCOST = 0;
+    static inline int32_t DEBUG_BENCH = 0;
+    static inline int32_t DEBUG_USEOBJ = 0;
+
+  private:
+    void Trace(std::string_view step);
+    void WalkPeople();
+    void UpdatePeople();
+
+    StoreWorld* world_ = nullptr;
+    std::function<void(std::string_view)> passTrace_;
+
+    static std::unique_ptr<UserData>& Instance();
+};
+
+}  // namespace game
