@@ -10,10 +10,12 @@
 
 #include "Art.h"
 #include "ResPack.h"
+#include "shell/AppDataConstants.h"
 
 namespace content {
 
 namespace fs = std::filesystem;
+using K = game::AppDataConstants;
 
 namespace {
 
@@ -616,6 +618,22 @@ std::vector<std::string> ValidateTables(const Files& xls) {
                 if (t.rows[r].size() < 2) check.Fail(name, r + 1, -1, "a row is a text, a TAB and its translation");
         }
     }
+    // Every event the game runs by id has a row, and the map chips the game names exist.
+    if (const auto* ev = rowsOf("events.txt")) {
+        std::set<int32_t> ids;
+        for (const auto& row : *ev) {
+            int32_t id = 0;
+            if (!row.empty() && ParseInt(row[0], id)) ids.insert(id);
+        }
+        auto need = [&](int32_t from, int32_t to) {
+            for (int32_t id = from; id <= to; ++id)
+                if (!ids.count(id)) check.Fail("events.txt", 0, -1, "no row for event " + std::to_string(id));
+        };
+        need(0, K::EVENT_INIT_WIN_DEVELGAMEMACHINE);
+        need(K::EVENT_NEWS_OPEN, K::EVENT_NEWS_INIT_HSC);
+    }
+    if (const auto* chips = rowsOf("mapchip_main.txt"); chips && chips->size() <= static_cast<size_t>(K::CHIP_LOBBY_ENTRANCE))
+        check.Fail("mapchip_main.txt", 0, -1, "the game names chips up to " + std::to_string(K::CHIP_LOBBY_ENTRANCE));
     // Scripts that name talk pieces and other events.
     auto talkIt = xls.find("talk.txt");
     const size_t talks = talkIt == xls.end() ? 0 : SplitTrim(Text(talkIt->second), '|').size();
@@ -644,16 +662,28 @@ std::vector<std::string> ValidateTables(const Files& xls) {
 
 namespace {
 
-// The indices the game draws from each pack (images, sets, sounds: counts from 0).
+// The indices the game draws from each pack (images, sets, sounds: counts from 0), from the
+// constants the game itself uses.
 struct PackNeed {
     const char* pack;
     int32_t images, sets, sounds;
 };
 constexpr PackNeed kNeeds[] = {
-    {"common", 391, 100, 0}, {"event", 19, 6, 0},      {"effect", 22, 11, 0}, {"tournament", 69, 20, 0},
-    {"gameAnime", 4, 2, 0},  {"sound", 0, 0, 27},       {"human", 1, 23, 0},   {"humanWoman", 1, 23, 0},
-    {"clerk", 1, 47, 0},     {"load", 15, 1, 0},        {"title", 14, 2, 0},   {"tovra", 1, 0, 0},
-    {"image", 1, 1, 0},      {"system", 5, 0, 0},
+    {"common", K::RESCOM_IMG_GAME_MEDAL_CHAIR + 1, K::RESCOM_SEB_GAME_MEDAL_CHAIR + 1, 0},
+    {"event", K::RESEVENT_IMG_SHOP_BACK + 1, K::RESEVENT_SEB_CHARASAD02 + 1, 0},
+    {"effect", K::RESEFFECT_IMG_AURA02 + 1, K::RESEFFECT_SEB_EF_KIRAKIRA + 1, 0},
+    {"tournament", K::RESTM_IMG_EFF_KO + 1, K::RESTM_SEB_EFF_KO + 1, 0},
+    {"gameAnime", K::RESGA_IMG_UFO_HOLE + 1, K::RESGA_SEB_UFO_EFGET + 1, 0},
+    {"sound", 0, 0, K::RESSOUND_SND_SE_04_KIRAN3 + 1},
+    {"human", 1, K::RESHUMAN3_SEB_HAND + 1, 0},
+    {"humanWoman", 1, K::RESHUMAN3_SEB_HAND + 1, 0},
+    {"clerk", 1, K::RESCLERK_SEB_CLERK_FACE01 + 1, 0},
+    // The loading screen's images 0 to 14 and its walking set; the title's 14 images and 2 sets.
+    {"load", 15, 1, 0},
+    {"title", 14, 2, 0},
+    {"tovra", 1, 0, 0},
+    {"image", 1, 1, 0},
+    {"system", 5, 0, 0},
 };
 
 int16_t Short(const std::vector<uint8_t>& b, size_t& at) {
