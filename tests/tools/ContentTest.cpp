@@ -70,7 +70,8 @@ TEST(ContentTest, ThePackBuildsTheSameBytesAndValidatesClean) {
     const content::Built again = content::Build(kSource, {});
     EXPECT_EQ(again.outputs, built.outputs);
     for (const char* file : {"Data/xls.dat", "Data/map.dat", "Data/common.dat", "Data/image.dat", "Data/sound.dat",
-                             "Data/load.dat", "Data/title.dat", "Data/system.dat", "Data/clerk.dat", "bgm_main.ogg"})
+                             "Data/load.dat", "Data/title.dat", "Data/system.dat", "Data/clerk.dat",
+                             "Data/sound/bgm_main.ogg"})
         EXPECT_TRUE(built.outputs.count(file)) << file;
     // Table files as the game reads them: no header, no comment, no line end after the last row.
     const std::string tenants = Text(built.xls.at("tenantData.txt"));
@@ -176,4 +177,51 @@ TEST(ContentTest, SourcesBecomeTheGamesFileForms) {
                                            0, 1, 0, 2, 0, 1};                   // entrance (2, 0)
     EXPECT_EQ(content::MapFromSource(map, "m"), expected);
     EXPECT_THROW(content::MapFromSource("size 2 1\ngrid\n.x\n", "m"), content::ContentError);
+}
+
+// The built packs through the framework's own loader, the way the boot loads them.
+#include "core/ByteArray.h"
+#include "resources/ResourceFixture.h"
+#include "resources/ResourceManager.h"
+#include "shell/AppDataConstants.h"
+
+namespace {
+
+class ContentLoadTest : public restest::ResourceTest {};
+
+}  // namespace
+
+TEST_F(ContentLoadTest, EveryPackLoadsWithAPictureAtEveryNamedIndex) {
+    using K = game::AppDataConstants;
+    for (const auto& [name, bytes] : Pack().outputs)
+        Package(name, Text(bytes));
+    struct Need {
+        const char* pack;
+        int32_t images, sets;
+    };
+    const Need needs[] = {{"common", K::RESCOM_IMG_GAME_MEDAL_CHAIR + 1, K::RESCOM_SEB_GAME_MEDAL_CHAIR + 1},
+                          {"image", 50, 50},
+                          {"human", 8, K::RESHUMAN3_SEB_HAND + 1},
+                          {"clerk", 8, K::RESCLERK_SEB_CLERK_FACE01 + 1},
+                          {"tournament", K::RESTM_IMG_EFF_KO + 1, K::RESTM_SEB_EFF_KO + 1},
+                          {"load", 15, 1},
+                          {"title", 14, 2}};
+    for (const Need& n : needs) {
+        SCOPED_TRACE(n.pack);
+        tfw::ResourceManager rm;
+        rm.Load(tfw::ByteArray(std::vector<uint8_t>(Pack().outputs.at(std::string("Data/") + n.pack + ".dat"))), 3);
+        ASSERT_GE(rm.img.size(), static_cast<size_t>(n.images));
+        ASSERT_GE(rm.seb.size(), static_cast<size_t>(n.sets));
+        for (int32_t i = 0; i < n.images; ++i)
+            EXPECT_TRUE(rm.img[static_cast<size_t>(i)]) << "image " << i;
+        for (int32_t i = 0; i < n.sets; ++i)
+            EXPECT_TRUE(rm.seb[static_cast<size_t>(i)]) << "set " << i;
+        rm.Dispose();
+    }
+    tfw::ResourceManager sound;
+    sound.Load(tfw::String("sound"), 3);
+    ASSERT_EQ(sound.sound.size(), static_cast<size_t>(K::RESSOUND_SND_SE_04_KIRAN3 + 1));
+    for (const auto& s : sound.sound)
+        EXPECT_TRUE(s);
+    sound.Dispose();
 }

@@ -505,8 +505,9 @@ private:
                         const std::string& options) {
             if (entries.empty()) return;
             std::string text;
+            // No line end after the last entry: an empty last line would take a number.
             for (const auto& [i, file] : entries)
-                text += std::to_string(i) + "\t" + file + options + "\n";
+                text += (text.empty() ? "" : "\n") + std::to_string(i) + "\t" + file + options;
             files_[name] = std::vector<uint8_t>(text.begin(), text.end());
         };
         list("img.inf", index_.images, "");

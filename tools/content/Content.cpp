@@ -274,13 +274,15 @@ std::vector<uint8_t> MapFromSource(const std::string& source, const std::string&
 namespace {
 
 // The packs read as resource records, then the loose archives; "plain" packs hold only files.
+// A pack loaded by its name ("sound") keeps its lists as ".txt" and its sounds in its own folder.
 struct PackSpec {
     const char* name;
     bool plain;
+    bool byName = false;
 };
 constexpr PackSpec kPacks[] = {
     {"test", false},  {"common", false}, {"image", false},      {"effect", false},    {"event", false},
-    {"title", false}, {"sound", false},  {"tovra", false},      {"tournament", false}, {"gameAnime", false},
+    {"title", false}, {"sound", false, true},  {"tovra", false},      {"tournament", false}, {"gameAnime", false},
     {"human", false}, {"humanWoman", false}, {"clerk", false}, {"load", false},      {"system", true},
 };
 
@@ -333,11 +335,12 @@ Built Build(const fs::path& source, const packer::Scramble& scramble) {
         for (const auto& [name, bytes] : files)
             staging.Put(name, bytes);
         try {
-            respack::BuiltPack pack = respack::Build(staging.Path(), scramble);
+            respack::BuiltPack pack = respack::Build(staging.Path(), scramble, spec.byName);
             built.outputs[std::string("Data/") + spec.name + ".dat"] =
                 std::vector<uint8_t>(pack.pack.Data(), pack.pack.Data() + pack.pack.Size());
+            const std::string soundFolder = spec.byName ? std::string("Data/") + spec.name + "/" : std::string();
             for (auto& [name, bytes] : pack.sounds)
-                built.outputs[name] = std::move(bytes);
+                built.outputs[soundFolder + name] = std::move(bytes);
         } catch (const respack::BuildError& e) {
             throw ContentError(std::string("packs/") + spec.name + ": " + e.what());
         }
