@@ -225,3 +225,33 @@ TEST_F(ContentLoadTest, EveryPackLoadsWithAPictureAtEveryNamedIndex) {
         EXPECT_TRUE(s);
     sound.Dispose();
 }
+
+// The tables through the game's own row classes, with every id they read checked.
+#include "gamedata/BaseGameData.h"
+#include "gamedata/EventData.h"
+#include "gamedata/HscData.h"
+#include "gamedata/MapchipData.h"
+#include "gamedata/TableFile.h"
+#include "gamedata/TableReferences.h"
+
+TEST(ContentTest, TheGamesRowClassesReadEveryTable) {
+    const content::Files& xls = Pack().xls;
+    auto lines = [&](const char* table) { return game::SplitTableText(xls.at(table)); };
+    game::TableReferences refs;
+    try {
+        auto kinds = game::LoadTable<game::BaseGameData>(u"tenantData.txt", lines("tenantData.txt"), &refs);
+        auto chips = game::LoadTable<game::MapchipData>(u"mapchip_main.txt", lines("mapchip_main.txt"), &refs);
+        auto events = game::LoadTable<game::EventData>(u"events.txt", lines("events.txt"), &refs, game::TableIds::Free);
+        auto hsc = game::LoadTable<game::HscData>(u"hscData.txt", lines("hscData.txt"), &refs);
+        std::map<tfw::String, int32_t> counts;
+        for (const auto& [name, bytes] : xls)
+            counts[tfw::String::FromUtf8(name)] = static_cast<int32_t>(game::SplitTableText(bytes).size());
+        refs.Check(counts);
+        EXPECT_EQ(kinds.size(), 30u);
+        EXPECT_EQ(chips.size(), 50u);
+        EXPECT_FALSE(events.empty());
+        EXPECT_EQ(hsc.size(), 4u);
+    } catch (const tfw::Exception& e) {
+        ADD_FAILURE() << e.Message().ToUtf8();
+    }
+}
