@@ -155,6 +155,13 @@ TEST(ContentTest, MissingPicturesFramesAndBrokenMapsAreFound) {
         maps = Pack().maps;
         maps["game_max.gmap"][1] = 3;  // a width of 3
         EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs), "game_max.gmap"));
+        // The door (17, 23) shut: the floor cannot be reached from the sidewalk.
+        maps = Pack().maps;
+        for (int x : {17, 18}) {
+            const size_t cell = 4 + 4 * static_cast<size_t>((27 - 23) * 28 + x);
+            maps["game.gmap"][cell + 1] = 8;  // a wall
+        }
+        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs), "no build-area floor can be reached"));
         maps = Pack().maps;
         maps["game.gmap"].resize(maps["game.gmap"].size() - 2);
         EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs), "game.gmap: ends early"));
@@ -251,6 +258,26 @@ TEST(ContentTest, TheGamesRowClassesReadEveryTable) {
         EXPECT_EQ(chips.size(), 50u);
         EXPECT_FALSE(events.empty());
         EXPECT_EQ(hsc.size(), 4u);
+    } catch (const tfw::Exception& e) {
+        ADD_FAILURE() << e.Message().ToUtf8();
+    }
+}
+
+// The maps through the game's own map-file reader.
+#include "world/MapFile.h"
+
+TEST(ContentTest, TheGamesMapReaderReadsBothMaps) {
+    const auto& maps = Pack().maps;
+    try {
+        const game::MapFile map = game::MapFile::Read(maps.at("game.gmap"), "game.gmap", 50);
+        EXPECT_EQ(map.width, 28);
+        EXPECT_EQ(map.height, 28);
+        ASSERT_EQ(map.entrances.size(), 2u);
+        EXPECT_EQ(map.entrances[0], (game::MapFile::Address{0, 25}));
+        EXPECT_EQ(map.TileAt(17, 23), 11);  // the door
+        EXPECT_EQ(map.TileAt(15, 15), 23);  // a shooting game
+        const game::MapFile max = game::MapFile::ReadCells(maps.at("game_max.gmap"), "game_max.gmap", 50, 28, 28);
+        EXPECT_EQ(max.TileAt(5, 5), 4);  // floor where the extensions reach
     } catch (const tfw::Exception& e) {
         ADD_FAILURE() << e.Message().ToUtf8();
     }

@@ -785,6 +785,7 @@ std::vector<std::string> Validate(const Files& xls, const Files& maps, const std
             continue;
         }
         const auto& b = it->second;
+        const size_t before = problems.size();
         try {
             size_t at = 0;
             const int32_t w = Short(b, at), h = Short(b, at);
@@ -817,9 +818,44 @@ std::vector<std::string> Validate(const Files& xls, const Files& maps, const std
             }
             const int32_t n = Short(b, at);
             if (n < 1) check.Fail(name, 0, -1, "no entrance");
+            std::vector<std::pair<int32_t, int32_t>> entrances;
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t x = Short(b, at), y = h - 1 - Short(b, at);
-                if (x < 0 || y < 0 || x >= w || y >= h) check.Fail(name, 0, -1, "an entrance outside the map");
+                if (x < 0 || y < 0 || x >= w || y >= h) {
+                    check.Fail(name, 0, -1, "an entrance outside the map");
+                } else {
+                    entrances.emplace_back(x, y);
+                }
+            }
+            // People walk from the first entrance over cells not closed on every side; the store's
+            // floor (a build-area cell) must be among the cells they reach.
+            if (!entrances.empty() && problems.size() == before) {
+                auto tileAt = [&](int32_t x, int32_t y) {
+                    const size_t cell = 4 + 4 * (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) +
+                                                 static_cast<size_t>(x));
+                    return static_cast<int32_t>(static_cast<int16_t>((b[cell] << 8) | b[cell + 1]));
+                };
+                auto closed = [&](int32_t tile) {
+                    std::vector<int32_t> sides;
+                    if (chips[static_cast<size_t>(tile)].size() != 50) return true;
+                    return IntList(chips[static_cast<size_t>(tile)][24], sides) && sides.size() >= 4 &&
+                           std::all_of(sides.begin(), sides.begin() + 4, [](int32_t v) { return v == 1; });
+                };
+                std::vector<char> seen(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+                std::vector<std::pair<int32_t, int32_t>> todo{entrances[0]};
+                bool floor = false;
+                while (!todo.empty()) {
+                    auto [x, y] = todo.back();
+                    todo.pop_back();
+                    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                    char& mark = seen[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+                    const int32_t tile = tileAt(x, y);
+                    if (mark || closed(tile)) continue;
+                    mark = 1;
+                    if (chips[static_cast<size_t>(tile)][31] == "0") floor = true;
+                    todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+                }
+                if (!floor) check.Fail(name, 0, -1, "no build-area floor can be reached from the first entrance");
             }
         } catch (const ContentError& e) {
             check.Fail(name, 0, -1, e.what());
