@@ -599,6 +599,41 @@ std::vector<std::string> ValidateTables(const Files& xls) {
                 check.Fail("tm.txt", r + 1, 10, "opponents' names, guests, levels and characters differ in number");
         }
     }
+    // Values the row classes refuse.
+    auto eachRow = [&](const char* file, size_t columns, auto&& test) {
+        if (const auto* rows = rowsOf(file))
+            for (size_t r = 0; r < rows->size(); ++r)
+                if ((*rows)[r].size() == columns) test((*rows)[r], r + 1);
+    };
+    eachRow("battleChara.txt", 14, [&](const auto& row, size_t r) {
+        int32_t v = 0;
+        if (ParseInt(row[3], v) && v <= 0) check.Fail("battleChara.txt", r, 3, "the defence must be above 0");
+    });
+    eachRow("battleData.txt", 21, [&](const auto& row, size_t r) {
+        std::vector<int32_t> frames, times;
+        if (IntList(row[5], frames) && IntList(row[6], times) &&
+            (frames.empty() || frames.size() != times.size() || times.back() <= 0))
+            check.Fail("battleData.txt", r, 6, "one end time per frame, the last above 0");
+    });
+    eachRow("activityPlan.txt", 17, [&](const auto& row, size_t r) {
+        int32_t v = 0;
+        if (ParseInt(row[12], v) && (v < 0 || v > 2)) check.Fail("activityPlan.txt", r, 12, "bubble groups are 0 to 2");
+    });
+    eachRow("guestData.txt", 35, [&](const auto& row, size_t r) {
+        std::vector<int32_t> w;
+        if (IntList(row[19], w) && w.size() < 4) check.Fail("guestData.txt", r, 19, "four machine-choice weights");
+    });
+    eachRow("tm.txt", 26, [&](const auto& row, size_t r) {
+        if (row[10].empty()) check.Fail("tm.txt", r, 10, "a tournament needs at least one opponent");
+    });
+    if (const auto* guests = rowsOf("guestData.txt")) {
+        int heroes = 0;
+        for (const auto& row : *guests) {
+            int32_t flag = 0;
+            if (row.size() == 35 && ParseInt(row[34], flag) && (flag & (16 | 32))) ++heroes;
+        }
+        if (heroes < 2) check.Fail("guestData.txt", 0, 34, "two manager rows (flags 16 and 32) are needed");
+    }
     // Texts.
     for (const char* name : {"manual.txt", "talk.txt", "news.txt", "evtmsgs.txt", "softkey.txt", "text.txt"}) {
         auto it = xls.find(name);
