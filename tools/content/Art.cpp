@@ -400,11 +400,12 @@ private:
             if (w.size() == 6 && w[4] == "rate") recipe += "\nrate " + w[5];
             files_[w[2] + ".ogg.txt"] = std::vector<uint8_t>(recipe.begin(), recipe.end());
         } else if (op == "blank") {
+            // One shared picture for every free index: the lists may name a file many times.
             Need(w, 6, at);
             FlushImage();
             FlushSet();
-            for (int32_t i = n(1); i <= n(2); ++i) {
-                if (index_.images.count(i)) continue;
+            const std::string file = "blank" + w[3] + "x" + w[4] + "_" + w[5] + ".png";
+            if (!files_.count(file)) {
                 Canvas cv{RenderTarget(n(3), n(4))};
                 cv.image.Clear(Color32{0, 0, 0, 0});
                 cv.Rect(0, 0, n(3), n(4), c(5));
@@ -413,8 +414,12 @@ private:
                 edge.g = static_cast<uint8_t>(edge.g / 2);
                 edge.b = static_cast<uint8_t>(edge.b / 2);
                 cv.Frame(0, 0, n(3), n(4), edge);
-                image_.emplace(PendingImage{i, "blank" + std::to_string(i), std::move(cv)});
-                FlushImage();
+                files_[file] = host::EncodePng(cv.image);
+            }
+            for (int32_t i = n(1); i <= n(2); ++i) {
+                if (index_.images.count(i)) continue;
+                index_.images[i] = file;
+                index_.imageSizes[i] = {n(3), n(4)};
             }
         } else if (op == "blankseb") {
             Need(w, 4, at);
