@@ -672,26 +672,36 @@ std::vector<std::string> ValidateTables(const Files& xls) {
     }
     if (const auto* chips = rowsOf("mapchip_main.txt"); chips && chips->size() <= static_cast<size_t>(K::CHIP_LOBBY_ENTRANCE))
         check.Fail("mapchip_main.txt", 0, -1, "the game names chips up to " + std::to_string(K::CHIP_LOBBY_ENTRANCE));
-    // Scripts that name talk pieces and other events.
+    // Action scripts of every table that name talk pieces (talk, talk with a speaker) and events.
     auto talkIt = xls.find("talk.txt");
     const size_t talks = talkIt == xls.end() ? 0 : SplitTrim(Text(talkIt->second), '|').size();
-    if (const auto* ev = rowsOf("events.txt")) {
-        std::set<int32_t> ids;
+    std::set<int32_t> eventIds;
+    if (const auto* ev = rowsOf("events.txt"))
         for (const auto& row : *ev) {
             int32_t id = 0;
-            if (!row.empty() && ParseInt(row[0], id)) ids.insert(id);
+            if (!row.empty() && ParseInt(row[0], id)) eventIds.insert(id);
         }
-        for (size_t r = 0; r < ev->size(); ++r) {
-            const auto& row = (*ev)[r];
-            if (row.size() != 5) continue;
-            std::vector<std::vector<int32_t>> script;
-            if (!Script(row[4], script)) continue;
-            for (const auto& st : script) {
-                if (st.empty()) continue;
-                if (st[0] == 2 && st.size() >= 2 && st[1] >= 0 && static_cast<size_t>(st[1]) >= talks)
-                    check.Fail("events.txt", r + 1, 4, "talk " + std::to_string(st[1]) + " is not in talk.txt");
-                if (st[0] == 1 && st.size() >= 2 && st[1] >= 0 && !ids.count(st[1]))
-                    check.Fail("events.txt", r + 1, 4, "event " + std::to_string(st[1]) + " is not in events.txt");
+    for (const Schema& s : Schemas()) {
+        const auto* rows = rowsOf(s.file);
+        if (!rows) continue;
+        for (size_t c = 0; c < s.kinds.size(); ++c) {
+            // Term scripts hold conditions, not actions.
+            const std::string file = s.file;
+            if (s.kinds[c] != 'S' || (file == "events.txt" && c == 3) || (file == "tm.txt" && c == 16) ||
+                (file == "item.txt" && c == 9))
+                continue;
+            for (size_t r = 0; r < rows->size(); ++r) {
+                const auto& row = (*rows)[r];
+                std::vector<std::vector<int32_t>> script;
+                if (row.size() != s.kinds.size() || !Script(row[c], script)) continue;
+                for (const auto& st : script) {
+                    if (st.size() < 2) continue;
+                    const int32_t col = static_cast<int32_t>(c);
+                    if ((st[0] == 2 || st[0] == 3) && st[1] >= 0 && static_cast<size_t>(st[1]) >= talks)
+                        check.Fail(file, r + 1, col, "talk " + std::to_string(st[1]) + " is not in talk.txt");
+                    if (st[0] == 1 && st[1] >= 0 && !eventIds.count(st[1]))
+                        check.Fail(file, r + 1, col, "event " + std::to_string(st[1]) + " is not in events.txt");
+                }
             }
         }
     }
