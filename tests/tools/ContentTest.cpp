@@ -282,3 +282,14 @@ TEST(ContentTest, TheGamesMapReaderReadsBothMaps) {
         ADD_FAILURE() << e.Message().ToUtf8();
     }
 }
+
+#include "host/PngCodec.h"
+
+TEST(ContentTest, AMapPreviewShowsTheStoreFloor) {
+    const host::RenderTarget png = host::DecodePng(content::PreviewMap(Pack(), "game.gmap"));
+    EXPECT_EQ(png.Width(), 30 * 56 + 60);
+    // The cell (17, 18) of the store's floor: its diamond's middle, a floor colour and not the backdrop.
+    const host::Color32 floor = png.At(30 * (17 + 18) + 30, 15 * (18 - 17) + 15 + 15 * 27 + 65);
+    EXPECT_NE(floor, (host::Color32{40, 44, 60, 255}));
+    EXPECT_EQ(floor, (host::Color32{0xB8, 0xA8, 0x88, 255}));  // the build-area floor
+}

@@ -10,6 +10,8 @@
 
 #include "Art.h"
 #include "ResPack.h"
+#include "host/PngCodec.h"
+#include "host/RenderTarget.h"
 #include "shell/AppDataConstants.h"
 
 namespace content {
@@ -325,6 +327,7 @@ Built Build(const fs::path& source, const packer::Scramble& scramble) {
         }
         const fs::path art = folder / "art.txt";
         if (fs::exists(art)) RenderArt(ReadText(art), std::string("packs/") + spec.name + "/art.txt", files, index);
+        built.packFiles[spec.name] = files;
         if (spec.plain) {
             for (auto it = files.begin(); it != files.end();)
                 it = it->first.ends_with(".inf") ? files.erase(it) : std::next(it);
@@ -909,13 +912,68 @@ std::vector<std::string> Validate(const Files& xls, const Files& maps, const std
     return problems;
 }
 
+// ---- preview -------------------------------------------------------------------------------
+
+std::vector<uint8_t> PreviewMap(const Built& built, const std::string& map) {
+    const auto& b = built.maps.at(map);
+    size_t at = 0;
+    const int32_t w = Short(b, at), h = Short(b, at);
+    std::vector<std::vector<std::string>> chips;
+    {
+        std::istringstream in(Text(built.xls.at("mapchip_main.txt")));
+        for (std::string line; std::getline(in, line);)
+            chips.push_back(SplitTrim(line, '\t'));
+    }
+    const PackIndex& index = built.packs.at("image");
+    const Files& files = built.packFiles.at("image");
+    std::map<int32_t, host::RenderTarget> pictures;
+    // Screen position of a cell's left corner, shifted so the whole map fits.
+    const int32_t oy = 15 * (w - 1) + 65;
+    host::RenderTarget out(30 * (w + h) + 60, 15 * (w + h) + 100);
+    out.Clear(host::Color32{40, 44, 60, 255});
+    std::vector<std::array<int32_t, 4>> cells;  // screen y, screen x, tile, facing
+    for (int32_t r = 0; r < h; ++r) {
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t y = h - 1 - r;
+            const int32_t tile = Short(b, at), facing = Short(b, at);
+            cells.push_back({15 * (y - x) + 15, 30 * (x + y), tile, facing});
+        }
+    }
+    std::stable_sort(cells.begin(), cells.end());
+    for (const auto& [sy, sx, tile, facing] : cells) {
+        if (tile < 0 || static_cast<size_t>(tile) >= chips.size() || chips[static_cast<size_t>(tile)].size() < 3) continue;
+        int32_t img = 0;
+        if (!ParseInt(chips[static_cast<size_t>(tile)][2], img) || !index.images.count(img)) continue;
+        auto pic = pictures.find(img);
+        if (pic == pictures.end())
+            pic = pictures.emplace(img, host::DecodePng(files.at(index.images.at(img)))).first;
+        const host::RenderTarget& src = pic->second;
+        const int32_t fx = (facing & 3) * 60;
+        for (int32_t j = 0; j < std::min(80, src.Height()); ++j) {
+            for (int32_t i = 0; i < 60 && fx + i < src.Width(); ++i) {
+                const host::Color32 c = src.At(fx + i, j);
+                const int32_t dx = sx + i, dy = sy + oy - 65 + j;
+                if (c.a == 0 || dx < 0 || dy < 0 || dx >= out.Width() || dy >= out.Height()) continue;
+                host::Color32& d = out.Pixels()[static_cast<size_t>(dy) * static_cast<size_t>(out.Width()) +
+                                                static_cast<size_t>(dx)];
+                auto mix = [&](uint8_t s2, uint8_t d2) {
+                    return static_cast<uint8_t>((s2 * c.a + d2 * (255 - c.a)) / 255);
+                };
+                d = host::Color32{mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), 255};
+            }
+        }
+    }
+    return host::EncodePng(out);
+}
+
 // ---- command line --------------------------------------------------------------------------
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const char* usage =
         "usage: arcade-content build SOURCE ASSETS [--key HEX]\n"
         "       arcade-content validate SOURCE\n"
-        "       arcade-content validate-tables DIR\n";
+        "       arcade-content validate-tables DIR\n"
+        "       arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]\n";
     if (args.size() < 2) {
         err << usage;
         return 2;
@@ -929,6 +987,13 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             for (const auto& p : problems)
                 err << p << "\n";
             return problems.empty() ? 0 : 1;
+        }
+        if (args[0] == "preview" && (args.size() == 3 || args.size() == 4)) {
+            const Built built = Build(args[1], {});
+            const std::vector<uint8_t> png = PreviewMap(built, args.size() == 4 ? args[3] : "game.gmap");
+            packer::WriteFile(args[2], tfw::ByteArray(std::vector<uint8_t>(png)));
+            out << args[2] << "\n";
+            return 0;
         }
         packer::Scramble scramble;
         if (args[0] == "build" && args.size() >= 3) {

@@ -52,6 +52,7 @@ struct Built {
     Files xls;                             ///< tables and texts, as stored in "xls.dat"
     Files maps;                            ///< "game.gmap", "game_max.gmap"
     std::map<std::string, PackIndex> packs;  ///< pack name ("common", "load", ...) -> index
+    std::map<std::string, Files> packFiles;  ///< pack name -> its files before packing
     /// Output file (relative to the assets folder) -> bytes.
     std::map<std::string, std::vector<uint8_t>> outputs;
 };
@@ -76,9 +77,14 @@ std::vector<std::string> Validate(const Files& xls, const Files& maps,
 /// Only the tables and texts (for a folder of table files).
 std::vector<std::string> ValidateTables(const Files& xls);
 
+/// A picture of a map as the map chips draw it (each cell's chip frame at the cell's screen
+/// position, back to front), for looking at a map while changing it.
+std::vector<uint8_t> PreviewMap(const Built& built, const std::string& map);
+
 /// `arcade-content build SOURCE ASSETS [--key HEX] [--stamp FILE]` and
 /// `arcade-content validate SOURCE` (builds in memory and validates) or
-/// `arcade-content validate-tables DIR` (a folder of raw table files).
+/// `arcade-content validate-tables DIR` (a folder of raw table files), and
+/// `arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]`.
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace content
