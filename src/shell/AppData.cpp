@@ -10,6 +10,10 @@
 #include "core/Log.h"
 #include "core/RecordStore.h"
 #include "core/Storage.h"
+#include "gamedata/BaseGameData.h"
+#include "gamedata/EventData.h"
+#include "gamedata/HscData.h"
+#include "gamedata/MapchipData.h"
 #include "localisation/Language.h"
 #include "resources/ResourceManager.h"
 #include "services/Config.h"
@@ -20,6 +24,7 @@
 #include "shell/MyConfig.h"
 #include "shell/ShellSurfaces.h"
 #include "shell/SubFormBase.h"
+#include "store/DelayEvent.h"
 
 namespace game {
 

@@ -25,6 +25,7 @@
 #include "core/JRandom.h"
 #include "core/Property.h"
 #include "core/String.h"
+#include "gamedata/TableFile.h"
 #include "shell/AppDataConstants.h"
 
 namespace tfw {
@@ -36,7 +37,12 @@ class SoundBase;
 
 namespace game {
 
+class BaseGameData;
 class BootForm;
+class DelayEvent;
+class EventData;
+class HscData;
+class MapchipData;
 class MyFormBase;
 class StoreBook;
 
@@ -111,6 +117,15 @@ public:
     SaveStatus SaveSystem();
     /// First run: creates the record storage, adds records 0 to 3 and writes the defaults.
     SaveStatus CreateSystemRecords();
+    /// The boot's first step: the system save loaded, or on the first run created.
+    void StartSystemSave();
+    /// Stamps save slot `slot` (0 or 1) of the given kind in memory from the game save: the date
+    /// year x 10,000 + month x 100 + week, the store name and the money as decimal text.
+    void StampSlot(int32_t slot, bool autosave);
+    /// Marks the slot's save of that kind empty (date -1); its game record stays.
+    void ClearSlotStamp(int32_t slot, bool autosave);
+    /// The date stamp of the slot's save of that kind, -1 for none.
+    int32_t SlotDate(int32_t slot, bool autosave) const;
     /// Appends `error` + ":" + `context` to the error log, keeps its last 1,024 characters and
     /// writes the system save.
     SaveStatus AppendErrorLog(const tfw::String& error, const tfw::String& context);
@@ -164,7 +179,11 @@ public:
     std::vector<tfw::String> newsTexts_;
     std::vector<tfw::String> manualTexts_;
     std::array<int32_t, 4> tmpInt4_{};
+    /// The event table (gaps of unused ids are null rows).
+    RowList<EventData> eventData_;
     std::vector<int32_t> eventNum_;
+    /// The delayed event scripts, in pausing order.
+    std::vector<DelayEvent> delayEvents_;
     std::vector<tfw::String> eventMsgs_;
     tfw::String platform_;
     std::array<int32_t, 4> gameObjectSize_{};
@@ -172,6 +191,10 @@ public:
     std::vector<std::array<std::array<int32_t, GOBJP_END>, 100>> gameObjects_;
     std::array<int32_t, 2> screen_pos{};
     std::array<int32_t, 2> camera_pos{};
+    // The master-data tables loaded by the boot (the other tables join as their classes arrive).
+    RowList<BaseGameData> baseGameData_;
+    RowList<MapchipData> mapchipData_;
+    RowList<HscData> hscData_;
     int32_t saveLine_ = 0;
     std::array<int32_t, EFID_MAX> effectV0_{};
     std::array<int32_t, EFID_MAX> effectA_{};

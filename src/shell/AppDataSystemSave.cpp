@@ -1,5 +1,6 @@
 // The system save: record 0 of store 0, a Property read over its defaults and written whole.
 #include <exception>
+#include <string>
 
 #include "core/ByteArray.h"
 #include "core/Exception.h"
@@ -103,6 +104,46 @@ SaveStatus AppData::CreateSystemRecords() {
         rs.AddRecord(RSSYS_SIZE_SAVE1);
     InitSystemSaveData();
     return SaveSystem();
+}
+
+namespace {
+
+void CheckSlot(int32_t slot) {
+    if (slot != 0 && slot != 1) throw tfw::ArgumentOutOfRangeException("save slots are 0 and 1");
+}
+
+}  // namespace
+
+void AppData::StampSlot(int32_t slot, bool autosave) {
+    CheckSlot(slot);
+    if (!save_) throw tfw::InvalidOperationException("no game in progress");
+    if (!sysSave_) InitSystemSaveData();
+    const std::vector<int32_t>& ints = *save_->ints;
+    const int32_t date = ints.at(SAVEI_YEAR) * 10000 + ints.at(SAVEI_MONTH) * 100 + ints.at(SAVEI_WEEK);
+    const int32_t dateSlot = (autosave ? SYSSAVEI_AUTO1_DATE : SYSSAVEI_SAVE1_DATE) + slot;
+    const int32_t nameSlot = (autosave ? SYSSAVES_AUTO1_NAME : SYSSAVES_SAVE1_NAME) + slot;
+    const int32_t moneySlot = (autosave ? SYSSAVES_AUTO1_MONEY : SYSSAVES_SAVE1_MONEY) + slot;
+    sysSave_->ints->at(dateSlot) = date;
+    sysSave_->strs->at(nameSlot) = save_->strs->at(SAVES_NAME);
+    sysSave_->strs->at(moneySlot) = String(std::to_string(save_->lngs->at(SAVEL_MONEY)).c_str());
+}
+
+void AppData::ClearSlotStamp(int32_t slot, bool autosave) {
+    CheckSlot(slot);
+    if (!sysSave_) InitSystemSaveData();
+    sysSave_->ints->at((autosave ? SYSSAVEI_AUTO1_DATE : SYSSAVEI_SAVE1_DATE) + slot) = -1;
+}
+
+int32_t AppData::SlotDate(int32_t slot, bool autosave) const {
+    CheckSlot(slot);
+    if (!sysSave_) return -1;
+    return sysSave_->ints->at((autosave ? SYSSAVEI_AUTO1_DATE : SYSSAVEI_SAVE1_DATE) + slot);
+}
+
+void AppData::StartSystemSave() {
+    if (LoadSystem()) return;
+    const SaveStatus status = CreateSystemRecords();
+    if (!status) tfw::Log::Error(String::FromUtf8("the first system save was not stored: " + status.error));
 }
 
 SaveStatus AppData::AppendErrorLog(const String& error, const String& context) {

@@ -3,11 +3,17 @@
 #include <string>
 
 #include "draw/Graphics.h"
-#include "shell/AppDataConstants.h"
+#include "shell/AppData.h"
 
 namespace game {
 
 BootForm::BootForm() : MyFormBase(AppDataConstants::FORMID_BOOT) {}
+
+bool BootForm::Init() {
+    MyFormBase::Init();
+    if (!apdat_->sysSave_) apdat_->StartSystemSave();
+    return true;
+}
 
 void BootForm::Draw(tfw::ui::Graphics* g) {
     MyFormBase::Draw(g);

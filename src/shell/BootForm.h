@@ -1,6 +1,7 @@
 #pragma once
-// The boot form: the first form of the run. For now it only holds the black game area; the
-// loading of the system save, the master data and the packs comes with its own work.
+// The boot form: the first form of the run. For now it loads (or on the first run creates) the
+// system save and holds the black game area; the loading of the master data and the packs comes
+// with its own work.
 
 #include "shell/MyFormBase.h"
 
@@ -9,6 +10,7 @@ namespace game {
 class BootForm : public MyFormBase {
 public:
     BootForm();
+    bool Init() override;
     void Draw(tfw::ui::Graphics* g) override;
     tfw::String ToString() const override;
 

@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/JSystem.h"
 #include "core/JThread.h"
+#include "core/Log.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/SubFormBase.h"
@@ -96,6 +97,7 @@ void FormManager::Updated() {
 }
 
 bool FormManager::DoTerminationDialog() {
+    tfw::Log::Info(tfw::String(u"DoTerminationDialog"));
     // The publisher SDK's own quit flow is not part of this program: the framework asks.
     return FormManagerBase::DoTerminationDialog();
 }

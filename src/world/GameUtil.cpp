@@ -21,6 +21,8 @@ int32_t Div32(int64_t num, int64_t den) {
 struct Stream {
     tfw::JRandom random;  // seeded from the project clock on first use
     uint64_t count = 0;
+    int32_t drawingDepth = 0;
+    uint64_t drawsWhileDrawing = 0;
 };
 
 Stream& TheStream() {
@@ -66,6 +68,7 @@ int32_t GameUtil::Random(int32_t n) {
     Stream& s = TheStream();
     int32_t r = s.random.NextInt();
     ++s.count;
+    if (s.drawingDepth > 0) ++s.drawsWhileDrawing;
     int32_t m = r % n;
     return m < 0 ? -m : m;
 }
@@ -80,6 +83,18 @@ tfw::JRandom& GameUtil::GetRandom() {
 
 uint64_t GameUtil::RandomCount() {
     return TheStream().count;
+}
+
+GameUtil::DrawingScope::DrawingScope() {
+    ++TheStream().drawingDepth;
+}
+
+GameUtil::DrawingScope::~DrawingScope() {
+    --TheStream().drawingDepth;
+}
+
+uint64_t GameUtil::DrawsWhileDrawing() {
+    return TheStream().drawsWhileDrawing;
 }
 
 // --- Conversions and ratings -----------------------------------------------------------

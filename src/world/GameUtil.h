@@ -66,6 +66,19 @@ class GameUtil {
     /// to prove that a path draws nothing.
     static uint64_t RandomCount();
 
+    /// Marks a painting pass for as long as it lives (nests). Painting must not draw from the
+    /// stream, or a run with drawing would differ from one without; draws made inside are
+    /// still served but counted, for tests and the debug overlay to report.
+    class DrawingScope {
+      public:
+        DrawingScope();
+        ~DrawingScope();
+        DrawingScope(const DrawingScope&) = delete;
+        DrawingScope& operator=(const DrawingScope&) = delete;
+    };
+    /// Numbers drawn inside a DrawingScope since the program started.
+    static uint64_t DrawsWhileDrawing();
+
     // --- Conversions and ratings --------------------------------------------------------
 
     /// x carried from c1min .. c1max to c2min .. c2max; with `clamp`, x outside the range

@@ -73,6 +73,8 @@ TEST(TableRowTest, LineCases) {
         {"negative number", "0\t-3", 1, Read::Int, "-3", false},
         {"plus sign", "0\t+5", 1, Read::Int, "5", false},
         {"letters", "0\tabc", 1, Read::Int, "tbl.txt: row 2, column 1: \"abc\" is not a number", true},
+        {"byte-order mark shown", "\xEF\xBB\xBF" "0", 0, Read::Int,
+         "tbl.txt: row 2, column 0: \"\\uFEFF0\" is not a number", true},
         {"empty number", "0\t\t9", 1, Read::Int, "tbl.txt: row 2, column 1: an empty text is not a number",
          true},
         {"too large", "0\t2147483648", 1, Read::Int,

@@ -133,8 +133,12 @@ protected:
     const String& HighName() const { return (*app->sysSave_->strs)[AppData::SYSSAVES_MONEY_HIGHSCORE_NAME]; }
 
     struct Book : game::StoreBook {
-        void RecordAddMoney(int32_t month, int32_t kind, int64_t add) override { in.push_back({month, kind, add}); }
-        void RecordSubMoney(int32_t month, int32_t kind, int64_t sub) override { out.push_back({month, kind, sub}); }
+        void RecordAddMoney(int32_t month, int32_t kind, int64_t add) override {
+            in.push_back({month, kind, add});
+        }
+        void RecordSubMoney(int32_t month, int32_t kind, int64_t sub) override {
+            out.push_back({month, kind, sub});
+        }
         int32_t ExtendNum() const override { return 0; }
         std::vector<std::array<int64_t, 3>> in, out;
     } book;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ShellFixture.h"
+#include "core/Exception.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
 #include "shell/AppData.h"
@@ -175,6 +176,39 @@ TEST_F(SystemSave, ErrorLogAppendsAndKeepsItsLast1024Characters) {
     AppData reader;
     ASSERT_TRUE(reader.LoadSystem());
     EXPECT_EQ((*reader.sysSave_->strs)[AppData::SYSSAVES_ERROR], log);
+}
+
+TEST_F(SystemSave, SlotStampsGoToTheirKindsSlots) {
+    AppData app;
+    app.InitSystemSaveData();
+    app.save_ = AppData::NewSaveImage();
+    auto& ints = *app.save_->ints;
+    ints[AppData::SAVEI_YEAR] = 3;
+    ints[AppData::SAVEI_MONTH] = 0;
+    ints[AppData::SAVEI_WEEK] = 2;
+    (*app.save_->lngs)[AppData::SAVEL_MONEY] = 123456;
+    (*app.save_->strs)[AppData::SAVES_NAME] = String(u"すこやか店");
+    app.StampSlot(1, false);
+    const auto& sys = *app.sysSave_;
+    EXPECT_EQ((*sys.ints)[7], 30002);
+    EXPECT_EQ((*sys.strs)[3], String(u"すこやか店"));
+    EXPECT_EQ((*sys.strs)[5], String(u"123456"));
+    EXPECT_EQ((*sys.ints)[6], -1);  // the other slot is untouched
+
+    ints[AppData::SAVEI_YEAR] = 2;
+    ints[AppData::SAVEI_MONTH] = 11;
+    ints[AppData::SAVEI_WEEK] = 3;
+    (*app.save_->lngs)[AppData::SAVEL_MONEY] = -50;
+    app.StampSlot(0, true);
+    EXPECT_EQ((*sys.ints)[11], 21103);
+    EXPECT_EQ((*sys.strs)[6], String(u"すこやか店"));
+    EXPECT_EQ((*sys.strs)[8], String(u"-50"));
+    EXPECT_EQ(app.SlotDate(0, true), 21103);
+
+    app.ClearSlotStamp(1, false);
+    EXPECT_EQ(app.SlotDate(1, false), -1);
+    EXPECT_EQ((*sys.strs)[3], String(u"すこやか店"));  // only the date marks a slot empty
+    EXPECT_THROW(app.StampSlot(2, false), tfw::ArgumentOutOfRangeException);
 }
 
 }  // namespace

@@ -53,6 +53,20 @@ TEST_F(GameUtilTest, SeededStreamRepeats) {
     EXPECT_NE(a, c);
 }
 
+TEST_F(GameUtilTest, DrawsInsideAPaintingPassAreCounted) {
+    uint64_t before = GameUtil::DrawsWhileDrawing();
+    GameUtil::Random(10);
+    EXPECT_EQ(GameUtil::DrawsWhileDrawing(), before);
+    {
+        GameUtil::DrawingScope paint;
+        GameUtil::DrawingScope nested;
+        GameUtil::Random(10);
+    }
+    EXPECT_EQ(GameUtil::DrawsWhileDrawing(), before + 1);
+    GameUtil::Random(10);
+    EXPECT_EQ(GameUtil::DrawsWhileDrawing(), before + 1);
+}
+
 TEST_F(GameUtilTest, RateConvertCases) {
     struct Case {
         int32_t x, c1min, c1max, c2min, c2max;
