@@ -131,7 +131,7 @@ void Map::LoadMap(const MapFile& f, const MapFile& m, MapBuilder& builder) {
     }
 
     builder.ClearMachines();
-    if (autoDoorList_) autoDoorList_->clear();
+    if (autoDoorList_) autoDoorList_->RemoveAllElements();
     MAPCHIP_WNUM = f.width;
     MAPCHIP_HNUM = f.height;
     MAPCHIP_WNUM2 = 2 * f.width;

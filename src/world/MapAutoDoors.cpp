@@ -48,8 +48,9 @@ Map::Address MapAutoDoors::PartnerCell(const AutoDoorEntry& door) {
     }
 }
 
-void MapAutoDoors::Update_autoDoor(std::vector<AutoDoorEntry>& doors, std::span<MapPerson* const> people) {
-    for (AutoDoorEntry& door : doors) {
+void MapAutoDoors::Update_autoDoor(tfw::Vector<AutoDoorEntry>& doors, std::span<MapPerson* const> people) {
+    for (int32_t i = 0; i < doors.Size(); ++i) {
+        AutoDoorEntry door = doors.ElementAt(i);
         const auto area = DoorArea(door);
         bool someone = false;
         for (const MapPerson* p : people) {
@@ -70,11 +71,12 @@ void MapAutoDoors::Update_autoDoor(std::vector<AutoDoorEntry>& doors, std::span<
         } else {
             count = count < AUTODOOR_OPENTIME ? count + 1 : AUTODOOR_OPENTIME;
         }
+        doors.SetElementAt(door, i);
     }
 }
 
-const AutoDoorEntry* MapAutoDoors::GetAutoDoorData(const std::vector<AutoDoorEntry>& doors, const Mapchip& cell) {
-    for (const AutoDoorEntry& door : doors) {
+const AutoDoorEntry* MapAutoDoors::GetAutoDoorData(const tfw::Vector<AutoDoorEntry>& doors, const Mapchip& cell) {
+    for (const AutoDoorEntry& door : doors.List()) {
         if (cell.X() == door[ADIDX_ADDRESS_X] && cell.Y() == door[ADIDX_ADDRESS_Y]) return &door;
         if (cell.address_ == PartnerCell(door)) return &door;
     }

@@ -79,9 +79,10 @@ public:
     /// The facility a tile places, or null when it names none or a missing row.
     const MapFacilityRow* FacilityOf(const MapTileRow& tile) const;
 
-    /// Checks the references the grid follows (every row's ground road, the tiles of the
-    /// facility kinds, the build tiles of roads, the initial floor and the build-area tile), so
-    /// that building a map cannot stop half-way on a bad table; a FormatException names the row.
+    /// Checks the references a new map's set-up follows (the tiles of the facility kinds, every
+    /// row's ground road, the build tiles that laying those roads and the initial floor show, the
+    /// build-area tile), so that the set-up cannot stop half-way on a bad table; a
+    /// FormatException names the row. Other bad ids fail where they are used, never unchecked.
     void Check() const;
 };
 

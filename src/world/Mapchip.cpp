@@ -121,12 +121,14 @@ void Mapchip::BuildGameMachine(MapMachine* machine, int32_t baseGameDataId, int3
 }
 
 void Mapchip::DestructGameMachine(int32_t effect) {
-    gameMachine_ = nullptr;
     const MapTables& tables = map_->Tables();
     const MapTileRow* floor = GetRoadMapchipData();
-    // A cell without a floor (only a save can say so) shows the first build-area floor.
+    // A cell without a floor (only a save can say so), or a floor without a build tile, shows
+    // the first build-area floor.
     int32_t tile = tables.buildAreaTile;
     if (floor != nullptr) tile = (flag_ & FLAG_BUILDAREA) != 0 ? floor->buildMathDataId_ : mapchipRoadDataId_;
+    if (!tables.IsTileId(tile)) tile = tables.buildAreaTile;
+    gameMachine_ = nullptr;
     SetMapchipDataId(tile);
     mapchipFrame_ = 0;
     if (effect == 1) {
@@ -142,7 +144,7 @@ void Mapchip::BuildObj() {
     if (row == nullptr) return;
     const int32_t kind = row->autoDoorInfo_;
     if (kind != 0 && kind != 2 && kind != 4) return;
-    if (auto* doors = map_->AutoDoorList()) doors->push_back({X(), Y(), kind, 10, 0});
+    if (auto* doors = map_->AutoDoorList()) doors->AddElement({X(), Y(), kind, 10, 0});
 }
 
 void Mapchip::Serialize(tfw::OutputStream& out) const {
