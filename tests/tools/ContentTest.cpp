@@ -1,6 +1,7 @@
 // The content pack: the real sources build byte-identically and validate clean; broken copies of
 // its tables, maps and packs fail with the table, row and column named; the source forms.
 #include "Content.h"
+#include "Art.h"
 
 #include <gtest/gtest.h>
 
@@ -292,4 +293,8 @@ TEST(ContentTest, AMapPreviewShowsTheStoreFloor) {
     const host::Color32 floor = png.At(30 * (17 + 18) + 30, 15 * (18 - 17) + 15 + 15 * 27 + 65);
     EXPECT_NE(floor, (host::Color32{40, 44, 60, 255}));
     EXPECT_EQ(floor, (host::Color32{0xB8, 0xA8, 0x88, 255}));  // the build-area floor
+    // A pack's contact sheet holds its pictures side by side, rows at most 512 pixels wide.
+    const host::RenderTarget sheet = host::DecodePng(content::ContactSheet(Pack().packFiles.at("load"), Pack().packs.at("load")));
+    EXPECT_LE(sheet.Width(), 516);
+    EXPECT_GT(sheet.Height(), 64);
 }

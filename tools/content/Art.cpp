@@ -528,6 +528,40 @@ private:
 
 }  // namespace
 
+std::vector<uint8_t> ContactSheet(const Files& files, const PackIndex& index) {
+    // Rows of cells as wide as the widest picture of the row allows, at most 512 pixels a row.
+    struct Placed {
+        int32_t i, x, y;
+        RenderTarget picture;
+    };
+    std::vector<Placed> placed;
+    int32_t x = 0, y = 0, rowHeight = 0, width = 0;
+    for (const auto& [i, file] : index.images) {
+        RenderTarget picture = host::DecodePng(files.at(file));
+        const int32_t w = std::min(picture.Width(), 512), h = std::min(picture.Height(), 512) + 8;
+        if (x > 0 && x + w > 512) {
+            x = 0;
+            y += rowHeight + 4;
+            rowHeight = 0;
+        }
+        placed.push_back({i, x, y, std::move(picture)});
+        x += std::max(w, 16) + 4;
+        width = std::max(width, x);
+        rowHeight = std::max(rowHeight, h);
+    }
+    Canvas sheet{RenderTarget(std::max(width, 1), std::max(y + rowHeight, 1))};
+    sheet.image.Clear(Color32{60, 64, 80, 255});
+    for (const Placed& p : placed) {
+        sheet.Text(p.x, p.y, 1, Color32{255, 255, 255, 255}, std::to_string(p.i), "sheet");
+        for (int32_t j = 0; j < std::min(p.picture.Height(), 512); ++j)
+            for (int32_t i = 0; i < std::min(p.picture.Width(), 512); ++i) {
+                const Color32 c = p.picture.At(i, j);
+                if (c.a) sheet.Put(p.x + i, p.y + 8 + j, c);
+            }
+    }
+    return host::EncodePng(sheet.image);
+}
+
 void RenderArt(const std::string& recipe, const std::string& where, Files& files, PackIndex& index) {
     ArtBuilder(files, index).Run(recipe, where);
 }

@@ -973,7 +973,8 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         "usage: arcade-content build SOURCE ASSETS [--key HEX]\n"
         "       arcade-content validate SOURCE\n"
         "       arcade-content validate-tables DIR\n"
-        "       arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]\n";
+        "       arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]\n"
+        "       arcade-content sheet SOURCE PACK OUT.png\n";
     if (args.size() < 2) {
         err << usage;
         return 2;
@@ -987,6 +988,14 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             for (const auto& p : problems)
                 err << p << "\n";
             return problems.empty() ? 0 : 1;
+        }
+        if (args[0] == "sheet" && args.size() == 4) {
+            const Built built = Build(args[1], {});
+            if (!built.packs.count(args[2])) throw ContentError("no pack " + args[2]);
+            const std::vector<uint8_t> png = ContactSheet(built.packFiles.at(args[2]), built.packs.at(args[2]));
+            packer::WriteFile(args[3], tfw::ByteArray(std::vector<uint8_t>(png)));
+            out << args[3] << "\n";
+            return 0;
         }
         if (args[0] == "preview" && (args.size() == 3 || args.size() == 4)) {
             const Built built = Build(args[1], {});

@@ -84,7 +84,8 @@ std::vector<uint8_t> PreviewMap(const Built& built, const std::string& map);
 /// `arcade-content build SOURCE ASSETS [--key HEX] [--stamp FILE]` and
 /// `arcade-content validate SOURCE` (builds in memory and validates) or
 /// `arcade-content validate-tables DIR` (a folder of raw table files), and
-/// `arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]`.
+/// `arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]` and
+/// `arcade-content sheet SOURCE PACK OUT.png` (every picture of a pack, by index).
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace content
