@@ -49,8 +49,8 @@ struct PackIndex {
 
 /// Everything the build made, before it is written.
 struct Built {
-    Files xls;                             ///< tables and texts, as stored in "xls.dat"
-    Files maps;                            ///< "game.gmap", "game_max.gmap"
+    Files xls;                               ///< tables and texts, as stored in "xls.dat"
+    Files maps;                              ///< "game.gmap", "game_max.gmap"
     std::map<std::string, PackIndex> packs;  ///< pack name ("common", "load", ...) -> index
     std::map<std::string, Files> packFiles;  ///< pack name -> its files before packing
     /// Output file (relative to the assets folder) -> bytes.
