@@ -246,7 +246,8 @@ std::vector<uint8_t> MapFromSource(const std::string& source, const std::string&
     // The file keeps rows from the top game row down, and every stored y flipped.
     for (int32_t y = h - 1; y >= 0; --y) {
         for (int32_t x = 0; x < w; ++x) {
-            const char ch = grid[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            // The grid's first line is the top row, y = h - 1 (y grows upward).
+            const char ch = grid[static_cast<size_t>(h - 1 - y)][static_cast<size_t>(x)];
             auto it = legend.find(ch);
             if (it == legend.end())
                 throw ContentError(where + ": cell (" + std::to_string(x) + ", " + std::to_string(y) + ") '" +
