@@ -182,7 +182,7 @@ TEST(ContentTest, MissingPicturesFramesAndBrokenMapsAreFound) {
 TEST(ContentTest, SourcesBecomeTheGamesFileForms) {
     EXPECT_EQ(content::TableFromSource("# note\nid\tname\n0\ta\n# more\n1\tb\n\n", "t"), "0\ta\n1\tb");
     EXPECT_THROW(content::TableFromSource("id\tname\tx\n0\ta\n", "t"), content::ContentError);
-    EXPECT_EQ(content::PiecesFromSource("# talk\nhello\n\nbye\n"), "hello||bye");
+    EXPECT_EQ(content::PiecesFromSource("# talk\nhello\n\nbye\\nnow\n"), "hello||bye\nnow");
     EXPECT_EQ(content::LinesFromSource("a\tb\r\n# c\nd\te\n"), "a\tb\nd\te");
     // Rows from the top game row down, y stored flipped; then towns, areas, entrances.
     const std::string map =

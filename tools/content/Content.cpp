@@ -169,7 +169,12 @@ std::string TableFromSource(const std::string& source, const std::string& where)
 }
 
 std::string PiecesFromSource(const std::string& source) {
-    return Join(SourceLines(source), "|");
+    // "\n" in a line is a line break inside the piece (a manual page's title and text).
+    std::vector<std::string> lines = SourceLines(source);
+    for (std::string& line : lines)
+        for (size_t at = line.find("\\n"); at != std::string::npos; at = line.find("\\n", at + 1))
+            line.replace(at, 2, "\n");
+    return Join(lines, "|");
 }
 
 std::string LinesFromSource(const std::string& source) {
