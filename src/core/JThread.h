@@ -54,7 +54,9 @@ class JThread : public Object {
     /// Blocks the calling thread for the low 32 bits of `millis` as a signed count: -1 waits until
     /// interrupted, other negative counts throw ArgumentOutOfRangeException. Throws
     /// ThreadInterruptedException when the thread is or becomes interrupted (clearing the mark).
-    /// Real time: the project clock does not pace it.
+    /// A thread started here sleeps in the engine's time while an engine runs on the virtual
+    /// clock (it wakes in the first frame at or past its wake time, host/WorkerClock.h); other
+    /// threads, and every thread on the real clock, sleep in real time.
     static void Sleep(int64_t millis);
     /// A sleep of 0 ms.
     static void Yield() { Sleep(0); }
