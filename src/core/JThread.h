@@ -38,6 +38,7 @@ class JThread : public Object {
     JThread& operator=(const JThread&) = delete;
 
     /// Starts the thread; nothing without one. InvalidOperationException when it already runs or ran.
+    /// On the virtual clock the new thread first runs to its first sleep or wait (host/WorkerClock.h).
     void Start();
     /// Marks the thread interrupted: a sleep in progress, or the next one, throws
     /// ThreadInterruptedException in it. Nothing without a thread.
