@@ -59,19 +59,24 @@ void Release(Worker& w) {
     w.resume.notify_one();
 }
 
-void WaitNoneRunning(Schedule& s, std::unique_lock<std::mutex>& lock) {
-    s.changed.wait(lock, [&s] {
+// True when it had to wait for a running worker.
+bool WaitNoneRunning(Schedule& s, std::unique_lock<std::mutex>& lock) {
+    auto none = [&s] {
         return !s.active.load() || std::none_of(s.workers.begin(), s.workers.end(), [](const auto& w) {
                    return w->state == State::Running;
                });
-    });
+    };
+    if (none()) return false;
+    s.changed.wait(lock, none);
+    return true;
 }
 
-// One worker at a time, the first in enrolment order whose wait is over; true when any went.
+// One worker at a time, the first in enrolment order whose wait is over; true when any worker
+// went or was still running (something may have changed).
 bool SettleLocked(Schedule& s, std::unique_lock<std::mutex>& lock) {
     bool any = false;
     for (;;) {
-        WaitNoneRunning(s, lock);
+        any = WaitNoneRunning(s, lock) || any;
         if (!s.active.load()) return any;
         Worker* next = nullptr;
         for (const auto& w : s.workers) {
@@ -173,10 +178,15 @@ void WorkerClock::BeforeJoin(const Ticket& ticket) {
     Schedule& s = TheSchedule();
     if (OnEngineThread(s)) {
         for (;;) {
-            {
-                std::lock_guard<std::mutex> lock(s.mutex);
-                if (ticket->state == State::Left || !s.active.load()) return;
+            std::unique_lock<std::mutex> lock(s.mutex);
+            bool went = SettleLocked(s, lock);
+            if (ticket->state == State::Left || !s.active.load()) return;
+            if (went) continue;
+            if (ticket->state == State::Parked && ticket->wake != kNever) {
+                Release(*ticket);  // asleep inside this frame: its time would never come
+                continue;
             }
+            lock.unlock();
             Idle(std::chrono::milliseconds(1));
         }
     } else if (Scheduled()) {

@@ -67,7 +67,8 @@ class WorkerClock {
     /// After `ticket`'s thread was started: it runs to its first park before the starter goes
     /// on (the engine's thread settles, a scheduled worker parks until then).
     static void AfterStart(const Ticket& ticket);
-    /// Before joining `ticket`'s thread: the engine's thread lets workers go until it has left.
+    /// Before joining `ticket`'s thread: the engine's thread lets workers go until it has left,
+    /// waking it early when it sleeps (time stands still inside a frame); a worker parks till then.
     static void BeforeJoin(const Ticket& ticket);
 
     // The engine's thread -------------------------------------------------------------------

@@ -119,12 +119,23 @@ TEST(WorkerClock, AConditionMadeTrueOnTheEngineThreadLetsTheWorkerGoAtTheNextFra
 }
 
 TEST(WorkerClock, JoiningASleeperInsideAFrameWakesItRatherThanHang) {
-    VirtualRun run;
-    ASSERT_TRUE(run.engine.RunFrame());
-    bool woke = false;
-    Worker worker([&] { woke = WorkerClock::Park(WorkerClock::NowMicros() + 3'600'000'000, nullptr); });
-    worker.Join();
-    EXPECT_TRUE(woke);
+    std::atomic<int> otherWoke{-1};
+    std::unique_ptr<Worker> other;
+    {
+        VirtualRun run;
+        ASSERT_TRUE(run.engine.RunFrame());
+        // Sleeps less than the joined one: still only the joined one is woken early.
+        other = std::make_unique<Worker>(
+            [&] { otherWoke = WorkerClock::Park(WorkerClock::NowMicros() + 60'000'000, nullptr) ? 1 : 0; });
+        bool woke = false;
+        Worker joined([&] { woke = WorkerClock::Park(WorkerClock::NowMicros() + 3'600'000'000, nullptr); });
+        joined.Join();
+        EXPECT_TRUE(woke);
+        ASSERT_TRUE(run.engine.RunFrame());
+        EXPECT_EQ(otherWoke.load(), -1);
+    }
+    other->Join();
+    EXPECT_EQ(otherWoke.load(), 0) << "let go when the engine went";
 }
 
 TEST(WorkerClock, TheEngineGoingLetsParkedWorkersWaitInRealTime) {
