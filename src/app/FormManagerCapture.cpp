@@ -256,17 +256,18 @@ void FormManagerBase::RunCapture(std::stop_token stop, std::shared_ptr<CaptureSt
             // so a file that never comes must not hold the game: give up after a while.
             // On the virtual clock the wait is counted in the engine's time.
             bool frames = host::WorkerClock::Scheduled();
-            int64_t begin = frames ? host::WorkerClock::NowMicros() / 1000 : IApplication::UptimeMillis();
-            auto elapsed = [&] {
-                return (frames ? host::WorkerClock::NowMicros() / 1000 : IApplication::UptimeMillis()) - begin;
+            auto now = [&frames] {
+                return frames ? host::WorkerClock::NowMicros() / 1000 : IApplication::UptimeMillis();
             };
+            int64_t begin = now();
             auto written = [&] { return std::filesystem::is_regular_file(file) || stop.stop_requested(); };
             while (!std::filesystem::is_regular_file(file)) {
                 if (stop.stop_requested()) throw CaptureStopped{};
-                if (elapsed() >= captureFileTimeoutMillis_)
+                if (now() - begin >= captureFileTimeoutMillis_)
                     throw IOException(
                         String::FromUtf8("the screenshot " + file.string() + " was not written"));
-                if (!frames || !host::WorkerClock::Park((begin + captureFileTimeoutMillis_) * 1000, written)) {
+                int64_t giveUp = (begin + captureFileTimeoutMillis_) * 1000;
+                if (!frames || !host::WorkerClock::Park(giveUp, written)) {
                     if (frames) begin = IApplication::UptimeMillis();  // the engine went
                     frames = false;
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -349,7 +349,8 @@ bool IApplication::Wait(const WaitMethod& m, int64_t interval, int64_t timeout) 
         // The engine's time: parked until `m` holds or the time-out's frame.
         int64_t start = host::WorkerClock::NowMicros();
         constexpr int64_t kLongest = host::WorkerClock::kNever / 2000;
-        int64_t wake = timeout > 0 && timeout < kLongest ? start + timeout * 1000 + 1 : host::WorkerClock::kNever;
+        int64_t wake =
+            timeout > 0 && timeout < kLongest ? start + timeout * 1000 + 1 : host::WorkerClock::kNever;
         for (;;) {
             if (m()) return true;
             if (wake != host::WorkerClock::kNever && host::WorkerClock::NowMicros() >= wake) return false;

@@ -25,7 +25,7 @@ using State = Worker::State;
 
 struct Schedule {
     std::mutex mutex;
-    std::condition_variable changed;  // a worker parked or left
+    std::condition_variable changed;           // a worker parked or left
     std::vector<WorkerClock::Ticket> workers;  // in the order they enrolled
     std::atomic<bool> active{false};
     std::thread::id engineThread;
@@ -62,9 +62,8 @@ void Release(Worker& w) {
 // True when it had to wait for a running worker.
 bool WaitNoneRunning(Schedule& s, std::unique_lock<std::mutex>& lock) {
     auto none = [&s] {
-        return !s.active.load() || std::none_of(s.workers.begin(), s.workers.end(), [](const auto& w) {
-                   return w->state == State::Running;
-               });
+        return !s.active.load() || std::none_of(s.workers.begin(), s.workers.end(),
+                                                [](const auto& w) { return w->state == State::Running; });
     };
     if (none()) return false;
     s.changed.wait(lock, none);

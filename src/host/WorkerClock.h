@@ -27,7 +27,7 @@
 namespace host {
 
 class WorkerClock {
-  public:
+public:
     struct Worker;
     /// One enrolled thread; the starter and the thread share it.
     using Ticket = std::shared_ptr<Worker>;
@@ -42,13 +42,13 @@ class WorkerClock {
     /// The first object of an enrolled thread's body: the calling thread is the ticket's
     /// worker until it goes (the thread has then left).
     class Membership {
-      public:
+    public:
         explicit Membership(Ticket ticket);
         ~Membership();
         Membership(const Membership&) = delete;
         Membership& operator=(const Membership&) = delete;
 
-      private:
+    private:
         Ticket ticket_;
     };
     /// The calling thread is an enrolled worker and an engine on the virtual clock keeps time.

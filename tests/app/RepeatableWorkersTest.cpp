@@ -48,7 +48,11 @@ TEST_F(RepeatableWorkersTest, ThreeSleepingWorkersPostToTheUiThreadInTheSameFram
             workers.push_back(std::make_unique<tfw::JThread>([this, w, &sleeps, &posts] {
                 for (int r = 0; r < kRounds; ++r) {
                     tfw::JThread::Sleep(sleeps[static_cast<size_t>(w)]);
-                    app->RunOnUiThread([this, w, &posts] { posts.push_back({w, engine->FrameCount()}); }, true);
+                    app->RunOnUiThread(
+                        [this, w, &posts] {
+                            posts.push_back({w, engine->FrameCount()});
+                        },
+                        true);
                 }
             }));
             workers.back()->Start();

@@ -19,7 +19,7 @@ using host::WorkerClock;
 
 // An enrolled thread, joined the way the program joins its workers.
 class Worker {
-  public:
+public:
     template <class F>
     explicit Worker(F body) : ticket_(WorkerClock::Enrol()) {
         thread_ = std::thread([ticket = ticket_, body = std::move(body)]() mutable {
@@ -35,7 +35,7 @@ class Worker {
         thread_.join();
     }
 
-  private:
+private:
     WorkerClock::Ticket ticket_;
     std::thread thread_;
 };
@@ -143,7 +143,8 @@ TEST(WorkerClock, TheEngineGoingLetsParkedWorkersWaitInRealTime) {
     std::unique_ptr<Worker> worker;
     {
         VirtualRun run;
-        worker = std::make_unique<Worker>([&] { parkedToTheEnd = WorkerClock::Park(WorkerClock::kNever, nullptr); });
+        worker = std::make_unique<Worker>(
+            [&] { parkedToTheEnd = WorkerClock::Park(WorkerClock::kNever, nullptr); });
     }
     worker->Join();
     EXPECT_FALSE(parkedToTheEnd);
