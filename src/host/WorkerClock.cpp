@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/HostLog.h"
+
 namespace host {
 
 struct WorkerClock::Worker {
@@ -66,7 +68,13 @@ bool WaitNoneRunning(Schedule& s, std::unique_lock<std::mutex>& lock) {
                                                 [](const auto& w) { return w->state == State::Running; });
     };
     if (none()) return false;
-    s.changed.wait(lock, none);
+    // A worker blocked on something this thread holds would stop the run for ever: say so.
+    if (!s.changed.wait_for(lock, std::chrono::seconds(10), none)) {
+        WriteLog(
+            "host: the frame waits for a worker thread that is neither asleep nor waiting on the "
+            "engine's clock");
+        s.changed.wait(lock, none);
+    }
     return true;
 }
 
