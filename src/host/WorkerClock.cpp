@@ -13,7 +13,7 @@ namespace host {
 
 struct WorkerClock::Worker {
     enum class State { Running, Parked, Left };
-    State state = State::Running;
+    std::atomic<State> state{State::Running};  // written under the schedule's lock
     int64_t wake = kNever;
     const std::function<bool()>* ready = nullptr;
     bool released = false;
@@ -175,7 +175,6 @@ void WorkerClock::AfterStart(const Ticket& ticket) {
     if (OnEngineThread(s)) {
         Settle();
     } else if (Scheduled()) {
-        // Evaluated under the schedule's lock, which guards the state.
         Park(kNever, [&ticket] { return ticket->state != State::Running; });
     }
 }
