@@ -206,6 +206,10 @@ void HumanWorld::RemoveHumanAt(int32_t i) {
 }
 
 void HumanWorld::UpdateMachine(int32_t i) {
+    if (machineSteps_ != nullptr) {
+        machineSteps_->UpdateMachine(i);
+        return;
+    }
     if (HumanMachine* m = MachineAt(i)) m->Update();
 }
 

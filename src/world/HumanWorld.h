@@ -41,6 +41,9 @@ public:
     HumanMachine* MachineAt(int32_t i) const;
     /// The machine with that uid, or null.
     HumanMachine* MachineByUid(int32_t uid) const;
+    /// The machines' own steps of the store pass (the store's machine side, e.g. the machine
+    /// list's StoreWorld); without one the machines of `SetMachines` are stepped here.
+    void SetMachineSteps(StoreWorld* steps) { machineSteps_ = steps; }
     /// The store's area in cells: top-left (x, largest y) and bottom-right (largest x, y), as
     /// the game screen reports them; the whole map until set.
     void SetInStoreArea(const Address& lt, const Address& rb) {
@@ -98,7 +101,7 @@ public:
     void RemoveHumanAt(int32_t i) override;
     int32_t HumanState(int32_t i) override { return HumanAt(i).state_; }
     int32_t TraceLine() override { return Human::E_LINE; }
-    int32_t MachineCount() override { return MachineListCount(); }
+    int32_t MachineCount() override { return machineSteps_ != nullptr ? machineSteps_->MachineCount() : MachineListCount(); }
     void UpdateMachine(int32_t i) override;
 
 private:
@@ -106,6 +109,7 @@ private:
     std::vector<std::unique_ptr<Group>> groups_;
     Map* map_ = nullptr;
     const std::vector<MapMachine*>* machines_ = nullptr;
+    StoreWorld* machineSteps_ = nullptr;
     Address inStoreLT_{};
     Address inStoreRB_{};
     bool inStoreSet_ = false;

@@ -242,3 +242,79 @@ TEST(HumanWalkTest, AReachedEntranceEndsThePersonInTheSamePass) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(HumanGroupTest, AGroupOfOneHasTheOnlyFormationAndTwoPickOneOfFour) {
+    SeededRandom seed(3);
+    Group one;
+    one.Init(1);
+    EXPECT_EQ(one.dataIndex_, 0);
+    EXPECT_EQ(one.formation_, 0);
+    std::array<int32_t, 4> seen{};
+    for (int i = 0; i < 400; ++i) {
+        Group two;
+        two.Init(2);
+        ASSERT_GE(two.formation_, 0);
+        ASSERT_LT(two.formation_, 4);
+        ++seen[static_cast<size_t>(two.formation_)];
+    }
+    for (int32_t n : seen) EXPECT_GT(n, 60);
+    Group bad;
+    EXPECT_ANY_THROW(bad.Init(7));
+}
+
+TEST(HumanGroupTest, TwoSinglesJoinIntoOneGroupLedByTheFirst) {
+    HumanStore s({"fff"}, {{0, 0}});
+    Human& a = s.Person(0, 0);
+    Human& b = s.Person(1, 0);
+    Human& c = s.Person(2, 0);
+    ASSERT_TRUE(s.world.SetTogether(a, b));
+    EXPECT_EQ(s.world.GroupListCount(), 2);
+    EXPECT_EQ(a.GetGroup(), b.GetGroup());
+    EXPECT_EQ(a.GetGroup()->GetLeader(), &a);
+    EXPECT_EQ(b.groupOlder_, 1);
+    EXPECT_FALSE(s.world.SetTogether(a, c)) << "a is no longer alone";
+}
+
+TEST(HumanGroupTest, DismissingAClerkWhoLeadsFinishesItsGroupFirst) {
+    HumanStore s({"fff"}, {{0, 0}});
+    Human& clerk = s.Person(1, 0, Human::CHARATYPE_CLERK);
+    Human& guest = s.Person(2, 0);
+    ASSERT_EQ(s.world.GroupListCount(), 2);
+    clerk.DeleteChara();  // the clerk is gone after this
+    EXPECT_EQ(s.world.HumanListCount(), 1);
+    EXPECT_EQ(&s.world.HumanAt(0), &guest);
+    EXPECT_EQ(s.world.GroupListCount(), 1);
+}
+
+TEST(HumanGroupTest, AGroupJoinsTheQueueAtFreePlaces) {
+    HumanStore s({"fff", "fff"}, {{0, 0}});
+    HumanMachineStandIn& m = s.Machine(1, 1);
+    m.lineNos_ = {0, 1, 2, 3};
+    Human& a = s.Person(0, 0);
+    a.useTenant_ = {1, 1, 1, m.Uid()};
+    a.AddCommandTenantUse();
+    a.Script();
+    ASSERT_EQ(m.lineNos_.size(), 5u);
+    EXPECT_GE(a.lineNo_, 4);
+    EXPECT_LE(a.lineNo_, 6);
+}
+
+TEST(HumanGroupTest, APasserByHeadsForAnEntranceAtLeastFiveCellsAway) {
+    // Far entrances are chosen while the store has a machine (without any, everyone heads home).
+    HumanStore s({"ssssssss", "ffffffff"}, {{0, 0}, {3, 0}, {7, 0}});
+    s.Machine(4, 1);
+    Human& p = s.Person(0, 0, Human::CHARATYPE_PASSER);
+    ASSERT_TRUE(p.SetGoTenant2(Human::GOMODE_PASSER));
+    EXPECT_EQ(p.useTenant_, (std::array<int32_t, 4>{7, 0, -1, -1}));
+    EXPECT_NE(p.flag_ & Human::FLG_RETURN, 0);
+    Human& q = s.Person(3, 0, Human::CHARATYPE_PASSER);
+    const uint64_t draws = GameUtil::RandomCount();
+    EXPECT_FALSE(q.SetGoTenant2(Human::GOMODE_PASSER)) << "none far enough: no target, nothing drawn";
+    EXPECT_EQ(GameUtil::RandomCount(), draws);
+}
+
+}  // namespace
+}  // namespace game::test
