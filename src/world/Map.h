@@ -13,6 +13,7 @@
 #include "core/ByteArray.h"
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
+#include "core/Vector.h"
 #include "core/Vector3D.h"
 #include "world/Mapchip.h"
 #include "world/MapTables.h"
@@ -47,7 +48,7 @@ public:
 /// What a map is bound to: the tables it is read against, the store's door list, the hooks.
 struct MapEnv {
     const MapTables* tables = nullptr;
-    std::vector<AutoDoorEntry>* autoDoorList = nullptr;
+    tfw::Vector<AutoDoorEntry>* autoDoorList = nullptr;
     MapHooks* hooks = nullptr;  ///< may be null
 };
 
@@ -149,7 +150,7 @@ public:
         return *tables_;
     }
     MapHooks* Hooks() const { return hooks_; }
-    std::vector<AutoDoorEntry>* AutoDoorList() const { return autoDoorList_; }
+    tfw::Vector<AutoDoorEntry>* AutoDoorList() const { return autoDoorList_; }
 
     // Sizes and lists of the loaded map.
     int32_t MAPCHIP_WNUM = 0;
@@ -184,7 +185,7 @@ private:
     void CheckBound() const;
 
     const MapTables* tables_ = nullptr;
-    std::vector<AutoDoorEntry>* autoDoorList_ = nullptr;
+    tfw::Vector<AutoDoorEntry>* autoDoorList_ = nullptr;
     MapHooks* hooks_ = nullptr;
     std::vector<Mapchip> cells_;
     std::vector<Address> spos_;

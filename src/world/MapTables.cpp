@@ -58,8 +58,6 @@ void MapTables::Check() const {
     if (!IsFacilityId(initBaseRoad))
         fail("initial floor kind " + std::to_string(initBaseRoad) + " outside the facility table");
     checkBuildTile(facilities[static_cast<size_t>(initBaseRoad)], "initial floor kind");
-    if (!IsTileId(buildAreaTile))
-        fail("build-area tile " + std::to_string(buildAreaTile) + " outside the map-chip table");
 }
 
 }  // namespace game

@@ -128,6 +128,10 @@ void Mapchip::DestructGameMachine(int32_t effect) {
     int32_t tile = tables.buildAreaTile;
     if (floor != nullptr) tile = (flag_ & FLAG_BUILDAREA) != 0 ? floor->buildMathDataId_ : mapchipRoadDataId_;
     if (!tables.IsTileId(tile)) tile = tables.buildAreaTile;
+    if (!tables.IsTileId(tile))
+        throw tfw::FormatException(tfw::String(("cell (" + std::to_string(X()) + ", " + std::to_string(Y()) +
+                                                "): no floor to show when its machine goes")
+                                                   .c_str()));
     gameMachine_ = nullptr;
     SetMapchipDataId(tile);
     mapchipFrame_ = 0;
@@ -144,7 +148,7 @@ void Mapchip::BuildObj() {
     if (row == nullptr) return;
     const int32_t kind = row->autoDoorInfo_;
     if (kind != 0 && kind != 2 && kind != 4) return;
-    if (auto* doors = map_->AutoDoorList()) doors->push_back({X(), Y(), kind, 10, 0});
+    if (auto* doors = map_->AutoDoorList()) doors->AddElement({X(), Y(), kind, 10, 0});
 }
 
 void Mapchip::Serialize(tfw::OutputStream& out) const {

@@ -120,8 +120,8 @@ TEST(MapLoadTest, BuildPassPlacesMachinesFloorsAndDoors) {
     // The street names a road facility and is laid as road.
     EXPECT_EQ(w.At(3, 1).mapchipRoadDataId_, kStreet);
     // One door registered, closed, no wait.
-    ASSERT_EQ(w.doors.size(), 1u);
-    EXPECT_EQ(w.doors[0], (AutoDoorEntry{0, 2, 0, 10, 0}));
+    ASSERT_EQ(w.doors.Size(), 1);
+    EXPECT_EQ(w.doors.ElementAt(0), (AutoDoorEntry{0, 2, 0, 10, 0}));
     // Screen positions of the diamond grid.
     EXPECT_EQ(map.Spos(0, 0), (Map::Address{0, 15}));
     EXPECT_EQ(map.Spos(2, 1), (Map::Address{90, 0}));
@@ -162,7 +162,7 @@ TEST(MapLoadTest, CreateMapFromTheArchiveAndFailuresChangeNothing) {
         auto map = Map::CreateMap(w.Env(), w.builder, archive);
         EXPECT_EQ(map->Width(), 3);
         EXPECT_EQ(w.builder.Machines().size(), 1u);
-        EXPECT_EQ(w.doors.size(), 1u);
+        EXPECT_EQ(w.doors.Size(), 1);
         EXPECT_FALSE(archive.Exist(tfw::String("game.gmap")));  // closed
     }
     struct Case {
@@ -186,7 +186,7 @@ TEST(MapLoadTest, CreateMapFromTheArchiveAndFailuresChangeNothing) {
         }
         // The store keeps its machines and doors.
         EXPECT_EQ(w.builder.Machines().size(), 1u) << c.what;
-        EXPECT_EQ(w.doors.size(), 1u) << c.what;
+        EXPECT_EQ(w.doors.Size(), 1) << c.what;
     }
 }
 

@@ -101,9 +101,9 @@ TEST(MapchipTest, DoorsOfFirstHalvesOnlyAreRegistered) {
     f.tiles[1] = kDoorB;
     f.tiles[2] = kDoor4;
     w.Load(f);
-    ASSERT_EQ(w.doors.size(), 2u);
-    EXPECT_EQ(w.doors[0][2], 0);
-    EXPECT_EQ(w.doors[1][2], 4);
+    ASSERT_EQ(w.doors.Size(), 2);
+    EXPECT_EQ(w.doors.ElementAt(0)[2], 0);
+    EXPECT_EQ(w.doors.ElementAt(1)[2], 4);
 }
 
 TEST(MapchipTest, FloorKindsThatLayEachOtherInALoopAreRefused) {
