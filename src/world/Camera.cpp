@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Exception.h"
 #include "core/JSystem.h"
 #include "core/StreamUtil.h"
 #include "store/UserData.h"
@@ -358,6 +359,11 @@ void Camera::Deserialize(tfw::InputStream& stream) {
     const Vector3D p = tfw::StreamUtil::ReadVector3D(stream);
     const Vector3D o = tfw::StreamUtil::ReadVector3D(stream);
     const Vector3D c = tfw::StreamUtil::ReadVector3D(stream);
+    // The cursor and the view become cell and screen ints: refuse what they cannot hold.
+    for (const Vector3D* v : {&p, &o, &c})
+        for (float f : {v->GetX(), v->GetY(), v->GetZ()})
+            if (!std::isfinite(f) || std::fabs(f) > Human::POSITION_LIMIT)
+                throw tfw::FormatException(tfw::String("camera block: a position outside the map screen"));
     pos = p;
     old_pos = o;
     cursor_pos = c;

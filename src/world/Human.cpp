@@ -143,6 +143,10 @@ void Human::ReflectMedalData() {
     }
 }
 
+bool Human::SetTogether(Human& a, Human& b) {
+    return a.world_ != nullptr && a.world_ == b.world_ && a.world_->SetTogether(a, b);
+}
+
 int32_t Human::GetHumanUniqueId(const HumanWorld& world) {
     for (int32_t id = 0;; ++id) {
         bool taken = false;

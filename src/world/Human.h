@@ -95,6 +95,8 @@ public:
     /// Entry length (code included) of each command.
     static constexpr std::array<int32_t, SCR_MAX> SCR_LENGTH{3, 3, 2, 2, 2, 2, 2, 2, 2, 1, 3, 4, 2, 1, 3, 1, 1,
                                                              1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    /// The largest world coordinate a save may hold (positions become cell and screen ints).
+    static constexpr float POSITION_LIMIT = 1.0e8f;
     /// Bytes of a person block without script entries and route cells.
     static constexpr int32_t SAVE_FIXED_SIZE = 314;
 
@@ -123,6 +125,8 @@ public:
     void ReflectMedalData();
     /// Takes a dismissed clerk out of the store (home, off its group and machine, out of the list).
     void DeleteChara();
+    /// Two people alone in their groups become one group led by a (false otherwise).
+    static bool SetTogether(Human& a, Human& b);
     /// The smallest person id from 0 that nobody in the world has.
     static int32_t GetHumanUniqueId(const HumanWorld& world);
 

@@ -2,6 +2,7 @@
 // as its position in the world's group list. Everything read that later indexes something is
 // checked here, so a damaged block fails the load instead of a later pass.
 
+#include <cmath>
 #include <string>
 
 #include "core/Exception.h"
@@ -27,6 +28,12 @@ void Short(tfw::OutputStream& out, int32_t v) { StreamUtil::WriteShort(out, stat
 void CheckRange(const char* field, int32_t v, int32_t lo, int32_t hi) {
     if (v < lo || v > hi)
         Bad(std::string(field) + " " + std::to_string(v) + " outside " + std::to_string(lo) + ".." + std::to_string(hi));
+}
+
+// World positions become cell and screen ints: they must be numbers a cell address can hold.
+void CheckPosition(const char* field, const tfw::m3d4::util3d::Vector3D& v) {
+    for (float f : {v.GetX(), v.GetY(), v.GetZ()})
+        if (!std::isfinite(f) || std::fabs(f) > Human::POSITION_LIMIT) Bad(std::string(field) + " outside the world");
 }
 
 }  // namespace
@@ -99,6 +106,7 @@ void Human::Deserialize(tfw::InputStream& in) {
         CheckRange("guest row", charaDataId_, 0, static_cast<int32_t>(rows->size()) - 1);
     uid_ = I();
     charaType_ = S();
+    CheckRange("person kind", charaType_, CHARATYPE_GUEST, CHARATYPE_PASSER);
     faceImg_ = S();
     faceIndex_ = S();
     bodyImg_ = S();
@@ -125,7 +133,12 @@ void Human::Deserialize(tfw::InputStream& in) {
     }
     script_ = std::move(script);
     for (Vector3D* v : {&pos_, &shadowPos_, &goalPos_, &goalPos2_, &v_}) *v = StreamUtil::ReadVector3D(in);
+    CheckPosition("position", pos_);
+    CheckPosition("shadow position", shadowPos_);
+    CheckPosition("goal", goalPos_);
+    CheckPosition("speed", v_);
     ay_ = StreamUtil::ReadFloat(in);
+    if (!std::isfinite(ay_)) Bad("jump acceleration");
     for (Address* a : {&address_, &address2_, &screen_pos_, &old_screen_pos_}) cell(*a);
     flag_ = I();
     state_ = S();
@@ -159,9 +172,12 @@ void Human::Deserialize(tfw::InputStream& in) {
     for (int32_t& v : benchParam_) v = I();
     for (int32_t& v : clerkParam_) v = I();
     haveObj_ = S();
+    CheckRange("held object", haveObj_, HAVEOBJ_NONE, HAVEOBJ_PRIZE);
     handMotion_ = S();
     handMotionCnt_ = I();
     passerGuestDataId_ = S();
+    if (const auto* rows = GameTables::Current().guestData_; rows != nullptr && !rows->empty())
+        CheckRange("borrowed guest row", passerGuestDataId_, 0, static_cast<int32_t>(rows->size()) - 1);
     for (int32_t& v : videoP_) v = I();
     for (int32_t& v : exp_) v = I();
     for (int32_t& v : param_) v = S();

@@ -3,6 +3,7 @@
 #include "HumanFixture.h"
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
+#include "core/StreamUtil.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
 
@@ -268,6 +269,23 @@ TEST_F(CameraTest, TheSaveBlockIsNineFloatsAndAShortOneChangesNothing) {
     Camera::pos.Set(7, 7, 7);
     EXPECT_ANY_THROW(cam().Deserialize(shortIn));
     EXPECT_EQ(Camera::pos, Vector3D(7, 7, 7));
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(CameraBlockTest, APositionThatNoCellCanHoldIsRefused) {
+    tfw::ByteArrayOutputStream out;
+    for (int i = 0; i < 9; ++i) tfw::StreamUtil::WriteFloat(out, i == 4 ? 1e30f : 1.0f);
+    tfw::ByteArrayInputStream in(out.ToByteArray());
+    Camera cam;
+    Camera::pos.Set(2, 2, 2);
+    EXPECT_ANY_THROW(cam.Deserialize(in));
+    EXPECT_EQ(Camera::pos, tfw::m3d4::util3d::Vector3D(2, 2, 2));
+    Camera::DestroyInstance();
 }
 
 }  // namespace

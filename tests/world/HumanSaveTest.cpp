@@ -136,6 +136,9 @@ TEST(HumanSaveTest, DamagedBlocksFailWholeAndChangeNothing) {
     patchP("negative script count", base + 28, -4);
     patchP("pose outside the table", base + 22, 18);
     patchP("facing outside 0..3", base + 16, 4);
+    patchP("person kind outside 0..2", base + 6, 3);
+    patchP("position not a number", base + script + 30, 0x7FC0);
+    patchP("position beyond the world", base + script + 30, 0x7F00);
     patchP("route index without a route", base + script + 124, 1);
     patchP("group index past the groups", base + script + kGroupIndexAt, 1);
     patchP("group place past its group", base + script + kGroupIndexAt + 2, 1);

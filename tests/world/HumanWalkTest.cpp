@@ -40,6 +40,7 @@ TEST(HumanFollowTest, MembersAimAtTheFormationTurnedByTheLeadersFacing) {
         int32_t facing;
         float ox, oz;
     };
+    SeededRandom seed(1);
     for (Case c : {Case{0, -20, -36}, Case{1, -36, 20}, Case{2, 20, 36}, Case{3, 36, -20}}) {
         HumanWorld w;
         Human& lead = w.AddHuman(std::make_unique<Human>());
@@ -62,6 +63,7 @@ TEST(HumanFollowTest, StepSpeedFollowsHowLongTheLeaderKeptItsFacing) {
         int32_t directCnt;
         int32_t percent;
     };
+    SeededRandom seed(1);
     for (Case c : {Case{-1, 30}, Case{0, 30}, Case{1, 44}, Case{3, 72}, Case{5, 100}, Case{6, 115}, Case{40, 115}}) {
         HumanWorld w;
         Human& lead = w.AddHuman(std::make_unique<Human>());
