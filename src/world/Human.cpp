@@ -180,13 +180,6 @@ int32_t Human::GroupSize() const {
 
 MapMachine* Human::UsingGameMachine() const { return GetUsingGameMachine(); }
 
-void Human::ForGroupMembers(int32_t fromIndex, void (*fn)(Human&)) {
-    Group* g = GetGroup();
-    if (g == nullptr) return;
-    for (int32_t i = fromIndex; i < g->SubCount(); ++i)
-        if (Human* h = g->GetSub(i)) fn(*h);
-}
-
 int32_t Human::GetAddressDis(const Address& a, const Address& b) { return GetAddressDis(a[0], a[1], b[0], b[1]); }
 
 int32_t Human::GetAddressDis(int32_t ax, int32_t ay, int32_t bx, int32_t by) {

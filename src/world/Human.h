@@ -338,7 +338,6 @@ private:
     bool RunGoTenant(int32_t mode);
     void RunTenantUse();
     void RunJump();
-    void ForGroupMembers(int32_t fromIndex, void (*fn)(Human&));
 
     HumanWorld* world_ = nullptr;
     WorldHandle handle_ = 0;
