@@ -320,3 +320,27 @@ TEST(HumanGroupTest, APasserByHeadsForAnEntranceAtLeastFiveCellsAway) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(HumanGroupTest, MembersLeaveInTheSamePassAsTheirLeader) {
+    HumanStore s({"sss", "fff"}, {{0, 0}});
+    Human& lead = s.Person(1, 0);
+    Human& mem = s.Person(1, 1);
+    s.world.FinishGroup(lead.GetGroup());
+    s.world.FinishGroup(mem.GetGroup());
+    s.world.FormGroup({&lead, &mem});
+    lead.routeData_ = {{0, 0}};
+    lead.useTenant_ = {0, 0, -1, -1};
+    lead.pos_.Set(49, 0, 50);  // one step from the entrance cell
+    lead.address_ = {0, 0};
+    UserData store;
+    store.SetWorld(&s.world);
+    store.Update();
+    EXPECT_EQ(s.world.HumanListCount(), 0);
+    EXPECT_EQ(s.world.GroupListCount(), 0);
+}
+
+}  // namespace
+}  // namespace game::test
