@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/StreamUtil.h"
-#include "gamedata/TableAccess.h"
 #include "gamedata/GameDataWorld.h"
+#include "gamedata/TableAccess.h"
 
 namespace game {
 

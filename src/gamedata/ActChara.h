@@ -9,8 +9,8 @@
 #include "core/OutputStream.h"
 #include "core/String.h"
 #include "gamedata/BaseData.h"
-#include "gamedata/TableRow.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/TableRow.h"
 
 namespace game {
 

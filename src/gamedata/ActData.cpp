@@ -64,6 +64,8 @@ void ActData::GenerateActDataList() {
     for (const auto& a : Rows(t.actData_))
         if (a->Check(FLAG_ATKGUARD_MOVEDATA)) actData_atkGuardMoveData = a.get();
     listsBuilt_ = true;
+    builtActs_ = t.actData_;
+    builtCharas_ = t.actChara_;
 }
 
 void ActData::ClearActDataList() {
@@ -71,11 +73,13 @@ void ActData::ClearActDataList() {
     actDataList_yarare.clear();
     actData_atkGuardMoveData = nullptr;
     listsBuilt_ = false;
+    builtActs_ = builtCharas_ = nullptr;
 }
 
 template <class Key>
 ActData* ActData::Find(int32_t charaId, int32_t id, Key key) {
-    if (!listsBuilt_) GenerateActDataList();
+    const GameTables& t = GameTables::Current();
+    if (!listsBuilt_ || builtActs_ != t.actData_ || builtCharas_ != t.actChara_) GenerateActDataList();
     ActData* first = nullptr;
     for (const auto& a : Rows(GameTables::Current().actData_)) {
         if (key(*a) == id) {

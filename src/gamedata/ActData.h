@@ -9,8 +9,8 @@
 
 #include "core/String.h"
 #include "gamedata/BaseData.h"
-#include "gamedata/TableRow.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/TableRow.h"
 
 namespace game {
 
@@ -77,6 +77,9 @@ private:
     static inline std::vector<std::vector<ActData*>> actDataList;
     static inline std::vector<ActData*> actDataList_yarare;
     static inline bool listsBuilt_ = false;
+    // The tables the lists were built from: a newly bound table set builds them again.
+    static inline const void* builtActs_ = nullptr;
+    static inline const void* builtCharas_ = nullptr;
 };
 
 }  // namespace game

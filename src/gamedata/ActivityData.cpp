@@ -18,7 +18,8 @@ using tfw::String;
 
 const std::array<std::vector<String>, 3> ActivityData::DISP_COMMENT = {
     std::vector<String>{"いいね!", "うれしい", "楽しみ", "わくわく", "ふむふむ"},
-    std::vector<String>{"やるぞ!", "がんばる!", "いいね"}, std::vector<String>{"なんだって!?", "びっくり!", "凄い!"}};
+    std::vector<String>{"やるぞ!", "がんばる!", "いいね"},
+    std::vector<String>{"なんだって!?", "びっくり!", "凄い!"}};
 
 void ActivityData::Load(const TableRow& c) {
     c.Require(COLUMN_NUM);
@@ -66,7 +67,9 @@ void ActivityData::NewGame() {
     }
 }
 
-void ActivityData::ChangeState(int32_t state) { ChangeStateBy(state, NewRule::LeavingZero); }
+void ActivityData::ChangeState(int32_t state) {
+    ChangeStateBy(state, NewRule::LeavingZero);
+}
 
 void ActivityData::ChangeActState(int32_t next) {
     actState_ = next;
@@ -81,7 +84,8 @@ void ActivityData::Serialize(tfw::OutputStream& out) const {
     WriteShortClamped(out, actStateFinishWeek_);
     StreamUtil::WriteBoolean(out, isAct_);
     WriteCount(out, GetItemList_.size(), "activityPlan.txt");
-    for (const ItemData* item : GetItemList_) WriteShortClamped(out, item->id_);
+    for (const ItemData* item : GetItemList_)
+        WriteShortClamped(out, item->id_);
 }
 
 void ActivityData::Deserialize(tfw::InputStream& in) {
@@ -96,8 +100,9 @@ void ActivityData::Deserialize(tfw::InputStream& in) {
     for (int32_t i = 0; i < n; ++i) {
         const int32_t id = StreamUtil::ReadShort(in);
         if (id < 0 || static_cast<size_t>(id) >= items.size())
-            throw TableException(u"activityPlan.txt", id_, -1,
-                                 String::FromUtf8("saved discovered item " + std::to_string(id) + " names no item"));
+            throw TableException(
+                u"activityPlan.txt", id_, -1,
+                String::FromUtf8("saved discovered item " + std::to_string(id) + " names no item"));
         list.push_back(items[static_cast<size_t>(id)].get());
     }
     GetItemList_ = std::move(list);
@@ -105,7 +110,8 @@ void ActivityData::Deserialize(tfw::InputStream& in) {
 
 int32_t ActivityData::GetCost() const {
     if (type_ != TYPE_SHOP_EXTENSION) return cost_;
-    const int32_t n = std::clamp(GameDataWorld::Current().ExtendNum(), 0, static_cast<int32_t>(EXTENSIOD_COST.size()) - 1);
+    const int32_t n =
+        std::clamp(GameDataWorld::Current().ExtendNum(), 0, static_cast<int32_t>(EXTENSIOD_COST.size()) - 1);
     return EXTENSIOD_COST[static_cast<size_t>(n)];
 }
 
@@ -115,7 +121,9 @@ int32_t ActivityData::GetActivityProcessRate() const {
     return Clamp(int64_t{actStateCnt_} * 100 / (5 * w), INT32_MIN, INT32_MAX);
 }
 
-int32_t ActivityData::GetNextLvUpValue(int32_t level) { return std::min(level, 25) * 17 + 23; }
+int32_t ActivityData::GetNextLvUpValue(int32_t level) {
+    return std::min(level, 25) * 17 + 23;
+}
 
 const std::array<int32_t, 2>& ActivityData::UpdateMeterValue(int32_t level, int32_t points) {
     outMeterValue = {level, points};
@@ -148,11 +156,20 @@ void ActivityData::AddBonusValue(int32_t kind, int32_t value, GuestData* guest, 
             if (guest) guest->addGoodFriendPoint_ = value;
             break;
         case VAEFF_STORE_POPULAR:
-        case VAEFF_STORE_STOREPOPULAR: w.AddPopularActBonus(value); break;
-        case VAEFF_STORE_ACTIVITY: w.AddActivityMeter(0, value); break;
-        case VAEFF_STORE_HEART: w.AddHeart(value); break;
-        case VAEFF_STORE_DEVEL: w.AddDevelPoint(value); break;
-        default: break;
+        case VAEFF_STORE_STOREPOPULAR:
+            w.AddPopularActBonus(value);
+            break;
+        case VAEFF_STORE_ACTIVITY:
+            w.AddActivityMeter(0, value);
+            break;
+        case VAEFF_STORE_HEART:
+            w.AddHeart(value);
+            break;
+        case VAEFF_STORE_DEVEL:
+            w.AddDevelPoint(value);
+            break;
+        default:
+            break;
     }
 }
 
@@ -168,21 +185,31 @@ int32_t ActivityData::GetIconIndex() const {
 
 int32_t ActivityData::GetIconStatusIndex(int32_t effectKind) {
     switch (effectKind) {
-        case EFFECTROOT_POPULAR: return 6;
-        case EFFECTROOT_DEVEL: return 2;
-        case EFFECTROOT_GETEXPUP: return 3;
-        case EFFECTROOT_ACTIVITYPOINT: return 1;
-        default: return 0;
+        case EFFECTROOT_POPULAR:
+            return 6;
+        case EFFECTROOT_DEVEL:
+            return 2;
+        case EFFECTROOT_GETEXPUP:
+            return 3;
+        case EFFECTROOT_ACTIVITYPOINT:
+            return 1;
+        default:
+            return 0;
     }
 }
 
 int32_t ActivityData::GetDrawIconIndex() const {
     switch (effect_[EFFECTIDX_ROOT]) {
-        case EFFECTROOT_ACTIVITYPOINT: return 1;
-        case EFFECTROOT_HEART: return 2;
-        case EFFECTROOT_CLERKRECRUIT: return 3;
-        case EFFECTROOT_EXTENSION: return 4;
-        default: return 0;
+        case EFFECTROOT_ACTIVITYPOINT:
+            return 1;
+        case EFFECTROOT_HEART:
+            return 2;
+        case EFFECTROOT_CLERKRECRUIT:
+            return 3;
+        case EFFECTROOT_EXTENSION:
+            return 4;
+        default:
+            return 0;
     }
 }
 

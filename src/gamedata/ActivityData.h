@@ -58,11 +58,22 @@ public:
     static const std::array<std::vector<tfw::String>, 3> DISP_COMMENT;
     static inline int32_t DISP_COMMENTINDEX = 0;
     /// {icon kind, icon index} by vacation bonus kind.
-    static constexpr std::array<std::array<int32_t, 2>, 13> VAEFF_ICONDATA = {{
-        {18, 6}, {18, 4}, {18, 5}, {19, 0}, {19, 1}, {19, 2}, {19, 3}, {11, 2}, {18, 6}, {18, 1}, {18, 0},
-        {18, 2}, {39, 0}}};
+    static constexpr std::array<std::array<int32_t, 2>, 13> VAEFF_ICONDATA = {{{18, 6},
+                                                                               {18, 4},
+                                                                               {18, 5},
+                                                                               {19, 0},
+                                                                               {19, 1},
+                                                                               {19, 2},
+                                                                               {19, 3},
+                                                                               {11, 2},
+                                                                               {18, 6},
+                                                                               {18, 1},
+                                                                               {18, 0},
+                                                                               {18, 2},
+                                                                               {39, 0}}};
     /// Cost of the next store extension by the extensions already built.
-    static constexpr std::array<int32_t, 7> EXTENSIOD_COST = {10000, 50000, 100000, 200000, 300000, 300000, 300000};
+    static constexpr std::array<int32_t, 7> EXTENSIOD_COST = {10000,  50000,  100000, 200000,
+                                                              300000, 300000, 300000};
     /// Result buffer of UpdateMeterValue: the next call overwrites it.
     static inline std::array<int32_t, 2> outMeterValue{};
 

@@ -14,7 +14,9 @@ namespace {
 constexpr const char* kCo = "<co=0064FF>";
 constexpr const char* kCoEnd = "</co>";
 
-String Marked(const String& word) { return String(kCo) + word + String(kCoEnd); }
+String Marked(const String& word) {
+    return String(kCo) + word + String(kCoEnd);
+}
 
 int32_t Digits(int32_t v) {
     int64_t a = std::llabs(static_cast<long long>(v));
@@ -41,7 +43,9 @@ void ActivityData::Draw_topWinExplain(tfw::ui::Graphics& g, int32_t x, int32_t y
     TablePainter* p = TablePainter::Current();
     if (!p) return;
     switch (effect_[EFFECTIDX_ROOT]) {
-        case EFFECTROOT_POPULAR: CentredSmallInEnglish(*p, g, p->LT("宣伝活動でお店の<co=0064FF>人気</co>アップ"), x, y); break;
+        case EFFECTROOT_POPULAR:
+            CentredSmallInEnglish(*p, g, p->LT("宣伝活動でお店の<co=0064FF>人気</co>アップ"), x, y);
+            break;
         case EFFECTROOT_HEART: {
             const String word = "満足ﾎﾟｲﾝﾄ";
             const String tail = p->LT("を獲得");
@@ -52,17 +56,25 @@ void ActivityData::Draw_topWinExplain(tfw::ui::Graphics& g, int32_t x, int32_t y
             break;
         }
         case EFFECTROOT_GETEXPUP:
-            p->DrawMarkedText(g, p->LT("<0><co=0064FF>EXP獲得量UP</co>", String::Empty()), x, y, TablePainter::ANCHOR_CENTER);
+            p->DrawMarkedText(g, p->LT("<0><co=0064FF>EXP獲得量UP</co>", String::Empty()), x, y,
+                              TablePainter::ANCHOR_CENTER);
             break;
         case EFFECTROOT_1PLAYMONEYUP:
-            p->DrawMarkedText(g, p->LT("<0><co=0064FF>1ﾌﾟﾚｲ料金UP</co>", String::Empty()), x, y, TablePainter::ANCHOR_CENTER);
+            p->DrawMarkedText(g, p->LT("<0><co=0064FF>1ﾌﾟﾚｲ料金UP</co>", String::Empty()), x, y,
+                              TablePainter::ANCHOR_CENTER);
             break;
-        case EFFECTROOT_CLERKRECRUIT: p->DrawText(g, p->LT("新しい店員を探します"), x, y, TablePainter::ANCHOR_CENTER); break;
-        case EFFECTROOT_EXTENSION: p->DrawText(g, p->LT("お店を拡張します"), x, y, TablePainter::ANCHOR_CENTER); break;
+        case EFFECTROOT_CLERKRECRUIT:
+            p->DrawText(g, p->LT("新しい店員を探します"), x, y, TablePainter::ANCHOR_CENTER);
+            break;
+        case EFFECTROOT_EXTENSION:
+            p->DrawText(g, p->LT("お店を拡張します"), x, y, TablePainter::ANCHOR_CENTER);
+            break;
         case EFFECTROOT_ACTIVITYPOINT:
-            CentredSmallInEnglish(*p, g, p->LT("<0>でお店の<co=0064FF><1></co>が上昇", "活動\t活動ﾎﾟｲﾝﾄ"), x, y);
+            CentredSmallInEnglish(*p, g, p->LT("<0>でお店の<co=0064FF><1></co>が上昇", "活動\t活動ﾎﾟｲﾝﾄ"), x,
+                                  y);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -76,12 +88,15 @@ void ActivityData::Draw_bonusExplain(tfw::ui::Graphics& g, int32_t x, int32_t y)
         case EFFECTROOT_POPULAR:
         case EFFECTROOT_HEART:
         case EFFECTROOT_DEVEL: {
-            const String word = kind == EFFECTROOT_POPULAR ? p->LT("人気") : kind == EFFECTROOT_HEART ? String("満足") : p->LT("開発");
+            const String word = kind == EFFECTROOT_POPULAR ? p->LT("人気")
+                                : kind == EFFECTROOT_HEART ? String("満足")
+                                                           : p->LT("開発");
             const int32_t icon = kind == EFFECTROOT_POPULAR ? 6 : kind == EFFECTROOT_HEART ? 0 : 2;
             const int32_t h = (p->TextWidth(g, word) + 8 * d + 32) / 2;
             p->DrawIcon(g, 18, icon, x - h, y - 2);
             p->DrawText(g, word, x - h + 18, y, TablePainter::ANCHOR_LEFT);
-            p->DrawPlusValue(g, x + h, y + 1, value, kind == EFFECTROOT_DEVEL ? 19 : 11, TablePainter::ANCHOR_RIGHT);
+            p->DrawPlusValue(g, x + h, y + 1, value, kind == EFFECTROOT_DEVEL ? 19 : 11,
+                             TablePainter::ANCHOR_RIGHT);
             break;
         }
         case EFFECTROOT_GETEXPUP: {
@@ -99,11 +114,13 @@ void ActivityData::Draw_bonusExplain(tfw::ui::Graphics& g, int32_t x, int32_t y)
             p->DrawPlusMoney(g, x + h, y + 1, value, 11, TablePainter::ANCHOR_RIGHT);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
-void ActivityData::Draw_winBtmExplain_vacation(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t anchor) const {
+void ActivityData::Draw_winBtmExplain_vacation(tfw::ui::Graphics& g, int32_t x, int32_t y,
+                                               int32_t anchor) const {
     TablePainter* p = TablePainter::Current();
     const int32_t kind = vacationEffect_;
     if (!p || kind < VAEFF_GUEST_P_GAME || kind > VAEFF_STORE_STOREPOPULAR) return;
@@ -112,7 +129,8 @@ void ActivityData::Draw_winBtmExplain_vacation(tfw::ui::Graphics& g, int32_t x, 
         return;
     }
     if (kind == VAEFF_STORE_STOREPOPULAR) {
-        p->DrawMarkedText(g, p->LT("<co=0064FF>お店人気</co>を獲得できます"), 120, y, TablePainter::ANCHOR_CENTER);
+        p->DrawMarkedText(g, p->LT("<co=0064FF>お店人気</co>を獲得できます"), 120, y,
+                          TablePainter::ANCHOR_CENTER);
         return;
     }
     String head, word, tail;
@@ -133,7 +151,9 @@ void ActivityData::Draw_winBtmExplain_vacation(tfw::ui::Graphics& g, int32_t x, 
     const int32_t wHead = head.IsNull() ? 0 : p->TextWidth(g, head);
     const int32_t wWord = p->TextWidth(g, word);
     const int32_t total = wHead + wWord + p->TextWidth(g, tail) + 20;
-    const int32_t s = (anchor & TablePainter::ANCHOR_CENTER) ? x - total / 2 : (anchor & TablePainter::ANCHOR_RIGHT) ? x - total : x;
+    const int32_t s = (anchor & TablePainter::ANCHOR_CENTER)  ? x - total / 2
+                      : (anchor & TablePainter::ANCHOR_RIGHT) ? x - total
+                                                              : x;
     if (getting) {
         p->DrawMarkedText(g, Marked(word), s, y, TablePainter::ANCHOR_LEFT);
         p->DrawIcon(g, icon[0], icon[1], s + wWord + 2, y - 2);

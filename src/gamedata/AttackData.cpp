@@ -1,6 +1,5 @@
 #include "gamedata/AttackData.h"
 
-
 namespace game {
 
 void AttackData::Load(const TableRow& c) {
@@ -11,7 +10,8 @@ void AttackData::Load(const TableRow& c) {
     atk_continue_ = c.Int(3);
     atk_atkNum_ = c.Int(4);
     atk_damage_ = c.Int(5);
-    for (int i = 0; i < 4; ++i) atk_range_[static_cast<size_t>(i)] = c.Int(6 + i);
+    for (int i = 0; i < 4; ++i)
+        atk_range_[static_cast<size_t>(i)] = c.Int(6 + i);
     atk_yarareGround_ = c.Int(10);
     atk_yarareAir_ = c.Int(11);
     flag_ = c.Int(12);

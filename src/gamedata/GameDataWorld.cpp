@@ -29,6 +29,8 @@ GameDataWorld* GameDataWorld::Install(GameDataWorld* world) {
     return previous;
 }
 
-int32_t GameDataWorld::AppRandom(int32_t n) { return Draw(appRandom_, n); }
+int32_t GameDataWorld::AppRandom(int32_t n) {
+    return Draw(appRandom_, n);
+}
 
 }  // namespace game

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/StreamUtil.h"
-#include "gamedata/TableAccess.h"
 #include "gamedata/GameDataWorld.h"
 #include "gamedata/GuestData.h"
+#include "gamedata/TableAccess.h"
 
 namespace game {
 
@@ -44,14 +44,16 @@ void GenerationData::ChangeState(int32_t state) {
 void GenerationData::CheckTable(const RowList<GenerationData>& rows) {
     const size_t n = rows.size();
     if (n > static_cast<size_t>(GENERATION_MAX))
-        throw TableException(u"generationData.txt", -1, -1,
-                             tfw::String::FromUtf8(std::to_string(n) + " age groups; the store keeps popularity for 6"));
+        throw TableException(
+            u"generationData.txt", -1, -1,
+            tfw::String::FromUtf8(std::to_string(n) + " age groups; the store keeps popularity for 6"));
     for (size_t i = 0; i < n; ++i) {
         const size_t rates = rows[i]->generationFriendRate_.size();
         if (rates < n)
-            throw TableException(u"generationData.txt", static_cast<int32_t>(i), 2,
-                                 tfw::String::FromUtf8("generationFriendRate_ holds " + std::to_string(rates) +
-                                                       " rates for " + std::to_string(n) + " age groups"));
+            throw TableException(
+                u"generationData.txt", static_cast<int32_t>(i), 2,
+                tfw::String::FromUtf8("generationFriendRate_ holds " + std::to_string(rates) + " rates for " +
+                                      std::to_string(n) + " age groups"));
     }
 }
 
@@ -62,7 +64,8 @@ int32_t GenerationData::GetGenerationEva(int32_t generationId) {
 }
 
 int32_t GenerationData::GetGenerationGenderEva(int32_t gender) {
-    if (gender < 0 || gender > 1) throw tfw::IndexOutOfRangeException(u"no store popularity entry for this gender");
+    if (gender < 0 || gender > 1)
+        throw tfw::IndexOutOfRangeException(u"no store popularity entry for this gender");
     return std::min(GameDataWorld::Current().StorePopularData(STOREPOPULAR_GENDER00 + gender), EVA_MAX);
 }
 
@@ -93,8 +96,9 @@ void GenerationData::Serialize(tfw::OutputStream& out) const {
 void GenerationData::Deserialize(tfw::InputStream& in) {
     const int32_t k = StreamUtil::ReadShort(in);
     if (k < 0 || k > EVENTOCCUR_NUM)
-        throw TableException(u"generationData.txt", id_, -1,
-                             tfw::String::FromUtf8("saved event count " + std::to_string(k) + " outside 0..5"));
+        throw TableException(
+            u"generationData.txt", id_, -1,
+            tfw::String::FromUtf8("saved event count " + std::to_string(k) + " outside 0..5"));
     eventOccurIndex_ = k;
 }
 

@@ -10,8 +10,8 @@
 #include "core/OutputStream.h"
 #include "core/String.h"
 #include "gamedata/BaseData.h"
-#include "gamedata/TableRow.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/TableRow.h"
 
 namespace game {
 
@@ -27,8 +27,8 @@ public:
     static constexpr int32_t EVA_MAX = 1000;
     static const std::array<tfw::String, 2> GENDER_NAME;
     /// {popularity needed, per-play raise} of the group's events, in order.
-    static constexpr std::array<std::array<int32_t, 2>, EVENTOCCUR_NUM> EVENTOCCUR_DATA = {{
-        {50, 20}, {100, 30}, {200, 40}, {400, 50}, {700, 50}}};
+    static constexpr std::array<std::array<int32_t, 2>, EVENTOCCUR_NUM> EVENTOCCUR_DATA = {
+        {{50, 20}, {100, 30}, {200, 40}, {400, 50}, {700, 50}}};
 
     tfw::String name_;
     std::vector<int32_t> generationFriendRate_;

@@ -8,11 +8,11 @@
 #include "draw/Graph.h"
 #include "gamedata/ActChara.h"
 #include "gamedata/BaseGameData.h"
-#include "gamedata/TableAccess.h"
 #include "gamedata/GameDataWorld.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/ItemData.h"
 #include "gamedata/SaveRecords.h"
+#include "gamedata/TableAccess.h"
 #include "world/GameUtil.h"
 
 namespace game {
@@ -33,23 +33,29 @@ const String GuestData::ONEPLAYPRICE_STR = "1ﾌﾟ";
 
 namespace {
 
-GameTables& Tables() { return GameTables::Current(); }
+GameTables& Tables() {
+    return GameTables::Current();
+}
 
 int32_t CountTrue(const std::vector<bool>& v) {
     return static_cast<int32_t>(std::count(v.begin(), v.end(), true));
 }
 
 void WriteShorts(tfw::OutputStream& out, const int32_t* v, size_t n) {
-    for (size_t i = 0; i < n; ++i) StreamUtil::WriteShort(out, BaseData::ClampShort(v[i]));
+    for (size_t i = 0; i < n; ++i)
+        StreamUtil::WriteShort(out, BaseData::ClampShort(v[i]));
 }
 void WriteInts(tfw::OutputStream& out, const int32_t* v, size_t n) {
-    for (size_t i = 0; i < n; ++i) StreamUtil::WriteInt(out, v[i]);
+    for (size_t i = 0; i < n; ++i)
+        StreamUtil::WriteInt(out, v[i]);
 }
 void ReadShorts(tfw::InputStream& in, int32_t* v, size_t n) {
-    for (size_t i = 0; i < n; ++i) v[i] = StreamUtil::ReadShort(in);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = StreamUtil::ReadShort(in);
 }
 void ReadInts(tfw::InputStream& in, int32_t* v, size_t n) {
-    for (size_t i = 0; i < n; ++i) v[i] = StreamUtil::ReadInt(in);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = StreamUtil::ReadInt(in);
 }
 
 }  // namespace
@@ -69,9 +75,11 @@ void GuestData::Load(const TableRow& c) {
     gender_ = c.Int(5);
     generation_ = c.Ref(6, u"generationData.txt", false);
     charaType_ = c.Int(7);
-    for (int i = 0; i < 2; ++i) xlsInit_playMoney_[static_cast<size_t>(i)] = c.Int(8 + i);
+    for (int i = 0; i < 2; ++i)
+        xlsInit_playMoney_[static_cast<size_t>(i)] = c.Int(8 + i);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 2; ++j) xlsInit_param_[static_cast<size_t>(i)][static_cast<size_t>(j)] = c.Int(10 + 2 * i + j);
+        for (int j = 0; j < 2; ++j)
+            xlsInit_param_[static_cast<size_t>(i)][static_cast<size_t>(j)] = c.Int(10 + 2 * i + j);
     needFriendHeart_ = c.Int(18);
     w_goSelect_ = c.IntList(19);
     if (w_goSelect_.size() < 4) c.Fail(19, u"the machine-choice weights need 4 entries");
@@ -83,7 +91,8 @@ void GuestData::Load(const TableRow& c) {
     appearActGroup_[1] = c.Int(25);
     tmUseChara_ = c.Ref(26, u"battleChara.txt", false);
     tmJoinCommentId_ = c.Int(27);
-    for (int i = 0; i < 4; ++i) clerkData_[static_cast<size_t>(i)] = c.Int(28 + i);
+    for (int i = 0; i < 4; ++i)
+        clerkData_[static_cast<size_t>(i)] = c.Int(28 + i);
     clerkInitPopular_ = c.Int(32);
     tmExhibitionName_ = c.TextList(33);
     flag_ = c.Int(34);
@@ -141,8 +150,11 @@ void GuestData::CheckTable(const RowList<GuestData>& rows) {
         hero = hero || g->Check(FLAG_HERO);
         hero2 = hero2 || g->Check(FLAG_HERO2);
     }
-    if (!hero) throw TableException(u"guestData.txt", -1, 34, u"no row is flagged as the first hero (FLAG_HERO 16)");
-    if (!hero2) throw TableException(u"guestData.txt", -1, 34, u"no row is flagged as the second hero (FLAG_HERO2 32)");
+    if (!hero)
+        throw TableException(u"guestData.txt", -1, 34, u"no row is flagged as the first hero (FLAG_HERO 16)");
+    if (!hero2)
+        throw TableException(u"guestData.txt", -1, 34,
+                             u"no row is flagged as the second hero (FLAG_HERO2 32)");
 }
 
 void GuestData::NewGame() {
@@ -189,7 +201,8 @@ void GuestData::Serialize(tfw::OutputStream& out) const {
     WriteCount(out, goodFriend_.size(), what);
     WriteInts(out, goodFriend_.data(), goodFriend_.size());
     WriteCount(out, goodFriend_appearWin_.size(), what);
-    for (bool b : goodFriend_appearWin_) StreamUtil::WriteBoolean(out, b);
+    for (bool b : goodFriend_appearWin_)
+        StreamUtil::WriteBoolean(out, b);
     StreamUtil::WriteShort(out, ClampShort(gameLv_));
     WriteInts(out, exp_.data(), exp_.size());
     StreamUtil::WriteShort(out, ClampShort(favorGenreClearNum_));
@@ -204,7 +217,8 @@ void GuestData::Serialize(tfw::OutputStream& out) const {
     WriteShorts(out, joinNum_.data(), joinNum_.size());
     WriteInts(out, medal_.data(), medal_.size());
     WriteCount(out, ufoGetItem_.size(), what);
-    for (bool b : ufoGetItem_) StreamUtil::WriteBoolean(out, b);
+    for (bool b : ufoGetItem_)
+        StreamUtil::WriteBoolean(out, b);
     StreamUtil::WriteShort(out, ClampShort(uniform_));
     StreamUtil::WriteInt(out, clerkPopular_);
     StreamUtil::WriteInt(out, battleExp_);
@@ -228,7 +242,8 @@ void GuestData::Deserialize(tfw::InputStream& in) {
     goodFriend_.assign(static_cast<size_t>(ReadCount(in, 4, what)), 0);
     ReadInts(in, goodFriend_.data(), goodFriend_.size());
     goodFriend_appearWin_.assign(static_cast<size_t>(ReadCount(in, 1, what)), false);
-    for (size_t i = 0; i < goodFriend_appearWin_.size(); ++i) goodFriend_appearWin_[i] = StreamUtil::ReadBoolean(in);
+    for (size_t i = 0; i < goodFriend_appearWin_.size(); ++i)
+        goodFriend_appearWin_[i] = StreamUtil::ReadBoolean(in);
     gameLv_ = StreamUtil::ReadShort(in);
     ReadInts(in, exp_.data(), exp_.size());
     favorGenreClearNum_ = StreamUtil::ReadShort(in);
@@ -243,7 +258,8 @@ void GuestData::Deserialize(tfw::InputStream& in) {
     ReadShorts(in, joinNum_.data(), joinNum_.size());
     ReadInts(in, medal_.data(), medal_.size());
     ufoGetItem_.assign(static_cast<size_t>(ReadCount(in, 1, what)), false);
-    for (size_t i = 0; i < ufoGetItem_.size(); ++i) ufoGetItem_[i] = StreamUtil::ReadBoolean(in);
+    for (size_t i = 0; i < ufoGetItem_.size(); ++i)
+        ufoGetItem_[i] = StreamUtil::ReadBoolean(in);
     uniform_ = StreamUtil::ReadShort(in);
     clerkPopular_ = StreamUtil::ReadInt(in);
     battleExp_ = StreamUtil::ReadInt(in);
@@ -252,8 +268,9 @@ void GuestData::Deserialize(tfw::InputStream& in) {
     battleRankUpPopupFlag_ = StreamUtil::ReadInt(in);
     const GameTables& t = Tables();
     if (tmUseChara_ < 0 || static_cast<size_t>(tmUseChara_) >= Rows(t.actChara_).size())
-        throw TableException(what, id_, -1,
-                             tfw::String::FromUtf8("saved battle character " + std::to_string(tmUseChara_) + " names no row"));
+        throw TableException(
+            what, id_, -1,
+            tfw::String::FromUtf8("saved battle character " + std::to_string(tmUseChara_) + " names no row"));
     // Later code indexes these by the current tables' ids: a save made with other table sizes
     // is fitted to them (new entries start at zero, entries of rows no longer there go).
     gameFavor_.resize(Rows(t.baseGameData_).size(), 0);
@@ -266,15 +283,18 @@ void GuestData::Deserialize(tfw::InputStream& in) {
 
 void GuestData::UpdateParam() {
     for (size_t i : {size_t{0}, size_t{1}, size_t{3}}) {
-        const int32_t base = GameUtil::RateConvert(gameLv_, GAMELV_MIN, GAMELV_MAX, xlsInit_param_[i][0], xlsInit_param_[i][1], true);
+        const int32_t base = GameUtil::RateConvert(gameLv_, GAMELV_MIN, GAMELV_MAX, xlsInit_param_[i][0],
+                                                   xlsInit_param_[i][1], true);
         param_[i] = Clamp(int64_t{base} + addParam_[i], INT32_MIN, INT32_MAX);
     }
-    for (size_t i = 0; i < PARAM_MAX; ++i) param_[i] = std::min(param_[i], PARAM_VALUE_MAX2[i]);
+    for (size_t i = 0; i < PARAM_MAX; ++i)
+        param_[i] = std::min(param_[i], PARAM_VALUE_MAX2[i]);
 }
 
 void GuestData::AddParam(int32_t id, int32_t add) {
     if (id == PARAM_FIRE) {
-        param_[PARAM_FIRE] = Clamp(int64_t{param_[PARAM_FIRE]} + add, INT32_MIN, PARAM_VALUE_MAX2[PARAM_FIRE]);
+        param_[PARAM_FIRE] =
+            Clamp(int64_t{param_[PARAM_FIRE]} + add, INT32_MIN, PARAM_VALUE_MAX2[PARAM_FIRE]);
         GameDataWorld::Current().AddFireToGuestPersons(id_, add);
     } else {
         int32_t& a = ElemAt(addParam_, id);
@@ -282,6 +302,10 @@ void GuestData::AddParam(int32_t id, int32_t add) {
         if (id == PARAM_GAME) Proc_battleRankUpPopup();
     }
     UpdateParam();
+}
+
+int32_t GuestData::GetParam(int32_t id) const {
+    return ElemAt(param_, id);
 }
 
 int32_t GuestData::GetParamEva(int32_t id) const {
@@ -293,13 +317,16 @@ int32_t GuestData::GetParamEva(int32_t id) const {
 int32_t GuestData::GetVirtualAddParam(int32_t id, int32_t add) const {
     const auto i = static_cast<size_t>(id);
     if (id == PARAM_FIRE) return Clamp(int64_t{ElemAt(param_, id)} + add, INT32_MIN, PARAM_VALUE_MAX2[i]);
-    const int32_t base = GameUtil::RateConvert(gameLv_, GAMELV_MIN, GAMELV_MAX, xlsInit_param_.at(i)[0], xlsInit_param_.at(i)[1], true);
-    return Clamp(int64_t{base} + addParam_.at(i) + add, INT32_MIN, PARAM_VALUE_MAX2.at(i));
+    const auto& range = ElemAt(xlsInit_param_, id);
+    const int32_t base = GameUtil::RateConvert(gameLv_, GAMELV_MIN, GAMELV_MAX, range[0], range[1], true);
+    return Clamp(int64_t{base} + addParam_[i] + add, INT32_MIN, PARAM_VALUE_MAX2[i]);
 }
 
 // Favour and medals ---------------------------------------------------------------------------
 
-int32_t GuestData::GetGameFavor(int32_t gameId) const { return ElemAt(gameFavor_, gameId); }
+int32_t GuestData::GetGameFavor(int32_t gameId) const {
+    return ElemAt(gameFavor_, gameId);
+}
 
 void GuestData::AddGameFavor(int32_t gameId, int32_t add) {
     int32_t& f = ElemAt(gameFavor_, gameId);
@@ -335,7 +362,9 @@ bool GuestData::IsBeGoodFriend(const GuestData& g1, const GuestData& g2) {
     return ElemAt(g1.goodFriend_, g2.id_) >= need1 && ElemAt(g2.goodFriend_, g1.id_) >= need2;
 }
 
-int32_t GuestData::GetGoodFriendNum() const { return CountTrue(goodFriend_appearWin_); }
+int32_t GuestData::GetGoodFriendNum() const {
+    return CountTrue(goodFriend_appearWin_);
+}
 
 int32_t GuestData::GetGoodFriendBonusHeart(const GuestData& g1, const GuestData& g2) {
     int32_t v = g1.gender_ != g2.gender_ ? GFBONUS[GF_GENDER] + 1 : 1;
@@ -348,10 +377,14 @@ int32_t GuestData::GetGoodFriendBonusHeart(const GuestData& g1, const GuestData&
 
 int32_t GuestData::GetGoodFriendBonusUpMoney(int32_t kind, int32_t value) {
     switch (kind) {
-        case GF_GENDER: return 20;
-        case GF_GAP: return Clamp(int64_t{value / 2} * 10, 10, 30);
-        case GF_CLERK: return 10;
-        default: return 0;
+        case GF_GENDER:
+            return 20;
+        case GF_GAP:
+            return Clamp(int64_t{value / 2} * 10, 10, 30);
+        case GF_CLERK:
+            return 10;
+        default:
+            return 0;
     }
 }
 
@@ -408,8 +441,8 @@ void GuestData::Proc_battleRankUpPopup() {
 }
 
 int32_t GuestData::Get1PlayMoney(bool forInfo) const {
-    int64_t v = xlsInit_playMoney_[0] + int64_t{xlsInit_playMoney_[1]} * (gameLv_ - 1) + playMoneyAdd_goodFriend_ +
-                playMoneyAdd_else_ + GetUfoGetParam()[UFOGETPARAM_BONUS];
+    int64_t v = xlsInit_playMoney_[0] + int64_t{xlsInit_playMoney_[1]} * (gameLv_ - 1) +
+                playMoneyAdd_goodFriend_ + playMoneyAdd_else_ + GetUfoGetParam()[UFOGETPARAM_BONUS];
     if (!forInfo) v += GameDataWorld::Current().ActivityEffUp(5);
     return Clamp(v, INT32_MIN, INT32_MAX);
 }
@@ -421,16 +454,25 @@ const std::array<int32_t, 2>& GuestData::GetUfoGetParam() const {
     return UFO_GETPARAM;
 }
 
-int32_t GuestData::GetGRCost() const { return std::min(gameLv_ / 10 + GetGoodFriendNum() / 2 + 5, 20); }
+int32_t GuestData::GetGRCost() const {
+    return std::min(gameLv_ / 10 + GetGoodFriendNum() / 2 + 5, 20);
+}
 
-int32_t GuestData::GetActivityJoinCost() const { return (GetGRCost() * 50 + 100) / 100 * 100; }
+int32_t GuestData::GetActivityJoinCost() const {
+    return (GetGRCost() * 50 + 100) / 100 * 100;
+}
 
 // Clerks and heroes ---------------------------------------------------------------------------
+
+int32_t GuestData::GetClerkData(int32_t id) const {
+    return ElemAt(clerkData_, id);
+}
 
 int32_t GuestData::GetSalary() const {
     if (charaType_ != CHARATYPE_CLERK) return 0;
     const int32_t eva = (GetParamEva(PARAM_GAME) + GetParamEva(PARAM_BRAIN) + GetParamEva(PARAM_LUCK)) / 3;
-    const int64_t v = clerkData_[CLERKDATA_SALARY] + int64_t{GameUtil::RateConvert(eva, 0, 1000, 0, 3000, true)};
+    const int64_t v =
+        clerkData_[CLERKDATA_SALARY] + int64_t{GameUtil::RateConvert(eva, 0, 1000, 0, 3000, true)};
     return Clamp(v / 10 * 10, INT32_MIN, INT32_MAX);
 }
 
@@ -446,21 +488,28 @@ int32_t GuestData::DrawClerkHeart(int32_t value) {
     return 1 + GameUtil::GetAryRateIndex2(std::vector<int32_t>(w.begin(), w.end()));
 }
 
-int32_t GuestData::GetClerkGreetingHeart() const { return DrawClerkHeart(clerkData_[CLERKDATA_SERVICE]); }
+int32_t GuestData::GetClerkGreetingHeart() const {
+    return DrawClerkHeart(clerkData_[CLERKDATA_SERVICE]);
+}
 
-int32_t GuestData::GetClerkMaintenanceGenre() const { return DrawClerkHeart(clerkData_[CLERKDATA_CLEANING]); }
+int32_t GuestData::GetClerkMaintenanceGenre() const {
+    return DrawClerkHeart(clerkData_[CLERKDATA_CLEANING]);
+}
 
 std::vector<GuestData*> GuestData::ClerkCandidates() {
     GameDataWorld& w = GameDataWorld::Current();
     const int32_t rank = w.NowRank();
     std::vector<GuestData*> out;
     for (const auto& g : Rows(Tables().guestData_))
-        if (g->charaType_ == CHARATYPE_CLERK && g->clerkData_[CLERKDATA_APPEARRANK] <= rank && !w.IsClerkInStore(g->id_))
+        if (g->charaType_ == CHARATYPE_CLERK && g->clerkData_[CLERKDATA_APPEARRANK] <= rank &&
+            !w.IsClerkInStore(g->id_))
             out.push_back(g.get());
     return out;
 }
 
-int32_t GuestData::GetEmployClerkNum() { return static_cast<int32_t>(ClerkCandidates().size()); }
+int32_t GuestData::GetEmployClerkNum() {
+    return static_cast<int32_t>(ClerkCandidates().size());
+}
 
 std::vector<GuestData*> GuestData::GetClerkList() {
     GameDataWorld& w = GameDataWorld::Current();
@@ -502,7 +551,8 @@ GuestData* GuestData::GetHeroData(int32_t index) {
     return nullptr;
 }
 
-void GuestData::SetGameInfo(const String& name, int32_t faceImg, int32_t faceIndex, int32_t gender, int32_t tmUseChara) {
+void GuestData::SetGameInfo(const String& name, int32_t faceImg, int32_t faceIndex, int32_t gender,
+                            int32_t tmUseChara) {
     name_ = name;
     faceImg_ = faceImg;
     faceIndex_ = faceIndex;

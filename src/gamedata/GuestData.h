@@ -35,10 +35,9 @@ public:
     static constexpr int32_t CLERKDATA_SALARY = 0, CLERKDATA_SERVICE = 1, CLERKDATA_CLEANING = 2,
                              CLERKDATA_APPEARRANK = 3;
     static constexpr int32_t EXP_STATE = 0, EXP_STATECNT = 1, EXP_VALUE_NOW = 2, EXP_VALUE_START = 3,
-                             EXP_VALUE_STOCK = 4, EXP_VALUE_ADD = 5, EXP_LVUPSTATE = 6,
-                             EXP_LVUPSTATECNT = 7, EXP_MAX = 8;
-    static constexpr int32_t PARAM_GAME = 0, PARAM_BRAIN = 1, PARAM_FIRE = 2, PARAM_LUCK = 3,
-                             PARAM_MAX = 4;
+                             EXP_VALUE_STOCK = 4, EXP_VALUE_ADD = 5, EXP_LVUPSTATE = 6, EXP_LVUPSTATECNT = 7,
+                             EXP_MAX = 8;
+    static constexpr int32_t PARAM_GAME = 0, PARAM_BRAIN = 1, PARAM_FIRE = 2, PARAM_LUCK = 3, PARAM_MAX = 4;
     static constexpr int32_t ADDPLAYMONEY_TYPE_GOODFRIEND = 0, ADDPLAYMONEY_TYPE_ELSE = 1;
     static constexpr int32_t TMRET_WINNUM = 0, TMRET_LOSENUM = 1;
     static constexpr int32_t JOINNUM_GAMEROOM = 0, JOINNUM_TM = 1;
@@ -61,9 +60,14 @@ public:
     // Class-wide tables.
     static const std::array<tfw::String, 2> GENDER_STR;
     static const std::array<tfw::String, 2> GENDER_STR2;
-    static constexpr std::array<std::array<int32_t, 3>, 8> INIT_SELECT_FACEDATA = {{
-        {0, 190, 0}, {0, 190, 12}, {0, 190, 13}, {0, 190, 14},
-        {1, 195, 0}, {1, 195, 12}, {1, 195, 13}, {1, 195, 14}}};
+    static constexpr std::array<std::array<int32_t, 3>, 8> INIT_SELECT_FACEDATA = {{{0, 190, 0},
+                                                                                    {0, 190, 12},
+                                                                                    {0, 190, 13},
+                                                                                    {0, 190, 14},
+                                                                                    {1, 195, 0},
+                                                                                    {1, 195, 12},
+                                                                                    {1, 195, 13},
+                                                                                    {1, 195, 14}}};
     static constexpr std::array<int32_t, 7> EXP_ANIME = {0, 0, 5, 12, 5, -1, 12};
     static const std::array<tfw::String, 4> PARAM_NAME;
     static constexpr std::array<int32_t, 4> PARAM_VALUE_MAX2 = {9999, 9999, 100, 9999};
@@ -72,19 +76,33 @@ public:
     static const std::array<std::vector<tfw::String>, 3> PLAY_FUKIDASHI;
     static constexpr std::array<int32_t, 4> APPEAR_FIRE_BONUS = {40, 30, 20, 10};
     static constexpr std::array<int32_t, 5> FIRE_SUB_AFTERPLAY = {0, 20, 30, 35, 40};
-    static constexpr std::array<std::array<int32_t, 2>, 11> FIRE_RETURN_DATA = {{
-        {0, 100}, {10, 90}, {20, 80}, {30, 70}, {40, 30}, {50, 30},
-        {60, 20}, {70, 10}, {80, 0}, {90, 0}, {100, 0}}};
+    static constexpr std::array<std::array<int32_t, 2>, 11> FIRE_RETURN_DATA = {{{0, 100},
+                                                                                 {10, 90},
+                                                                                 {20, 80},
+                                                                                 {30, 70},
+                                                                                 {40, 30},
+                                                                                 {50, 30},
+                                                                                 {60, 20},
+                                                                                 {70, 10},
+                                                                                 {80, 0},
+                                                                                 {90, 0},
+                                                                                 {100, 0}}};
     static constexpr std::array<int32_t, 2> FIRE_PLAYUP_VALUE = {0, 35};
     static constexpr std::array<int32_t, 2> FIREAURA_INCOMEADD = {1, 4};
     static constexpr std::array<int32_t, 7> ADDMEDAL_ANIME = {0, 3, 3, 6, 3, 60, 10};
     static constexpr std::array<int32_t, 3> GFBONUS = {5, 1, 3};
     static constexpr std::array<int32_t, 7> RANK_VALUE = {100, 200, 400, 700, 1100, 1600, 2000};
     static const std::array<tfw::String, 7> RANK_STR;
-    static constexpr std::array<std::array<int32_t, 5>, 10> CLERK_HEART_DATA = {{
-        {100, 0, 0, 0, 0}, {90, 10, 0, 0, 0}, {82, 15, 3, 0, 0}, {65, 27, 5, 3, 0},
-        {52, 36, 8, 4, 0}, {50, 35, 10, 5, 1}, {40, 40, 12, 7, 2}, {35, 35, 15, 10, 3},
-        {30, 30, 20, 12, 4}, {25, 25, 20, 15, 5}}};
+    static constexpr std::array<std::array<int32_t, 5>, 10> CLERK_HEART_DATA = {{{100, 0, 0, 0, 0},
+                                                                                 {90, 10, 0, 0, 0},
+                                                                                 {82, 15, 3, 0, 0},
+                                                                                 {65, 27, 5, 3, 0},
+                                                                                 {52, 36, 8, 4, 0},
+                                                                                 {50, 35, 10, 5, 1},
+                                                                                 {40, 40, 12, 7, 2},
+                                                                                 {35, 35, 15, 10, 3},
+                                                                                 {30, 30, 20, 12, 4},
+                                                                                 {25, 25, 20, 15, 5}}};
     static const tfw::String ONEPLAYPRICE_STR;
     /// Scratch of the machine rating (the store's guest choice writes it).
     static inline std::array<int32_t, 4> EVA_GOSELECT{};
@@ -173,7 +191,7 @@ public:
     // Parameters ------------------------------------------------------------------------------
     void UpdateParam();
     void AddParam(int32_t id, int32_t add);
-    int32_t GetParam(int32_t id) const { return param_.at(static_cast<size_t>(id)); }
+    int32_t GetParam(int32_t id) const;
     int32_t GetParamEva(int32_t id) const;
     int32_t GetVirtualAddParam(int32_t id, int32_t add) const;
     void SetFireParam(int32_t value) { param_[PARAM_FIRE] = value; }
@@ -193,7 +211,9 @@ public:
     static int32_t GetGoodFriendBonusUpMoney(int32_t kind, int32_t value);
     void AddPlayMoney(int32_t add, int32_t kind);
     /// The good-friend count with its mark, as Draw_goodFriendNum(g, ox, oy, true).
-    void Draw_goodFriendNum(tfw::ui::Graphics& g, int32_t ox, int32_t oy) const { Draw_goodFriendNum(g, ox, oy, true); }
+    void Draw_goodFriendNum(tfw::ui::Graphics& g, int32_t ox, int32_t oy) const {
+        Draw_goodFriendNum(g, ox, oy, true);
+    }
     void Draw_goodFriendNum(tfw::ui::Graphics& g, int32_t ox, int32_t oy, bool effect) const;
     static constexpr int32_t RESCOM_IMG_GOODFRIEND00 = 223, RESCOM_IMG_GOODFRIEND01 = 224;
 
@@ -218,7 +238,7 @@ public:
     int32_t GetActivityJoinCost() const;
 
     // Clerks and heroes -----------------------------------------------------------------------
-    int32_t GetClerkData(int32_t id) const { return clerkData_.at(static_cast<size_t>(id)); }
+    int32_t GetClerkData(int32_t id) const;
     int32_t GetSalary() const;
     int32_t GetClerkGreetingHeart() const;
     int32_t GetClerkMaintenanceGenre() const;

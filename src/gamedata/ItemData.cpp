@@ -28,7 +28,8 @@ void ItemData::Load(const TableRow& c) {
     ufoParam_[1] = c.Int(13);
     ufoItemType_ = c.Int(14);
     ufoItemGetParam_ = c.IntList(15);
-    for (int32_t i = 0; i < 4; ++i) tenantItemUp_[static_cast<size_t>(i)] = c.Int(16 + i);
+    for (int32_t i = 0; i < 4; ++i)
+        tenantItemUp_[static_cast<size_t>(i)] = c.Int(16 + i);
     develGenerationPopular_ = c.IntList(20);
     develGenderPopular_ = c.IntList(21);
     tmJoinPrizeLv_ = c.Int(22);
@@ -94,20 +95,25 @@ void ItemData::AddItem(int32_t num) {
     if (IsBuyOnce() && state_ != STATE_BUY_SPITEM) ChangeState(STATE_BUY_SPITEM);
 }
 
-void ItemData::SubItem(int32_t num) { haveNum_ = Clamp(int64_t{haveNum_} - num, 0, HAVENUM_MAX); }
+void ItemData::SubItem(int32_t num) {
+    haveNum_ = Clamp(int64_t{haveNum_} - num, 0, HAVENUM_MAX);
+}
 
 bool ItemData::IsAutoStockChangeAble() const {
     return IsPrize() && rankShop_ != -1 && GameDataWorld::Current().NowRank() >= rankShop_ && !IsBuyOnce();
 }
 
-bool ItemData::IsLackPrize() const { return !IsBuyOnce() && IsPrize() && haveNum_ <= 0 && !isAutoStock_; }
+bool ItemData::IsLackPrize() const {
+    return !IsBuyOnce() && IsPrize() && haveNum_ <= 0 && !isAutoStock_;
+}
 
 const std::vector<ItemData*>& ItemData::GetShopItemList() {
     GameDataWorld& w = GameDataWorld::Current();
     const int32_t rank = w.NowRank();
     temp_shopItemList.clear();
     for (const auto& item : Rows(GameTables::Current().itemData_)) {
-        const bool offered = w.CheckTermScript(item->termsScript_) || (item->rankShop_ != -1 && rank >= item->rankShop_);
+        const bool offered =
+            w.CheckTermScript(item->termsScript_) || (item->rankShop_ != -1 && rank >= item->rankShop_);
         if (!offered || item->state_ == STATE_BUY_SPITEM) continue;
         if (item->state_ == STATE_UNFINDED) item->ChangeState(STATE_FINDED);
         temp_shopItemList.push_back(item.get());

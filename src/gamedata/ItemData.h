@@ -21,7 +21,8 @@ namespace game {
 class ItemData : public BaseData {
 public:
     static constexpr int32_t CATEGORY_TOY = 0, CATEGORY_LIFEGOODS = 1, CATEGORY_FOOD = 2, CATEGORY_GAME = 3,
-                             CATEGORY_CHIP = 4, CATEGORY_BATCH = 5, CATEGORY_UNIFORM = 6, CATEGORY_SPCORNER = 7;
+                             CATEGORY_CHIP = 4, CATEGORY_BATCH = 5, CATEGORY_UNIFORM = 6,
+                             CATEGORY_SPCORNER = 7;
     static constexpr int32_t TYPE_GUEST_OPERATION = 0, TYPE_GUEST_BRAIN = 1, TYPE_GUEST_REFLECTION = 2,
                              TYPE_GUEST_LUCK = 3, TYPE_GET_HEART = 4, TYPE_GET_DEVEL = 5, TYPE_GET_EXP = 6,
                              TYPE_GUEST_MONEY = 7;

@@ -8,26 +8,35 @@ void ItemData::Draw_icon(tfw::ui::Graphics& g, int32_t ox, int32_t oy, int32_t /
     TablePainter* p = TablePainter::Current();
     if (!p) return;
     switch (IconKind()) {
-        case 0: p->DrawIcon(g, 3, id_, ox, oy); break;
-        case 1: p->DrawCommonSeb(g, RESCOM_SEB_ITEMICON, RESCOM_IMG_EFF_TENANTSTREN, icon_ - 100, ox, oy); break;
-        case 2: p->DrawIcon(g, 29, 0, ox, oy); break;
-        default: break;
+        case 0:
+            p->DrawIcon(g, 3, id_, ox, oy);
+            break;
+        case 1:
+            p->DrawCommonSeb(g, RESCOM_SEB_ITEMICON, RESCOM_IMG_EFF_TENANTSTREN, icon_ - 100, ox, oy);
+            break;
+        case 2:
+            p->DrawIcon(g, 29, 0, ox, oy);
+            break;
+        default:
+            break;
     }
 }
 
-void ItemData::Draw_winBtmExplain(tfw::ui::Graphics& g, int32_t /*ox*/, int32_t oy, int32_t /*anchor*/) const {
+void ItemData::Draw_winBtmExplain(tfw::ui::Graphics& g, int32_t /*ox*/, int32_t oy,
+                                  int32_t /*anchor*/) const {
     TablePainter* p = TablePainter::Current();
     if (!p) return;
     if (category_ == CATEGORY_SPCORNER) {
-        p->DrawMarkedText(g, p->LT("新しい<co=0064FF>専門ｺｰﾅｰ</co>を獲得!"), 120, oy, TablePainter::ANCHOR_CENTER);
+        p->DrawMarkedText(g, p->LT("新しい<co=0064FF>専門ｺｰﾅｰ</co>を獲得!"), 120, oy,
+                          TablePainter::ANCHOR_CENTER);
         return;
     }
     static constexpr int32_t kLabelX[3] = {23, 92, 161};
     for (int32_t i = 0; i < 3; ++i) {
         const tfw::String label = BaseGameData::PARAM_NAME[i];
         p->DrawText(g, label, kLabelX[i], oy, TablePainter::ANCHOR_LEFT);
-        p->DrawPlus(g, kLabelX[i] + p->TextWidth(g, label) + 3, oy, PlusMarkNum(tenantItemUp_[static_cast<size_t>(i) + 1]),
-                    11, TablePainter::ANCHOR_LEFT);
+        p->DrawPlus(g, kLabelX[i] + p->TextWidth(g, label) + 3, oy,
+                    PlusMarkNum(tenantItemUp_[static_cast<size_t>(i) + 1]), 11, TablePainter::ANCHOR_LEFT);
     }
 }
 

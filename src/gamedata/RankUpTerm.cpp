@@ -10,10 +10,19 @@ namespace game {
 
 using tfw::String;
 
-const std::array<std::array<String, 2>, RankUpTerm::TERMTYPE_MAX> RankUpTerm::TERM_NAME = {{
-    {"月間収入", "円"}, {"ゲーム機の数", ""}, {"お客数", ""}, {"<0>を設置", ""}, {"お店の人気", ""}, {"お店の活動", ""},
-    {"大会優勝数", "回"}, {"ﾊｲｽｺｱﾁｬﾚﾝｼﾞ達成", "回"}, {"交流会実施数", "回"}, {"専門ｺｰﾅｰ種類数", ""}, {"ｹﾞｰﾑ開発回数", ""},
-    {"店員数", ""}}};
+const std::array<std::array<String, 2>, RankUpTerm::TERMTYPE_MAX> RankUpTerm::TERM_NAME = {
+    {{"月間収入", "円"},
+     {"ゲーム機の数", ""},
+     {"お客数", ""},
+     {"<0>を設置", ""},
+     {"お店の人気", ""},
+     {"お店の活動", ""},
+     {"大会優勝数", "回"},
+     {"ﾊｲｽｺｱﾁｬﾚﾝｼﾞ達成", "回"},
+     {"交流会実施数", "回"},
+     {"専門ｺｰﾅｰ種類数", ""},
+     {"ｹﾞｰﾑ開発回数", ""},
+     {"店員数", ""}}};
 
 void RankUpTerm::Load(const TableRow& c) {
     c.Require(5);
@@ -26,7 +35,8 @@ void RankUpTerm::Load(const TableRow& c) {
     if (terms_.size() != TERM_NUM) c.Fail(2, u"a rank step needs exactly 4 conditions");
     if (termValues_.size() != TERM_NUM) c.Fail(3, u"a rank step needs exactly 4 condition values");
     for (size_t j = 0; j < terms_.size(); ++j)
-        if (terms_[j] == TERMTYPE_TENANT) c.NoteRef(3, static_cast<int32_t>(j), termValues_[j], u"tenantData.txt", false);
+        if (terms_[j] == TERMTYPE_TENANT)
+            c.NoteRef(3, static_cast<int32_t>(j), termValues_[j], u"tenantData.txt", false);
 }
 
 void RankUpTerm::NewGame() {
@@ -34,7 +44,9 @@ void RankUpTerm::NewGame() {
     if (Check(FLAG_INIT)) ChangeState(STATE_FINDED);
 }
 
-void RankUpTerm::ChangeState(int32_t state) { ChangeStateBy(state, NewRule::ZeroToOne, false); }
+void RankUpTerm::ChangeState(int32_t state) {
+    ChangeStateBy(state, NewRule::ZeroToOne, false);
+}
 
 bool RankUpTerm::ChRankUpTerm(int32_t rank) {
     const auto& rows = Rows(GameTables::Current().rankUpTerm_);
@@ -45,9 +57,10 @@ bool RankUpTerm::ChRankUpTerm(int32_t rank) {
     rankUpTerm_value.fill(0);
 
     const std::vector<StoreMachineInfo> machines = w.StoreMachines();
-    const auto tenantNum = static_cast<int32_t>(std::count_if(machines.begin(), machines.end(), [](const auto& m) {
-        return m.playHow == PLAYHOW_GAME || m.playHow == PLAYHOW_MEDAL || m.playHow == PLAYHOW_UFO;
-    }));
+    const auto tenantNum =
+        static_cast<int32_t>(std::count_if(machines.begin(), machines.end(), [](const auto& m) {
+            return m.playHow == PLAYHOW_GAME || m.playHow == PLAYHOW_MEDAL || m.playHow == PLAYHOW_UFO;
+        }));
     int32_t charaNum = 0, clerkNum = 0;
     for (const auto& g : Rows(GameTables::Current().guestData_)) {
         if (g->state_ != GuestData::STATE_FINDED) continue;
@@ -55,27 +68,51 @@ bool RankUpTerm::ChRankUpTerm(int32_t rank) {
         if (g->charaType_ == GuestData::CHARATYPE_CLERK) ++clerkNum;
     }
 
-    for (size_t j = 0; j < row.terms_.size() && j < TERM_NUM; ++j) {
-        const int32_t v = row.termValues_.at(j);
+    for (size_t j = 0; j < row.terms_.size() && j < row.termValues_.size() && j < TERM_NUM; ++j) {
+        const int32_t v = row.termValues_[j];
         int32_t measured = 0;
         bool met = false;
         switch (row.terms_[j]) {
             case TERMTYPE_TENANT:
-                met = std::any_of(machines.begin(), machines.end(), [v](const auto& m) { return m.facilityId == v; });
+                met = std::any_of(machines.begin(), machines.end(),
+                                  [v](const auto& m) { return m.facilityId == v; });
                 rankUpTerm_ch[j] = met;
                 continue;
-            case TERMTYPE_MONTHSELL: measured = w.MonthSellTop(); break;
-            case TERMTYPE_TENANTNUM: measured = tenantNum; break;
-            case TERMTYPE_CHARANUM: measured = charaNum; break;
-            case TERMTYPE_TOWNPOPULAR: measured = w.StorePopular(); break;
-            case TERMTYPE_ACTIVITYLV: measured = w.ActivityLevel(); break;
-            case TERMTYPE_TM_VICTORYNUM: measured = w.TournamentWins(); break;
-            case TERMTYPE_HSC_ACHIEVENUM: measured = w.HscAchieveNum(); break;
-            case TERMTYPE_GR_NUM: measured = w.GameRoomNum(); break;
-            case TERMTYPE_SPCORNER_NUM: measured = w.SpCornerKindNum(); break;
-            case TERMTYPE_DEVEL_NUM: measured = w.DevelopedNum(); break;
-            case TERMTYPE_CLERK_NUM: measured = clerkNum; break;
-            default: continue;
+            case TERMTYPE_MONTHSELL:
+                measured = w.MonthSellTop();
+                break;
+            case TERMTYPE_TENANTNUM:
+                measured = tenantNum;
+                break;
+            case TERMTYPE_CHARANUM:
+                measured = charaNum;
+                break;
+            case TERMTYPE_TOWNPOPULAR:
+                measured = w.StorePopular();
+                break;
+            case TERMTYPE_ACTIVITYLV:
+                measured = w.ActivityLevel();
+                break;
+            case TERMTYPE_TM_VICTORYNUM:
+                measured = w.TournamentWins();
+                break;
+            case TERMTYPE_HSC_ACHIEVENUM:
+                measured = w.HscAchieveNum();
+                break;
+            case TERMTYPE_GR_NUM:
+                measured = w.GameRoomNum();
+                break;
+            case TERMTYPE_SPCORNER_NUM:
+                measured = w.SpCornerKindNum();
+                break;
+            case TERMTYPE_DEVEL_NUM:
+                measured = w.DevelopedNum();
+                break;
+            case TERMTYPE_CLERK_NUM:
+                measured = clerkNum;
+                break;
+            default:
+                continue;
         }
         rankUpTerm_value[j] = measured;
         rankUpTerm_ch[j] = measured >= v;

@@ -26,8 +26,18 @@ public:
     /// Play kinds of the facilities that count as game machines (game play, medal, crane).
     static constexpr int32_t PLAYHOW_GAME = 0, PLAYHOW_MEDAL = 2, PLAYHOW_UFO = 4;
     static const std::array<std::array<tfw::String, 2>, TERMTYPE_MAX> TERM_NAME;
-    static constexpr std::array<std::array<int32_t, 2>, TERMTYPE_MAX> TERM_NUM_SEB = {{
-        {11, 9}, {11, 9}, {11, 9}, {11, 9}, {11, 9}, {11, 9}, {11, 9}, {11, 9}, {11, 9}, {11, 9}, {11, 9}, {11, 9}}};
+    static constexpr std::array<std::array<int32_t, 2>, TERMTYPE_MAX> TERM_NUM_SEB = {{{11, 9},
+                                                                                       {11, 9},
+                                                                                       {11, 9},
+                                                                                       {11, 9},
+                                                                                       {11, 9},
+                                                                                       {11, 9},
+                                                                                       {11, 9},
+                                                                                       {11, 9},
+                                                                                       {11, 9},
+                                                                                       {11, 9},
+                                                                                       {11, 9},
+                                                                                       {11, 9}}};
     static inline std::array<int32_t, TERMTYPE_MAX> TERM_VALUE{};
     /// The last check: condition j met, and its measured value. The next check overwrites them.
     static inline std::array<bool, TERM_NUM> rankUpTerm_ch{};

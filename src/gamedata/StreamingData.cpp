@@ -12,8 +12,8 @@ const String StreamingData::BANWORD_MESSAGE = "不可使用禁用词，请重试
 namespace {
 
 bool IsWhiteSpace(char16_t c) {
-    return c <= 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
-           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+    return c <= 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 bool IsBlank(const String& s) {
@@ -61,9 +61,13 @@ bool StreamingData::CheckIfHaveBanWord(const String& str) const {
     return false;
 }
 
-String StreamingData::BanWordFileName() { return ISForShenHe ? String("banwordstishen.txt") : String("banwords.txt"); }
+String StreamingData::BanWordFileName() {
+    return ISForShenHe ? String("banwordstishen.txt") : String("banwords.txt");
+}
 
-std::string StreamingData::StreamingAssetsPath() { return tfw::AssetReader::AssetFolder() + "/StreamingAssets"; }
+std::string StreamingData::StreamingAssetsPath() {
+    return tfw::AssetReader::AssetFolder() + "/StreamingAssets";
+}
 
 std::string StreamingData::BanWordLocation() {
     return "file:///" + StreamingAssetsPath() + "/" + BanWordFileName().ToUtf8();

@@ -34,27 +34,37 @@ void TMBonusData::NewGame() {
     if (Check(FLAG_INIT)) state_ = STATE_FINDED;
 }
 
-void TMBonusData::ChangeState(int32_t state) { ChangeStateBy(state, NewRule::ZeroToOne, false); }
+void TMBonusData::ChangeState(int32_t state) {
+    ChangeStateBy(state, NewRule::ZeroToOne, false);
+}
 
-void TMBonusData::Serialize(tfw::OutputStream& out) const { WriteProgress(out, false); }
+void TMBonusData::Serialize(tfw::OutputStream& out) const {
+    WriteProgress(out, false);
+}
 
-void TMBonusData::Deserialize(tfw::InputStream& in) { ReadProgress(in, false); }
+void TMBonusData::Deserialize(tfw::InputStream& in) {
+    ReadProgress(in, false);
+}
 
 bool TMBonusData::ChArchive() const {
     const GameTables& t = GameTables::Current();
     switch (term_type_) {
-        case TERMTYPE_00_WINNUM: return RowRef(t.actChara_, actChara_, "battleChara.txt").winNum_ >= term_value_;
-        case TERMTYPE_01_PERFECT: return RowRef(t.actChara_, actChara_, "battleChara.txt").isAchivePerfect_;
+        case TERMTYPE_00_WINNUM:
+            return RowRef(t.actChara_, actChara_, "battleChara.txt").winNum_ >= term_value_;
+        case TERMTYPE_01_PERFECT:
+            return RowRef(t.actChara_, actChara_, "battleChara.txt").isAchivePerfect_;
         case TERMTYPE_02_STRENGTH_S: {
             const auto& guests = Rows(t.guestData_);
             return std::any_of(guests.begin(), guests.end(), [this](const auto& g) {
                 return g->tmUseChara_ == actChara_ &&
-                       GuestData::GetTmCharaRankIndex(g->GetTmCharaEva()) == static_cast<int32_t>(GuestData::RANK_VALUE.size()) - 1;
+                       GuestData::GetTmCharaRankIndex(g->GetTmCharaEva()) ==
+                           static_cast<int32_t>(GuestData::RANK_VALUE.size()) - 1;
             });
         }
         case TERMTYPE_03_ALLWIN: {
             const auto& tms = Rows(t.tmData_);
-            return std::all_of(tms.begin(), tms.end(), [](const auto& tm) { return tm->tm_[TMData::TM_VICTORYNUM] > 0; });
+            return std::all_of(tms.begin(), tms.end(),
+                               [](const auto& tm) { return tm->tm_[TMData::TM_VICTORYNUM] > 0; });
         }
         case TERMTYPE_04_LASTBOSS: {
             const auto& tms = Rows(t.tmData_);
@@ -62,7 +72,8 @@ bool TMBonusData::ChArchive() const {
                 return tm->Check(TMData::FLAG_BACKBOSS) && tm->tm_[TMData::TM_VICTORYNUM] > 0;
             });
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -16,7 +16,8 @@ namespace game {
 
 using tfw::StreamUtil;
 
-const std::array<tfw::String, 5> TMData::SUBPRIZEINFOTYPE_NAME = {"専門ｺｰﾅｰ", "お客さん", "ゲーム機", "優勝ﾄﾛﾌｨｰ", "満足"};
+const std::array<tfw::String, 5> TMData::SUBPRIZEINFOTYPE_NAME = {"専門ｺｰﾅｰ", "お客さん", "ゲーム機",
+                                                                  "優勝ﾄﾛﾌｨｰ", "満足"};
 
 void TMData::Load(const TableRow& c) {
     c.Require(COLUMN_NUM);
@@ -50,7 +51,8 @@ void TMData::Load(const TableRow& c) {
     const size_t n = ntmPlayerName_.size();
     if (n == 0) c.Fail(10, u"a tournament needs at least one opponent");
     if (ntmGuestData_.size() != n || ntmLv_.size() != n || ntmChara_.size() != n)
-        c.Fail(-1, u"the opponents' names, guests, levels and characters (columns 10 to 13) differ in number");
+        c.Fail(-1,
+               u"the opponents' names, guests, levels and characters (columns 10 to 13) differ in number");
     for (const ScriptStatement& s : execsScript_prize_) {
         if (s.empty()) continue;
         if ((s[0] == SCR_GUEST_GF_HEART || s[0] == SCR_PRIZE_GAME) && s.size() < 2)
@@ -76,20 +78,30 @@ void TMData::NewGame() {
     }
 }
 
-void TMData::ChangeState(int32_t state) { ChangeStateBy(state, NewRule::LeavingZero); }
+void TMData::ChangeState(int32_t state) {
+    ChangeStateBy(state, NewRule::LeavingZero);
+}
 
 void TMData::Serialize(tfw::OutputStream& out) const {
     WriteProgress(out, false);
-    for (int32_t v : meter_) StreamUtil::WriteInt(out, v);
-    for (int32_t v : tm_) StreamUtil::WriteInt(out, v);
+    for (int32_t v : meter_)
+        StreamUtil::WriteInt(out, v);
+    for (int32_t v : tm_)
+        StreamUtil::WriteInt(out, v);
     WriteShortClamped(out, popular_);
 }
 
 void TMData::Deserialize(tfw::InputStream& in) {
     ReadProgress(in, false);
-    for (int32_t& v : meter_) v = StreamUtil::ReadInt(in);
-    for (int32_t& v : tm_) v = StreamUtil::ReadInt(in);
+    for (int32_t& v : meter_)
+        v = StreamUtil::ReadInt(in);
+    for (int32_t& v : tm_)
+        v = StreamUtil::ReadInt(in);
     popular_ = StreamUtil::ReadShort(in);
+}
+
+int32_t TMData::GetDispRank() const {
+    return dispRank_ >= 0 ? dispRank_ : GuestData::GetTmCharaRankIndex(GetTMLv(0, false));
 }
 
 int32_t TMData::GetTournamentVictoryHeart() const {
@@ -102,7 +114,9 @@ int32_t TMData::GetTournamentVictoryAddPopular() const {
     return std::max(Clamp(int64_t{addPopular_} * rate / 100, INT32_MIN, INT32_MAX), 1);
 }
 
-int32_t TMData::GetTournamentBossLv(int32_t lvIndex) const { return std::clamp(ElemAt(ntmLv_, lvIndex), 0, 1000); }
+int32_t TMData::GetTournamentBossLv(int32_t lvIndex) const {
+    return std::clamp(ElemAt(ntmLv_, lvIndex), 0, 1000);
+}
 
 int32_t TMData::GetTMLv(int32_t index, bool isDisp) const {
     const int64_t v = int64_t{ElemAt(ntmLv_, index)} + tm_[TM_LVUP_ADD_SUM];
@@ -110,7 +124,8 @@ int32_t TMData::GetTMLv(int32_t index, bool isDisp) const {
 }
 
 int32_t TMData::GetTMLvUpAddValue() const {
-    const int32_t base = Clamp(int64_t{ElemAt(ntmLv_, 0)} * (int64_t{tm_[TM_LVUPNUM]} * 2 + 10) / 100, 10, 40);
+    const int32_t base =
+        Clamp(int64_t{ElemAt(ntmLv_, 0)} * (int64_t{tm_[TM_LVUPNUM]} * 2 + 10) / 100, 10, 40);
     return std::max(base + GameUtil::Random(7) - 3, 5);
 }
 
@@ -124,10 +139,14 @@ bool TMData::IsEntryAble(const GuestData& guest) const {
         return std::find(entry_value_.begin(), entry_value_.end(), v) != entry_value_.end();
     };
     switch (entry_type_) {
-        case ENTRYTYPE_NONE: return true;
-        case ENTRYTYPE_GENERATION: return admits(guest.generation_);
-        case ENTRYTYPE_GENDER: return admits(guest.gender_);
-        default: return false;
+        case ENTRYTYPE_NONE:
+            return true;
+        case ENTRYTYPE_GENERATION:
+            return admits(guest.generation_);
+        case ENTRYTYPE_GENDER:
+            return admits(guest.gender_);
+        default:
+            return false;
     }
 }
 
@@ -142,7 +161,9 @@ const std::array<int32_t, TMData::SUBPRIZEINFOIDX_MAX>& TMData::GetSubPrizeInfo(
     auto& info = subPrizeInfo_;
     info[SUBPRIZEINFOIDX_TYPE] = -1;
     if (type_ == TYPE_ASSCOCIATION) {
-        info = {SUBPRIZEINFOTYPE_TROPHY, 3, ItemData::itemData_trophy_ ? ItemData::itemData_trophy_->id_ : -1, 0};
+        // Without a trophy item there is no trophy to show: the kind stays -1.
+        if (ItemData::itemData_trophy_)
+            info = {SUBPRIZEINFOTYPE_TROPHY, 3, ItemData::itemData_trophy_->id_, 0};
         return info;
     }
     if (prizeGuest_ != -1) {
@@ -161,7 +182,8 @@ const std::array<int32_t, TMData::SUBPRIZEINFOIDX_MAX>& TMData::GetSubPrizeInfo(
             break;
         }
         if (s[0] == SCR_PRIZE_GAME) {
-            info = {SUBPRIZEINFOTYPE_GAMEDATA, 6, RowRef(GameTables::Current().baseGameData_, arg(), "tenantData.txt").icon_, 0};
+            info = {SUBPRIZEINFOTYPE_GAMEDATA, 6,
+                    RowRef(GameTables::Current().baseGameData_, arg(), "tenantData.txt").icon_, 0};
             break;
         }
     }
@@ -172,7 +194,8 @@ int32_t TMData::GetExhibitionLv(int32_t level) {
     const RowList<TMData>& rows = Rows(GameTables::Current().tmData_);
     for (int32_t rank = 6; rank >= 0; --rank)
         for (const auto& tm : rows)
-            if (tm->type_ == TYPE_ASSCOCIATION && tm->dispRank_ == rank && !tm->ntmLv_.empty() && tm->ntmLv_[0] <= level)
+            if (tm->type_ == TYPE_ASSCOCIATION && tm->dispRank_ == rank && !tm->ntmLv_.empty() &&
+                tm->ntmLv_[0] <= level)
                 return rank;
     return 0;
 }
@@ -195,14 +218,16 @@ bool TMData::SetTmData(TMData& tm) {
     // No candidate means no opponent: the caller offers none rather than drawing from nothing.
     if (guests.empty() || charas.empty()) return false;
 
-    const GuestData& guest = *guests[static_cast<size_t>(GameUtil::Random(static_cast<int32_t>(guests.size())))];
+    const GuestData& guest =
+        *guests[static_cast<size_t>(GameUtil::Random(static_cast<int32_t>(guests.size())))];
     const auto& names = guest.tmExhibitionName_;
     const tfw::String name = names[static_cast<size_t>(GameUtil::Random(static_cast<int32_t>(names.size())))];
     tm.ntmPlayerName_ = {name};
     tm.ntmGuestData_ = {guest.id_};
     tm.ntmLv_ = {level};
     tm.dispRank_ = GetExhibitionLv(level);
-    const ActChara& chara = *charas[static_cast<size_t>(GameUtil::Random(static_cast<int32_t>(charas.size())))];
+    const ActChara& chara =
+        *charas[static_cast<size_t>(GameUtil::Random(static_cast<int32_t>(charas.size())))];
     tm.ntmChara_ = {chara.id_};
     return true;
 }

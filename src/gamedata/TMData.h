@@ -19,7 +19,8 @@ class GuestData;
 
 class TMData : public BaseData {
 public:
-    static constexpr int32_t TYPE_GENERAL = 0, TYPE_EXHIBITION = 1, TYPE_ASSCOCIATION = 2, TYPE_HUMANMATCH = 3;
+    static constexpr int32_t TYPE_GENERAL = 0, TYPE_EXHIBITION = 1, TYPE_ASSCOCIATION = 2,
+                             TYPE_HUMANMATCH = 3;
     static constexpr int32_t ENTRYTYPE_NONE = -1, ENTRYTYPE_GENERATION = 0, ENTRYTYPE_GENDER = 1;
     static constexpr int32_t FLAG_INIT = 1, FLAG_BACKBOSS = 2;
     static constexpr int32_t STATE_UNFINDED = 0, STATE_FINDED = 1, STATE_FINISH = 2;
@@ -28,18 +29,20 @@ public:
                              TM_PREPAREWEEK = 4, TM_TROPHY = 5, TM_REVENGENUM = 6, TM_LVUPNUM = 7,
                              TM_LVUP_ADD = 8, TM_LVUP_ADD_SUM = 9, TM_MAX = 10;
     static constexpr int32_t TMSTATE_ENTRY = 0, TMSTATE_PREPARE = 1;
-    static constexpr int32_t TROPHY_00_INIT = 0, TROPHY_01_NONE = 1, TROPHY_02_BRONZE = 2, TROPHY_03_SILVER = 3,
-                             TROPHY_04_GOLD = 4;
-    static constexpr int32_t SUBPRIZEINFOIDX_TYPE = 0, SUBPRIZEINFOIDX_ICONTYPE = 1, SUBPRIZEINFOIDX_ICONINDEX = 2,
-                             SUBPRIZEINFOIDX_VALUE = 3, SUBPRIZEINFOIDX_MAX = 4;
-    static constexpr int32_t SUBPRIZEINFOTYPE_SPCORNER = 0, SUBPRIZEINFOTYPE_GUEST = 1, SUBPRIZEINFOTYPE_GAMEDATA = 2,
-                             SUBPRIZEINFOTYPE_TROPHY = 3, SUBPRIZEINFOTYPE_HEART = 4;
+    static constexpr int32_t TROPHY_00_INIT = 0, TROPHY_01_NONE = 1, TROPHY_02_BRONZE = 2,
+                             TROPHY_03_SILVER = 3, TROPHY_04_GOLD = 4;
+    static constexpr int32_t SUBPRIZEINFOIDX_TYPE = 0, SUBPRIZEINFOIDX_ICONTYPE = 1,
+                             SUBPRIZEINFOIDX_ICONINDEX = 2, SUBPRIZEINFOIDX_VALUE = 3,
+                             SUBPRIZEINFOIDX_MAX = 4;
+    static constexpr int32_t SUBPRIZEINFOTYPE_SPCORNER = 0, SUBPRIZEINFOTYPE_GUEST = 1,
+                             SUBPRIZEINFOTYPE_GAMEDATA = 2, SUBPRIZEINFOTYPE_TROPHY = 3,
+                             SUBPRIZEINFOTYPE_HEART = 4;
     /// Script statements the side prize is read from.
     static constexpr int32_t SCR_GUEST_GF_HEART = 27, SCR_PRIZE_GAME = 36, SCR_PRIZE_SPCORNER = 37;
     static constexpr int32_t COLUMN_NUM = 26;
 
-    static constexpr std::array<std::array<int32_t, 2>, 8> TMVICTORY_HEARTDATA = {{
-        {10, 10}, {12, 12}, {13, 13}, {15, 15}, {16, 16}, {18, 18}, {20, 20}, {20, 20}}};
+    static constexpr std::array<std::array<int32_t, 2>, 8> TMVICTORY_HEARTDATA = {
+        {{10, 10}, {12, 12}, {13, 13}, {15, 15}, {16, 16}, {18, 18}, {20, 20}, {20, 20}}};
     static constexpr std::array<int32_t, 7> TMRET_RANKRATE = {50, 70, 90, 110, 130, 150, 170};
     static constexpr std::array<int32_t, 4> TM_MONTH = {3, 6, 9, 12};
     static const std::array<tfw::String, 5> SUBPRIZEINFOTYPE_NAME;
@@ -92,6 +95,9 @@ public:
     int32_t GetMemberNum() const { return static_cast<int32_t>(ntmPlayerName_.size()); }
     bool IsOneMatch() const { return GetMemberNum() == 1; }
     int32_t GetTournamentVictoryMoney() const { return prize_; }
+    /// The displayed rank: dispRank_, or for a negative one the battle rank of the first
+    /// opponent's level (plain, with its gains).
+    int32_t GetDispRank() const;
     int32_t GetTournamentVictoryHeart() const;
     int32_t GetTournamentVictoryAddPopular() const;
     int32_t GetTournamentBossLv() const { return GetTournamentBossLv(0); }

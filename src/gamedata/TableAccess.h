@@ -31,14 +31,16 @@ inline int32_t Clamp(int64_t v, int32_t lo, int32_t hi) {
     return static_cast<int32_t>(v < lo ? lo : v > hi ? hi : v);
 }
 /// A sum kept inside the 32-bit range instead of overflowing.
-inline int32_t SatAdd(int32_t a, int64_t b) { return Clamp(int64_t{a} + b, INT32_MIN, INT32_MAX); }
+inline int32_t SatAdd(int32_t a, int64_t b) {
+    return Clamp(int64_t{a} + b, INT32_MIN, INT32_MAX);
+}
 
 /// Checked element access with the framework's index error.
 template <class V>
 decltype(auto) ElemAt(V& v, int32_t i) {
     if (i < 0 || static_cast<size_t>(i) >= v.size())
-        throw tfw::IndexOutOfRangeException(
-            tfw::String::FromUtf8("index " + std::to_string(i) + " outside " + std::to_string(v.size()) + " entries"));
+        throw tfw::IndexOutOfRangeException(tfw::String::FromUtf8("index " + std::to_string(i) + " outside " +
+                                                                  std::to_string(v.size()) + " entries"));
     return (v[static_cast<size_t>(i)]);
 }
 

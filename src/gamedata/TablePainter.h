@@ -32,23 +32,29 @@ public:
     virtual int32_t FontSize(tfw::ui::Graphics& g) = 0;
     virtual void SetFontSize(tfw::ui::Graphics& g, int32_t size) = 0;
     /// A text in the window's black at (x, y) placed by the anchor.
-    virtual void DrawText(tfw::ui::Graphics& g, const tfw::String& text, int32_t x, int32_t y, int32_t anchor) = 0;
+    virtual void DrawText(tfw::ui::Graphics& g, const tfw::String& text, int32_t x, int32_t y,
+                          int32_t anchor) = 0;
     /// A marked-up text ("<co=RRGGBB>...</co>") in the window's black placed by the anchor.
-    virtual void DrawMarkedText(tfw::ui::Graphics& g, const tfw::String& text, int32_t x, int32_t y, int32_t anchor) = 0;
+    virtual void DrawMarkedText(tfw::ui::Graphics& g, const tfw::String& text, int32_t x, int32_t y,
+                                int32_t anchor) = 0;
     /// Icon `index` of icon family `mode` at (x, y).
     virtual void DrawIcon(tfw::ui::Graphics& g, int32_t mode, int32_t index, int32_t x, int32_t y) = 0;
     /// A common image at (x, y).
     virtual void DrawCommonImage(tfw::ui::Graphics& g, int32_t image, int32_t x, int32_t y) = 0;
     /// Frame `frame` of a common sprite set drawn from a common image at (x, y).
-    virtual void DrawCommonSeb(tfw::ui::Graphics& g, int32_t seb, int32_t image, int32_t frame, int32_t x, int32_t y) = 0;
+    virtual void DrawCommonSeb(tfw::ui::Graphics& g, int32_t seb, int32_t image, int32_t frame, int32_t x,
+                               int32_t y) = 0;
     /// The 4-digit counter in a number style.
     virtual void DrawCount4(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t value, int32_t style) = 0;
     /// A plus sign and the value's digits in a number style, placed by the anchor.
-    virtual void DrawPlusValue(tfw::ui::Graphics& g, int32_t x, int32_t y, int64_t value, int32_t style, int32_t anchor) = 0;
+    virtual void DrawPlusValue(tfw::ui::Graphics& g, int32_t x, int32_t y, int64_t value, int32_t style,
+                               int32_t anchor) = 0;
     /// A money gain (plus sign, grouped digits, money mark) placed by the anchor.
-    virtual void DrawPlusMoney(tfw::ui::Graphics& g, int32_t x, int32_t y, int64_t value, int32_t style, int32_t anchor) = 0;
+    virtual void DrawPlusMoney(tfw::ui::Graphics& g, int32_t x, int32_t y, int64_t value, int32_t style,
+                               int32_t anchor) = 0;
     /// A row of `count` plus marks of a mark set.
-    virtual void DrawPlus(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t count, int32_t set, int32_t anchor) = 0;
+    virtual void DrawPlus(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t count, int32_t set,
+                          int32_t anchor) = 0;
 
     /// The painter bound now, or null.
     static TablePainter* Current() noexcept { return Slot(); }

@@ -10,8 +10,8 @@ namespace tables_test {
 namespace {
 
 tfw::String ActivityLine(int id, const std::map<int, std::string>& set = {}) {
-    return Line({std::to_string(id), "activity", "0", "500", "50", "1", "10", "2", "3", "5", "0", "0", "1", "-1", "",
-                 "explain", "0"},
+    return Line({std::to_string(id), "activity", "0", "500", "50", "1", "10", "2", "3", "5", "0", "0", "1",
+                 "-1", "", "explain", "0"},
                 set);
 }
 
@@ -25,8 +25,8 @@ TEST_F(ActivityItemTest, ActivityMeterLevels) {
     struct Case {
         int32_t level, points, outLevel, outPoints;
     };
-    for (Case c : {Case{0, 22, 0, 22}, Case{0, 23, 1, 0}, Case{0, 63, 2, 0}, Case{98, 447, 98, 447}, Case{98, 448, 99, 0},
-                   Case{99, 10000, 99, 10000}, Case{25, 900, 27, 4}}) {
+    for (Case c : {Case{0, 22, 0, 22}, Case{0, 23, 1, 0}, Case{0, 63, 2, 0}, Case{98, 447, 98, 447},
+                   Case{98, 448, 99, 0}, Case{99, 10000, 99, 10000}, Case{25, 900, 27, 4}}) {
         const auto& out = ActivityData::UpdateMeterValue(c.level, c.points);
         EXPECT_EQ(out[0], c.outLevel) << c.level << "/" << c.points;
         EXPECT_EQ(out[1], c.outPoints) << c.level << "/" << c.points;
@@ -68,8 +68,8 @@ TEST_F(ActivityItemTest, ActivityCostsAndPreparation) {
     struct Kind {
         int32_t effect, status, icon;
     };
-    for (Kind c : {Kind{1, 6, 0}, Kind{2, 0, 2}, Kind{3, 2, 0}, Kind{4, 3, 0}, Kind{7, 0, 3}, Kind{8, 0, 4}, Kind{9, 1, 1},
-                   Kind{0, 0, 0}}) {
+    for (Kind c : {Kind{1, 6, 0}, Kind{2, 0, 2}, Kind{3, 2, 0}, Kind{4, 3, 0}, Kind{7, 0, 3}, Kind{8, 0, 4},
+                   Kind{9, 1, 1}, Kind{0, 0, 0}}) {
         ad.effect_[0] = c.effect;
         EXPECT_EQ(ad.GetIconStatusIndex(), c.status) << c.effect;
         EXPECT_EQ(ad.GetDrawIconIndex(), c.icon) << c.effect;
@@ -90,7 +90,8 @@ TEST_F(ActivityItemTest, VacationBonusKinds) {
     EXPECT_EQ(g.addParam_[GuestData::PARAM_LUCK], 7);
     ActivityData::AddBonusValue(ActivityData::VAEFF_GUEST_GFRIEND, 12, &g, nullptr, {});
     EXPECT_EQ(g.addGoodFriendPoint_, 12);
-    for (int32_t kind : {8, 12}) ActivityData::AddBonusValue(kind, 3, &g, nullptr, {});
+    for (int32_t kind : {8, 12})
+        ActivityData::AddBonusValue(kind, 3, &g, nullptr, {});
     ActivityData::AddBonusValue(9, 4, &g, nullptr, {});
     ActivityData::AddBonusValue(10, 5, &g, nullptr, {});
     ActivityData::AddBonusValue(11, 6, &g, nullptr, {});
@@ -106,8 +107,10 @@ TEST_F(ActivityItemTest, VacationBonusKinds) {
 }
 
 TEST_F(ActivityItemTest, ActivityRecordKeepsTheDiscoveryOrder) {
-    activities = Make<ActivityData>("activityPlan.txt", {ActivityLine(0, {{14, "2&0"}, {16, "1"}}), ActivityLine(1)});
-    for (auto& a : activities) a->NewGame();
+    activities =
+        Make<ActivityData>("activityPlan.txt", {ActivityLine(0, {{14, "2&0"}, {16, "1"}}), ActivityLine(1)});
+    for (auto& a : activities)
+        a->NewGame();
     ActivityData& a = *activities[0];
     EXPECT_EQ(a.state_, 1);
     EXPECT_FALSE(a.new_);
@@ -120,9 +123,11 @@ TEST_F(ActivityItemTest, ActivityRecordKeepsTheDiscoveryOrder) {
     a.ChangeActState(ActivityData::ACTSTATE_PRIPARE);
     a.actStateCnt_ = 0x0102;
     a.isAct_ = true;
-    EXPECT_EQ(Record(a), (std::vector<uint8_t>{0, 1, 0, 0, 0, 0, 0, 0, 2, 0, 0, 1, 2, 0, 0, 1, 0, 2, 0, 2, 0, 0}));
+    EXPECT_EQ(Record(a),
+              (std::vector<uint8_t>{0, 1, 0, 0, 0, 0, 0, 0, 2, 0, 0, 1, 2, 0, 0, 1, 0, 2, 0, 2, 0, 0}));
     const tfw::ByteArray block = SerializeRows(activities);
-    for (auto& row : activities) row->NewGame();
+    for (auto& row : activities)
+        row->NewGame();
     DeserializeRows(activities, block.Span(), u"activityPlan.txt");
     EXPECT_EQ(a.GetItemList_, (std::vector<ItemData*>{&I(2), &I(0)}));
     EXPECT_EQ(a.actState_, ActivityData::ACTSTATE_PRIPARE);
@@ -170,7 +175,8 @@ TEST_F(ActivityItemTest, ItemStockPricesAndRestock) {
     struct Mark {
         int32_t raise, marks;
     };
-    for (Mark c : {Mark{0, 0}, Mark{1, 1}, Mark{4, 1}, Mark{5, 2}, Mark{9, 2}, Mark{10, 3}, Mark{12, 3}, Mark{-2, 0}})
+    for (Mark c :
+         {Mark{0, 0}, Mark{1, 1}, Mark{4, 1}, Mark{5, 2}, Mark{9, 2}, Mark{10, 3}, Mark{12, 3}, Mark{-2, 0}})
         EXPECT_EQ(ItemData::PlusMarkNum(c.raise), c.marks) << c.raise;
     struct Icon {
         int32_t icon, kind;
@@ -182,9 +188,12 @@ TEST_F(ActivityItemTest, ItemStockPricesAndRestock) {
 }
 
 TEST_F(ActivityItemTest, ShopListBuyOnceItemsAndTheirUnlocks) {
-    items = Make<ItemData>("item.txt", {ItemLine(0), ItemLine(1, {{8, "1"}, {9, "5,1"}}), ItemLine(2, {{26, "4"}, {2, "6"}, {3, "6"}}),
-                                        ItemLine(3, {{26, "4"}, {2, "7"}, {4, "3"}, {6, "1"}}), ItemLine(4, {{9, "5,1"}})});
-    for (auto& i : items) i->NewGame();
+    items = Make<ItemData>(
+        "item.txt",
+        {ItemLine(0), ItemLine(1, {{8, "1"}, {9, "5,1"}}), ItemLine(2, {{26, "4"}, {2, "6"}, {3, "6"}}),
+         ItemLine(3, {{26, "4"}, {2, "7"}, {4, "3"}, {6, "1"}}), ItemLine(4, {{9, "5,1"}})});
+    for (auto& i : items)
+        i->NewGame();
     // Item 3 is known from the start and buy-once: bought at once, its corner opened.
     EXPECT_EQ(I(3).state_, 2);
     EXPECT_FALSE(I(3).new_);
@@ -193,7 +202,8 @@ TEST_F(ActivityItemTest, ShopListBuyOnceItemsAndTheirUnlocks) {
 
     auto ids = [](const std::vector<ItemData*>& v) {
         std::vector<int32_t> out;
-        for (auto* i : v) out.push_back(i->id_);
+        for (auto* i : v)
+            out.push_back(i->id_);
         return out;
     };
     // Empty term scripts hold; item 1 by rank once the store reaches it; item 4's script fails.
@@ -202,7 +212,8 @@ TEST_F(ActivityItemTest, ShopListBuyOnceItemsAndTheirUnlocks) {
     EXPECT_TRUE(ItemData::IsExistShopItemNew());
     world.nowRank = 1;
     EXPECT_EQ(ids(ItemData::GetShopItemList()), (std::vector<int32_t>{0, 1, 2}));
-    for (auto& i : items) i->new_ = false;
+    for (auto& i : items)
+        i->new_ = false;
     EXPECT_FALSE(ItemData::IsExistShopItemNew());
 
     // Buying the uniform (icon 6): bit (6 + 28) mod 32 = 2; it leaves the shop list.
@@ -213,13 +224,14 @@ TEST_F(ActivityItemTest, ShopListBuyOnceItemsAndTheirUnlocks) {
 }
 
 TEST_F(ActivityItemTest, ItemRecordAndStartingLists) {
-    items = Make<ItemData>("item.txt", {ItemLine(0, {{26, "2"}}), ItemLine(1, {{26, "2"}, {2, "2"}}), ItemLine(2, {{26, "8"}}),
-                                        ItemLine(3, {{7, "12"}, {26, "9"}})});
+    items = Make<ItemData>("item.txt", {ItemLine(0, {{26, "2"}}), ItemLine(1, {{26, "2"}, {2, "2"}}),
+                                        ItemLine(2, {{26, "8"}}), ItemLine(3, {{7, "12"}, {26, "9"}})});
     ItemData::Setting();
     EXPECT_EQ(ItemData::ufoInitList, std::vector<ItemData*>{&I(0)});
     EXPECT_EQ(ItemData::ufoSweetInitList, std::vector<ItemData*>{&I(1)});
     EXPECT_EQ(ItemData::itemData_trophy_, &I(2));
-    for (auto& i : items) i->NewGame();
+    for (auto& i : items)
+        i->NewGame();
     EXPECT_EQ(I(3).haveNum_, 12);
     EXPECT_EQ(I(3).state_, 1);
     I(3).haveNum_ = 0x0203;
@@ -227,7 +239,8 @@ TEST_F(ActivityItemTest, ItemRecordAndStartingLists) {
     EXPECT_EQ(Record(I(3)), (std::vector<uint8_t>{0, 1, 0, 0, 0, 2, 3, 1, 1}));
     const tfw::ByteArray block = SerializeRows(items);
     EXPECT_EQ(block.Size(), 36);
-    for (auto& i : items) i->NewGame();
+    for (auto& i : items)
+        i->NewGame();
     DeserializeRows(items, block.Span(), u"item.txt");
     EXPECT_EQ(I(3).haveNum_, 0x0203);
     EXPECT_THROW(Make<ItemData>("item.txt", {ItemLine(0, {{7, "1000"}})}), TableException);

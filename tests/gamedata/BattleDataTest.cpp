@@ -11,8 +11,27 @@ namespace {
 
 tfw::String ActLine(int id, int chara, int actId, int animeId, int flag, const std::string& frames = "0&1&2",
                     const std::string& times = "4&8&12") {
-    return Line({std::to_string(id), "act", std::to_string(chara), std::to_string(actId), std::to_string(animeId), frames,
-                 times, "0", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0", std::to_string(flag)},
+    return Line({std::to_string(id),
+                 "act",
+                 std::to_string(chara),
+                 std::to_string(actId),
+                 std::to_string(animeId),
+                 frames,
+                 times,
+                 "0",
+                 "0",
+                 "0",
+                 "0",
+                 "1",
+                 "0",
+                 "0",
+                 "0",
+                 "0",
+                 "0",
+                 "0",
+                 "0",
+                 "0",
+                 std::to_string(flag)},
                 {});
 }
 
@@ -20,13 +39,15 @@ class BattleDataTest : public TablesTest {
 protected:
     BattleDataTest() {
         charas = Make<ActChara>("battleChara.txt", {CharaLine(0, {{13, "1"}}), CharaLine(1), CharaLine(2)});
-        attacks = Make<AttackData>("attackData.txt",
-                                   {Line({"0", "punch", "2", "3", "1", "40", "-5", "0", "20", "10", "1", "2", "1"}, {})});
+        attacks = Make<AttackData>(
+            "attackData.txt",
+            {Line({"0", "punch", "2", "3", "1", "40", "-5", "0", "20", "10", "1", "2", "1"}, {})});
         // Action 10 exists only as a shared hit reaction; action 20's first row is character
         // 1's own; character 0 has its own 20 further down; action 30 is character 2's alone.
-        acts = Make<ActData>("battleData.txt", {ActLine(0, 1, 20, 200, 0), ActLine(1, 0, 10, 100, ActData::FLAG_YARARE),
-                                                ActLine(2, 0, 20, 201, ActData::FLAG_ATKGUARD_MOVEDATA),
-                                                ActLine(3, 2, 30, 300, 0)});
+        acts = Make<ActData>(
+            "battleData.txt",
+            {ActLine(0, 1, 20, 200, 0), ActLine(1, 0, 10, 100, ActData::FLAG_YARARE),
+             ActLine(2, 0, 20, 201, ActData::FLAG_ATKGUARD_MOVEDATA), ActLine(3, 2, 30, 300, 0)});
     }
 };
 
@@ -35,8 +56,8 @@ TEST_F(BattleDataTest, SharedAndOwnActionLookUps) {
         int32_t chara, actId;
         int32_t row;  // -1: no action
     };
-    for (Case c : {Case{0, 10, 1}, Case{1, 10, 1}, Case{2, 10, 1}, Case{0, 20, 2}, Case{1, 20, 0}, Case{2, 20, -1},
-                   Case{0, 30, -1}, Case{2, 30, 3}, Case{0, 99, -1}, Case{7, 20, -1}}) {
+    for (Case c : {Case{0, 10, 1}, Case{1, 10, 1}, Case{2, 10, 1}, Case{0, 20, 2}, Case{1, 20, 0},
+                   Case{2, 20, -1}, Case{0, 30, -1}, Case{2, 30, 3}, Case{0, 99, -1}, Case{7, 20, -1}}) {
         ActData* a = ActData::GetActData(c.chara, c.actId);
         EXPECT_EQ(a ? a->id_ : -1, c.row) << c.chara << "/" << c.actId;
     }
@@ -55,12 +76,14 @@ TEST_F(BattleDataTest, AnimationFrameAtATime) {
     struct Case {
         int32_t time, frame;
     };
-    for (Case c : {Case{0, 0}, Case{3, 0}, Case{4, 1}, Case{5, 1}, Case{11, 2}, Case{12, 0}, Case{13, 0}, Case{17, 1}})
+    for (Case c :
+         {Case{0, 0}, Case{3, 0}, Case{4, 1}, Case{5, 1}, Case{11, 2}, Case{12, 0}, Case{13, 0}, Case{17, 1}})
         EXPECT_EQ(a.GetFrameAt(c.time), c.frame) << c.time;
 }
 
 TEST_F(BattleDataTest, CharacterProgressAndItsRecord) {
-    for (auto& c : charas) c->NewGame();
+    for (auto& c : charas)
+        c->NewGame();
     EXPECT_EQ(charas[0]->state_, 1);
     EXPECT_FALSE(charas[0]->new_);
     EXPECT_EQ(charas[1]->state_, 0);
@@ -70,7 +93,8 @@ TEST_F(BattleDataTest, CharacterProgressAndItsRecord) {
     charas[1]->isAchivePerfect_ = true;
     EXPECT_EQ(Record(*charas[1]), (std::vector<uint8_t>{0, 2, 1, 1, 2, 3, 4, 1}));
     const tfw::ByteArray block = SerializeRows(charas);
-    for (auto& c : charas) c->NewGame();
+    for (auto& c : charas)
+        c->NewGame();
     DeserializeRows(charas, block.Span(), u"battleChara.txt");
     EXPECT_EQ(charas[1]->winNum_, 0x01020304);
     EXPECT_EQ(SerializeRows(charas).Span().size(), 24u);

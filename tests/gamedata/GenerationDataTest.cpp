@@ -65,8 +65,10 @@ TEST_F(GenerationDataTest, SaveKeepsTheEventCountOnly) {
     Gen(0).eventOccurIndex_ = 3;
     Gen(1).eventOccurIndex_ = 0;
     const tfw::ByteArray block = SerializeRows(generations);
-    EXPECT_EQ(std::vector<uint8_t>(block.Span().begin(), block.Span().end()), (std::vector<uint8_t>{0, 3, 0, 0}));
-    for (auto& g : generations) g->NewGame();
+    EXPECT_EQ(std::vector<uint8_t>(block.Span().begin(), block.Span().end()),
+              (std::vector<uint8_t>{0, 3, 0, 0}));
+    for (auto& g : generations)
+        g->NewGame();
     DeserializeRows(generations, block.Span(), u"generationData.txt");
     EXPECT_EQ(Gen(0).eventOccurIndex_, 3);
     world.storePopular[2] = 399;
@@ -81,8 +83,10 @@ TEST_F(GenerationDataTest, SaveKeepsTheEventCountOnly) {
 
 TEST_F(GenerationDataTest, MoreGroupsThanTheStoreKeepsAreRefused) {
     std::vector<tfw::String> lines;
-    for (int i = 0; i < 7; ++i) lines.push_back(GenerationLine(i, "1&1&1&1&1&1&1"));
-    EXPECT_THROW(GenerationData::CheckTable(Make<GenerationData>("generationData.txt", lines)), TableException);
+    for (int i = 0; i < 7; ++i)
+        lines.push_back(GenerationLine(i, "1&1&1&1&1&1&1"));
+    EXPECT_THROW(GenerationData::CheckTable(Make<GenerationData>("generationData.txt", lines)),
+                 TableException);
     lines.pop_back();
     EXPECT_NO_THROW(GenerationData::CheckTable(Make<GenerationData>("generationData.txt", lines)));
 }

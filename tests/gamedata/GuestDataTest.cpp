@@ -22,7 +22,8 @@ TEST_F(GuestDataTest, LevelExperienceAndStrengthTables) {
     struct Case {
         int32_t level, need;
     };
-    for (Case c : {Case{-1, 0}, Case{0, 0}, Case{1, 12}, Case{2, 25}, Case{25, 1980}, Case{30, 1980}, Case{99, 1980}})
+    for (Case c :
+         {Case{-1, 0}, Case{0, 0}, Case{1, 12}, Case{2, 25}, Case{25, 1980}, Case{30, 1980}, Case{99, 1980}})
         EXPECT_EQ(GuestData::GetNextLvUpExp(c.level), c.need) << c.level;
 
     // Strength over the two easing segments: 999 just below 3,000, a jump to 1,150 at it.
@@ -41,7 +42,8 @@ TEST_F(GuestDataTest, LevelExperienceAndStrengthTables) {
     struct Rank {
         int32_t strength, rank;
     };
-    for (Rank c : {Rank{-5, 0}, Rank{99, 0}, Rank{100, 1}, Rank{699, 3}, Rank{1599, 5}, Rank{1600, 6}, Rank{5000, 6}})
+    for (Rank c :
+         {Rank{-5, 0}, Rank{99, 0}, Rank{100, 1}, Rank{699, 3}, Rank{1599, 5}, Rank{1600, 6}, Rank{5000, 6}})
         EXPECT_EQ(GuestData::GetTmCharaRankIndex(c.strength), c.rank) << c.strength;
     EXPECT_EQ(GuestData::RANK_STR[5], "A");
 }
@@ -144,20 +146,24 @@ TEST_F(GuestDataTest, Friendship) {
     struct Money {
         int32_t kind, value, result;
     };
-    for (Money c : {Money{0, 0, 20}, Money{1, 1, 10}, Money{1, 4, 20}, Money{1, 9, 30}, Money{2, 0, 10}, Money{3, 0, 0}})
-        EXPECT_EQ(GuestData::GetGoodFriendBonusUpMoney(c.kind, c.value), c.result) << c.kind << "/" << c.value;
+    for (Money c : {Money{0, 0, 20}, Money{1, 1, 10}, Money{1, 4, 20}, Money{1, 9, 30}, Money{2, 0, 10},
+                    Money{3, 0, 0}})
+        EXPECT_EQ(GuestData::GetGoodFriendBonusUpMoney(c.kind, c.value), c.result)
+            << c.kind << "/" << c.value;
 }
 
 TEST_F(GuestDataTest, RecruitmentIsRepeatableForASeed) {
     for (int i = 3; i < 9; ++i)
-        guests.emplace_back(std::make_unique<GuestData>(GuestLine(i, {{7, "1"}, {31, std::to_string(i % 3)}})));
+        guests.emplace_back(
+            std::make_unique<GuestData>(GuestLine(i, {{7, "1"}, {31, std::to_string(i % 3)}})));
     world.nowRank = 1;
     world.clerksInStore = {3};
     // Clerks 0 (rank 0), 4 (1), 6 (0), 7 (1) qualify; 3 works in the store, 5 and 8 need rank 2.
     EXPECT_EQ(GuestData::GetEmployClerkNum(), 4);
     auto ids = [](const std::vector<GuestData*>& v) {
         std::vector<int32_t> out;
-        for (auto* g : v) out.push_back(g->id_);
+        for (auto* g : v)
+            out.push_back(g->id_);
         return out;
     };
     world.Seed(5);
@@ -186,7 +192,14 @@ TEST_F(GuestDataTest, RecruitmentIsRepeatableForASeed) {
 
 TEST_F(GuestDataTest, NewGameFindsFlaggedRowsAndGivesClerksBattleExperience) {
     guests.emplace_back(std::make_unique<GuestData>(GuestLine(3, {{7, "1"}, {34, "9"}, {26, "1"}})));
-    for (auto& g : guests) g->NewGame();
+    GameUtil::SetSeed(8);
+    for (auto& g : guests)
+        g->NewGame();
+    const int32_t drawn = G(3).battleExp_;
+    GameUtil::SetSeed(8);
+    for (auto& g : guests)
+        g->NewGame();
+    EXPECT_EQ(G(3).battleExp_, drawn);
     // Hero 0 is a clerk: 4. Clerk 3 draws 2 + 0..2 from the shared stream.
     EXPECT_EQ(G(0).battleExp_, 4);
     EXPECT_EQ(G(1).battleExp_, 0);
@@ -229,7 +242,8 @@ TEST_F(GuestDataTest, BattleRankPopupsOncePerRank) {
 }
 
 TEST_F(GuestDataTest, SaveRecordRoundTripsByteForByte) {
-    for (auto& g : guests) g->NewGame();
+    for (auto& g : guests)
+        g->NewGame();
     GuestData& g = G(2);
     g.haveItem_ = -1;
     g.goodFriend_ = {5, -7, 9};
@@ -242,7 +256,8 @@ TEST_F(GuestDataTest, SaveRecordRoundTripsByteForByte) {
     // name (null: 4) + 5 shorts + flag + state, count, new + favour (2+12) + friends (2+12)
     // + wins (2+3) + level + exp + 2 shorts + 8 shorts + heart + 2 ints + 6 shorts + medals
     // + prizes (2+3) + uniform + 2 ints + bool + 2 ints + int.
-    EXPECT_EQ(bytes.size(), 4u + 10 + 4 + 7 + 14 + 14 + 5 + 2 + 32 + 4 + 16 + 2 + 8 + 12 + 28 + 5 + 2 + 8 + 1 + 8 + 4);
+    EXPECT_EQ(bytes.size(),
+              4u + 10 + 4 + 7 + 14 + 14 + 5 + 2 + 32 + 4 + 16 + 2 + 8 + 12 + 28 + 5 + 2 + 8 + 1 + 8 + 4);
     GuestData copy = *guests[0];
     tfw::ByteArrayInputStream in{std::span<const uint8_t>(bytes)};
     copy.Deserialize(in);
@@ -261,7 +276,8 @@ TEST_F(GuestDataTest, SaveRecordRoundTripsByteForByte) {
 }
 
 TEST_F(GuestDataTest, LoadFitsSavedArraysToTheCurrentTables) {
-    for (auto& g : guests) g->NewGame();
+    for (auto& g : guests)
+        g->NewGame();
     const tfw::ByteArray block = SerializeRows(guests);
     guests.emplace_back(std::make_unique<GuestData>(GuestLine(3)));
     guests.back()->NewGame();
@@ -286,7 +302,8 @@ TEST_F(GuestDataTest, LoadFitsSavedArraysToTheCurrentTables) {
 
 TEST_F(GuestDataTest, ContentThatWouldCrashLaterIsRefusedAtLoad) {
     TableReferences refs;
-    auto rows = LoadTable<GuestData>(u"guestData.txt", {GuestLine(0, {{34, "16"}, {6, "2"}}), GuestLine(1, {{34, "32"}})}, &refs);
+    auto rows = LoadTable<GuestData>(
+        u"guestData.txt", {GuestLine(0, {{34, "16"}, {6, "2"}}), GuestLine(1, {{34, "32"}})}, &refs);
     try {
         refs.Check(std::map<String, int32_t>{{u"generationData.txt", 2}, {u"battleChara.txt", 2}});
         FAIL() << "age group 2 of 2 passed";
@@ -297,14 +314,17 @@ TEST_F(GuestDataTest, ContentThatWouldCrashLaterIsRefusedAtLoad) {
     auto charaRows = LoadTable<GuestData>(u"guestData.txt", {GuestLine(0, {{26, "5"}})}, &refs);
     refs.Clear();
     LoadTable<GuestData>(u"guestData.txt", {GuestLine(0, {{26, "5"}})}, &refs);
-    EXPECT_THROW(refs.Check(std::map<String, int32_t>{{u"generationData.txt", 2}, {u"battleChara.txt", 2}}), TableException);
+    EXPECT_THROW(refs.Check(std::map<String, int32_t>{{u"generationData.txt", 2}, {u"battleChara.txt", 2}}),
+                 TableException);
 
     EXPECT_NO_THROW(GuestData::CheckTable(rows));
     rows.pop_back();
     EXPECT_THROW(GuestData::CheckTable(rows), TableException);
-    EXPECT_THROW(LoadTable<GuestData>(u"guestData.txt", {GuestLine(0, {{19, "1&2&3"}})}, nullptr), TableException);
+    EXPECT_THROW(LoadTable<GuestData>(u"guestData.txt", {GuestLine(0, {{19, "1&2&3"}})}, nullptr),
+                 TableException);
 
-    auto gens = LoadTable<GenerationData>(u"generationData.txt", {GenerationLine(0, "100&90"), GenerationLine(1, "100")}, nullptr);
+    auto gens = LoadTable<GenerationData>(u"generationData.txt",
+                                          {GenerationLine(0, "100&90"), GenerationLine(1, "100")}, nullptr);
     try {
         GenerationData::CheckTable(gens);
         FAIL() << "a short friendship-rate list passed";

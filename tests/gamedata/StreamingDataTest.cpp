@@ -31,14 +31,16 @@ protected:
         data.SetSliceBytesForTest(slice);
         auto loader = data.LoadBanWordData();
         int frames = 1;
-        while (loader->Step()) ++frames;
+        while (loader->Step())
+            ++frames;
         EXPECT_FALSE(loader->Step());
         return frames;
     }
 
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                                 ("banwords-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() /
+        ("banwords-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(StreamingDataTest, WordsMatchAsSubstringsOfTheName) {
@@ -51,10 +53,11 @@ TEST_F(StreamingDataTest, WordsMatchAsSubstringsOfTheName) {
     const std::string lead = kSep + kSep + "abc";
     const std::string spaced = " x" + kSep + "  " + kSep + "\n";
     const Case cases[] = {
-        {abcdef.c_str(), "xxabcxx", true},     {abcdef.c_str(), "def", true},   {abcdef.c_str(), "ab", false},
-        {abcdef.c_str(), "ABC", false},        {lead.c_str(), "abc", true},     {lead.c_str(), "anything", false},
-        {spaced.c_str(), "a x", true},         {spaced.c_str(), "x", false},    {spaced.c_str(), "a  b\n", false},
-        {"", "abc", false},
+        {abcdef.c_str(), "xxabcxx", true}, {abcdef.c_str(), "def", true},
+        {abcdef.c_str(), "ab", false},     {abcdef.c_str(), "ABC", false},
+        {lead.c_str(), "abc", true},       {lead.c_str(), "anything", false},
+        {spaced.c_str(), "a x", true},     {spaced.c_str(), "x", false},
+        {spaced.c_str(), "a  b\n", false}, {"", "abc", false},
     };
     for (const Case& c : cases) {
         StreamingData data;

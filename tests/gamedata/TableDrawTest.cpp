@@ -41,20 +41,27 @@ public:
     void DrawCommonImage(tfw::ui::Graphics&, int32_t image, int32_t x, int32_t y) override {
         Add("image " + std::to_string(image) + " " + At(x, y));
     }
-    void DrawCommonSeb(tfw::ui::Graphics&, int32_t seb, int32_t image, int32_t frame, int32_t x, int32_t y) override {
-        Add("seb " + std::to_string(seb) + "/" + std::to_string(image) + " frame " + std::to_string(frame) + " " + At(x, y));
+    void DrawCommonSeb(tfw::ui::Graphics&, int32_t seb, int32_t image, int32_t frame, int32_t x,
+                       int32_t y) override {
+        Add("seb " + std::to_string(seb) + "/" + std::to_string(image) + " frame " + std::to_string(frame) +
+            " " + At(x, y));
     }
     void DrawCount4(tfw::ui::Graphics&, int32_t x, int32_t y, int32_t v, int32_t style) override {
         Add("count " + std::to_string(v) + " style " + std::to_string(style) + " " + At(x, y));
     }
-    void DrawPlusValue(tfw::ui::Graphics&, int32_t x, int32_t y, int64_t v, int32_t style, int32_t a) override {
-        Add("plus " + std::to_string(v) + " style " + std::to_string(style) + " " + At(x, y) + " a" + std::to_string(a));
+    void DrawPlusValue(tfw::ui::Graphics&, int32_t x, int32_t y, int64_t v, int32_t style,
+                       int32_t a) override {
+        Add("plus " + std::to_string(v) + " style " + std::to_string(style) + " " + At(x, y) + " a" +
+            std::to_string(a));
     }
-    void DrawPlusMoney(tfw::ui::Graphics&, int32_t x, int32_t y, int64_t v, int32_t style, int32_t a) override {
-        Add("money " + std::to_string(v) + " style " + std::to_string(style) + " " + At(x, y) + " a" + std::to_string(a));
+    void DrawPlusMoney(tfw::ui::Graphics&, int32_t x, int32_t y, int64_t v, int32_t style,
+                       int32_t a) override {
+        Add("money " + std::to_string(v) + " style " + std::to_string(style) + " " + At(x, y) + " a" +
+            std::to_string(a));
     }
     void DrawPlus(tfw::ui::Graphics&, int32_t x, int32_t y, int32_t count, int32_t set, int32_t a) override {
-        Add("marks " + std::to_string(count) + " set " + std::to_string(set) + " " + At(x, y) + " a" + std::to_string(a));
+        Add("marks " + std::to_string(count) + " set " + std::to_string(set) + " " + At(x, y) + " a" +
+            std::to_string(a));
     }
 
 private:
@@ -109,7 +116,8 @@ TEST_F(TableDrawTest, ActivityTopAndBonusLines) {
     painter.code = "en-US";
     a.effect_ = {1, 0};
     a.Draw_topWinExplain(g, 120, 40);
-    EXPECT_EQ(Take(), (Lines{"font 8", "marked 宣伝活動でお店の<co=0064FF>人気</co>アップ @120,40 a2", "font 12"}));
+    EXPECT_EQ(Take(),
+              (Lines{"font 8", "marked 宣伝活動でお店の<co=0064FF>人気</co>アップ @120,40 a2", "font 12"}));
 
     // Bonus lines: h = (word width + 8 per digit + a gap) / 2 about the centre.
     struct Bonus {
@@ -142,10 +150,22 @@ TEST_F(TableDrawTest, VacationLineLayouts) {
     };
     // Head, word and tail widths plus 20; the line starts at x, centred on it or ending at it.
     const Case cases[] = {
-        {3, 1, {"text お客の @10,40 a1", "icon 19/0 @42,38", "marked <co=0064FF>ｹﾞｰﾑ</co> @60,40 a1", "text が上昇します @160,40 a4"}},
-        {4, 2, {"text お客の @55,40 a1", "icon 19/1 @87,38", "marked <co=0064FF>頭脳</co> @105,40 a1", "text が上昇します @185,40 a4"}},
-        {9, 4, {"text お店の @-120,40 a1", "icon 18/1 @-88,38", "marked <co=0064FF>活動</co> @-70,40 a1", "text が上昇します @10,40 a4"}},
-        {10, 1, {"marked <co=0064FF>満足ﾎﾟｲﾝﾄ</co> @10,40 a1", "icon 18/0 @82,38", "text を獲得できます @170,40 a4"}},
+        {3,
+         1,
+         {"text お客の @10,40 a1", "icon 19/0 @42,38", "marked <co=0064FF>ｹﾞｰﾑ</co> @60,40 a1",
+          "text が上昇します @160,40 a4"}},
+        {4,
+         2,
+         {"text お客の @55,40 a1", "icon 19/1 @87,38", "marked <co=0064FF>頭脳</co> @105,40 a1",
+          "text が上昇します @185,40 a4"}},
+        {9,
+         4,
+         {"text お店の @-120,40 a1", "icon 18/1 @-88,38", "marked <co=0064FF>活動</co> @-70,40 a1",
+          "text が上昇します @10,40 a4"}},
+        {10,
+         1,
+         {"marked <co=0064FF>満足ﾎﾟｲﾝﾄ</co> @10,40 a1", "icon 18/0 @82,38",
+          "text を獲得できます @170,40 a4"}},
         {7, 2, {"text 参加者同士が仲良くなります @10,40 a2"}},
         {12, 1, {"marked <co=0064FF>お店人気</co>を獲得できます @120,40 a2"}},
         {2, 1, {}},
@@ -164,8 +184,8 @@ TEST_F(TableDrawTest, ItemIconAndExplanationLines) {
         int32_t icon;
         Lines lines;
     };
-    for (const Icon& c : {Icon{5, {"icon 3/1 @4,5"}}, Icon{150, {"seb 77/333 frame 50 @4,5"}}, Icon{250, {"icon 29/0 @4,5"}},
-                          Icon{300, {}}}) {
+    for (const Icon& c : {Icon{5, {"icon 3/1 @4,5"}}, Icon{150, {"seb 77/333 frame 50 @4,5"}},
+                          Icon{250, {"icon 29/0 @4,5"}}, Icon{300, {}}}) {
         it.icon_ = c.icon;
         it.Draw_icon(g, 4, 5, 0);
         EXPECT_EQ(Take(), c.lines) << c.icon;
@@ -173,18 +193,21 @@ TEST_F(TableDrawTest, ItemIconAndExplanationLines) {
 
     // Raises 4, 5 and 12 in entries 1 to 3 give 1, 2 and 3 marks; entry 0 is not drawn.
     it.Draw_winBtmExplain(g, 0, 60, 0);
-    EXPECT_EQ(Take(), (Lines{"text 面白さ @23,60 a1", "marks 1 set 11 @56,60 a1", "text 難しさ @92,60 a1",
-                             "marks 2 set 11 @125,60 a1", "text 魅力 @161,60 a1", "marks 3 set 11 @184,60 a1"}));
+    EXPECT_EQ(Take(),
+              (Lines{"text 面白さ @23,60 a1", "marks 1 set 11 @56,60 a1", "text 難しさ @92,60 a1",
+                     "marks 2 set 11 @125,60 a1", "text 魅力 @161,60 a1", "marks 3 set 11 @184,60 a1"}));
     it.Draw_winBtmExplain2(g, 0, 60);
-    EXPECT_EQ(Take(), (Lines{"icon 7/0 @33,58", "text 景品 @51,60 a1", "icon 18/5 @92,58", "plus 2 style 11 @110,61 a1",
-                             "icon 31/0 @153,58", "money 10 style 9 @171,61 a1"}));
+    EXPECT_EQ(Take(),
+              (Lines{"icon 7/0 @33,58", "text 景品 @51,60 a1", "icon 18/5 @92,58",
+                     "plus 2 style 11 @110,61 a1", "icon 31/0 @153,58", "money 10 style 9 @171,61 a1"}));
     it.ufoItemType_ = ItemData::UFOITEMTYPE_NONE;
     it.Draw_winBtmExplain2(g, 0, 60);
     EXPECT_EQ(Take(), (Lines{"icon 40/0 @61,58", "text 開発専用アイテムです @179,60 a4"}));
     it.category_ = ItemData::CATEGORY_SPCORNER;
     it.Draw_winBtmExplain(g, 0, 60, 0);
     it.Draw_winBtmExplain2(g, 0, 60);
-    EXPECT_EQ(Take(), (Lines{"marked 新しい<co=0064FF>専門ｺｰﾅｰ</co>を獲得! @120,60 a2", "text 専門ｺｰﾅｰを発見! @120,60 a2"}));
+    EXPECT_EQ(Take(), (Lines{"marked 新しい<co=0064FF>専門ｺｰﾅｰ</co>を獲得! @120,60 a2",
+                             "text 専門ｺｰﾅｰを発見! @120,60 a2"}));
 
     TablePainter::Bind(nullptr);
     it.Draw_icon(g, 4, 5, 0);

@@ -33,34 +33,117 @@ using namespace game;
 
 /// A TAB-joined line from default columns with some replaced.
 inline tfw::String Line(std::vector<std::string> columns, const std::map<int, std::string>& set) {
-    for (const auto& [c, v] : set) columns.at(static_cast<size_t>(c)) = v;
+    for (const auto& [c, v] : set)
+        columns.at(static_cast<size_t>(c)) = v;
     std::string s;
-    for (size_t i = 0; i < columns.size(); ++i) s += (i ? "\t" : "") + columns[i];
+    for (size_t i = 0; i < columns.size(); ++i)
+        s += (i ? "\t" : "") + columns[i];
     return tfw::String::FromUtf8(s);
 }
 
 inline tfw::String GuestLine(int id, const std::map<int, std::string>& set = {}) {
-    return Line({std::to_string(id), "guest" + std::to_string(id), "190", "0", "150", "0", "0", "0", "100", "10",
-                 "10", "500", "20", "600", "0", "0", "30", "700", "100", "1&2&3&4", "", "", "", "", "-1", "0", "0", "0",
-                 "1000", "10", "20", "0", "5", "", "0"},
+    return Line({std::to_string(id),
+                 "guest" + std::to_string(id),
+                 "190",
+                 "0",
+                 "150",
+                 "0",
+                 "0",
+                 "0",
+                 "100",
+                 "10",
+                 "10",
+                 "500",
+                 "20",
+                 "600",
+                 "0",
+                 "0",
+                 "30",
+                 "700",
+                 "100",
+                 "1&2&3&4",
+                 "",
+                 "",
+                 "",
+                 "",
+                 "-1",
+                 "0",
+                 "0",
+                 "0",
+                 "1000",
+                 "10",
+                 "20",
+                 "0",
+                 "5",
+                 "",
+                 "0"},
                 set);
 }
 inline tfw::String GenerationLine(int id, const std::string& rates, int flag = 1) {
     return Line({std::to_string(id), "gen" + std::to_string(id), rates, std::to_string(flag)}, {});
 }
 inline tfw::String CharaLine(int id, const std::map<int, std::string>& set = {}) {
-    return Line({std::to_string(id), "chara" + std::to_string(id), "100", "100", "0", "0", "40", "20", "8", "8", "a&b",
-                 "30&60", "3", "0"},
+    return Line({std::to_string(id), "chara" + std::to_string(id), "100", "100", "0", "0", "40", "20", "8",
+                 "8", "a&b", "30&60", "3", "0"},
                 set);
 }
 inline tfw::String ItemLine(int id, const std::map<int, std::string>& set = {}) {
-    return Line({std::to_string(id), "item" + std::to_string(id), "0", "5", "0", "0", "0", "0", "-1", "", "150", "0", "2",
-                 "10", "0", "0&5&1", "0", "4", "5", "12", "", "", "0", "text", "", "0", "0"},
+    return Line({std::to_string(id),
+                 "item" + std::to_string(id),
+                 "0",
+                 "5",
+                 "0",
+                 "0",
+                 "0",
+                 "0",
+                 "-1",
+                 "",
+                 "150",
+                 "0",
+                 "2",
+                 "10",
+                 "0",
+                 "0&5&1",
+                 "0",
+                 "4",
+                 "5",
+                 "12",
+                 "",
+                 "",
+                 "0",
+                 "text",
+                 "",
+                 "0",
+                 "0"},
                 set);
 }
 inline tfw::String TmLine(int id, const std::map<int, std::string>& set = {}) {
-    return Line({std::to_string(id), "tm" + std::to_string(id), "0", "1", "0", "3", "5000", "100", "1", "30", "boss",
-                 "0", "100", "0", "-1", "", "", "", "", "-1", "", "", "", "explain", "explain2", "0"},
+    return Line({std::to_string(id),
+                 "tm" + std::to_string(id),
+                 "0",
+                 "1",
+                 "0",
+                 "3",
+                 "5000",
+                 "100",
+                 "1",
+                 "30",
+                 "boss",
+                 "0",
+                 "100",
+                 "0",
+                 "-1",
+                 "",
+                 "",
+                 "",
+                 "",
+                 "-1",
+                 "",
+                 "",
+                 "",
+                 "explain",
+                 "explain2",
+                 "0"},
                 set);
 }
 
@@ -71,8 +154,8 @@ public:
     std::vector<int32_t> activityEffUp = std::vector<int32_t>(10, 0);
     std::vector<int32_t> storePopular = std::vector<int32_t>(10, 0);
     std::vector<int32_t> clerksInStore;
-    int32_t extendNum = 0, month = 0, year = 0, monthSellTop = 0, popular = 0, actLv = 0, tmWins = 0, hsc = 0, gr = 0,
-            devel = 0, spCornerKinds = 0;
+    int32_t extendNum = 0, month = 0, year = 0, monthSellTop = 0, popular = 0, actLv = 0, tmWins = 0, hsc = 0,
+            gr = 0, devel = 0, spCornerKinds = 0;
     bool rankUpOk = false;
     std::vector<StoreMachineInfo> machines;
     bool termScriptsHold = false;
@@ -82,7 +165,8 @@ public:
     std::vector<std::pair<int32_t, tfw::String>> popups;
     int32_t uniformBits = 0, eventFlags = 0, hearts = 0, devel_points = 0, actBonus = 0, actMeter = 0;
     std::vector<int32_t> rankLeftMonth = std::vector<int32_t>(6, -1);
-    std::vector<std::pair<int32_t, int32_t>> clearDates = std::vector<std::pair<int32_t, int32_t>>(5, {-1, -1});
+    std::vector<std::pair<int32_t, int32_t>> clearDates =
+        std::vector<std::pair<int32_t, int32_t>>(5, {-1, -1});
 
     bool CheckAlreadyEvent(int32_t id) override { return std::count(events.begin(), events.end(), id) > 0; }
     void ExecEvent(int32_t id) override { events.push_back(id); }
@@ -116,7 +200,9 @@ public:
     bool RankUpAlwaysOk() const override { return rankUpOk; }
     void SetNowRank(int32_t r) override { nowRank = r; }
     void SetRankLeftMonth(int32_t r, int32_t m) override { rankLeftMonth.at(static_cast<size_t>(r)) = m; }
-    void SetRankClearDate(int32_t row, int32_t y, int32_t m) override { clearDates.at(static_cast<size_t>(row)) = {y, m}; }
+    void SetRankClearDate(int32_t row, int32_t y, int32_t m) override {
+        clearDates.at(static_cast<size_t>(row)) = {y, m};
+    }
     void OnUniformFlag(int32_t bits) override { uniformBits |= bits; }
     void OpenSpCorner(int32_t id) override { corners.push_back(id); }
     void AddPopularActBonus(int32_t a) override { actBonus += a; }
@@ -167,15 +253,17 @@ protected:
         kinds = Make<BaseGameData>("tenantData.txt", lines);
     }
 
-    /// Facility kinds of play kinds 0, 2 and 4, two age groups, two battle characters, three items, one attack, and guests: 0 the
-    /// first hero (a clerk), 1 the second hero, 2 a guest.
+    /// Facility kinds of play kinds 0, 2 and 4, two age groups, two battle characters, three items, one
+    /// attack, and guests: 0 the first hero (a clerk), 1 the second hero, 2 a guest.
     void StandardTables() {
         Kinds({0, 2, 4});
-        generations = Make<GenerationData>("generationData.txt", {GenerationLine(0, "100&100"), GenerationLine(1, "100&100")});
+        generations = Make<GenerationData>("generationData.txt",
+                                           {GenerationLine(0, "100&100"), GenerationLine(1, "100&100")});
         charas = Make<ActChara>("battleChara.txt", {CharaLine(0, {{13, "1"}}), CharaLine(1)});
         items = Make<ItemData>("item.txt", {ItemLine(0), ItemLine(1), ItemLine(2)});
-        guests = Make<GuestData>("guestData.txt", {GuestLine(0, {{7, "1"}, {34, "17"}}), GuestLine(1, {{5, "1"}, {34, "32"}}),
-                                                   GuestLine(2, {{26, "1"}})});
+        guests = Make<GuestData>("guestData.txt",
+                                 {GuestLine(0, {{7, "1"}, {34, "17"}}), GuestLine(1, {{5, "1"}, {34, "32"}}),
+                                  GuestLine(2, {{26, "1"}})});
     }
 
     FakeWorld world;

@@ -17,7 +17,8 @@ protected:
 };
 
 TEST_F(TournamentTest, RewardsOfAWin) {
-    tms = Make<TMData>("tm.txt", {TmLine(0), TmLine(1, {{10, "a&b"}, {11, "0&1"}, {12, "100&50"}, {13, "0&1"}})});
+    tms = Make<TMData>("tm.txt",
+                       {TmLine(0), TmLine(1, {{10, "a&b"}, {11, "0&1"}, {12, "100&50"}, {13, "0&1"}})});
     struct Heart {
         int32_t dispRank, single, pair;
     };
@@ -32,8 +33,8 @@ TEST_F(TournamentTest, RewardsOfAWin) {
     struct Popular {
         int32_t add, wins, result;
     };
-    for (Popular c : {Popular{30, 0, 30}, Popular{30, 1, 9}, Popular{1, 1, 1}, Popular{45, 3, 9}, Popular{10, 1, 5},
-                      Popular{0, 0, 1}}) {
+    for (Popular c : {Popular{30, 0, 30}, Popular{30, 1, 9}, Popular{1, 1, 1}, Popular{45, 3, 9},
+                      Popular{10, 1, 5}, Popular{0, 0, 1}}) {
         T(0).addPopular_ = c.add;
         T(0).tm_[TMData::TM_VICTORYNUM] = c.wins;
         EXPECT_EQ(T(0).GetTournamentVictoryAddPopular(), c.result) << c.add << "/" << c.wins;
@@ -45,6 +46,11 @@ TEST_F(TournamentTest, RewardsOfAWin) {
     T(1).tm_[TMData::TM_LVUP_ADD_SUM] = 20;
     EXPECT_EQ(T(1).GetTMLv(0, false), 1520);
     EXPECT_EQ(T(1).GetTMLv(1, true), 34);
+    T(1).dispRank_ = 2;
+    EXPECT_EQ(T(1).GetDispRank(), 2);
+    T(1).dispRank_ = -1;
+    T(1).ntmLv_ = {680, 0};
+    EXPECT_EQ(T(1).GetDispRank(), 4);  // 680 + 20 = 700 lies in rank index 4
 }
 
 TEST_F(TournamentTest, MonthLevelUpsAndEntry) {
@@ -82,8 +88,8 @@ TEST_F(TournamentTest, MonthLevelUpsAndEntry) {
         std::vector<int32_t> values;
         bool admitted;
     };
-    for (const Entry& c : {Entry{-1, {}, true}, Entry{0, {}, false}, Entry{0, {2, 0}, true}, Entry{1, {0}, false},
-                           Entry{1, {1}, true}, Entry{5, {0, 1}, false}}) {
+    for (const Entry& c : {Entry{-1, {}, true}, Entry{0, {}, false}, Entry{0, {2, 0}, true},
+                           Entry{1, {0}, false}, Entry{1, {1}, true}, Entry{5, {0, 1}, false}}) {
         t.entry_type_ = c.type;
         t.entry_value_ = c.values;
         EXPECT_EQ(t.IsEntryAble(g), c.admitted) << c.type;
@@ -93,8 +99,9 @@ TEST_F(TournamentTest, MonthLevelUpsAndEntry) {
 TEST_F(TournamentTest, SidePrize) {
     items = Make<ItemData>("item.txt", {ItemLine(0), ItemLine(1, {{26, "8"}})});
     ItemData::Setting();
-    tms = Make<TMData>("tm.txt", {TmLine(0, {{2, "2"}}), TmLine(1, {{19, "2"}}), TmLine(2, {{18, "1,5&36,2&27,9"}}),
-                                  TmLine(3, {{18, "27,9&37"}}), TmLine(4, {{18, "1,2"}})});
+    tms = Make<TMData>("tm.txt",
+                       {TmLine(0, {{2, "2"}}), TmLine(1, {{19, "2"}}), TmLine(2, {{18, "1,5&36,2&27,9"}}),
+                        TmLine(3, {{18, "27,9&37"}}), TmLine(4, {{18, "1,2"}})});
     using Info = std::array<int32_t, 4>;
     EXPECT_EQ(T(0).GetSubPrizeInfo(), (Info{TMData::SUBPRIZEINFOTYPE_TROPHY, 3, 1, 0}));
     EXPECT_EQ(T(1).GetSubPrizeInfo(), (Info{TMData::SUBPRIZEINFOTYPE_GUEST, 26, 2, 0}));
@@ -103,19 +110,24 @@ TEST_F(TournamentTest, SidePrize) {
     // No matching statement: kind -1, the rest as the last call left it.
     EXPECT_EQ(T(4).GetSubPrizeInfo(), (Info{-1, 18, 0, 9}));
     EXPECT_EQ(TMData::SUBPRIZEINFOTYPE_NAME[4], "満足");
+    items.pop_back();
+    ItemData::Setting();
+    EXPECT_EQ(T(0).GetSubPrizeInfo()[0], -1);
     EXPECT_THROW(Make<TMData>("tm.txt", {TmLine(0, {{18, "36"}})}), TableException);
 }
 
 TEST_F(TournamentTest, ExhibitionSetUpIsRepeatableAndNeedsCandidates) {
     guests[1]->tmExhibitionName_ = {"n0", "n1", "n2"};
     guests[2]->tmExhibitionName_ = {"m0"};
-    tms = Make<TMData>("tm.txt", {TmLine(0, {{2, "2"}, {5, "4"}, {12, "300"}}), TmLine(1, {{2, "2"}, {5, "6"}, {12, "900"}}),
-                                  TmLine(2, {{2, "1"}}), TmLine(3, {{12, "800"}})});
+    tms = Make<TMData>(
+        "tm.txt", {TmLine(0, {{2, "2"}, {5, "4"}, {12, "300"}}), TmLine(1, {{2, "2"}, {5, "6"}, {12, "900"}}),
+                   TmLine(2, {{2, "1"}}), TmLine(3, {{12, "800"}})});
     T(3).tm_[TMData::TM_VICTORYNUM] = 1;
     struct Lv {
         int32_t level, rank;
     };
-    for (Lv c : {Lv{0, 0}, Lv{299, 0}, Lv{300, 4}, Lv{899, 4}, Lv{900, 6}}) EXPECT_EQ(TMData::GetExhibitionLv(c.level), c.rank) << c.level;
+    for (Lv c : {Lv{0, 0}, Lv{299, 0}, Lv{300, 4}, Lv{899, 4}, Lv{900, 6}})
+        EXPECT_EQ(TMData::GetExhibitionLv(c.level), c.rank) << c.level;
 
     // No unlocked battle character: no opponent, nothing drawn from an empty pool.
     EXPECT_FALSE(TMData::SetTmData(T(2)));
@@ -147,44 +159,53 @@ TEST_F(TournamentTest, ExhibitionSetUpIsRepeatableAndNeedsCandidates) {
 
 TEST_F(TournamentTest, RecordIs53BytesAndTheTableIsChecked) {
     tms = Make<TMData>("tm.txt", {TmLine(0, {{25, "1"}}), TmLine(1)});
-    for (auto& t : tms) t->NewGame();
+    for (auto& t : tms)
+        t->NewGame();
     EXPECT_EQ(T(0).state_, 1);
     EXPECT_FALSE(T(0).new_);
     T(1).ChangeState(2);
     EXPECT_TRUE(T(1).new_);
     T(1).meter_ = {7, 8};
-    for (int i = 0; i < TMData::TM_MAX; ++i) T(1).tm_[static_cast<size_t>(i)] = i + 1;
+    for (int i = 0; i < TMData::TM_MAX; ++i)
+        T(1).tm_[static_cast<size_t>(i)] = i + 1;
     T(1).popular_ = 40000;
     std::vector<uint8_t> expected = {0, 2, 1, 0, 0, 0, 7, 0, 0, 0, 8};
-    for (uint8_t i = 1; i <= 10; ++i) expected.insert(expected.end(), {0, 0, 0, i});
+    for (uint8_t i = 1; i <= 10; ++i)
+        expected.insert(expected.end(), {0, 0, 0, i});
     expected.insert(expected.end(), {0x7F, 0xFF});
     EXPECT_EQ(Record(T(1)), expected);
     const tfw::ByteArray block = SerializeRows(tms);
     EXPECT_EQ(block.Size(), 106);
-    for (auto& t : tms) t->NewGame();
+    for (auto& t : tms)
+        t->NewGame();
     DeserializeRows(tms, block.Span(), u"tm.txt");
     EXPECT_EQ(T(1).tm_[9], 10);
     EXPECT_EQ(T(1).popular_, 32767);
 
-    EXPECT_THROW(Make<TMData>("tm.txt", {TmLine(0, {{10, ""}, {11, ""}, {12, ""}, {13, ""}})}), TableException);
+    EXPECT_THROW(Make<TMData>("tm.txt", {TmLine(0, {{10, ""}, {11, ""}, {12, ""}, {13, ""}})}),
+                 TableException);
     EXPECT_THROW(Make<TMData>("tm.txt", {TmLine(0, {{10, "a&b"}})}), TableException);
     EXPECT_THROW(Make<TMData>("tm.txt", {TmLine(0, {{12, "1&2"}})}), TableException);
 }
 
-tfw::String BonusLine(int id, int type, int value, int chara, int prizeType, int prizeId, int num, int flag = 0) {
-    return Line({std::to_string(id), "bonus", std::to_string(type), std::to_string(value), std::to_string(chara),
-                 std::to_string(prizeType), std::to_string(prizeId), std::to_string(num), std::to_string(flag)},
-                {});
+tfw::String BonusLine(int id, int type, int value, int chara, int prizeType, int prizeId, int num,
+                      int flag = 0) {
+    return Line(
+        {std::to_string(id), "bonus", std::to_string(type), std::to_string(value), std::to_string(chara),
+         std::to_string(prizeType), std::to_string(prizeId), std::to_string(num), std::to_string(flag)},
+        {});
 }
 
 TEST_F(TournamentTest, BonusConditions) {
     tms = Make<TMData>("tm.txt", {TmLine(0), TmLine(1, {{25, "2"}})});
-    bonuses = Make<TMBonusData>("tmBonusData.txt", {BonusLine(0, 0, 3, 1, 0, 0, 5), BonusLine(1, 1, 0, 1, 0, 0, 5),
-                                                    BonusLine(2, 2, 0, 1, 0, 0, 5), BonusLine(3, 3, 0, 0, 0, 0, 5),
-                                                    BonusLine(4, 4, 0, 0, 0, 0, 5), BonusLine(5, 5, 0, 0, 0, 0, 5)});
+    bonuses = Make<TMBonusData>(
+        "tmBonusData.txt",
+        {BonusLine(0, 0, 3, 1, 0, 0, 5), BonusLine(1, 1, 0, 1, 0, 0, 5), BonusLine(2, 2, 0, 1, 0, 0, 5),
+         BonusLine(3, 3, 0, 0, 0, 0, 5), BonusLine(4, 4, 0, 0, 0, 0, 5), BonusLine(5, 5, 0, 0, 0, 0, 5)});
     auto held = [this]() {
         std::vector<bool> v;
-        for (auto& b : bonuses) v.push_back(b->ChArchive());
+        for (auto& b : bonuses)
+            v.push_back(b->ChArchive());
         return v;
     };
     EXPECT_EQ(held(), std::vector<bool>(6, false));
@@ -202,9 +223,11 @@ TEST_F(TournamentTest, BonusConditions) {
 }
 
 TEST_F(TournamentTest, BonusWindowsComeOneAfterAnother) {
-    bonuses = Make<TMBonusData>("tmBonusData.txt", {BonusLine(0, 0, 1, 1, 1, 2, 1, 1), BonusLine(1, 0, 99, 1, 0, 0, 5),
-                                                    BonusLine(2, 1, 0, 1, 0, 0, 7)});
-    for (auto& b : bonuses) b->NewGame();
+    bonuses = Make<TMBonusData>(
+        "tmBonusData.txt",
+        {BonusLine(0, 0, 1, 1, 1, 2, 1, 1), BonusLine(1, 0, 99, 1, 0, 0, 5), BonusLine(2, 1, 0, 1, 0, 0, 7)});
+    for (auto& b : bonuses)
+        b->NewGame();
     EXPECT_EQ(bonuses[0]->state_, 1);
     EXPECT_FALSE(bonuses[0]->new_);
     EXPECT_EQ(bonuses[2]->state_, 0);
@@ -238,7 +261,8 @@ TEST_F(TournamentTest, EveryRankUpConditionKind) {
     ranks = Make<RankUpTerm>("rankUpTerm.txt", {RankLine(0, "0&0&0&0", "500000&0&0&0")});
     world.machines = {{0, 0}, {1, 2}, {2, 4}, {2, 4}, {3, 1}};
     Kinds({0, 2, 4, 1});
-    for (auto& g : guests) g->NewGame();  // row 0, a clerk, is found
+    for (auto& g : guests)
+        g->NewGame();  // row 0, a clerk, is found
     world.monthSellTop = 499999;
     world.popular = 70;
     world.actLv = 5;
@@ -252,9 +276,10 @@ TEST_F(TournamentTest, EveryRankUpConditionKind) {
         bool met;
         int32_t shown;
     };
-    for (Case c : {Case{0, 500000, false, 499999}, Case{0, 499999, true, 499999}, Case{1, 4, true, 4}, Case{1, 5, false, 4},
-                   Case{2, 1, true, 1}, Case{2, 2, false, 1}, Case{3, 3, true, 0}, Case{3, 9, false, 0}, Case{4, 71, false, 70}, Case{5, 5, true, 5},
-                   Case{6, 2, true, 2}, Case{7, 4, false, 3}, Case{8, 4, true, 4}, Case{9, 2, true, 2}, Case{10, 7, false, 6},
+    for (Case c : {Case{0, 500000, false, 499999}, Case{0, 499999, true, 499999}, Case{1, 4, true, 4},
+                   Case{1, 5, false, 4}, Case{2, 1, true, 1}, Case{2, 2, false, 1}, Case{3, 3, true, 0},
+                   Case{3, 9, false, 0}, Case{4, 71, false, 70}, Case{5, 5, true, 5}, Case{6, 2, true, 2},
+                   Case{7, 4, false, 3}, Case{8, 4, true, 4}, Case{9, 2, true, 2}, Case{10, 7, false, 6},
                    Case{11, 1, true, 1}, Case{11, 2, false, 1}, Case{12, 0, false, 0}}) {
         ranks[0]->terms_ = {c.kind, 0, 0, 0};
         ranks[0]->termValues_ = {c.value, 0, 0, 0};
@@ -290,13 +315,16 @@ TEST_F(TournamentTest, RankRiseAndRowsOfOtherThanFourTerms) {
     EXPECT_EQ(world.nowRank, 5);
     EXPECT_EQ(world.rankLeftMonth[5], -1);
 
-    ranks = Make<RankUpTerm>("rankUpTerm.txt", {RankLine(0, "0&1&2&3", "1&2&3&4"), RankLine(1, "0&1&2&3", "1&2&3&4", 0)});
-    for (auto& r : ranks) r->NewGame();
+    ranks = Make<RankUpTerm>("rankUpTerm.txt",
+                             {RankLine(0, "0&1&2&3", "1&2&3&4"), RankLine(1, "0&1&2&3", "1&2&3&4", 0)});
+    for (auto& r : ranks)
+        r->NewGame();
     EXPECT_EQ(ranks[0]->state_, 1);
     EXPECT_TRUE(ranks[0]->new_);
     EXPECT_EQ(ranks[1]->state_, 0);
     for (const char* terms : {"0&1&2", "0&1&2&3&4"})
-        EXPECT_THROW(Make<RankUpTerm>("rankUpTerm.txt", {RankLine(0, terms, "1&2&3&4")}), TableException) << terms;
+        EXPECT_THROW(Make<RankUpTerm>("rankUpTerm.txt", {RankLine(0, terms, "1&2&3&4")}), TableException)
+            << terms;
     EXPECT_THROW(Make<RankUpTerm>("rankUpTerm.txt", {RankLine(0, "0&1&2&3", "1&2&3")}), TableException);
 }
 
