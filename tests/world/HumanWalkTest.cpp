@@ -344,3 +344,30 @@ TEST(HumanGroupTest, MembersLeaveInTheSamePassAsTheirLeader) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(HumanWalkTest, OnGroundCellsTheRouteMovesOnOnlyFromTheCentreBlock) {
+    HumanStore s({"....", "...."}, {{3, 1}});
+    Human& g = s.Person(0, 0);
+    g.routeData_ = {{1, 0}, {2, 0}};
+    g.useTenant_ = {2, 0, -1, -1};
+    float xWhenAdvanced = -1;
+    int32_t passes = 0;
+    while (!g.routeData_.empty() && passes < 100) {
+        const int32_t before = g.routeIndex_;
+        g.Control();
+        if (before == 0 && g.routeIndex_ == 1) xWhenAdvanced = g.pos_.GetX();
+        g.Update();
+        ++passes;
+    }
+    EXPECT_GE(xWhenAdvanced, 100 + 33.333332f);
+    EXPECT_LT(xWhenAdvanced, 100 + 66.66667f);
+    EXPECT_TRUE(g.routeData_.empty()) << "arrived as soon as the cell was the target's";
+    EXPECT_EQ(g.address_, (Human::Address{2, 0}));
+    EXPECT_LT(g.pos_.GetX(), 200 + 33.333332f) << "on arrival, whatever the block";
+}
+
+}  // namespace
+}  // namespace game::test
