@@ -1,0 +1,19 @@
+#include "gamedata/TableFile.h"
+
+#include "core/StringUtil.h"
+
+namespace game {
+
+using tfw::String;
+
+std::vector<String> SplitTableText(std::span<const uint8_t> utf8) {
+    return tfw::util::StringUtil::LinesOf(utf8, false);
+}
+
+void CheckLastLine(const String& table, const std::vector<String>& lines) {
+    if (lines.empty() || !lines.back().IsNullOrEmpty()) return;
+    throw TableException(table, static_cast<int32_t>(lines.size() - 1), -1,
+                         u"the last line is empty: the file ends with a line break");
+}
+
+}  // namespace game
