@@ -1,0 +1,177 @@
+#pragma once
+// The map: the grid of cells, its size, the cells' screen positions, the entrances, the area
+// lists of the map file, and the set-up of a new map (from the map files) or a saved one.
+//
+// A map is built whole and then handed over: `CreateMap` and `Deserialize` check everything
+// they read before they change anything, so a map that fails leaves the store as it was.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/ByteArray.h"
+#include "core/InputStream.h"
+#include "core/OutputStream.h"
+#include "core/Vector3D.h"
+#include "world/Mapchip.h"
+#include "world/MapTables.h"
+
+namespace tfw {
+class JarInflater;
+}
+
+namespace game {
+
+class MapBuilder;
+class MapFile;
+class MapMachine;
+
+/// One automatic door: x, y, kind, door count (10 closed to 0 open), open wait.
+using AutoDoorEntry = std::array<int32_t, 5>;
+
+/// What cells ask of the game screen and the store while they change.
+class MapHooks {
+public:
+    virtual ~MapHooks() = default;
+    /// The static map layer must be drawn again.
+    virtual void ResetOffscreen() {}
+    /// Starts an effect animation at a map-screen position.
+    virtual void AddEffectAnime(int32_t /*id*/, int32_t /*x*/, int32_t /*y*/, int32_t /*wait*/,
+                                int32_t /*value*/) {}
+    /// The grid was built or loaded: the special corners are set up again.
+    virtual void OnMapBuilt(Map& /*map*/) {}
+};
+
+/// What a map is bound to: the tables it is read against, the store's door list, the hooks.
+struct MapEnv {
+    const MapTables* tables = nullptr;
+    std::vector<AutoDoorEntry>* autoDoorList = nullptr;
+    MapHooks* hooks = nullptr;  ///< may be null
+};
+
+class Map {
+public:
+    using Address = std::array<int32_t, 2>;
+    using Area = std::array<Address, 2>;
+    using Vector3D = tfw::m3d4::util3d::Vector3D;
+
+    static constexpr int32_t STEP_W = 60;
+    static constexpr int32_t STEP_H = 30;
+    static constexpr int32_t DISP_BUILDAREA = 1;
+    static constexpr int32_t DISP_ENEMYAREA = 0;
+    /// The packaged resource store and its record that holds the map archive.
+    static constexpr int32_t RS_RESOURCE = 1;
+    static constexpr int32_t RSRES_MAP = 4;
+    /// The largest grid accepted from a file or a save, in cells.
+    static constexpr int64_t MAX_CELLS = 1 << 20;
+    /// The effect shown where a machine is removed.
+    static constexpr int32_t EFID_SMOKE00 = 10;
+
+    Map();
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+
+    /// Binds the tables, the door list and the hooks.
+    void Init(const MapEnv& env);
+
+    /// Builds the map of a new game from the map archive (record 4 of resource store 1).
+    /// Exceptions are passed on; on failure nothing of the store was changed.
+    static std::unique_ptr<Map> CreateMap(const MapEnv& env, MapBuilder& builder);
+    /// The same from an opened map archive ("game.gmap" and "game_max.gmap").
+    static std::unique_ptr<Map> CreateMap(const MapEnv& env, MapBuilder& builder, tfw::JarInflater& archive);
+    /// Reads "game.gmap" and "game_max.gmap" and sets the grid up with the build pass. Both files
+    /// are checked whole first; a bad file is a FormatException naming file and place.
+    void LoadMap(const tfw::ByteArray& file, const tfw::ByteArray& maxFile, MapBuilder& builder);
+    /// Sets the grid up from two read map files (the second gives the full-extension tiles).
+    void LoadMap(const MapFile& file, const MapFile& maxFile, MapBuilder& builder);
+    /// Reads a rival map's tiles into `mapchipRival_`; a bad file changes nothing.
+    void LoadMapRival(const tfw::ByteArray& file);
+    void Load2() {}
+
+    /// The map save block; the machine of a cell is written as its index in `machines`.
+    void Serialize(tfw::OutputStream& out, const std::vector<MapMachine*>& machines) const;
+    /// Reads a map save block into a new grid; a bad or short block is an exception and leaves
+    /// the map as it was.
+    void Deserialize(tfw::InputStream& in);
+    /// Links every cell to its machine once the machines are loaded; a bad index anywhere fails
+    /// before any cell is linked.
+    void DeserializeFinal(const std::vector<MapMachine*>& machines);
+
+    // Grid and lookups.
+    int32_t Width() const { return MAPCHIP_WNUM; }
+    int32_t Height() const { return MAPCHIP_HNUM; }
+    /// The cell at (x, y), or null outside the grid.
+    Mapchip* GetMapchip(int32_t x, int32_t y);
+    const Mapchip* GetMapchip(int32_t x, int32_t y) const;
+    bool InMap(const Address& address) const { return InMap(address[0], address[1]); }
+    bool InMap(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+    bool IsInMap(int32_t x, int32_t y) const {
+        return x >= 0 && y >= 0 && x < MAPCHIP_WNUM && y < MAPCHIP_HNUM;
+    }
+    /// Every cell, row by row from y = 0 (x ascending within a row).
+    std::vector<Mapchip>& Cells() { return cells_; }
+    const std::vector<Mapchip>& Cells() const { return cells_; }
+    /// The map-screen position (x, y) of a cell's corner.
+    const Address& Spos(int32_t x, int32_t y) const;
+
+    // Coordinates.
+    /// Sets v's x and z to the world position of the cell's centre; v's y is kept.
+    static Vector3D& GetGlobalPosFromAddressCenter(int32_t x, int32_t y, Vector3D& v);
+    static Vector3D& GetGlobalPosFromAddressCenter(const Address& a, Vector3D& v) {
+        return GetGlobalPosFromAddressCenter(a[0], a[1], v);
+    }
+    /// Sets v's x and z to the world position of the cell's corner; v's y is kept.
+    static Vector3D& GetGlobalPosFromAddress(int32_t x, int32_t y, Vector3D& v);
+    static Vector3D& GetGlobalPosFromAddress(const Address& a, Vector3D& v) {
+        return GetGlobalPosFromAddress(a[0], a[1], v);
+    }
+
+    // Evaluation grids (twice the map's size, indexed by y first).
+    void Cal_evaCoatMulti(std::vector<std::vector<int32_t>>& grid, int32_t x0, int32_t y0,
+                          const std::vector<float>& factors, const std::vector<Address>& offsets) const;
+    void Cal_evaCoatAdd(std::vector<std::vector<int32_t>>& grid, int32_t x0, int32_t y0,
+                        const std::vector<int32_t>& adds, const std::vector<Address>& offsets) const;
+    void Update_mapEva() {}
+
+    /// The bound tables; InvalidOperationException before `Init`.
+    const MapTables& Tables() const {
+        CheckBound();
+        return *tables_;
+    }
+    MapHooks* Hooks() const { return hooks_; }
+    std::vector<AutoDoorEntry>* AutoDoorList() const { return autoDoorList_; }
+
+    // Sizes and lists of the loaded map.
+    int32_t MAPCHIP_WNUM = 0;
+    int32_t MAPCHIP_HNUM = 0;
+    int32_t MAPCHIP_WNUM2 = 0;  ///< set only when a map file is read
+    int32_t MAPCHIP_HNUM2 = 0;
+    std::vector<Area> TOWN_ADDRESS;
+    std::vector<Area> MONSTERAPPEAR_ADDRESS;
+    /// The entrance cells; entry 0 starts the reachability flood.
+    std::vector<Address> appearPoint_;
+    std::vector<std::vector<int32_t>> mapEva_;
+    std::vector<std::vector<int32_t>> mapEva_enemy;
+    /// Tile ids of the rival map by [y][x]; filled only by `LoadMapRival`.
+    std::vector<std::vector<int32_t>> mapchipRival_;
+
+    // Work pairs of the map drawing.
+    Address screen_pos{};
+    Address camera_pos{};
+    Address camera_pos_staticRender{};
+    const std::array<int32_t, 2> PREPARE_EFFOY_TIME{30, 40};
+
+private:
+    void MakeGrid(int32_t width, int32_t height);
+    void FillSpos();
+    void CheckBound() const;
+
+    const MapTables* tables_ = nullptr;
+    std::vector<AutoDoorEntry>* autoDoorList_ = nullptr;
+    MapHooks* hooks_ = nullptr;
+    std::vector<Mapchip> cells_;
+    std::vector<Address> spos_;
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// What the map, the route search and the bench list need of a placed machine.
+//
+// The store's machine class implements this; until it exists, MapStandIns.h has a plain one.
+// The store owns its machines; cells hold plain pointers that the store clears (through
+// `Mapchip::DestructGameMachine`) before a machine goes.
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class Mapchip;
+
+class MapMachine {
+public:
+    static constexpr int32_t STATE_BUILD = 0;
+    static constexpr int32_t STATE_NORMAL = 1;
+    /// Flag bit: no route from the first entrance reaches any of its cells.
+    static constexpr int32_t FLG_NOT_GOTHROUGH = 1;
+
+    virtual ~MapMachine() = default;
+
+    virtual int32_t Uid() const = 0;
+    /// Its facility kind (row of the facility table), -1 none.
+    virtual int32_t BaseGameDataId() const = 0;
+    virtual int32_t State() const = 0;
+    virtual int32_t Flag() const = 0;
+    virtual void SetFlag(int32_t flag) = 0;
+    /// Its cells; entry 0 is the cell people walk to.
+    virtual const std::vector<Mapchip*>& Mapchips() const = 0;
+};
+
+}  // namespace game

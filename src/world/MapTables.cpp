@@ -1,0 +1,70 @@
+#include "world/MapTables.h"
+
+#include <string>
+
+#include "core/Exception.h"
+
+namespace game {
+
+namespace {
+[[noreturn]] void BadId(const char* table, int32_t id, int32_t count) {
+    std::string text = std::string(table) + ": row " + std::to_string(id) + " outside 0.." +
+                       std::to_string(count - 1);
+    throw tfw::IndexOutOfRangeException(tfw::String(text.c_str()));
+}
+}  // namespace
+
+const MapTileRow& MapTables::Tile(int32_t id) const {
+    if (!IsTileId(id)) BadId("mapchip table", id, TileCount());
+    return tiles[static_cast<size_t>(id)];
+}
+
+const MapFacilityRow& MapTables::Facility(int32_t id) const {
+    if (!IsFacilityId(id)) BadId("facility table", id, FacilityCount());
+    return facilities[static_cast<size_t>(id)];
+}
+
+const MapFacilityRow* MapTables::RoadFacilityOf(const MapTileRow& tile) const {
+    if (tile.groundMapchipDataId_ == -1) return nullptr;
+    return &Facility(tile.groundMapchipDataId_);
+}
+
+const MapFacilityRow* MapTables::FacilityOf(const MapTileRow& tile) const {
+    if (!IsFacilityId(tile.baseGameDataId_)) return nullptr;
+    return &Facility(tile.baseGameDataId_);
+}
+
+void MapTables::Check() const {
+    auto fail = [](const std::string& what) { throw tfw::FormatException(tfw::String(what.c_str())); };
+    auto checkRoad = [&](const MapFacilityRow& road, const std::string& who) {
+        if (!IsTileId(road.mapchipDataId_))
+            fail(who + ": road tile " + std::to_string(road.mapchipDataId_) + " outside the map-chip table");
+        const int32_t build = tiles[static_cast<size_t>(road.mapchipDataId_)].buildMathDataId_;
+        if (!IsTileId(build))
+            fail(who + ": build tile " + std::to_string(build) + " of its road outside the map-chip table");
+    };
+    for (const MapTileRow& t : tiles) {
+        const std::string who = "map-chip row " + std::to_string(t.id_);
+        if (t.groundMapchipDataId_ != -1) {
+            if (!IsFacilityId(t.groundMapchipDataId_))
+                fail(who + ": ground road " + std::to_string(t.groundMapchipDataId_) +
+                     " outside the facility table");
+            checkRoad(facilities[static_cast<size_t>(t.groundMapchipDataId_)], who);
+        }
+        if (t.HasFlag(MapTileRow::FLAG_ROAD) && !IsTileId(t.buildMathDataId_))
+            fail(who + ": build tile " + std::to_string(t.buildMathDataId_) + " outside the map-chip table");
+    }
+    for (const MapFacilityRow& f : facilities) {
+        const std::string who = "facility row " + std::to_string(f.id_);
+        if (!IsTileId(f.mapchipDataId_))
+            fail(who + ": tile " + std::to_string(f.mapchipDataId_) + " outside the map-chip table");
+        if (f.type_ == MapFacilityRow::TYPE_ROAD) checkRoad(f, who);
+    }
+    if (!IsFacilityId(initBaseRoad))
+        fail("initial floor kind " + std::to_string(initBaseRoad) + " outside the facility table");
+    checkRoad(facilities[static_cast<size_t>(initBaseRoad)], "initial floor kind");
+    if (!IsTileId(buildAreaTile))
+        fail("build-area tile " + std::to_string(buildAreaTile) + " outside the map-chip table");
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#pragma once
+// What the map grid reads of the master tables: the map-chip rows and the facility kinds.
+//
+// The grid keeps its own copy of the few columns it needs, filled once from the loaded tables
+// (see MapTablesFromGameData when the table classes are linked in), so the grid and the route
+// search never reach into a table class and tests can build a table of a few rows by hand.
+// Every lookup by id is checked: a bad id is an IndexOutOfRangeException naming the table.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+/// The columns of one map-chip row that cells, the build pass and the search read.
+struct MapTileRow {
+    static constexpr int32_t FLAG_GROUND = 1;
+    static constexpr int32_t FLAG_ROAD = 2;
+    static constexpr int32_t FLAG_INSTORE = 8;
+    static constexpr int32_t FLAG_BUILDABLE_ROAD = 16;
+    static constexpr int32_t FLAG_BASE_ROAD = 64;
+
+    static constexpr int32_t BUILDAREAINFO_NONE = -1;
+    static constexpr int32_t BUILDAREAINFO_BASE = 0;
+
+    static constexpr int32_t MOVABLEBLOCKTYPE_ROAD = 0;
+    static constexpr int32_t MOVABLEBLOCKTYPE_GAMEMACHINE = 1;
+    static constexpr int32_t MOVABLEBLOCKTYPE_OUTOBJ = 2;
+
+    static constexpr int32_t SEASONINFOTYPE_NONE = 0;
+
+    int32_t id_ = 0;
+    int32_t flag_ = 0;
+    int32_t baseGameDataId_ = -1;       ///< the facility this tile places, -1 none
+    int32_t groundMapchipDataId_ = -1;  ///< the road facility laid under this tile, -1 none
+    int32_t buildAreaInfo_ = BUILDAREAINFO_NONE;
+    int32_t buildMathDataId_ = 0;  ///< the tile a build-area cell shows with this road
+    int32_t autoDoorInfo_ = -1;
+    int32_t movableBlockType_ = MOVABLEBLOCKTYPE_ROAD;
+    std::array<int32_t, 4> routeNotDirect_{};  ///< 1 = that side is closed, by direction
+    std::array<int32_t, 2> seasonInfo_{};      ///< season type, season index
+
+    bool HasFlag(int32_t bits) const { return (flag_ & bits) != 0; }
+};
+
+/// The columns of one facility kind that the build pass and the bench list read.
+struct MapFacilityRow {
+    static constexpr int32_t TYPE_TENANT = 0;
+    static constexpr int32_t TYPE_ROAD = 1;
+    static constexpr int32_t PLAYHOW_BENCH = 1;
+
+    int32_t id_ = 0;
+    int32_t type_ = TYPE_TENANT;
+    int32_t mapchipDataId_ = 0;  ///< the kind's tile
+    int32_t playHow_ = 0;
+};
+
+/// The tables the grid is built against. Rows are kept by id (row i has id i).
+class MapTables {
+public:
+    std::vector<MapTileRow> tiles;
+    std::vector<MapFacilityRow> facilities;
+    /// The store's initial floor kind (`gameData_initBaseRoad`), -1 when there is none.
+    int32_t initBaseRoad = -1;
+    /// The first build-area tile (entry 0 of the build-area tiles), used at full extension.
+    int32_t buildAreaTile = 0;
+
+    int32_t TileCount() const { return static_cast<int32_t>(tiles.size()); }
+    bool IsTileId(int32_t id) const { return id >= 0 && id < TileCount(); }
+    /// The tile row of an id; IndexOutOfRangeException outside the table.
+    const MapTileRow& Tile(int32_t id) const;
+
+    int32_t FacilityCount() const { return static_cast<int32_t>(facilities.size()); }
+    bool IsFacilityId(int32_t id) const { return id >= 0 && id < FacilityCount(); }
+    /// The facility row of an id; IndexOutOfRangeException outside the table.
+    const MapFacilityRow& Facility(int32_t id) const;
+    /// The road facility laid under a tile (`GetRoadBaseGameData`), or null.
+    const MapFacilityRow* RoadFacilityOf(const MapTileRow& tile) const;
+    /// The facility a tile places, or null when it names none or a missing row.
+    const MapFacilityRow* FacilityOf(const MapTileRow& tile) const;
+
+    /// Checks the references the grid follows (every row's ground road, the tiles of the
+    /// facility kinds, the build tiles of roads, the initial floor and the build-area tile), so
+    /// that building a map cannot stop half-way on a bad table; a FormatException names the row.
+    void Check() const;
+};
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+// The route search: a breadth-first flood over the map grid from a person's cell, ring by ring
+// at 5 a step, then a trace-back from the goal. The node data (cost, done, from) lives in the
+// cells, so one search runs at a time and its result is read before the next starts.
+//
+// The queue holds every cell of the grid (each cell is queued at most once), so large open
+// maps never overwrite waiting cells.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class Map;
+class Mapchip;
+class MapMachine;
+class MapPerson;
+
+class RouteSearch {
+public:
+    static constexpr int32_t ROUTECOST_ROAD = 5;
+
+    RouteSearch();
+
+    /// The singleton, made on first use.
+    static RouteSearch& GetInstance();
+
+    /// Every cell of the grid unreached, not done, without a link.
+    void ClearNodeData(Map& map);
+    /// The flood over everything reachable from the start (whose cost the caller set).
+    void Search_main1(Map& map, Mapchip* start, int32_t isPasser);
+    /// The flood, ending when the goal is taken from the queue; with isPasser 1 no step enters
+    /// a cell of the store (and none enters a cell without a tile).
+    void Search_main2(Map& map, Mapchip* goal, Mapchip* start, int32_t isPasser);
+
+    /// Clears the person's route and floods from start towards goal (failures are logged).
+    void RouteSearchMain2(Map& map, MapPerson& human, Mapchip* start, Mapchip* goal, int32_t goMode);
+    /// Traces the last flood back from goal into the person's route; true when it reaches start.
+    bool SetRouteData(MapPerson& human, Mapchip* start, Mapchip* goal);
+    /// Every reachable target from start ordered by cost (roads for goMode 3, else machine cells).
+    /// The list is shared: the next call overwrites it.
+    const std::vector<Mapchip*>& RouteSearchMain1(Map& map, MapPerson& human, Mapchip* start, int32_t goMode,
+                                                  int32_t limitCost);
+    /// The not-done cell of least cost (the first in row order on a tie), or null.
+    Mapchip* GetMinNode(Map& map);
+    void Debug_dispOut_movingData() {}
+
+    /// Flags every machine none of whose cells the flood from entrance 0 reaches with
+    /// FLG_NOT_GOTHROUGH and clears it on the others.
+    void SetTenantRoute(Map& map, const std::vector<MapMachine*>& machines);
+
+    // Diagnostics of the last flood and trace-back.
+    static inline int64_t proc_time1 = 0;
+    static inline int64_t proc_time2 = 0;
+    static inline int64_t cal_procTime = 0;
+    static inline int32_t error_line = 0;
+    static inline int32_t loop_cnt = 0;
+
+private:
+    template <bool kToGoal>
+    void Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer);
+
+    std::vector<Mapchip*> routeQueue_;
+    size_t routeQueueIndex_ = 0;
+    size_t routeQueueSize_ = 0;
+    std::vector<Mapchip*> vec_moveMapchip;
+    std::vector<std::array<int32_t, 2>> traced_;  // trace-back scratch, goal first
+};
+
+}  // namespace game

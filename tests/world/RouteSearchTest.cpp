@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "world/MapFixture.h"
+#include "world/RouteSearch.h"
+
+namespace game::test {
+namespace {
+
+using Address = MapPerson::Address;
+using Route = std::vector<Address>;
+
+struct RouteCase {
+    const char* what;
+    std::vector<std::string> rows;  // game row 0 first
+    Address start;
+    Address goal;
+    int32_t charaType;
+    bool found;
+    Route route;  // empty with found = false: only the goal is listed
+};
+
+TEST(RouteSearchTest, RoutesOverTheGrid) {
+    const RouteCase cases[] = {
+        {"ties go +y first, then +x", {"fff", "fff", "fff"}, {0, 0}, {2, 2}, 0, true,
+         {{0, 1}, {0, 2}, {1, 2}, {2, 2}}},
+        {"start equals goal", {"ff"}, {1, 0}, {1, 0}, 0, true, {}},
+        {"goal enclosed by closed sides", {"f#f", "#f#", "f#f"}, {0, 0}, {1, 1}, 0, false, {}},
+        {"a side closed on one cell blocks towards it", {"h", "f"}, {0, 1}, {0, 0}, 0, false, {}},
+        {"a side closed on one cell blocks away from it", {"h", "f"}, {0, 0}, {0, 1}, 0, false, {}},
+        {"machine to machine never", {"MM"}, {0, 0}, {1, 0}, 0, false, {}},
+        {"floor onto a machine", {"fM"}, {0, 0}, {1, 0}, 0, true, {{1, 0}}},
+        {"off a machine onto the floor", {"Mf"}, {0, 0}, {1, 0}, 0, true, {{1, 0}}},
+        {"through machine cells never", {"fMMf"}, {0, 0}, {3, 0}, 0, false, {}},
+        {"a guest walks through the store", {"sfs", "sss"}, {0, 0}, {2, 0}, 0, true, {{1, 0}, {2, 0}}},
+        {"a passer-by goes round it", {"sfs", "sss"}, {0, 0}, {2, 0}, 2, true,
+         {{0, 1}, {1, 1}, {2, 1}, {2, 0}}},
+        {"a passer-by cannot enter it at all", {"sfs"}, {0, 0}, {2, 0}, 2, false, {}},
+        {"a clerk walks through the store", {"sfs"}, {0, 0}, {2, 0}, 1, true, {{1, 0}, {2, 0}}},
+    };
+    for (const RouteCase& c : cases) {
+        MapWorld w;
+        Map& map = w.Load(PictureFile(c.rows, {{0, 0}}));
+        MapPersonStandIn person;
+        person.charaType_ = c.charaType;
+        person.routeData_ = {{9, 9}};
+        person.routeIndex_ = 3;
+        Mapchip* start = map.GetMapchip(c.start[0], c.start[1]);
+        Mapchip* goal = map.GetMapchip(c.goal[0], c.goal[1]);
+        RouteSearch search;
+        search.RouteSearchMain2(map, person, start, goal, 0);
+        EXPECT_EQ(person.routeIndex_, 0) << c.what;
+        const bool found = search.SetRouteData(person, start, goal);
+        EXPECT_EQ(found, c.found) << c.what;
+        const Route expected = c.found ? c.route : Route{c.goal};
+        EXPECT_EQ(person.routeData_, expected) << c.what;
+    }
+}
+
+TEST(RouteSearchTest, PasserByBesideACellWithoutATileGoesRound) {
+    MapWorld w;
+    Map& map = w.Load(PictureFile({"sss", "sss"}, {{0, 0}}));
+    map.GetMapchip(1, 0)->mapchipDataId_ = -1;
+    MapPersonStandIn person;
+    person.charaType_ = MapPerson::CHARATYPE_PASSER;
+    RouteSearch search;
+    search.RouteSearchMain2(map, person, map.GetMapchip(0, 0), map.GetMapchip(2, 0), 0);
+    EXPECT_TRUE(search.SetRouteData(person, map.GetMapchip(0, 0), map.GetMapchip(2, 0)));
+    EXPECT_EQ(person.routeData_, (Route{{0, 1}, {1, 1}, {2, 1}, {2, 0}}));
+}
+
+TEST(RouteSearchTest, LargeOpenMapKeepsEveryWaitingCell) {
+    // Far more cells wait at once than a ring of 256 holds.
+    MapWorld w;
+    Map& map = w.Load(PictureFile(std::vector<std::string>(60, std::string(60, 'f')), {{0, 0}}));
+    MapPersonStandIn person;
+    RouteSearch search;
+    Mapchip* start = map.GetMapchip(30, 30);
+    Mapchip* goal = map.GetMapchip(0, 59);
+    search.RouteSearchMain2(map, person, start, goal, 0);
+    ASSERT_TRUE(search.SetRouteData(person, start, goal));
+    ASSERT_EQ(person.routeData_.size(), 59u);
+    Address prev = start->address_;
+    for (const Address& a : person.routeData_) {
+        EXPECT_EQ(std::abs(a[0] - prev[0]) + std::abs(a[1] - prev[1]), 1);
+        prev = a;
+    }
+    EXPECT_EQ(prev, goal->address_);
+    EXPECT_EQ(goal->cost, 59 * RouteSearch::ROUTECOST_ROAD);
+    // The whole flood reaches the far corner at its distance.
+    search.ClearNodeData(map);
+    start->cost = 0;
+    search.Search_main1(map, start, 0);
+    EXPECT_EQ(map.GetMapchip(59, 59)->cost, 58 * RouteSearch::ROUTECOST_ROAD);
+    EXPECT_EQ(search.GetMinNode(map), nullptr);
+}
+
+TEST(RouteSearchTest, TargetListIsOrderedByCostAndKeepsRowOrderOnTies) {
+    MapWorld w;
+    // Costs from (0, 0): (0, 1) 5, (1, 1) 10, (3, 0) and (0, 3) 15 (collected in that order), (2, 2) 20.
+    Map& map = w.Load(PictureFile({"fffM", "MMff", "ffMf", "Mfff"}, {{0, 0}}));
+    MapPersonStandIn person;
+    RouteSearch search;
+    const auto& list = search.RouteSearchMain1(map, person, map.GetMapchip(0, 0), 0, 0);
+    std::vector<Address> got;
+    for (const Mapchip* c : list) got.push_back(c->address_);
+    EXPECT_EQ(got, (std::vector<Address>{{0, 1}, {1, 1}, {3, 0}, {0, 3}, {2, 2}}));
+    // All of one cost: the list keeps its row order.
+    MapWorld same;
+    Map& ring = same.Load(PictureFile({"ffM", "fMf", "Mff"}, {{0, 0}}));
+    got.clear();
+    for (const Mapchip* c : search.RouteSearchMain1(ring, person, ring.GetMapchip(0, 0), 0, 0)) got.push_back(c->address_);
+    EXPECT_EQ(got, (std::vector<Address>{{2, 0}, {1, 1}, {0, 2}}));
+    // A person on a machine leaves out the machine used last.
+    person.address_ = {1, 1};
+    person.lastUseTenantUID_ = map.GetMapchip(3, 0)->GetGameMachine()->Uid();
+    const auto& fromMachine = search.RouteSearchMain1(map, person, map.GetMapchip(1, 1), 0, 0);
+    for (const Mapchip* c : fromMachine) {
+        EXPECT_NE(c->address_, (Address{3, 0}));
+        EXPECT_NE(c->address_, (Address{1, 1}));
+    }
+    // Road cells for mode 3.
+    const auto& roads = search.RouteSearchMain1(map, person, map.GetMapchip(0, 0), 3, 0);
+    EXPECT_EQ(roads.front()->address_, (Address{1, 0}));
+}
+
+TEST(RouteSearchTest, SetTenantRouteFlagsMachinesNobodyReaches) {
+    MapWorld w;
+    Map& map = w.Load(PictureFile({"ffMff", "fMMMf", "ffMff"}, {{0, 0}}));
+    RouteSearch search;
+    search.SetTenantRoute(map, w.builder.Machines());
+    MapMachine* centre = map.GetMapchip(2, 1)->GetGameMachine();
+    for (MapMachine* m : w.builder.Machines())
+        EXPECT_EQ(m->Flag() & MapMachine::FLG_NOT_GOTHROUGH, m == centre ? 1 : 0);
+    // Removing one neighbour opens the way.
+    w.builder.Destruct(map.GetMapchip(2, 0)->GetGameMachine(), 0);
+    EXPECT_EQ(map.GetMapchip(2, 0)->mapchipDataId_, kFloor);
+    search.SetTenantRoute(map, w.builder.Machines());
+    EXPECT_EQ(centre->Flag() & MapMachine::FLG_NOT_GOTHROUGH, 0);
+    // Without a start cell every machine is unreachable.
+    map.appearPoint_.clear();
+    search.SetTenantRoute(map, w.builder.Machines());
+    for (MapMachine* m : w.builder.Machines()) EXPECT_EQ(m->Flag() & MapMachine::FLG_NOT_GOTHROUGH, 1);
+}
+
+}  // namespace
+}  // namespace game::test
