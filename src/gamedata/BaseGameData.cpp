@@ -6,6 +6,8 @@
 
 #include "core/Exception.h"
 #include "core/StreamUtil.h"
+#include "localisation/Language.h"
+#include "gamedata/ExplainPainter.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/MapchipData.h"
@@ -215,6 +217,64 @@ GameData& BaseGameData::GetGame(int32_t id) {
 }
 
 void BaseGameData::Update_gameDevelItemList(const GameData& /*title*/) { develItemList.clear(); }
+
+void BaseGameData::Draw_explain(tfw::ui::Graphics& g, int32_t y, const int32_t* machinePrice, const GameData& title) {
+    ExplainPainter* p = ExplainPainter::Current();
+    if (!p) return;
+    constexpr int32_t kLeft = 1 | 16, kCentre = 2 | 16, kRight = 4 | 16;
+    auto lt = [](const char* text, const String& arg = String::Empty()) {
+        return tfw::Language::LT(String(text), arg);
+    };
+    auto width = [&](const String& text) { return p->TextWidth(g, text); };
+    auto blue = [](const char* colour, const String& text) {
+        return String::FromUtf8(std::string("<co=") + colour + ">") + text + u"</co>";
+    };
+
+    if (buildType_ == BUILDTYPE_ROAD) {
+        std::vector<int32_t> popular;
+        if (RowList<GenerationData>* rows = GameTables::Current().generationData_) {
+            for (size_t i = 0; i < rows->size(); ++i)
+                if (GetGenerationPopular(static_cast<int32_t>(i)) > 0) popular.push_back(static_cast<int32_t>(i));
+        }
+        const String ninki = lt("に人気");
+        if (popular.empty()) {
+            p->DrawText(g, lt("<0>です", title.name_), 120, y, kCentre);
+        } else if (popular.size() == 1) {
+            const String name = tfw::Language::LT(p->GenerationName(popular[0]), String::Empty());
+            const int32_t w = (width(name) + width(ninki) + 18) / 2;
+            p->DrawIcon(g, 8, popular[0], 120 - w, y - 2);
+            p->DrawMarkedText(g, blue("0064FF", name), 138 - w, y);
+            p->DrawText(g, ninki, 120 + w, y, kRight);
+        } else {
+            const int32_t n = static_cast<int32_t>(popular.size());
+            const int32_t w = (width(ninki) + n * 16 + 2) / 2;
+            for (int32_t i = 0; i < n; ++i)
+                p->DrawIcon(g, 8, popular[static_cast<size_t>(i)], 120 - w + 16 * i, y - 2);
+            p->DrawText(g, ninki, 120 + w, y, kRight);
+        }
+        return;
+    }
+    if (playHow_ == PLAYHOW_MEDAL_EXCHANGE) {
+        p->DrawText(g, lt("メダルの両替を行います"), 120, y, kCentre);
+    } else if (playHow_ == PLAYHOW_BENCH || recoverFire_ >= 1) {
+        const String guest = lt("お客の"), recover = lt("が回復");
+        const String fire = tfw::Language::LT(p->GuestParamName(2), String::Empty());
+        const int32_t w = (width(guest) + width(fire) + width(recover) + 21) / 2;
+        p->DrawText(g, guest, 120 - w, y, kLeft);
+        p->DrawIcon(g, 19, 2, width(guest) - w + 122, y - 2);
+        p->DrawMarkedText(g, blue("0065FF", fire), width(guest) - w + 139, y);
+        p->DrawText(g, recover, 120 + w, y, kRight);
+    } else if (playHow_ == PLAYHOW_OBJ || playHow_ == PLAYHOW_OBJ_EAT) {
+        p->DrawText(g, lt("利用料金"), 58, y, kLeft);
+        p->DrawMoney(g, machinePrice ? *machinePrice : GetParam(PARAM_PRICE), 178, y + 1);
+    } else if (playHow_ == PLAYHOW_VIEW) {
+        const String point = lt("満足ﾎﾟｲﾝﾄ"), get = lt("をGET!");
+        const int32_t w = (width(point) + width(get) + 19) / 2;
+        p->DrawIcon(g, 18, 0, 120 - w, y - 2);
+        p->DrawMarkedText(g, blue("0065FF", point), 137 - w, y);
+        p->DrawText(g, get, 120 + w, y, kRight);
+    }
+}
 
 void BaseGameData::SettingSpecialRows(const RowList<BaseGameData>& rows) {
     static constexpr int32_t kFirstOf[] = {FLAG_UFO, FLAG_TENANT_OSHIBORI, FLAG_TENANT_TAKOYAKI,

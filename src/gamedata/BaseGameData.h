@@ -15,6 +15,9 @@
 namespace tfw {
 class InputStream;
 class OutputStream;
+namespace ui {
+class Graphics;
+}
 }
 
 namespace game {
@@ -232,6 +235,10 @@ public:
     /// Makes the kind `id` found and returns a new title of it carrying the new mark.
     static GameData& GetGame(int32_t id);
     static void Update_gameDevelItemList(const GameData& title);
+    /// Draws the kind's explanation line of the info window at `y` through the bound painter
+    /// (nothing when none is bound): popular generations for roads, what an object does for
+    /// others. `machinePrice` is the price of the machine shown, if any, else the row's.
+    void Draw_explain(tfw::ui::Graphics& g, int32_t y, const int32_t* machinePrice, const GameData& title);
 
     /// Fills the special-row references from the table (later rows replace earlier ones).
     static void SettingSpecialRows(const RowList<BaseGameData>& rows);

@@ -42,11 +42,41 @@ struct GameTables {
     /// By event id, gaps null.
     RowList<EventData>* eventData_ = nullptr;
 
+    /// True when `table` (a file name) is set here and has a row of that id (for the event
+    /// table: a row, not a gap). For `TableReferences::Check` over tables built aside.
+    bool Has(const tfw::String& table, int32_t id) const;
+
     /// The tables the rows use now (all absent until bound).
     static GameTables& Current() noexcept;
     /// Makes `tables` current; the returned value is what was current before, for putting back.
     static GameTables Bind(const GameTables& tables) noexcept;
 };
+
+namespace detail {
+template <class Row>
+bool HasRow(const RowList<Row>* rows, int32_t id) {
+    return rows && id >= 0 && static_cast<size_t>(id) < rows->size() && (*rows)[static_cast<size_t>(id)] != nullptr;
+}
+}  // namespace detail
+
+inline bool GameTables::Has(const tfw::String& table, int32_t id) const {
+    if (table == u"tm.txt") return detail::HasRow(tmData_, id);
+    if (table == u"tmBonusData.txt") return detail::HasRow(tmBonusData_, id);
+    if (table == u"mapchip_main.txt") return detail::HasRow(mapchipData_, id);
+    if (table == u"tenantData.txt") return detail::HasRow(baseGameData_, id);
+    if (table == u"guestData.txt") return detail::HasRow(guestData_, id);
+    if (table == u"activityPlan.txt") return detail::HasRow(activityData_, id);
+    if (table == u"generationData.txt") return detail::HasRow(generationData_, id);
+    if (table == u"rankUpTerm.txt") return detail::HasRow(rankUpTerm_, id);
+    if (table == u"hscData.txt") return detail::HasRow(hscData_, id);
+    if (table == u"battleData.txt") return detail::HasRow(actData_, id);
+    if (table == u"attackData.txt") return detail::HasRow(attackData_, id);
+    if (table == u"battleChara.txt") return detail::HasRow(actChara_, id);
+    if (table == u"item.txt") return detail::HasRow(itemData_, id);
+    if (table == u"spCornerData.txt") return detail::HasRow(spCornerData_, id);
+    if (table == u"events.txt") return detail::HasRow(eventData_, id);
+    return false;
+}
 
 inline GameTables& GameTables::Current() noexcept {
     static GameTables current;

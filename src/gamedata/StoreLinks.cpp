@@ -21,6 +21,7 @@ StoreLinks* bound = nullptr;
 GameData& StoreLinks::AddGameData(std::unique_ptr<GameData> title) {
     RowList<GameData>* list = GameDataList();
     if (!list) throw tfw::InvalidOperationException(u"no store holds a title list");
+    if (!title) throw tfw::ArgumentNullException(u"no title to add");
     const int32_t kind = title->baseGameDataId_;
     auto at = std::upper_bound(list->begin(), list->end(), kind,
                                [](int32_t k, const std::unique_ptr<GameData>& t) { return k < t->baseGameDataId_; });

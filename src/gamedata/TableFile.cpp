@@ -1,5 +1,8 @@
 #include "gamedata/TableFile.h"
 
+#include <optional>
+
+#include "core/JarInflater.h"
 #include "core/StringUtil.h"
 
 namespace game {
@@ -8,6 +11,12 @@ using tfw::String;
 
 std::vector<String> SplitTableText(std::span<const uint8_t> utf8) {
     return tfw::util::StringUtil::LinesOf(utf8, false);
+}
+
+std::vector<String> LoadTableLines(tfw::JarInflater& jar, const String& table) {
+    std::optional<std::vector<String>> lines = tfw::util::StringUtil::LoadStringArray(jar, table);
+    if (!lines) throw TableException(table, -1, -1, u"the file is missing from the archive");
+    return std::move(*lines);
 }
 
 void CheckLastLine(const String& table, const std::vector<String>& lines) {

@@ -21,6 +21,10 @@
 #include "gamedata/TableReferences.h"
 #include "gamedata/TableRow.h"
 
+namespace tfw {
+class JarInflater;
+}
+
 namespace game {
 
 /// A table's rows in line order (for the event table: by id, gaps null). One owner: the game
@@ -61,6 +65,10 @@ RowList<Row> LoadTable(const tfw::String& table, const std::vector<tfw::String>&
     }
     return rows;
 }
+
+/// The lines of the table file `table` in an archive (through its language-pack conversion);
+/// a missing file throws TableException.
+std::vector<tfw::String> LoadTableLines(tfw::JarInflater& jar, const tfw::String& table);
 
 /// The row of `rows` at `id`, or null for -1 ("none"); any other id outside the table throws
 /// IndexOutOfRangeException naming the table.

@@ -19,7 +19,21 @@ const String kTab = u"\t";
 const String kAmp = u"&";
 const String kComma = u",";
 
-std::string Quoted(const String& text) { return "\"" + text.ToUtf8() + "\""; }
+// The text in quotes, with invisible units (a byte-order mark, controls) spelled out.
+std::string Quoted(const String& text) {
+    std::u16string shown;
+    for (char16_t c : text.View()) {
+        if (c < 0x20 || c == 0x7F || c == 0xFEFF || c == 0x00A0 || c == 0x3000) {
+            static const char16_t* hex = u"0123456789ABCDEF";
+            shown += u"\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                shown += hex[(c >> shift) & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return "\"" + tfw::ToUtf8(shown) + "\"";
+}
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ByteArrayInputStream.h"
+#include "draw/Graphics.h"
+#include "gamedata/ExplainPainter.h"
 #include "gamedata/GameDataFixture.h"
 #include "gamedata/TableException.h"
 
@@ -175,6 +177,77 @@ TEST_F(BaseGameDataTest, SaveRecord) {
     EXPECT_EQ(loaded[0]->develNum_, 32767);
     EXPECT_EQ(loaded[0]->stateCnt_, 0x01020304);
     EXPECT_EQ(game::SerializeRows(loaded), game::SerializeRows(kinds));
+}
+
+// Records the explanation line; every unit of text is 6 pixels wide.
+class RecordingExplainPainter : public game::ExplainPainter {
+public:
+    RecordingExplainPainter() : before_(Bind(this)) {}
+    ~RecordingExplainPainter() override { Bind(before_); }
+    int32_t TextWidth(tfw::ui::Graphics&, const tfw::String& text) override { return 6 * text.Size(); }
+    void DrawText(tfw::ui::Graphics&, const tfw::String& text, int32_t x, int32_t y, int32_t anchor) override {
+        out += "text " + text.ToUtf8() + " " + std::to_string(x) + "," + std::to_string(y) + " anchor " +
+               std::to_string(anchor) + "\n";
+    }
+    void DrawMarkedText(tfw::ui::Graphics&, const tfw::String& text, int32_t x, int32_t y) override {
+        out += "marked " + text.ToUtf8() + " " + std::to_string(x) + "," + std::to_string(y) + "\n";
+    }
+    void DrawIcon(tfw::ui::Graphics&, int32_t mode, int32_t index, int32_t x, int32_t y) override {
+        out += "icon " + std::to_string(mode) + "/" + std::to_string(index) + " " + std::to_string(x) + "," +
+               std::to_string(y) + "\n";
+    }
+    void DrawMoney(tfw::ui::Graphics&, int32_t amount, int32_t x, int32_t y) override {
+        out += "money " + std::to_string(amount) + " " + std::to_string(x) + "," + std::to_string(y) + "\n";
+    }
+    tfw::String GenerationName(int32_t id) override { return tfw::String::FromUtf8("gen" + std::to_string(id)); }
+    tfw::String GuestParamName(int32_t id) override { return id == 2 ? u"熱意" : u"?"; }
+    std::string out;
+
+private:
+    ExplainPainter* before_;
+};
+
+TEST_F(BaseGameDataTest, ExplanationLine) {
+    tfw::ui::Graphics g(nullptr, nullptr);
+    GameDataTest::AddKind({});
+    game::GameData& title = game::GameData::CreatePlainGameData(0);
+    title.name_ = u"Road";
+    struct Case {
+        const char* name;
+        std::map<int, std::string> set;
+        const int32_t* price;
+        const char* drawn;
+    };
+    const int32_t price = 300;
+    const Case cases[] = {
+        {"road without popular generations", {{9, "0"}}, nullptr, "text Roadです 120,50 anchor 18\n"},
+        {"medal exchange", {{9, "1"}, {11, "3"}, {37, "5"}}, nullptr, "text メダルの両替を行います 120,50 anchor 18\n"},
+        {"bench", {{9, "1"}, {11, "1"}}, nullptr,
+         // w = (18 + 12 + 18 + 21) / 2 = 34
+         "text お客の 86,50 anchor 17\nicon 19/2 106,48\nmarked <co=0065FF>熱意</co> 123,50\n"
+         "text が回復 154,50 anchor 20\n"},
+        {"object that recovers", {{9, "1"}, {11, "5"}, {37, "2"}}, nullptr,
+         "text お客の 86,50 anchor 17\nicon 19/2 106,48\nmarked <co=0065FF>熱意</co> 123,50\n"
+         "text が回復 154,50 anchor 20\n"},
+        {"object with the row's price", {{9, "1"}, {11, "7"}, {27, "150"}, {28, "150"}}, nullptr,
+         "text 利用料金 58,50 anchor 17\nmoney 150 178,51\n"},
+        {"object with the machine's price", {{9, "1"}, {11, "5"}}, &price,
+         "text 利用料金 58,50 anchor 17\nmoney 300 178,51\n"},
+        {"view", {{9, "1"}, {11, "6"}}, nullptr,
+         // w = (42 + 30 + 19) / 2 = 45
+         "icon 18/0 75,48\nmarked <co=0065FF>満足ﾎﾟｲﾝﾄ</co> 92,50\ntext をGET! 165,50 anchor 20\n"},
+        {"game machine", {{9, "1"}, {11, "0"}}, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingExplainPainter painter;
+        game::BaseGameData kind(game::TableRow(KindLine(0, c.set)));
+        kind.Draw_explain(g, 50, c.price, title);
+        EXPECT_EQ(painter.out, c.drawn);
+    }
+    // Unbound, nothing is drawn.
+    game::BaseGameData kind(game::TableRow(KindLine(0, {{9, "1"}, {11, "3"}})));
+    EXPECT_NO_THROW(kind.Draw_explain(g, 50, nullptr, title));
 }
 
 }  // namespace

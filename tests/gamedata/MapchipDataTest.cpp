@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "draw/Graphics.h"
+#include "resources/ResourceManager.h"
 #include "gamedata/TableException.h"
 #include "gamedata/GameDataFixture.h"
 
@@ -232,6 +233,22 @@ TEST_F(MapchipDataTest, DrawingChangesNoRowAndNeedsATarget) {
     game::MapchipDrawTarget* bound = game::MapchipDrawTarget::Bind(nullptr);
     EXPECT_THROW(MapchipData::DrawMapchip(g, 0, 0, 0, 0), tfw::InvalidOperationException);
     game::MapchipDrawTarget::Bind(bound);
+}
+
+TEST_F(MapchipDataTest, PackTargetChecksItsIndices) {
+    tfw::ResourceManager pack;
+    game::PackMapchipDrawTarget target(pack);
+    game::ScopedMapchipDrawTarget scope(target);
+    AddChip({{3, "4"}});
+    try {
+        MapchipData::DrawMapchip(g, 0, 0, 0, 0);
+        ADD_FAILURE();
+    } catch (const tfw::IndexOutOfRangeException& e) {
+        EXPECT_EQ(e.Message(), tfw::String("map-chip pack: no sprite set 4 (0)"));
+    }
+    MapchipData::Draw_mapchip2(g, 3, 4, 2, *chips[0], MapchipData::DISPMODE_INSERT, nullptr, 9, false, true);
+    ASSERT_EQ(target.queued_.size(), 1u);
+    EXPECT_EQ(target.queued_[0], (game::MapObjectEntry{2, 9, 0, 4, 2, 3, 4, false}));
 }
 
 }  // namespace

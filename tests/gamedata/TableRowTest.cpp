@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <variant>
 
 #include "core/ByteArrayOutputStream.h"
+#include "core/JarInflater.h"
+#include "core/JarWriter.h"
 #include "core/StreamUtil.h"
 #include "gamedata/BaseData.h"
+#include "gamedata/BaseGameData.h"
+#include "gamedata/GameDataFixture.h"
+#include "gamedata/MapchipData.h"
 #include "gamedata/TableException.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/TableFile.h"
@@ -70,6 +73,8 @@ TEST(TableRowTest, LineCases) {
         {"negative number", "0\t-3", 1, Read::Int, "-3", false},
         {"plus sign", "0\t+5", 1, Read::Int, "5", false},
         {"letters", "0\tabc", 1, Read::Int, "tbl.txt: row 2, column 1: \"abc\" is not a number", true},
+        {"byte-order mark shown", "\xEF\xBB\xBF" "0", 0, Read::Int,
+         "tbl.txt: row 2, column 0: \"\\uFEFF0\" is not a number", true},
         {"empty number", "0\t\t9", 1, Read::Int, "tbl.txt: row 2, column 1: an empty text is not a number",
          true},
         {"too large", "0\t2147483648", 1, Read::Int,
@@ -286,6 +291,53 @@ TEST(GameTablesTest, BindingIsScoped) {
         EXPECT_NE(game::GameTables::Current().hscData_, nullptr);
     }
     EXPECT_EQ(game::GameTables::Current().hscData_, nullptr);
+}
+
+}  // namespace
+
+
+namespace {
+
+// The loader's way: tables from an archive, built aside, references checked against them.
+TEST(TableLoadTest, FromAnArchiveWithReferencesChecked) {
+    auto bytes = [](const String& text) {
+        std::string s = text.ToUtf8();
+        return std::vector<uint8_t>(s.begin(), s.end());
+    };
+    const String chip = gamedatatest::ChipLine(0, {{14, "1"}});
+    const String kinds = gamedatatest::KindLine(0, {{15, "0"}}) + u"\n" + gamedatatest::KindLine(1, {{15, "1"}});
+    tfw::JarWriter writer;
+    writer.Add(u"mapchip_main.txt", bytes(chip));
+    writer.Add(u"tenantData.txt", bytes(kinds));
+    const tfw::ByteArray archive = writer.ToByteArray();
+    tfw::JarInflater jar(archive.Span());
+
+    game::TableReferences refs;
+    auto chips = game::LoadTable<game::MapchipData>(game::MapchipData::TABLE,
+                                                    game::LoadTableLines(jar, game::MapchipData::TABLE), &refs);
+    auto kindRows = game::LoadTable<game::BaseGameData>(game::BaseGameData::TABLE,
+                                                        game::LoadTableLines(jar, game::BaseGameData::TABLE), &refs);
+    game::GameTables aside;
+    aside.mapchipData_ = &chips;
+    aside.baseGameData_ = &kindRows;
+    auto has = [&aside](const String& table, int32_t id) { return aside.Has(table, id); };
+    try {
+        refs.Check(has);
+        ADD_FAILURE();
+    } catch (const TableException& e) {
+        EXPECT_EQ(e.Message(),
+                  String("tenantData.txt: row 1, column 15: id 1 names no row of mapchip_main.txt (-1 for none)"));
+    }
+    kindRows[1]->mapchipDataId_ = 0;
+    refs.Clear();
+    EXPECT_TRUE(aside.Has(u"tenantData.txt", 1));
+    EXPECT_FALSE(aside.Has(u"item.txt", 0));
+    try {
+        game::LoadTableLines(jar, u"item.txt");
+        ADD_FAILURE();
+    } catch (const TableException& e) {
+        EXPECT_EQ(e.Message(), String("item.txt: the file is missing from the archive"));
+    }
 }
 
 }  // namespace
