@@ -191,6 +191,13 @@ public:
     int32_t GuestGeneration(int32_t id) const override { return Find(id)->generation; }
     int32_t GuestGender(int32_t id) const override { return Find(id)->gender; }
 
+    void DrawCommonClear(tfw::ui::Graphics&, int32_t x, int32_t y, int32_t frame) override {
+        Log("draw clear at " + N(x) + "," + N(y) + " frame " + N(frame));
+    }
+    void DrawUfo(tfw::ui::Graphics&, const GameMachine&, bool, int32_t x, int32_t y) override {
+        Log("draw crane at " + N(x) + "," + N(y));
+    }
+
     /// The log lines that start with `prefix`.
     std::vector<std::string> Lines(const std::string& prefix) const {
         std::vector<std::string> out;

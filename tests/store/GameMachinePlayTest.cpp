@@ -1,5 +1,6 @@
 // The play presentation frame with the video and medal games.
 
+#include "draw/Graphics.h"
 #include "store/GameMachineFixture.h"
 
 namespace game::test {
@@ -159,6 +160,37 @@ TEST_F(MachineTest, KindsWithoutPresentationDoNothing) {
     EXPECT_FALSE(bench.Update_gameAnime());
     EXPECT_TRUE(world.log.empty());
     EXPECT_EQ(bench.playData_[0], 0);
+}
+
+TEST_F(MachineTest, DrawingFollowsThePresentationAndDrawsNoNumber) {
+    tfw::ui::Graphics g(nullptr, nullptr);
+    world.items[3] = {3};
+    world.ufoInit = {3};
+    GM& video = Place(kVideo, 0, 0);
+    GM& crane = Place(kCrane, 1, 0);
+    const uint64_t draws = GameUtil::RandomCount();
+    video.Draw_gameAnime(g, false, 100, 200);
+    crane.Draw_gameAnime(g, false, 100, 200);
+    EXPECT_EQ(world.Lines("draw"), (std::vector<std::string>{"draw crane at 83,147"}));  // nothing before a play
+    EXPECT_EQ(GameUtil::RandomCount(), draws);
+
+    video.Start_gameAnime();
+    while (video.game_[GM::COMMON_STATE] != GM::COMMONSTATE_CLEAR) video.Update_gameAnime();
+    world.log.clear();
+    for (int32_t pass = 0; pass < 14; pass += 1) {
+        if (pass % 6 == 0) video.Draw_gameAnime(g, false, 100, 200);
+        video.Update_gameAnime();
+    }
+    EXPECT_EQ(world.Lines("draw"), (std::vector<std::string>{"draw clear at 97,166 frame 0", "draw clear at 97,166 frame 3",
+                                                            "draw clear at 97,166 frame 5"}));
+    // A finished play shows nothing, though the record keeps its last values.
+    RunPlay(crane);
+    while (!(video.Update_gameAnime() && video.game_[GM::COMMON_STATE] == GM::COMMONSTATE_FINISH)) {
+    }
+    world.log.clear();
+    video.Draw_gameAnime(g, false, 100, 200);
+    crane.Draw_gameAnime(g, false, 100, 200);
+    EXPECT_TRUE(world.Lines("draw").empty());
 }
 
 }  // namespace
