@@ -181,6 +181,9 @@ public:
     void RecordReset();
     int32_t GetRecordIncome(bool total) const;
     void SetHumanSelectRateValue(int32_t humanId, bool fixed);
+    /// The `fixed` argument of a guest's choice: true with chance 70 %, drawn afresh for every
+    /// candidate machine (one draw per call of SetHumanSelectRateValue).
+    static bool DrawSelectFixed();
     int32_t GetPlayerAbilityEva() const;
     int32_t GetGameMachineDifficultEva() const;
     /// Corner id n is bit n mod 32 of word n / 32 (SpCornerData.ChSpCornerData).

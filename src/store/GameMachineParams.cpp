@@ -192,6 +192,10 @@ void GameMachine::SetHumanSelectRateValue(int32_t humanId, bool fixed) {
     if (gameData_ != nullptr && gameData_->IsLocationTestGameData()) selectRateValue *= 6;
 }
 
+bool GameMachine::DrawSelectFixed() {
+    return GameUtil::Random(100) < 70;
+}
+
 int32_t GameMachine::GetPlayerAbilityEva() const {
     const int32_t top = GetTopHuman();
     return top == -1 ? 0 : GameMachineWorld::Current().GamePlayEva(top, *this);

@@ -169,6 +169,13 @@ TEST_F(MachineTest, SelectionWeight) {
     EXPECT_EQ(m.selectRateValue, 60);
     p.generation = 6;
     EXPECT_THROW(m.SetHumanSelectRateValue(4, false), tfw::ArgumentOutOfRangeException);
+
+    // The fixed weight is drawn per candidate: one number each time, true about 70 % of them.
+    const uint64_t before = GameUtil::RandomCount();
+    int32_t fixed = 0;
+    for (int32_t i = 0; i < 10000; ++i) fixed += GM::DrawSelectFixed() ? 1 : 0;
+    EXPECT_EQ(GameUtil::RandomCount() - before, 10000u);
+    EXPECT_NEAR(fixed, 7000, 230);
 }
 
 TEST_F(MachineTest, RecordsPopularityAndExperience) {
