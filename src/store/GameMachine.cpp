@@ -41,7 +41,8 @@ GameMachineWorld* GameMachineWorld::Bind(GameMachineWorld* world) noexcept {
 // --- Construction and placement -----------------------------------------------------------
 
 GameMachine::GameMachine() {
-    for (auto& row : METEREVENT_DATA) row = {0, 5, 0, 10, 15};
+    for (auto& row : METEREVENT_DATA)
+        row = {0, 5, 0, 10, 15};
     udat_ = UserData::GetInstance();
     Init();
 }
@@ -99,7 +100,8 @@ void GameMachine::Init(GameData& title, const Address& address) {
         // An empty prize list draws nothing and leaves the prize at 0.
         if (kind.Check(BaseGameData::FLAG_UFO_SWEET)) {
             std::vector<int32_t> list = world.UfoSweetInitList();
-            if (!list.empty()) ufoItem_ = list.at(static_cast<size_t>(GameUtil::Random(static_cast<int32_t>(list.size()))));
+            if (!list.empty())
+                ufoItem_ = list.at(static_cast<size_t>(GameUtil::Random(static_cast<int32_t>(list.size()))));
         } else {
             std::vector<int32_t> list = world.UfoInitList();
             int32_t cranes = 0;
@@ -155,9 +157,13 @@ std::vector<GameMachine::Address> GameMachine::CoveredCells(int32_t pattern, int
     const int32_t x = base[0];
     const int32_t y = base[1];
     switch (pattern) {
-        case 0: return {base};
-        case 1: return inversion != 0 ? std::vector<Address>{base, {x + 1, y}} : std::vector<Address>{base, {x, y - 1}};
-        case 2: return {base, {x, y - 1}, {x + 1, y}, {x + 1, y - 1}};
+        case 0:
+            return {base};
+        case 1:
+            return inversion != 0 ? std::vector<Address>{base, {x + 1, y}}
+                                  : std::vector<Address>{base, {x, y - 1}};
+        case 2:
+            return {base, {x, y - 1}, {x + 1, y}, {x + 1, y - 1}};
         default:
             throw tfw::ArgumentOutOfRangeException(u"cell pattern " + tfw::JString::ValueOf(pattern) +
                                                    u" is not 0, 1 or 2");
@@ -176,14 +182,17 @@ GameMachine& GameMachine::Build(GameData& title, const Address& address, int32_t
     std::vector<Mapchip*> cells;
     for (const Address& a : CoveredCells(kind.mapchipPattern_, machine->inversion_, address)) {
         Mapchip* cell = map->GetMapchip(a[0], a[1]);
-        if (cell == nullptr) throw tfw::IndexOutOfRangeException(u"machine cell " + CellText(a) + u" is off the map");
+        if (cell == nullptr)
+            throw tfw::IndexOutOfRangeException(u"machine cell " + CellText(a) + u" is off the map");
         if (cell->GetGameMachine() != nullptr)
-            throw tfw::InvalidOperationException(u"machine cell " + CellText(a) + u" already holds a machine");
+            throw tfw::InvalidOperationException(u"machine cell " + CellText(a) +
+                                                 u" already holds a machine");
         cells.push_back(cell);
     }
     if (playerBuild == 1 && kind.Check(BaseGameData::FLAG_BUILDANIME)) machine->ChangeState(STATE_BUILD);
     cells[0]->BuildGameMachine(machine.get(), machine->baseGameDataId_, mapchipFrame);
-    for (size_t i = 1; i < cells.size(); ++i) cells[i]->SetGameMachine(machine.get());
+    for (size_t i = 1; i < cells.size(); ++i)
+        cells[i]->SetGameMachine(machine.get());
     machine->mapchips_ = std::move(cells);
     return Adopt(std::move(machine));
 }
@@ -226,7 +235,8 @@ void GameMachine::ClearAll() {
 
 std::vector<MapMachine*> GameMachine::MapMachines() {
     std::vector<MapMachine*> out;
-    for (GameMachine* m : UserData::GetInstance()->gameMachineList_.List()) out.push_back(m);
+    for (GameMachine* m : UserData::GetInstance()->gameMachineList_.List())
+        out.push_back(m);
     return out;
 }
 
@@ -261,7 +271,8 @@ void GameMachine::RunEventOnce(int32_t eventId, const tfw::String& args) {
 }
 
 void GameMachine::BuildFinish() {
-    if (gameData_ == nullptr) throw tfw::InvalidOperationException(u"a machine without a title finished building");
+    if (gameData_ == nullptr)
+        throw tfw::InvalidOperationException(u"a machine without a title finished building");
     GameMachineWorld& world = GameMachineWorld::Current();
     GameData& title = *gameData_;
     BaseGameData& kind = GetBaseGameData();
@@ -282,7 +293,8 @@ void GameMachine::BuildFinish() {
     for (int32_t i = 0, n = world.GenerationCount(); i < n; ++i) {
         const int32_t step = world.EventOccurIndex(i);
         if (step < 0 || step >= world.EventOccurRowCount()) continue;
-        const int32_t popular = UserData::storePopularData_.at(static_cast<size_t>(UserData::STOREPOPULAR_GENE00 + i));
+        const int32_t popular =
+            UserData::storePopularData_.at(static_cast<size_t>(UserData::STOREPOPULAR_GENE00 + i));
         if (popular < world.EventOccurTermValue(step)) continue;
         world.PushGenerationBonusUp(i, step);
         world.SetEventOccurIndex(i, step + 1);
@@ -306,7 +318,8 @@ void GameMachine::BuildFinish() {
         for (auto& row : *hsc) {
             if (!row || row->state_ == HscData::STATE_FINDED || row->game_ != baseGameDataId_) continue;
             row->ChangeState(HscData::STATE_FINDED);
-            if ((udat_->eventActFlg_ & UserData::EVENTFLG_MENU_HIGHSCORE) != 0) world.AddPopupMessage(PUP_HSC_ADDED, row->name_);
+            if ((udat_->eventActFlg_ & UserData::EVENTFLG_MENU_HIGHSCORE) != 0)
+                world.AddPopupMessage(PUP_HSC_ADDED, row->name_);
         }
     }
     if (title.IsLocationTestGameData()) world.AddPopupMessage(PUP_LOCATIONTEST_START, tfw::String());
@@ -388,13 +401,24 @@ const std::array<int32_t, 2>& GameMachine::GetCenterSpos() const {
     // The cell's map screen position, then the pattern's centre.
     temp_centerSpos = {30 * (a[0] + a[1]), 15 * (a[1] - a[0]) + 15};
     int32_t pattern = -1;
-    if (BaseGameData* kind = TableRowAt(GameTables::Current().baseGameData_, baseGameDataId_, "tenantData.txt"))
+    if (BaseGameData* kind =
+            TableRowAt(GameTables::Current().baseGameData_, baseGameDataId_, "tenantData.txt"))
         pattern = kind->mapchipPattern_;
     switch (pattern) {
-        case 0: temp_centerSpos[0] += 30; temp_centerSpos[1] -= 15; break;
-        case 1: temp_centerSpos[0] += inversion_ != 0 ? 45 : 15; temp_centerSpos[1] -= 22; break;
-        case 2: temp_centerSpos[0] += 30; temp_centerSpos[1] -= 30; break;
-        default: break;
+        case 0:
+            temp_centerSpos[0] += 30;
+            temp_centerSpos[1] -= 15;
+            break;
+        case 1:
+            temp_centerSpos[0] += inversion_ != 0 ? 45 : 15;
+            temp_centerSpos[1] -= 22;
+            break;
+        case 2:
+            temp_centerSpos[0] += 30;
+            temp_centerSpos[1] -= 30;
+            break;
+        default:
+            break;
     }
     return temp_centerSpos;
 }

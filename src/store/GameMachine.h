@@ -135,7 +135,8 @@ public:
     /// Places a machine of the title at `address` (the kind's build operation): every covered cell
     /// must lie on the map; the base takes the machine's tile, the others point at it. With
     /// `playerBuild` 1 and a kind with build animation it starts under construction.
-    static GameMachine& Build(GameData& title, const Address& address, int32_t mapchipFrame, int32_t playerBuild);
+    static GameMachine& Build(GameData& title, const Address& address, int32_t mapchipFrame,
+                              int32_t playerBuild);
 
     // --- The store list -----------------------------------------------------------------
 

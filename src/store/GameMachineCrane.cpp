@@ -17,11 +17,13 @@ namespace game {
 namespace {
 
 bool Catches(int32_t result) {
-    return GameMachineTables::UFORESULT_DATA.at(static_cast<size_t>(result))[GameMachineTables::UFORETIDX_CATCH] != 0;
+    return GameMachineTables::UFORESULT_DATA.at(
+               static_cast<size_t>(result))[GameMachineTables::UFORETIDX_CATCH] != 0;
 }
 
 bool Wins(int32_t result) {
-    return GameMachineTables::UFORESULT_DATA.at(static_cast<size_t>(result))[GameMachineTables::UFORETIDX_GET] != 0;
+    return GameMachineTables::UFORESULT_DATA.at(
+               static_cast<size_t>(result))[GameMachineTables::UFORETIDX_GET] != 0;
 }
 
 /// A sign drawn from the stream: +1 or -1.
@@ -53,12 +55,14 @@ void GameMachine::ChangeUfoState(int32_t state) {
             const bool win = GameUtil::Random(100) < chance;
             const auto list = UFORESULT_LIST[win ? 1 : 0];
             int32_t sum = 0;
-            for (const auto& row : list) sum += row[1];
+            for (const auto& row : list)
+                sum += row[1];
             int32_t w = GameUtil::Random(sum);
             int32_t result = 0;
             for (size_t i = 0; i < list.size(); ++i) {
                 if (w < list[i][1]) {
-                    result = static_cast<int32_t>(i) + (win ? static_cast<int32_t>(UFORESULT_LIST[0].size()) : 0);
+                    result =
+                        static_cast<int32_t>(i) + (win ? static_cast<int32_t>(UFORESULT_LIST[0].size()) : 0);
                     break;
                 }
                 w -= list[i][1];
@@ -119,7 +123,8 @@ void GameMachine::ChangeUfoState(int32_t state) {
                 case 0: {
                     GameAt(UFO_ENDTIME) = FIREBAR_ANIME_END;
                     const int32_t from = world.FireParam(p);
-                    const int32_t to = static_cast<int32_t>(std::clamp<int64_t>(int64_t{from} + v, 0, FIRE_MAX));
+                    const int32_t to =
+                        static_cast<int32_t>(std::clamp<int64_t>(int64_t{from} + v, 0, FIRE_MAX));
                     world.ShowFireGauge(p, from, to);
                     if (v > 0) world.AddFireParam(p, v);
                     break;
@@ -206,7 +211,8 @@ bool GameMachine::Update_ufoCatcher() {
         const int32_t f = GameAt(UFO_PRIZE_STATECNT);
         GameAt(UFO_PRIZE_PY) -= f <= 10 ? 10 + 79 * f : 800;
         if (Wins(result)) {
-            if (result == UFORESULT_GET_HIT_HOLE && GameAt(UFO_PRIZE_PY) < 0) GameAt(UFO_PRIZE_PX) = UFOPRIZE_HITHOLE_PX[1];
+            if (result == UFORESULT_GET_HIT_HOLE && GameAt(UFO_PRIZE_PY) < 0)
+                GameAt(UFO_PRIZE_PX) = UFOPRIZE_HITHOLE_PX[1];
             if (GameAt(UFO_PRIZE_PY) < -5000) ChangePrizeState(UFOPRIZEPHASE_GET);
         } else if (GameAt(UFO_PRIZE_PY) < 0) {
             GameAt(UFO_PRIZE_PY) = 0;
@@ -221,10 +227,18 @@ bool GameMachine::Update_ufoCatcher() {
         GameAt(UFO_PY) += GameAt(UFO_VY);
         bool reached = false;
         switch (state) {
-            case UFO_STATE2_ARM_R: reached = GameAt(UFO_PX) >= GameAt(UFO_GOALPX); break;
-            case UFO_STATE4_ARM_D: reached = GameAt(UFO_PY) <= GameAt(UFO_GOALPY); break;
-            case UFO_STATE8_ARM_U: reached = GameAt(UFO_PY) >= GameAt(UFO_GOALPY); break;
-            default: reached = GameAt(UFO_PX) <= GameAt(UFO_GOALPX); break;
+            case UFO_STATE2_ARM_R:
+                reached = GameAt(UFO_PX) >= GameAt(UFO_GOALPX);
+                break;
+            case UFO_STATE4_ARM_D:
+                reached = GameAt(UFO_PY) <= GameAt(UFO_GOALPY);
+                break;
+            case UFO_STATE8_ARM_U:
+                reached = GameAt(UFO_PY) >= GameAt(UFO_GOALPY);
+                break;
+            default:
+                reached = GameAt(UFO_PX) <= GameAt(UFO_GOALPX);
+                break;
         }
         if (!reached) return false;
         GameAt(UFO_PX) = GameAt(UFO_GOALPX);
@@ -250,7 +264,8 @@ bool GameMachine::Update_ufoCatcher() {
     ChangeUfoState(COMMONGAMESTATE_FINISH);
     if (win) {
         SetCommonResult(RESULT_WIN);
-        if (const int32_t p = GetTopHuman(); p != -1) GameMachineWorld::Current().MarkUfoGetItem(p, playUfoItem_);
+        if (const int32_t p = GetTopHuman(); p != -1)
+            GameMachineWorld::Current().MarkUfoGetItem(p, playUfoItem_);
     } else {
         SetCommonResult(RESULT_LOSE);
     }

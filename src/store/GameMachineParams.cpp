@@ -19,8 +19,8 @@ namespace {
 /// Sums and products are taken in 64 bits and held in the int range: a record or a parameter
 /// saturates instead of overflowing.
 int32_t Sat(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void AddSat(int32_t& field, int32_t amount) {
@@ -44,7 +44,8 @@ void GameMachine::UpdateParam() {
     kind.UpdateParam();
     if (gameData_->setInfo_ == GameData::SETINFO_PLAIN) gameData_->CopyBaseGameDataParam();
     for (int32_t i = 0; i < BaseGameData::PARAM_MAX; ++i)
-        param_[static_cast<size_t>(i)] = Sat(int64_t{gameData_->GetParam(i)} + paramUp_[static_cast<size_t>(i)]);
+        param_[static_cast<size_t>(i)] =
+            Sat(int64_t{gameData_->GetParam(i)} + paramUp_[static_cast<size_t>(i)]);
 
     int32_t& quality = param_[BaseGameData::PARAM_QUALITY];
     int32_t& difficult = param_[BaseGameData::PARAM_DIFFICULT];
@@ -78,7 +79,8 @@ void GameMachine::UpdateParam() {
             if (a == baseAddress_ || map == nullptr) continue;
             Mapchip* cell = map->GetMapchip(a[0], a[1]);
             auto* other = cell != nullptr ? dynamic_cast<GameMachine*>(cell->GetGameMachine()) : nullptr;
-            if (other != nullptr && other->gameData_ != nullptr) AddSat(upkeep, other->gameData_->GetUpkeepAround());
+            if (other != nullptr && other->gameData_ != nullptr)
+                AddSat(upkeep, other->gameData_->GetUpkeepAround());
         }
     }
     const int32_t cut = GetUpkeepCutRate();
@@ -115,7 +117,8 @@ void GameMachine::AddPopular(int32_t amount) {
 
 bool GameMachine::IsInSpCorner(int32_t cornerId) const {
     if (cornerId < 0 || cornerId / 32 >= SPCORNER_MAX) return false;
-    return (static_cast<uint32_t>(spCornerFlag_[static_cast<size_t>(cornerId / 32)]) >> (cornerId % 32) & 1u) != 0;
+    return (static_cast<uint32_t>(spCornerFlag_[static_cast<size_t>(cornerId / 32)]) >> (cornerId % 32) &
+            1u) != 0;
 }
 
 int32_t GameMachine::GetUpkeepCutRate() const {
@@ -157,7 +160,8 @@ void GameMachine::RecordReset() {
 int32_t GameMachine::GetRecordIncome(bool total) const {
     if (total) return recordsTotal_;
     int64_t sum = 0;
-    for (const auto& m : records_) sum += int64_t{m[0]} - m[1];
+    for (const auto& m : records_)
+        sum += int64_t{m[0]} - m[1];
     return Sat(sum);
 }
 
@@ -169,13 +173,17 @@ void GameMachine::SetHumanSelectRateValue(int32_t humanId, bool fixed) {
         GameMachineWorld& world = GameMachineWorld::Current();
         const int32_t generation = world.GuestGeneration(humanId);
         const int32_t gender = world.GuestGender(humanId);
-        if (generation < 0 || generation > UserData::STOREPOPULAR_GENE05 - UserData::STOREPOPULAR_GENE00 || gender < 0 ||
-            gender > UserData::STOREPOPULAR_GENDER01 - UserData::STOREPOPULAR_GENDER00)
+        if (generation < 0 || generation > UserData::STOREPOPULAR_GENE05 - UserData::STOREPOPULAR_GENE00 ||
+            gender < 0 || gender > UserData::STOREPOPULAR_GENDER01 - UserData::STOREPOPULAR_GENDER00)
             throw tfw::ArgumentOutOfRangeException(u"guest generation or gender");
         const std::array<int32_t, GOSELECTEVA_MAX> slot{
             GetParamEva(BaseGameData::PARAM_DIFFICULT), GetParamEva(BaseGameData::PARAM_CHARM),
-            std::min(UserData::storePopularData_[static_cast<size_t>(UserData::STOREPOPULAR_GENE00 + generation)], 1000),
-            std::min(UserData::storePopularData_[static_cast<size_t>(UserData::STOREPOPULAR_GENDER00 + gender)], 1000)};
+            std::min(
+                UserData::storePopularData_[static_cast<size_t>(UserData::STOREPOPULAR_GENE00 + generation)],
+                1000),
+            std::min(
+                UserData::storePopularData_[static_cast<size_t>(UserData::STOREPOPULAR_GENDER00 + gender)],
+                1000)};
         const std::array<int32_t, 4> w = world.GoSelectWeights(humanId);
         int64_t sum = 0;
         int64_t weights = 0;

@@ -32,7 +32,8 @@ int32_t TurnLength(int32_t turn) {
 }
 
 int32_t PlayHowOf(const GameData& title) {
-    BaseGameData* kind = TableRowAt(GameTables::Current().baseGameData_, title.baseGameDataId_, "tenantData.txt");
+    BaseGameData* kind =
+        TableRowAt(GameTables::Current().baseGameData_, title.baseGameDataId_, "tenantData.txt");
     if (kind == nullptr) throw tfw::InvalidOperationException(u"a title without a facility kind");
     return kind->playHow_;
 }
@@ -41,10 +42,14 @@ int32_t PlayHowOf(const GameData& title) {
 
 int32_t GameMachine::GameAnimeLength(int32_t playHow) {
     switch (playHow) {
-        case BaseGameData::PLAYHOW_GAMEPLAY: return COMMON_MAX;
-        case BaseGameData::PLAYHOW_MEDAL: return 42;
-        case BaseGameData::PLAYHOW_UFO: return UFO_MAX;
-        default: return 0;
+        case BaseGameData::PLAYHOW_GAMEPLAY:
+            return COMMON_MAX;
+        case BaseGameData::PLAYHOW_MEDAL:
+            return 42;
+        case BaseGameData::PLAYHOW_UFO:
+            return UFO_MAX;
+        default:
+            return 0;
     }
 }
 
@@ -60,10 +65,13 @@ void GameMachine::Init_gameAnimeParam(const GameData& title) {
 
 void GameMachine::Init_gameAnimeParamStart(const GameData& title) {
     std::fill(game_.begin(), game_.end(), 0);
-    for (auto& row : gameStage_) std::fill(row.begin(), row.end(), 0);
-    for (auto& row : meterEvent_) std::fill(row.begin(), row.end(), 0);
+    for (auto& row : gameStage_)
+        std::fill(row.begin(), row.end(), 0);
+    for (auto& row : meterEvent_)
+        std::fill(row.begin(), row.end(), 0);
     const int32_t playHow = PlayHowOf(title);
-    if (!game_.empty() && (playHow == BaseGameData::PLAYHOW_GAMEPLAY || playHow == BaseGameData::PLAYHOW_MEDAL)) {
+    if (!game_.empty() &&
+        (playHow == BaseGameData::PLAYHOW_GAMEPLAY || playHow == BaseGameData::PLAYHOW_MEDAL)) {
         GameMachineWorld& world = GameMachineWorld::Current();
         const int32_t p = GetTopHuman();
         GameAt(COMMON_GAME_ROOPNUM) = p != -1 ? world.PlayGameRoopNum(p, *this) : 1;
@@ -71,7 +79,8 @@ void GameMachine::Init_gameAnimeParamStart(const GameData& title) {
             int32_t flags = 0;
             const int32_t rate = world.MedalHitRate(p, *this);
             for (int32_t k = 0; k < GameAt(COMMON_GAME_ROOPNUM); ++k)
-                if (GameUtil::Random(100) < rate && k < 32) flags = static_cast<int32_t>(static_cast<uint32_t>(flags) | (1u << k));
+                if (GameUtil::Random(100) < rate && k < 32)
+                    flags = static_cast<int32_t>(static_cast<uint32_t>(flags) | (1u << k));
             GameAt(COMMON_GAME_HITFLG) = flags;
         }
         GameAt(COMMON_GAME_PLAYTIME) = TurnLength(0);
@@ -114,8 +123,8 @@ void GameMachine::CollectPlayFee(int32_t p) {
     GameMachineWorld& world = GameMachineWorld::Current();
     const int64_t persons = static_cast<int64_t>(world.GroupOf(p).members.size());
     const int64_t one = int64_t{world.OnePlayMoney(p)} + GetParam(BaseGameData::PARAM_PRICE);
-    const int32_t amount = static_cast<int32_t>(std::clamp<int64_t>(persons * one, std::numeric_limits<int32_t>::min(),
-                                                                    std::numeric_limits<int32_t>::max()));
+    const int32_t amount = static_cast<int32_t>(std::clamp<int64_t>(
+        persons * one, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     const int32_t repeats = PaymentRepeats(p);
     const std::array<int32_t, 2> c = GetCenterSpos();
     for (int32_t i = 0; i < repeats; ++i) {
@@ -131,9 +140,14 @@ bool GameMachine::Update_gameAnime() {
     bool ran = false;
     switch (playHow) {
         case BaseGameData::PLAYHOW_GAMEPLAY:
-        case BaseGameData::PLAYHOW_MEDAL: ran = Update_commonGamePlay(playHow); break;
-        case BaseGameData::PLAYHOW_UFO: ran = Update_ufoCatcher(); break;
-        default: return false;
+        case BaseGameData::PLAYHOW_MEDAL:
+            ran = Update_commonGamePlay(playHow);
+            break;
+        case BaseGameData::PLAYHOW_UFO:
+            ran = Update_ufoCatcher();
+            break;
+        default:
+            return false;
     }
     if (!ran) return false;
     if (GameAt(COMMON_STATE) != COMMONSTATE_FINISH) return true;
@@ -143,7 +157,9 @@ bool GameMachine::Update_gameAnime() {
         return true;
     }
     Bump(playData_[PLAYDATA_CLEARNUM]);
-    const size_t kindIndex = playHow == BaseGameData::PLAYHOW_GAMEPLAY ? 0 : playHow == BaseGameData::PLAYHOW_MEDAL ? 1 : 2;
+    const size_t kindIndex = playHow == BaseGameData::PLAYHOW_GAMEPLAY ? 0
+                             : playHow == BaseGameData::PLAYHOW_MEDAL  ? 1
+                                                                       : 2;
     Bump(udat_->gameClearNum_[kindIndex]);
     AddPopular(1);
     if (const int32_t p = GetTopHuman(); p != -1) {
@@ -161,10 +177,17 @@ void GameMachine::Draw_gameAnime(tfw::ui::Graphics& g, bool isTournament, int32_
     if (game_.size() > 5 && GameAt(COMMON_GAME_STATE) == COMMONGAMESTATE_FINISH) return;
     if (game_.empty()) return;
     switch (GetBaseGameData().playHow_) {
-        case BaseGameData::PLAYHOW_GAMEPLAY: Draw_commonGamePlay(g, ox, oy, BaseGameData::PLAYHOW_GAMEPLAY); break;
-        case BaseGameData::PLAYHOW_MEDAL: Draw_commonGamePlay(g, ox, oy, BaseGameData::PLAYHOW_MEDAL); break;
-        case BaseGameData::PLAYHOW_UFO: GameMachineWorld::Current().DrawUfo(g, *this, isTournament, ox - 17, oy - 53); break;
-        default: break;
+        case BaseGameData::PLAYHOW_GAMEPLAY:
+            Draw_commonGamePlay(g, ox, oy, BaseGameData::PLAYHOW_GAMEPLAY);
+            break;
+        case BaseGameData::PLAYHOW_MEDAL:
+            Draw_commonGamePlay(g, ox, oy, BaseGameData::PLAYHOW_MEDAL);
+            break;
+        case BaseGameData::PLAYHOW_UFO:
+            GameMachineWorld::Current().DrawUfo(g, *this, isTournament, ox - 17, oy - 53);
+            break;
+        default:
+            break;
     }
 }
 
@@ -246,7 +269,8 @@ bool GameMachine::Update_commonGamePlay(int32_t playHow) {
             if (bubbles && c == t - 30 && IsPlayGameRoop(playHow)) {
                 int32_t kind = CF_ID_CONTINUE_PLAY;
                 if (medal)
-                    kind = HitBit(GameAt(COMMON_GAME_HITFLG), GameAt(COMMON_GAME_ROOP)) ? CF_ID_MEDAL_HIT : CF_ID_MEDAL_OUT;
+                    kind = HitBit(GameAt(COMMON_GAME_HITFLG), GameAt(COMMON_GAME_ROOP)) ? CF_ID_MEDAL_HIT
+                                                                                        : CF_ID_MEDAL_OUT;
                 world.RegistCharaFukidashi(p, kind, 0);
             }
             if (c >= t) {

@@ -43,7 +43,8 @@ void WriteShort(tfw::OutputStream& out, int32_t v) {
 
 /// A list count: it must fit the short it is written as.
 void WriteCount(tfw::OutputStream& out, size_t n) {
-    if (n > static_cast<size_t>(std::numeric_limits<int16_t>::max())) throw Bad(u"a list is too long to save");
+    if (n > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
+        throw Bad(u"a list is too long to save");
     StreamUtil::WriteShort(out, static_cast<int16_t>(n));
 }
 
@@ -55,22 +56,26 @@ int32_t ReadCount(tfw::InputStream& in, const char16_t* what) {
 
 template <size_t N>
 void WriteInts(tfw::OutputStream& out, const std::array<int32_t, N>& a) {
-    for (int32_t v : a) StreamUtil::WriteInt(out, v);
+    for (int32_t v : a)
+        StreamUtil::WriteInt(out, v);
 }
 
 template <size_t N>
 void ReadInts(tfw::InputStream& in, std::array<int32_t, N>& a) {
-    for (int32_t& v : a) v = StreamUtil::ReadInt(in);
+    for (int32_t& v : a)
+        v = StreamUtil::ReadInt(in);
 }
 
 void WriteGrid(tfw::OutputStream& out, const std::vector<std::vector<int32_t>>& grid) {
     const size_t rows = grid.size();
-    if (rows > static_cast<size_t>(std::numeric_limits<int32_t>::max())) throw Bad(u"a presentation table is too large");
+    if (rows > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+        throw Bad(u"a presentation table is too large");
     StreamUtil::WriteInt(out, static_cast<int32_t>(rows));
     const int32_t cols = rows == 0 ? -1 : static_cast<int32_t>(grid[0].size());
     StreamUtil::WriteInt(out, cols);
     for (const auto& row : grid)
-        for (int32_t j = 0; j < cols; ++j) StreamUtil::WriteInt(out, row.at(static_cast<size_t>(j)));
+        for (int32_t j = 0; j < cols; ++j)
+            StreamUtil::WriteInt(out, row.at(static_cast<size_t>(j)));
 }
 
 std::vector<std::vector<int32_t>> ReadGrid(tfw::InputStream& in) {
@@ -78,10 +83,12 @@ std::vector<std::vector<int32_t>> ReadGrid(tfw::InputStream& in) {
     const int32_t cols = StreamUtil::ReadInt(in);
     std::vector<std::vector<int32_t>> grid;
     if (rows < 1 || cols < 1) return grid;
-    if (int64_t{rows} * cols > kMaxValues) throw Bad(u"presentation table " + Num(rows) + u" x " + Num(cols) + u" is too large");
+    if (int64_t{rows} * cols > kMaxValues)
+        throw Bad(u"presentation table " + Num(rows) + u" x " + Num(cols) + u" is too large");
     grid.assign(static_cast<size_t>(rows), std::vector<int32_t>(static_cast<size_t>(cols)));
     for (auto& row : grid)
-        for (int32_t& v : row) v = StreamUtil::ReadInt(in);
+        for (int32_t& v : row)
+            v = StreamUtil::ReadInt(in);
     return grid;
 }
 
@@ -104,15 +111,18 @@ void GameMachine::Serialize(tfw::OutputStream& out) const {
     StreamUtil::WriteInt(out, flag_);
     for (const std::vector<int32_t>* list : {&lineList_, &playList_}) {
         WriteCount(out, list->size());
-        for (int32_t id : *list) WriteShort(out, world.HumanIndexOf(id));
+        for (int32_t id : *list)
+            WriteShort(out, world.HumanIndexOf(id));
     }
     WriteCount(out, gameMachineFukidashi.size());
     for (const auto& b : gameMachineFukidashi)
-        for (int32_t v : b) WriteShort(out, v);
+        for (int32_t v : b)
+            WriteShort(out, v);
     WriteShort(out, inversion_);
     WriteShort(out, baseAddress_[0]);
     WriteShort(out, baseAddress_[1]);
-    for (const auto& m : records_) WriteInts(out, m);
+    for (const auto& m : records_)
+        WriteInts(out, m);
     StreamUtil::WriteInt(out, recordsTotal_);
     WriteShort(out, buildTime_);
     WriteInts(out, data_);
@@ -120,7 +130,8 @@ void GameMachine::Serialize(tfw::OutputStream& out) const {
     WriteInts(out, paramUp_);
     if (game_.size() > static_cast<size_t>(kMaxValues)) throw Bad(u"the presentation record is too long");
     StreamUtil::WriteInt(out, static_cast<int32_t>(game_.size()));
-    for (int32_t v : game_) StreamUtil::WriteInt(out, v);
+    for (int32_t v : game_)
+        StreamUtil::WriteInt(out, v);
     WriteGrid(out, gameStage_);
     WriteGrid(out, meterEvent_);
     WriteInts(out, popular_);
@@ -134,7 +145,8 @@ void GameMachine::Serialize(tfw::OutputStream& out) const {
         WriteShort(out, cell->address_[1]);
     }
     WriteInts(out, spCornerFlag_);
-    for (int32_t v : goSelectEva_) WriteShort(out, v);
+    for (int32_t v : goSelectEva_)
+        WriteShort(out, v);
     WriteShort(out, gameDifficult_);
     WriteShort(out, ufoItem_);
     WriteShort(out, playUfoItem_);
@@ -156,19 +168,22 @@ void GameMachine::Deserialize(tfw::InputStream& in) {
     for (std::vector<int32_t>* list : {&deserialize_lineList_, &deserialize_playList_}) {
         const int32_t n = ReadCount(in, u"people");
         list->clear();
-        for (int32_t i = 0; i < n; ++i) list->push_back(StreamUtil::ReadShort(in));
+        for (int32_t i = 0; i < n; ++i)
+            list->push_back(StreamUtil::ReadShort(in));
     }
     const int32_t bubbles = ReadCount(in, u"bubble");
     gameMachineFukidashi.clear();
     for (int32_t i = 0; i < bubbles; ++i) {
         std::array<int32_t, 3> b{};
-        for (int32_t& v : b) v = StreamUtil::ReadShort(in);
+        for (int32_t& v : b)
+            v = StreamUtil::ReadShort(in);
         gameMachineFukidashi.push_back(b);
     }
     inversion_ = StreamUtil::ReadShort(in);
     baseAddress_[0] = StreamUtil::ReadShort(in);
     baseAddress_[1] = StreamUtil::ReadShort(in);
-    for (auto& m : records_) ReadInts(in, m);
+    for (auto& m : records_)
+        ReadInts(in, m);
     recordsTotal_ = StreamUtil::ReadInt(in);
     buildTime_ = StreamUtil::ReadShort(in);
     ReadInts(in, data_);
@@ -177,7 +192,8 @@ void GameMachine::Deserialize(tfw::InputStream& in) {
     const int32_t l = StreamUtil::ReadInt(in);
     if (l < 0 || l > kMaxValues) throw Bad(u"presentation record length " + Num(l));
     game_.clear();
-    for (int32_t i = 0; i < l; ++i) game_.push_back(StreamUtil::ReadInt(in));
+    for (int32_t i = 0; i < l; ++i)
+        game_.push_back(StreamUtil::ReadInt(in));
     gameStage_ = ReadGrid(in);
     meterEvent_ = ReadGrid(in);
     ReadInts(in, popular_);
@@ -193,7 +209,8 @@ void GameMachine::Deserialize(tfw::InputStream& in) {
         deserialize_mapchips_.push_back(a);
     }
     ReadInts(in, spCornerFlag_);
-    for (int32_t& v : goSelectEva_) v = StreamUtil::ReadShort(in);
+    for (int32_t& v : goSelectEva_)
+        v = StreamUtil::ReadShort(in);
     gameDifficult_ = StreamUtil::ReadShort(in);
     ufoItem_ = StreamUtil::ReadShort(in);
     playUfoItem_ = StreamUtil::ReadShort(in);
@@ -229,7 +246,8 @@ GameMachine::Relink GameMachine::ComputeRelink() const {
     }
     if (kind == nullptr) throw Bad(u"facility kind -1");
     if (static_cast<int32_t>(game_.size()) != GameAnimeLength(kind->playHow_))
-        throw Bad(u"presentation record of " + Num(static_cast<int64_t>(game_.size())) + u" values for this kind");
+        throw Bad(u"presentation record of " + Num(static_cast<int64_t>(game_.size())) +
+                  u" values for this kind");
     if (state_ < STATE_BUILD || state_ > STATE_FADEOUT) throw Bad(u"state " + Num(state_));
     if (gameDifficult_ < GM_DIFFICULT_MIN || gameDifficult_ > GM_DIFFICULT_MAX)
         throw Bad(u"level setting " + Num(gameDifficult_));
@@ -248,7 +266,8 @@ GameMachine::Relink GameMachine::ComputeRelink() const {
     auto relinkPeople = [&](const std::vector<int32_t>& indices, std::vector<int32_t>& ids) {
         for (int32_t index : indices) {
             if (index == -1) continue;
-            if (index < 0 || index >= people) throw Bad(u"person index " + Num(index) + u" is not in the people list");
+            if (index < 0 || index >= people)
+                throw Bad(u"person index " + Num(index) + u" is not in the people list");
             ids.push_back(world.HumanIdAt(index));
         }
     };
@@ -281,7 +300,8 @@ tfw::ByteArray GameMachine::SerializeList() {
     tfw::ByteArrayOutputStream out;
     const auto& list = UserData::GetInstance()->gameMachineList_.List();
     WriteCount(out, list.size());
-    for (const GameMachine* m : list) m->Serialize(out);
+    for (const GameMachine* m : list)
+        m->Serialize(out);
     return out.ToByteArray();
 }
 
@@ -310,7 +330,8 @@ void GameMachine::LoadList(std::span<const uint8_t> block) {
     for (size_t k = 0; k < machines.size(); ++k) {
         GameMachine& m = Adopt(std::move(machines[k]));
         m.ApplyRelink(std::move(relinks[k]));
-        for (Mapchip* cell : m.mapchips_) cell->SetGameMachine(&m);
+        for (Mapchip* cell : m.mapchips_)
+            cell->SetGameMachine(&m);
     }
 }
 

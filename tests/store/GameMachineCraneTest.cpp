@@ -70,12 +70,14 @@ TEST_F(CraneTest, OutcomesInProportionOverTenThousandPlays) {
             py = G(GM::UFO_PY);
         });
         ASSERT_EQ(reachedHole, result >= GM::UFORESULT_GET_HIT_HOLE) << "result " << result;
-        ASSERT_EQ(G(GM::COMMON_RESULT), result >= GM::UFORESULT_GET_HIT_HOLE ? GM::RESULT_WIN : GM::RESULT_LOSE);
+        ASSERT_EQ(G(GM::COMMON_RESULT),
+                  result >= GM::UFORESULT_GET_HIT_HOLE ? GM::RESULT_WIN : GM::RESULT_LOSE);
     }
     const int32_t wins = kinds[4] + kinds[5];
     EXPECT_NEAR(wins, 7000, 230);
     EXPECT_NEAR(kinds[4] * 1.0 / wins, 0.2, 0.03);
-    for (int32_t k = 0; k < 4; ++k) EXPECT_NEAR(kinds[k] * 1.0 / (kPlays - wins), 0.25, 0.04) << "kind " << k;
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(kinds[k] * 1.0 / (kPlays - wins), 0.25, 0.04) << "kind " << k;
     // Each play booked once.
     EXPECT_EQ(crane->playData_[GM::PLAYDATA_PLAYNUM], kPlays);
     EXPECT_EQ(crane->playData_[GM::PLAYDATA_CLEARNUM], wins);
@@ -105,7 +107,8 @@ TEST_F(CraneTest, OutcomesInProportionOverTenThousandPlays) {
         EXPECT_LE(x, 4000);
         EXPECT_GT(x, 3800);
     }
-    for (auto [state, x, y] : falls[5]) EXPECT_EQ(state, GM::UFO_STATE12_ARM_OPEN);
+    for (auto [state, x, y] : falls[5])
+        EXPECT_EQ(state, GM::UFO_STATE12_ARM_OPEN);
     EXPECT_EQ(falls[2].size(), static_cast<size_t>(kinds[2]));
     EXPECT_EQ(falls[5].size(), static_cast<size_t>(kinds[5]));
 }
@@ -118,7 +121,8 @@ TEST_F(CraneTest, WinChanceBounds) {
         int32_t percent;
     };
     // Crane difficulty ratings: (level 0, 999) = 999; (level 2, 100) = 190.
-    const Case cases[] = {{749, 0, 999, 2}, {0, 0, 999, 2}, {440, 2, 100, 70}, {1000, 2, 100, 70}, {190, 2, 100, 36}};
+    const Case cases[] = {
+        {749, 0, 999, 2}, {0, 0, 999, 2}, {440, 2, 100, 70}, {1000, 2, 100, 70}, {190, 2, 100, 36}};
     world.AddPerson(1);
     crane->AddPlayList(1);
     for (const Case& c : cases) {
@@ -126,7 +130,8 @@ TEST_F(CraneTest, WinChanceBounds) {
         crane->gameDifficult_ = c.level;
         crane->param_[BaseGameData::PARAM_DIFFICULT] = c.difficulty;
         crane->calP_ = {};
-        for (int32_t i = 0; i < 10000; ++i) crane->ChangeUfoState(GM::UFO_STATE0_NOTDISP2);
+        for (int32_t i = 0; i < 10000; ++i)
+            crane->ChangeUfoState(GM::UFO_STATE0_NOTDISP2);
         EXPECT_NEAR(crane->calP_[GM::CALP_CRANE_GETNUM] / 100.0, c.percent, 1.6) << "eva " << c.eva;
     }
 }
@@ -178,7 +183,8 @@ TEST_F(CraneTest, TheWinnersBonusByKind) {
         Start(GM::UFORESULT_GET);
         int32_t length = -1;
         Finish([&] {
-            if (G(GM::COMMON_GAME_STATE) == GM::UFO_STATE15_GETPRIZE && length < 0) length = G(GM::UFO_ENDTIME);
+            if (G(GM::COMMON_GAME_STATE) == GM::UFO_STATE15_GETPRIZE && length < 0)
+                length = G(GM::UFO_ENDTIME);
         });
         if (c.kind != 7) {
             EXPECT_EQ(length, c.length);
@@ -211,7 +217,8 @@ TEST_F(CraneTest, StockOfTheWonPrize) {
         Start(GM::UFORESULT_GET_HIT_HOLE);
         Finish();
         std::vector<std::string> got = world.Lines("stock");
-        for (const auto& l : world.Lines("restock")) got.push_back(l);
+        for (const auto& l : world.Lines("restock"))
+            got.push_back(l);
         EXPECT_EQ(got, c.lines);
     }
 }

@@ -7,8 +7,8 @@
 
 #include <deque>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,12 +31,12 @@ namespace game::test {
 
 // Kinds of the fixture table.
 enum Kind : int32_t {
-    kVideo = 0,   // video game, build animation, players speak
-    kMedal = 1,   // medal game, two cells
-    kCrane = 2,   // crane (FLAG_UFO)
-    kBench = 3,   // bench, no presentation
-    kSweet = 4,   // sweets crane (FLAG_UFO_SWEET)
-    kBig = 5,     // video game on four cells
+    kVideo = 0,  // video game, build animation, players speak
+    kMedal = 1,  // medal game, two cells
+    kCrane = 2,  // crane (FLAG_UFO)
+    kBench = 3,  // bench, no presentation
+    kSweet = 4,  // sweets crane (FLAG_UFO_SWEET)
+    kBig = 5,    // video game on four cells
     kKinds = 6,
 };
 
@@ -92,7 +92,9 @@ public:
     void AddEffectVStop(int32_t id, int32_t sx, int32_t sy, int32_t wait, int32_t value) override {
         Log("effect " + N(id) + " at " + N(sx) + "," + N(sy) + " wait " + N(wait) + " value " + N(value));
     }
-    void PushGenerationBonusUp(int32_t g, int32_t step) override { Log("bonus window " + N(g) + " step " + N(step)); }
+    void PushGenerationBonusUp(int32_t g, int32_t step) override {
+        Log("bonus window " + N(g) + " step " + N(step));
+    }
     void PushGenerationAllInfo() override { Log("overview window"); }
     void ResetOffscreen() override { Log("redraw"); }
     void AddHeart(int32_t n) override { Log("hearts " + N(n)); }
@@ -102,7 +104,9 @@ public:
     int32_t EventOccurIndex(int32_t g) const override { return occur.at(static_cast<size_t>(g)); }
     void SetEventOccurIndex(int32_t g, int32_t i) override { occur.at(static_cast<size_t>(g)) = i; }
     int32_t EventOccurRowCount() const override { return static_cast<int32_t>(occurTerms.size()); }
-    int32_t EventOccurTermValue(int32_t row) const override { return occurTerms.at(static_cast<size_t>(row)); }
+    int32_t EventOccurTermValue(int32_t row) const override {
+        return occurTerms.at(static_cast<size_t>(row));
+    }
 
     int32_t SpCornerCount() const override { return static_cast<int32_t>(corners.size()); }
     SpCorner SpCornerAt(int32_t row) const override { return corners.at(static_cast<size_t>(row)); }
@@ -236,7 +240,8 @@ protected:
             int32_t playHow, pattern, flag, buildTime;
         };
         const K k[kKinds] = {
-            {BaseGameData::PLAYHOW_GAMEPLAY, 0, BaseGameData::FLAG_BUILDANIME | BaseGameData::FLAG_PLAYFUKIDASHI, 5},
+            {BaseGameData::PLAYHOW_GAMEPLAY, 0,
+             BaseGameData::FLAG_BUILDANIME | BaseGameData::FLAG_PLAYFUKIDASHI, 5},
             {BaseGameData::PLAYHOW_MEDAL, 1, BaseGameData::FLAG_PLAYFUKIDASHI, 0},
             {BaseGameData::PLAYHOW_UFO, 0, BaseGameData::FLAG_UFO | BaseGameData::FLAG_BUILDANIME, 3},
             {BaseGameData::PLAYHOW_BENCH, 0, 0, 0},
@@ -258,7 +263,8 @@ protected:
             kind->flag_ = k[i].flag;
             kind->buildTime_ = k[i].buildTime;
             kind->nameInitSet_ = tfw::String(u"kind") + tfw::JString::ValueOf(i);
-            for (auto& p : kind->initParam_) p = {100, 100};
+            for (auto& p : kind->initParam_)
+                p = {100, 100};
             kind->upkeepAround_ = 10 * (i + 1);
             kind->generationGenderPopular_ = {3, 4};
             kinds.push_back(std::move(kind));

@@ -7,7 +7,8 @@ namespace {
 
 using GM = GameMachine;
 constexpr int32_t Q = BaseGameData::PARAM_QUALITY, D = BaseGameData::PARAM_DIFFICULT,
-                  C = BaseGameData::PARAM_CHARM, P = BaseGameData::PARAM_PRICE, U = BaseGameData::PARAM_UPKEEP;
+                  C = BaseGameData::PARAM_CHARM, P = BaseGameData::PARAM_PRICE,
+                  U = BaseGameData::PARAM_UPKEEP;
 
 TEST_F(MachineTest, LevelFactorsByInfoType) {
     struct Case {
@@ -17,8 +18,8 @@ TEST_F(MachineTest, LevelFactorsByInfoType) {
         int32_t difficulty;
     };
     const Case cases[] = {
-        {kVideo, 0, 200, 30}, {kVideo, 1, 150, 70},  {kVideo, 2, 100, 100}, {kVideo, 3, 70, 150},
-        {kVideo, 4, 30, 200}, {kMedal, 0, 30, 200},  {kMedal, 4, 200, 30},  {kCrane, 1, 70, 150},
+        {kVideo, 0, 200, 30}, {kVideo, 1, 150, 70}, {kVideo, 2, 100, 100}, {kVideo, 3, 70, 150},
+        {kVideo, 4, 30, 200}, {kMedal, 0, 30, 200}, {kMedal, 4, 200, 30},  {kCrane, 1, 70, 150},
         {kCrane, 4, 200, 30}, {kBench, 0, 200, 30},
     };
     int32_t i = 0;
@@ -101,8 +102,8 @@ TEST_F(MachineTest, NeighboursAndTheUpkeepCut) {
 }
 
 TEST_F(MachineTest, UpkeepCutByCornerCount) {
-    const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 5}, {2, 10}, {3, 13}, {4, 16}, {31, 97}, {32, 100},
-                                                 {40, 100}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0},  {1, 5},   {2, 10},   {3, 13},
+                                                 {4, 16}, {31, 97}, {32, 100}, {40, 100}};
     GM& m = Place(kBench, 0, 0);
     for (auto [corners, cut] : cases) {
         world.corners.clear();
@@ -123,8 +124,8 @@ TEST_F(MachineTest, DifficultyRating) {
         int32_t rating;
     };
     const Case cases[] = {
-        {kVideo, 500, 2, 350},  {kCrane, 500, 2, 350}, {kVideo, 500, 0, 50},  {kCrane, 500, 0, 650},
-        {kVideo, 500, 4, 650},  {kCrane, 500, 4, 50},  {kVideo, -5, 2, 150},  {kVideo, 2000, 2, 550},
+        {kVideo, 500, 2, 350},  {kCrane, 500, 2, 350}, {kVideo, 500, 0, 50},   {kCrane, 500, 0, 650},
+        {kVideo, 500, 4, 650},  {kCrane, 500, 4, 50},  {kVideo, -5, 2, 150},   {kVideo, 2000, 2, 550},
         {kVideo, 500, -1, 50},  {kVideo, 500, 5, 650}, {kCrane, 500, -1, 650}, {kCrane, 500, 5, 50},
         {kMedal, 1000, 1, 775},
     };
@@ -134,8 +135,8 @@ TEST_F(MachineTest, DifficultyRating) {
         ++i;
         m.param_[D] = c.difficulty;
         m.gameDifficult_ = c.level;
-        EXPECT_EQ(m.GetGameMachineDifficultEva(), c.rating) << "kind " << c.kind << " d " << c.difficulty << " l "
-                                                            << c.level;
+        EXPECT_EQ(m.GetGameMachineDifficultEva(), c.rating)
+            << "kind " << c.kind << " d " << c.difficulty << " l " << c.level;
     }
 }
 
@@ -145,8 +146,8 @@ TEST_F(MachineTest, SelectionWeight) {
     m.SetHumanSelectRateValue(4, true);
     EXPECT_EQ(m.selectRateValue, 10);
 
-    m.param_[D] = 1000;  // rating 1000
-    m.param_[C] = 0;     // rating 0
+    m.param_[D] = 1000;                                                     // rating 1000
+    m.param_[C] = 0;                                                        // rating 0
     UserData::storePopularData_[UserData::STOREPOPULAR_GENE00 + 2] = 5000;  // held at 1000
     UserData::storePopularData_[UserData::STOREPOPULAR_GENDER00 + 1] = 400;
     p.generation = 2;
@@ -173,7 +174,8 @@ TEST_F(MachineTest, SelectionWeight) {
     // The fixed weight is drawn per candidate: one number each time, true about 70 % of them.
     const uint64_t before = GameUtil::RandomCount();
     int32_t fixed = 0;
-    for (int32_t i = 0; i < 10000; ++i) fixed += GM::DrawSelectFixed() ? 1 : 0;
+    for (int32_t i = 0; i < 10000; ++i)
+        fixed += GM::DrawSelectFixed() ? 1 : 0;
     EXPECT_EQ(GameUtil::RandomCount() - before, 10000u);
     EXPECT_NEAR(fixed, 7000, 230);
 }

@@ -25,8 +25,11 @@ TEST_F(MachineTest, AVideoGameChargesEveryTurn) {
         int32_t groupSize;
         bool locationTest;
     };
-    const Case cases[] = {{0, false, 1, false}, {1, false, 1, false}, {3, false, 3, false},
-                          {2, true, 1, false},  {3, false, 1, true}};
+    const Case cases[] = {{0, false, 1, false},
+                          {1, false, 1, false},
+                          {3, false, 3, false},
+                          {2, true, 1, false},
+                          {3, false, 1, true}};
     int32_t x = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE("roops " + std::to_string(c.roopNum) + " aura " + std::to_string(c.aura));
@@ -54,13 +57,14 @@ TEST_F(MachineTest, AVideoGameChargesEveryTurn) {
         } else {
             EXPECT_EQ(charges.size(), static_cast<size_t>(turns));
         }
-        for (const auto& l : charges) EXPECT_EQ(l, "money " + std::to_string(amount) + " kind 0");
+        for (const auto& l : charges)
+            EXPECT_EQ(l, "money " + std::to_string(amount) + " kind 0");
         EXPECT_EQ(m.records_[5][0], amount * static_cast<int32_t>(charges.size()));
         // The money rises from the machine's centre; repeats rise one after the other.
         const auto effects = world.Lines("effect");
         ASSERT_FALSE(effects.empty());
-        EXPECT_EQ(effects[0], "effect 1 at " + std::to_string(30 + 30 * (x - 1)) + "," + std::to_string(-15 * (x - 1)) +
-                                  " wait 10 value " + std::to_string(amount));
+        EXPECT_EQ(effects[0], "effect 1 at " + std::to_string(30 + 30 * (x - 1)) + "," +
+                                  std::to_string(-15 * (x - 1)) + " wait 10 value " + std::to_string(amount));
         if (c.aura) {
             EXPECT_EQ(effects[1].substr(0, 9), "effect 2 ");
         }
@@ -83,7 +87,8 @@ TEST_F(MachineTest, VideoGameTimingAndBubbles) {
     while (!(m.Update_gameAnime() && m.game_[GM::COMMON_STATE] == GM::COMMONSTATE_FINISH)) {
         ++passes;
         if (m.game_[GM::COMMON_STATE] == GM::COMMONSTATE_CLEAR) ++clearPasses;
-        if (states.empty() || states.back() != m.game_[GM::COMMON_STATE]) states.push_back(m.game_[GM::COMMON_STATE]);
+        if (states.empty() || states.back() != m.game_[GM::COMMON_STATE])
+            states.push_back(m.game_[GM::COMMON_STATE]);
         ASSERT_LT(passes, 1000);
     }
     ++passes;
@@ -93,8 +98,9 @@ TEST_F(MachineTest, VideoGameTimingAndBubbles) {
     EXPECT_EQ(clearPasses, 72);  // from the pass that enters it to the one before the end
     EXPECT_EQ(m.game_[GM::COMMON_GAME_STATE], GM::COMMONGAMESTATE_FINISH);
     EXPECT_EQ(m.game_[GM::COMMON_RESULT], GM::RESULT_WIN);
-    EXPECT_EQ(world.Lines("bubble"), (std::vector<std::string>{"bubble 1 kind 2 wait 0", "bubble 1 kind 8 wait 0",
-                                                              "bubble 1 kind 2 wait 0"}));
+    EXPECT_EQ(world.Lines("bubble"),
+              (std::vector<std::string>{"bubble 1 kind 2 wait 0", "bubble 1 kind 8 wait 0",
+                                        "bubble 1 kind 2 wait 0"}));
     // Finished: further passes do nothing until the next start.
     EXPECT_FALSE(m.Update_gameAnime());
 
@@ -139,7 +145,8 @@ TEST_F(MachineTest, AMedalGameTakesTheStakeAndPaysTheTurnBefore) {
     EXPECT_EQ(m.yearMedalTotal_, sum);
     EXPECT_EQ(m.calP_[GM::CALP_MEDAL_MEDALNUM], sum);
     // The payouts rise one after the other from the centre of the two cells.
-    EXPECT_EQ(world.Lines("effect")[0], "effect 8 at 165,68 wait 10 value " + std::to_string(bit(0) ? 30 : -30));
+    EXPECT_EQ(world.Lines("effect")[0],
+              "effect 8 at 165,68 wait 10 value " + std::to_string(bit(0) ? 30 : -30));
     EXPECT_EQ(m.playData_, (std::array<int32_t, 2>{1, 1}));
     EXPECT_EQ(UserData::GetInstance()->gameClearNum_[1], 1);
 
@@ -171,18 +178,21 @@ TEST_F(MachineTest, DrawingFollowsThePresentationAndDrawsNoNumber) {
     const uint64_t draws = GameUtil::RandomCount();
     video.Draw_gameAnime(g, false, 100, 200);
     crane.Draw_gameAnime(g, false, 100, 200);
-    EXPECT_EQ(world.Lines("draw"), (std::vector<std::string>{"draw crane at 83,147"}));  // nothing before a play
+    EXPECT_EQ(world.Lines("draw"),
+              (std::vector<std::string>{"draw crane at 83,147"}));  // nothing before a play
     EXPECT_EQ(GameUtil::RandomCount(), draws);
 
     video.Start_gameAnime();
-    while (video.game_[GM::COMMON_STATE] != GM::COMMONSTATE_CLEAR) video.Update_gameAnime();
+    while (video.game_[GM::COMMON_STATE] != GM::COMMONSTATE_CLEAR)
+        video.Update_gameAnime();
     world.log.clear();
     for (int32_t pass = 0; pass < 14; pass += 1) {
         if (pass % 6 == 0) video.Draw_gameAnime(g, false, 100, 200);
         video.Update_gameAnime();
     }
-    EXPECT_EQ(world.Lines("draw"), (std::vector<std::string>{"draw clear at 97,166 frame 0", "draw clear at 97,166 frame 3",
-                                                            "draw clear at 97,166 frame 5"}));
+    EXPECT_EQ(world.Lines("draw"),
+              (std::vector<std::string>{"draw clear at 97,166 frame 0", "draw clear at 97,166 frame 3",
+                                        "draw clear at 97,166 frame 5"}));
     // A finished play shows nothing, though the record keeps its last values.
     RunPlay(crane);
     while (!(video.Update_gameAnime() && video.game_[GM::COMMON_STATE] == GM::COMMONSTATE_FINISH)) {

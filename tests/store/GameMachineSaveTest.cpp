@@ -16,7 +16,8 @@ Bytes Save() {
 }
 
 int32_t IntAt(const Bytes& b, size_t at) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b.at(at)) << 24 | static_cast<uint32_t>(b.at(at + 1)) << 16 |
+    return static_cast<int32_t>(static_cast<uint32_t>(b.at(at)) << 24 |
+                                static_cast<uint32_t>(b.at(at + 1)) << 16 |
                                 static_cast<uint32_t>(b.at(at + 2)) << 8 | b.at(at + 3));
 }
 
@@ -36,7 +37,8 @@ protected:
         video.AddPlayList(11);
         video.AddPlayList(10);
         video.Start_gameAnime();
-        for (int i = 0; i < 60; ++i) video.Update();
+        for (int i = 0; i < 60; ++i)
+            video.Update();
         video.RegistFukidashi(GM::TF_TYPE_CLEAR, 0, 70000);  // beyond a short: saved held at 32767
         video.gameMachineFukidashi[0][1] = 5;
         video.gameStage_ = {{1, 2, 3}, {4, 5, 6}};
@@ -72,7 +74,8 @@ TEST_F(MachineSaveTest, BlockRoundTripsByteIdentically) {
     const GM& big = GM::At(2);
     ASSERT_EQ(big.mapchips_.size(), 4u);
     EXPECT_EQ(big.mapchips_[0], map->GetMapchip(6, 6));
-    for (Mapchip* cell : big.mapchips_) EXPECT_EQ(cell->GetGameMachine(), &big);
+    for (Mapchip* cell : big.mapchips_)
+        EXPECT_EQ(cell->GetGameMachine(), &big);
 }
 
 TEST_F(MachineSaveTest, LayoutOfAnIdleMachine) {
@@ -84,9 +87,9 @@ TEST_F(MachineSaveTest, LayoutOfAnIdleMachine) {
     EXPECT_EQ((Bytes{b.begin(), b.begin() + 8}), (Bytes{0, 1, 0, 0, 0, 0, 0, 0}));  // count 1, title 0, uid 0
     EXPECT_EQ((Bytes{b.begin() + 26, b.begin() + 32}), (Bytes{0, 0, 0, 0, 0, 0}));  // queue, players, bubbles
     EXPECT_EQ((Bytes{b.begin() + 34, b.begin() + 38}), (Bytes{0, 2, 0, 3}));        // base cell
-    EXPECT_EQ(IntAt(b, 2 + 182), 0);   // game_: no values
-    EXPECT_EQ(IntAt(b, 2 + 186), 0);   // gameStage_: no rows
-    EXPECT_EQ(IntAt(b, 2 + 190), -1);  // and no column count
+    EXPECT_EQ(IntAt(b, 2 + 182), 0);                                                // game_: no values
+    EXPECT_EQ(IntAt(b, 2 + 186), 0);                                                // gameStage_: no rows
+    EXPECT_EQ(IntAt(b, 2 + 190), -1);                                               // and no column count
     EXPECT_EQ(IntAt(b, 2 + 194), 0);
     EXPECT_EQ(IntAt(b, 2 + 198), -1);
     EXPECT_EQ((Bytes{b.begin() + 2 + 222, b.begin() + 2 + 228}), (Bytes{0, 1, 0, 2, 0, 3}));  // one cell
@@ -97,7 +100,8 @@ TEST_F(MachineSaveTest, LayoutOfAnIdleMachine) {
     ASSERT_EQ(s.size(), b.size() + 24u);
     EXPECT_EQ(IntAt(s, 2 + 186), 2);
     EXPECT_EQ(IntAt(s, 2 + 190), 3);
-    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(IntAt(s, 2 + 194 + 4 * static_cast<size_t>(i)), i + 1);
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(IntAt(s, 2 + 194 + 4 * static_cast<size_t>(i)), i + 1);
 
     // Round trip: three empty presentation arrays come back empty.
     GM::LoadList(b);
@@ -128,11 +132,16 @@ TEST_F(MachineSaveTest, BadBlocksAreRefusedAndChangeNothing) {
     const Case cases[] = {
         {"title missing", [&] { GM::At(0).gameData_ = nullptr; }, noEdit, nothing},
         {"title index outside", nothing, [](Bytes& b) { b[2] = 0x00, b[3] = 0x50; }, nothing},
-        {"kind differs from the title's", nothing, noEdit, [&] { store.gameDataList_[0]->baseGameDataId_ = kBench; }},
+        {"kind differs from the title's", nothing, noEdit,
+         [&] { store.gameDataList_[0]->baseGameDataId_ = kBench; }},
         {"person index outside", nothing, noEdit, [&] { world.people.pop_back(); }},
         {"cell off the map", nothing, noEdit, [&] { world.map = nullptr; }},
         {"prize not in the item table", nothing, noEdit, [&] { world.items.erase(4); }},
-        {"bubble type", [&] { GM::At(0).gameMachineFukidashi.push_back({99, 0, 0}); }, noEdit, nothing},
+        {"bubble type",
+         [&] {
+             GM::At(0).gameMachineFukidashi.push_back({99, 0, 0});
+         },
+         noEdit, nothing},
         {"presentation record length", [&] { GM::At(0).game_.push_back(0); }, noEdit, nothing},
         {"level setting", [&] { GM::At(1).gameDifficult_ = 9; }, noEdit, nothing},
         {"truncated", nothing, [](Bytes& b) { b.pop_back(); }, nothing},
@@ -145,14 +154,16 @@ TEST_F(MachineSaveTest, BadBlocksAreRefusedAndChangeNothing) {
         store.gameDataList_.clear();
         world.people.clear();
         world.map = map.get();
-        for (Mapchip& cell : map->Cells()) cell.SetGameMachine(nullptr);
+        for (Mapchip& cell : map->Cells())
+            cell.SetGameMachine(nullptr);
         Busy();
         c.beforeSave();
         Bytes b = Save();
         c.edit(b);
         c.beforeLoad();
         std::vector<GM*> before;
-        for (int32_t i = 0; i < GM::Count(); ++i) before.push_back(&GM::At(i));
+        for (int32_t i = 0; i < GM::Count(); ++i)
+            before.push_back(&GM::At(i));
         try {
             GM::LoadList(b);
             ADD_FAILURE() << "loaded";
@@ -160,7 +171,8 @@ TEST_F(MachineSaveTest, BadBlocksAreRefusedAndChangeNothing) {
             EXPECT_EQ(e.Message().ToUtf8().rfind("gameMachine block: ", 0), 0u) << e.Message().ToUtf8();
         }
         ASSERT_EQ(GM::Count(), static_cast<int32_t>(before.size()));
-        for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(&GM::At(static_cast<int32_t>(i)), before[i]);
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(&GM::At(static_cast<int32_t>(i)), before[i]);
         store.gameDataList_[0]->baseGameDataId_ = kVideo;
     }
 }

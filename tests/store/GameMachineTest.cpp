@@ -27,7 +27,8 @@ TEST_F(MachineTest, UniqueNumbersTakeTheSmallestFreeOne) {
 }
 
 TEST_F(MachineTest, CranesTakeTheStartingPrizesInTurn) {
-    for (int32_t id : {5, 6, 7, 9}) world.items[id] = {id};
+    for (int32_t id : {5, 6, 7, 9})
+        world.items[id] = {id};
     world.ufoInit = {5, 6, 7};
     world.ufoSweetInit = {9};
     // Sweets cranes draw from their own list but count as cranes for the turn.
@@ -55,7 +56,8 @@ TEST_F(MachineTest, CoveredCellsFollowThePatternAndEveryCellHoldsTheMachine) {
 
     GM& big = Place(kBig, 3, 3);
     ASSERT_EQ(big.mapchips_.size(), 4u);
-    for (Mapchip* cell : big.mapchips_) EXPECT_EQ(cell->GetGameMachine(), &big);
+    for (Mapchip* cell : big.mapchips_)
+        EXPECT_EQ(cell->GetGameMachine(), &big);
     EXPECT_EQ(big.mapchips_[0], map->GetMapchip(3, 3));
     EXPECT_EQ(map->GetMapchip(3, 3)->mapchipDataId_, mapTables.facilities[kBig].mapchipDataId_);
     GM& medal = Place(kMedal, 0, 5);
@@ -77,9 +79,9 @@ TEST_F(MachineTest, CoveredCellsFollowThePatternAndEveryCellHoldsTheMachine) {
 TEST_F(MachineTest, BuildEndRunsItsStepsInOrder) {
     world.occur = {0, 1, 2};
     world.occurTerms = {10, 20};
-    UserData::storePopularData_[UserData::STOREPOPULAR_GENE00 + 0] = 10;  // due
-    UserData::storePopularData_[UserData::STOREPOPULAR_GENE00 + 1] = 19;  // short of 20
-    UserData::storePopularData_[UserData::STOREPOPULAR_GENE00 + 2] = 999; // past the last row
+    UserData::storePopularData_[UserData::STOREPOPULAR_GENE00 + 0] = 10;   // due
+    UserData::storePopularData_[UserData::STOREPOPULAR_GENE00 + 1] = 19;   // short of 20
+    UserData::storePopularData_[UserData::STOREPOPULAR_GENE00 + 2] = 999;  // past the last row
     auto challenge = std::make_unique<HscData>();
     challenge->game_ = kVideo;
     challenge->name_ = u"Top score";
@@ -88,7 +90,8 @@ TEST_F(MachineTest, BuildEndRunsItsStepsInOrder) {
 
     GM& m = Place(kVideo, 2, 3, 1);
     EXPECT_EQ(m.state_, GM::STATE_BUILD);
-    for (int i = 0; i < 4; ++i) m.Update();
+    for (int i = 0; i < 4; ++i)
+        m.Update();
     EXPECT_EQ(m.state_, GM::STATE_BUILD);
     EXPECT_TRUE(world.log.empty());
     m.Update();  // the fifth pass reaches the kind's build time
@@ -125,7 +128,8 @@ TEST_F(MachineTest, BuildEndOfMovedAndLocationTestMachines) {
     GM& plain = Place(kBench, 2, 0, 1);
     EXPECT_EQ(plain.state_, GM::STATE_NORMAL);
     world.log.clear();
-    for (int i = 0; i < 50; ++i) plain.Update();
+    for (int i = 0; i < 50; ++i)
+        plain.Update();
     EXPECT_TRUE(world.log.empty());
     EXPECT_EQ(plain.gameData_->buildNum_, 0);
 }
@@ -145,7 +149,8 @@ TEST_F(MachineTest, KindEventsOfTheBuildEnd) {
 }
 
 TEST_F(MachineTest, FullStoreAtTheFirstRankRunsItsEvent) {
-    for (Mapchip& cell : map->Cells()) cell.mapchipDataId_ = kGrassTile;
+    for (Mapchip& cell : map->Cells())
+        cell.mapchipDataId_ = kGrassTile;
     map->GetMapchip(4, 4)->mapchipDataId_ = kFloorTile;
     map->GetMapchip(5, 4)->mapchipDataId_ = kFloorTile;
     Place(kVideo, 4, 4, 1).BuildFinish();
@@ -182,7 +187,8 @@ TEST_F(MachineTest, BubblesAgeOneAtATimeAndAreNotDoubled) {
     m.RegistFukidashi(GM::TF_TYPE_GENEUP, 0, 3);
     ASSERT_EQ(m.gameMachineFukidashi.size(), 2u);
     EXPECT_EQ(m.gameMachineFukidashi[0][0], GM::TF_TYPE_GENEUP);
-    for (int i = 0; i < GM::TF_END_TIME[GM::TF_TYPE_GENEUP] - 1; ++i) m.Update_fukidashi();
+    for (int i = 0; i < GM::TF_END_TIME[GM::TF_TYPE_GENEUP] - 1; ++i)
+        m.Update_fukidashi();
     EXPECT_EQ(m.gameMachineFukidashi.size(), 2u);
     m.Update_fukidashi();
     ASSERT_EQ(m.gameMachineFukidashi.size(), 1u);
