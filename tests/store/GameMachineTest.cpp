@@ -209,3 +209,31 @@ TEST_F(MachineTest, TheStorePassUpdatesEveryMachine) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(MachineTest, ScreenCentreByCellPattern) {
+    struct Case {
+        int32_t kind;
+        int32_t x, y;
+        int32_t inversion;
+        std::array<int32_t, 2> centre;
+    };
+    // The base cell's map position is (30 (x + y), 15 (y - x) + 15).
+    const Case cases[] = {
+        {kVideo, 2, 1, 0, {90 + 30, 0 - 15}},
+        {kMedal, 2, 4, 0, {180 + 15, 45 - 22}},
+        {kMedal, 2, 4, 1, {180 + 45, 45 - 22}},
+        {kBig, 5, 5, 0, {300 + 30, 15 - 30}},
+    };
+    for (const Case& c : cases) {
+        GameMachine& m = Place(c.kind, c.x, c.y);
+        m.inversion_ = c.inversion;
+        EXPECT_EQ(m.GetCenterSpos(), c.centre) << "kind " << c.kind << " inversion " << c.inversion;
+        GameMachine::Remove(&m, 0);
+    }
+}
+
+}  // namespace
+}  // namespace game::test
