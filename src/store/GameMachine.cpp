@@ -105,7 +105,7 @@ void GameMachine::Init(GameData& title, const Address& address) {
         } else {
             std::vector<int32_t> list = world.UfoInitList();
             int32_t cranes = 0;
-            for (GameMachine* m : udat_->gameMachineList_.List())
+            for (GameMachine* m : UserData::GetInstance()->gameMachineList_.List())
                 if (m->IsPlayHow(BaseGameData::PLAYHOW_UFO)) ++cranes;
             if (!list.empty()) ufoItem_ = list.at(static_cast<size_t>(cranes) % list.size());
         }
@@ -284,7 +284,7 @@ void GameMachine::BuildFinish() {
     ChangeState(STATE_NORMAL);
     world.ResetOffscreen();
     ++title.buildNum_;
-    ++udat_->buildNum_;
+    ++UserData::GetInstance()->buildNum_;
     if (kind.playHow_ == BaseGameData::PLAYHOW_UFO) RunEventOnce(EVENT_UFO_BUILT, title.name_);
     world.UpdateSpCorner(baseAddress_[0], baseAddress_[1]);
 
@@ -304,7 +304,7 @@ void GameMachine::BuildFinish() {
 
     if (BaseGameData::gameData_ufo != nullptr && baseGameDataId_ == BaseGameData::gameData_ufo->id_) {
         int32_t same = 0;
-        for (GameMachine* m : udat_->gameMachineList_.List())
+        for (GameMachine* m : UserData::GetInstance()->gameMachineList_.List())
             if (m->baseGameDataId_ == baseGameDataId_) ++same;
         if (same >= 3) RunEventOnce(EVENT_THIRD_UFO, tfw::String());
     }
@@ -318,13 +318,13 @@ void GameMachine::BuildFinish() {
         for (auto& row : *hsc) {
             if (!row || row->state_ == HscData::STATE_FINDED || row->game_ != baseGameDataId_) continue;
             row->ChangeState(HscData::STATE_FINDED);
-            if ((udat_->eventActFlg_ & UserData::EVENTFLG_MENU_HIGHSCORE) != 0)
+            if ((UserData::GetInstance()->eventActFlg_ & UserData::EVENTFLG_MENU_HIGHSCORE) != 0)
                 world.AddPopupMessage(PUP_HSC_ADDED, row->name_);
         }
     }
     if (title.IsLocationTestGameData()) world.AddPopupMessage(PUP_LOCATIONTEST_START, tfw::String());
 
-    if (!world.CheckAlreadyEvent(EVENT_STORE_FULL) && udat_->nowRank_ == 0) {
+    if (!world.CheckAlreadyEvent(EVENT_STORE_FULL) && UserData::GetInstance()->nowRank_ == 0) {
         if (Map* map = world.GetMap()) {
             bool anyFree = false;
             for (const Mapchip& cell : map->Cells()) {

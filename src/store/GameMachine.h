@@ -242,6 +242,8 @@ public:
 
     // --- Fields, in declaration order ---------------------------------------------------
 
+    /// The store at construction; the rules ask UserData::GetInstance, so a machine never
+    /// reaches a store that was dropped.
     UserData* udat_ = nullptr;
     /// Owned by the store's title list.
     GameData* gameData_ = nullptr;

@@ -160,7 +160,7 @@ bool GameMachine::Update_gameAnime() {
     const size_t kindIndex = playHow == BaseGameData::PLAYHOW_GAMEPLAY ? 0
                              : playHow == BaseGameData::PLAYHOW_MEDAL  ? 1
                                                                        : 2;
-    Bump(udat_->gameClearNum_[kindIndex]);
+    Bump(UserData::GetInstance()->gameClearNum_[kindIndex]);
     AddPopular(1);
     if (const int32_t p = GetTopHuman(); p != -1) {
         GameMachineWorld& world = GameMachineWorld::Current();
