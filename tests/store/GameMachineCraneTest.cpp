@@ -113,6 +113,48 @@ TEST_F(CraneTest, OutcomesInProportionOverTenThousandPlays) {
     EXPECT_EQ(falls[5].size(), static_cast<size_t>(kinds[5]));
 }
 
+TEST_F(CraneTest, StatesInOrderWithTheirLengths) {
+    world.AddPerson(1);
+    crane->AddPlayList(1);
+    for (int32_t result : {GM::UFORESULT_BATU_SLIP, GM::UFORESULT_GET}) {
+        SCOPED_TRACE("result " + std::to_string(result));
+        Start(result);
+        std::vector<std::pair<int32_t, int32_t>> runs{{G(GM::COMMON_GAME_STATE), 0}};
+        Finish([&] {
+            if (G(GM::COMMON_GAME_STATE) != runs.back().first) runs.push_back({G(GM::COMMON_GAME_STATE), 0});
+            ++runs.back().second;
+        });
+        std::vector<int32_t> order;
+        for (auto [state, passes] : runs)
+            order.push_back(state);
+        std::vector<int32_t> expected;
+        for (int32_t s = 1; s <= 15; ++s)
+            expected.push_back(s);
+        if (result == GM::UFORESULT_GET) expected.insert(expected.end(), {16, 17});
+        expected.push_back(GM::COMMONGAMESTATE_FINISH);
+        EXPECT_EQ(order, expected);
+        // A state of fixed length runs its length (a pass that changes the state counts for the
+        // new one, so the first, entered at the start, shows one less); the claw's trips down
+        // and up take 20 passes.
+        for (auto [state, passes] : runs) {
+            if (state == GM::COMMONGAMESTATE_FINISH) continue;
+            int32_t length = state < 16 ? GM::UFO_STATE_TIME[static_cast<size_t>(state)] : 0;
+            if (state == GM::UFO_STATE4_ARM_D || state == GM::UFO_STATE8_ARM_U) length = 20;
+            if (state == GM::UFO_STATE14_GETPRIZE_F) length = 34;
+            if (state == GM::UFO_STATE15_GETPRIZE) length = 26;  // the hearts of item 3
+            if (state == GM::UFO_STATE0_NOTDISP2) length -= 1;
+            if (state == GM::UFO_STATE2_ARM_R || state == GM::UFO_STATE10_ARM_L) {
+                EXPECT_GE(passes, 15) << "state " << state;
+                EXPECT_LE(passes, 27) << "state " << state;
+            } else {
+                EXPECT_EQ(passes, length) << "state " << state;
+            }
+        }
+        EXPECT_EQ(G(GM::COMMON_STATE), GM::COMMONSTATE_FINISH);
+        EXPECT_EQ(G(GM::COMMON_STATECNT), 0);
+    }
+}
+
 TEST_F(CraneTest, WinChanceBounds) {
     struct Case {
         int32_t eva;
