@@ -58,7 +58,7 @@ MapFile Layout(int32_t n, bool maze) {
 
 struct World {
     MapTables tables = Tables();
-    std::vector<AutoDoorEntry> doors;
+    tfw::Vector<AutoDoorEntry> doors;
     MapBuilderStandIn builder;
     Map map;
     MapPersonStandIn person;

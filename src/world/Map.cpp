@@ -15,6 +15,7 @@
 #include "core/RecordStore.h"
 #include "core/StreamUtil.h"
 #include "world/MapBuilder.h"
+#include "world/MapCameraView.h"
 #include "world/MapFile.h"
 #include "world/MapMachine.h"
 
@@ -53,6 +54,7 @@ void Map::CheckBound() const {
 
 std::unique_ptr<Map> Map::CreateMap(const MapEnv& env, MapBuilder& builder) {
     tfw::ByteArray bytes = tfw::RecordStore::ReadRecord(RS_RESOURCE, RSRES_MAP);
+    if (bytes.IsNull() || bytes.Size() == 0) Fail("map archive (record 4 of the resource store) is missing");
     tfw::JarInflater archive(bytes);
     return CreateMap(env, builder, archive);
 }
@@ -124,13 +126,18 @@ void Map::LoadMap(const MapFile& f, const MapFile& m, MapBuilder& builder) {
             if (!t.IsTileId(maxId))
                 Fail("game_max.gmap: " + CellName(x, y) + ": tile id " + std::to_string(maxId) +
                      " outside the map-chip table");
-            if (t.Tile(maxId).baseGameDataId_ >= 0) maxId = t.buildAreaTile;
+            if (t.Tile(maxId).baseGameDataId_ >= 0) {
+                if (!t.IsTileId(t.buildAreaTile))
+                    Fail("game_max.gmap: " + CellName(x, y) + ": tile " + std::to_string(maxId) +
+                         " places a facility, but the map-chip table has no build-area floor");
+                maxId = t.buildAreaTile;
+            }
             maxTiles[i] = maxId;
         }
     }
 
     builder.ClearMachines();
-    if (autoDoorList_) autoDoorList_->clear();
+    if (autoDoorList_) autoDoorList_->RemoveAllElements();
     MAPCHIP_WNUM = f.width;
     MAPCHIP_HNUM = f.height;
     MAPCHIP_WNUM2 = 2 * f.width;
@@ -315,15 +322,32 @@ void Map::DeserializeFinal(const std::vector<MapMachine*>& machines) {
 }
 
 Map::Vector3D& Map::GetGlobalPosFromAddressCenter(int32_t x, int32_t y, Vector3D& v) {
-    v.SetX(static_cast<float>(x * 100 + 50));
-    v.SetZ(static_cast<float>(y * 100 + 50));
+    v.SetX(static_cast<float>(int64_t{x} * 100 + 50));
+    v.SetZ(static_cast<float>(int64_t{y} * 100 + 50));
     return v;
 }
 
 Map::Vector3D& Map::GetGlobalPosFromAddress(int32_t x, int32_t y, Vector3D& v) {
-    v.SetX(static_cast<float>(x * 100));
-    v.SetZ(static_cast<float>(y * 100));
+    v.SetX(static_cast<float>(int64_t{x} * 100));
+    v.SetZ(static_cast<float>(int64_t{y} * 100));
     return v;
+}
+
+Map::Vector3D& Map::ChangeScreenToGlobal(int32_t x, int32_t y, const MapCameraView& camera) {
+    cstg_spos = {x, y};
+    camera.ConvertScreenToGlobal(cstg_spos, cstg_gpos);
+    return cstg_gpos;
+}
+
+void Map::SetDispRectAddress(const MapCameraView& camera) {
+    const auto pos = camera.Position();
+    // Cut to integers, held far inside the int range so the corners cannot overflow.
+    const int32_t px = std::clamp(ClampToInt(pos[0]), -1000000000, 1000000000);
+    const int32_t py = std::clamp(ClampToInt(pos[1]), -1000000000, 1000000000);
+    DISP_RECT_SPOS = {Address{px - 120, py + 120}, Address{px + 120, py + 120}, Address{px + 120, py - 120},
+                      Address{px - 120, py - 120}};
+    for (size_t i = 0; i < 4; ++i) camera.ConvertScreenToAddress(DISP_RECT_SPOS[i], DISP_RECT_ADDRESS[i]);
+    DISP_RECT = {DISP_RECT_ADDRESS[0][0], DISP_RECT_ADDRESS[1][1], DISP_RECT_ADDRESS[2][0], DISP_RECT_ADDRESS[3][1]};
 }
 
 void Map::Cal_evaCoatMulti(std::vector<std::vector<int32_t>>& grid, int32_t x0, int32_t y0,

@@ -13,6 +13,7 @@
 #include "core/ByteArray.h"
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
+#include "core/Vector.h"
 #include "core/Vector3D.h"
 #include "world/Mapchip.h"
 #include "world/MapTables.h"
@@ -24,6 +25,7 @@ class JarInflater;
 namespace game {
 
 class MapBuilder;
+class MapCameraView;
 class MapFile;
 class MapMachine;
 
@@ -46,7 +48,7 @@ public:
 /// What a map is bound to: the tables it is read against, the store's door list, the hooks.
 struct MapEnv {
     const MapTables* tables = nullptr;
-    std::vector<AutoDoorEntry>* autoDoorList = nullptr;
+    tfw::Vector<AutoDoorEntry>* autoDoorList = nullptr;
     MapHooks* hooks = nullptr;  ///< may be null
 };
 
@@ -127,6 +129,14 @@ public:
         return GetGlobalPosFromAddress(a[0], a[1], v);
     }
 
+    /// The world position of a map-screen point, in the shared `cstg_gpos` (the next call
+    /// overwrites it).
+    Vector3D& ChangeScreenToGlobal(int32_t x, int32_t y, const MapCameraView& camera);
+    /// Fills `DISP_RECT` with the cells at the corners of a 240 by 240 screen square around the
+    /// camera: x of the lower-left corner, y of the lower-right, x of the upper-right, y of the
+    /// upper-left.
+    void SetDispRectAddress(const MapCameraView& camera);
+
     // Evaluation grids (twice the map's size, indexed by y first).
     void Cal_evaCoatMulti(std::vector<std::vector<int32_t>>& grid, int32_t x0, int32_t y0,
                           const std::vector<float>& factors, const std::vector<Address>& offsets) const;
@@ -140,7 +150,7 @@ public:
         return *tables_;
     }
     MapHooks* Hooks() const { return hooks_; }
-    std::vector<AutoDoorEntry>* AutoDoorList() const { return autoDoorList_; }
+    tfw::Vector<AutoDoorEntry>* AutoDoorList() const { return autoDoorList_; }
 
     // Sizes and lists of the loaded map.
     int32_t MAPCHIP_WNUM = 0;
@@ -156,6 +166,13 @@ public:
     /// Tile ids of the rival map by [y][x]; filled only by `LoadMapRival`.
     std::vector<std::vector<int32_t>> mapchipRival_;
 
+    // Work values of the screen conversions.
+    Address cstg_spos{};
+    Vector3D cstg_gpos;
+    std::array<int32_t, 4> DISP_RECT{};
+    std::array<Address, 4> DISP_RECT_SPOS{};
+    std::array<Address, 4> DISP_RECT_ADDRESS{};
+
     // Work pairs of the map drawing.
     Address screen_pos{};
     Address camera_pos{};
@@ -168,7 +185,7 @@ private:
     void CheckBound() const;
 
     const MapTables* tables_ = nullptr;
-    std::vector<AutoDoorEntry>* autoDoorList_ = nullptr;
+    tfw::Vector<AutoDoorEntry>* autoDoorList_ = nullptr;
     MapHooks* hooks_ = nullptr;
     std::vector<Mapchip> cells_;
     std::vector<Address> spos_;

@@ -1,8 +1,20 @@
 #include "world/MapAutoDoors.h"
 
+#include <cstdint>
+
 #include "world/MapPerson.h"
 
 namespace game {
+
+namespace {
+// Door cells come from saves too: offsets are taken without overflow at the ends of the range.
+int32_t Offset(int32_t v, int32_t d) {
+    const int64_t r = int64_t{v} + d;
+    if (r > INT32_MAX) return INT32_MAX;
+    if (r < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(r);
+}
+}  // namespace
 
 std::array<int32_t, 4> MapAutoDoors::DoorArea(const AutoDoorEntry& door) {
     const int32_t x = door[ADIDX_ADDRESS_X];
@@ -27,7 +39,7 @@ std::array<int32_t, 4> MapAutoDoors::DoorArea(const AutoDoorEntry& door) {
         default:
             break;
     }
-    return {x - a, y - a, x + w - 1 + a, y + h - 1 + a};
+    return {Offset(x, -a), Offset(y, -a), Offset(x, w - 1 + a), Offset(y, h - 1 + a)};
 }
 
 Map::Address MapAutoDoors::PartnerCell(const AutoDoorEntry& door) {
@@ -36,20 +48,21 @@ Map::Address MapAutoDoors::PartnerCell(const AutoDoorEntry& door) {
     switch (door[ADIDX_INFO]) {
         case 0:
         case 1:
-            return {x + 1, y};
+            return {Offset(x, 1), y};
         case 2:
         case 3:
-            return {x, y + 1};
+            return {x, Offset(y, 1)};
         case 4:
         case 5:
-            return {x + 2, y};
+            return {Offset(x, 2), y};
         default:
             return {x, y};
     }
 }
 
-void MapAutoDoors::Update_autoDoor(std::vector<AutoDoorEntry>& doors, std::span<MapPerson* const> people) {
-    for (AutoDoorEntry& door : doors) {
+void MapAutoDoors::Update_autoDoor(tfw::Vector<AutoDoorEntry>& doors, std::span<MapPerson* const> people) {
+    for (int32_t i = 0; i < doors.Size(); ++i) {
+        AutoDoorEntry door = doors.ElementAt(i);
         const auto area = DoorArea(door);
         bool someone = false;
         for (const MapPerson* p : people) {
@@ -70,11 +83,12 @@ void MapAutoDoors::Update_autoDoor(std::vector<AutoDoorEntry>& doors, std::span<
         } else {
             count = count < AUTODOOR_OPENTIME ? count + 1 : AUTODOOR_OPENTIME;
         }
+        doors.SetElementAt(door, i);
     }
 }
 
-const AutoDoorEntry* MapAutoDoors::GetAutoDoorData(const std::vector<AutoDoorEntry>& doors, const Mapchip& cell) {
-    for (const AutoDoorEntry& door : doors) {
+const AutoDoorEntry* MapAutoDoors::GetAutoDoorData(const tfw::Vector<AutoDoorEntry>& doors, const Mapchip& cell) {
+    for (const AutoDoorEntry& door : doors.List()) {
         if (cell.X() == door[ADIDX_ADDRESS_X] && cell.Y() == door[ADIDX_ADDRESS_Y]) return &door;
         if (cell.address_ == PartnerCell(door)) return &door;
     }

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "core/Vector.h"
+
 #include "world/Map.h"
 
 namespace game {
@@ -35,9 +37,10 @@ public:
 
     /// Steps every door once: it opens over 10 passes while someone who is not a passer-by
     /// stands in its area, stays open 40 passes after the last one left, then closes.
-    static void Update_autoDoor(std::vector<AutoDoorEntry>& doors, std::span<MapPerson* const> people);
-    /// The first door whose own or second cell is the given cell, or null.
-    static const AutoDoorEntry* GetAutoDoorData(const std::vector<AutoDoorEntry>& doors, const Mapchip& cell);
+    static void Update_autoDoor(tfw::Vector<AutoDoorEntry>& doors, std::span<MapPerson* const> people);
+    /// The first door whose own or second cell is the given cell, or null (valid until the list
+    /// changes).
+    static const AutoDoorEntry* GetAutoDoorData(const tfw::Vector<AutoDoorEntry>& doors, const Mapchip& cell);
 };
 
 }  // namespace game

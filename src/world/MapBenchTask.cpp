@@ -13,20 +13,21 @@ bool IsBench(const MapMachine* m, const MapTables& tables) {
 }
 }  // namespace
 
-void MapBenchTask::Update_benchTask(std::vector<Entry>& benchTask, std::span<MapMachine* const> machines,
+void MapBenchTask::Update_benchTask(tfw::Vector<Entry>& benchTask, std::span<MapMachine* const> machines,
                                     const MapTables& tables, std::span<MapPerson* const> people) {
-    benchTask.clear();
+    benchTask.RemoveAllElements();
     for (const MapMachine* m : machines)
-        if (IsBench(m, tables)) benchTask.push_back({m->Uid(), 0});
+        if (IsBench(m, tables)) benchTask.AddElement({m->Uid(), 0});
     for (const MapPerson* p : people) {
         if (p == nullptr || !p->IsGroupLeader()) continue;
         const MapMachine* m = p->UsingGameMachine();
         if (!IsBench(m, tables)) continue;
-        for (Entry& e : benchTask) {
-            if (e[BENCHTASKIDX_UID] == m->Uid()) {
-                e[BENCHTASKIDX_NUM] += p->GroupSize();
-                break;
-            }
+        for (int32_t i = 0; i < benchTask.Size(); ++i) {
+            Entry e = benchTask.ElementAt(i);
+            if (e[BENCHTASKIDX_UID] != m->Uid()) continue;
+            e[BENCHTASKIDX_NUM] += p->GroupSize();
+            benchTask.SetElementAt(e, i);
+            break;
         }
     }
 }

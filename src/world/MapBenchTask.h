@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "core/Vector.h"
+
 namespace game {
 
 class MapMachine;
@@ -21,7 +23,7 @@ public:
 
     /// One (uid, 0) entry per bench in machine order, then each group leader's group size added
     /// to the bench the leader uses or heads for.
-    static void Update_benchTask(std::vector<Entry>& benchTask, std::span<MapMachine* const> machines,
+    static void Update_benchTask(tfw::Vector<Entry>& benchTask, std::span<MapMachine* const> machines,
                                  const MapTables& tables, std::span<MapPerson* const> people);
 };
 

@@ -31,4 +31,13 @@ public:
     virtual const std::vector<Mapchip*>& Mapchips() const = 0;
 };
 
+/// The machines of a list of the store (a std::vector or the project's Vector of pointers to a
+/// class that implements MapMachine), in list order, as the map's operations take them.
+template <class List>
+std::vector<MapMachine*> MapMachinesOf(const List& list) {
+    std::vector<MapMachine*> out;
+    for (auto* m : list) out.push_back(m);
+    return out;
+}
+
 }  // namespace game

@@ -36,35 +36,28 @@ const MapFacilityRow* MapTables::FacilityOf(const MapTileRow& tile) const {
 
 void MapTables::Check() const {
     auto fail = [](const std::string& what) { throw tfw::FormatException(tfw::String(what.c_str())); };
-    auto checkRoad = [&](const MapFacilityRow& road, const std::string& who) {
-        if (!IsTileId(road.mapchipDataId_))
-            fail(who + ": road tile " + std::to_string(road.mapchipDataId_) + " outside the map-chip table");
+    auto checkBuildTile = [&](const MapFacilityRow& road, const std::string& who) {
         const int32_t build = tiles[static_cast<size_t>(road.mapchipDataId_)].buildMathDataId_;
         if (!IsTileId(build))
             fail(who + ": build tile " + std::to_string(build) + " of its road outside the map-chip table");
     };
-    for (const MapTileRow& t : tiles) {
-        const std::string who = "map-chip row " + std::to_string(t.id_);
-        if (t.groundMapchipDataId_ != -1) {
-            if (!IsFacilityId(t.groundMapchipDataId_))
-                fail(who + ": ground road " + std::to_string(t.groundMapchipDataId_) +
-                     " outside the facility table");
-            checkRoad(facilities[static_cast<size_t>(t.groundMapchipDataId_)], who);
-        }
-        if (t.HasFlag(MapTileRow::FLAG_ROAD) && !IsTileId(t.buildMathDataId_))
-            fail(who + ": build tile " + std::to_string(t.buildMathDataId_) + " outside the map-chip table");
-    }
     for (const MapFacilityRow& f : facilities) {
-        const std::string who = "facility row " + std::to_string(f.id_);
         if (!IsTileId(f.mapchipDataId_))
-            fail(who + ": tile " + std::to_string(f.mapchipDataId_) + " outside the map-chip table");
-        if (f.type_ == MapFacilityRow::TYPE_ROAD) checkRoad(f, who);
+            fail("facility row " + std::to_string(f.id_) + ": tile " + std::to_string(f.mapchipDataId_) +
+                 " outside the map-chip table");
+    }
+    for (const MapTileRow& t : tiles) {
+        if (t.groundMapchipDataId_ == -1) continue;
+        const std::string who = "map-chip row " + std::to_string(t.id_);
+        if (!IsFacilityId(t.groundMapchipDataId_))
+            fail(who + ": ground road " + std::to_string(t.groundMapchipDataId_) + " outside the facility table");
+        // Setting such a tile lays its road, which on a build-base tile shows the road's build tile.
+        if (t.buildAreaInfo_ == MapTileRow::BUILDAREAINFO_BASE)
+            checkBuildTile(facilities[static_cast<size_t>(t.groundMapchipDataId_)], who);
     }
     if (!IsFacilityId(initBaseRoad))
         fail("initial floor kind " + std::to_string(initBaseRoad) + " outside the facility table");
-    checkRoad(facilities[static_cast<size_t>(initBaseRoad)], "initial floor kind");
-    if (!IsTileId(buildAreaTile))
-        fail("build-area tile " + std::to_string(buildAreaTile) + " outside the map-chip table");
+    checkBuildTile(facilities[static_cast<size_t>(initBaseRoad)], "initial floor kind");
 }
 
 }  // namespace game

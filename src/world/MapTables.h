@@ -62,7 +62,8 @@ public:
     std::vector<MapFacilityRow> facilities;
     /// The store's initial floor kind (`gameData_initBaseRoad`), -1 when there is none.
     int32_t initBaseRoad = -1;
-    /// The first build-area tile (entry 0 of the build-area tiles), used at full extension.
+    /// The first build-area tile (entry 0 of the build-area tiles), used at full extension; -1
+    /// when the table has none (a map that needs it is then refused).
     int32_t buildAreaTile = 0;
 
     int32_t TileCount() const { return static_cast<int32_t>(tiles.size()); }
@@ -79,9 +80,9 @@ public:
     /// The facility a tile places, or null when it names none or a missing row.
     const MapFacilityRow* FacilityOf(const MapTileRow& tile) const;
 
-    /// Checks the references the grid follows (every row's ground road, the tiles of the
-    /// facility kinds, the build tiles of roads, the initial floor and the build-area tile), so
-    /// that building a map cannot stop half-way on a bad table; a FormatException names the row.
+    /// Checks the references a new map's set-up follows (the tiles of the facility kinds, every
+    /// row's ground road, the build tiles that laying those roads and the initial floor show), so that the set-up cannot stop half-way on a bad table; a
+    /// FormatException names the row. Other bad ids fail where they are used, never unchecked.
     void Check() const;
 };
 

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "core/Exception.h"
+#include "core/Finally.h"
 #include "core/JString.h"
 #include "core/StreamUtil.h"
 #include "draw/Graphics.h"
 #include "localisation/Language.h"
+#include "resources/Seb.h"
 #include "world/Map.h"
 #include "world/MapMachine.h"
 #include "world/MapTables.h"
@@ -119,12 +121,18 @@ void Mapchip::BuildGameMachine(MapMachine* machine, int32_t baseGameDataId, int3
 }
 
 void Mapchip::DestructGameMachine(int32_t effect) {
-    gameMachine_ = nullptr;
     const MapTables& tables = map_->Tables();
     const MapTileRow* floor = GetRoadMapchipData();
-    // A cell without a floor (only a save can say so) shows the first build-area floor.
+    // A cell without a floor (only a save can say so), or a floor without a build tile, shows
+    // the first build-area floor.
     int32_t tile = tables.buildAreaTile;
     if (floor != nullptr) tile = (flag_ & FLAG_BUILDAREA) != 0 ? floor->buildMathDataId_ : mapchipRoadDataId_;
+    if (!tables.IsTileId(tile)) tile = tables.buildAreaTile;
+    if (!tables.IsTileId(tile))
+        throw tfw::FormatException(tfw::String(("cell (" + std::to_string(X()) + ", " + std::to_string(Y()) +
+                                                "): no floor to show when its machine goes")
+                                                   .c_str()));
+    gameMachine_ = nullptr;
     SetMapchipDataId(tile);
     mapchipFrame_ = 0;
     if (effect == 1) {
@@ -140,7 +148,7 @@ void Mapchip::BuildObj() {
     if (row == nullptr) return;
     const int32_t kind = row->autoDoorInfo_;
     if (kind != 0 && kind != 2 && kind != 4) return;
-    if (auto* doors = map_->AutoDoorList()) doors->push_back({X(), Y(), kind, 10, 0});
+    if (auto* doors = map_->AutoDoorList()) doors->AddElement({X(), Y(), kind, 10, 0});
 }
 
 void Mapchip::Serialize(tfw::OutputStream& out) const {
@@ -182,6 +190,13 @@ void Mapchip::Draw(tfw::ui::Graphics& g, int32_t vx, int32_t vy) const {
     g.SetColor(0, 0, 0);
     g.DrawStringBold(text, static_cast<float>(vx + 30), static_cast<float>(vy + 15),
                      static_cast<int32_t>(0xFF00FF00u), 2);
+}
+
+void Mapchip::DrawTenantWindow(tfw::ui::Graphics& g, tfw::Seb& seb, std::span<const std::shared_ptr<tfw::Image>> img,
+                               int32_t x, int32_t y, int32_t w, int32_t h, int32_t mapchipFrame) {
+    g.ClipRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h), true);
+    tfw::Finally restore{[&] { g.PopClip(); }};
+    seb.DrawFrame(g, static_cast<float>(x + w / 2 - 30), static_cast<float>(y + h - 29), img, mapchipFrame, -1);
 }
 
 }  // namespace game

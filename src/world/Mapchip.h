@@ -7,11 +7,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
 
+namespace tfw {
+class Image;
+class Seb;
+}  // namespace tfw
 namespace tfw::ui {
 class Graphics;
 }
@@ -90,6 +96,9 @@ public:
 
     /// Debug label of the route cost at view position (vx, vy) of the cell's corner.
     void Draw(tfw::ui::Graphics& g, int32_t vx, int32_t vy) const;
+    /// A tile picture (frame `mapchipFrame` of the tile row's sprite set) clipped to a window.
+    static void DrawTenantWindow(tfw::ui::Graphics& g, tfw::Seb& seb, std::span<const std::shared_ptr<tfw::Image>> img,
+                                 int32_t x, int32_t y, int32_t w, int32_t h, int32_t mapchipFrame);
 
     int32_t X() const { return address_[0]; }
     int32_t Y() const { return address_[1]; }

@@ -47,6 +47,9 @@ void RouteSearch::Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
     const int32_t h = map.Height();
     const MapTables& tables = map.Tables();
 
+    // No cell has this address when there is no goal.
+    const int32_t goalX = goal != nullptr ? goal->address_[0] : -1;
+    const int32_t goalY = goal != nullptr ? goal->address_[1] : -1;
     routeQueueIndex_ = 0;
     routeQueue_[0] = start;
     routeQueueSize_ = 1;
@@ -57,11 +60,11 @@ void RouteSearch::Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
             if (++routeQueueIndex_ == cap) routeQueueIndex_ = 0;
             --routeQueueSize_;
             cell->done = true;
-            if constexpr (kToGoal) {
-                if (goal != nullptr && cell->address_ == goal->address_) return;
-            }
             const int32_t cx = cell->address_[0];
             const int32_t cy = cell->address_[1];
+            if constexpr (kToGoal) {
+                if (cx == goalX && cy == goalY) return;
+            }
             for (int d = 0; d < 4; ++d) {
                 if (cell->routeNotDirect_[static_cast<size_t>(d)] == 1) continue;
                 const int32_t nx = cx + GameUtil::DIRECT[static_cast<size_t>(d)][0];
@@ -117,7 +120,9 @@ bool RouteSearch::SetRouteData(MapPerson& human, Mapchip* start, Mapchip* goal) 
     std::vector<MapPerson::Address>& traced = traced_;
     traced.clear();
     auto commit = [&] { route.insert(route.begin(), traced.rbegin(), traced.rend()); };
-    const int32_t limit = start != nullptr ? static_cast<int32_t>(start->map_->Cells().size()) : 0;
+    // A chain longer than the grid runs in a loop (links left from another search).
+    const Mapchip* any = goal != nullptr ? goal : start;
+    const int32_t limit = any != nullptr ? static_cast<int32_t>(any->map_->Cells().size()) : 0;
     for (Mapchip* cell = goal; cell != nullptr;) {
         error_line = 1;
         if (cell == start) {
@@ -130,7 +135,7 @@ bool RouteSearch::SetRouteData(MapPerson& human, Mapchip* start, Mapchip* goal) 
         error_line = 3;
         cell = cell->from;
         error_line = 4;
-        if (++loop_cnt > limit && limit > 0) {
+        if (++loop_cnt > limit) {
             commit();
             throw tfw::InvalidOperationException(tfw::String("route trace-back: the links run in a loop"));
         }

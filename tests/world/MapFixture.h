@@ -102,7 +102,7 @@ inline MapFile PictureFile(const std::vector<std::string>& rows, std::vector<Map
 // A bound map with its store-side lists.
 struct MapWorld {
     MapTables tables = FixtureTables();
-    std::vector<AutoDoorEntry> doors;
+    tfw::Vector<AutoDoorEntry> doors;
     MapBuilderStandIn builder;
     std::unique_ptr<Map> map = std::make_unique<Map>();
 

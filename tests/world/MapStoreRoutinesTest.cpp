@@ -77,7 +77,8 @@ TEST(MapArrivalsTest, PickDrawsFromEveryFreePlaceOfEveryFoundGuestKind) {
 }
 
 TEST(MapAutoDoorsTest, DoorOpensWhileSomeoneIsNearAndClosesAfterTheWait) {
-    std::vector<AutoDoorEntry> doors{{2, 2, 0, 10, 0}};  // area x 1..4, y 1..3
+    tfw::Vector<AutoDoorEntry> doors;
+    doors.AddElement({2, 2, 0, 10, 0});  // area x 1..4, y 1..3
     MapPersonStandIn guest;
     guest.address_ = {4, 3};
     std::vector<MapPerson*> near{&guest};
@@ -97,8 +98,8 @@ TEST(MapAutoDoorsTest, DoorOpensWhileSomeoneIsNearAndClosesAfterTheWait) {
     int32_t pass = 0;
     for (const Step& s : timeline) {
         for (int32_t i = 0; i < s.passes; ++i, ++pass) MapAutoDoors::Update_autoDoor(doors, s.someone ? near : nobody);
-        EXPECT_EQ(doors[0][MapAutoDoors::ADIDX_DOORCNT], s.count) << "pass " << pass;
-        EXPECT_EQ(doors[0][MapAutoDoors::ADIDX_OPENWAIT], s.wait) << "pass " << pass;
+        EXPECT_EQ(doors.ElementAt(0)[MapAutoDoors::ADIDX_DOORCNT], s.count) << "pass " << pass;
+        EXPECT_EQ(doors.ElementAt(0)[MapAutoDoors::ADIDX_OPENWAIT], s.wait) << "pass " << pass;
     }
     // A passer-by never opens it; nor does a guest one cell beyond the area.
     MapPersonStandIn passer;
@@ -107,27 +108,35 @@ TEST(MapAutoDoorsTest, DoorOpensWhileSomeoneIsNearAndClosesAfterTheWait) {
     guest.address_ = {5, 2};
     std::vector<MapPerson*> others{&passer, &guest};
     MapAutoDoors::Update_autoDoor(doors, others);
-    EXPECT_EQ(doors[0][MapAutoDoors::ADIDX_DOORCNT], 10);
+    EXPECT_EQ(doors.ElementAt(0)[MapAutoDoors::ADIDX_DOORCNT], 10);
 }
 
 TEST(MapAutoDoorsTest, DoorAreasAndPartnerCellsByKind) {
     EXPECT_EQ(MapAutoDoors::DoorArea({5, 5, 0, 10, 0}), (std::array<int32_t, 4>{4, 4, 7, 6}));
     EXPECT_EQ(MapAutoDoors::DoorArea({5, 5, 3, 10, 0}), (std::array<int32_t, 4>{4, 4, 6, 7}));
     EXPECT_EQ(MapAutoDoors::DoorArea({5, 5, 4, 10, 0}), (std::array<int32_t, 4>{4, 4, 8, 6}));
+    EXPECT_EQ(MapAutoDoors::DoorArea({5, 5, 9, 10, 0}), (std::array<int32_t, 4>{4, 4, 6, 6}));  // unknown kind
+    // A saved door at the end of the range.
+    EXPECT_EQ(MapAutoDoors::DoorArea({INT32_MAX, INT32_MIN, 4, 10, 0})[2], INT32_MAX);
+    EXPECT_EQ(MapAutoDoors::PartnerCell({INT32_MAX, 0, 4, 10, 0}), (Map::Address{INT32_MAX, 0}));
     MapWorld w;
     Map& map = w.Load(PictureFile({"ffff", "ffff"}, {{0, 0}}));
-    const std::vector<AutoDoorEntry> doors{{0, 0, 4, 10, 0}, {0, 1, 2, 5, 0}};
-    EXPECT_EQ(MapAutoDoors::GetAutoDoorData(doors, *map.GetMapchip(0, 0)), &doors[0]);
-    EXPECT_EQ(MapAutoDoors::GetAutoDoorData(doors, *map.GetMapchip(2, 0)), &doors[0]);  // two cells right
+    tfw::Vector<AutoDoorEntry> doors;
+    doors.AddElement({0, 0, 4, 10, 0});
+    doors.AddElement({0, 1, 2, 5, 0});
+    EXPECT_EQ(MapAutoDoors::GetAutoDoorData(doors, *map.GetMapchip(0, 0)), &doors.ElementAt(0));
+    EXPECT_EQ(MapAutoDoors::GetAutoDoorData(doors, *map.GetMapchip(2, 0)), &doors.ElementAt(0));  // two cells right
     EXPECT_EQ(MapAutoDoors::GetAutoDoorData(doors, *map.GetMapchip(1, 0)), nullptr);     // the cell between
-    EXPECT_EQ(MapAutoDoors::GetAutoDoorData(doors, *map.GetMapchip(0, 1)), &doors[1]);
+    EXPECT_EQ(MapAutoDoors::GetAutoDoorData(doors, *map.GetMapchip(0, 1)), &doors.ElementAt(1));
     EXPECT_EQ(MapAutoDoors::GetAutoDoorData(doors, *map.GetMapchip(3, 1)), nullptr);
 }
 
 TEST(MapBenchTaskTest, BenchesCountTheGroupsThatUseThem) {
     const MapTables tables = FixtureTables();
     MapMachineStandIn used(10, 3), unused(11, 3), crane(12, 1);
-    std::vector<MapMachine*> machines{&crane, &used, &unused};
+    tfw::Vector<MapMachineStandIn*> list;
+    for (MapMachineStandIn* m : {&crane, &used, &unused}) list.AddElement(m);
+    const std::vector<MapMachine*> machines = MapMachinesOf(list);
     MapPersonStandIn leader, member, craneLeader;
     leader.groupLeader_ = true;
     leader.groupSize_ = 3;
@@ -138,9 +147,10 @@ TEST(MapBenchTaskTest, BenchesCountTheGroupsThatUseThem) {
     craneLeader.groupSize_ = 2;
     craneLeader.using_ = &crane;
     std::vector<MapPerson*> people{&leader, &member, &craneLeader};
-    std::vector<MapBenchTask::Entry> task{{99, 99}};
+    tfw::Vector<MapBenchTask::Entry> task;
+    task.AddElement({99, 99});
     MapBenchTask::Update_benchTask(task, machines, tables, people);
-    EXPECT_EQ(task, (std::vector<MapBenchTask::Entry>{{10, 3}, {11, 0}}));
+    EXPECT_EQ(task.List(), (std::vector<MapBenchTask::Entry>{{10, 3}, {11, 0}}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/StreamUtil.h"
 #include "world/Map.h"
 #include "world/MapFile.h"
+#include "world/MapCameraView.h"
 #include "world/MapFixture.h"
 
 namespace game::test {
@@ -119,8 +120,8 @@ TEST(MapLoadTest, BuildPassPlacesMachinesFloorsAndDoors) {
     // The street names a road facility and is laid as road.
     EXPECT_EQ(w.At(3, 1).mapchipRoadDataId_, kStreet);
     // One door registered, closed, no wait.
-    ASSERT_EQ(w.doors.size(), 1u);
-    EXPECT_EQ(w.doors[0], (AutoDoorEntry{0, 2, 0, 10, 0}));
+    ASSERT_EQ(w.doors.Size(), 1);
+    EXPECT_EQ(w.doors.ElementAt(0), (AutoDoorEntry{0, 2, 0, 10, 0}));
     // Screen positions of the diamond grid.
     EXPECT_EQ(map.Spos(0, 0), (Map::Address{0, 15}));
     EXPECT_EQ(map.Spos(2, 1), (Map::Address{90, 0}));
@@ -161,7 +162,7 @@ TEST(MapLoadTest, CreateMapFromTheArchiveAndFailuresChangeNothing) {
         auto map = Map::CreateMap(w.Env(), w.builder, archive);
         EXPECT_EQ(map->Width(), 3);
         EXPECT_EQ(w.builder.Machines().size(), 1u);
-        EXPECT_EQ(w.doors.size(), 1u);
+        EXPECT_EQ(w.doors.Size(), 1);
         EXPECT_FALSE(archive.Exist(tfw::String("game.gmap")));  // closed
     }
     struct Case {
@@ -185,7 +186,7 @@ TEST(MapLoadTest, CreateMapFromTheArchiveAndFailuresChangeNothing) {
         }
         // The store keeps its machines and doors.
         EXPECT_EQ(w.builder.Machines().size(), 1u) << c.what;
-        EXPECT_EQ(w.doors.size(), 1u) << c.what;
+        EXPECT_EQ(w.doors.Size(), 1) << c.what;
     }
 }
 
@@ -224,6 +225,29 @@ TEST(MapCoordinatesTest, BoundsCentresAndEvaluationGrids) {
     EXPECT_EQ(grid[1][2], 0);
     map.Cal_evaCoatMulti(grid, 1, 1, {1.5f, 2.0f}, {{0, 0}, {9, 9}});
     EXPECT_EQ(grid[1][1], 7);
+}
+
+// A camera whose screen point (x, y) lies over cell (x / 10, y / 10) and world (x, 0, y).
+struct GridCamera : MapCameraView {
+    std::array<float, 2> Position() const override { return {500.7f, 300.2f}; }
+    void ConvertScreenToGlobal(const std::array<int32_t, 2>& s, Map::Vector3D& out) const override {
+        out = Map::Vector3D(static_cast<float>(s[0]), 0, static_cast<float>(s[1]));
+    }
+    void ConvertScreenToAddress(const std::array<int32_t, 2>& s, std::array<int32_t, 2>& out) const override {
+        out = {s[0] / 10, s[1] / 10};
+    }
+};
+
+TEST(MapCoordinatesTest, ScreenConversionsGoThroughTheCamera) {
+    Map map;
+    GridCamera camera;
+    map.SetDispRectAddress(camera);
+    EXPECT_EQ(map.DISP_RECT_SPOS[0], (Map::Address{380, 420}));
+    EXPECT_EQ(map.DISP_RECT_SPOS[2], (Map::Address{620, 180}));
+    EXPECT_EQ(map.DISP_RECT, (std::array<int32_t, 4>{38, 42, 62, 18}));
+    Map::Vector3D& g = map.ChangeScreenToGlobal(7, 9, camera);
+    EXPECT_EQ(&g, &map.cstg_gpos);
+    EXPECT_EQ(g.GetZ(), 9);
 }
 
 }  // namespace

@@ -80,15 +80,30 @@ TEST(MapchipTest, BuildThenDestroyRestoresTheFloor) {
     EXPECT_GT(hooks.redraws, 0);
 }
 
+TEST(MapchipTest, RemovalFromAFloorWithoutBuildTileShowsTheBuildAreaFloor) {
+    MapWorld w;
+    w.Load(PictureFile({"fM"}, {{0, 0}}));
+    Mapchip& c = w.At(1, 0);
+    c.flag_ |= Mapchip::FLAG_BUILDAREA;
+    w.tables.tiles[kFloor].buildMathDataId_ = -1;
+    c.DestructGameMachine(0);
+    EXPECT_EQ(c.mapchipDataId_, kBuildFloor);
+    MapMachineStandIn m(1, 1);
+    c.BuildGameMachine(&m, 1, 0);
+    c.mapchipRoadDataId_ = -1;  // no floor: only a save can say so
+    c.DestructGameMachine(0);
+    EXPECT_EQ(c.mapchipDataId_, kBuildFloor);
+}
+
 TEST(MapchipTest, DoorsOfFirstHalvesOnlyAreRegistered) {
     MapWorld w;
     MapFile f = PictureFile({"DDff"}, {{0, 0}});
     f.tiles[1] = kDoorB;
     f.tiles[2] = kDoor4;
     w.Load(f);
-    ASSERT_EQ(w.doors.size(), 2u);
-    EXPECT_EQ(w.doors[0][2], 0);
-    EXPECT_EQ(w.doors[1][2], 4);
+    ASSERT_EQ(w.doors.Size(), 2);
+    EXPECT_EQ(w.doors.ElementAt(0)[2], 0);
+    EXPECT_EQ(w.doors.ElementAt(1)[2], 4);
 }
 
 TEST(MapchipTest, FloorKindsThatLayEachOtherInALoopAreRefused) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/Exception.h"
 #include "world/MapFixture.h"
 #include "world/RouteSearch.h"
 
@@ -69,6 +70,20 @@ TEST(RouteSearchTest, PasserByBesideACellWithoutATileGoesRound) {
     search.RouteSearchMain2(map, person, map.GetMapchip(0, 0), map.GetMapchip(2, 0), 0);
     EXPECT_TRUE(search.SetRouteData(person, map.GetMapchip(0, 0), map.GetMapchip(2, 0)));
     EXPECT_EQ(person.routeData_, (Route{{0, 1}, {1, 1}, {2, 1}, {2, 0}}));
+}
+
+TEST(RouteSearchTest, TraceBackOverLinksInALoopFailsInsteadOfRunningOn) {
+    MapWorld w;
+    Map& map = w.Load(PictureFile({"fff"}, {{0, 0}}));
+    Mapchip* a = map.GetMapchip(1, 0);
+    Mapchip* b = map.GetMapchip(2, 0);
+    a->from = b;
+    b->from = a;
+    MapPersonStandIn person;
+    RouteSearch search;
+    EXPECT_THROW(search.SetRouteData(person, map.GetMapchip(0, 0), b), tfw::InvalidOperationException);
+    EXPECT_FALSE(person.routeData_.empty());
+    EXPECT_EQ(person.routeData_.back(), b->address_);
 }
 
 TEST(RouteSearchTest, LargeOpenMapKeepsEveryWaitingCell) {
