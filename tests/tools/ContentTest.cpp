@@ -1,5 +1,6 @@
 // The content pack: the real sources build byte-identically and validate clean; broken copies of
 // its tables, maps and packs fail with the table, row and column named; the source forms.
+#include "Art.h"
 #include "Content.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +70,9 @@ TEST(ContentTest, ThePackBuildsTheSameBytesAndValidatesClean) {
     EXPECT_EQ(content::Validate(built.xls, built.maps, built.packs), std::vector<std::string>{});
     const content::Built again = content::Build(kSource, {});
     EXPECT_EQ(again.outputs, built.outputs);
-    for (const char* file : {"Data/xls.dat", "Data/map.dat", "Data/common.dat", "Data/image.dat", "Data/sound.dat",
-                             "Data/load.dat", "Data/title.dat", "Data/system.dat", "Data/clerk.dat",
-                             "Data/sound/bgm_main.ogg"})
+    for (const char* file :
+         {"Data/xls.dat", "Data/map.dat", "Data/common.dat", "Data/image.dat", "Data/sound.dat",
+          "Data/load.dat", "Data/title.dat", "Data/system.dat", "Data/clerk.dat", "Data/sound/bgm_main.ogg"})
         EXPECT_TRUE(built.outputs.count(file)) << file;
     // Table files as the game reads them: no header, no comment, no line end after the last row.
     const std::string tenants = Text(built.xls.at("tenantData.txt"));
@@ -96,16 +97,22 @@ TEST(ContentTest, BrokenTablesAreNamedByTableRowAndColumn) {
          },
          "hscData.txt row 3 column 6: 6 columns, the table has 7"},
         {"a reference to no row",
-         [](content::Files& x) { SetRow(x, "guestData.txt", 5, Column(Row(x, "guestData.txt", 5), 6, "99")); },
+         [](content::Files& x) {
+             SetRow(x, "guestData.txt", 5, Column(Row(x, "guestData.txt", 5), 6, "99"));
+         },
          "guestData.txt row 5 column 6: 99 names no row of generationData.txt"},
         {"a reference in a list",
-         [](content::Files& x) { SetRow(x, "spCornerData.txt", 1, Column(Row(x, "spCornerData.txt", 1), 2, "3&300")); },
+         [](content::Files& x) {
+             SetRow(x, "spCornerData.txt", 1, Column(Row(x, "spCornerData.txt", 1), 2, "3&300"));
+         },
          "spCornerData.txt row 1 column 2: 300 names no row of tenantData.txt"},
         {"a number that is not one",
          [](content::Files& x) { SetRow(x, "item.txt", 2, Column(Row(x, "item.txt", 2), 10, "abc")); },
          "item.txt row 2 column 10: 'abc' is not a number"},
         {"an id off its line",
-         [](content::Files& x) { SetRow(x, "battleChara.txt", 2, Column(Row(x, "battleChara.txt", 2), 0, "7")); },
+         [](content::Files& x) {
+             SetRow(x, "battleChara.txt", 2, Column(Row(x, "battleChara.txt", 2), 0, "7"));
+         },
          "battleChara.txt row 2 column 0: id 7"},
         {"a talk that is not there",
          [](content::Files& x) { SetRow(x, "events.txt", 1, Column(Row(x, "events.txt", 1), 4, "2,9999")); },
@@ -122,7 +129,8 @@ TEST(ContentTest, BrokenTablesAreNamedByTableRowAndColumn) {
         c.breakIt(xls);
         const auto problems = content::Validate(xls, Pack().maps, Pack().packs);
         EXPECT_TRUE(Mentions(problems, c.expected))
-            << c.what << ": expected '" << c.expected << "', got: " << (problems.empty() ? "nothing" : problems[0]);
+            << c.what << ": expected '" << c.expected
+            << "', got: " << (problems.empty() ? "nothing" : problems[0]);
     }
 }
 
@@ -140,7 +148,8 @@ TEST(ContentTest, MissingPicturesFramesAndBrokenMapsAreFound) {
     {
         auto packs = Pack().packs;
         packs.at("human").keys.push_back({0, 0, 0, 250, 0, 16, 24});
-        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, Pack().maps, packs), "set 0 frame 0 cuts outside image 0"));
+        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, Pack().maps, packs),
+                             "set 0 frame 0 cuts outside image 0"));
     }
     {
         auto packs = Pack().packs;
@@ -151,7 +160,8 @@ TEST(ContentTest, MissingPicturesFramesAndBrokenMapsAreFound) {
     {
         auto maps = Pack().maps;
         maps["game.gmap"][5] = 99;  // the first cell's tile (low byte)
-        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs), "game.gmap: cell (0, 27): tile 99"));
+        EXPECT_TRUE(
+            Mentions(content::Validate(Pack().xls, maps, Pack().packs), "game.gmap: cell (0, 27): tile 99"));
         maps = Pack().maps;
         maps["game_max.gmap"][1] = 3;  // a width of 3
         EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs), "game_max.gmap"));
@@ -161,7 +171,8 @@ TEST(ContentTest, MissingPicturesFramesAndBrokenMapsAreFound) {
             const size_t cell = 4 + 4 * static_cast<size_t>((27 - 23) * 28 + x);
             maps["game.gmap"][cell + 1] = 8;  // a wall
         }
-        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs), "no build-area floor can be reached"));
+        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs),
+                             "no build-area floor can be reached"));
         maps = Pack().maps;
         maps["game.gmap"].resize(maps["game.gmap"].size() - 2);
         EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs), "game.gmap: ends early"));
@@ -216,7 +227,9 @@ TEST_F(ContentLoadTest, EveryPackLoadsWithAPictureAtEveryNamedIndex) {
     for (const Need& n : needs) {
         SCOPED_TRACE(n.pack);
         tfw::ResourceManager rm;
-        rm.Load(tfw::ByteArray(std::vector<uint8_t>(Pack().outputs.at(std::string("Data/") + n.pack + ".dat"))), 3);
+        rm.Load(
+            tfw::ByteArray(std::vector<uint8_t>(Pack().outputs.at(std::string("Data/") + n.pack + ".dat"))),
+            3);
         ASSERT_GE(rm.img.size(), static_cast<size_t>(n.images));
         ASSERT_GE(rm.seb.size(), static_cast<size_t>(n.sets));
         for (int32_t i = 0; i < n.images; ++i)
@@ -247,8 +260,10 @@ TEST(ContentTest, TheGamesRowClassesReadEveryTable) {
     game::TableReferences refs;
     try {
         auto kinds = game::LoadTable<game::BaseGameData>(u"tenantData.txt", lines("tenantData.txt"), &refs);
-        auto chips = game::LoadTable<game::MapchipData>(u"mapchip_main.txt", lines("mapchip_main.txt"), &refs);
-        auto events = game::LoadTable<game::EventData>(u"events.txt", lines("events.txt"), &refs, game::TableIds::Free);
+        auto chips =
+            game::LoadTable<game::MapchipData>(u"mapchip_main.txt", lines("mapchip_main.txt"), &refs);
+        auto events =
+            game::LoadTable<game::EventData>(u"events.txt", lines("events.txt"), &refs, game::TableIds::Free);
         auto hsc = game::LoadTable<game::HscData>(u"hscData.txt", lines("hscData.txt"), &refs);
         std::map<tfw::String, int32_t> counts;
         for (const auto& [name, bytes] : xls)
@@ -276,7 +291,8 @@ TEST(ContentTest, TheGamesMapReaderReadsBothMaps) {
         EXPECT_EQ(map.entrances[0], (game::MapFile::Address{0, 25}));
         EXPECT_EQ(map.TileAt(17, 23), 11);  // the door
         EXPECT_EQ(map.TileAt(15, 15), 23);  // a shooting game
-        const game::MapFile max = game::MapFile::ReadCells(maps.at("game_max.gmap"), "game_max.gmap", 50, 28, 28);
+        const game::MapFile max =
+            game::MapFile::ReadCells(maps.at("game_max.gmap"), "game_max.gmap", 50, 28, 28);
         EXPECT_EQ(max.TileAt(5, 5), 4);  // floor where the extensions reach
     } catch (const tfw::Exception& e) {
         ADD_FAILURE() << e.Message().ToUtf8();
@@ -292,4 +308,9 @@ TEST(ContentTest, AMapPreviewShowsTheStoreFloor) {
     const host::Color32 floor = png.At(30 * (17 + 18) + 30, 15 * (18 - 17) + 15 + 15 * 27 + 65);
     EXPECT_NE(floor, (host::Color32{40, 44, 60, 255}));
     EXPECT_EQ(floor, (host::Color32{0xB8, 0xA8, 0x88, 255}));  // the build-area floor
+    // A pack's contact sheet holds its pictures side by side, rows at most 512 pixels wide.
+    const host::RenderTarget sheet =
+        host::DecodePng(content::ContactSheet(Pack().packFiles.at("load"), Pack().packs.at("load")));
+    EXPECT_LE(sheet.Width(), 516);
+    EXPECT_GT(sheet.Height(), 64);
 }

@@ -45,7 +45,8 @@ struct Canvas {
     RenderTarget image;
     void Put(int32_t x, int32_t y, Color32 c) {
         if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height()) return;
-        image.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)] = c;
+        image.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)] =
+            c;
     }
     void Rect(int32_t x, int32_t y, int32_t w, int32_t h, Color32 c) { image.FillRect({x, y, w, h}, c); }
     void Frame(int32_t x, int32_t y, int32_t w, int32_t h, Color32 c) {
@@ -94,16 +95,25 @@ struct Canvas {
     // A wall panel standing on one edge of the cell diamond of a 60 x 80 frame at (fx, fy):
     // edge 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
     void Wall(int32_t fx, int32_t fy, int32_t edge, int32_t h, Color32 c) {
-        Color32 top{static_cast<uint8_t>(std::min(255, c.r + 40)), static_cast<uint8_t>(std::min(255, c.g + 40)),
+        Color32 top{static_cast<uint8_t>(std::min(255, c.r + 40)),
+                    static_cast<uint8_t>(std::min(255, c.g + 40)),
                     static_cast<uint8_t>(std::min(255, c.b + 40)), c.a};
         for (int32_t i = 0; i < 30; ++i) {
             const int32_t x = fx + ((edge == 0 || edge == 3) ? i : 30 + i);
             int32_t y = 0;
             switch (edge) {
-                case 0: y = 65 - i / 2; break;
-                case 1: y = 50 + i / 2; break;
-                case 2: y = 80 - i / 2; break;
-                default: y = 65 + i / 2; break;
+                case 0:
+                    y = 65 - i / 2;
+                    break;
+                case 1:
+                    y = 50 + i / 2;
+                    break;
+                case 2:
+                    y = 80 - i / 2;
+                    break;
+                default:
+                    y = 65 + i / 2;
+                    break;
             }
             Rect(x, fy + y - h, 1, h, c);
             Rect(x, fy + y - h, 1, 2, top);
@@ -119,20 +129,23 @@ struct Canvas {
         const bool left = facing == 0 || facing == 3;
         const bool back = facing >= 2;
         Color32 s = screen;
-        if (back) s = Color32{static_cast<uint8_t>(side.r / 2), static_cast<uint8_t>(side.g / 2),
-                              static_cast<uint8_t>(side.b / 2), 255};
+        if (back)
+            s = Color32{static_cast<uint8_t>(side.r / 2), static_cast<uint8_t>(side.g / 2),
+                        static_cast<uint8_t>(side.b / 2), 255};
         for (int32_t i = 3; i < 19; ++i) {
             const int32_t x = left ? bx + i : bx + bw - 1 - i;
             const int32_t y = by + bh / 2 + i / 2 + 3;
             Rect(x, y, 1, std::max(2, h - 6), s);
         }
-        if (!label.empty() && label != "-") Text(bx + bw / 2 - 5, by + bh / 2 - 5, 2, Color32{255, 255, 255, 255}, label.substr(0, 1), where);
+        if (!label.empty() && label != "-")
+            Text(bx + bw / 2 - 5, by + bh / 2 - 5, 2, Color32{255, 255, 255, 255}, label.substr(0, 1), where);
     }
     void Text(int32_t x, int32_t y, int32_t s, Color32 c, const std::string& word, const std::string& where) {
         int32_t cx = x;
         for (char ch : word) {
             auto it = Glyphs().find(ch);
-            if (it == Glyphs().end()) throw ContentError(where + ": no glyph for '" + std::string(1, ch) + "'");
+            if (it == Glyphs().end())
+                throw ContentError(where + ": no glyph for '" + std::string(1, ch) + "'");
             for (int32_t j = 0; j < 5; ++j)
                 for (int32_t i = 0; i < 3; ++i)
                     if (it->second[j * 3 + i] == '1') Rect(cx + i * s, y + j * s, s, s, c);
@@ -251,7 +264,8 @@ public:
 
 private:
     void Need(const std::vector<std::string>& w, size_t n, const std::string& at) {
-        if (w.size() != n) throw ContentError(at + ": '" + w[0] + "' takes " + std::to_string(n - 1) + " values");
+        if (w.size() != n)
+            throw ContentError(at + ": '" + w[0] + "' takes " + std::to_string(n - 1) + " values");
     }
     Canvas& Current(const std::string& at) {
         if (!image_) throw ContentError(at + ": drawing outside an image (start one with 'img')");
@@ -341,7 +355,9 @@ private:
                         for (int32_t y = 0; y < 24; ++y)
                             for (int32_t x = 0; x < 16; ++x) {
                                 const Color32 px = small.image.At(x, y);
-                                if (px.a) Current(at).Rect((dir * 4 + step) * 32 + 2 * x, row * 48 + 2 * y, 2, 2, px);
+                                if (px.a)
+                                    Current(at).Rect((dir * 4 + step) * 32 + 2 * x, row * 48 + 2 * y, 2, 2,
+                                                     px);
                             }
                     }
                 }
@@ -447,9 +463,9 @@ private:
         s.frames = std::max(s.frames, count);
         for (int32_t f = 0; f < count; ++f) {
             const int32_t u = x + (f % cols) * cw, v = y + (f / cols) * ch;
-            s.keys += "key " + std::to_string(f) + " img " + std::to_string(img) + " src " + std::to_string(u) + " " +
-                      std::to_string(v) + " size " + std::to_string(cw) + " " + std::to_string(ch) + " at " +
-                      std::to_string(-ax) + " " + std::to_string(-ay) + "\n";
+            s.keys += "key " + std::to_string(f) + " img " + std::to_string(img) + " src " +
+                      std::to_string(u) + " " + std::to_string(v) + " size " + std::to_string(cw) + " " +
+                      std::to_string(ch) + " at " + std::to_string(-ax) + " " + std::to_string(-ay) + "\n";
             index_.keys.push_back({s.index, f, img, u, v, cw, ch});
         }
     }
@@ -527,6 +543,40 @@ private:
 };
 
 }  // namespace
+
+std::vector<uint8_t> ContactSheet(const Files& files, const PackIndex& index) {
+    // Rows of cells as wide as the widest picture of the row allows, at most 512 pixels a row.
+    struct Placed {
+        int32_t i, x, y;
+        RenderTarget picture;
+    };
+    std::vector<Placed> placed;
+    int32_t x = 0, y = 0, rowHeight = 0, width = 0;
+    for (const auto& [i, file] : index.images) {
+        RenderTarget picture = host::DecodePng(files.at(file));
+        const int32_t w = std::min(picture.Width(), 512), h = std::min(picture.Height(), 512) + 8;
+        if (x > 0 && x + w > 512) {
+            x = 0;
+            y += rowHeight + 4;
+            rowHeight = 0;
+        }
+        placed.push_back({i, x, y, std::move(picture)});
+        x += std::max(w, 16) + 4;
+        width = std::max(width, x);
+        rowHeight = std::max(rowHeight, h);
+    }
+    Canvas sheet{RenderTarget(std::max(width, 1), std::max(y + rowHeight, 1))};
+    sheet.image.Clear(Color32{60, 64, 80, 255});
+    for (const Placed& p : placed) {
+        sheet.Text(p.x, p.y, 1, Color32{255, 255, 255, 255}, std::to_string(p.i), "sheet");
+        for (int32_t j = 0; j < std::min(p.picture.Height(), 512); ++j)
+            for (int32_t i = 0; i < std::min(p.picture.Width(), 512); ++i) {
+                const Color32 c = p.picture.At(i, j);
+                if (c.a) sheet.Put(p.x + i, p.y + 8 + j, c);
+            }
+    }
+    return host::EncodePng(sheet.image);
+}
 
 void RenderArt(const std::string& recipe, const std::string& where, Files& files, PackIndex& index) {
     ArtBuilder(files, index).Run(recipe, where);

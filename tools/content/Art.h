@@ -37,4 +37,8 @@ namespace content {
 /// recipes as NAME.ogg.txt) and fills `index`.
 void RenderArt(const std::string& recipe, const std::string& where, Files& files, PackIndex& index);
 
+/// Every picture of a pack on one sheet, in index order, each under its index (for looking at a
+/// pack while changing it).
+std::vector<uint8_t> ContactSheet(const Files& files, const PackIndex& index);
+
 }  // namespace content

@@ -162,8 +162,8 @@ std::string TableFromSource(const std::string& source, const std::string& where)
     for (size_t i = 0; i < lines.size(); ++i) {
         // Rows are checked by the validator; the header only has to agree with every row.
         if (SplitTrim(lines[i], '\t').size() < columns)
-            throw ContentError(where + ": row " + std::to_string(i + 1) + " has fewer columns than the header (" +
-                               std::to_string(columns) + ")");
+            throw ContentError(where + ": row " + std::to_string(i + 1) +
+                               " has fewer columns than the header (" + std::to_string(columns) + ")");
     }
     return Join(lines, "\n");
 }
@@ -207,7 +207,8 @@ std::vector<uint8_t> MapFromSource(const std::string& source, const std::string&
                 if (!ParseInt(s, x)) throw ContentError(at + ": '" + s + "' is not a whole number");
                 v.push_back(x);
             }
-            if (v.size() != n) throw ContentError(at + ": '" + op + "' takes " + std::to_string(n) + " numbers");
+            if (v.size() != n)
+                throw ContentError(at + ": '" + op + "' takes " + std::to_string(n) + " numbers");
             return v;
         };
         if (op == "size") {
@@ -283,9 +284,9 @@ struct PackSpec {
     bool byName = false;
 };
 constexpr PackSpec kPacks[] = {
-    {"test", false},  {"common", false}, {"image", false},      {"effect", false},    {"event", false},
-    {"title", false}, {"sound", false, true},  {"tovra", false},      {"tournament", false}, {"gameAnime", false},
-    {"human", false}, {"humanWoman", false}, {"clerk", false}, {"load", false},      {"system", true},
+    {"test", false},  {"common", false},      {"image", false}, {"effect", false},     {"event", false},
+    {"title", false}, {"sound", false, true}, {"tovra", false}, {"tournament", false}, {"gameAnime", false},
+    {"human", false}, {"humanWoman", false},  {"clerk", false}, {"load", false},       {"system", true},
 };
 
 }  // namespace
@@ -326,7 +327,8 @@ Built Build(const fs::path& source, const packer::Scramble& scramble) {
             files[name] = Bytes(ReadText(e.path()));
         }
         const fs::path art = folder / "art.txt";
-        if (fs::exists(art)) RenderArt(ReadText(art), std::string("packs/") + spec.name + "/art.txt", files, index);
+        if (fs::exists(art))
+            RenderArt(ReadText(art), std::string("packs/") + spec.name + "/art.txt", files, index);
         built.packFiles[spec.name] = files;
         if (spec.plain) {
             for (auto it = files.begin(); it != files.end();)
@@ -341,7 +343,8 @@ Built Build(const fs::path& source, const packer::Scramble& scramble) {
             respack::BuiltPack pack = respack::Build(staging.Path(), scramble, spec.byName);
             built.outputs[std::string("Data/") + spec.name + ".dat"] =
                 std::vector<uint8_t>(pack.pack.Data(), pack.pack.Data() + pack.pack.Size());
-            const std::string soundFolder = spec.byName ? std::string("Data/") + spec.name + "/" : std::string();
+            const std::string soundFolder =
+                spec.byName ? std::string("Data/") + spec.name + "/" : std::string();
             for (auto& [name, bytes] : pack.sounds)
                 built.outputs[soundFolder + name] = std::move(bytes);
         } catch (const respack::BuildError& e) {
@@ -356,7 +359,8 @@ void Write(const Built& built, const fs::path& assets) {
         const fs::path file = assets / name;
         fs::create_directories(file.parent_path());
         // Unchanged files keep their time, so what depends on them is not rebuilt for nothing.
-        if (fs::exists(file) && fs::file_size(file) == bytes.size() && Bytes(ReadText(file)) == bytes) continue;
+        if (fs::exists(file) && fs::file_size(file) == bytes.size() && Bytes(ReadText(file)) == bytes)
+            continue;
         packer::WriteFile(file, tfw::ByteArray(std::vector<uint8_t>(bytes)));
     }
 }
@@ -384,22 +388,29 @@ std::string Rep(char c, int n) {
 
 const std::vector<Schema>& Schemas() {
     static const std::vector<Schema> schemas = {
-        {"tm.txt", "it" + Rep('i', 8) + "TLLLiLSSSiSSStti",
+        {"tm.txt",
+         "it" + Rep('i', 8) + "TLLLiLSSSiSSStti",
          {{11, "guestData.txt", false}, {13, "battleChara.txt", false}, {19, "guestData.txt", true}}},
         {"tmBonusData.txt", "it" + Rep('i', 7), {{4, "battleChara.txt", true}}},
-        {"mapchip_main.txt", "itiiiLLLL" + Rep('i', 15) + "L" + Rep('i', 23) + "Li",
+        {"mapchip_main.txt",
+         "itiiiLLLL" + Rep('i', 15) + "L" + Rep('i', 23) + "Li",
          {{14, "tenantData.txt", true}, {27, "tenantData.txt", true}, {39, "mapchip_main.txt", true}}},
         {"tenantData.txt", "itt" + Rep('i', 29) + "LLL" + Rep('i', 6), {{15, "mapchip_main.txt", true}}},
-        {"guestData.txt", "it" + Rep('i', 17) + "LSSSS" + Rep('i', 9) + "Ti",
+        {"guestData.txt",
+         "it" + Rep('i', 17) + "LSSSS" + Rep('i', 9) + "Ti",
          {{6, "generationData.txt", false}, {26, "battleChara.txt", true}}},
         {"activityPlan.txt", "it" + Rep('i', 12) + "Lti", {{14, "item.txt", false}}},
         {"generationData.txt", "itLi", {}},
         {"rankUpTerm.txt", "itLLi", {}},
         {"hscData.txt", "itiiiLi", {{2, "tenantData.txt", false}}},
-        {"battleData.txt", "itiiiLL" + Rep('i', 14), {{2, "battleChara.txt", false}, {9, "attackData.txt", true}}},
+        {"battleData.txt",
+         "itiiiLL" + Rep('i', 14),
+         {{2, "battleChara.txt", false}, {9, "attackData.txt", true}}},
         {"attackData.txt", "it" + Rep('i', 11), {}},
         {"battleChara.txt", "it" + Rep('i', 8) + "TLii", {}},
-        {"item.txt", "it" + Rep('i', 7) + "S" + Rep('i', 5) + "LiiiiLLitLii", {{4, "spCornerData.txt", true}}},
+        {"item.txt",
+         "it" + Rep('i', 7) + "S" + Rep('i', 5) + "LiiiiLLitLii",
+         {{4, "spCornerData.txt", true}}},
         {"spCornerData.txt", "itLiiti", {{2, "tenantData.txt", false}}},
         {"events.txt", "itiSS", {}, false},
     };
@@ -458,7 +469,8 @@ Table Rows(const std::string& file, const std::string& text, Checker& check) {
         check.Fail(file, 0, -1, "the table is empty");
         return t;
     }
-    if (text.back() == '\n') check.Fail(file, 0, -1, "ends with a line break (the game reads an empty last row)");
+    if (text.back() == '\n')
+        check.Fail(file, 0, -1, "ends with a line break (the game reads an empty last row)");
     std::vector<std::string> lines;
     size_t start = 0;
     while (true) {
@@ -493,8 +505,9 @@ std::vector<std::string> ValidateTables(const Files& xls) {
         for (size_t r = 0; r < t.rows.size(); ++r) {
             const auto& row = t.rows[r];
             if (row.size() != s.kinds.size()) {
-                check.Fail(s.file, r + 1, static_cast<int32_t>(std::min(row.size(), s.kinds.size())),
-                           std::to_string(row.size()) + " columns, the table has " + std::to_string(s.kinds.size()));
+                check.Fail(
+                    s.file, r + 1, static_cast<int32_t>(std::min(row.size(), s.kinds.size())),
+                    std::to_string(row.size()) + " columns, the table has " + std::to_string(s.kinds.size()));
                 continue;
             }
             for (size_t c = 0; c < row.size(); ++c) {
@@ -504,7 +517,8 @@ std::vector<std::string> ValidateTables(const Files& xls) {
                 std::vector<std::vector<int32_t>> script;
                 switch (s.kinds[c]) {
                     case 'i':
-                        if (!ParseInt(row[c], v)) check.Fail(s.file, r + 1, col, "'" + row[c] + "' is not a number");
+                        if (!ParseInt(row[c], v))
+                            check.Fail(s.file, r + 1, col, "'" + row[c] + "' is not a number");
                         break;
                     case 'L':
                         if (!IntList(row[c], list))
@@ -521,8 +535,9 @@ std::vector<std::string> ValidateTables(const Files& xls) {
             int32_t id = 0;
             if (ParseInt(row[0], id)) {
                 if (s.idIsPosition && id != static_cast<int32_t>(r))
-                    check.Fail(s.file, r + 1, 0, "id " + row[0] + " on line " + std::to_string(r + 1) +
-                                                     " (ids count lines from 0)");
+                    check.Fail(
+                        s.file, r + 1, 0,
+                        "id " + row[0] + " on line " + std::to_string(r + 1) + " (ids count lines from 0)");
                 if (!s.idIsPosition && id < 0) check.Fail(s.file, r + 1, 0, "a negative event id");
                 if (!s.idIsPosition && !ids.insert(id).second)
                     check.Fail(s.file, r + 1, 0, "event " + row[0] + " twice (the later row would win)");
@@ -599,7 +614,8 @@ std::vector<std::string> ValidateTables(const Files& xls) {
             IntList(row[12], lv);
             IntList(row[13], ch);
             if (g.size() != names || lv.size() != names || ch.size() != names)
-                check.Fail("tm.txt", r + 1, 10, "opponents' names, guests, levels and characters differ in number");
+                check.Fail("tm.txt", r + 1, 10,
+                           "opponents' names, guests, levels and characters differ in number");
         }
     }
     // Values the row classes refuse.
@@ -620,11 +636,13 @@ std::vector<std::string> ValidateTables(const Files& xls) {
     });
     eachRow("activityPlan.txt", 17, [&](const auto& row, size_t r) {
         int32_t v = 0;
-        if (ParseInt(row[12], v) && (v < 0 || v > 2)) check.Fail("activityPlan.txt", r, 12, "bubble groups are 0 to 2");
+        if (ParseInt(row[12], v) && (v < 0 || v > 2))
+            check.Fail("activityPlan.txt", r, 12, "bubble groups are 0 to 2");
     });
     eachRow("guestData.txt", 35, [&](const auto& row, size_t r) {
         std::vector<int32_t> w;
-        if (IntList(row[19], w) && w.size() < 4) check.Fail("guestData.txt", r, 19, "four machine-choice weights");
+        if (IntList(row[19], w) && w.size() < 4)
+            check.Fail("guestData.txt", r, 19, "four machine-choice weights");
     });
     eachRow("tm.txt", 26, [&](const auto& row, size_t r) {
         if (row[10].empty()) check.Fail("tm.txt", r, 10, "a tournament needs at least one opponent");
@@ -638,7 +656,8 @@ std::vector<std::string> ValidateTables(const Files& xls) {
         if (heroes < 2) check.Fail("guestData.txt", 0, 34, "two manager rows (flags 16 and 32) are needed");
     }
     // Texts.
-    for (const char* name : {"manual.txt", "talk.txt", "news.txt", "evtmsgs.txt", "softkey.txt", "text.txt"}) {
+    for (const char* name :
+         {"manual.txt", "talk.txt", "news.txt", "evtmsgs.txt", "softkey.txt", "text.txt"}) {
         auto it = xls.find(name);
         if (it == xls.end()) {
             check.Fail(name, 0, -1, "missing");
@@ -656,7 +675,8 @@ std::vector<std::string> ValidateTables(const Files& xls) {
         } else if (std::string(name) == "softkey.txt" || std::string(name) == "text.txt") {
             Table t = Rows(name, text, check);
             for (size_t r = 0; r < t.rows.size(); ++r)
-                if (t.rows[r].size() < 2) check.Fail(name, r + 1, -1, "a row is a text, a TAB and its translation");
+                if (t.rows[r].size() < 2)
+                    check.Fail(name, r + 1, -1, "a row is a text, a TAB and its translation");
         }
     }
     // Every event the game runs by id has a row, and the map chips the game names exist.
@@ -673,8 +693,10 @@ std::vector<std::string> ValidateTables(const Files& xls) {
         need(0, K::EVENT_INIT_WIN_DEVELGAMEMACHINE);
         need(K::EVENT_NEWS_OPEN, K::EVENT_NEWS_INIT_HSC);
     }
-    if (const auto* chips = rowsOf("mapchip_main.txt"); chips && chips->size() <= static_cast<size_t>(K::CHIP_LOBBY_ENTRANCE))
-        check.Fail("mapchip_main.txt", 0, -1, "the game names chips up to " + std::to_string(K::CHIP_LOBBY_ENTRANCE));
+    if (const auto* chips = rowsOf("mapchip_main.txt");
+        chips && chips->size() <= static_cast<size_t>(K::CHIP_LOBBY_ENTRANCE))
+        check.Fail("mapchip_main.txt", 0, -1,
+                   "the game names chips up to " + std::to_string(K::CHIP_LOBBY_ENTRANCE));
     // Action scripts of every table that name talk pieces (talk, talk with a speaker) and events.
     auto talkIt = xls.find("talk.txt");
     const size_t talks = talkIt == xls.end() ? 0 : SplitTrim(Text(talkIt->second), '|').size();
@@ -703,7 +725,8 @@ std::vector<std::string> ValidateTables(const Files& xls) {
                     if ((st[0] == 2 || st[0] == 3) && st[1] >= 0 && static_cast<size_t>(st[1]) >= talks)
                         check.Fail(file, r + 1, col, "talk " + std::to_string(st[1]) + " is not in talk.txt");
                     if (st[0] == 1 && st[1] >= 0 && !eventIds.count(st[1]))
-                        check.Fail(file, r + 1, col, "event " + std::to_string(st[1]) + " is not in events.txt");
+                        check.Fail(file, r + 1, col,
+                                   "event " + std::to_string(st[1]) + " is not in events.txt");
                 }
             }
         }
@@ -746,7 +769,8 @@ int16_t Short(const std::vector<uint8_t>& b, size_t& at) {
 
 }  // namespace
 
-std::vector<std::string> Validate(const Files& xls, const Files& maps, const std::map<std::string, PackIndex>& packs) {
+std::vector<std::string> Validate(const Files& xls, const Files& maps,
+                                  const std::map<std::string, PackIndex>& packs) {
     std::vector<std::string> problems = ValidateTables(xls);
     Checker check(problems);
     // Every index the game names.
@@ -768,12 +792,14 @@ std::vector<std::string> Validate(const Files& xls, const Files& maps, const std
     // Twenty sets of the battle-character pack for each battle character.
     if (auto chara = xls.find("battleChara.txt"); chara != xls.end() && packs.count("tovra")) {
         const std::string text = Text(chara->second);
-        const int32_t rows = text.empty() ? 0 : static_cast<int32_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        const int32_t rows =
+            text.empty() ? 0 : static_cast<int32_t>(std::count(text.begin(), text.end(), '\n')) + 1;
         const PackIndex& p = packs.at("tovra");
         for (int32_t i = 0; i < rows * 20; ++i)
             if (!p.sets.count(i))
-                check.Fail("tovra.dat", 0, -1, "no sprite set " + std::to_string(i) + " (battle character " +
-                                                   std::to_string(i / 20) + ")");
+                check.Fail("tovra.dat", 0, -1,
+                           "no sprite set " + std::to_string(i) + " (battle character " +
+                               std::to_string(i / 20) + ")");
     }
     // Every key of every set cuts from an image of its pack, inside it.
     for (const auto& [name, p] : packs) {
@@ -782,8 +808,10 @@ std::vector<std::string> Validate(const Files& xls, const Files& maps, const std
             const std::string where = "set " + std::to_string(k.set) + " frame " + std::to_string(k.frame);
             if (size == p.imageSizes.end()) {
                 // People's sets are drawn with any sheet of the pack; their own image 0 must exist.
-                check.Fail(name + ".dat", 0, -1, where + " uses image " + std::to_string(k.img) + ", not in the pack");
-            } else if (k.u < 0 || k.v < 0 || k.u + k.w > size->second.first || k.v + k.h > size->second.second) {
+                check.Fail(name + ".dat", 0, -1,
+                           where + " uses image " + std::to_string(k.img) + ", not in the pack");
+            } else if (k.u < 0 || k.v < 0 || k.u + k.w > size->second.first ||
+                       k.v + k.h > size->second.second) {
                 check.Fail(name + ".dat", 0, -1, where + " cuts outside image " + std::to_string(k.img));
             }
         }
@@ -810,7 +838,8 @@ std::vector<std::string> Validate(const Files& xls, const Files& maps, const std
         if (img >= 0 && !packHas("image", true, img))
             check.Fail("mapchip_main.txt", r + 1, 2, "image " + std::to_string(img) + " is not in image.dat");
         if (seb >= 0 && !packHas("image", false, seb))
-            check.Fail("mapchip_main.txt", r + 1, 3, "sprite set " + std::to_string(seb) + " is not in image.dat");
+            check.Fail("mapchip_main.txt", r + 1, 3,
+                       "sprite set " + std::to_string(seb) + " is not in image.dat");
     }
     const auto guests = rows("guestData.txt");
     for (size_t r = 0; r < guests.size(); ++r) {
@@ -849,8 +878,10 @@ std::vector<std::string> Validate(const Files& xls, const Files& maps, const std
                     const int32_t y = h - 1 - r;
                     const std::string cell = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
                     if (tile < 0 || tile >= chipCount)
-                        check.Fail(name, 0, -1, cell + ": tile " + std::to_string(tile) + " is no map-chip row");
-                    if (facing < 0 || facing > 3) check.Fail(name, 0, -1, cell + ": facing " + std::to_string(facing));
+                        check.Fail(name, 0, -1,
+                                   cell + ": tile " + std::to_string(tile) + " is no map-chip row");
+                    if (facing < 0 || facing > 3)
+                        check.Fail(name, 0, -1, cell + ": facing " + std::to_string(facing));
                 }
             }
             if (std::string(name) == "game_max.gmap") continue;
@@ -896,14 +927,16 @@ std::vector<std::string> Validate(const Files& xls, const Files& maps, const std
                     auto [x, y] = todo.back();
                     todo.pop_back();
                     if (x < 0 || y < 0 || x >= w || y >= h) continue;
-                    char& mark = seen[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+                    char& mark =
+                        seen[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
                     const int32_t tile = tileAt(x, y);
                     if (mark || closed(tile)) continue;
                     mark = 1;
                     if (chips[static_cast<size_t>(tile)][31] == "0") floor = true;
                     todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
                 }
-                if (!floor) check.Fail(name, 0, -1, "no build-area floor can be reached from the first entrance");
+                if (!floor)
+                    check.Fail(name, 0, -1, "no build-area floor can be reached from the first entrance");
             }
         } catch (const ContentError& e) {
             check.Fail(name, 0, -1, e.what());
@@ -941,7 +974,9 @@ std::vector<uint8_t> PreviewMap(const Built& built, const std::string& map) {
     }
     std::stable_sort(cells.begin(), cells.end());
     for (const auto& [sy, sx, tile, facing] : cells) {
-        if (tile < 0 || static_cast<size_t>(tile) >= chips.size() || chips[static_cast<size_t>(tile)].size() < 3) continue;
+        if (tile < 0 || static_cast<size_t>(tile) >= chips.size() ||
+            chips[static_cast<size_t>(tile)].size() < 3)
+            continue;
         int32_t img = 0;
         if (!ParseInt(chips[static_cast<size_t>(tile)][2], img) || !index.images.count(img)) continue;
         auto pic = pictures.find(img);
@@ -973,7 +1008,8 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         "usage: arcade-content build SOURCE ASSETS [--key HEX]\n"
         "       arcade-content validate SOURCE\n"
         "       arcade-content validate-tables DIR\n"
-        "       arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]\n";
+        "       arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]\n"
+        "       arcade-content sheet SOURCE PACK OUT.png\n";
     if (args.size() < 2) {
         err << usage;
         return 2;
@@ -987,6 +1023,15 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             for (const auto& p : problems)
                 err << p << "\n";
             return problems.empty() ? 0 : 1;
+        }
+        if (args[0] == "sheet" && args.size() == 4) {
+            const Built built = Build(args[1], {});
+            if (!built.packs.count(args[2])) throw ContentError("no pack " + args[2]);
+            const std::vector<uint8_t> png =
+                ContactSheet(built.packFiles.at(args[2]), built.packs.at(args[2]));
+            packer::WriteFile(args[3], tfw::ByteArray(std::vector<uint8_t>(png)));
+            out << args[3] << "\n";
+            return 0;
         }
         if (args[0] == "preview" && (args.size() == 3 || args.size() == 4)) {
             const Built built = Build(args[1], {});

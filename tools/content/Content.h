@@ -49,8 +49,8 @@ struct PackIndex {
 
 /// Everything the build made, before it is written.
 struct Built {
-    Files xls;                             ///< tables and texts, as stored in "xls.dat"
-    Files maps;                            ///< "game.gmap", "game_max.gmap"
+    Files xls;                               ///< tables and texts, as stored in "xls.dat"
+    Files maps;                              ///< "game.gmap", "game_max.gmap"
     std::map<std::string, PackIndex> packs;  ///< pack name ("common", "load", ...) -> index
     std::map<std::string, Files> packFiles;  ///< pack name -> its files before packing
     /// Output file (relative to the assets folder) -> bytes.
@@ -84,7 +84,8 @@ std::vector<uint8_t> PreviewMap(const Built& built, const std::string& map);
 /// `arcade-content build SOURCE ASSETS [--key HEX] [--stamp FILE]` and
 /// `arcade-content validate SOURCE` (builds in memory and validates) or
 /// `arcade-content validate-tables DIR` (a folder of raw table files), and
-/// `arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]`.
+/// `arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]` and
+/// `arcade-content sheet SOURCE PACK OUT.png` (every picture of a pack, by index).
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace content
