@@ -121,7 +121,25 @@ protected:
 TEST_F(BootTest, TheContentPackBootsToTheTitleWithTheFullProgressCount) {
     Start();
     FormManager* fm = FormManager::GetInstance();
-    ASSERT_TRUE(RunUntil([&] { return fm->GetTopForm() == AppData::GetInstance()->frmTitle_; }));
+    // The meter's width on the frames drawn with every step done: 32 x 88 / 35 = 80 pixels.
+    const int32_t barY = 280 - 163;
+    std::vector<int32_t> fullWidths;
+    bool fullBefore = false;
+    ASSERT_TRUE(RunUntil([&] {
+        const bool full = Boot().State() == BootForm::STATE_LOAD && Boot().LoadCnt() == BootForm::LOAD_STEPS;
+        if (fullBefore && full) {
+            int32_t width = 0;
+            while (width < 240 - 78 && engine->Framebuffer().At(78 + width, barY) == host::Color32{255, 217, 0, 255})
+                ++width;
+            fullWidths.push_back(width);
+            EXPECT_EQ(engine->Framebuffer().At(78, barY + 5), (host::Color32{255, 79, 0, 255}));
+        }
+        fullBefore = full;
+        return fm->GetTopForm() == AppData::GetInstance()->frmTitle_;
+    }));
+    EXPECT_FALSE(fullWidths.empty()) << "the pause after loading waits for the UI thread's frames";
+    for (int32_t width : fullWidths)
+        EXPECT_EQ(width, 80);
     AppData* data = AppData::GetInstance();
     EXPECT_EQ(Boot().State(), BootForm::STATE_FINISH);
     EXPECT_EQ(Boot().LoadCnt(), 32);
