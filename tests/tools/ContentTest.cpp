@@ -165,10 +165,10 @@ TEST(ContentTest, MissingPicturesFramesAndBrokenMapsAreFound) {
         maps = Pack().maps;
         maps["game_max.gmap"][1] = 3;  // a width of 3
         EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs), "game_max.gmap"));
-        // The door (17, 23) shut: the floor cannot be reached from the sidewalk.
+        // The door (17, 4) shut: the floor cannot be reached from the sidewalk.
         maps = Pack().maps;
         for (int x : {17, 18}) {
-            const size_t cell = 4 + 4 * static_cast<size_t>((27 - 23) * 28 + x);
+            const size_t cell = 4 + 4 * static_cast<size_t>((27 - 4) * 28 + x);
             maps["game.gmap"][cell + 1] = 8;  // a wall
         }
         EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs),
@@ -182,14 +182,15 @@ TEST(ContentTest, MissingPicturesFramesAndBrokenMapsAreFound) {
 TEST(ContentTest, SourcesBecomeTheGamesFileForms) {
     EXPECT_EQ(content::TableFromSource("# note\nid\tname\n0\ta\n# more\n1\tb\n\n", "t"), "0\ta\n1\tb");
     EXPECT_THROW(content::TableFromSource("id\tname\tx\n0\ta\n", "t"), content::ContentError);
-    EXPECT_EQ(content::PiecesFromSource("# talk\nhello\n\nbye\n"), "hello||bye");
+    EXPECT_EQ(content::PiecesFromSource("# talk\nhello\n\nbye\\nnow\n"), "hello||bye\nnow");
     EXPECT_EQ(content::LinesFromSource("a\tb\r\n# c\nd\te\n"), "a\tb\nd\te");
     // Rows from the top game row down, y stored flipped; then towns, areas, entrances.
     const std::string map =
         "size 3 2\nlegend . 1 0\nlegend # 4 2\ngrid\n.#.\n..#\ntown 0 0 2 1\nentrance 2 0\n";
+    // The grid's first line is the top row (y = 1).
     const std::vector<uint8_t> expected = {0, 3, 0, 2,                          // header
-                                           0, 1, 0, 0, 0, 1, 0, 0, 0, 4, 0, 2,  // game row 1
-                                           0, 1, 0, 0, 0, 4, 0, 2, 0, 1, 0, 0,  // game row 0
+                                           0, 1, 0, 0, 0, 4, 0, 2, 0, 1, 0, 0,  // game row 1
+                                           0, 1, 0, 0, 0, 1, 0, 0, 0, 4, 0, 2,  // game row 0
                                            0, 1, 0, 0, 0, 1, 0, 2, 0, 0,        // one town (0,1)-(2,0)
                                            0, 0,                                // no second area
                                            0, 1, 0, 2, 0, 1};                   // entrance (2, 0)
@@ -218,7 +219,7 @@ TEST_F(ContentLoadTest, EveryPackLoadsWithAPictureAtEveryNamedIndex) {
         int32_t images, sets;
     };
     const Need needs[] = {{"common", K::RESCOM_IMG_GAME_MEDAL_CHAIR + 1, K::RESCOM_SEB_GAME_MEDAL_CHAIR + 1},
-                          {"image", 50, 50},
+                          {"image", 51, 51},
                           {"human", 8, K::RESHUMAN3_SEB_HAND + 1},
                           {"clerk", 8, K::RESCLERK_SEB_CLERK_FACE01 + 1},
                           {"tournament", K::RESTM_IMG_EFF_KO + 1, K::RESTM_SEB_EFF_KO + 1},
@@ -270,7 +271,7 @@ TEST(ContentTest, TheGamesRowClassesReadEveryTable) {
             counts[tfw::String::FromUtf8(name)] = static_cast<int32_t>(game::SplitTableText(bytes).size());
         refs.Check(counts);
         EXPECT_EQ(kinds.size(), 30u);
-        EXPECT_EQ(chips.size(), 50u);
+        EXPECT_EQ(chips.size(), 51u);
         EXPECT_FALSE(events.empty());
         EXPECT_EQ(hsc.size(), 4u);
     } catch (const tfw::Exception& e) {
@@ -284,16 +285,16 @@ TEST(ContentTest, TheGamesRowClassesReadEveryTable) {
 TEST(ContentTest, TheGamesMapReaderReadsBothMaps) {
     const auto& maps = Pack().maps;
     try {
-        const game::MapFile map = game::MapFile::Read(maps.at("game.gmap"), "game.gmap", 50);
+        const game::MapFile map = game::MapFile::Read(maps.at("game.gmap"), "game.gmap", 51);
         EXPECT_EQ(map.width, 28);
         EXPECT_EQ(map.height, 28);
         ASSERT_EQ(map.entrances.size(), 2u);
-        EXPECT_EQ(map.entrances[0], (game::MapFile::Address{0, 25}));
-        EXPECT_EQ(map.TileAt(17, 23), 11);  // the door
-        EXPECT_EQ(map.TileAt(15, 15), 23);  // a shooting game
+        EXPECT_EQ(map.entrances[0], (game::MapFile::Address{0, 2}));
+        EXPECT_EQ(map.TileAt(17, 4), 11);  // the door
+        EXPECT_EQ(map.TileAt(15, 9), 23);  // a shooting game
         const game::MapFile max =
-            game::MapFile::ReadCells(maps.at("game_max.gmap"), "game_max.gmap", 50, 28, 28);
-        EXPECT_EQ(max.TileAt(5, 5), 4);  // floor where the extensions reach
+            game::MapFile::ReadCells(maps.at("game_max.gmap"), "game_max.gmap", 51, 28, 28);
+        EXPECT_EQ(max.TileAt(5, 20), 4);  // floor where the extensions reach
     } catch (const tfw::Exception& e) {
         ADD_FAILURE() << e.Message().ToUtf8();
     }
@@ -304,8 +305,8 @@ TEST(ContentTest, TheGamesMapReaderReadsBothMaps) {
 TEST(ContentTest, AMapPreviewShowsTheStoreFloor) {
     const host::RenderTarget png = host::DecodePng(content::PreviewMap(Pack(), "game.gmap"));
     EXPECT_EQ(png.Width(), 30 * 56 + 60);
-    // The cell (17, 18) of the store's floor: its diamond's middle, a floor colour and not the backdrop.
-    const host::Color32 floor = png.At(30 * (17 + 18) + 30, 15 * (18 - 17) + 15 + 15 * 27 + 65);
+    // The cell (17, 10) of the store's floor: its diamond's middle, a floor colour and not the backdrop.
+    const host::Color32 floor = png.At(30 * (17 + 10) + 30, 15 * (10 - 17) + 15 + 15 * 27 + 65);
     EXPECT_NE(floor, (host::Color32{40, 44, 60, 255}));
     EXPECT_EQ(floor, (host::Color32{0xB8, 0xA8, 0x88, 255}));  // the build-area floor
     // A pack's contact sheet holds its pictures side by side, rows at most 512 pixels wide.

@@ -169,7 +169,12 @@ std::string TableFromSource(const std::string& source, const std::string& where)
 }
 
 std::string PiecesFromSource(const std::string& source) {
-    return Join(SourceLines(source), "|");
+    // "\n" in a line is a line break inside the piece (a manual page's title and text).
+    std::vector<std::string> lines = SourceLines(source);
+    for (std::string& line : lines)
+        for (size_t at = line.find("\\n"); at != std::string::npos; at = line.find("\\n", at + 1))
+            line.replace(at, 2, "\n");
+    return Join(lines, "|");
 }
 
 std::string LinesFromSource(const std::string& source) {
@@ -246,7 +251,8 @@ std::vector<uint8_t> MapFromSource(const std::string& source, const std::string&
     // The file keeps rows from the top game row down, and every stored y flipped.
     for (int32_t y = h - 1; y >= 0; --y) {
         for (int32_t x = 0; x < w; ++x) {
-            const char ch = grid[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            // The grid's first line is the top row, y = h - 1 (y grows upward).
+            const char ch = grid[static_cast<size_t>(h - 1 - y)][static_cast<size_t>(x)];
             auto it = legend.find(ch);
             if (it == legend.end())
                 throw ContentError(where + ": cell (" + std::to_string(x) + ", " + std::to_string(y) + ") '" +
@@ -278,12 +284,12 @@ namespace {
 
 // The packs read as resource records, then the loose archives; "plain" packs hold only files.
 // A pack loaded by its name ("sound") keeps its lists as ".txt" and its sounds in its own folder.
-struct PackSpec {
+struct PackKind {
     const char* name;
     bool plain;
     bool byName = false;
 };
-constexpr PackSpec kPacks[] = {
+constexpr PackKind kPacks[] = {
     {"test", false},  {"common", false},      {"image", false}, {"effect", false},     {"event", false},
     {"title", false}, {"sound", false, true}, {"tovra", false}, {"tournament", false}, {"gameAnime", false},
     {"human", false}, {"humanWoman", false},  {"clerk", false}, {"load", false},       {"system", true},
@@ -315,11 +321,11 @@ Built Build(const fs::path& source, const packer::Scramble& scramble) {
     }
     built.outputs["Data/map.dat"] = PackFiles(built.maps, scramble);
     // Resource packs.
-    for (const PackSpec& spec : kPacks) {
-        const fs::path folder = source / "packs" / spec.name;
+    for (const PackKind& kind : kPacks) {
+        const fs::path folder = source / "packs" / kind.name;
         if (!fs::is_directory(folder)) continue;
         Files files;
-        PackIndex& index = built.packs[spec.name];
+        PackIndex& index = built.packs[kind.name];
         for (const auto& e : fs::directory_iterator(folder)) {
             if (!e.is_regular_file()) continue;
             const std::string name = e.path().filename().string();
@@ -328,27 +334,27 @@ Built Build(const fs::path& source, const packer::Scramble& scramble) {
         }
         const fs::path art = folder / "art.txt";
         if (fs::exists(art))
-            RenderArt(ReadText(art), std::string("packs/") + spec.name + "/art.txt", files, index);
-        built.packFiles[spec.name] = files;
-        if (spec.plain) {
+            RenderArt(ReadText(art), std::string("packs/") + kind.name + "/art.txt", files, index);
+        built.packFiles[kind.name] = files;
+        if (kind.plain) {
             for (auto it = files.begin(); it != files.end();)
                 it = it->first.ends_with(".inf") ? files.erase(it) : std::next(it);
-            built.outputs[std::string("Data/") + spec.name + ".dat"] = PackFiles(files, scramble);
+            built.outputs[std::string("Data/") + kind.name + ".dat"] = PackFiles(files, scramble);
             continue;
         }
         Staging staging;
         for (const auto& [name, bytes] : files)
             staging.Put(name, bytes);
         try {
-            respack::BuiltPack pack = respack::Build(staging.Path(), scramble, spec.byName);
-            built.outputs[std::string("Data/") + spec.name + ".dat"] =
+            respack::BuiltPack pack = respack::Build(staging.Path(), scramble, kind.byName);
+            built.outputs[std::string("Data/") + kind.name + ".dat"] =
                 std::vector<uint8_t>(pack.pack.Data(), pack.pack.Data() + pack.pack.Size());
             const std::string soundFolder =
-                spec.byName ? std::string("Data/") + spec.name + "/" : std::string();
+                kind.byName ? std::string("Data/") + kind.name + "/" : std::string();
             for (auto& [name, bytes] : pack.sounds)
                 built.outputs[soundFolder + name] = std::move(bytes);
         } catch (const respack::BuildError& e) {
-            throw ContentError(std::string("packs/") + spec.name + ": " + e.what());
+            throw ContentError(std::string("packs/") + kind.name + ": " + e.what());
         }
     }
     return built;

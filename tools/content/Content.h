@@ -59,7 +59,7 @@ struct Built {
 
 /// The sources' table file (header line, "#" comment lines) as the table file the game reads.
 std::string TableFromSource(const std::string& source, const std::string& where);
-/// A text source ("#" comment lines, one piece a line) joined with "|".
+/// A text source ("#" comment lines, one piece a line, "\\n" a line break inside it) joined with "|".
 std::string PiecesFromSource(const std::string& source);
 /// A text source with its comment lines dropped, lines joined with "\n" (no line end at the end).
 std::string LinesFromSource(const std::string& source);
