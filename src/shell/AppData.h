@@ -291,6 +291,9 @@ public:
     static RowList<EventData> AdjustDataList(RowList<EventData> list, int32_t id);
     /// Points the rows' look-ups (`GameTables::Current`) at this instance's tables.
     void BindTables();
+    /// Disposes and drops every resource pack (the title form's too). The program's end calls it
+    /// while the engine and the sound list still exist.
+    void ReleasePacks();
 
     /// Menu window types (the windows `RemoveAllMenuForms` closes).
     static bool IsMenuType(int32_t type);

@@ -18,7 +18,9 @@
 #include "gamedata/SpCornerDataStandIn.h"
 #include "gamedata/TMBonusData.h"
 #include "gamedata/TMData.h"
+#include "resources/ResourceManager.h"
 #include "shell/AppData.h"
+#include "shell/TitleForm.h"
 
 namespace game {
 
@@ -51,6 +53,17 @@ void AppData::BindTables() {
     t.spCornerData_ = &spCornerData_;
     t.eventData_ = &eventData_;
     GameTables::Bind(t);
+}
+
+void AppData::ReleasePacks() {
+    auto release = [](std::unique_ptr<tfw::ResourceManager>& pack) {
+        if (pack) pack->Dispose();
+        pack.reset();
+    };
+    for (auto* pack : {&resCom_, &resMapChip_, &resEvent_, &resEffect_, &resHuman_, &resHumanWoman_, &resClerk_,
+                       &resTovra_, &resTM_, &resGameAnime_, &resSound_})
+        release(*pack);
+    if (frmTitle_) release(frmTitle_->resTitle_);
 }
 
 }  // namespace game

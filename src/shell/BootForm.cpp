@@ -2,7 +2,9 @@
 // screen. The loader thread's side is in BootFormLoad.cpp.
 #include "shell/BootForm.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Canvas.h"
@@ -50,8 +52,20 @@ tfw::Image* ImageOf(tfw::ResourceManager* pack, int32_t index) {
 BootForm::BootForm() : MyFormBase(AppDataConstants::FORMID_BOOT) {}
 
 BootForm::~BootForm() {
+    StopLoader();
+}
+
+void BootForm::StopLoader() {
+    if (!th_) return;
     stop_.store(true);
-    if (th_) th_->Join();
+    // The loader may wait for a UI task: serve the queue until it has ended.
+    tfw::IApplication* app = tfw::IApplication::GetCurrentApp();
+    const bool serve = app != nullptr && app->CheckUiThread();
+    while (Loading()) {
+        if (serve) app->ExecuteUIMethods();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    th_->Join();
 }
 
 bool BootForm::Init() {
@@ -96,7 +110,6 @@ bool BootForm::Update() {
     }
     switch (state) {
         case STATE_FINISH: {
-            if (th_) th_->Join();  // it has ended: only its return is left
             TitleForm* title = apdat_->frmTitle_.get();
             if (titlePack_ && title != nullptr) {
                 if (title->resTitle_) title->resTitle_->Dispose();
@@ -137,7 +150,7 @@ void BootForm::UpdateError() {
 }
 
 bool BootForm::Finish() {
-    if (th_ && !Loading()) th_->Join();
+    StopLoader();
     if (resLoad_) resLoad_->Dispose();
     resLoad_.reset();
     return true;

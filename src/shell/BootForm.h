@@ -61,7 +61,7 @@ public:
         {{1, 3, 2, 4, 2, 1, 3}, {2, 4, 2, 0, 4, 3, 1}, {4, 3, 2, 4, 1, 2, 3}}};
 
     BootForm();
-    /// Stops a loader that still runs at its next step and waits for it.
+    /// Stops a loader that still runs (see `Finish`).
     ~BootForm() override;
 
     // Form entries (UI thread) --------------------------------------------------------------------
@@ -72,11 +72,16 @@ public:
     bool Resume() override { return true; }
     int32_t GetTouchValue(int32_t, int32_t) override { return 0; }
     void SetTouchValue(int32_t, int32_t) override {}
-    /// Releases the loading pack; waits for a loader that has ended but not yet returned.
+    /// Stops a loader that still runs at its next step (serving the UI-thread queue while it
+    /// ends), then releases the loading pack.
     bool Finish() override;
     /// "BootForm:" and the state number.
     tfw::String ToString() const override;
 
+    /// Stops a loader that still runs at its next step and waits for it to end, serving the
+    /// UI-thread queue meanwhile when called on the UI thread (the program's end calls it while
+    /// the queue is still served). Nothing without a loader.
+    void StopLoader();
     /// First run: records 0 to 3 of store 0 and the default system save in record 0.
     void InitApp();
     /// Stores the state (release order); the UI thread shows the empty soft labels for it.

@@ -173,6 +173,11 @@ void BootForm::Run() {
 }
 
 void BootForm::Fail(const std::exception_ptr& failure) {
+    if (stop_.load()) {
+        // The program is ending: nothing to tell.
+        ChangeState(STATE_ERROR);
+        return;
+    }
     if (tfw::Config::PRINT) tfw::Log::Info(failure);
     error_ = LT(String(u"読み込みに失敗しました。"));
     try {

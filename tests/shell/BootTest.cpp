@@ -263,6 +263,16 @@ TEST_F(BootTest, AMissingTableTextOrPackEndsInOneDialogAndAnEmptyFormStack) {
     }
 }
 
+TEST_F(BootTest, EndingTheProgramDuringLoadingStopsTheLoaderQuietly) {
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Boot().State() == BootForm::STATE_LOAD && Boot().LoadCnt() >= 3; }));
+    FormManager::GetInstance()->RemoveAllForms();
+    EXPECT_FALSE(RunUntil([] { return false; }, 200));
+    EXPECT_FALSE(Boot().Loading());
+    EXPECT_EQ(Dialogs(), 0);
+    EXPECT_EQ((*AppData::GetInstance()->sysSave_->strs)[AppData::SYSSAVES_ERROR], String(u""));
+}
+
 TEST_F(BootTest, AMissingLoadingPackFailsTheFirstFrame) {
     fs::remove(root_ / "assets" / "Data" / "load.dat");
     Start();
