@@ -22,12 +22,9 @@ NewGameWindow::~NewGameWindow() = default;
 bool NewGameWindow::Init() {
     MyFormBase::Init();
     result_ = 0;
-    // The list is read once per run; until it is in, names are checked against what was read.
-    static bool requested = false;
-    if (!requested) {
-        requested = true;
-        banWords_ = StreamingData::GetInstance().LoadBanWordData();
-    }
+    // The list is read while the window waits for the first name; a name entered before it is
+    // in is checked against nothing.
+    if (!StreamingData::GetInstance().BanWords()) banWords_ = StreamingData::GetInstance().LoadBanWordData();
     return true;
 }
 
