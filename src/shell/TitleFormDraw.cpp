@@ -187,7 +187,7 @@ void TitleForm::DrawMenu(Graphics* g, int32_t h) {
 
 void TitleForm::DrawSaveSlot(Graphics* g, int32_t h) {
     const int32_t t = (h - 240) / 2;
-    DrawPlainWindow(g, 198, 146, t + 60, LT(String(u"セーブスロット <0>/2"), static_cast<int64_t>(selectSave_ + 1)));
+    DrawPlainWindow(g, 198, 186, t + 50, LT(String(u"セーブスロット <0>/2"), static_cast<int64_t>(selectSave_ + 1)));
     // Page arrows.
     const int32_t wobble = (frame_ % 20) / 5;
     g->SetColor(58, 52, 209);
@@ -252,7 +252,7 @@ void TitleForm::DrawSaveSlot(Graphics* g, int32_t h) {
         }
     }
     g->SetColor(125, 158, 116);
-    g->DrawString(LT(String(u"タッチでゲームスタート")), 120, static_cast<float>(t + 196), kCentre);
+    g->DrawString(LT(String(u"タッチでゲームスタート")), 120, static_cast<float>(t + 216), kCentre);
 }
 
 }  // namespace game
