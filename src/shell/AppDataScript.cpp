@@ -177,11 +177,13 @@ AppData::ScriptResult AppData::RunStatement(const ScriptStatement& scr, const St
                                             int32_t line) {
     try {
         return ExecStatement(scr, args, argi);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         std::string where = script != nullptr ? ScriptName(GetDelayId(script)) : std::string("script");
         if (line >= 0) where += ", statement " + std::to_string(line);
-        lastScriptError_ = tfw::Log::Info(String::FromUtf8(where + " " + StatementText(scr) + " skipped"),
-                                          std::current_exception());
+        const auto* own = dynamic_cast<const tfw::Exception*>(&e);
+        const std::string why = own != nullptr && !own->Message().IsNull() ? own->Message().ToUtf8() : e.what();
+        lastScriptError_ = String::FromUtf8(where + " " + StatementText(scr) + " skipped: " + why);
+        tfw::Log::Info(lastScriptError_);
         return nullptr;
     }
 }

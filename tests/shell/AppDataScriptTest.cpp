@@ -8,6 +8,7 @@
 #include "ScriptFixture.h"
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
+#include "shell/AppDataScriptRows.h"
 #include "store/DelayEvent.h"
 
 namespace shelltest {
@@ -101,7 +102,8 @@ TEST_F(AppDataScriptTest, ReferencesThatCannotBeServedSkipTheStatementAndTheRunG
     const std::vector<int32_t> argi{5};
     app_.ExecEvent(3, String(), &argi);
     EXPECT_EQ(Money(), 101);
-    EXPECT_NE(app_.LastScriptError().ToUtf8().find("event 3, statement 1 {0,-2147483646}"), std::string::npos)
+    EXPECT_NE(app_.LastScriptError().ToUtf8().find("event 3, statement 1 {0,-2147483646} skipped: integer argument 2"),
+              std::string::npos)
         << app_.LastScriptError();
     app_.ExecEvent(3, String(), nullptr);
     EXPECT_EQ(Money(), 202);
@@ -454,6 +456,26 @@ TEST_F(AppDataScriptTest, TheMainPassRunsTheMoneyEventThenTheFirstDueEventInIdOr
     EXPECT_EQ(windows_.opened.back().id, 4);
     EXPECT_FALSE(app_.UpdateEvents());
     EXPECT_EQ(windows_.opened.size(), 4u);
+}
+
+TEST_F(AppDataScriptTest, TableRowsReachTheInterpreterThroughTheirWorld) {
+    Event(6, u"0,1,100", u"2,3");
+    game::ScriptRowsWorld rows(app_);
+    game::ScopedGameDataWorld installed(rows);
+    game::GameDataWorld& world = game::GameDataWorld::Current();
+    Money() = 50;
+    EXPECT_FALSE(world.CheckTermScript(app_.eventData_[6]->termsScript_));
+    EXPECT_FALSE(world.CheckAlreadyEvent(6));
+    world.ExecEvent(6);
+    EXPECT_TRUE(world.CheckAlreadyEvent(6));
+    world.PushWindow(42, 3);
+    world.AddPopupMessage(8, String(u"Cup"));
+    ASSERT_EQ(windows_.opened.size(), 2u);
+    EXPECT_EQ(windows_.opened[0], Talk(3, String(u"Arcade")));
+    EXPECT_EQ(windows_.opened[1].type, 42);
+    EXPECT_EQ(windows_.opened[1].value1, 3);
+    ASSERT_EQ(world_.popups.size(), 1u);
+    EXPECT_EQ(world_.popups[0].second, String(u"Cup"));
 }
 
 }  // namespace
