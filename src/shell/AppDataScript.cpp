@@ -73,9 +73,9 @@ std::string StatementText(const ScriptStatement& scr) {
     return text + "}";
 }
 
-/// The owner of a script as the log names it, from its delay id.
-std::string ScriptName(int32_t delayId) {
-    const DelayEvent::Target t = DelayEvent::TargetOf(delayId);
+/// The owner of a script as the log names it (found without the delay-id log line).
+std::string ScriptName(const AppData& app, const Script* script) {
+    const DelayEvent::Target t = DelayEvent::TargetOf(DelayEvent::FindDelayId(script, app.eventData_, GuestRows()));
     const std::string row = std::to_string(t.row);
     switch (t.script) {
         case DelayEvent::Script::Event: return "event " + row;
@@ -130,12 +130,12 @@ AppData::ScriptResult AppData::ExecuteScript(const Script* script, bool popup, c
     if (script == nullptr) return nullptr;
     if (line < 0) {
         lastScriptError_ = tfw::Log::Info(String::FromUtf8(
-            ScriptName(GetDelayId(script)) + ": no statement " + std::to_string(line) + " to run from"));
+            ScriptName(*this, script) + ": no statement " + std::to_string(line) + " to run from"));
         return nullptr;
     }
     if (scriptDepth_ >= SCRIPT_NEST_MAX) {
         // A script that starts itself (directly or round a loop of events) stops here.
-        lastScriptError_ = tfw::Log::Info(String::FromUtf8(ScriptName(GetDelayId(script)) +
+        lastScriptError_ = tfw::Log::Info(String::FromUtf8(ScriptName(*this, script) +
                                                            ": scripts nested deeper than " +
                                                            std::to_string(SCRIPT_NEST_MAX)));
         return nullptr;
@@ -178,7 +178,7 @@ AppData::ScriptResult AppData::RunStatement(const ScriptStatement& scr, const St
     try {
         return ExecStatement(scr, args, argi);
     } catch (const std::exception& e) {
-        std::string where = script != nullptr ? ScriptName(GetDelayId(script)) : std::string("script");
+        std::string where = script != nullptr ? ScriptName(*this, script) : std::string("script");
         if (line >= 0) where += ", statement " + std::to_string(line);
         const auto* own = dynamic_cast<const tfw::Exception*>(&e);
         const std::string why = own != nullptr && !own->Message().IsNull() ? own->Message().ToUtf8() : e.what();
