@@ -1,8 +1,8 @@
 #pragma once
 // What event scripts and their conditions use of the game screen, the people, the camera, the
 // map and the machines: classes of later subsystems, which install one implementation at
-// start-up. Until then the neutral world answers: no popups shown, nobody on the map, no
-// machines, no level-range flags. People and machines are addressed by list position.
+// start-up. Until then the store's world answers: the store's placed machines, and no popups,
+// nobody on the map, no level-range flags. People and machines are addressed by list position.
 
 #include <array>
 #include <cstdint>
@@ -45,10 +45,20 @@ public:
     /// UserData.isExistGameSettingLvInfo[type][which] (type 0 to 2, which 0 or 1).
     virtual bool GameSettingLvInfo(int32_t /*type*/, int32_t /*which*/) const { return false; }
 
-    /// The installed world, or the neutral one.
+    /// The installed world, or the store's world (StoreScriptWorld).
     static ScriptWorld& Current();
-    /// Installs a world (not owned; null goes back to the neutral one); returns the previous one.
+    /// Installs a world (not owned; null goes back to the store's); returns the previous one.
     static ScriptWorld* Install(ScriptWorld* world);
+};
+
+/// The machines of the store (`UserData.gameMachineList_`); the rest neutral. The game screen's
+/// world derives from it and adds the people, the camera, the map and the popups.
+class StoreScriptWorld : public ScriptWorld {
+public:
+    int32_t MachineCount() const override;
+    /// -1 for an empty place in the list.
+    int32_t MachineState(int32_t i) const override;
+    int32_t MachineBaseGameDataId(int32_t i) const override;
 };
 
 /// Installs a world for a scope and puts the previous one back at its end.

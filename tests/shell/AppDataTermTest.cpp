@@ -4,6 +4,7 @@
 
 #include "ScriptFixture.h"
 #include "gamedata/MapchipData.h"
+#include "store/GameMachine.h"
 
 namespace shelltest {
 namespace {
@@ -142,6 +143,24 @@ TEST_F(AppDataTermTest, AnAuraPersonCountsOnlyOnAStoreTile) {
     world_.people.push_back({true, {3, 4}});
     EXPECT_TRUE(app_.CheckTermScript(term));
     EXPECT_TRUE(app_.CheckTermScript(ScriptStatement{1, 16}));
+}
+
+TEST_F(AppDataTermTest, WithoutAnInstalledWorldTheStoresBuiltMachinesCount) {
+    game::ScriptWorld::Install(nullptr);
+    const ScriptStatement term{0, 19, 2};
+    EXPECT_FALSE(app_.CheckTermScript(term));
+    auto building = std::make_unique<game::GameMachine>();
+    building->baseGameDataId_ = 2;
+    building->state_ = game::GameMachine::STATE_BUILD;
+    Store().gameMachineList_.Add(building.get());
+    EXPECT_FALSE(app_.CheckTermScript(term));
+    auto built = std::make_unique<game::GameMachine>();
+    built->baseGameDataId_ = 2;
+    built->state_ = game::GameMachine::STATE_NORMAL;
+    Store().gameMachineList_.Add(built.get());
+    EXPECT_TRUE(app_.CheckTermScript(term));
+    Store().gameMachineList_.RemoveAllElements();
+    game::ScriptWorld::Install(&world_);
 }
 
 TEST_F(AppDataTermTest, AScriptHoldsWhenEveryStatementHoldsAndStopsAtTheFirstFailure) {
