@@ -7,8 +7,10 @@
 // (delay id, line, wait as three big-endian ints), then statements, each a length byte and that
 // many big-endian ints.
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
