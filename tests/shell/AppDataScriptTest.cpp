@@ -291,6 +291,11 @@ TEST_F(AppDataScriptTest, ADelayQueuesTheRestAndTheDriverResumesItOnItsPass) {
     EXPECT_EQ(windows_.opened.back(), Talk(2, String(u"who")));
     EXPECT_TRUE(app_.delayEvents_.empty());
     EXPECT_FALSE(app_.UpdateEvents());
+    // A saved entry whose line lies before the script's start runs nothing.
+    app_.delayEvents_.emplace_back(0, -3, 0, -1, 0, String(), nullptr);
+    EXPECT_TRUE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.size(), 2u);
+    EXPECT_NE(app_.LastScriptError().ToUtf8().find("event 0: no statement -3"), std::string::npos);
 }
 
 TEST_F(AppDataScriptTest, OnlyOneEntryFiresAPassAndAnEventPassReachesNone) {
