@@ -22,32 +22,6 @@ uint32_t Pack(Color32 c) {
     return v;
 }
 
-// One pixel of a supported pass: the tails of the vector loops, with the same arithmetic.
-// Tests known to pass for the whole band are not made (their pixels may not be filled in).
-inline void Pixel(const RowsJob& j, Color32* col, float* dep, uint8_t* st, const Color32* frag, int32_t i,
-                  bool stencilKnown, bool depthKnown) {
-    const Color32 f = frag ? frag[i] : j.constFrag;
-    if (frag && (f.a < j.alphaLo || f.a > j.alphaHi)) return;
-    if (!stencilKnown) {
-        if (j.stencilMode == StencilMode::Equal && (st[i] & j.readMask) != j.ref) return;
-        if (j.stencilMode == StencilMode::NotEqual && (st[i] & j.readMask) == j.ref) return;
-    }
-    if (!depthKnown && j.depthMode == DepthMode::LessEqual && !(j.z <= dep[i])) return;
-    if (j.stencilMode == StencilMode::Replace)
-        st[i] = static_cast<uint8_t>((st[i] & ~j.writeMask) | (j.ref & j.writeMask));
-    if (j.depthWrite) dep[i] = j.z;
-    if (j.colorMode == ColorMode::Replace) {
-        col[i] = f;
-    } else if (j.colorMode == ColorMode::Over) {
-        const uint32_t sa = f.a, inv = 255 - sa;
-        Color32& d = col[i];
-        d.r = static_cast<uint8_t>(Div255Fast(f.r * sa + d.r * inv));
-        d.g = static_cast<uint8_t>(Div255Fast(f.g * sa + d.g * inv));
-        d.b = static_cast<uint8_t>(Div255Fast(f.b * sa + d.b * inv));
-        d.a = static_cast<uint8_t>(Div255Fast(sa * 255 + d.a * inv));
-    }
-}
-
 #if HOST_RASTER_X86
 
 // Byte masks of the pixels whose bit is set, for stencil writes.
@@ -78,6 +52,36 @@ struct V {
     }
     static VI LoadPx(const Color32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void StorePx(Color32* p, VI v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    // The first rem (1..3) lanes, the others zero; stores leave the others' memory alone.
+    static VI LaneMask(int rem) { return _mm_cmpgt_epi32(_mm_set1_epi32(rem), _mm_setr_epi32(0, 1, 2, 3)); }
+    static VI LoadPart(const void* p, int rem) {
+        const char* c = static_cast<const char*>(p);
+        VI v = _mm_setzero_si128();
+        if (rem & 2) v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c));
+        if (rem & 1) {
+            int32_t last;
+            std::memcpy(&last, c + 4 * (rem & 2), 4);
+            const VI w = _mm_cvtsi32_si128(last);
+            v = (rem & 2) ? _mm_unpacklo_epi64(v, w) : w;
+        }
+        return v;
+    }
+    static void StorePart(void* p, VI v, int rem) {
+        char* c = static_cast<char*>(p);
+        if (rem & 2) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(c), v);
+            v = _mm_srli_si128(v, 8);
+            c += 8;
+        }
+        if (rem & 1) {
+            const int32_t last = _mm_cvtsi128_si32(v);
+            std::memcpy(c, &last, 4);
+        }
+    }
+    static VI LoadPxPart(const Color32* p, int rem) { return LoadPart(p, rem); }
+    static void StorePxPart(Color32* p, VI v, int rem) { StorePart(p, v, rem); }
+    static VF LoadFPart(const float* p, int rem) { return _mm_castsi128_ps(LoadPart(p, rem)); }
+    static void StoreFPart(float* p, VF v, int rem) { StorePart(p, _mm_castps_si128(v), rem); }
     static VI LoadStencil(const uint8_t* p) {
         int32_t raw;
         std::memcpy(&raw, p, 4);
@@ -136,6 +140,17 @@ struct V {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
     KATTR static void StorePx(Color32* p, VI v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    KATTR static VI LaneMask(int rem) {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(rem), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+    KATTR static VI LoadPxPart(const Color32* p, int rem) {
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), LaneMask(rem));
+    }
+    KATTR static void StorePxPart(Color32* p, VI v, int rem) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), LaneMask(rem), v);
+    }
+    KATTR static VF LoadFPart(const float* p, int rem) { return _mm256_maskload_ps(p, LaneMask(rem)); }
+    KATTR static void StoreFPart(float* p, VF v, int rem) { _mm256_maskstore_ps(p, LaneMask(rem), v); }
     KATTR static VI LoadStencil(const uint8_t* p) {
         return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
     }
@@ -189,6 +204,12 @@ struct V {
     }
     KATTR static VI LoadPx(const Color32* p) { return _mm512_loadu_si512(p); }
     KATTR static void StorePx(Color32* p, VI v) { _mm512_storeu_si512(p, v); }
+    KATTR static __mmask16 PartMask(int rem) { return static_cast<__mmask16>((1u << rem) - 1); }
+    KATTR static VI LaneMask(int rem) { return _mm512_maskz_mov_epi32(PartMask(rem), _mm512_set1_epi32(-1)); }
+    KATTR static VI LoadPxPart(const Color32* p, int rem) { return _mm512_maskz_loadu_epi32(PartMask(rem), p); }
+    KATTR static void StorePxPart(Color32* p, VI v, int rem) { _mm512_mask_storeu_epi32(p, PartMask(rem), v); }
+    KATTR static VF LoadFPart(const float* p, int rem) { return _mm512_maskz_loadu_ps(PartMask(rem), p); }
+    KATTR static void StoreFPart(float* p, VF v, int rem) { _mm512_mask_storeu_ps(p, PartMask(rem), v); }
     KATTR static VI LoadStencil(const uint8_t* p) {
         return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     }
@@ -259,6 +280,8 @@ bool KernelLevelAvailable(KernelLevel level) {
             return HasAvx2();
         case KernelLevel::Avx512:
             return HasAvx512();
+        case KernelLevel::Portable:
+            return false;
 #else
         default:
             return false;
