@@ -297,18 +297,17 @@ void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Col
         WriteGeneral(y + r, x, n, nullptr, frag, nullptr, z);
 }
 
+int64_t SpanShader::WrapTexel(int64_t c, int32_t size) const {
+    if (repeat_) {
+        c %= size;
+        return c < 0 ? c + size : c;
+    }
+    return std::clamp<int64_t>(c, 0, size - 1);
+}
+
 Color32 SpanShader::Texel(int64_t u, int64_t v) const {
     if (!texels_) return {255, 255, 255, 255};
-    int64_t col = u >> 8, rowUp = v >> 8;
-    if (repeat_) {
-        col %= texW_;
-        if (col < 0) col += texW_;
-        rowUp %= texH_;
-        if (rowUp < 0) rowUp += texH_;
-    } else {
-        col = std::clamp<int64_t>(col, 0, texW_ - 1);
-        rowUp = std::clamp<int64_t>(rowUp, 0, texH_ - 1);
-    }
+    const int64_t col = WrapTexel(u >> 8, texW_), rowUp = WrapTexel(v >> 8, texH_);
     return texels_[static_cast<size_t>(texH_ - 1 - rowUp) * static_cast<size_t>(texW_) +
                    static_cast<size_t>(col)];
 }
@@ -449,6 +448,89 @@ void SpanShader::Write(int32_t y, int32_t x, int32_t n, const Color32* frag, Col
         if (RunRows(job)) return AfterKernel(job);
     }
     WriteGeneral(y, x, n, frag, constFrag, depth, constDepth);
+}
+
+// Texels are read where they lie when a strip of columns maps 1:1 onto texels and its rows
+// step evenly through the texture's rows; else they are gathered, several rows at a time.
+// The kernel multiplies by the vertex colour.
+bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, const int64_t* value,
+                             const SpriteAxis& u, const SpriteAxis& v, float z) {
+    if (!fastSpans_ || !texels_ || state_.combine != TextureCombine::Modulate || !kernelArray_ ||
+        !KernelsEnabled())
+        return false;
+    Color32 vc{255, 255, 255, 255};
+    if (state_.useVertexColor)
+        vc = {Byte(value[kAttrR]), Byte(value[kAttrG]), Byte(value[kAttrB]), Byte(value[kAttrA])};
+    const bool tinted = vc != Color32{255, 255, 255, 255};
+    const auto texW = static_cast<int64_t>(texW_);
+    spriteRows_.resize(static_cast<size_t>(rows));
+    Stepper sv;
+    sv.Init64(v.start, v.step, v.den, rows > 1);
+    for (int32_t r = 0; r < rows; ++r, sv.Step())
+        spriteRows_[static_cast<size_t>(r)] = (texH_ - 1 - WrapTexel((v.base + sv.q) >> 8, texH_)) * texW;
+    auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride) {
+        RowsJob job;
+        KernelJob(job, y + r0, x + c0, frag, {}, z);
+        job.rows = len;
+        job.n = m;
+        job.fragStride = stride;
+        job.tinted = tinted;
+        job.tint = vc;
+        RunArrayJob(job);
+    };
+    for (int32_t c0 = 0; c0 < n; c0 += kChunk) {
+        const int32_t m = std::min(kChunk, n - c0);
+        Stepper su;
+        su.Init64(u.start + c0 * u.step, u.step, u.den, m > 1);
+        bool direct = true;
+        for (int32_t i = 0; i < m; ++i, su.Step()) {
+            spriteColumns_[i] = static_cast<int32_t>(WrapTexel((u.base + su.q) >> 8, texW_));
+            direct = direct && spriteColumns_[i] == spriteColumns_[0] + i;
+        }
+        if (direct) {
+            // Runs of rows an even step apart in the texture.
+            for (int32_t r0 = 0; r0 < rows;) {
+                const int64_t first = spriteRows_[static_cast<size_t>(r0)];
+                const int64_t step = r0 + 1 < rows ? spriteRows_[static_cast<size_t>(r0) + 1] - first : 0;
+                int32_t len = 1;
+                while (r0 + len < rows && spriteRows_[static_cast<size_t>(r0 + len)] == first + len * step)
+                    ++len;
+                run(r0, len, c0, m, texels_ + first + spriteColumns_[0], static_cast<ptrdiff_t>(step));
+                r0 += len;
+            }
+            continue;
+        }
+        const int32_t block = std::max(1, kSpriteScratch / m);
+        for (int32_t r0 = 0; r0 < rows; r0 += block) {
+            const int32_t len = std::min(block, rows - r0);
+            for (int32_t r = 0; r < len; ++r) {
+                const Color32* src = texels_ + spriteRows_[static_cast<size_t>(r0 + r)];
+                Color32* out = spriteScratch_ + static_cast<size_t>(r) * static_cast<size_t>(m);
+                for (int32_t i = 0; i < m; ++i)
+                    out[i] = src[spriteColumns_[i]];
+            }
+            run(r0, len, c0, m, spriteScratch_, m);
+        }
+    }
+    return true;
+}
+
+void SpanShader::RunArrayJob(RowsJob& job) {
+    BeforeKernel(job);
+    if (job.stencilKnown < 0) return;  // fails everywhere, and its fail operation is Keep
+    if (RunRows(job)) return AfterKernel(job);
+    for (int32_t r = 0; r < job.rows; ++r) {
+        const Color32* f = job.frag + static_cast<ptrdiff_t>(r) * job.fragStride;
+        for (int32_t i = 0; i < job.n; ++i) {
+            const Color32 t = f[i], c = job.tint;
+            fragScratch_[i] = job.tinted ? Color32{static_cast<uint8_t>(Mul255(t.r, c.r)),
+                                                   static_cast<uint8_t>(Mul255(t.g, c.g)),
+                                                   static_cast<uint8_t>(Mul255(t.b, c.b)),
+                                                   static_cast<uint8_t>(Mul255(t.a, c.a))}
+                                         : t;
+        }
+        WriteGeneral(job.y0 + r, job.x0, job.n, fragScratch_, {}, nullptr, job.z);
+    }
 }
 
 void SpanShader::WriteGeneral(int32_t y, int32_t x, int32_t n, const Color32* frag, Color32 constFrag,
