@@ -463,11 +463,8 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
         vc = {Byte(value[kAttrR]), Byte(value[kAttrG]), Byte(value[kAttrB]), Byte(value[kAttrA])};
     const bool tinted = vc != Color32{255, 255, 255, 255};
     const auto texW = static_cast<int64_t>(texW_);
-    spriteRows_.resize(static_cast<size_t>(rows));
     Stepper sv;
     sv.Init64(v.start, v.step, v.den, rows > 1);
-    for (int32_t r = 0; r < rows; ++r, sv.Step())
-        spriteRows_[static_cast<size_t>(r)] = (texH_ - 1 - WrapTexel((v.base + sv.q) >> 8, texH_)) * texW;
     auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride) {
         RowsJob job;
         KernelJob(job, y + r0, x + c0, frag, {}, z);
@@ -478,6 +475,31 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
         job.tint = vc;
         RunArrayJob(job);
     };
+    // Whole texels a pixel (u or v stepping by exactly one texel) inside the texture: the
+    // first texel, and the last one's offset from it, are all it takes.
+    auto evenly = [](const Stepper& st, int64_t base, int32_t count, int32_t size, int64_t& first,
+                     int64_t& dir) {
+        if (st.rx != 0 || (count > 1 && st.qx != 256 && st.qx != -256)) return false;
+        first = (base + st.q) >> 8;
+        dir = count > 1 ? st.qx / 256 : 0;
+        const int64_t last = first + dir * (count - 1);
+        return std::min(first, last) >= 0 && std::max(first, last) < size;
+    };
+    int64_t rowFirst = 0, rowDir = 0;
+    if (!repeat_ && evenly(sv, v.base, rows, texH_, rowFirst, rowDir) && n <= kChunk) {
+        Stepper su;
+        su.Init64(u.start, u.step, u.den, n > 1);
+        int64_t colFirst = 0, colDir = 0;
+        if (evenly(su, u.base, n, texW_, colFirst, colDir) && (colDir == 1 || n == 1)) {
+            // Texture rows run down the texture as v falls.
+            run(0, rows, 0, n, texels_ + (texH_ - 1 - rowFirst) * texW + colFirst,
+                static_cast<ptrdiff_t>(-rowDir * texW));
+            return true;
+        }
+    }
+    spriteRows_.resize(static_cast<size_t>(rows));
+    for (int32_t r = 0; r < rows; ++r, sv.Step())
+        spriteRows_[static_cast<size_t>(r)] = (texH_ - 1 - WrapTexel((v.base + sv.q) >> 8, texH_)) * texW;
     for (int32_t c0 = 0; c0 < n; c0 += kChunk) {
         const int32_t m = std::min(kChunk, n - c0);
         Stepper su;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/HostError.h"
+#include "host/RasterKernels.h"
 
 namespace host {
 
@@ -308,6 +309,16 @@ RectInt RenderTarget::Clip(const RectInt& rect) const {
 void RenderTarget::FillRect(const RectInt& rect, Color32 colour) {
     RectInt c = Clip(rect);
     if (c.width == 0 || c.height == 0) return;
+    // The rasteriser's row kernel for a replace with no tests: vector stores, masked at the end.
+    raster::RowsJob job;
+    job.color = pixels_.data() + static_cast<size_t>(c.y) * static_cast<size_t>(width_) + static_cast<size_t>(c.x);
+    job.stride = static_cast<size_t>(width_);
+    job.rows = c.height;
+    job.n = c.width;
+    job.constFrag = colour;
+    job.x0 = c.x, job.y0 = c.y;
+    job.colorMode = raster::ColorMode::Replace;
+    if (raster::RunRows(job)) return;
     for (int32_t y = c.y; y < c.y + c.height; ++y) {
         Color32* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
         std::fill(row + c.x, row + c.x + c.width, colour);
