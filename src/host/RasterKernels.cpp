@@ -22,8 +22,6 @@ uint32_t Pack(Color32 c) {
     return v;
 }
 
-#if HOST_RASTER_X86
-
 // Byte masks of the pixels whose bit is set, for stencil writes.
 struct ByteMasks {
     std::array<uint64_t, 256> bytes{};
@@ -34,6 +32,116 @@ struct ByteMasks {
     }
 };
 const ByteMasks g_masks;
+
+// The kernel in the compiler's vector types, four pixels a vector: what machines without
+// their own kernel run (each compiler maps it onto that machine's vector unit).
+namespace portable {
+
+#define KATTR
+struct V {
+    using VI = int32_t __attribute__((vector_size(16)));
+    using VF = float __attribute__((vector_size(16)));
+    using U32 = uint32_t __attribute__((vector_size(16)));
+    using U16 = uint16_t __attribute__((vector_size(16)));
+    using I16 = int16_t __attribute__((vector_size(16)));
+    using U8 = uint8_t __attribute__((vector_size(16)));
+    using U8x8 = uint8_t __attribute__((vector_size(8)));
+
+    static VI Zero() { return VI{}; }
+    static VI Set1(int v) { return VI{v, v, v, v}; }
+    static VF Set1F(float v) { return VF{v, v, v, v}; }
+    static VI Set1x16(int v) { return Pattern16(v, v, v, v); }
+    static VI Pattern16(int a, int b, int c, int d) {
+        const auto x = static_cast<uint16_t>(a), y = static_cast<uint16_t>(b);
+        const auto z = static_cast<uint16_t>(c), w = static_cast<uint16_t>(d);
+        return reinterpret_cast<VI>(U16{x, y, z, w, x, y, z, w});
+    }
+    static VI LoadPx(const Color32* p) {
+        VI v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static void StorePx(Color32* p, VI v) { std::memcpy(static_cast<void*>(p), &v, sizeof v); }
+    static VI LaneMask(int rem) { return VI{0, 1, 2, 3} < rem; }
+    static VI LoadPxPart(const Color32* p, int rem) {
+        VI v{};
+        for (int q = 0; q < rem; ++q)
+            v[q] = static_cast<int32_t>(Pack(p[q]));
+        return v;
+    }
+    static void StorePxPart(Color32* p, VI v, int rem) {
+        for (int q = 0; q < rem; ++q) {
+            const int32_t x = v[q];
+            std::memcpy(static_cast<void*>(p + q), &x, 4);
+        }
+    }
+    static VI LoadStencil(const uint8_t* p) { return VI{p[0], p[1], p[2], p[3]}; }
+    static VF LoadF(const float* p) {
+        VF v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static void StoreF(float* p, VF v) { std::memcpy(p, &v, sizeof v); }
+    static VF LoadFPart(const float* p, int rem) {
+        VF v{};
+        for (int q = 0; q < rem; ++q)
+            v[q] = p[q];
+        return v;
+    }
+    static void StoreFPart(float* p, VF v, int rem) {
+        for (int q = 0; q < rem; ++q)
+            p[q] = v[q];
+    }
+    static VI CmpLE(VF a, VF b) { return a <= b; }
+    static VF SelectF(VI m, VF yes, VF no) {
+        return reinterpret_cast<VF>((m & reinterpret_cast<VI>(yes)) | (~m & reinterpret_cast<VI>(no)));
+    }
+    static VI Select(VI m, VI yes, VI no) { return (m & yes) | (~m & no); }
+    static int MoveMask(VI m) { return (m[0] < 0) | (m[1] < 0) << 1 | (m[2] < 0) << 2 | (m[3] < 0) << 3; }
+    static VI And(VI a, VI b) { return a & b; }
+    static VI AndNot(VI a, VI b) { return ~a & b; }
+    static VI Or(VI a, VI b) { return a | b; }
+    static VI Xor(VI a, VI b) { return a ^ b; }
+    static VI CmpEq32(VI a, VI b) { return a == b; }
+    static VI CmpGt32(VI a, VI b) { return a > b; }
+    static VI Srli32(VI a, int n) { return reinterpret_cast<VI>(reinterpret_cast<U32>(a) >> n); }
+    static VI Slli32(VI a, int n) { return reinterpret_cast<VI>(reinterpret_cast<U32>(a) << n); }
+    // The bytes of each half interleaved with b's, as 16-bit lanes when b is zero.
+    static VI UnpackLo8(VI a, VI b) {
+        return reinterpret_cast<VI>(__builtin_shufflevector(reinterpret_cast<U8>(a), reinterpret_cast<U8>(b), 0,
+                                                            16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    }
+    static VI UnpackHi8(VI a, VI b) {
+        return reinterpret_cast<VI>(__builtin_shufflevector(reinterpret_cast<U8>(a), reinterpret_cast<U8>(b), 8,
+                                                            24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15,
+                                                            31));
+    }
+    static VI Mul16(VI a, VI b) { return reinterpret_cast<VI>(reinterpret_cast<U16>(a) * reinterpret_cast<U16>(b)); }
+    static VI Add16(VI a, VI b) { return reinterpret_cast<VI>(reinterpret_cast<U16>(a) + reinterpret_cast<U16>(b)); }
+    // Signed 16-bit lanes to bytes, saturated: a's lanes, then b's.
+    static VI PackUs16(VI a, VI b) {
+        const I16 lo{}, hi = lo + 255;
+        I16 x = reinterpret_cast<I16>(a), y = reinterpret_cast<I16>(b);
+        x = x < lo ? lo : x > hi ? hi : x;
+        y = y < lo ? lo : y > hi ? hi : y;
+        const U8x8 bx = __builtin_convertvector(x, U8x8), by = __builtin_convertvector(y, U8x8);
+        return reinterpret_cast<VI>(
+            __builtin_shufflevector(bx, by, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    }
+    // (t * 257) >> 16 in 16 bits: with t = 256a + b it is a + ((a + b) >> 8).
+    static VI Div255Rounded(VI t) {
+        const U16 u = reinterpret_cast<U16>(t);
+        const U16 a = u >> 8;
+        return reinterpret_cast<VI>(a + ((a + (u & 255)) >> 8));
+    }
+};
+constexpr int kLanes = 4;
+#include "host/RasterKernelBody.inc"
+#undef KATTR
+
+}  // namespace portable
+
+#if HOST_RASTER_X86
 
 namespace sse2 {
 
@@ -281,8 +389,10 @@ bool KernelLevelAvailable(KernelLevel level) {
         case KernelLevel::Avx512:
             return HasAvx512();
         case KernelLevel::Portable:
-            return false;
+            return true;
 #else
+        case KernelLevel::Portable:
+            return true;
         default:
             return false;
 #endif
@@ -291,16 +401,13 @@ bool KernelLevelAvailable(KernelLevel level) {
 }
 
 bool KernelsEnabled() {
-#if HOST_RASTER_X86
     return g_level != KernelLevel::General;
-#else
-    return false;
-#endif
 }
 
 bool RunRows(const RowsJob& job) {
-#if HOST_RASTER_X86
     KernelLevel level = g_level;
+    if (level == KernelLevel::General) return false;
+#if HOST_RASTER_X86
     if (level == KernelLevel::Auto) {
         level = HasAvx512() ? KernelLevel::Avx512 : HasAvx2() ? KernelLevel::Avx2 : KernelLevel::Sse2;
     }
@@ -312,15 +419,13 @@ bool RunRows(const RowsJob& job) {
         avx2::Pick(job)(job);
         return true;
     }
-    if (level != KernelLevel::General) {
+    if (level != KernelLevel::Portable) {
         sse2::Pick(job)(job);
         return true;
     }
-    return false;
-#else
-    (void)job;
-    return false;
 #endif
+    portable::Pick(job)(job);
+    return true;
 }
 
 }  // namespace host::raster

@@ -3,8 +3,9 @@
 // of one width. Each gives the same bytes as the general per-pixel loop of RasterSpans.cpp
 // (the tests run both); passes they do not cover stay on that loop.
 //
-// x86-64 builds carry an SSE2 kernel (the baseline) and AVX2 and AVX-512 kernels chosen at
-// run time when the processor has them; other machines use the general loop only.
+// Every build carries a portable kernel in the compiler's vector types, which other machines
+// run; x86-64 builds also carry an SSE2 kernel (the baseline) and AVX2 and AVX-512 kernels
+// chosen at run time when the processor has them.
 
 #include <cstddef>
 #include <cstdint>
