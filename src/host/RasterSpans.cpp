@@ -477,16 +477,18 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
     };
     // Whole texels a pixel (u or v stepping by exactly one texel) inside the texture: the
     // first texel, and the last one's offset from it, are all it takes.
-    auto evenly = [](const Stepper& st, int64_t base, int32_t count, int32_t size, int64_t& first,
-                     int64_t& dir) {
+    // (With wrapping, the run must not cross the texture's edge.)
+    auto evenly = [&](const Stepper& st, int64_t base, int32_t count, int32_t size, int64_t& first,
+                      int64_t& dir) {
         if (st.rx != 0 || (count > 1 && st.qx != 256 && st.qx != -256)) return false;
-        first = (base + st.q) >> 8;
+        const int64_t raw = (base + st.q) >> 8;
+        first = WrapTexel(raw, size);
         dir = count > 1 ? st.qx / 256 : 0;
         const int64_t last = first + dir * (count - 1);
-        return std::min(first, last) >= 0 && std::max(first, last) < size;
+        return (repeat_ || first == raw) && std::min(first, last) >= 0 && std::max(first, last) < size;
     };
     int64_t rowFirst = 0, rowDir = 0;
-    if (!repeat_ && evenly(sv, v.base, rows, texH_, rowFirst, rowDir) && n <= kChunk) {
+    if (evenly(sv, v.base, rows, texH_, rowFirst, rowDir) && n <= kChunk) {
         Stepper su;
         su.Init64(u.start, u.step, u.den, n > 1);
         int64_t colFirst = 0, colDir = 0;

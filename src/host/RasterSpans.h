@@ -73,10 +73,13 @@ struct Stepper {
             if (rx < 0) rx += den, qx -= 1;
         }
     }
+    // Without a branch: the carry follows no pattern the processor could guess when the step
+    // is not a whole number.
     void Step() {
-        q += qx;
         r += rx;
-        if (r >= d) r -= d, q += 1;
+        const bool carry = r >= d;
+        q += qx + carry;
+        r -= carry ? d : 0;
     }
 };
 
