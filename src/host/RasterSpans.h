@@ -65,13 +65,19 @@ struct Stepper {
     }
     void Init64(int64_t start, int64_t step, int64_t den, bool stepping) {
         d = den;
-        q = start / den, r = start % den;
-        if (r < 0) r += den, q -= 1;
         qx = rx = 0;
-        if (stepping) {
-            qx = step / den, rx = step % den;
-            if (rx < 0) rx += den, qx -= 1;
+        if (start == static_cast<int32_t>(start) && step == static_cast<int32_t>(step) &&
+            den == static_cast<int32_t>(den)) {
+            // Smaller still (sprites' sums mostly are), and 32-bit division quicker again.
+            const auto s = static_cast<int32_t>(start), t = static_cast<int32_t>(step), e = static_cast<int32_t>(den);
+            q = s / e, r = s % e;
+            if (stepping) qx = t / e, rx = t % e;
+        } else {
+            q = start / den, r = start % den;
+            if (stepping) qx = step / den, rx = step % den;
         }
+        if (r < 0) r += den, q -= 1;
+        if (rx < 0) rx += den, qx -= 1;
     }
     // Without a branch: the carry follows no pattern the processor could guess when the step
     // is not a whole number.

@@ -68,7 +68,16 @@ template <typename T>
 void FillTile(std::vector<T>& plane, int32_t width, int32_t height, int32_t tx, int32_t ty, T value) {
     const int32_t shift = RenderTarget::kTileShift;
     const int32_t x0 = tx << shift, y0 = ty << shift;
-    const int32_t x1 = std::min(x0 + (1 << shift), width), y1 = std::min(y0 + (1 << shift), height);
+    constexpr int32_t kSize = 1 << RenderTarget::kTileShift;
+    const int32_t x1 = std::min(x0 + kSize, width), y1 = std::min(y0 + kSize, height);
+    if (x1 - x0 == kSize) {
+        // A whole tile row is one fixed-size copy (a few vector stores).
+        T line[kSize];
+        std::fill(line, line + kSize, value);
+        for (int32_t y = y0; y < y1; ++y)
+            std::memcpy(plane.data() + static_cast<size_t>(y) * static_cast<size_t>(width) + x0, line, sizeof line);
+        return;
+    }
     for (int32_t y = y0; y < y1; ++y) {
         T* row = plane.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         std::fill(row + x0, row + x1, value);
