@@ -43,9 +43,7 @@ struct V {
     using VF = float __attribute__((vector_size(16)));
     using U32 = uint32_t __attribute__((vector_size(16)));
     using U16 = uint16_t __attribute__((vector_size(16)));
-    using I16 = int16_t __attribute__((vector_size(16)));
     using U8 = uint8_t __attribute__((vector_size(16)));
-    using U8x8 = uint8_t __attribute__((vector_size(8)));
 
     static VI Zero() { return VI{}; }
     static VI Set1(int v) { return VI{v, v, v, v}; }
@@ -118,21 +116,16 @@ struct V {
     }
     static VI Mul16(VI a, VI b) { return reinterpret_cast<VI>(reinterpret_cast<U16>(a) * reinterpret_cast<U16>(b)); }
     static VI Add16(VI a, VI b) { return reinterpret_cast<VI>(reinterpret_cast<U16>(a) + reinterpret_cast<U16>(b)); }
-    // Signed 16-bit lanes to bytes, saturated: a's lanes, then b's.
+    // 16-bit lanes to bytes, a's lanes then b's. The kernels pack only results of
+    // Div255Rounded, 0..255, where saturating is keeping the low byte.
     static VI PackUs16(VI a, VI b) {
-        const I16 lo{}, hi = lo + 255;
-        I16 x = reinterpret_cast<I16>(a), y = reinterpret_cast<I16>(b);
-        x = x < lo ? lo : x > hi ? hi : x;
-        y = y < lo ? lo : y > hi ? hi : y;
-        const U8x8 bx = __builtin_convertvector(x, U8x8), by = __builtin_convertvector(y, U8x8);
-        return reinterpret_cast<VI>(
-            __builtin_shufflevector(bx, by, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+        return reinterpret_cast<VI>(__builtin_shufflevector(reinterpret_cast<U8>(a), reinterpret_cast<U8>(b), 0, 2,
+                                                            4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30));
     }
-    // (t * 257) >> 16 in 16 bits: with t = 256a + b it is a + ((a + b) >> 8).
+    // (t * 257) >> 16 in 16 bits, for the kernels' t <= 65280: (t + (t >> 8)) >> 8.
     static VI Div255Rounded(VI t) {
         const U16 u = reinterpret_cast<U16>(t);
-        const U16 a = u >> 8;
-        return reinterpret_cast<VI>(a + ((a + (u & 255)) >> 8));
+        return reinterpret_cast<VI>((u + (u >> 8)) >> 8);
     }
 };
 constexpr int kLanes = 4;

@@ -416,6 +416,7 @@ TEST(Rasterizer, DivisionsBy255RoundToNearest) {
     for (uint32_t x = 0; x <= 255 * 255; ++x) {  // the vector kernels' range and their form
         ASSERT_EQ(host::raster::Div255Fast(x), (x + 127) / 255) << x;
         ASSERT_EQ(((x + 128) * 257) >> 16, (x + 127) / 255) << x;
+        ASSERT_EQ((x + 128 + ((x + 128) >> 8)) >> 8, (x + 127) / 255) << x;  // the portable kernel's
     }
 }
 
