@@ -163,7 +163,8 @@ host::Texture& Atlas() {
 }
 
 // 2,000 textured 16 x 16 sprites; the second argument: 0 opaque, 1 translucent, 2 translucent
-// and tinted.
+// and tinted, 3 the same quads untextured in their translucent colours (the solid cost at the
+// sprites' size).
 void BM_SpritesRasterizer(benchmark::State& state) {
     if (!PinLevel(state)) return;
     const int64_t kind = state.range(1);
@@ -172,15 +173,15 @@ void BM_SpritesRasterizer(benchmark::State& state) {
     host::ImmediateGL gl(&fb);
     host::PassProperties props;
     props.mainTexture = &Atlas();
-    const host::PipelineState pass =
-        host::PipelineStateForShaderBits(sb::kTexture | (kind == 0 ? sb::kOpaque : sb::kTransparent));
+    const host::PipelineState pass = host::PipelineStateForShaderBits(
+        (kind == 3 ? 0 : sb::kTexture) | (kind == 0 ? sb::kOpaque : sb::kTransparent));
     constexpr int32_t kSprite = 16;
     const auto& quads = Quads();
     for (auto _ : state) {
         ClearAndClip(gl);
         gl.SetPass(pass, props);
         for (const Quad& q : quads) {
-            gl.Color(kind == 2 ? q.color : host::ColorF::White());
+            gl.Color(kind >= 2 ? q.color : host::ColorF::White());
             const int32_t tx = kind == 0 ? q.r % 48 : 64 + q.r % 176, ty = kind == 0 ? q.g % 16 : 32 + q.g % 200;
             TexturedQuad(gl, q.x, q.y, kSprite, kSprite, tx, ty, 256);
         }
@@ -191,7 +192,7 @@ void BM_SpritesRasterizer(benchmark::State& state) {
     Report(state, int64_t{kQuads} * kSprite * kSprite);
 }
 BENCHMARK(BM_SpritesRasterizer)->Unit(benchmark::kMicrosecond)->Apply([](benchmark::internal::Benchmark* b) {
-    EveryLevel(b, {0, 1, 2});
+    EveryLevel(b, {0, 1, 2, 3});
 });
 
 // A busy frame of the game, drawn in its order: the floor, then sprites, people and glyphs.
