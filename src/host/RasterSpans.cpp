@@ -380,17 +380,20 @@ void SpanShader::Shade(int32_t y, int32_t x, int32_t n, const SpanSetup& s) {
 }
 
 // The image case: texels times one vertex colour. The same values as Fragment() gives, made a
-// row at a time; a 1:1 white span reads the texture's row in place.
+// row at a time; where a kernel takes the span it multiplies by the colour itself, and a 1:1
+// span reads the texture's row in place.
 void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup& s, Stepper su, Stepper sv,
                                const int64_t* value) {
     Color32 vc{255, 255, 255, 255};
     if (state_.useVertexColor)
         vc = {Byte(value[kAttrR]), Byte(value[kAttrG]), Byte(value[kAttrB]), Byte(value[kAttrA])};
     const bool white = vc == Color32{255, 255, 255, 255};
+    const bool kernelTints = !s.depth && kernelArray_ && KernelsEnabled();
+    const bool plain = white || kernelTints;  // the texels go on unchanged
     const bool rowFlat = sv.qx == 0 && sv.rx == 0;
     const bool oneToOne = su.qx == 256 && su.rx == 0;
     auto modulate = [&](Color32 t) {
-        if (white) return t;
+        if (plain) return t;
         return Color32{static_cast<uint8_t>(Mul255(t.r, vc.r)), static_cast<uint8_t>(Mul255(t.g, vc.g)),
                        static_cast<uint8_t>(Mul255(t.b, vc.b)), static_cast<uint8_t>(Mul255(t.a, vc.a))};
     };
@@ -398,29 +401,16 @@ void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup&
         const int32_t m = std::min(n - done, kChunk);
         const Color32* frag = fragScratch_;
         if (rowFlat) {
-            int64_t rowUp = sv.q >> 8;
-            if (repeat_) {
-                rowUp %= texH_;
-                if (rowUp < 0) rowUp += texH_;
-            } else {
-                rowUp = std::clamp<int64_t>(rowUp, 0, texH_ - 1);
-            }
+            const int64_t rowUp = WrapTexel(sv.q >> 8, texH_);
             const Color32* row =
                 texels_ + static_cast<size_t>(texH_ - 1 - rowUp) * static_cast<size_t>(texW_);
             const int64_t first = su.q >> 8;
-            if (white && oneToOne && first >= 0 && first + m <= texW_) {
+            if (plain && oneToOne && first >= 0 && first + m <= texW_) {
                 frag = row + first;
                 su.q += int64_t{256} * m;
             } else {
                 for (int32_t i = 0; i < m; ++i) {
-                    int64_t c = su.q >> 8;
-                    if (repeat_) {
-                        c %= texW_;
-                        if (c < 0) c += texW_;
-                    } else {
-                        c = std::clamp<int64_t>(c, 0, texW_ - 1);
-                    }
-                    fragScratch_[i] = modulate(row[c]);
+                    fragScratch_[i] = modulate(row[WrapTexel(su.q >> 8, texW_)]);
                     su.Step();
                 }
             }
@@ -431,7 +421,17 @@ void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup&
                 sv.Step();
             }
         }
-        Write(y, x + done, m, frag, {}, s.depth ? s.depth + done : nullptr, s.constantDepth);
+        if (kernelTints) {
+            RowsJob job;
+            KernelJob(job, y, x + done, frag, {}, s.constantDepth);
+            job.rows = 1;
+            job.n = m;
+            job.tinted = !white;
+            job.tint = vc;
+            RunArrayJob(job);
+        } else {
+            Write(y, x + done, m, frag, {}, s.depth ? s.depth + done : nullptr, s.constantDepth);
+        }
         done += m;
     }
 }

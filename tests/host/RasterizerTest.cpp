@@ -347,6 +347,9 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
         const float z = static_cast<float>(rng() % 3) * 0.5f;
         r.DrawQuad({V(x0, y0, c, u(0), v(0), z), V(x0 + w, y0, c, u(w), v(0), z),
                     V(x0 + w, y0 + h, c, u(w), v(h), z), V(x0, y0 + h, c, u(0), v(h), z)});
+        // A slanted triangle of the same colour, depth and texture: textured spans one row at a time.
+        r.DrawTriangle(V(x0, y0, c, u(0), v(0), z), V(x0 + w, y0 + h / 2, c, u(w), v(0), z),
+                       V(x0 + w / 3, y0 + h, c, u(0), v(h), z));
     }
     host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
     return {{t.Pixels().begin(), t.Pixels().end()},
