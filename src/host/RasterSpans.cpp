@@ -480,7 +480,7 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
     // (With wrapping, the run must not cross the texture's edge.)
     auto evenly = [&](const Stepper& st, int64_t base, int32_t count, int32_t size, int64_t& first,
                       int64_t& dir) {
-        if (st.rx != 0 || (count > 1 && st.qx != 256 && st.qx != -256)) return false;
+        if (count > 1 && (st.rx != 0 || (st.qx != 256 && st.qx != -256))) return false;
         const int64_t raw = (base + st.q) >> 8;
         first = WrapTexel(raw, size);
         dir = count > 1 ? st.qx / 256 : 0;
