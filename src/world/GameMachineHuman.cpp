@@ -38,7 +38,11 @@ int32_t GameMachine::SetHumanSelectRateValue(const Human& human, bool fixedRate)
 
 bool GameMachine::HasMapchipData() const {
     const BaseGameData* k = KindOf(*this);
-    return k != nullptr && k->GetMapchipData() != nullptr;
+    try {
+        return k != nullptr && k->GetMapchipData() != nullptr;
+    } catch (...) {
+        return false;  // no map-chip table or no such row
+    }
 }
 
 bool GameMachine::IsLineNoTaken(int32_t lineNo) const {

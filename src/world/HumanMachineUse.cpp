@@ -144,8 +144,14 @@ bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
 }
 
 bool Human::MoveGameMachinePos(const GameMachine& m) {
-    const MapchipData* row =
-        charaType_ == CHARATYPE_CLERK ? MapchipData::clerkUsePosMapchipData : m.GetBaseGameData().GetMapchipData();
+    const MapchipData* row = MapchipData::clerkUsePosMapchipData;
+    if (charaType_ != CHARATYPE_CLERK) {
+        try {
+            row = m.GetBaseGameData().GetMapchipData();
+        } catch (...) {
+            row = nullptr;  // no map-chip row: the place is the cell's centre
+        }
+    }
     const Human* leader = GetLeader();
     const Human& owner = leader != nullptr ? *leader : *this;
     Vector3D goal;
