@@ -68,7 +68,12 @@ void Human::UpdateEffect() {
                     if (cnt < row[AppData::ED_END] - 6 && e.size() >= 5) e[4] = 0;
                     ended = cnt >= row[AppData::ED_END];
                     break;
-                default: ended = cnt >= row[AppData::ED_END]; break;
+                default: {
+                    // The gauge lives as long as its own animation, whatever the table was told.
+                    const int32_t end = id == AppData::EFID_DISP_FIREBAR ? FIREBAR_ANIME.back() : row[AppData::ED_END];
+                    ended = cnt >= end;
+                    break;
+                }
             }
         }
         if (ended) effect_.erase(effect_.begin() + static_cast<std::ptrdiff_t>(i));

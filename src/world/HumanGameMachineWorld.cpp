@@ -3,6 +3,7 @@
 #include "world/HumanGameMachineWorld.h"
 
 #include "gamedata/GuestData.h"
+#include "shell/AppData.h"
 #include "world/Group.h"
 #include "world/Human.h"
 #include "world/HumanWorld.h"
@@ -119,7 +120,7 @@ int32_t HumanGameMachineWorld::FireParam(int32_t id) const {
 
 void HumanGameMachineWorld::ShowFireGauge(int32_t id, int32_t from, int32_t to) {
     if (Human* h = FindByUid(id))
-        h->AddEffectAnime(42, 0, 0, 0, from, to);
+        h->AddEffectAnime(AppData::EFID_DISP_FIREBAR, 0, 0, 0, from, to);
 }
 
 void HumanGameMachineWorld::AddFireParam(int32_t id, int32_t add) {

@@ -189,6 +189,19 @@ TEST_F(PeopleVisit, ARisingValueMovesForItsMoveTimeAndEndsAtItsTotal) {
     EXPECT_EQ(passes, row[AppData::ED_END]);
 }
 
+TEST_F(PeopleVisit, TheEnthusiasmGaugeShowsForItsWholeAnimation) {
+    Human& h = Person(1, 1);
+    h.RecoverFire(20);
+    ASSERT_EQ(h.effect_.size(), 1u);
+    const int32_t wait = AppData::EFF_RECOVER01_TIME.back() + 5;
+    int32_t passes = 0;
+    while (!h.effect_.empty() && passes < 500) {
+        h.UpdateEffect();
+        ++passes;
+    }
+    EXPECT_EQ(passes, wait + Human::FIREBAR_ANIME.back());
+}
+
 TEST_F(PeopleVisit, ABenchRestSpeaksRecoversAndEndsOnItsPasses) {
     GameMachine& bench = Put(kBench, 4, 4);
     kinds[kBench]->recoverFire_ = 30;
