@@ -151,6 +151,22 @@ TEST_F(PeopleAtMachines, AMachineRemovedUnderItsGuestsLeavesNobodyHoldingIt) {
     }
 }
 
+TEST_F(PeopleAtMachines, TheLeaveTableDecidesByTheRowsEnthusiasm) {
+    Human& h = Person(1, 1);
+    struct Case {
+        int32_t fire, used, percent;
+    };
+    const Case cases[] = {{0, 1, 90},  {9, 1, 90},  {10, 1, 80}, {40, 1, 30}, {49, 1, 30},
+                          {65, 1, 10}, {75, 1, 0},  {100, 1, 0}, {100, 5, 100}, {50, 0, 0}};
+    for (const Case& c : cases) {
+        guests[0]->param_[GuestData::PARAM_FIRE] = c.fire;
+        h.cntUseTenant_ = c.used;
+        int32_t leave = 0;
+        for (int32_t i = 0; i < 10000; ++i) leave += h.IsReturn() ? 1 : 0;
+        EXPECT_NEAR(leave / 100.0, c.percent, 1.5) << "enthusiasm " << c.fire << " after " << c.used;
+    }
+}
+
 TEST_F(PeopleAtMachines, GuestNumbersForTheMachine) {
     GameMachine& video = Put(kVideo, 2, 2);
     GameMachine& medal = Put(kMedal, 4, 4);
