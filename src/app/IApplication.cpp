@@ -549,6 +549,16 @@ void IApplication::ChooseDataPath() {
         Log::Info("DataPath[Linux] " + dataPath_);
     }
     if (!dataPath_.IsNullOrEmpty()) Storage::SetDataPath(dataPath_);
+    // Writes killed mid-way leave their temporary files; nothing else removes them.
+    for (int32_t media : {Storage::kFiles, Storage::kRecords}) {
+        try {
+            if (int32_t n = Storage::RemoveStaleTemporaries(media); n > 0)
+                Log::Info("Removed " + String(std::to_string(n).c_str()) + " unfinished writes of medium " +
+                          String(std::to_string(media).c_str()));
+        } catch (...) {
+            Log::Info("Stale temporaries", std::current_exception());
+        }
+    }
 }
 
 void IApplication::TieClock(host::Engine* engine) {

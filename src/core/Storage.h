@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/ByteArray.h"
@@ -85,12 +87,21 @@ public:
     /// insertion order on medium 2; null on medium 3.
     std::optional<std::vector<String>> GetFiles();
 
+    /// Removes what writes killed mid-way left on medium 1 or 4: files below the folder named
+    /// kTempPrefix + name + "-" + six letters or digits. The number removed; 0 for other media
+    /// or no folder. Run once at start-up, before anything writes.
+    static int32_t RemoveStaleTemporaries(int32_t media);
+
     /// Empties the memory store (tests, new runs).
     static void ClearHeap();
     /// Called after each chunk of a folder-medium write has reached the temporary file, with the
     /// bytes written so far and the total; a test uses it to stop a writer mid-write.
     using WriteProbe = std::function<void(size_t written, size_t total)>;
     static void SetWriteProbeForTest(WriteProbe probe);
+    /// Flushes a folder's entries to disk (a rename into it, a folder made in it); the default
+    /// opens and syncs it. A test replaces it to see the flushes or to make one fail.
+    using FolderFlush = std::function<std::error_code(const std::string& folder)>;
+    static void SetFolderFlushForTest(FolderFlush flush);
 
 private:
     Storage(int32_t media, bool security, String folder);

@@ -47,6 +47,7 @@ protected:
         Storage::ClearHeap();
         Storage::SetDataPath(nullptr);
         Storage::SetWriteProbeForTest(nullptr);
+        Storage::SetFolderFlushForTest(nullptr);
         AssetReader::Reset();
         LanguageHooks::Reset();
         DisplayMetrics::Reset();
