@@ -126,6 +126,8 @@ std::optional<std::map<std::string, Preferences::Value>> Preferences::Decode(std
 }
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+    if (int n = RemoveStaleTemporaries(file_); n > 0)
+        WriteLog("host: removed " + std::to_string(n) + " unfinished writes of " + file_.string());
     std::string text;
     if (!ReadWholeFile(file_, text, kMaxFile)) return;
     std::string why;
@@ -201,8 +203,7 @@ void Preferences::DeleteAll() {
 void Preferences::Flush() {
     std::lock_guard lock(mutex_);
     if (!dirty_) return;
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
+    if (file_.has_parent_path()) MakeFolders(file_.parent_path());
     WriteFileAtomically(file_, Encode(entries_));
     dirty_ = false;
 }
