@@ -322,7 +322,11 @@ bool ResourceManager::LoadImageEntry(JarInflater& jar, int32_t slot) {
         } else if (o.StartsWith(u"q+")) {
             queue = JInteger::ParseInt(o.Substring(2));
         } else if (o.StartsWith(u"q-")) {
-            queue = -JInteger::ParseInt(o.Substring(2));
+            // "q--2147483648" would negate the lowest int.
+            const int64_t negated = -int64_t{JInteger::ParseInt(o.Substring(2))};
+            if (negated > INT32_MAX)
+                throw FormatException("resource list: render-queue offset " + parts[i] + " is out of range");
+            queue = static_cast<int32_t>(negated);
         } else if (o.StartsWith(u"@")) {
             atlas = o.Length() == 1 ? 0 : JInteger::ParseInt(o.Substring(1));
         } else if (o.Contains(u"x")) {
