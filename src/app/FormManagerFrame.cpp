@@ -330,8 +330,8 @@ void FormManagerBase::OnDraw() {
         sm->ClearTouchComponent();
         sm->AdjustSurfaceLayout();
     }
-    {
-        ui::Graphics* g = canvas->BeginPaint();
+    // Null while the screen object is handed out: nothing is drawn, and that paint stays open.
+    if (ui::Graphics* g = canvas->BeginPaint()) {
         struct Close {
             Canvas* canvas;
             ~Close() { canvas->EndPaint(); }
