@@ -140,6 +140,16 @@ TEST(Preferences, ADamagedFileIsKeptAsideAndNotOverwritten) {
         EXPECT_EQ(TempFolder::Read(dir / "preferences.bad"), c.text);
         EXPECT_FALSE(std::filesystem::exists(file));
     }
+    // A second and a third damaged file are kept beside the first, which stays as it was.
+    TempFolder dir;
+    auto file = dir / "preferences";
+    for (const char* text : {"first", "second", "third"}) {
+        TempFolder::Write(file, text);
+        host::Preferences p(file);
+    }
+    EXPECT_EQ(TempFolder::Read(dir / "preferences.bad"), "first");
+    EXPECT_EQ(TempFolder::Read(dir / "preferences.bad.2"), "second");
+    EXPECT_EQ(TempFolder::Read(dir / "preferences.bad.3"), "third");
 }
 
 TEST(Preferences, AFailedFlushKeepsTheChangesPending) {
