@@ -300,6 +300,7 @@ void IApplication::Terminate() {
 }
 
 void IApplication::Error(const std::exception_ptr& e) {
+    failed_ = true;
     String text = DescribeException(e);
     Log::Error("IApplication.Error", e);
     try {

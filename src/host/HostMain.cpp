@@ -179,7 +179,7 @@ int RunHostOrThrow(const HostOptions& o, ApplicationComponent& app) {
         if (o.frames > 0 && engine.FrameCount() >= o.frames) break;
     }
     engine.Shutdown();
-    return 0;
+    return app.ExitStatus();
 }
 
 }  // namespace
@@ -189,6 +189,9 @@ int RunHost(const HostOptions& o, ApplicationComponent& app) {
         return RunHostOrThrow(o, app);
     } catch (const HostError& e) {
         WriteLog(std::string("arcade: ") + e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        WriteLog(std::string("arcade: stopped by an error: ") + e.what());
         return 1;
     }
 }

@@ -170,5 +170,21 @@ TEST(HeadlessRun, IsRepeatableAndDeliversScriptedInputInItsFrames) {
     EXPECT_EQ(last.At(20, 50), (host::Color32{180, 40, 80, 255}));
 }
 
+TEST(HeadlessRun, TheExitStatusIsTheApplications) {
+    struct Ending : host::ApplicationComponent {
+        int status = 0;
+        void Update() override { AttachedEngine()->Quit(); }
+        int ExitStatus() const override { return status; }
+    };
+    TempFolder dir;
+    host::HostOptions o;
+    o.headless = true;
+    o.dataDir = (dir / "data").string();
+    Ending ending;
+    EXPECT_EQ(host::RunHost(o, ending), 0);
+    ending.status = 3;
+    EXPECT_EQ(host::RunHost(o, ending), 3);
+}
+
 }  // namespace
 }  // namespace hosttest
