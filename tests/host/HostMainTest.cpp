@@ -186,5 +186,23 @@ TEST(HeadlessRun, TheExitStatusIsTheApplications) {
     EXPECT_EQ(host::RunHost(o, ending), 3);
 }
 
+TEST(HeadlessRun, AScreenshotFolderThatCannotBeMadeStopsTheRunBeforeItsFirstFrame) {
+    struct Counting : host::ApplicationComponent {
+        int frames = 0;
+        void Update() override { ++frames; }
+    };
+    TempFolder dir;
+    TempFolder::Write(dir / "file", "not a folder");
+    host::HostOptions o;
+    o.headless = true;
+    o.frames = 30;
+    o.screenshotEvery = 20;
+    o.screenshotDir = (dir / "file" / "shots").string();
+    o.dataDir = (dir / "data").string();
+    Counting app;
+    EXPECT_EQ(host::RunHost(o, app), 1);
+    EXPECT_EQ(app.frames, 0);
+}
+
 }  // namespace
 }  // namespace hosttest
