@@ -15,6 +15,7 @@
 #include "core/Log.h"
 #include "draw/Graphics.h"
 #include "draw/Matrix.h"
+#include "host/Engine.h"
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
 #include "resources/SoundPlayer.h"
@@ -103,7 +104,9 @@ bool FormManagerBase::UpdatePassBody() {
     if (app != nullptr && !app->Visibe()) {
         Deactivate();
         if (SoundPlayer* sound = SoundPlayer::Peek()) sound->Suspend();
-        IApplication::Sleep(100);
+        // On the virtual clock frames are not paced by real time: waiting would only slow the run.
+        host::Engine* engine = host::Engine::Current();
+        if (engine == nullptr || !engine->IsVirtualClock()) IApplication::Sleep(100);
         ServeSynchronize();
         return true;
     }

@@ -346,6 +346,13 @@ TEST_F(FrameTest, AnInvisibleApplicationOnlyWaits) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(log.Take(), Lines{});
     EXPECT_EQ(fm.updatedCalls, 0);
+
+    // On the virtual clock the frame does not wait in real time.
+    host::Engine engine{host::EngineSettings{}};
+    start = std::chrono::steady_clock::now();
+    fm.Execute();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_EQ(fm.updatedCalls, 0);
 }
 
 // ---- The loading screen on the headless host ------------------------------------------------
