@@ -136,6 +136,11 @@ public:
     /// ".ogg", or ".spf" on platform 1; unchanged on platform 0).
     static String ConvertExtension(const String& name);
 
+    /// An Android application: APPLI_TYPE 2, or the engine's editor (ENGINE_EDITOR).
+    static bool IsAndroidAppli() { return APPLI_TYPE == 2 || ENGINE_EDITOR; }
+    /// An iOS application: APPLI_TYPE 3.
+    static bool IsiOSAppli() { return APPLI_TYPE == 3; }
+
     /// Adds one paint to `checkCount_`, wrapping to 0 at 2,147,483,647.
     static void AdvanceCheckCount();
 
