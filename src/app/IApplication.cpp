@@ -55,6 +55,7 @@ IApplication::IApplication() {
 
 IApplication::~IApplication() {
     JoinAsyncConnectWorker();
+    if (errorDialogInstalled_) Language::SetErrorDialog({});
     if (clockTied_) Clock::UseReal();
     if (g_currentApp.load() == this) SetCurrentApp(nullptr);
 }
@@ -631,6 +632,13 @@ void IApplication::Awake() {
         if (engine != nullptr) defaultOrientation_ = engine->Orientation();
         LoadFrameworkPack();
         OnCreate();
+        // The language list's start-up error is shown in the system dialog.
+        Language::SetErrorDialog([](const String& title, const String& text) {
+            ui::Dialog dialog(2, title);
+            dialog.SetText(text);
+            dialog.Show();
+        });
+        errorDialogInstalled_ = true;
         Language::Init();
     } catch (...) {
         Error(std::current_exception());

@@ -301,6 +301,7 @@ private:
     bool terminateDone_ = false;
     bool clockTied_ = false;
     bool failed_ = false;  // the error path ran: the process ends with a non-zero status
+    bool errorDialogInstalled_ = false;  // the language list's error dialog is this application's
     std::mutex terminateLock_;
 };
 
