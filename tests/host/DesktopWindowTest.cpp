@@ -72,6 +72,8 @@ TEST(DesktopWindow, OpenFailsCleanlyWithoutADisplay) {
 }
 
 TEST(DesktopWindow, ADisplayNoServerAnswersOnIsNoDisplay) {
+    // SDL keeps allocations of its X libraries: run with the window test's leak suppressions.
+    if (!OnTestDisplay()) GTEST_SKIP() << "runs in the window test";
     // Saved and put back: the variables are the process's.
     struct Saved {
         const char* name;
