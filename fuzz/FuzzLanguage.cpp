@@ -10,12 +10,12 @@
 
 #include "FuzzTarget.h"
 #include "core/AssetReader.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "host/HostLog.h"
 #include "localisation/Language.h"
 #include "localisation/LanguageConfig.h"
 #include "localisation/LanguagePack.h"
-#include "services/Config.h"
 
 using tfw::ByteArray;
 using tfw::String;

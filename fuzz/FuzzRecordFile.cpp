@@ -9,13 +9,13 @@
 
 #include "FuzzTarget.h"
 #include "core/CRC64.h"
+#include "core/Config.h"
 #include "core/Encrypter.h"
 #include "core/Exception.h"
 #include "core/IllegalFileException.h"
 #include "core/JarInflater.h"
 #include "core/JarWriter.h"
 #include "core/RecordStore.h"
-#include "services/Config.h"
 
 using tfw::ByteArray;
 

@@ -10,6 +10,7 @@
 #include "FuzzTarget.h"
 #include "SebWriter.h"
 #include "core/AssetReader.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JarWriter.h"
 #include "host/Engine.h"
@@ -18,7 +19,6 @@
 #include "host/RenderTarget.h"
 #include "resources/ImageAtlasManager.h"
 #include "resources/ResourceManager.h"
-#include "services/Config.h"
 
 using tfw::ByteArray;
 using tfw::ResourceManager;

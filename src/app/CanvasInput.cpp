@@ -7,12 +7,12 @@
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
 #include "app/SurfaceManagerBase.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/JSystem.h"
 #include "core/StringEx.h"
 #include "host/Engine.h"
 #include "host/KeyCode.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
 
 namespace tfw {

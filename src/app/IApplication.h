@@ -25,11 +25,11 @@
 #include <type_traits>
 
 #include "app/Handler.h"
+#include "core/Config.h"
 #include "core/String.h"
 #include "core/UiThreadDispatcher.h"
 #include "host/ApplicationComponent.h"
 #include "host/Engine.h"
-#include "services/Config.h"
 
 namespace tfw {
 

@@ -12,11 +12,11 @@
 #include <system_error>
 
 #include "core/AssetReader.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/NotPermitException.h"
 #include "host/DataFolders.h"
 #include "host/HostError.h"
-#include "services/Config.h"
 
 namespace tfw {
 

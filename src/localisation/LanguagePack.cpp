@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JInteger.h"
 #include "core/Log.h"
@@ -17,7 +18,6 @@
 #include "localisation/LanguageState.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageText.h"
-#include "services/Config.h"
 
 namespace tfw {
 

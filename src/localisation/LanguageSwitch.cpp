@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/Dialog.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JarInflater.h"
 #include "core/Log.h"
@@ -15,7 +16,6 @@
 #include "localisation/LanguageState.h"
 #include "localisation/LanguageText.h"
 #include "services/AnalyticsTracker.h"
-#include "services/Config.h"
 
 namespace tfw {
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "core/ArrayUtil.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JInteger.h"
 #include "core/Log.h"
 #include "core/UiThreadDispatcher.h"
 #include "host/Texture.h"
 #include "resources/ImageAtlasManager.h"
-#include "services/Config.h"
 
 namespace tfw {
 

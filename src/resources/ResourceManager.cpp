@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JInteger.h"
 #include "core/JSystem.h"
@@ -18,7 +19,6 @@
 #include "localisation/Language.h"
 #include "resources/ImageAtlasManager.h"
 #include "resources/SoundOGG.h"
-#include "services/Config.h"
 
 // Image options, compared lower-cased, the first match deciding for each option:
 //   bin  keep the bytes, decode on first use      res   bind to the packaged file (not with bin)

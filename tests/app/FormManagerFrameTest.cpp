@@ -14,6 +14,8 @@
 #include "app/IApplication.h"
 #include "app/SurfaceManagerBase.h"
 #include "core/AssetReader.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/Exception.h"
 #include "core/JThread.h"
 #include "core/Storage.h"
@@ -21,8 +23,6 @@
 #include "host/Engine.h"
 #include "host/HostLog.h"
 #include "localisation/Language.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
 

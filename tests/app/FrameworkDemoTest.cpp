@@ -8,11 +8,11 @@
 #include <deque>
 
 #include "app/Canvas.h"
+#include "core/DisplayMetrics.h"
 #include "core/Storage.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
 #include "host/KeyCode.h"
-#include "services/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
 
 namespace {

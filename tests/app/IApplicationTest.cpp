@@ -10,12 +10,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JavaPlugin.h"
 #include "host/HostLog.h"
 #include "resources/Image.h"
 #include "resources/ImageAtlas.h"
-#include "services/Config.h"
 
 using tfw::IApplication;
 
@@ -190,11 +190,11 @@ TEST_F(IApplicationTest, CurrentAppServesTheDeviceBridge) {
 #include "TestForms.h"
 #include "app/Canvas.h"
 #include "core/AssetReader.h"
+#include "core/DisplayMetrics.h"
 #include "core/JarWriter.h"
 #include "core/Storage.h"
 #include "host/Engine.h"
 #include "localisation/Language.h"
-#include "services/DisplayMetrics.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
 

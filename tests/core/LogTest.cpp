@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/TovraException.h"
 #include "host/HostLog.h"
-#include "services/Config.h"
 
 using tfw::Log;
 using tfw::String;

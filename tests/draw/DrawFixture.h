@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/Log.h"
 #include "draw/Graphics.h"
 #include "draw/MaterialManager.h"
 #include "draw/MeshManager.h"
 #include "draw/ShaderManager.h"
 #include "host/Engine.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 
 namespace drawtest {
 

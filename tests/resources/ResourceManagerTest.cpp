@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ResourceFixture.h"
+#include "core/DisplayMetrics.h"
 #include "core/Exception.h"
 #include "core/JarInflater.h"
 #include "core/RecordStore.h"
@@ -12,7 +13,6 @@
 #include "draw/Material.h"
 #include "draw/MeshManager.h"
 #include "resources/SoundOGG.h"
-#include "services/DisplayMetrics.h"
 
 namespace tfw {
 namespace {

@@ -8,12 +8,12 @@
 
 #include "core/AssetReader.h"
 #include "core/CRC64.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/Encrypter.h"
 #include "core/JarInflater.h"
 #include "core/JarWriter.h"
 #include "core/UiThreadDispatcher.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 
 namespace packer {
 namespace {
