@@ -80,6 +80,7 @@ void IApplication::InstallDrawHooks(bool install) {
         DrawHooks::IsMainWindowOnTop = nullptr;
         DrawHooks::IsFormChanging = nullptr;
         DrawHooks::IsApplicationRendering = nullptr;
+        DrawHooks::FrameworkResources = nullptr;
         ImageAtlas::SetTerminationQuery(nullptr);
         return;
     }
@@ -97,6 +98,10 @@ void IApplication::InstallDrawHooks(bool install) {
     DrawHooks::IsApplicationRendering = [] {
         IApplication* app = GetCurrentApp();
         return app != nullptr && app->IsRendering();
+    };
+    DrawHooks::FrameworkResources = []() -> ResourceManager* {
+        IApplication* app = GetCurrentApp();
+        return app != nullptr ? app->GetResource() : nullptr;
     };
     Font::SetScaleRatioQuery([] {
         IApplication* app = GetCurrentApp();

@@ -1,6 +1,7 @@
-# The framework's base: core includes only itself and the host, and no framework folder reaches
-# the configuration or the display metrics through the services folder (their home is core; the
-# services headers only forward, for the later layers). SRC is the src/ folder.
+# The framework's base: core includes only itself and the host, no framework folder reaches the
+# configuration or the display metrics through the services folder (their home is core; the
+# services headers only forward, for the later layers), and the drawing engine reaches the
+# application frame only through its hooks. SRC is the src/ folder.
 set(bad "")
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/core/*.h ${SRC}/core/*.cpp)
 foreach(file IN LISTS files)
@@ -22,6 +23,18 @@ foreach(folder draw resources app localisation services)
     foreach(line IN LISTS lines)
       list(APPEND bad "${file}: ${line}")
     endforeach()
+  endforeach()
+endforeach()
+# The drawing engine asks the application frame through its hooks (DrawHooks.h); the offscreen
+# layers' paint passes on the canvas are the one use left.
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/draw/*.h ${SRC}/draw/*.cpp)
+foreach(file IN LISTS files)
+  if(file STREQUAL "draw/Offscreen.cpp")
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${file} lines REGEX "^#include \"app/")
+  foreach(line IN LISTS lines)
+    list(APPEND bad "${file}: ${line}")
   endforeach()
 endforeach()
 if(bad)
