@@ -228,10 +228,9 @@ bool Engine::RunFrame() {
     // A window's panel would stop the frames, so a script's answer further on would never come:
     // the panel then waits for it, frame by frame.
     auto any = [this](auto ask) { return std::any_of(frontEnds_.begin(), frontEnds_.end(), ask); };
-    const bool awaitScript = input_.PendingDialogAnswers() == 0 &&
-                             any([](const IFrontEnd* f) { return f->ShowsPanels(); }) &&
-                             any([](const IFrontEnd* f) { return f->AnswerComing(); });
-    if (pendingPanel_ && !awaitScript) {
+    if (pendingPanel_ && (input_.PendingDialogAnswers() > 0 ||
+                          !any([](const IFrontEnd* f) { return f->ShowsPanels(); }) ||
+                          !any([](const IFrontEnd* f) { return f->AnswerComing(); }))) {
         TextPanelRequest request = std::move(*pendingPanel_);
         pendingPanel_.reset();
         panelAnswer_ = AnswerTextPanel(request);
