@@ -458,11 +458,13 @@ int32_t Storage::RemoveStaleTemporaries(int32_t media) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return 0;
     std::vector<fs::path> stale;
+    const auto before = fs::file_time_type::clock::now() - kStaleAfter;
     fs::recursive_directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) && IsTemporaryName(it->path().filename().string()))
-            stale.push_back(it->path());
+        std::error_code typeError, timeError;
+        if (!it->is_regular_file(typeError) || !IsTemporaryName(it->path().filename().string())) continue;
+        const auto written = it->last_write_time(timeError);
+        if (!timeError && written < before) stale.push_back(it->path());
     }
     if (ec) Fail("cannot list", folder, ec);
     int32_t removed = 0;

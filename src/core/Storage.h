@@ -11,6 +11,7 @@
 // A refused access becomes NotPermitException; any other failure of the file system is an
 // IOException with the system's message.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,8 @@ public:
     /// Names of the temporary files of an unfinished write start with this; never a digit, so
     /// record counting passes over them.
     static constexpr const char* kTempPrefix = ".tmp-";
+    /// Age from which a temporary file counts as left by a killed write.
+    static constexpr std::chrono::minutes kStaleAfter{10};
 
     /// Stores access, share and root ("/" added when the root lacks one); read by no operation.
     static void Setup(int32_t access, int32_t share, const String& root);
@@ -88,8 +91,9 @@ public:
     std::optional<std::vector<String>> GetFiles();
 
     /// Removes what writes killed mid-way left on medium 1 or 4: files below the folder named
-    /// kTempPrefix + name + "-" + six letters or digits. The number removed; 0 for other media
-    /// or no folder. Run once at start-up, before anything writes.
+    /// kTempPrefix + name + "-" + six letters or digits, last written more than kStaleAfter ago
+    /// (a younger one may be another program's write in progress). The number removed; 0 for
+    /// other media or no folder. Run once at start-up, before anything writes.
     static int32_t RemoveStaleTemporaries(int32_t media);
 
     /// Empties the memory store (tests, new runs).

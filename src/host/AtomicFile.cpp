@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -96,13 +97,15 @@ int RemoveStaleTemporaries(const std::filesystem::path& path) {
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     const std::string prefix = path.filename().string() + ".tmp-";
+    const auto before = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10);
     std::error_code ec;
     std::vector<std::filesystem::path> stale;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        std::error_code typeError;
+        std::error_code typeError, timeError;
         if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && it->is_regular_file(typeError) &&
-            std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }) &&
+            it->last_write_time(timeError) < before && !timeError)
             stale.push_back(it->path());
     }
     int removed = 0;

@@ -15,8 +15,9 @@ namespace host {
 /// crash).
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
-/// Removes the temporary files that writes of `path` killed mid-way left beside it. The number
-/// removed; run before the first write of the file.
+/// Removes the temporary files that writes of `path` killed mid-way left beside it: those last
+/// written more than ten minutes ago (a younger one may be another program's write in progress).
+/// The number removed; run before the first write of the file.
 int RemoveStaleTemporaries(const std::filesystem::path& path);
 
 /// Makes `folder` and its missing parents, each flushed into its parent. Throws HostError.

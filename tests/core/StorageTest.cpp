@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "StorageFixture.h"
 #include "core/Exception.h"
 #include "core/NotPermitException.h"
@@ -117,10 +119,18 @@ TEST_F(StorageTest, StartUpRemovesTheTemporariesOfKilledWrites) {
     const fs::path stale[] = {RecordFolder() / ".tmp-rec0001-Ab12Cd", FilesFolder() / "sub" / ".tmp-save-x9Y8z7"};
     const fs::path kept[] = {RecordFolder() / "rec0001", FilesFolder() / ".tmp-note", FilesFolder() / "a.tmp-123456",
                              FilesFolder() / ".tmp-save-12345", FilesFolder() / ".tmp-save-12345!"};
-    for (const fs::path& p : stale)
+    // Left an hour ago; a temporary of a minute ago may be another program's write in progress.
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& p : stale) {
         Put(p, "half");
-    for (const fs::path& p : kept)
+        fs::last_write_time(p, hourAgo);
+    }
+    for (const fs::path& p : kept) {
         Put(p, "mine");
+        fs::last_write_time(p, hourAgo);
+    }
+    const fs::path writing = RecordFolder() / ".tmp-rec0002-Zz9Yy8";
+    Put(writing, "in progress");
     EXPECT_EQ(Storage::RemoveStaleTemporaries(Storage::kRecords), 1);
     EXPECT_EQ(Storage::RemoveStaleTemporaries(Storage::kFiles), 1);
     EXPECT_EQ(Storage::RemoveStaleTemporaries(Storage::kHeap), 0);
@@ -128,6 +138,7 @@ TEST_F(StorageTest, StartUpRemovesTheTemporariesOfKilledWrites) {
         EXPECT_FALSE(fs::exists(p)) << p;
     for (const fs::path& p : kept)
         EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::exists(writing));
 }
 
 TEST_F(StorageTest, NewFoldersAndRenamesAreFlushedAndAFailedFlushIsReported) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 #include "TempFolder.h"
@@ -69,6 +70,12 @@ TEST(Preferences, TheTemporariesOfKilledWritesAreRemovedAndTheOldFileStays) {
     TempFolder::Write(dir / "preferences.tmp-xY34zW", "arcade-preferences 1\ni coins 98");
     TempFolder::Write(dir / "preferences.tmp-notes", "mine");
     TempFolder::Write(dir / "other.tmp-Ab12Cd", "mine");
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"preferences.tmp-Ab12Cd", "preferences.tmp-xY34zW", "preferences.tmp-notes",
+                             "other.tmp-Ab12Cd"})
+        std::filesystem::last_write_time(dir / name, hourAgo);
+    // A fresh one may be another program's write in progress.
+    TempFolder::Write(dir / "preferences.tmp-Fresh1", "arcade-preferences 1\n");
     std::vector<std::string> lines;
     host::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
     host::Preferences after(file);
@@ -82,7 +89,8 @@ TEST(Preferences, TheTemporariesOfKilledWritesAreRemovedAndTheOldFileStays) {
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
         left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"other.tmp-Ab12Cd", "preferences", "preferences.tmp-notes"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"other.tmp-Ab12Cd", "preferences", "preferences.tmp-Fresh1",
+                                              "preferences.tmp-notes"}));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("removed 2 unfinished writes"), std::string::npos) << lines[0];
 }
