@@ -93,26 +93,48 @@ void MakeFolders(const std::filesystem::path& folder) {
         FlushFolder(p.parent_path(), p.string());
 }
 
-int RemoveStaleTemporaries(const std::filesystem::path& path) {
-    std::filesystem::path dir = path.parent_path();
-    if (dir.empty()) dir = ".";
-    const std::string prefix = path.filename().string() + ".tmp-";
+namespace {
+
+// Removes the files of `dir` whose names `matches` accepts and that were last written more than
+// ten minutes ago: a younger one may be another program's write in progress.
+template <class Matches>
+int RemoveOldFiles(const std::filesystem::path& dir, Matches matches) {
     const auto before = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10);
     std::error_code ec;
     std::vector<std::filesystem::path> stale;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
         std::error_code typeError, timeError;
-        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && it->is_regular_file(typeError) &&
-            std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }) &&
-            it->last_write_time(timeError) < before && !timeError)
-            stale.push_back(it->path());
+        if (!matches(it->path().filename().string()) || !it->is_regular_file(typeError)) continue;
+        if (it->last_write_time(timeError) < before && !timeError) stale.push_back(it->path());
     }
     int removed = 0;
     for (const auto& p : stale) {
         if (std::filesystem::remove(p, ec)) ++removed;
     }
     return removed;
+}
+
+// "<name>.tmp-" and mkostemp's six letters or digits.
+bool EndsAsTemporary(const std::string& name, size_t nameLength) {
+    return name.size() == nameLength + 11 && name.compare(nameLength, 5, ".tmp-") == 0 &&
+           std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+int RemoveStaleTemporaries(const std::filesystem::path& path) {
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string file = path.filename().string();
+    return RemoveOldFiles(dir, [&](const std::string& name) {
+        return name.starts_with(file) && EndsAsTemporary(name, file.size());
+    });
+}
+
+int RemoveStaleTemporariesIn(const std::filesystem::path& folder) {
+    return RemoveOldFiles(folder, [](const std::string& name) {
+        return name.size() > 11 && EndsAsTemporary(name, name.size() - 11);
+    });
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

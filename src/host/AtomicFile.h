@@ -19,6 +19,9 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 /// written more than ten minutes ago (a younger one may be another program's write in progress).
 /// The number removed; run before the first write of the file.
 int RemoveStaleTemporaries(const std::filesystem::path& path);
+/// The same for every file of `folder` ("<any name>.tmp-XXXXXX"): for a folder that only this
+/// program writes, such as the screenshots.
+int RemoveStaleTemporariesIn(const std::filesystem::path& folder);
 
 /// Makes `folder` and its missing parents, each flushed into its parent. Throws HostError.
 void MakeFolders(const std::filesystem::path& folder);

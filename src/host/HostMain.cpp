@@ -176,6 +176,8 @@ int RunHostOrThrow(const HostOptions& o, ApplicationComponent& app) {
         MakeFolders(dir);
         if (::access(dir.c_str(), W_OK) != 0)
             throw HostError("cannot write to the screenshot folder " + dir.string() + ": " + std::strerror(errno));
+        if (int n = RemoveStaleTemporariesIn(dir); n > 0)
+            WriteLog("arcade: removed " + std::to_string(n) + " unfinished pictures from " + dir.string());
         shots = std::make_unique<ScreenshotRecorder>(dir, o.screenshotEvery, o.screenshotAtExit);
     }
     if (script) engine.AddFrontEnd(&*script);

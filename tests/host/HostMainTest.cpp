@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "TempFolder.h"
 #include "TestApp.h"
 #include "host/DataFolders.h"
@@ -202,6 +205,30 @@ TEST(HeadlessRun, AScreenshotFolderThatCannotBeMadeStopsTheRunBeforeItsFirstFram
     Counting app;
     EXPECT_EQ(host::RunHost(o, app), 1);
     EXPECT_EQ(app.frames, 0);
+}
+
+TEST(HeadlessRun, TheStartRemovesPicturesThatKilledWritesLeftInTheScreenshotFolder) {
+    TempFolder dir;
+    const auto shots = dir / "shots";
+    std::filesystem::create_directories(shots);
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"frame-000020.png.tmp-Ab12Cd", "mine.png"}) {
+        TempFolder::Write(shots / name, "half");
+        std::filesystem::last_write_time(shots / name, hourAgo);
+    }
+    TempFolder::Write(shots / "exit.png.tmp-Fresh1", "being written");
+    host::HostOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.screenshotAtExit = true;
+    o.screenshotDir = shots.string();
+    o.dataDir = (dir / "data").string();
+    host::ApplicationComponent idle;
+    EXPECT_EQ(host::RunHost(o, idle), 0);
+    EXPECT_FALSE(std::filesystem::exists(shots / "frame-000020.png.tmp-Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(shots / "mine.png"));
+    EXPECT_TRUE(std::filesystem::exists(shots / "exit.png.tmp-Fresh1"));
+    EXPECT_TRUE(std::filesystem::exists(shots / "exit-000001.png"));
 }
 
 }  // namespace
