@@ -14,8 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/InputStream.h"
+#include "core/OutputStream.h"
 #include "core/Vector.h"
+#include "gamedata/StoreLinks.h"
+#include "gamedata/TableFile.h"
+#include "shell/AppData.h"
 #include "store/StoreWorld.h"
+#include "store/UserDataPeople.h"
 #include "store/UserDataTables.h"
 
 namespace tfw {
@@ -33,7 +39,7 @@ class Human;
 class ItemData;
 class TournamentManager;
 
-class UserData : public UserDataTables {
+class UserData : public UserDataTables, public StoreBook, public StoreLinks {
   public:
     /// The single instance, made (and initialised) on the first call.
     static UserData* GetInstance();
@@ -42,6 +48,7 @@ class UserData : public UserDataTables {
 
     /// A store in its creation state.
     UserData();
+    ~UserData() override;
     UserData(const UserData&) = delete;
     UserData& operator=(const UserData&) = delete;
 
@@ -59,14 +66,80 @@ class UserData : public UserDataTables {
     /// Told the name of each step of `Update` just before it runs (tests, debug overlay).
     void SetPassTrace(std::function<void(std::string_view)> trace);
 
+    /// The people's side of the store (arrivals, clerks, the map); a neutral one when none is set.
+    void SetPeople(UserDataPeople* people);
+    UserDataPeople& People();
+
     // Steps of the pass that belong to the store's other features.
     void UpdateMonthWindow(int32_t monthCnt);
+    /// Gathers the month's figures and upkeep as the month window opens.
+    void SetMWData();
+    /// The select key was pressed in this pass (the game screen tells; the simulation never).
+    void SetMonthWindowSkip(bool pressed) { monthWindowSkip_ = pressed; }
     void Update_monthPlan();
     void Update_autoDoor();
     void Proc_chLocationTestFinish();
     void Update_appear();
     void Update_benchTask();
     void Update_btmBarMsg();
+
+    // --- Records, popularity and points (UserDataRecords.cpp) --------------------------
+
+    void RecordAddMoney(int32_t recordId, int32_t value);
+    void RecordSubMoney(int32_t recordId, int32_t value);
+    /// The money book AppData uses: month given by the game save at booking time.
+    void RecordAddMoney(int32_t month, int32_t recordId, int64_t add) override;
+    void RecordSubMoney(int32_t month, int32_t recordId, int64_t sub) override;
+    int32_t ExtendNum() const override { return extendNum_; }
+    void RecordReset();
+    int32_t GetStorePopular();
+    void AddPopularActBonus(int32_t add);
+    void AddHeart(int32_t add);
+    void SubHeart(int32_t sub);
+    void AddDevelPoint(int32_t add);
+    void AddActivityMeter(int32_t activityId, int32_t add);
+    void OnEventFlg(int32_t id) { eventActFlg_ |= id; }
+    void OffEventFlg(int32_t id) { eventActFlg_ &= ~id; }
+    bool ChEventFlg(int32_t id) const { return (eventActFlg_ & id) != 0; }
+    /// year x 48 + month x 4 + week of the game save (0 without a game save).
+    int32_t GetGameStartWeekNum() const;
+
+    // --- Save block SAVEB_USERDATA (UserDataSave.cpp) -----------------------------------
+
+    void Serialize(tfw::OutputStream& out) const;
+    /// Reads the whole block aside and only then takes it over: a block that fails (short,
+    /// a negative count, a row outside its table) changes nothing.
+    void Deserialize(tfw::InputStream& in);
+    /// Rebuilds `clerkList_` from the positions read; a position beyond the people fails and
+    /// changes nothing.
+    void DeserializeFinal();
+
+    // --- Creation, setting and new game (UserDataSetting.cpp) ----------------------------
+
+    /// The lookups that depend on the loaded tables, rebuilt from scratch each call.
+    void Setting();
+    /// Prepares the tables and a fresh store for a new game.
+    void NewGame();
+    /// The store's state back to a new store's (lists emptied, fields at their creation values).
+    void ResetStore();
+    void SetInitGameRoomGameData();
+    void SetInitVacanceGameData();
+    void SetInitGameDevelGameData();
+    /// `gameDataList_` again as a view of the owned titles, in their order.
+    void SyncGameDataList();
+    /// What a finished game carries into a new one (UserDataCarryOver.cpp).
+    void ReflectContinueGameData();
+    /// Clears the new marks that a new game must not show.
+    void RefreshNewGameData();
+
+    // --- The links the table rows use (bind with StoreLinks::Bind) ------------------------
+
+    int32_t FrameCount() const override { return frame_; }
+    bool IsEventFlag(int32_t bits) const override { return ChEventFlg(bits); }
+    RowList<GameData>* GameDataList() override { return &titles_; }
+    bool IsGameDataShown(const GameData& title) const override;
+    /// The owned titles (the store's title list owns them; `gameDataList_` views them).
+    RowList<GameData> titles_;
 
     // --- Good-friend notices ------------------------------------------------------------
 
@@ -130,7 +203,10 @@ class UserData : public UserDataTables {
     std::array<int32_t, 12> ary_develAdd_{};
     int32_t uniformFlag_ = 0;
     std::array<int32_t, PRANK_NAME.size()> pRankMonth_{};
-    tfw::Vector<std::array<int32_t, D_MAX>> dList_;
+    /// Statistics records: entries D_YEAR .. D_RANK, then from D_RANK_MONTH the months per
+    /// PRANK_NAME entry.
+    static constexpr int32_t D_ENTRY_LEN = D_RANK_MONTH + static_cast<int32_t>(PRANK_NAME.size());
+    tfw::Vector<std::array<int32_t, D_ENTRY_LEN>> dList_;
     tfw::Vector<std::array<int32_t, LOCATIONTESTPARAM_ARY_MAX>> locationTestParamList_;
     tfw::Vector<ItemData*> creanItemAutoStockList_;
     /// Logic-pass counter, wrapping to 0 after 2,147,483,646.
@@ -180,7 +256,10 @@ class UserData : public UserDataTables {
     static inline int32_t DEBUG_USEOBJ = 0;
 
   private:
+    friend struct UserDataSaveImage;
     void Trace(std::string_view step);
+    UserDataPeople* people_ = nullptr;
+    bool monthWindowSkip_ = false;
     void WalkPeople();
     void UpdatePeople();
 
