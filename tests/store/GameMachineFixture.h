@@ -219,7 +219,7 @@ protected:
     StoreStandIn store;
     MachineWorld world;
     MapTables mapTables;
-    std::vector<AutoDoorEntry> doors;
+    tfw::Vector<AutoDoorEntry> doors;
     MapBuilderStandIn builder;
     std::unique_ptr<Map> map = std::make_unique<Map>();
     std::unique_ptr<ScopedGameTables> tables;
