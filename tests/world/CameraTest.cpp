@@ -5,6 +5,7 @@
 #include "core/ByteArrayOutputStream.h"
 #include "core/StreamUtil.h"
 #include "store/UserData.h"
+#include "draw/Graphics.h"
 #include "world/Camera.h"
 
 namespace game::test {
@@ -285,6 +286,101 @@ TEST(CameraBlockTest, APositionThatNoCellCanHoldIsRefused) {
     Camera::pos.Set(2, 2, 2);
     EXPECT_ANY_THROW(cam.Deserialize(in));
     EXPECT_EQ(Camera::pos, tfw::m3d4::util3d::Vector3D(2, 2, 2));
+    Camera::DestroyInstance();
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+class DriftHost : public TestHost {
+public:
+    Vector3D* TouchCameraSpeed() override { return &speed; }
+    Vector3D* TouchCameraDecimal() override { return &rest; }
+    int32_t GameState() override { return state; }
+    bool EdgeScrollTouch(std::array<int32_t, 2>& p) override {
+        p = touch;
+        return edge;
+    }
+    void DrawCommonImage(tfw::ui::Graphics&, int32_t id, int32_t x, int32_t y) override {
+        drawn.push_back({id, x, y});
+    }
+    bool ChBuild(const std::array<int32_t, 2>&) override { return buildOk; }
+    Vector3D speed, rest;
+    int32_t state = STATE_MAIN;
+    bool edge = false;
+    bool buildOk = true;
+    std::array<int32_t, 2> touch{};
+    std::vector<std::array<int32_t, 3>> drawn;
+};
+
+TEST(CameraDriftTest, AReleasedDragDriftsTheCursorAndSlowsDown) {
+    Camera::DestroyInstance();
+    DriftHost host;
+    Camera& cam = Camera::GetInstance();
+    cam.Bind(nullptr, nullptr, &host);
+    Camera::cursor_pos.Set(0, 0, 0);
+    host.speed.Set(7, 0, 3.5f);
+    // r += s, s /= 1.75 (below 0.5 gives 0), the whole part of r moves the cursor (z upwards).
+    struct Step {
+        float x, y, sx, sz;
+    };
+    const std::vector<Step> steps{{7, -3, 4, 2}, {11, -5, 2.2857143f, 1.1428572f}, {13, -6, 1.3061224f, 0.65306126f}};
+    for (const Step& s : steps) {
+        cam.Update_normal();
+        EXPECT_FLOAT_EQ(Camera::cursor_pos.GetX(), s.x);
+        EXPECT_FLOAT_EQ(Camera::cursor_pos.GetY(), s.y);
+        EXPECT_FLOAT_EQ(host.speed.GetX(), s.sx);
+        EXPECT_FLOAT_EQ(host.speed.GetZ(), s.sz);
+        EXPECT_EQ(cam.cursorCnt_, Camera::CURSOR_MAX) << "the cursor hides while the map drifts";
+    }
+    for (int i = 0; i < 20; ++i) cam.Update_normal();
+    EXPECT_EQ(host.speed, Vector3D(0, 0, 0));
+    EXPECT_EQ(Camera::pos, Camera::cursor_pos);
+    Camera::DestroyInstance();
+}
+
+TEST(CameraDriftTest, EdgeTouchesOfABuildDragScrollTheView) {
+    Camera::DestroyInstance();
+    DriftHost host;
+    Camera& cam = Camera::GetInstance();
+    cam.Bind(nullptr, nullptr, &host);
+    host.state = CameraHost::STATE_BUILD;
+    host.edge = true;
+    host.touch = {10, 100};  // the left edge
+    Camera::pos.Set(0, 0, 0);
+    Camera::cursor_pos.Set(50, 50, 0);
+    cam.Update_normal();
+    EXPECT_EQ(Camera::cursor_pos.GetX(), 47.0f);
+    EXPECT_EQ(Camera::pos.GetX(), -3.0f) << "an edge scroll moves the view by the step, not onto the cursor";
+    Camera::DestroyInstance();
+}
+
+TEST(CameraDriftTest, TheCursorIsDrawnScaledWithTheRefusalMarkInBuildMode) {
+    Camera::DestroyInstance();
+    DriftHost host;
+    Camera& cam = Camera::GetInstance();
+    cam.Bind(nullptr, nullptr, &host);
+    Camera::SetDrawCenter(0, 0, 240, 256);
+    Camera::pos.Set(100, 100, 0);
+    Camera::cursor_pos.Set(110, 90, 0);
+    host.scale = 200;
+    tfw::ui::Graphics g{nullptr, nullptr};  // the host draws; the camera passes it on
+    cam.Draw_cameraPos(g);
+    ASSERT_EQ(host.drawn.size(), 1u);
+    EXPECT_EQ(host.drawn[0], (std::array<int32_t, 3>{CameraHost::RESCOM_IMG_CURSOR, 2 * (120 + 10), 2 * (256 - (128 - 10))}));
+    host.drawn.clear();
+    host.state = CameraHost::STATE_BUILD;
+    host.buildOk = false;
+    cam.Draw_cameraPos(g);
+    ASSERT_EQ(host.drawn.size(), 2u);
+    EXPECT_EQ(host.drawn[0][0], CameraHost::RESCOM_IMG_CURSOR_NO2);
+    host.drawn.clear();
+    cam.cursorCnt_ = Camera::CURSOR_MAX;
+    cam.Draw_cameraPos(g);
+    EXPECT_TRUE(host.drawn.empty());
     Camera::DestroyInstance();
 }
 

@@ -29,6 +29,8 @@ public:
     void SetFlag(int32_t f) override { flag_ = f; }
     const std::vector<Mapchip*>& Mapchips() const override { return cells_; }
     int32_t PlayHow() const override { return playHow_; }
+    int32_t PlayInfo() const override { return playInfo_; }
+    bool IsCreanGameLackPrize() const override { return lackPrize_; }
     int32_t SetHumanSelectRateValue(const Human&, bool) override { return weight_; }
     bool IsLineNoTaken(int32_t no) const override {
         for (int32_t n : lineNos_)
@@ -42,6 +44,8 @@ public:
     int32_t state_ = STATE_NORMAL;
     int32_t flag_ = 0;
     int32_t weight_ = 10;
+    int32_t playInfo_ = PLAYINFO_GAMEMACHINE;
+    bool lackPrize_ = false;
     int32_t removed_ = 0;
     std::vector<int32_t> lineNos_;
     std::vector<Mapchip*> cells_;

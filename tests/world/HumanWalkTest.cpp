@@ -344,3 +344,118 @@ TEST(HumanGroupTest, MembersLeaveInTheSamePassAsTheirLeader) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(HumanWalkTest, OnGroundCellsTheRouteMovesOnOnlyFromTheCentreBlock) {
+    HumanStore s({"....", "...."}, {{3, 1}});
+    Human& g = s.Person(0, 0);
+    g.routeData_ = {{1, 0}, {2, 0}};
+    g.useTenant_ = {2, 0, -1, -1};
+    float xWhenAdvanced = -1;
+    int32_t passes = 0;
+    while (!g.routeData_.empty() && passes < 100) {
+        const int32_t before = g.routeIndex_;
+        g.Control();
+        if (before == 0 && g.routeIndex_ == 1) xWhenAdvanced = g.pos_.GetX();
+        g.Update();
+        ++passes;
+    }
+    EXPECT_GE(xWhenAdvanced, 100 + 33.333332f);
+    EXPECT_LT(xWhenAdvanced, 100 + 66.66667f);
+    EXPECT_TRUE(g.routeData_.empty()) << "arrived as soon as the cell was the target's";
+    EXPECT_EQ(g.address_, (Human::Address{2, 0}));
+    EXPECT_LT(g.pos_.GetX(), 200 + 33.333332f) << "on arrival, whatever the block";
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(HumanChoiceTest, MachinesAreChosenByWeightAmongThoseThatQualify) {
+    // Row 1 holds the machines; the guest stands on the street.
+    struct Case {
+        const char* what;
+        std::vector<int32_t> weights;
+        int32_t uses;
+        std::vector<int32_t> playInfo;
+        std::vector<bool> lack;
+        int32_t want;  // index of the machine chosen, -1 home (an entrance), -2 none
+    };
+    const std::vector<Case> cases{
+        {"only one weighs", {0, 10, 0}, 1, {1, 1, 1}, {false, false, false}, 1},
+        {"nothing weighs: no target", {0, 0, 0}, 1, {1, 1, 1}, {false, false, false}, -2},
+        {"a first visit skips other kinds", {10, 10, 10}, 0, {0, 1, 0}, {false, false, false}, 1},
+        {"a crane without prizes is skipped", {10, 10, 10}, 1, {1, 1, 1}, {true, false, true}, 1},
+        {"nothing qualifies: home", {10, 10, 10}, 0, {0, 0, 0}, {false, false, false}, -1},
+    };
+    for (const Case& c : cases) {
+        HumanStore s({"sssss", "fffff"}, {{0, 0}});
+        std::vector<HumanMachineStandIn*> ms;
+        for (size_t i = 0; i < 3; ++i) {
+            HumanMachineStandIn& m = s.Machine(static_cast<int32_t>(i) + 1, 1);
+            m.weight_ = c.weights[i];
+            m.playInfo_ = c.playInfo[i];
+            m.lackPrize_ = c.lack[i];
+            ms.push_back(&m);
+        }
+        Human& g = s.Person(2, 0);
+        g.cntUseTenant_ = c.uses;
+        Mapchip* got = g.DecideNextPoint2(Human::GOMODE_FREE);
+        if (c.want >= 0) {
+            ASSERT_NE(got, nullptr) << c.what;
+            EXPECT_EQ(got->gameMachine_, ms[static_cast<size_t>(c.want)]) << c.what;
+        } else if (c.want == -1) {
+            ASSERT_NE(got, nullptr) << c.what;
+            EXPECT_EQ(got->address_, (std::array<int32_t, 2>{0, 0})) << c.what;
+            EXPECT_NE(g.flag_ & Human::FLG_RETURN, 0) << c.what;
+        } else {
+            EXPECT_EQ(got, nullptr) << c.what;
+        }
+    }
+}
+
+TEST(HumanChoiceTest, AGuestWithoutMedalsGoesToAnExchangeFirst) {
+    HumanStore s({"sssss", "fffff"}, {{0, 0}});
+    HumanMachineStandIn& medal = s.Machine(1, 1, HumanMachine::PLAYHOW_MEDAL);
+    HumanMachineStandIn& exchange = s.Machine(2, 1, HumanMachine::PLAYHOW_MEDAL_EXCHANGE);
+    exchange.weight_ = 0;
+    Human& g = s.Person(3, 0);
+    g.cntUseTenant_ = 1;
+    for (int i = 0; i < 10; ++i) {
+        Mapchip* got = g.DecideNextPoint2(Human::GOMODE_FREE);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->gameMachine_, &exchange);
+    }
+    // After the exchange, mode 2 goes to a medal game.
+    Mapchip* next = g.DecideNextPoint2(Human::GOMODE_GOMEDAL_AFTER_MEDALEXCANGE);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->gameMachine_, &medal);
+}
+
+TEST(HumanChoiceTest, AClerksWorkFollowsWhetherGameMachinesStand) {
+    for (bool machines : {false, true}) {
+        HumanStore s({"sssss", "fffff"}, {{0, 0}});
+        if (machines) s.Machine(1, 1);
+        else s.Machine(1, 1, HumanMachine::PLAYHOW_BENCH);
+        std::array<int32_t, 3> seen{};
+        for (int i = 0; i < 60; ++i) {
+            Human& c = s.Person(2, 1, Human::CHARATYPE_CLERK);
+            c.DecideClerkWork(Human::CHFROM_WALK);
+            const int32_t work = c.clerkParam_[Human::CLERKPARAM_WORKID];
+            ++seen[static_cast<size_t>(work)];
+            ASSERT_EQ(c.script_.size(), 1u);
+            EXPECT_EQ(c.script_[0][1], work == Human::CLERKWORK_MAINTENANCE ? Human::GOMODE_FREE : Human::GOMODE_MOVEONLY);
+            s.world.RemoveHuman(&c);
+        }
+        EXPECT_GT(seen[0], 0);
+        EXPECT_GT(seen[2], 0);
+        EXPECT_EQ(seen[1] > 0, machines) << "maintenance only with game machines";
+    }
+}
+
+}  // namespace
+}  // namespace game::test
