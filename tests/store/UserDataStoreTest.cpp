@@ -1,0 +1,256 @@
+// Records, points, the save block and the month window of the store state.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "UserDataStoreFixture.h"
+#include "core/Exception.h"
+
+namespace game::test {
+namespace {
+
+TEST_F(UserDataStore, NewStoreStartsWithItsCreationValues) {
+    const UserData& u = *udat_;
+    EXPECT_EQ(u.heartNum_, 30);
+    EXPECT_EQ(u.develPointNum_, 10);
+    EXPECT_EQ(u.nowRank_, 0);
+    EXPECT_EQ(u.appear_rate, 50);
+    EXPECT_EQ(u.actMeter_, (std::array<int32_t, 4>{0, 0, 1, 1}));
+    EXPECT_EQ(u.shopMeter_, (std::array<int32_t, 3>{0, 0, 1}));
+    EXPECT_EQ(u.develParam_[UserData::DEVELPARAM_ITEM1], -1);
+    EXPECT_EQ(u.grGuestAry_, (std::array<int32_t, 3>{-1, -1, -1}));
+}
+
+TEST_F(UserDataStore, PointsStopAtTheirLimits) {
+    UserData& u = *udat_;
+    u.heartNum_ = 990;
+    u.AddHeart(20);
+    EXPECT_EQ(u.heartNum_, 999);
+    u.heartNum_ = 5;
+    u.SubHeart(8);
+    EXPECT_EQ(u.heartNum_, 0);
+    u.develPointNum_ = 995;
+    u.AddDevelPoint(4);
+    EXPECT_EQ(u.develPointNum_, 999);
+    u.AddDevelPoint(1);
+    EXPECT_EQ(u.develPointNum_, 999);
+}
+
+TEST_F(UserDataStore, EventFlagsTestAnyBitAndClearOnlyTheirOwn) {
+    UserData& u = *udat_;
+    u.OnEventFlg(UserData::EVENTFLG_MENU_SHOP);
+    EXPECT_TRUE(u.ChEventFlg(UserData::EVENTFLG_MENU_SHOP | UserData::EVENTFLG_MENU_RIVAL));
+    EXPECT_FALSE(u.ChEventFlg(UserData::EVENTFLG_MENU_RIVAL));
+    u.OffEventFlg(UserData::EVENTFLG_MENU_RIVAL);
+    EXPECT_EQ(u.eventActFlg_, UserData::EVENTFLG_MENU_SHOP);
+}
+
+TEST_F(UserDataStore, ActivityMeterRisesSeveralLevelsAndStopsAt99) {
+    UserData& u = *udat_;
+    u.AddActivityMeter(0, 40 + 57 + 5);  // level 1 needs 40, level 2 needs 57
+    EXPECT_EQ(u.actMeter_[UserData::ACTM_LV], 3);
+    EXPECT_EQ(u.actMeter_[UserData::ACTM_VALUE], 5);
+    u.AddActivityMeter(0, 1000000);
+    EXPECT_EQ(u.actMeter_[UserData::ACTM_LV], 99);
+    EXPECT_EQ(u.actMeter_[UserData::ACTM_VALUESUM], 1000000 + 102);
+}
+
+TEST_F(UserDataStore, BooksLandInTheirMonthAndKind) {
+    UserData& u = *udat_;
+    u.RecordAddMoney(11, UserData::RECORD_ID_SHOP, int64_t{300});
+    u.RecordSubMoney(11, UserData::RECORD_ID_SHOP, int64_t{120});
+    EXPECT_EQ(u.records_[11][UserData::RECORD_ID_SHOP][0], 300);
+    EXPECT_EQ(u.records_[11][UserData::RECORD_ID_SHOP][1], 120);
+    EXPECT_THROW(u.RecordAddMoney(12, 0, int64_t{1}), tfw::Exception);
+    EXPECT_THROW(u.RecordAddMoney(0, 5, int64_t{1}), tfw::Exception);
+    u.RecordReset();
+    EXPECT_EQ(u.records_[11][UserData::RECORD_ID_SHOP][0], 0);
+}
+
+TEST_F(UserDataStore, PopularityOfAnEmptyStoreIsTheActivityBonus) {
+    UserData& u = *udat_;
+    u.AddPopularActBonus(70);
+    EXPECT_EQ(u.GetStorePopular(), 70);
+    EXPECT_EQ(UserData::save_storePopular_, 70);
+    EXPECT_EQ(UserData::storePopularData_[UserData::STOREPOPULAR_ACTBONUS], 70);
+}
+
+// --- Save block -------------------------------------------------------------------------------
+
+TEST_F(UserDataStore, EmptyListsGiveTheFixedSizeAndReadBackEmpty) {
+    const tfw::ByteArray bytes = Save(*udat_);
+    EXPECT_EQ(bytes.Length(), 2252);
+    UserData other;
+    other.benchTask_.AddElement({1, 2});
+    other.tHoldList_.AddElement(guests_[1].get());
+    Load(other, bytes);
+    EXPECT_EQ(other.benchTask_.Size(), 0);
+    EXPECT_EQ(other.tHoldList_.Size(), 0);
+    EXPECT_EQ(other.heartNum_, 30);
+}
+
+// A store in the middle of a game: every list holds entries.
+void FillMidGame(UserData& u, RowList<GuestData>& guests, RowList<ItemData>& items) {
+    u.nowRank_ = 2;
+    u.monthWindowState_ = UserData::MWSTATE_POPULAR;
+    u.monthWindowStateCnt_ = 12;
+    u.records_[3][2][1] = 4500;
+    u.tpplay_stock[29][9] = -7;
+    u.tpClear_[1][6][1] = 40000;  // kept as a short
+    u.benchTask_.AddElement({5, 3});
+    u.heartNum_ = 999;
+    u.develPointNum_ = 999;
+    u.tHoldList_.AddElement(guests[2].get());
+    u.tHoldList_.AddElement(guests[0].get());
+    u.activityCapList_.AddElement(guests[3].get());
+    u.autoDoorList_.AddElement({14, 2, 1, 10, 0});
+    u.monthDispDataHighFlg_[4] = true;
+    u.isTmJoin_exhibitionMatch_ = true;
+    std::array<std::array<int32_t, 15>, 2> devel{};
+    devel[1][14] = 77;
+    u.develBtmItemList_.AddElement(devel);
+    u.develRoadItemList.AddElement({1, 2, 3, 4, 5, 6, 7, 8});
+    std::array<int32_t, UserData::D_ENTRY_LEN> d{};
+    d[UserData::D_YEAR] = 3;
+    d[UserData::D_RANK_MONTH + 5] = 11;
+    u.dList_.AddElement(d);
+    d[UserData::D_YEAR] = 4;
+    u.dList_.AddElement(d);
+    u.locationTestParamList_.AddElement({1, 0, 0, 0, 0, 0, 0, 90});
+    u.creanItemAutoStockList_.AddElement(items[2].get());
+    u.creanItemAutoStockList_.AddElement(items[0].get());
+}
+
+TEST_F(UserDataStore, MidGameStoreResavesByteIdentically) {
+    FillMidGame(*udat_, guests_, items_);
+    const tfw::ByteArray first = Save(*udat_);
+    EXPECT_EQ(first.Length(), 2252 + 4 + 2 * 2 + 2 + 10 + 120 + 32 + 2 * 68 + 32 + 2 * 2);
+    UserData other;
+    Load(other, first);
+    EXPECT_EQ(Bytes(Save(other)), Bytes(first));
+    EXPECT_EQ(other.heartNum_, 999);
+    EXPECT_EQ(other.tpClear_[1][6][1], 40000 - 65536);  // a short comes back sign-extended
+    ASSERT_EQ(other.creanItemAutoStockList_.Size(), 2);
+    EXPECT_EQ(other.creanItemAutoStockList_.ElementAt(0), items_[2].get());
+    EXPECT_EQ(other.dList_.ElementAt(1)[UserData::D_YEAR], 4);
+    EXPECT_EQ(other.dList_.ElementAt(0)[UserData::D_RANK_MONTH + 5], 11);
+}
+
+TEST_F(UserDataStore, BooleanByteOfTwoReadsFalse) {
+    udat_->isTmJoin_exhibitionMatch_ = true;
+    std::vector<uint8_t> bytes = Bytes(Save(*udat_));
+    // Row 21 sits right after the high flags of row 19 and the two shorts of row 20.
+    const size_t at = 2 + 20 + 480 + 8 + 1200 + 56 + 2 + 4 + 12 + 2 + 124 + 8 + 16 + 2 + 28 + 2 + 4 + 176 + 11 + 4;
+    ASSERT_EQ(bytes.at(at), 1);
+    bytes[at] = 2;
+    UserData other;
+    Load(other, tfw::ByteArray(bytes));
+    EXPECT_FALSE(other.isTmJoin_exhibitionMatch_);
+}
+
+TEST_F(UserDataStore, BadBlockFailsAndChangesNothing) {
+    FillMidGame(*udat_, guests_, items_);
+    const std::vector<uint8_t> good = Bytes(Save(*udat_));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"ends early", std::vector<uint8_t>(good.begin(), good.end() - 1)});
+    std::vector<uint8_t> negative = good;
+    negative[0] = 0xFF;  // clerk count -1 ... -256
+    cases.push_back({"negative count", negative});
+    std::vector<uint8_t> badRow = good;
+    badRow[good.size() - 3] = 9;  // the first auto-stock item names row 9 of 3
+    cases.push_back({"row outside the table", badRow});
+    for (const Case& c : cases) {
+        UserData target;
+        target.heartNum_ = 123;
+        target.benchTask_.AddElement({8, 8});
+        EXPECT_THROW(Load(target, tfw::ByteArray(c.bytes)), tfw::Exception) << c.what;
+        EXPECT_EQ(target.heartNum_, 123) << c.what;
+        EXPECT_EQ(target.benchTask_.Size(), 1) << c.what;
+    }
+}
+
+TEST_F(UserDataStore, ClerkPositionsRelinkAndAnUnknownOneFails) {
+    UserData u;
+    u.deserialize_clerkList_ = {-1};
+    u.DeserializeFinal();
+    EXPECT_EQ(u.clerkList_.Size(), 0);
+    u.deserialize_clerkList_ = {0};  // nobody in the world
+    EXPECT_THROW(u.DeserializeFinal(), tfw::Exception);
+}
+
+// --- Month window -----------------------------------------------------------------------------
+
+TEST_F(UserDataStore, MonthWindowOpensAtItsPassAndPagesThrough) {
+    UserData& u = *udat_;
+    u.records_[0][UserData::RECORD_ID_GAMEMACHINE] = {0, 500};
+    u.records_[0][UserData::RECORD_ID_SHOP] = {900, 0};  // not in the window
+    u.UpdateMonthWindow(1456);
+    EXPECT_EQ(u.monthWindowState_, UserData::MWSTATE_NOTDISP);
+    u.UpdateMonthWindow(1457);
+    EXPECT_EQ(u.monthWindowState_, UserData::MWSTATE_INCOME);
+    EXPECT_EQ(u.monthDispData_[UserData::MDISP_SUM], -500);
+    EXPECT_EQ(u.monthDispData_[UserData::MDISP_CHARADATAID], 0);
+    EXPECT_EQ(u.upKeep_[UserData::UPKEEPIDX_CHARA], 0);
+    EXPECT_EQ(u.monthDispData_[UserData::MDISP_POPU_MSGID], 100);  // unchanged popularity
+    int32_t passes = 0;
+    while (u.monthWindowState_ == UserData::MWSTATE_INCOME) {
+        u.UpdateMonthWindow(1458 + passes);
+        ++passes;
+    }
+    EXPECT_EQ(passes, 70);
+    EXPECT_EQ(u.monthWindowState_, UserData::MWSTATE_POPULAR);
+    u.SetMonthWindowSkip(true);
+    u.UpdateMonthWindow(1600);
+    EXPECT_EQ(u.monthWindowState_, UserData::MWSTATE_NOTDISP);
+}
+
+TEST_F(UserDataStore, HighsAreFlaggedOnlyOverAnEarlierPositiveHigh) {
+    UserData& u = *udat_;
+    u.records_[0][0] = {100, 0};
+    u.SetMWData();
+    EXPECT_EQ(u.monthDispDataHigh_[UserData::MDISP_ADD], 100);
+    EXPECT_FALSE(u.monthDispDataHighFlg_[UserData::MDISP_ADD]);
+    EXPECT_EQ(u.monthSellTop, 100);
+    u.records_[0][0] = {150, 0};
+    u.SetMWData();
+    EXPECT_TRUE(u.monthDispDataHighFlg_[UserData::MDISP_ADD]);
+    EXPECT_EQ(u.monthSellTop, 150);
+}
+
+TEST_F(UserDataStore, PopularityRiseGivesAPraiseComment) {
+    UserData& u = *udat_;
+    u.SetMWData();
+    u.AddPopularActBonus(10);
+    u.SetMWData();
+    EXPECT_EQ(u.monthDispData_[UserData::MDISP_POPU_ADD], 10);
+    EXPECT_LT(u.monthDispData_[UserData::MDISP_POPU_MSGID], 3);
+}
+
+// --- Setting ----------------------------------------------------------------------------------
+
+TEST_F(UserDataStore, SettingTwiceEqualsOnce) {
+    items_[1]->flag_ = ItemData::FLAG_UFO_INIT;
+    items_[2]->flag_ = ItemData::FLAG_UFO_INIT | ItemData::FLAG_TROPHY;
+    items_[2]->category_ = ItemData::CATEGORY_FOOD;
+    guests_[3]->charaType_ = GuestData::CHARATYPE_PASSER;
+    udat_->Setting();
+    udat_->Setting();
+    EXPECT_EQ(ItemData::ufoInitList, std::vector<ItemData*>{items_[1].get()});
+    EXPECT_EQ(ItemData::ufoSweetInitList, std::vector<ItemData*>{items_[2].get()});
+    EXPECT_EQ(ItemData::itemData_trophy_, items_[2].get());
+    EXPECT_EQ(GuestData::passerData_, guests_[3].get());
+    items_[2]->flag_ = 0;
+    udat_->Setting();
+    EXPECT_EQ(ItemData::itemData_trophy_, nullptr);
+    ItemData::ufoInitList.clear();
+    ItemData::ufoSweetInitList.clear();
+    GuestData::passerData_ = nullptr;
+}
+
+}  // namespace
+}  // namespace game::test
