@@ -103,6 +103,10 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks {
     bool ChEventFlg(int32_t id) const { return (eventActFlg_ & id) != 0; }
     /// year x 48 + month x 4 + week of the game save (0 without a game save).
     int32_t GetGameStartWeekNum() const;
+    /// The game clock's {year, month 0-11, week 0-3}: the game save's, or the source set here
+    /// (a clock that runs without the game state, e.g. the headless simulation).
+    std::array<int32_t, 3> GameCalendar() const;
+    void SetCalendar(std::function<std::array<int32_t, 3>()> calendar) { calendar_ = std::move(calendar); }
 
     // --- Save block SAVEB_USERDATA (UserDataSave.cpp) -----------------------------------
 
@@ -259,6 +263,7 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks {
     friend struct UserDataSaveImage;
     void Trace(std::string_view step);
     UserDataPeople* people_ = nullptr;
+    std::function<std::array<int32_t, 3>()> calendar_;
     bool monthWindowSkip_ = false;
     void WalkPeople();
     void UpdatePeople();

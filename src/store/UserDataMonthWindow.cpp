@@ -12,12 +12,6 @@ namespace game {
 
 namespace {
 
-int32_t GameMonth() {
-    AppData* ap = AppData::Peek();
-    if (ap == nullptr || !ap->save_ || !ap->save_->ints) return 0;
-    return ap->save_->ints->at(AppData::SAVEI_MONTH);
-}
-
 int32_t Wrap(int64_t v) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
@@ -45,7 +39,7 @@ void UserData::UpdateMonthWindow(int32_t monthCnt) {
 }
 
 void UserData::SetMWData() {
-    const int32_t m = GameMonth();
+    const int32_t m = GameCalendar()[1];
     for (int32_t j = 0; j < MDISP_MAX; ++j)
         if (j != MDISP_POPU_OLD && j != MDISP_POPU_NOW) monthDispData_[static_cast<size_t>(j)] = 0;
     upKeep_.fill(0);

@@ -35,20 +35,15 @@ std::array<int32_t, 2>& RecordSlot(UserData& u, int32_t month, int32_t recordId)
     return u.records_[static_cast<size_t>(month)][static_cast<size_t>(recordId)];
 }
 
-int32_t SaveMonth() {
-    AppData* ap = AppData::Peek();
-    if (ap == nullptr || !ap->save_ || !ap->save_->ints) return 0;
-    return ap->save_->ints->at(AppData::SAVEI_MONTH);
-}
 
 }  // namespace
 
 void UserData::RecordAddMoney(int32_t recordId, int32_t value) {
-    AddWrapped(RecordSlot(*this, SaveMonth(), recordId)[0], value);
+    AddWrapped(RecordSlot(*this, GameCalendar()[1], recordId)[0], value);
 }
 
 void UserData::RecordSubMoney(int32_t recordId, int32_t value) {
-    AddWrapped(RecordSlot(*this, SaveMonth(), recordId)[1], value);
+    AddWrapped(RecordSlot(*this, GameCalendar()[1], recordId)[1], value);
 }
 
 void UserData::RecordAddMoney(int32_t month, int32_t recordId, int64_t add) {
@@ -146,12 +141,17 @@ void UserData::AddActivityMeter(int32_t /*activityId*/, int32_t add) {
     actMeter_[ACTM_VALUE] = r[ActivityData::OUTMETER_VALUE];
 }
 
-int32_t UserData::GetGameStartWeekNum() const {
+std::array<int32_t, 3> UserData::GameCalendar() const {
+    if (calendar_) return calendar_();
     AppData* ap = AppData::Peek();
-    if (ap == nullptr || !ap->save_ || !ap->save_->ints) return 0;
+    if (ap == nullptr || !ap->save_ || !ap->save_->ints) return {0, 0, 0};
     const auto& ints = *ap->save_->ints;
-    return Sat(int64_t{ints.at(AppData::SAVEI_YEAR)} * 48 + int64_t{ints.at(AppData::SAVEI_MONTH)} * 4 +
-               ints.at(AppData::SAVEI_WEEK));
+    return {ints.at(AppData::SAVEI_YEAR), ints.at(AppData::SAVEI_MONTH), ints.at(AppData::SAVEI_WEEK)};
+}
+
+int32_t UserData::GetGameStartWeekNum() const {
+    const std::array<int32_t, 3> c = GameCalendar();
+    return Sat(int64_t{c[0]} * 48 + int64_t{c[1]} * 4 + c[2]);
 }
 
 }  // namespace game
