@@ -131,6 +131,11 @@ struct Simulation::Impl {
     StoreLinks* savedLinks = nullptr;
     GameMachineWorld* savedMachineWorld = nullptr;
     tfw::JRandom savedRandom;
+    // The content pack's reading set-up, put back at the end.
+    bool readerSet = false;
+    tfw::ByteArray savedKey;
+    std::string savedAssetFolder;
+    bool savedSecurity = false;
     MapTables mapTables;
     std::unique_ptr<Map> map;
     HumanWorld world;
@@ -161,12 +166,22 @@ Simulation::~Simulation() {
     ItemData::itemData_trophy_ = nullptr;
     GuestData::passerData_ = nullptr;
     if (impl_->tablesBound) GameTables::Bind(impl_->savedTables);
+    if (impl_->readerSet) {
+        tfw::RecordStore::SetResourceFiles(std::nullopt);
+        tfw::AssetReader::SetSecurity({}, impl_->savedSecurity);
+        tfw::Encrypter::SetEncryptionKey(impl_->savedKey);
+        tfw::AssetReader::SetAssetFolder(impl_->savedAssetFolder);
+    }
     GameUtil::GetRandom() = impl_->savedRandom;
 }
 
 void Simulation::Start() {
     Impl& m = *impl_;
     GameUtil::SetSeed(options_.seed);
+    m.savedKey = tfw::Encrypter::GetEncryptionKey();
+    m.savedAssetFolder = tfw::AssetReader::AssetFolder();
+    m.savedSecurity = tfw::AssetReader::Security();
+    m.readerSet = true;
     if (!options_.assetFolder.empty()) tfw::AssetReader::SetAssetFolder(options_.assetFolder);
     tfw::Encrypter::SetEncryptionKey(MyConfig::RecordKey());
     tfw::AssetReader::SetSecurity({}, true);
