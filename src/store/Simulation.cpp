@@ -50,19 +50,13 @@ namespace {
 /// What the machines need of the simulation: the map and the money.
 class SimulationMachineWorld : public GameMachineWorld {
 public:
-    explicit SimulationMachineWorld(Simulation& sim, int64_t& money, std::function<int32_t()> month)
-        : sim_(sim), money_(money), month_(std::move(month)) {}
+    explicit SimulationMachineWorld(std::function<int32_t()> month) : month_(std::move(month)) {}
     int32_t SaveMonth() const override { return month_(); }
-    void AddMoney(int32_t amount, int32_t recordId) override {
-        money_ += amount;
-        UserData::GetInstance()->RecordAddMoney(month_(), recordId, int64_t{amount});
-    }
+    void AddMoney(int32_t amount, int32_t recordId) override { UserData::GetInstance()->AddGameMoney(amount, recordId); }
     Map* GetMap() override { return map_; }
     Map* map_ = nullptr;
 
 private:
-    Simulation& sim_;
-    int64_t& money_;
     std::function<int32_t()> month_;
 };
 
@@ -239,7 +233,16 @@ void Simulation::Start() {
     u->SetWorld(&m.world);
     u->SetCalendar([this] { return std::array<int32_t, 3>{year_, month_, week_}; });
     m.savedLinks = StoreLinks::Bind(u);
-    m.machineWorld = std::make_unique<SimulationMachineWorld>(*this, money_, [this] { return month_; });
+    m.machineWorld = std::make_unique<SimulationMachineWorld>([this] { return month_; });
+    u->SetMoneyBook({[this] { return money_; },
+                     [this](int64_t delta, int32_t recordId) {
+                         money_ += delta;
+                         UserData* store = UserData::GetInstance();
+                         if (delta >= 0)
+                             store->RecordAddMoney(month_, recordId, delta);
+                         else
+                             store->RecordSubMoney(month_, recordId, -delta);
+                     }});
     m.savedMachineWorld = GameMachineWorld::Bind(m.machineWorld.get());
     m.builder = std::make_unique<SimulationBuilder>(*m.machineWorld);
     u->Setting();
@@ -271,9 +274,7 @@ void Simulation::Pass() {
                                                              {UserData::UPKEEPIDX_GAMEMACHINE, UserData::RECORD_ID_GAMEMACHINE},
                                                              {UserData::UPKEEPIDX_ACTIVITY, UserData::RECORD_ID_ELSE}}};
     for (const auto& [index, kind] : upkeep) {
-        const int32_t amount = u->upKeep_[static_cast<size_t>(index)];
-        money_ -= amount;
-        u->RecordSubMoney(month_, kind, int64_t{amount});
+        u->SubGameMoney(u->upKeep_[static_cast<size_t>(index)], kind);
     }
     u->monthCnt_ = 0;
     week_ = 0;

@@ -108,6 +108,40 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks {
     std::array<int32_t, 3> GameCalendar() const;
     void SetCalendar(std::function<std::array<int32_t, 3>()> calendar) { calendar_ = std::move(calendar); }
 
+    // --- Game money (AppData's unless another book is set) ------------------------------
+
+    struct MoneyBook {
+        std::function<int64_t()> money;
+        /// Adds (positive) or takes (negative) money and books it under a record kind.
+        std::function<void(int64_t delta, int32_t recordId)> change;
+    };
+    void SetMoneyBook(MoneyBook book) { moneyBook_ = std::move(book); }
+    int64_t GameMoney() const;
+    void AddGameMoney(int32_t add, int32_t recordId);
+    void SubGameMoney(int32_t sub, int32_t recordId);
+
+    // --- Clerks, clear points, shop meter and item trade (UserDataItems.cpp) -------------
+
+    bool IsAbleClerkRecruit() const;
+    void SetClearPoint();
+    void AddShopMeter(int32_t add);
+    /// The shared outMeterValue: the next call overwrites it.
+    static const std::array<int32_t, 2>& UpdateShopMeterValue(int32_t level, int32_t value);
+    static int32_t GetShopNextLvUpValue(int32_t level) { return 15 * level - 5; }
+    /// Buys num pieces; charges only the pieces the stock took (it stops at 999). Returns them.
+    int32_t BuyItem2(ItemData& item, int32_t num);
+    /// Sells num pieces; pays only the pieces the stock gave (it stops at 0). Returns them.
+    int32_t SellItem2(ItemData& item, int32_t num);
+    void StockShopItem() {}
+    bool IsExistItemNew() const;
+    bool IsExistGuestNew() const;
+    bool IsExistClerktNew() const;
+    bool IsExistNew_activity() const;
+    void RefreshNewItem();
+    void RefreshNew_item() { RefreshNewItem(); }
+    void RefreshNewGuest();
+    void RefreshNew_activity();
+
     // --- Save block SAVEB_USERDATA (UserDataSave.cpp) -----------------------------------
 
     void Serialize(tfw::OutputStream& out) const;
@@ -264,6 +298,7 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks {
     void Trace(std::string_view step);
     UserDataPeople* people_ = nullptr;
     std::function<std::array<int32_t, 3>()> calendar_;
+    MoneyBook moneyBook_;
     bool monthWindowSkip_ = false;
     void WalkPeople();
     void UpdatePeople();

@@ -254,3 +254,79 @@ TEST_F(UserDataStore, SettingTwiceEqualsOnce) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// --- Clerks, clear points, shop meter, trade --------------------------------------------------
+
+class UserDataTrade : public UserDataStore {
+protected:
+    void SetUp() override {
+        UserDataStore::SetUp();
+        udat_->SetMoneyBook({[this] { return money_; },
+                             [this](int64_t d, int32_t kind) {
+                                 money_ += d;
+                                 if (d >= 0)
+                                     udat_->RecordAddMoney(0, kind, d);
+                                 else
+                                     udat_->RecordSubMoney(0, kind, -d);
+                             }});
+    }
+    int64_t money_ = 100000;
+};
+
+TEST_F(UserDataTrade, BuyingAndSellingBookOnlyThePiecesMoved) {
+    ItemData& item = *items_[0];
+    item.price_ = 150;
+    item.haveNum_ = 997;
+    EXPECT_EQ(udat_->BuyItem2(item, 5), 2);
+    EXPECT_EQ(item.haveNum_, 999);
+    EXPECT_EQ(money_, 100000 - 300);
+    EXPECT_EQ(udat_->records_[0][UserData::RECORD_ID_SHOP][1], 300);
+    item.haveNum_ = 3;
+    EXPECT_EQ(udat_->SellItem2(item, 10), 3);
+    EXPECT_EQ(item.haveNum_, 0);
+    EXPECT_EQ(money_, 100000 - 300 + 3 * 37);  // 150 / 4 a piece
+    EXPECT_EQ(udat_->records_[0][UserData::RECORD_ID_SHOP][0], 111);
+}
+
+TEST_F(UserDataTrade, ShopMeterLevelsUpByItsSteps) {
+    udat_->AddShopMeter(12);
+    EXPECT_EQ(udat_->shopMeter_[UserData::SHOPM_LV], 2);
+    EXPECT_EQ(udat_->shopMeter_[UserData::SHOPM_VALUE], 2);
+    udat_->AddShopMeter(8);
+    EXPECT_EQ(udat_->shopMeter_[UserData::SHOPM_LV], 2);
+    EXPECT_EQ(udat_->shopMeter_[UserData::SHOPM_VALUE], 10);
+    EXPECT_EQ(udat_->shopMeter_[UserData::SHOPM_VALUESUM], 20);
+}
+
+TEST_F(UserDataTrade, ClerkCapacityFollowsTheRank) {
+    for (int i = 0; i < 5; ++i) udat_->clerkList_.AddElement(nullptr);
+    EXPECT_FALSE(udat_->IsAbleClerkRecruit());
+    udat_->nowRank_ = 5;
+    EXPECT_TRUE(udat_->IsAbleClerkRecruit());
+    for (int i = 0; i < 5; ++i) udat_->clerkList_.AddElement(nullptr);
+    EXPECT_FALSE(udat_->IsAbleClerkRecruit());
+}
+
+TEST_F(UserDataTrade, ClearPointsWeighTheirFigures) {
+    money_ = 1000000;
+    udat_->actMeter_[UserData::ACTM_LV] = 3;
+    for (int i : {1, 2}) {
+        guests_[static_cast<size_t>(i)]->state_ = GuestData::STATE_FINDED;
+        guests_[static_cast<size_t>(i)]->goodFriend_appearWin_.assign(4, false);
+    }
+    guests_[1]->goodFriend_appearWin_[2] = true;  // one side only: half a pair
+    udat_->SetClearPoint();
+    EXPECT_EQ(udat_->clear_point[UserData::CP_MONEY][1], 5000);
+    EXPECT_EQ(udat_->clear_point[UserData::CP_ACTIVITYLV][1], 3000);
+    EXPECT_EQ(udat_->clear_point[UserData::CP_GUEST_GOODFRIENDNUM][0], 0);
+    guests_[2]->goodFriend_appearWin_[1] = true;
+    udat_->SetClearPoint();
+    EXPECT_EQ(udat_->clear_point[UserData::CP_GUEST_GOODFRIENDNUM][0], 1);
+    EXPECT_EQ(udat_->clear_point[UserData::CP_GUEST_GOODFRIENDNUM][1], 20);
+}
+
+}  // namespace
+}  // namespace game::test
