@@ -263,6 +263,10 @@ void Simulation::Start() {
 
 void Simulation::Pass() {
     UserData* u = UserData::GetInstance();
+    if (options_.crowd > 0 && PeopleCount() < options_.crowd) {
+        u->PASSER_LIMIT = std::max(u->PASSER_LIMIT, options_.crowd);
+        u->appear_rate = 0;
+    }
     u->Update();
     ++passes_;
     time_ += AppData::FRAME_TIME1;

@@ -23,6 +23,9 @@ struct SimulationOptions {
     int64_t seed = 0;
     /// The folder of the built content pack (empty: the assets beside the executable).
     std::string assetFolder;
+    /// While fewer people than this are in the world, someone arrives every pass and the
+    /// passer-by cap is raised to it (load for benchmarks); 0 leaves arrivals as the game has them.
+    int32_t crowd = 0;
 };
 
 class Simulation {
