@@ -267,6 +267,7 @@ void Simulation::Pass() {
         u->PASSER_LIMIT = std::max(u->PASSER_LIMIT, options_.crowd);
         u->appear_rate = 0;
     }
+    u->weekTime_ = u->monthCnt_ % PASSES_PER_WEEK * AppData::FRAME_TIME1;
     u->Update();
     ++passes_;
     time_ += AppData::FRAME_TIME1;

@@ -165,10 +165,50 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks {
     void SetInitGameDevelGameData();
     /// `gameDataList_` again as a view of the owned titles, in their order.
     void SyncGameDataList();
-    /// What a finished game carries into a new one (UserDataCarryOver.cpp).
+    /// What a finished game carries into a new one (UserDataCarryOver.cpp): the system save's
+    /// slots applied to the tables.
     void ReflectContinueGameData();
-    /// Clears the new marks that a new game must not show.
+    /// The carry-over slots {genre points, corner discoveries, guests, battle characters}.
+    using ContinueSlots = std::array<tfw::ByteArray, 4>;
+    /// Applies the slots; an empty slot is skipped. A slot shorter than its table applies the
+    /// rows it holds and throws after the others were applied.
+    static void ReflectContinueGameData(const ContinueSlots& slots);
+    /// The slots as the current tables give them.
+    static ContinueSlots MakeContinueGameData();
+    /// Writes the slots into the system save and saves it.
+    void SetContinueGameData();
+    /// Clears the new mark of every owned title and EVENTFLG_MOVETENANT_NEW.
     void RefreshNewGameData();
+
+    // --- Owned titles, development and location tests (UserDataTitles.cpp) -------------
+
+    /// Takes the title into the list and sorts the list by kind id (exchange sort).
+    GameData& AddGameData(std::unique_ptr<GameData> title) override;
+    /// Removes (and destroys) that title; nothing when absent.
+    void RemoveGameData(const GameData* title);
+    /// The finished title of the location-test work title (not added to the list).
+    std::unique_ptr<GameData> CreateDevelGameData() const;
+    void ChangeDevelParamState(int32_t state);
+    /// One guest's verdict on the location-test work title.
+    void Regist_locationTestParam(const GuestData& guest);
+    /// Minutes of the week (the clock's time) the store update compares: set by the clock.
+    int32_t weekTime_ = 0;
+    /// Called when the location test ends: the machines of the work title to take off.
+    std::function<void(GameMachine&)> destructMachine_;
+    int32_t GetDevelItemCost() const;
+    /// The shared develItemList refilled: the next call overwrites it.
+    const std::vector<ItemData*>& GetDevelItemList() const;
+    int32_t GetDevelInfoProcessRate() const { return 0; }
+    GameData* GetGameDevelGameData();
+    GameData* GetVacanceGameData();
+    GameData* GetGameRoomGameData();
+    GuestData* GetGameDevelDeveloperData() const;
+    /// Verdict tables: rise low/high of popularity, parameter-rise chance, parameter low/high.
+    static constexpr std::array<std::array<int32_t, 5>, 4> LOCATIONTEST_GUEST_UPDATA{
+        {{3, 5, 40, 3, 5}, {2, 3, 20, 2, 3}, {1, 2, 10, 1, 2}, {-1, -3, 0, 0, 0}}};
+    /// Comments per aspect and verdict.
+    static constexpr std::array<std::array<int32_t, 4>, 2> LOCATIONTEST_COMMENT_NUM{{{11, 10, 10, 10}, {10, 10, 10, 10}}};
+    static constexpr int32_t LOCATIONTEST_WEEKS = 10, LOCATIONTEST_END_TIME = 1620;
 
     // --- The links the table rows use (bind with StoreLinks::Bind) ------------------------
 

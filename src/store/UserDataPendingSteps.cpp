@@ -1,5 +1,5 @@
 // Stand-ins for the steps of the store pass that belong to features still to come (the doors,
-// the location test, benches and the bottom bar).
+// benches and the bottom bar).
 // Each does nothing yet; the feature that owns it replaces its body here.
 
 #include "store/UserData.h"
@@ -7,7 +7,6 @@
 namespace game {
 
 void UserData::Update_autoDoor() {}
-void UserData::Proc_chLocationTestFinish() {}
 void UserData::Update_benchTask() {}
 void UserData::Update_btmBarMsg() {}
 

@@ -38,6 +38,7 @@ void NewGameRows(RowList<Row>* rows) {
 
 /// The uid of the first owned title of the video, medal or crane kind; -1 when none.
 int32_t FirstPlayTitleUid(const RowList<GameData>& titles) {
+    if (GameTables::Current().baseGameData_ == nullptr) return -1;
     for (const auto& t : titles) {
         if (!t) continue;
         const BaseGameData* kind = TableRowAt(GameTables::Current().baseGameData_, t->baseGameDataId_, "tenantData.txt");

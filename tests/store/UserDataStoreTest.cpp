@@ -330,3 +330,78 @@ TEST_F(UserDataTrade, ClearPointsWeighTheirFigures) {
 
 }  // namespace
 }  // namespace game::test
+
+#include "gamedata/GameData.h"
+
+namespace game::test {
+namespace {
+
+// --- Titles, location test, carry-over --------------------------------------------------------
+
+TEST_F(UserDataStore, TitlesAreKeptInKindOrder) {
+    for (int32_t kind : {5, 2, 9, 2}) {
+        auto t = std::make_unique<GameData>();
+        t->baseGameDataId_ = kind;
+        t->uid_ = kind * 10 + static_cast<int32_t>(udat_->titles_.size());
+        t->new_ = true;
+        udat_->AddGameData(std::move(t));
+    }
+    std::vector<int32_t> kinds;
+    for (const GameData* t : udat_->gameDataList_.List()) kinds.push_back(t->baseGameDataId_);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{2, 2, 5, 9}));
+    udat_->OnEventFlg(UserData::EVENTFLG_MOVETENANT_NEW);
+    udat_->RefreshNewGameData();
+    EXPECT_FALSE(udat_->gameDataList_.ElementAt(0)->new_);
+    EXPECT_FALSE(udat_->ChEventFlg(UserData::EVENTFLG_MOVETENANT_NEW));
+    udat_->RemoveGameData(udat_->gameDataList_.ElementAt(3));
+    EXPECT_EQ(udat_->gameDataList_.Size(), 3);
+    udat_->grData_[UserData::GRDATA_GAME] = 999;  // no such title, and none of a play kind
+    EXPECT_EQ(udat_->GetGameRoomGameData(), nullptr);
+    EXPECT_EQ(udat_->grData_[UserData::GRDATA_GAME], -1);
+}
+
+TEST_F(UserDataStore, LocationTestEndsAfterTenWeeksAtItsTime) {
+    std::array<int32_t, 3> calendar{0, 2, 2};  // week number 10
+    udat_->SetCalendar([&] { return calendar; });
+    udat_->ChangeDevelParamState(UserData::DEVELPARAMSTATE_LOCATIONTEST);
+    udat_->develParam_[UserData::DEVELPARAM_STARTWEEKNUM] = 0;
+    udat_->weekTime_ = 1619;
+    udat_->Proc_chLocationTestFinish();
+    EXPECT_EQ(udat_->develParam_[UserData::DEVELPARAM_STATE], UserData::DEVELPARAMSTATE_LOCATIONTEST);
+    calendar = {0, 2, 1};  // week 9, late enough in the week
+    udat_->weekTime_ = 1620;
+    udat_->Proc_chLocationTestFinish();
+    EXPECT_EQ(udat_->develParam_[UserData::DEVELPARAM_STATE], UserData::DEVELPARAMSTATE_LOCATIONTEST);
+    calendar = {0, 2, 2};
+    udat_->Proc_chLocationTestFinish();
+    EXPECT_EQ(udat_->develParam_[UserData::DEVELPARAM_STATE], UserData::DEVELPARAMSTATE_NOTHING);
+    udat_->SetCalendar(nullptr);
+}
+
+TEST_F(UserDataStore, CarryOverIntoATableWithMoreRows) {
+    for (auto& g : guests_) g->gameLv_ = 1;
+    guests_[0]->gameLv_ = 7;
+    guests_[0]->battleExp_ = 12;
+    guests_[1]->gameLv_ = 3;
+    UserData::ContinueSlots slots = UserData::MakeContinueGameData();
+    EXPECT_EQ(slots[2].Length(), 4 * 6);
+    // The finished game had two guest rows; the table now has four.
+    std::vector<uint8_t> two(slots[2].Span().begin(), slots[2].Span().begin() + 12);
+    slots[2] = tfw::ByteArray(two);
+    for (auto& g : guests_) {
+        g->gameLv_ = 1;
+        g->battleExp_ = 0;
+    }
+    guests_[3]->gameLv_ = 2;
+    EXPECT_THROW(UserData::ReflectContinueGameData(slots), tfw::Exception);
+    EXPECT_EQ(guests_[0]->gameLv_, 7);
+    EXPECT_EQ(guests_[0]->battleExp_, 12);
+    EXPECT_EQ(guests_[1]->gameLv_, 3);
+    EXPECT_EQ(guests_[3]->gameLv_, 2);  // keeps its reset value
+    // Empty slots (a first run) change nothing.
+    UserData::ReflectContinueGameData(UserData::ContinueSlots{});
+    EXPECT_EQ(guests_[0]->gameLv_, 7);
+}
+
+}  // namespace
+}  // namespace game::test
