@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <exception>
 #include <ostream>
 #include <sstream>
@@ -10,7 +12,9 @@
 #include "core/ByteArrayOutputStream.h"
 #include "core/Encrypter.h"
 #include "core/Exception.h"
+#include "core/ByteArrayInputStream.h"
 #include "core/JarInflater.h"
+#include "core/Property.h"
 #include "core/RecordStore.h"
 #include "gamedata/ActChara.h"
 #include "gamedata/ActData.h"
@@ -169,9 +173,8 @@ Simulation::~Simulation() {
     GameUtil::GetRandom() = impl_->savedRandom;
 }
 
-void Simulation::Start() {
+void Simulation::LoadTables() {
     Impl& m = *impl_;
-    GameUtil::SetSeed(options_.seed);
     m.savedKey = tfw::Encrypter::GetEncryptionKey();
     m.savedAssetFolder = tfw::AssetReader::AssetFolder();
     m.savedSecurity = tfw::AssetReader::Security();
@@ -246,7 +249,19 @@ void Simulation::Start() {
     m.savedMachineWorld = GameMachineWorld::Bind(m.machineWorld.get());
     m.builder = std::make_unique<SimulationBuilder>(*m.machineWorld);
     u->Setting();
+}
 
+void Simulation::Start() {
+    Impl& m = *impl_;
+    GameUtil::SetSeed(options_.seed);
+    LoadTables();
+    UserData* u = UserData::GetInstance();
+    if (!options_.loadFile.empty()) {
+        std::ifstream file(options_.loadFile, std::ios::binary);
+        if (!file) throw tfw::IOException(tfw::String::FromUtf8("cannot read " + options_.loadFile));
+        LoadImage(std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {}));
+        return;
+    }
     // A new game: a fresh store, the map and its machines, then the store's own new game.
     u->ResetStore();
     m.world.Clear();
@@ -319,6 +334,106 @@ std::string Simulation::SaveHash() const {
     return text;
 }
 
+namespace {
+
+// Slots of the table-row blocks in the simulation's save.
+constexpr int32_t kSlotGuest = 1, kSlotItem = 2, kSlotKind = 3, kSlotTm = 4, kSlotHsc = 5, kSlotActivity = 6,
+                  kSlotGeneration = 7, kSlotActChara = 8, kSlotTmBonus = 9;
+
+tfw::ByteArray Block(const std::function<void(tfw::OutputStream&)>& write) {
+    tfw::ByteArrayOutputStream out;
+    write(out);
+    return out.ToByteArray();
+}
+
+}  // namespace
+
+std::vector<uint8_t> Simulation::SaveImage() const {
+    const Impl& m = *impl_;
+    UserData* u = UserData::GetInstance();
+    tfw::Property save = AppData::NewSaveImage();
+    auto& ints = *save.ints;
+    ints.at(AppData::SAVEI_YEAR) = year_;
+    ints.at(AppData::SAVEI_MONTH) = month_;
+    ints.at(AppData::SAVEI_WEEK) = week_;
+    ints.at(AppData::SAVEI_TIME) = time_;
+    save.lngs->at(AppData::SAVEL_MONEY) = money_;
+    auto& bins = *save.bins;
+    bins.at(kSlotGuest) = SerializeRows(m.guest);
+    bins.at(kSlotItem) = SerializeRows(m.item);
+    bins.at(kSlotKind) = SerializeRows(m.baseGame);
+    bins.at(kSlotTm) = SerializeRows(m.tm);
+    bins.at(kSlotHsc) = SerializeRows(m.hsc);
+    bins.at(kSlotActivity) = SerializeRows(m.activity);
+    bins.at(kSlotGeneration) = SerializeRows(m.generation);
+    bins.at(kSlotActChara) = SerializeRows(m.actChara);
+    bins.at(kSlotTmBonus) = SerializeRows(m.tmBonus);
+    bins.at(AppData::SAVEB_USERDATA) = Block([&](tfw::OutputStream& o) { u->Serialize(o); });
+    bins.at(AppData::SAVEB_MAP) = Block([&](tfw::OutputStream& o) { m.map->Serialize(o, m.machines); });
+    bins.at(AppData::SAVEB_HUMAN) = Block([&](tfw::OutputStream& o) { m.world.SerializeHumans(o); });
+    bins.at(AppData::SAVEB_GROUP) = Block([&](tfw::OutputStream& o) { m.world.SerializeGroups(o); });
+    bins.at(AppData::SAVEB_GAMEDATA) = GameData::SerializeList(u->titles_);
+    bins.at(AppData::SAVEB_GAMEMACHINE) = GameMachine::SerializeList();
+    tfw::ByteArray bytes = save.ToByteArray();
+    return {bytes.Span().begin(), bytes.Span().end()};
+}
+
+void Simulation::LoadImage(const std::vector<uint8_t>& image) {
+    Impl& m = *impl_;
+    UserData* u = UserData::GetInstance();
+    tfw::Property save;
+    save.Load(tfw::ByteArray(image));
+    if (!save.ints || !save.lngs || !save.bins || save.bins->size() < static_cast<size_t>(AppData::SAVEB_END) ||
+        save.ints->size() <= static_cast<size_t>(AppData::SAVEI_TIME) || save.lngs->empty())
+        throw tfw::FormatException(u"not a game save");
+    const auto& bins = *save.bins;
+    auto span = [&](int32_t slot) { return bins.at(static_cast<size_t>(slot)).Span(); };
+    DeserializeRows(m.guest, span(kSlotGuest), u"guestData.txt");
+    DeserializeRows(m.item, span(kSlotItem), u"item.txt");
+    DeserializeRows(m.baseGame, span(kSlotKind), BaseGameData::TABLE);
+    DeserializeRows(m.tm, span(kSlotTm), u"tm.txt");
+    DeserializeRows(m.hsc, span(kSlotHsc), HscData::TABLE);
+    DeserializeRows(m.activity, span(kSlotActivity), u"activityPlan.txt");
+    DeserializeRows(m.generation, span(kSlotGeneration), u"generationData.txt");
+    DeserializeRows(m.actChara, span(kSlotActChara), u"battleChara.txt");
+    DeserializeRows(m.tmBonus, span(kSlotTmBonus), u"tmBonusData.txt");
+    u->ResetStore();
+    GameMachine::ClearAll();
+    u->titles_ = GameData::DeserializeList(span(AppData::SAVEB_GAMEDATA));
+    u->SyncGameDataList();
+    {
+        tfw::ByteArrayInputStream in(span(AppData::SAVEB_USERDATA));
+        u->Deserialize(in);
+    }
+    m.mapTables = MapTablesFromGameData(m.mapchip, m.baseGame);
+    auto map = std::make_unique<Map>();
+    map->Init(MapEnv{&m.mapTables, &u->autoDoorList_, nullptr});
+    {
+        tfw::ByteArrayInputStream in(span(AppData::SAVEB_MAP));
+        map->Deserialize(in);
+    }
+    m.map = std::move(map);
+    m.machineWorld->map_ = m.map.get();
+    m.world.SetMap(m.map.get());
+    {
+        tfw::ByteArrayInputStream humans(span(AppData::SAVEB_HUMAN));
+        tfw::ByteArrayInputStream groups(span(AppData::SAVEB_GROUP));
+        m.world.Deserialize(humans, groups);
+    }
+    GameMachine::LoadList(span(AppData::SAVEB_GAMEMACHINE));
+    m.machines = GameMachine::MapMachines();
+    m.world.SetMachines(&m.machines);
+    m.world.SetMachineSteps(&m.machineSteps);
+    m.map->DeserializeFinal(m.machines);
+    u->DeserializeFinal();
+    year_ = save.ints->at(AppData::SAVEI_YEAR);
+    month_ = std::clamp(save.ints->at(AppData::SAVEI_MONTH), 0, 11);
+    week_ = std::clamp(save.ints->at(AppData::SAVEI_WEEK), 0, WEEKS_PER_MONTH - 1);
+    time_ = save.ints->at(AppData::SAVEI_TIME);
+    money_ = save.lngs->at(AppData::SAVEL_MONEY);
+    u->monthCnt_ = std::clamp(u->monthCnt_, 0, PASSES_PER_MONTH - 1);
+}
+
 std::string Simulation::PeriodLine() const {
     UserData* u = UserData::GetInstance();
     std::ostringstream s;
@@ -380,6 +495,12 @@ int Simulation::RunFromCommandLine(int argc, char** argv, std::ostream& out, std
                 return 2;
             }
             options.digestEveryWeeks = static_cast<int32_t>(v);
+        } else if (std::strcmp(a, "--load") == 0 || std::strcmp(a, "--save") == 0) {
+            if (i + 1 >= argc) {
+                err << "arcade: " << a << " needs a file\n";
+                return 2;
+            }
+            (a[2] == 'l' ? options.loadFile : options.saveFile) = argv[++i];
         } else if (std::strcmp(a, "--seed") == 0) {
             if (!value(v)) {
                 err << "arcade: --seed needs a number\n";
@@ -394,6 +515,15 @@ int Simulation::RunFromCommandLine(int argc, char** argv, std::ostream& out, std
         sim.Start();
         sim.Run(out);
         out << sim.Digest() << '\n';
+        if (!options.saveFile.empty()) {
+            const std::vector<uint8_t> image = sim.SaveImage();
+            std::ofstream file(options.saveFile, std::ios::binary | std::ios::trunc);
+            file.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+            if (!file) {
+                err << "arcade: cannot write " << options.saveFile << '\n';
+                return 1;
+            }
+        }
     } catch (const std::exception& e) {
         err << "arcade: simulation failed: " << e.what() << '\n';
         return 1;

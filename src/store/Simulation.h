@@ -26,6 +26,10 @@ struct SimulationOptions {
     /// While fewer people than this are in the world, someone arrives every pass and the
     /// passer-by cap is raised to it (load for benchmarks); 0 leaves arrivals as the game has them.
     int32_t crowd = 0;
+    /// A save written by `--save` to continue from instead of a new game; empty for none.
+    std::string loadFile;
+    /// Where to write the save at the end; empty for none.
+    std::string saveFile;
 };
 
 class Simulation {
@@ -53,17 +57,23 @@ public:
     std::string PeriodLine() const;
     /// Hash (FNV-1a, 64 bits, hex) of the store, people, groups and machine save blocks.
     std::string SaveHash() const;
+    /// The game save image: the calendar and money, and the table-row, title, store, map,
+    /// people, group and machine blocks at their slots.
+    std::vector<uint8_t> SaveImage() const;
+    /// Continues from a save image made by `SaveImage` (after the tables are loaded).
+    void LoadImage(const std::vector<uint8_t>& image);
 
     int64_t Money() const { return money_; }
     int64_t PassCount() const { return passes_; }
     int32_t PeopleCount() const;
 
-    /// `--simulate MONTHS [--digest-every WEEKS] [--seed N]`: runs and prints; returns the exit
+    /// `--simulate MONTHS [--digest-every WEEKS] [--seed N] [--load FILE] [--save FILE]`: runs and prints; returns the exit
     /// code, or -1 when the command line asks for no simulation. `seed` is used when the line
     /// names none (the game's --seed may have been taken off it already).
     static int RunFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, int64_t seed = 0);
 
 private:
+    void LoadTables();
     struct Impl;
     SimulationOptions options_;
     std::unique_ptr<Impl> impl_;
