@@ -66,5 +66,36 @@ TEST(Simulation, AMonthChargesTheUpkeepTheWindowGathered) {
     EXPECT_EQ(u->monthWindowState_, UserData::MWSTATE_NOTDISP);
 }
 
+/// The digest without the run's own counters.
+std::string StateOf(const std::string& digest) {
+    const size_t from = digest.find("\"year\"");
+    return from == std::string::npos ? digest : digest.substr(from);
+}
+
+TEST(Simulation, ASaveContinuesWhereItWasWritten) {
+    if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
+    std::vector<uint8_t> image;
+    std::string before;
+    {
+        Simulation sim({1, 0, 3, kAssets});
+        sim.Start();
+        for (int32_t i = 0; i < Simulation::PASSES_PER_MONTH + 700; ++i) sim.Pass();
+        image = sim.SaveImage();
+        before = sim.Digest();
+    }
+    {
+        SimulationOptions options{0, 0, 3, kAssets};
+        Simulation sim(options);
+        sim.Start();
+        sim.LoadImage(image);
+        EXPECT_EQ(StateOf(sim.Digest()), StateOf(before));
+        EXPECT_EQ(sim.SaveImage(), image);  // re-saved byte for byte
+        for (int32_t i = 0; i < 100; ++i) sim.Pass();
+        // A damaged save is refused.
+        std::vector<uint8_t> cut(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(image.size() / 2));
+        EXPECT_ANY_THROW(sim.LoadImage(cut));
+    }
+}
+
 }  // namespace
 }  // namespace game
