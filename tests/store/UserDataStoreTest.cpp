@@ -405,3 +405,85 @@ TEST_F(UserDataStore, CarryOverIntoATableWithMoreRows) {
 
 }  // namespace
 }  // namespace game::test
+
+#include "gamedata/BaseGameData.h"
+#include "gamedata/StoreLinks.h"
+
+namespace game::test {
+namespace {
+
+// A store with one kind and the location-test work title of that kind.
+class UserDataDevelop : public UserDataStore {
+protected:
+    void SetUp() override {
+        UserDataStore::SetUp();
+        auto kind = std::make_unique<BaseGameData>();
+        kind->id_ = 0;
+        kind->name_ = u"Racer";
+        kind->param_ = {100, 100, 100, 100, 100};
+        kind->buildCost_ = 12345;
+        kind->upkeepAround_ = 57;
+        kinds_.push_back(std::move(kind));
+        GameTables t = GameTables::Current();
+        t.baseGameData_ = &kinds_;
+        GameTables::Bind(t);
+        links_ = StoreLinks::Bind(udat_.get());
+        auto work = std::make_unique<GameData>();
+        work->baseGameDataId_ = 0;
+        work->flagInfo_ |= GameData::FLAGINFO_DEVELDATA;
+        work->param_ = {100, 100, 100, 100, 100};
+        work_ = &udat_->AddGameData(std::move(work));
+    }
+    void TearDown() override {
+        StoreLinks::Bind(links_);
+        UserDataStore::TearDown();  // puts the tables back
+    }
+    RowList<BaseGameData> kinds_;
+    StoreLinks* links_ = nullptr;
+    GameData* work_ = nullptr;
+};
+
+TEST_F(UserDataDevelop, FinishedTitleTakesCostAndNameFromItsKind) {
+    std::unique_ptr<GameData> title = udat_->CreateDevelGameData();
+    EXPECT_EQ(title->name_, tfw::String(u"Racer"));
+    EXPECT_EQ(title->buildCost_, 12000);  // a cost rate of 1, cut to a multiple of 1000
+    EXPECT_EQ(title->GetParam(4), 100);
+    EXPECT_EQ(title->upKeepAround_, 50);
+    EXPECT_TRUE(title->new_);
+    kinds_[0]->develNum_ = 2;
+    work_->param_[3] = 200;  // twice the price: rate (2 x 0.4 + 0.3) / 0.7
+    title = udat_->CreateDevelGameData();
+    EXPECT_EQ(title->name_, tfw::String(u"Racer3"));
+    EXPECT_EQ(title->buildCost_, 19000);  // 12345 x 1.5714 = 19399
+}
+
+TEST_F(UserDataDevelop, VerdictsFollowTheScore) {
+    for (int i = 0; i < 200; ++i) udat_->Regist_locationTestParam(*guests_[static_cast<size_t>(i % 4)]);
+    ASSERT_EQ(udat_->locationTestParamList_.Size(), 200);
+    std::array<int32_t, 4> seen{};
+    for (const auto& e : udat_->locationTestParamList_.List()) {
+        const int32_t s = e[UserData::LOCATIONTESTPARAM_ARY_SCORE];
+        const int32_t v = e[UserData::LOCATIONTESTPARAM_ARY_MSG_INDEX1];
+        ASSERT_GE(s, 0);
+        ASSERT_LE(s, 100);
+        EXPECT_EQ(v, s >= 75 ? 0 : s >= 50 ? 1 : s >= 25 ? 2 : 3);
+        ++seen[static_cast<size_t>(v)];
+        const int32_t amount = e[UserData::LOCATIONTESTPARAM_ARY_UPICON_VALUE];
+        if (v == 3) {
+            EXPECT_EQ(e[UserData::LOCATIONTESTPARAM_ARY_UPICON_TYPE], 8);
+            EXPECT_GE(amount, -3);
+            EXPECT_LE(amount, -1);
+        } else {
+            EXPECT_GE(amount, 1);
+            EXPECT_LE(amount, 5);
+        }
+        EXPECT_LT(e[UserData::LOCATIONTESTPARAM_ARY_MSG_INDEX2],
+                  UserData::LOCATIONTEST_COMMENT_NUM[static_cast<size_t>(e[1])][static_cast<size_t>(v)]);
+    }
+    EXPECT_GT(seen[0] + seen[1] + seen[2] + seen[3], 0);
+    udat_->ChangeDevelParamState(UserData::DEVELPARAMSTATE_LOCATIONTEST);
+    EXPECT_EQ(udat_->locationTestParamList_.Size(), 0);
+}
+
+}  // namespace
+}  // namespace game::test
