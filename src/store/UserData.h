@@ -141,6 +141,15 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks {
     void RefreshNew_item() { RefreshNewItem(); }
     void RefreshNewGuest();
     void RefreshNew_activity();
+    bool IsExistNew_item() const;
+    bool IsExistShopSeeItem() const { return IsExistNew_item(); }
+    /// Machine kinds carry no shop-side new mark: always false.
+    bool IsExistShopSeeTenant() const { return false; }
+    bool IsExistBuildNew() const { return isBuildNew[0] || isBuildNew[1] || isBuildNew[2]; }
+    /// Rebuilds the build menu's pages, their new marks and the titles' machine counts.
+    void SetIsExistBuildNew();
+    /// Appends the year's statistics record to dList_.
+    void RegistDParam();
 
     // --- Save block SAVEB_USERDATA (UserDataSave.cpp) -----------------------------------
 
@@ -320,7 +329,8 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks {
     static inline std::array<int32_t, 2> outMeterValue{};
     static inline tfw::Vector<> effBtmBar;
     static inline std::array<bool, 3> isBuildNew{};
-    static inline tfw::Vector<>* buildList = nullptr;
+    /// The build menu's pages: owned titles by their kind's buildTabType_.
+    static inline std::array<std::vector<GameData*>, 3> buildList{};
     static inline tfw::Vector<> getAppearChara_vec;
     static inline std::array<int32_t, 4> AUTODOOR_REDT{};
     static inline tfw::Vector<> develItemList;

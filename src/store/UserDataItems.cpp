@@ -178,3 +178,67 @@ void UserData::RefreshNew_activity() {
 }
 
 }  // namespace game
+
+#include "gamedata/GameData.h"
+#include "store/GameMachine.h"
+
+namespace game {
+
+bool UserData::IsExistNew_item() const {
+    return GameTables::Current().itemData_ != nullptr && ItemData::IsExistShopItemNew();
+}
+
+void UserData::SetIsExistBuildNew() {
+    isBuildNew = {false, false, false};
+    for (auto& t : titles_)
+        if (t) t->buildNumInStore_ = 0;
+    for (GameMachine* m : gameMachineList_.List())
+        if (m != nullptr && m->GetGameData() != nullptr) ++m->GetGameData()->buildNumInStore_;
+    for (auto& page : buildList) page.clear();
+    const GameData* work = nullptr;
+    for (auto it = titles_.rbegin(); it != titles_.rend(); ++it)
+        if (*it && (*it)->IsLocationTestGameData()) {
+            work = it->get();
+            break;
+        }
+    const auto* kinds = GameTables::Current().baseGameData_;
+    for (auto& t : titles_) {
+        if (!t || (work != nullptr && t->uid_ == work->uid_) || kinds == nullptr) continue;
+        const BaseGameData* kind = TableRowAt(GameTables::Current().baseGameData_, t->baseGameDataId_, "tenantData.txt");
+        if (kind == nullptr || kind->state_ == 0 || !kind->Check(BaseGameData::FLAG_BUILDABLE)) continue;
+        const int32_t page = kind->buildTabType_;
+        if (page < 0 || page >= static_cast<int32_t>(buildList.size())) continue;
+        buildList[static_cast<size_t>(page)].push_back(t.get());
+        if (t->new_) isBuildNew[static_cast<size_t>(page)] = true;
+    }
+    if (ChEventFlg(EVENTFLG_MOVETENANT_NEW)) isBuildNew[0] = true;
+}
+
+void UserData::RegistDParam() {
+    const GameTables& t = GameTables::Current();
+    std::array<int32_t, D_ENTRY_LEN> d{};
+    d[D_YEAR] = GameCalendar()[0];
+    d[D_MONEY] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(GameMoney())));
+    d[D_HEART] = heartNum_;
+    d[D_STOREPOPULAR] = GetStorePopular();
+    d[D_ACTIVITYLV] = actMeter_[ACTM_LV];
+    if (t.guestData_ != nullptr)
+        for (const auto& g : *t.guestData_) {
+            if (!g || g->state_ != GuestData::STATE_FINDED || g->charaType_ != GuestData::CHARATYPE_GUEST) continue;
+            ++d[D_GUESTNUM];
+            d[D_TOP_GODDFNUM] = std::max(d[D_TOP_GODDFNUM], g->GetGoodFriendNum());
+            d[D_TOP_GUESTLV] = std::max(d[D_TOP_GUESTLV], g->gameLv_);
+        }
+    if (t.baseGameData_ != nullptr)
+        for (const auto& k : *t.baseGameData_)
+            if (k && k->state_ != 0 && k->playInfo_ == 1) ++d[D_GAMENUM];
+    d[D_TM_WINNUM] = tmTotalData_[TTD_NUM_VICTORY];
+    d[D_TM_RANK] = tmTotalData_[TTD_DATA_RANK];
+    d[D_TM_POINT] = tmTotalData_[TTD_DATA_POINT];
+    d[D_HSC_WINNUM] = hscAchieveNum_;
+    d[D_RANK] = nowRank_;
+    for (size_t i = 0; i < pRankMonth_.size(); ++i) d[static_cast<size_t>(D_RANK_MONTH) + i] = pRankMonth_[i];
+    dList_.AddElement(d);
+}
+
+}  // namespace game

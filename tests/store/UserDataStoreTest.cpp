@@ -487,3 +487,31 @@ TEST_F(UserDataDevelop, VerdictsFollowTheScore) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(UserDataDevelop, BuildPagesListBuildableTitlesAndTheirMarks) {
+    kinds_[0]->state_ = 1;
+    kinds_[0]->flag_ = BaseGameData::FLAG_BUILDABLE;
+    kinds_[0]->buildTabType_ = 1;
+    auto t = std::make_unique<GameData>();
+    t->baseGameDataId_ = 0;
+    t->uid_ = 7;
+    GameData& plain = udat_->AddGameData(std::move(t));
+    udat_->SetIsExistBuildNew();
+    EXPECT_EQ(UserData::buildList[1], std::vector<GameData*>{&plain});  // the work title stays off
+    EXPECT_FALSE(udat_->IsExistBuildNew());
+    plain.new_ = true;
+    udat_->SetIsExistBuildNew();
+    EXPECT_TRUE(UserData::isBuildNew[1]);
+    plain.new_ = false;
+    udat_->OnEventFlg(UserData::EVENTFLG_MOVETENANT_NEW);
+    udat_->SetIsExistBuildNew();
+    EXPECT_TRUE(UserData::isBuildNew[0]);
+    for (auto& page : UserData::buildList) page.clear();
+    UserData::isBuildNew = {false, false, false};
+}
+
+}  // namespace
+}  // namespace game::test
