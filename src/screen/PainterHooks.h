@@ -24,6 +24,8 @@ public:
     tfw::String LT(const tfw::String& text) { return LT(text, tfw::String()); }
     /// True when the display language is English.
     virtual bool English();
+    /// The name of a guest parameter (the windows' parameter names). Neutral: empty.
+    virtual tfw::String GuestParamName(int32_t) { return tfw::String::Empty(); }
 
     // Windows ------------------------------------------------------------------------------
     /// The window class's icon `index` of icon mode `mode` at (x, y). Neutral: nothing.
