@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PainterFixture.h"
 #include "screen/SpritePainter.h"
 #include "screen/WindowPainter.h"
@@ -109,6 +111,31 @@ TEST_F(WindowPainterTest, CommandsStarsDivisionAndRectangleTests) {
     EXPECT_TRUE(WindowPainter::ColRect(0, 0, 10, 10, 10, 10, 20, 20));
     EXPECT_FALSE(WindowPainter::ColRect(0, 0, 10, 10, 11, 0, 20, 20));
     EXPECT_TRUE(WindowPainter::ColRect(0.f, 0.f, 1.f, 1.f, 1.f, 1.f, 2.f, 2.f));
+}
+
+}  // namespace
+}  // namespace paintertest
+
+namespace paintertest {
+namespace {
+
+TEST_F(WindowPainterTest, OutlineOfASpriteFrameThroughTwoWorkImages) {
+    tfw::Seb* star = t.com->seb[40].get();  // 10 x 10 at the origin
+    windows.DrawOutline(g, 50, 60, star, game::ScreenPacks::Images(t.com.get()), 1, 1, 0xFF0000);
+    EXPECT_EQ(g.Take(), (Lines{"create work1 12x12", "create work2 12x12",
+                               "[work1] color 255,255,255", "[work1] fill @0,0 12x12", "[work1] mode 0,0,0",
+                               "[work1] seb com:40 f1 @0,0", "[work1] seb com:40 f1 @0,1", "[work1] seb com:40 f1 @0,2",
+                               "[work1] seb com:40 f1 @1,0", "[work1] seb com:40 f1 @1,2", "[work1] seb com:40 f1 @2,0",
+                               "[work1] seb com:40 f1 @2,1", "[work1] seb com:40 f1 @2,2", "[work1] mode 0,255,0",
+                               "[work2] color #00FF0000", "[work2] fill @0,0 12x12", "[work2] mode 2,255,255",
+                               "[work2] image work1 @0,0", "[work2] mode 0,0,0", "[work2] seb com:40 f1 @1,1",
+                               "[work2] mode 0,255,0", "transparent work2", "image work2 @49,59 src 0,0 12x12"}));
+    windows.DrawOutline_black(g, 0, 0, star, game::ScreenPacks::Images(t.com.get()), 0, 1, 0);  // same size: kept
+    Lines lines = g.Take();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("create", 0) == 0; }), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[work2] seb com:40 f0 @1,1"), 0);  // the whole shape stays
+    windows.DrawOutline(g, 0, 0, star, game::ScreenPacks::Images(t.com.get()), 0, 2, 0);  // wider: new images
+    EXPECT_EQ(g.Take()[0], "create work3 14x14");
 }
 
 }  // namespace
