@@ -1,5 +1,5 @@
 #pragma once
-// The framework's demonstration program, which runs until the game's own application arrives:
+// The framework's demonstration program (the arcade-demo target), run by the framework's tests:
 // two forms on the form stack, driven by the keys.
 //
 //   title form (blue)   Return: push the play form       Right: replace it by the play form

@@ -1,10 +1,22 @@
-// The game executable. Until the game's own application object arrives it runs the framework's
-// demonstration program (FrameworkDemo.h): two forms on the form stack, driven by the keys.
-#include "FrameworkDemo.h"
+// The game executable: the game's application object on the host. Besides the host's options it
+// takes --seed N, the one seed of the game's random streams, for repeatable runs.
+#include <cstdio>
+#include <optional>
+
 #include "host/HostMain.h"
+#include "shell/GameSeed.h"
+#include "shell/Main.h"
+#include "world/GameUtil.h"
 
 int main(int argc, char** argv) {
-    demo::FrameworkDemo app;
-    app.SetEcho(true);
+    std::optional<int64_t> seed;
+    const char* error = nullptr;
+    if (!game::GameSeed::TakeFromCommandLine(argc, argv, seed, error)) {
+        std::fprintf(stderr, "arcade: %s\n", error);
+        return 2;
+    }
+    if (seed) game::GameSeed::Set(*seed);
+    game::GameSeed::AddSeeder(game::GameSeed::kGameUtilStream, [](int64_t s) { game::GameUtil::SetSeed(s); });
+    game::Main app;
     return host::RunHostMain(argc, argv, app);
 }

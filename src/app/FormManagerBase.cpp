@@ -9,6 +9,7 @@
 #include "app/SurfaceManagerBase.h"
 #include "core/Exception.h"
 #include "core/JThread.h"
+#include "host/WorkerClock.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
 
@@ -241,16 +242,16 @@ bool FormManagerBase::IsFormChanging() const {
 
 void FormManagerBase::BeginSynchronize() {
     // One worker at a time: the request flag is taken, not just tested and set.
+    using host::WorkerClock;
     for (;;) {
-        while (requestSynchronize_.load() || synchronizing_.load())
-            SleepMillis(1);
+        WorkerClock::WaitUntil([this] { return !requestSynchronize_.load() && !synchronizing_.load(); },
+                               std::chrono::milliseconds(1));
         bool expected = false;
         if (requestSynchronize_.compare_exchange_strong(expected, true)) break;
     }
     syncHolder_.store(std::this_thread::get_id());
     synchronizing_.store(false);
-    while (!synchronizing_.load())
-        SleepMillis(1);
+    WorkerClock::WaitUntil([this] { return synchronizing_.load(); }, std::chrono::milliseconds(1));
 }
 
 void FormManagerBase::EndSynchronize() {
@@ -266,7 +267,7 @@ void FormManagerBase::ServeSynchronize() {
             // The worker may wait on the UI thread for work of its own: do that work here.
             std::thread::id holder = syncHolder_.load();
             if (app != nullptr && holder != std::thread::id()) app->ExecuteUIMethodsOf(holder);
-            SleepMillis(1);
+            host::WorkerClock::Idle(std::chrono::milliseconds(1));  // on the virtual clock: the worker goes
         }
         synchronizing_.store(false);
         std::this_thread::yield();
@@ -320,7 +321,7 @@ void FormManagerBase::StopAsyncThread() {
         bool serve = app != nullptr && app->CheckUiThread();
         while (AsyncRunning()) {
             if (serve) app->ExecuteUIMethods();
-            SleepMillis(1);
+            host::WorkerClock::Idle(std::chrono::milliseconds(1));
         }
     }
     asyncThread_->Join();

@@ -20,6 +20,7 @@
 #include "core/StringUtil.h"
 #include "host/Engine.h"
 #include "host/ImageCodec.h"
+#include "host/WorkerClock.h"
 #include "host/Texture.h"
 #include "resources/Image.h"
 #include "services/Config.h"
@@ -41,6 +42,8 @@ struct CaptureState {
     std::vector<String> saved;
     /// Set on the UI thread when the capture is stopped: queued steps then do nothing.
     bool cancelled = false;
+    /// The worker's place on the engine's clock.
+    host::WorkerClock::Ticket worker;
 };
 
 namespace {
@@ -68,10 +71,9 @@ bool RunStep(const std::stop_token& stop, const std::shared_ptr<CaptureState>& s
                                   result->done.store(true, std::memory_order_release);
                               }),
                               false);
-    while (!result->done.load(std::memory_order_acquire)) {
-        if (stop.stop_requested()) throw CaptureStopped{};
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    host::WorkerClock::WaitUntil(
+        [&] { return result->done.load(std::memory_order_acquire) || stop.stop_requested(); },
+        std::chrono::milliseconds(10));
     if (stop.stop_requested()) throw CaptureStopped{};
     if (result->error) std::rethrow_exception(result->error);
     return result->value;
@@ -177,7 +179,10 @@ void FormManagerBase::Capture(surface::SurfaceBase* view, std::optional<std::vec
                               OnCaptureCompleted method, bool saveToTmpDirectory, bool fullscreen) {
     IApplication* app = IApplication::GetCurrentApp();
     if (app == nullptr || capturing_.load()) return;
-    if (captureThread_.joinable()) captureThread_.join();  // the last capture's worker has ended
+    if (captureThread_.joinable()) {
+        if (capture_) host::WorkerClock::BeforeJoin(capture_->worker);
+        captureThread_.join();  // the last capture's worker has ended
+    }
     auto s = std::make_shared<CaptureState>();
     s->app = app;
     s->manager = this;
@@ -193,13 +198,24 @@ void FormManagerBase::Capture(surface::SurfaceBase* view, std::optional<std::vec
     capturing_ = true;
     s->stopFrame = app->GetTotalFrames();
     capture_ = s;
-    captureThread_ = std::jthread([this, s](std::stop_token stop) { RunCapture(std::move(stop), s); });
+    s->worker = host::WorkerClock::Enrol();
+    try {
+        captureThread_ = std::jthread([this, s](std::stop_token stop) {
+            host::WorkerClock::Membership member(s->worker);
+            RunCapture(std::move(stop), s);
+        });
+    } catch (...) {
+        host::WorkerClock::Withdraw(s->worker);
+        throw;
+    }
+    host::WorkerClock::AfterStart(s->worker);
 }
 
 void FormManagerBase::StopCapture() {
     if (capture_) capture_->cancelled = true;
     if (captureThread_.joinable()) {
         captureThread_.request_stop();
+        if (capture_) host::WorkerClock::BeforeJoin(capture_->worker);
         captureThread_.join();
     }
     capture_.reset();
@@ -238,13 +254,24 @@ void FormManagerBase::RunCapture(std::stop_token stop, std::shared_ptr<CaptureSt
             }
             // The platform writes the file once the frame is drawn. Updates are paused meanwhile,
             // so a file that never comes must not hold the game: give up after a while.
-            int64_t begin = IApplication::UptimeMillis();
+            // On the virtual clock the wait is counted in the engine's time.
+            bool frames = host::WorkerClock::Scheduled();
+            auto now = [&frames] {
+                return frames ? host::WorkerClock::NowMicros() / 1000 : IApplication::UptimeMillis();
+            };
+            int64_t begin = now();
+            auto written = [&] { return std::filesystem::is_regular_file(file) || stop.stop_requested(); };
             while (!std::filesystem::is_regular_file(file)) {
                 if (stop.stop_requested()) throw CaptureStopped{};
-                if (IApplication::UptimeMillis() - begin >= captureFileTimeoutMillis_)
+                if (now() - begin >= captureFileTimeoutMillis_)
                     throw IOException(
                         String::FromUtf8("the screenshot " + file.string() + " was not written"));
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                int64_t giveUp = (begin + captureFileTimeoutMillis_) * 1000;
+                if (!frames || !host::WorkerClock::Park(giveUp, written)) {
+                    if (frames) begin = IApplication::UptimeMillis();  // the engine went
+                    frames = false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
             }
             bool done = RunStep(stop, state, [&] { return SaveShot(s, entry, file); });
             s.stopFrame = s.app->GetTotalFrames();

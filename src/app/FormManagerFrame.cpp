@@ -28,7 +28,11 @@ namespace tfw {
 
 namespace {
 
+// The frame's clock: the engine's frame time on the virtual clock, so that a repeatable run measures
+// the same durations (update counts, the spinner's turn, the frame rate), else the monotonic clock.
 int64_t Now() {
+    host::Engine* engine = host::Engine::Current();
+    if (engine != nullptr && engine->IsVirtualClock()) return engine->WallClockMillis();
     return IApplication::UptimeMillis();
 }
 
@@ -262,7 +266,9 @@ void FormManagerBase::OnUpdated() {
     if (tagFps_ >= 1) {
         int32_t t = Config::DEBUG_SLOW && canvas->CheckKeyState(Canvas::KEY_ASTERISK) ? 1 : tagFps_;
         int64_t f = 1000 / t;
-        if (TovraPlugin::GetEngineVersion() < 540) {
+        host::Engine* engine = host::Engine::Current();
+        // The virtual clock's frames are paced by the engine; its time stands still inside one.
+        if (TovraPlugin::GetEngineVersion() < 540 && (engine == nullptr || !engine->IsVirtualClock())) {
             try {
                 surface::SurfaceManagerBase* sm = canvas->GetSurfaceManager();
                 while (Now() - oldTime_ < f) {

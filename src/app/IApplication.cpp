@@ -19,6 +19,7 @@
 #include "draw/DrawHooks.h"
 #include "draw/Graphics.h"
 #include "draw/Offscreen.h"
+#include "host/WorkerClock.h"
 #include "localisation/Language.h"
 #include "resources/Image.h"
 #include "resources/ImageAtlas.h"
@@ -65,7 +66,7 @@ void IApplication::JoinAsyncConnectWorker() {
     bool serve = CheckUiThread();
     while (asyncConnectAlive_.load()) {
         if (serve) ExecuteUIMethods();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host::WorkerClock::Idle(std::chrono::milliseconds(1));
     }
     ExecuteAsyncConnectThread_->join();
     ExecuteAsyncConnectThread_.reset();
@@ -281,8 +282,8 @@ void IApplication::Enqueue(const std::shared_ptr<MethodTask>& task) {
 }
 
 void IApplication::Await(const MethodTask& task) {
-    while (!task.finished.load(std::memory_order_acquire))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    host::WorkerClock::WaitUntil([&task] { return task.finished.load(std::memory_order_acquire); },
+                                 std::chrono::milliseconds(10));
 }
 
 // Lifecycle and termination ---------------------------------------------------------------------
@@ -318,6 +319,10 @@ void IApplication::Deactivate() {
 }
 
 void IApplication::Sleep(int32_t ms) {
+    // A worker on the virtual clock sleeps in the engine's time (nothing to lay out there).
+    if (host::WorkerClock::Scheduled() &&
+        host::WorkerClock::Park(host::WorkerClock::NowMicros() + int64_t{ms} * 1000, nullptr))
+        return;
     int64_t start = UptimeMillis();
     IApplication* app = GetCurrentApp();
     // The surface layout belongs to the UI thread; elsewhere this only waits.
@@ -340,6 +345,18 @@ void IApplication::Sleep(int32_t ms) {
 
 bool IApplication::Wait(const WaitMethod& m, int64_t interval, int64_t timeout) {
     bool ui = CheckUiThread();
+    if (!ui && host::WorkerClock::Scheduled()) {
+        // The engine's time: parked until `m` holds or the time-out's frame.
+        int64_t start = host::WorkerClock::NowMicros();
+        constexpr int64_t kLongest = host::WorkerClock::kNever / 2000;
+        int64_t wake =
+            timeout > 0 && timeout < kLongest ? start + timeout * 1000 + 1 : host::WorkerClock::kNever;
+        for (;;) {
+            if (m()) return true;
+            if (wake != host::WorkerClock::kNever && host::WorkerClock::NowMicros() >= wake) return false;
+            if (!host::WorkerClock::Park(wake, m)) break;  // the engine went: real time from here
+        }
+    }
     int64_t start = UptimeMillis();
     struct Clear {
         IApplication* self;
@@ -353,7 +370,8 @@ bool IApplication::Wait(const WaitMethod& m, int64_t interval, int64_t timeout) 
             ExecuteUIMethods();
             if (surface::SurfaceManagerBase* sm = SurfaceManager()) sm->AdjustSurfaceLayout();
         }
-        if (interval > 0) std::this_thread::sleep_for(std::chrono::milliseconds(interval));
+        // The UI thread on the virtual clock also lets the workers it may wait for go.
+        host::WorkerClock::Idle(std::chrono::milliseconds(std::max<int64_t>(interval, 0)));
     }
 }
 
@@ -784,7 +802,17 @@ void IApplication::OnApplicationPause(bool paused) {
         JoinAsyncConnectWorker();
         asyncConnectRunning_ = true;
         asyncConnectAlive_ = true;
-        ExecuteAsyncConnectThread_ = std::make_unique<std::thread>([this] { ExecuteAsyncConnectMethod(); });
+        host::WorkerClock::Ticket ticket = host::WorkerClock::Enrol();
+        try {
+            ExecuteAsyncConnectThread_ = std::make_unique<std::thread>([this, ticket] {
+                host::WorkerClock::Membership member(ticket);
+                ExecuteAsyncConnectMethod();
+            });
+        } catch (...) {
+            host::WorkerClock::Withdraw(ticket);
+            throw;
+        }
+        host::WorkerClock::AfterStart(ticket);
     }
     ClockTime::UpdateServerTime();
 }

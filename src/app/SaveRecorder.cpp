@@ -4,6 +4,7 @@
 
 #include "app/IApplication.h"
 #include "core/Log.h"
+#include "host/WorkerClock.h"
 #include "services/TovraBase.h"
 
 namespace tfw {
@@ -15,16 +16,23 @@ SaveRecorder::~SaveRecorder() {
 
 void SaveRecorder::Lock() {
     std::thread::id me = std::this_thread::get_id();
+    auto free = [this, me] { return lockThreadCount_.load() < 1 || lockThread_ == me; };
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(lockState_);
-            if (lockThreadCount_.load() < 1 || lockThread_ == me) {
+            if (free()) {
                 lockThread_ = me;
                 lockThreadCount_.fetch_add(1);
                 return;
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Parked on the virtual clock until the holder has let go.
+        host::WorkerClock::WaitUntil(
+            [this, &free] {
+                std::lock_guard<std::mutex> guard(lockState_);
+                return free();
+            },
+            std::chrono::milliseconds(10));
     }
 }
 
@@ -88,8 +96,7 @@ void SaveRecorder::CancelAutoSave() {
     if (IApplication* app = IApplication::GetCurrentApp()) {
         app->Wait(noAutoSave, 1, 0);
     } else {
-        while (!noAutoSave())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host::WorkerClock::WaitUntil(noAutoSave, std::chrono::milliseconds(1));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/Exception.h"
 #include "host/HostLog.h"
+#include "host/WorkerClock.h"
 
 namespace tfw {
 
@@ -19,6 +20,7 @@ struct ThreadControl {
     bool interrupted = false;
     std::thread::id id;
     std::atomic<JThread::State> state{JThread::State::Unstarted};
+    host::WorkerClock::Ticket ticket;  // set by Start, before the thread runs
 };
 
 }  // namespace detail
@@ -83,6 +85,7 @@ JThread::~JThread() {
     if (worker_.get_id() == std::this_thread::get_id()) {
         worker_.detach();  // the body dropped its own wrapper; it ends by itself
     } else {
+        host::WorkerClock::BeforeJoin(thread_->ticket);
         worker_.join();
     }
 }
@@ -93,22 +96,33 @@ void JThread::Start() {
         throw InvalidOperationException("thread already started");
     thread_->state = ThreadState::Running;
     std::shared_ptr<ThreadControl> control = thread_;
-    worker_ = std::thread([control, body = body_] {
-        {
-            std::lock_guard<std::mutex> lock(control->mutex);
-            control->id = std::this_thread::get_id();
-        }
-        t_current.control = control;
-        try {
-            body();
-        } catch (const ThreadInterruptedException&) {
-            // An interrupted body that lets the interruption out has simply stopped.
-        } catch (...) {
-            host::WriteLog("Unhandled exception in thread: " +
-                           DescribeException(std::current_exception()).ToUtf8());
-        }
-        control->state = ThreadState::Finished;
-    });
+    host::WorkerClock::Ticket ticket = host::WorkerClock::Enrol();
+    control->ticket = ticket;
+    try {
+        worker_ = std::thread([control, body = body_, ticket] {
+            host::WorkerClock::Membership member(ticket);  // goes last: the thread has then left
+            {
+                std::lock_guard<std::mutex> lock(control->mutex);
+                control->id = std::this_thread::get_id();
+            }
+            t_current.control = control;
+            try {
+                body();
+            } catch (const ThreadInterruptedException&) {
+                // An interrupted body that lets the interruption out has simply stopped.
+            } catch (...) {
+                host::WriteLog("Unhandled exception in thread: " +
+                               DescribeException(std::current_exception()).ToUtf8());
+            }
+            control->state = ThreadState::Finished;
+        });
+    } catch (...) {
+        host::WorkerClock::Withdraw(ticket);
+        control->state = ThreadState::Unstarted;
+        throw;
+    }
+    // On the virtual clock the new thread runs to its first wait before this one goes on.
+    host::WorkerClock::AfterStart(ticket);
 }
 
 void JThread::Interrupt() {
@@ -135,7 +149,9 @@ JThread::State JThread::GetState() const {
 }
 
 void JThread::Join() {
-    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
+    if (!worker_.joinable() || worker_.get_id() == std::this_thread::get_id()) return;
+    host::WorkerClock::BeforeJoin(thread_->ticket);
+    worker_.join();
 }
 
 void JThread::Sleep(int64_t millis) {
@@ -154,6 +170,23 @@ void JThread::Sleep(int64_t millis) {
         return;
     }
     self.state = ThreadState::Sleeping;
+    if (host::WorkerClock::Scheduled()) {
+        // The engine's time: parked until the first frame at or past the wake time.
+        lock.unlock();
+        int64_t wake = count == -1 ? host::WorkerClock::kNever
+                                   : host::WorkerClock::NowMicros() + int64_t{count} * 1000;
+        bool parked = host::WorkerClock::Park(wake, [&self] {
+            std::lock_guard<std::mutex> guard(self.mutex);
+            return self.interrupted;
+        });
+        lock.lock();
+        if (parked || self.interrupted) {
+            self.state = ThreadState::Running;
+            if (self.interrupted) deliver();
+            return;
+        }
+        // The engine went: the sleep goes on in real time.
+    }
     auto interrupted = [&self] { return self.interrupted; };
     if (count == -1) {
         self.wake.wait(lock, interrupted);

@@ -38,6 +38,7 @@ class JThread : public Object {
     JThread& operator=(const JThread&) = delete;
 
     /// Starts the thread; nothing without one. InvalidOperationException when it already runs or ran.
+    /// On the virtual clock the new thread first runs to its first sleep or wait (host/WorkerClock.h).
     void Start();
     /// Marks the thread interrupted: a sleep in progress, or the next one, throws
     /// ThreadInterruptedException in it. Nothing without a thread.
@@ -54,7 +55,9 @@ class JThread : public Object {
     /// Blocks the calling thread for the low 32 bits of `millis` as a signed count: -1 waits until
     /// interrupted, other negative counts throw ArgumentOutOfRangeException. Throws
     /// ThreadInterruptedException when the thread is or becomes interrupted (clearing the mark).
-    /// Real time: the project clock does not pace it.
+    /// A thread started here sleeps in the engine's time while an engine runs on the virtual
+    /// clock (it wakes in the first frame at or past its wake time, host/WorkerClock.h); other
+    /// threads, and every thread on the real clock, sleep in real time.
     static void Sleep(int64_t millis);
     /// A sleep of 0 ms.
     static void Yield() { Sleep(0); }

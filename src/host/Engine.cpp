@@ -10,6 +10,7 @@
 #include "host/HostError.h"
 #include "host/HostLog.h"
 #include "host/PngCodec.h"
+#include "host/WorkerClock.h"
 
 namespace host {
 
@@ -31,9 +32,12 @@ Engine::Engine(EngineSettings settings)
         settings.audio ? std::move(settings.audio) : CreateNullAudioDevice([this] { return timeMicros_; });
     cameras_ = std::make_unique<CameraSystem>(*this);
     g_current = this;
+    // On the virtual clock the program's workers keep the frames' time too.
+    if (clock_->IsVirtual()) WorkerClock::Begin();
 }
 
 Engine::~Engine() {
+    if (clock_->IsVirtual()) WorkerClock::End();
     cameras_.reset();
     if (g_current == this) g_current = nullptr;
 }
@@ -197,6 +201,8 @@ bool Engine::RunFrame() {
         paceBase_ = start;
         paceFrame_ = frameCount_;
     }
+    // Virtual time moves only once every worker is parked; sleepers now due run before the frame.
+    if (clock_->IsVirtual()) WorkerClock::AdvanceTo(start - clockStart_);
 
     // 2. Screen, then the frame's events.
     ApplyPendingResolution();

@@ -3,7 +3,8 @@
 // application asks of its engine (frame time, screen, quit, GUI events, input, data folder).
 //
 // A frame, in order:
-//   1. wait for the frame's start (target frame rate; the virtual clock just moves there);
+//   1. wait for the frame's start (target frame rate; the virtual clock just moves there,
+//      once every worker thread has parked, and the sleepers then due run: WorkerClock.h);
 //   2. apply a pending resolution change; poll every front end for the frame's events;
 //      pause and focus entries run here (in the first frame after the start entry, which
 //      says the application is visible and focused), a close request runs the quit path;

@@ -11,7 +11,7 @@ namespace game {
 
 /// A row of a ragged table: up to N values, `size()` of them used.
 template <class T, size_t N>
-struct TableRow {
+struct RaggedRow {
     int32_t n = 0;
     std::array<T, N> v{};
     constexpr int32_t size() const { return n; }
@@ -20,7 +20,7 @@ struct TableRow {
 };
 
 template <size_t N>
-using IntRow = TableRow<int32_t, N>;
+using IntRow = RaggedRow<int32_t, N>;
 
 struct HumanTables {
     // Body animation sets by pose (seb_).
@@ -109,7 +109,7 @@ struct HumanTables {
     /// Display time in passes.
     static constexpr std::array<int32_t, CF_ID_NUM> CF_TIME{30, 30, 15, 30, 30, 30, 30, 30, 30, 30, 30,
                                                             30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30};
-    using TextRowF = TableRow<const char16_t*, 11>;
+    using TextRowF = RaggedRow<const char16_t*, 11>;
     static constexpr std::array<TextRowF, CF_ID_NUM> fuki{{
         {1, {u"帰れない…"}},
         {7, {u"まだかなぁ", u"面白そう!", u"ふむふむ", u"やるなあ…", u"すごいテク!!", u"うまい!!", u"神だ"}},

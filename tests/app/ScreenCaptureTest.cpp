@@ -26,17 +26,15 @@ protected:
         engine->AddRenderStage(0, [this] { engine->Framebuffer().Clear(host::Color32{200, 0, 0, 255}); });
         Run(12);
     }
-    // Runs frames until the capture has ended; the number of frames it took.
+    // Runs frames until the capture has ended; the number of frames it took. On the virtual clock
+    // the capture's worker keeps the frames' time, so that number is the same in every run.
     int32_t RunCapture() {
         int32_t frames = 0;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (app->forms.IsCapturing()) {
-            EXPECT_LT(std::chrono::steady_clock::now(), deadline) << "the capture never ended";
-            if (std::chrono::steady_clock::now() > deadline) break;
+        while (app->forms.IsCapturing() && frames < 5000) {
             EXPECT_TRUE(engine->RunFrame());
             ++frames;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        EXPECT_FALSE(app->forms.IsCapturing()) << "the capture never ended";
         return frames;
     }
     host::RenderTarget Saved(const String& name) {
@@ -76,7 +74,7 @@ TEST_F(ScreenCaptureTest, TheDefaultTableGivesTheStoreSizes) {
     EXPECT_TRUE(engine->FullScreen());
 
     int32_t frames = RunCapture();
-    EXPECT_GE(frames, 40);  // ten frames before each size step and before each shot
+    EXPECT_GE(frames, 40) << frames;  // ten frames before each size step and before each shot
     EXPECT_EQ(completed, 1);
     ASSERT_EQ(names.size(), 2u);
     EXPECT_TRUE(names[0].EndsWith(u"_1242_2208_55inch.png")) << names[0];

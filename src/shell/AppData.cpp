@@ -1,0 +1,152 @@
+// Creation and set-up of the global state, and its small operations on forms, keys and texts.
+#include "shell/AppData.h"
+
+#include "app/Canvas.h"
+#include "app/FormManagerBase.h"
+#include "app/IApplication.h"
+#include "core/AssetReader.h"
+#include "core/Encrypter.h"
+#include "core/Exception.h"
+#include "core/Log.h"
+#include "core/RecordStore.h"
+#include "core/Storage.h"
+#include "gamedata/BaseGameData.h"
+#include "gamedata/EventData.h"
+#include "gamedata/HscData.h"
+#include "gamedata/MapchipData.h"
+#include "localisation/Language.h"
+#include "resources/ResourceManager.h"
+#include "services/Config.h"
+#include "shell/BootForm.h"
+#include "shell/FormManager.h"
+#include "shell/GameSeed.h"
+#include "shell/Main.h"
+#include "shell/MyConfig.h"
+#include "shell/ShellSurfaces.h"
+#include "shell/SubFormBase.h"
+#include "store/DelayEvent.h"
+
+namespace game {
+
+using tfw::String;
+
+std::unique_ptr<AppData> AppData::instance_;
+tfw::Canvas* AppData::canvas_ = nullptr;
+StoreBook* AppData::udat_ = nullptr;
+std::vector<String> AppData::talks_;
+int32_t AppData::currentSaveSlot_ = 0;
+std::vector<float> AppData::EFPY_HEART;
+bool AppData::smallFlag = false;
+
+AppData* AppData::GetInstance() {
+    if (!instance_) {
+        // Stored before Init, so what Init calls finds this instance instead of making another.
+        instance_ = std::make_unique<AppData>();
+        instance_->Init();
+    }
+    return instance_.get();
+}
+
+void AppData::ResetForTest() {
+    instance_.reset();
+    canvas_ = nullptr;
+    udat_ = nullptr;
+    talks_.clear();
+    currentSaveSlot_ = 0;
+    EFPY_HEART.clear();
+    smallFlag = false;
+    SetFirebarEnd(0);
+    random().SetSeed(GameSeed::ForStream(GameSeed::kAppDataStream));
+}
+
+AppData::AppData() : gameObjects_(ZLIST_END), ICON_EP_LEN{17, 25, 24, 25} {
+    for (auto& list : gameObjects_)
+        for (auto& entry : list)
+            entry.fill(0);
+}
+
+AppData::~AppData() = default;
+
+void AppData::Init() {
+    // 1. The store state registers its money book itself when it is made.
+    canvas_ = tfw::Canvas::GetInstance();
+    // 2-3.
+    platform_ = tfw::Config::GetPlatform();
+    tfw::Config::Init(tfw::IApplication::GetProperty("MIDlet-Jar-URL"));
+    // 4-5.
+    InitRecordStorage();
+    tfw::RecordStore::SetResourceFiles(RSFILENAMESS()[RS_RESOURCE]);
+    // 6.
+    tfw::Storage::Setup(2, 8, String("tovrahaus/") + tfw::Config::APPLI_NAME);
+    // 7-8. The key comes from the build's setting (the content builder scrambles with the same).
+    tfw::Encrypter::SetEncryptionKey(MyConfig::RecordKey());
+    tfw::AssetReader::SetSecurity({}, true);
+    // 9.
+    ShellSurfaces::Setup();
+    // 10.
+    frmBoot_ = std::make_shared<BootForm>();
+    frmTitle_ = std::make_shared<MyFormBase>(FORMID_TITLE);
+    frmGame_ = std::make_shared<MyFormBase>(FORMID_GAME);
+}
+
+void AppData::InitRecordStorage() {
+    try {
+        if (!tfw::RecordStore::Setup()) tfw::RecordStore::CreateRecordStore();
+    } catch (...) {
+        // Without record storage nothing can be saved: the first frame reports it through the
+        // frame's failure path instead of letting the game run as if it had worked.
+        tfw::Log::Info(std::current_exception());
+        Main::ReportStartupFailure(std::current_exception());
+    }
+}
+
+bool AppData::Push(std::shared_ptr<tfw::FormBase> form) {
+    FormManager* fm = FormManager::GetInstance();
+    std::shared_ptr<tfw::FormBase> current = fm->GetCurrentForm();
+    fm->Push(current.get(), std::move(form));
+    return true;
+}
+
+bool AppData::IsTopForm(const tfw::FormBase* form) const {
+    return form != nullptr && FormManager::GetInstance()->GetTopForm().get() == form;
+}
+
+bool AppData::RemoveAllMenuForms() {
+    FormManager* fm = FormManager::GetInstance();
+    for (int32_t i = fm->GetFormsNum() - 1; i >= 0; --i) {
+        std::shared_ptr<tfw::FormBase> form = fm->GetForm(i);
+        if (!form || form->GetId() != FORMID_SUB) continue;
+        auto* window = dynamic_cast<SubFormBase*>(form.get());
+        if (window != nullptr && IsMenuType(window->type_)) fm->Pop(form.get());
+    }
+    return true;
+}
+
+bool AppData::IsPushSoftLabel(int32_t softlabel, int32_t key) {
+    tfw::Canvas* canvas = canvas_ != nullptr ? canvas_ : tfw::Canvas::GetInstance();
+    const String& label = softLabels_().at(static_cast<size_t>(softlabel));
+    if (canvas->GetSoftLabelL() == label && canvas->CheckKeyPulse(tfw::Canvas::KEY_SOFT1)) return true;
+    if (canvas->CheckKeyPulse(key)) return true;
+    return canvas->GetSoftLabelR() == label && canvas->CheckKeyPulse(tfw::Canvas::KEY_SOFT2);
+}
+
+void AppData::PlayJingle(int32_t jingle) {
+    if (MyConfig::DEBUG_SOUND_STOP) return;
+    Main::SetJingle(SoundAt(jingle), 20);
+    PlaySe(jingle);
+}
+
+bool AppData::En() {
+    return tfw::Language::English();
+}
+
+String AppData::GetHttpErrorText() {
+    // The web client of the online layer is not part of this program yet: it has no error.
+    return tfw::Language::LT(u"通信を許可し電波状況\nを確認して下さい", String(u""));
+}
+
+void AppData::LogOut(const String& text) {
+    if (tfw::Config::PRINT) tfw::Log::Info(text);
+}
+
+}  // namespace game

@@ -1,0 +1,286 @@
+#pragma once
+// The game's global state: one object, made by the first `GetInstance` and kept for the run. It
+// owns the three main forms, the resource packs, the two save images, the depth-sort lists and
+// the scratch buffers, and carries the game's fixed tables (record and sound names, soft-key
+// labels, save defaults, effect table) and its small services (system save, money, sound, random
+// numbers, clamps).
+//
+// Split by concern: AppData.cpp (creation, forms, keys, texts), AppDataTables.cpp (the fixed
+// tables), AppDataSystemSave.cpp (the system save and its error log), AppDataServices.cpp
+// (money, high scores, sound, calendar, random numbers, clamps).
+//
+// Everything runs on the UI thread except the boot loader, which fills packs and tables while the
+// boot form keeps the UI thread away from them.
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ByteArray.h"
+#include "core/JRandom.h"
+#include "core/Property.h"
+#include "core/String.h"
+#include "gamedata/TableFile.h"
+#include "shell/AppDataConstants.h"
+
+namespace tfw {
+class Canvas;
+class FormBase;
+class ResourceManager;
+class SoundBase;
+}  // namespace tfw
+
+namespace game {
+
+class BaseGameData;
+class BootForm;
+class DelayEvent;
+class EventData;
+class HscData;
+class MapchipData;
+class MyFormBase;
+class StoreBook;
+
+/// What `AppData.SaveSystem` did: the record was written, or why it was not.
+struct SaveStatus {
+    bool ok = true;
+    /// The failure's text when not ok.
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+class AppData : public AppDataConstants {
+public:
+    // Creation and access -------------------------------------------------------------------
+    /// The single instance. The first call constructs it, stores it and only then runs `Init`,
+    /// so code that `Init` calls sees the half-initialised instance. A failing `Init` reaches the
+    /// caller; the instance stays stored.
+    static AppData* GetInstance();
+    /// The instance if one was made, else null (makes none).
+    static AppData* Peek() noexcept { return instance_.get(); }
+    /// Drops the instance and the class-wide state back to their start (tests, new runs).
+    static void ResetForTest();
+
+    AppData();
+    ~AppData();
+    AppData(const AppData&) = delete;
+    AppData& operator=(const AppData&) = delete;
+
+    /// The set-up of the instance, in its fixed steps; run once by `GetInstance`.
+    void Init();
+
+    // Forms (UI thread) ---------------------------------------------------------------------
+    /// Pushes `form` directly above the form manager's current form; true.
+    bool Push(std::shared_ptr<tfw::FormBase> form);
+    /// `form` is the form manager's top form.
+    bool IsTopForm(const tfw::FormBase* form) const;
+    /// Marks every menu window on the stack finishing, top down; true.
+    bool RemoveAllMenuForms();
+
+    // Keys and soft keys -----------------------------------------------------------------------
+    /// The left soft key showing label `softlabel` was pressed, else `key` was pressed, else the
+    /// right soft key showing it was pressed. Each test consumes the press it finds.
+    bool IsPushSoftLabel(int32_t softlabel, int32_t key);
+
+    // Sound ---------------------------------------------------------------------------------
+    /// Plays sound `jingle` as a sound effect and holds the music muted until it has ended.
+    void PlayJingle(int32_t jingle);
+    /// Stops every playing music track, then plays `bgm`, unless it is already playing.
+    void PlayBgm(int32_t bgm);
+    /// The store's main music: track 5 once the store was extended more than 3 times, else 2.
+    void PlayBgmMain();
+    void PlaySe(int32_t se);
+    void StopBgm();
+
+    // Small values --------------------------------------------------------------------------
+    static bool En();
+    /// The web client's last error text, or the translated hint to check the connection.
+    static tfw::String GetHttpErrorText();
+    /// Prints to the framework's log when printing is switched on.
+    static void LogOut(const tfw::String& text);
+
+    // System save (AppDataSystemSave.cpp) ------------------------------------------------------
+    /// Reads record 0 of store 0 over fresh defaults into `sysSave_`; false when store 0 holds no
+    /// record at all (first run). A record that cannot be read (bad checksum, too short, empty,
+    /// malformed) is moved aside as "bad-0000" and the defaults are written in its place: the
+    /// game always starts.
+    bool LoadSystem();
+    /// `sysSave_` becomes a new image made from copies of the defaults.
+    void InitSystemSaveData();
+    /// Writes the whole `sysSave_` as record 0 of store 0; says whether it was stored. The
+    /// in-memory image is never changed.
+    SaveStatus SaveSystem();
+    /// First run: creates the record storage, adds records 0 to 3 and writes the defaults.
+    SaveStatus CreateSystemRecords();
+    /// The boot's first step: the system save loaded, or on the first run created.
+    void StartSystemSave();
+    /// Stamps save slot `slot` (0 or 1) of the given kind in memory from the game save: the date
+    /// year x 10,000 + month x 100 + week, the store name and the money as decimal text.
+    void StampSlot(int32_t slot, bool autosave);
+    /// Marks the slot's save of that kind empty (date -1); its game record stays.
+    void ClearSlotStamp(int32_t slot, bool autosave);
+    /// The date stamp of the slot's save of that kind, -1 for none.
+    int32_t SlotDate(int32_t slot, bool autosave) const;
+    /// Appends `error` + ":" + `context` to the error log, keeps its last 1,024 characters and
+    /// writes the system save.
+    SaveStatus AppendErrorLog(const tfw::String& error, const tfw::String& context);
+    /// Name of the file a damaged system save is moved to (the record counter passes over it).
+    static constexpr const char* kBadSystemSaveName = "bad-0000";
+    /// Longest error log kept, in UTF-16 units.
+    static constexpr int32_t kErrorLogMax = 1024;
+
+    // Money and high scores (AppDataServices.cpp) ----------------------------------------------
+    int64_t AddMoney(int32_t add, int32_t recordId);
+    int64_t SubMoney(int32_t sub, int32_t recordId);
+    bool ChPayMoney(int32_t cost) const;
+    int64_t GetHighScore() const;
+    int64_t GetMoneyHighScore() const;
+    void SetMoneyHighScore(int64_t value);
+
+    // Calendar, random numbers, clamps ----------------------------------------------------------
+    /// Season of the game save's month: 0 spring (2-4), 1 summer (5-7), 2 autumn (8-10), 3 winter.
+    int32_t GetSeason() const;
+    /// |next int mod n|, 0 to n - 1; `n` must be positive.
+    static int32_t Random(int32_t n);
+    /// Reseeds the game's own random stream (the command line's --seed, tests).
+    static void SetRandomSeed(int64_t seed);
+    static int32_t ClampMin(int32_t val, int32_t min) { return val < min ? min : val; }
+    static int32_t ClampMax(int32_t val, int32_t max) { return val > max ? max : val; }
+    /// Cut to `max` first, then raised to `min`: min wins when min > max.
+    static int32_t Clamp(int32_t val, int32_t min, int32_t max) { return ClampMin(ClampMax(val, max), min); }
+
+    // Instance fields, in declaration order ------------------------------------------------------
+    std::shared_ptr<BootForm> frmBoot_;
+    /// The title and game screens: plain game forms until their own classes arrive.
+    std::shared_ptr<MyFormBase> frmTitle_;
+    std::shared_ptr<MyFormBase> frmGame_;
+    std::unique_ptr<tfw::ResourceManager> resCom_;
+    std::unique_ptr<tfw::ResourceManager> resMapChip_;
+    std::unique_ptr<tfw::ResourceManager> resEvent_;
+    std::unique_ptr<tfw::ResourceManager> resEffect_;
+    std::unique_ptr<tfw::ResourceManager> resHuman_;
+    std::unique_ptr<tfw::ResourceManager> resHumanWoman_;
+    std::unique_ptr<tfw::ResourceManager> resClerk_;
+    std::unique_ptr<tfw::ResourceManager> resTovra_;
+    std::unique_ptr<tfw::ResourceManager> resTM_;
+    std::unique_ptr<tfw::ResourceManager> resGameAnime_;
+    int32_t shopSeIndex = 0;
+    std::unique_ptr<tfw::ResourceManager> resSound_;
+    /// The system save image; none before the boot.
+    std::optional<tfw::Property> sysSave_;
+    /// The game save image; none until a game is started or loaded.
+    std::optional<tfw::Property> save_;
+    std::vector<tfw::String> newsTitles_;
+    std::vector<tfw::String> newsTexts_;
+    std::vector<tfw::String> manualTexts_;
+    std::array<int32_t, 4> tmpInt4_{};
+    /// The event table (gaps of unused ids are null rows).
+    RowList<EventData> eventData_;
+    std::vector<int32_t> eventNum_;
+    /// The delayed event scripts, in pausing order.
+    std::vector<DelayEvent> delayEvents_;
+    std::vector<tfw::String> eventMsgs_;
+    tfw::String platform_;
+    std::array<int32_t, 4> gameObjectSize_{};
+    /// The four depth-sort lists: [list][entry][GOBJP_ value].
+    std::vector<std::array<std::array<int32_t, GOBJP_END>, 100>> gameObjects_;
+    std::array<int32_t, 2> screen_pos{};
+    std::array<int32_t, 2> camera_pos{};
+    // The master-data tables loaded by the boot (the other tables join as their classes arrive).
+    RowList<BaseGameData> baseGameData_;
+    RowList<MapchipData> mapchipData_;
+    RowList<HscData> hscData_;
+    int32_t saveLine_ = 0;
+    std::array<int32_t, EFID_MAX> effectV0_{};
+    std::array<int32_t, EFID_MAX> effectA_{};
+    std::array<int32_t, 2> ef_cpos{};
+    std::array<int32_t, 2> getEvenlyDivisionArea_tmp_{};
+    std::array<int32_t, 100> drawPopupMessage_heights{};
+    std::array<int32_t, 4> ICON_EP_LEN{};
+
+    // Class-wide fields -------------------------------------------------------------------------
+    static tfw::Canvas* canvas_;
+    /// The store's money book; null until the store state registers it.
+    static StoreBook* udat_;
+    static const std::array<std::vector<tfw::String>, 2>& RSFILENAMESS();
+    static const std::array<std::vector<tfw::String>, 2>& SOUND_FILENAME();
+    static constexpr std::array<int32_t, 7> BGM{0, 1, 2, 3, 4, 5, 6};
+    static constexpr std::array<int32_t, 20> SE{7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                                17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
+    static constexpr std::array<int32_t, 2> SHOP_SE{24, 21};
+    /// The 61 soft-key labels, indexed by the SOFT_ constants.
+    static const std::vector<tfw::String>& softLabels_();
+    // Save defaults: the arrays every new or loaded image starts as copies of.
+    static const std::vector<int32_t>& defSysSaveI_();
+    static const std::vector<int64_t>& defSysSaveL_();
+    static const std::vector<tfw::String>& defSysSaveS_();
+    static constexpr int32_t kDefSysSaveB = SYSSAVEB_END;
+    static const std::vector<int32_t>& defSaveI_();
+    static const std::vector<int64_t>& defSaveL_();
+    static const std::vector<tfw::String>& defSaveS_();
+    static constexpr int32_t kDefSaveB = SAVEB_END;
+    /// A new game image made from copies of the game-save defaults.
+    static tfw::Property NewSaveImage();
+
+    static constexpr int32_t DAY_SECOND1 = 80;
+    static constexpr int32_t FRAME_TIME1 = 43200 / (DAY_SECOND1 * 20);
+    static constexpr int32_t WEEKDAY_NUM = 4;
+    static std::vector<tfw::String> talks_;
+    static int32_t currentSaveSlot_;
+    static constexpr std::array<std::array<int32_t, 4>, 4> TBDATA_CONNER{
+        {{24, 0, 6, 6}, {30, 0, 6, 6}, {36, 0, 6, 6}, {42, 0, 6, 6}}};
+    static constexpr std::array<int32_t, 5> EFTIME_SMOKE{1, 2, 4, 6, 7};
+    static constexpr std::array<int32_t, 1> EFTIME_HEART{18};
+    static std::vector<float> EFPY_HEART;
+    static constexpr std::array<int32_t, 4> EFTIME_DEVELSAT{3, 6, 9, 12};
+    static constexpr std::array<int32_t, 6> EFF_RECOVER02_TIME{4, 8, 12, 16, 20, 24};
+    static constexpr std::array<int32_t, 6> EFF_RECOVER02_SEBF{0, 1, 2, 1, 2, 3};
+    static constexpr std::array<std::array<int32_t, 2>, 4> EFF_RECOVER02_POS{
+        {{0, -15}, {0, -2}, {0, -1}, {0, -2}}};
+    static constexpr std::array<int32_t, 6> EFF_RECOVER00_TIME{4, 8, 12, 16, 20, 24};
+    static constexpr std::array<int32_t, 4> EFF_RECOVER01_TIME{4, 8, 12, 16};
+    static constexpr std::array<std::array<int32_t, 2>, 4> EFF_RECOVER01_POS{
+        {{0, -7}, {0, -4}, {0, -4}, {0, 0}}};
+    /// The effect table: per EFID_ row its ED_TYPE, ED_DIS, ED_TIME and ED_END. Row
+    /// EFID_DISP_FIREBAR's end frame is the last entry of the people's fire-bar animation,
+    /// which the people's table sets (`SetFirebarEnd`).
+    static const std::array<std::array<int32_t, 4>, EFID_MAX>& EFFECT_DATA();
+    static void SetFirebarEnd(int32_t frame);
+    static const std::array<tfw::String, 4>& SEASON_STR();
+    static bool smallFlag;
+    static constexpr std::array<int32_t, 5> BUILD_LB_FUKIDASI_HEIGHTTYPE{0, 1, 1, 1, 1};
+    static const std::array<std::vector<int32_t>, 2>& FUKIDASHI_GENE_DATA();
+    /// The game's own random stream (not the store's).
+    static tfw::JRandom& random();
+
+    /// Menu window types (the windows `RemoveAllMenuForms` closes).
+    static bool IsMenuType(int32_t type);
+
+private:
+    void InitRecordStorage();
+    tfw::SoundBase* SoundAt(int32_t index) const;
+    bool SoundOff() const;
+    void StopMusic();
+
+    static std::unique_ptr<AppData> instance_;
+};
+
+/// The store's side of the money operations: its monthly books and its extension count. The
+/// store state implements it and registers itself in `AppData::udat_`.
+class StoreBook {
+public:
+    virtual ~StoreBook() = default;
+    /// Books `add` as income of kind `recordId` in month `month`.
+    virtual void RecordAddMoney(int32_t month, int32_t recordId, int64_t add) = 0;
+    /// Books `sub` as expense.
+    virtual void RecordSubMoney(int32_t month, int32_t recordId, int64_t sub) = 0;
+    /// How often the store was extended.
+    virtual int32_t ExtendNum() const = 0;
+};
+
+}  // namespace game

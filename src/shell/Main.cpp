@@ -1,0 +1,249 @@
+#include "shell/Main.h"
+
+#include <string>
+#include <vector>
+
+#include "app/Canvas.h"
+#include "app/Dialog.h"
+#include "core/JarInflater.h"
+#include "core/Log.h"
+#include "core/NotPermitException.h"
+#include "core/RecordStore.h"
+#include "core/StringUtil.h"
+#include "draw/Graphics.h"
+#include "host/Engine.h"
+#include "localisation/Language.h"
+#include "resources/SoundBase.h"
+#include "resources/SoundPlayer.h"
+#include "services/AnalyticsTracker.h"
+#include "services/Config.h"
+#include "services/TovraPlugin.h"
+#include "shell/AppData.h"
+#include "shell/BootForm.h"
+#include "shell/FormManager.h"
+#include "shell/GameSeed.h"
+#include "shell/MyConfig.h"
+#include "shell/MyFormBase.h"
+
+namespace game {
+
+using tfw::String;
+
+namespace {
+
+std::exception_ptr& StartupFailure() {
+    static std::exception_ptr failure;
+    return failure;
+}
+
+Main::SupportFormMaker& SupportMaker() {
+    static Main::SupportFormMaker maker;
+    return maker;
+}
+
+// The failure's kind and text, as the error log and the debug dialog show it.
+String FailureText(const std::exception_ptr& e) {
+    String what;
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+        what = String::FromUtf8(x.what());
+    } catch (...) {
+        what = String(u"unknown failure");
+    }
+    return tfw::Log::GetThrowableLog(what, e);
+}
+
+// Lines split at each tab, nothing trimmed, empty fields kept.
+tfw::Language::RowTable Rows(const std::vector<String>& lines, bool textFile) {
+    tfw::Language::RowTable rows;
+    for (String line : lines) {
+        if (textFile) line = tfw::util::StringUtil::Replace(line, String(u"\\n"), String(u"\n"));
+        tfw::Language::Row row;
+        int32_t from = 0;
+        for (;;) {
+            const int32_t tab = line.IndexOf(u'\t', from);
+            if (tab < 0) {
+                row.push_back(line.Substring(from));
+                break;
+            }
+            row.push_back(line.Substring(from, tab - from));
+            from = tab + 1;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace
+
+Main::Main() = default;
+
+Main::~Main() {
+    tfw::TovraPlugin::Finish();
+}
+
+Main* Main::GetInstance() {
+    return dynamic_cast<Main*>(tfw::IApplication::GetCurrentApp());
+}
+
+tfw::FormManagerBase* Main::GetFormManager() {
+    return FormManager::GetInstance();
+}
+
+const tfw::ConfigOverrides* Main::GetConfig() const {
+    return &MyConfig::Overrides();
+}
+
+void Main::ResetForTest() {
+    jingle_ = nullptr;
+    jingleWait_ = 0;
+    StartupFailure() = nullptr;
+    SupportMaker() = nullptr;
+}
+
+void Main::ReportStartupFailure(std::exception_ptr failure) {
+    StartupFailure() = std::move(failure);
+}
+
+void Main::SetSupportFormMaker(SupportFormMaker maker) {
+    SupportMaker() = std::move(maker);
+}
+
+void Main::SetJingle(tfw::SoundBase* sound, int32_t wait) {
+    jingle_ = sound;
+    jingleWait_ = wait;
+    tfw::SoundPlayer* player = tfw::SoundPlayer::Peek();
+    if (player == nullptr) return;
+    if (sound != nullptr) {
+        player->SetVolume(0, 0);
+    } else {
+        const AppData* app = AppData::Peek();
+        const int32_t level =
+            app != nullptr && app->sysSave_ ? app->sysSave_->ints->at(AppData::SYSSAVEI_BGM_LEVEL) : 3;
+        player->SetVolume(0, level * 51);
+    }
+}
+
+void Main::OnCreate() {
+    tfw::IApplication::OnCreate();
+    // The device plug-in's game side, the online layer and the background routines (ban words,
+    // cloud storage copy) are not part of this program yet.
+    SetViewport(240, 280);
+    // One seed for the run's streams, taken now that the engine's clock runs.
+    AppData::SetRandomSeed(GameSeed::ForStream(GameSeed::kAppDataStream));
+    GameSeed::SeedStreams();
+    AppData* app = AppData::GetInstance();
+    tfw::Canvas* canvas = tfw::Canvas::GetInstance();
+    canvas->SetBackground(tfw::ui::Graphics::GetColorOfRGB(0, 0, 0));
+    FormManager* fm = FormManager::GetInstance();
+    canvas->SetDisplayCurrent(this);
+    fm->ChangeCurrentForm(app->frmBoot_, false);
+    ReadTextTables();
+}
+
+void Main::ReadTextTables() {
+    std::unique_ptr<tfw::JarInflater> jar;
+    try {
+        const tfw::ByteArray bytes = tfw::RecordStore::ReadRecord(AppData::RS_RESOURCE, AppData::RSRES_XLS);
+        jar = std::make_unique<tfw::JarInflater>(bytes);
+        if (auto lines = tfw::util::StringUtil::LoadStringArray(*jar, String(u"softkey.txt"), false))
+            tfw::Language::SetSoftLabelTable(Rows(*lines, false));
+        if (auto lines = tfw::util::StringUtil::LoadStringArray(*jar, String(u"text.txt"), false))
+            tfw::Language::SetTextTable(Rows(*lines, true));
+    } catch (...) {
+        tfw::Log::Info(std::current_exception());
+    }
+    if (jar) {
+        try {
+            jar->Close();
+        } catch (...) {
+            tfw::Log::Info(std::current_exception());
+        }
+    }
+}
+
+void Main::OnUpdate() {
+    AppData::GetInstance();
+    tfw::Canvas* canvas = tfw::Canvas::GetInstance();
+    FormManager* fm = FormManager::GetInstance();
+    fm->tagFps_ = 21;
+    try {
+        if (std::exception_ptr failure = std::exchange(StartupFailure(), nullptr))
+            std::rethrow_exception(failure);
+        fm->Execute();
+        if (jingle_ != nullptr) {
+            const int32_t state = jingle_->GetState();
+            if (state == tfw::SoundBase::NO_DATA || state == tfw::SoundBase::PAUSED) {
+                const int32_t w = jingleWait_;
+                --jingleWait_;
+                if (w < 1) SetJingle(nullptr, 20);
+            }
+        }
+        if (tfw::Config::FPS_UNLIMITED) fm->tagFps_ = 121;
+        if (tfw::Config::DEBUG_FAST && canvas->CheckKeyState(tfw::Canvas::KEY_4)) fm->tagFps_ = 401;
+        if (tfw::Config::DEBUG_SLOW && canvas->CheckKeyState(tfw::Canvas::KEY_ASTERISK)) fm->tagFps_ = 3;
+        if (host::Engine* engine = EngineOf()) engine->SetTargetFrameRate(fm->tagFps_ - 1);
+    } catch (const tfw::NotPermitException&) {
+        tfw::ui::Dialog dialog(0, tfw::Language::LT(u"確認", String(u"")));
+        dialog.SetText(tfw::Language::LT(
+            u"起動できません。<br>"
+            u"権限：ストレージを許可して起動し直してください。\n※ゲームの保存に必要となります。",
+            String(u"")));
+        dialog.Show();
+        fm->RemoveAllForms();
+        if (fm->GetFormsNum() == 0) Terminate();
+    } catch (...) {
+        FrameFailed(std::current_exception());
+        if (fm->GetFormsNum() == 0) Terminate();
+    }
+}
+
+void Main::FrameFailed(std::exception_ptr failure) {
+    FormManager* fm = FormManager::GetInstance();
+    AppData* app = AppData::GetInstance();
+    if (tfw::Config::PRINT) tfw::Log::Info(failure);
+    if (app->save_) {
+        String context(u"");
+        for (int32_t i = 0; i < fm->GetFormsNum(); ++i) {
+            std::shared_ptr<tfw::FormBase> form = fm->GetForm(i);
+            const auto* mine = dynamic_cast<const MyFormBase*>(form.get());
+            context +=
+                (mine != nullptr ? mine->ToString() : String::FromUtf8(form->GetTypeName())) + String(u"\n");
+        }
+        try {
+            app->AppendErrorLog(FailureText(failure), context);
+        } catch (...) {
+            // The dialog below still tells the player.
+        }
+    }
+    tfw::ui::Dialog dialog(0, tfw::Language::LT(u"ｴﾗｰ", String(u"")));
+    String text = tfw::Language::LT(u"エラーが発生しました。", String(u""));
+    if (tfw::Config::DEBUG) text += String(u"\n") + FailureText(failure);
+    dialog.SetText(text);
+    dialog.Show();
+    const int32_t keys = tfw::Canvas::GetInstance()->GetKeypadState();
+    fm->RemoveAllForms();
+    if ((keys & tfw::Canvas::KEY_POUND) != 0 && SupportMaker()) {
+        if (std::shared_ptr<tfw::FormBase> support = SupportMaker()(failure)) fm->Push(std::move(support));
+    }
+}
+
+void Main::OnDraw() {
+    try {
+        if (host::Engine* engine = EngineOf()) {
+            const auto argb = static_cast<uint32_t>(tfw::Canvas::GetInstance()->GetBackground());
+            engine->Framebuffer().Clear({static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                                         static_cast<uint8_t>(argb), 255});
+        }
+        FormManager::GetInstance()->OnDraw();
+    } catch (...) {
+        tfw::Log::Info(std::current_exception());
+    }
+}
+
+void Main::OnSuspend() {
+    tfw::AnalyticsTracker::DispatchPageView();
+}
+
+}  // namespace game

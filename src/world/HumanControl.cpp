@@ -1,0 +1,271 @@
+// Walking a route: one step a pass from cell to cell (through automatic-door lanes), the
+// arrival at the target cell, and the queries about the target machine.
+
+#include <cmath>
+
+#include "world/Group.h"
+#include "world/Human.h"
+#include "world/HumanMachine.h"
+#include "world/HumanWorld.h"
+#include "world/Map.h"
+#include "world/MapTables.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kBlock = 33.333332f;
+
+int32_t BlockOf(float v) {
+    const auto b = static_cast<int32_t>(std::fmod(v, 100.0f) / kBlock);
+    return b < 0 ? 0 : (b > 2 ? 2 : b);
+}
+
+HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
+    Map* map = h.GetMap();
+    Mapchip* cell = map != nullptr ? map->GetMapchip(x, y) : nullptr;
+    return cell != nullptr ? dynamic_cast<HumanMachine*>(cell->gameMachine_) : nullptr;
+}
+
+}  // namespace
+
+bool Human::Control() {
+    E_LINE = 0;
+    SetFirstParam();
+    if (state_ != STATE_GOTENANT) return false;
+    return Proc_moveRoute();
+}
+
+void Human::SetFirstParam() {
+    flag_ |= FLG_ANIME;
+    old_pos = pos_;
+}
+
+bool Human::Proc_moveRoute() {
+    Map* map = GetMap();
+    if (map == nullptr || !map->InMap(address_)) return false;
+    E_LINE = 1;
+    Mapchip* own = map->GetMapchip(address_[0], address_[1]);
+    MapMachine* standing = own->gameMachine_;
+    if (!routeData_.empty() && address_[0] == useTenant_[USET_AX] && address_[1] == useTenant_[USET_AY]) {
+        E_LINE = 2;
+        if (!IsPurposeTenant(address_[0], address_[1])) {
+            GoHome();
+            return false;
+        }
+        SetPurposMachineDirect();
+        ResetRouteData();
+        auto* machine = dynamic_cast<HumanMachine*>(standing);
+        if (standing != nullptr && useTenant_[USET_TDATAID] != -1) {
+            E_LINE = 3;
+            if (machine != nullptr) {
+                Arrive(*machine);
+                ActAfterArrive(*machine);
+            }
+        } else if (ArriveEntrance(address_)) {
+            E_LINE = 4;
+            Vector3D c;
+            Map::GetGlobalPosFromAddressCenter(address_, c);
+            AddCommandMoveGoalPos(static_cast<int32_t>(c.GetX()), static_cast<int32_t>(c.GetZ() - 50.0f));
+            AddCommandReturnTown();
+            return true;
+        } else if (charaType_ == CHARATYPE_CLERK) {
+            if (clerkParam_[CLERKPARAM_WORKID] == CLERKWORK_WALK) AddCommandClerkWorkWalk();
+            else if (clerkParam_[CLERKPARAM_WORKID] == CLERKWORK_GREETING) AddCommandClerkWorkGreeting();
+        }
+    }
+    E_LINE = 5;
+    if (!routeData_.empty()) {
+        const Address target = routeData_.at(static_cast<size_t>(routeIndex_));
+        if (Proc_move(target[0], target[1]) && routeIndex_ + 1 < static_cast<int32_t>(routeData_.size()))
+            ++routeIndex_;
+    }
+    return false;
+}
+
+bool Human::Proc_move(int32_t x, int32_t y) {
+    Map* map = GetMap();
+    if (map == nullptr) return false;
+    const Mapchip* cell = map->GetMapchip(x, y);
+    const MapTileRow* row = cell != nullptr ? cell->GetMapchipData() : nullptr;
+    auto inCell = [&]() {
+        if (address_[0] != x || address_[1] != y) return false;
+        if (row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND))
+            return BlockOf(pos_.GetX()) == 1 && BlockOf(pos_.GetZ()) == 1;
+        return true;
+    };
+    if (inCell()) return true;
+
+    const int32_t bx = BlockOf(pos_.GetX());
+    const int32_t bz = BlockOf(pos_.GetZ());
+    Address goal{x, y};
+    int32_t block = 4;
+    const int32_t door = row != nullptr ? row->autoDoorInfo_ : -1;
+    if (door >= 0 && door <= 3) {
+        if (x == address_[0]) {
+            int32_t r = 0;
+            if (y > address_[1]) {
+                goal = bz < 2 ? address_ : Address{x, y};
+                r = bz + 1;
+            } else {
+                goal = bz < 1 ? Address{x, y} : address_;
+                r = bz + 2;
+            }
+            block = (r % 3) * 3 + (door == 0 ? 2 : 0);
+        } else {
+            int32_t s = 0;
+            if (x > address_[0]) {
+                goal = bx < 2 ? address_ : Address{x, y};
+                s = bx + 4;
+            } else {
+                goal = bx < 1 ? Address{x, y} : address_;
+                s = bx + 2;
+            }
+            block = (s % 3) + (door == 2 ? 6 : 0);
+        }
+    } else if (const Mapchip* ownCell = map->GetMapchip(address_[0], address_[1])) {
+        const MapTileRow* ownRow = ownCell->GetMapchipData();
+        switch (ownRow != nullptr ? ownRow->autoDoorInfo_ : -1) {
+            case 0: block = 5; break;
+            case 1: block = 3; break;
+            case 2: block = 7; break;
+            case 3: block = 1; break;
+            default: block = 4; break;
+        }
+    }
+    Map::GetGlobalPosFromAddressCenter(goal, goalPos_);
+    goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
+    goAddress = goal;
+    Proc_move(goalPos_, MOVE_SPEEDEVA_FULL);
+    return inCell();
+}
+
+bool Human::Proc_move(const Vector3D& goal, int32_t speed) {
+    old_pos = pos_;
+    Move(goal, 0, speed);
+    // Snap onto the goal on an axis the step reached or passed.
+    if ((goal.GetX() - old_pos.GetX()) * (goal.GetX() - pos_.GetX()) <= 0) pos_.SetX(goal.GetX());
+    if ((goal.GetZ() - old_pos.GetZ()) * (goal.GetZ() - pos_.GetZ()) <= 0) pos_.SetZ(goal.GetZ());
+    return pos_.GetX() == goal.GetX() && pos_.GetZ() == goal.GetZ();
+}
+
+void Human::SetPurposMachineDirect() {
+    const size_t n = routeData_.size();
+    if (n < 2) return;
+    const Address& a = routeData_[n - 2];
+    const Address& b = routeData_[n - 1];
+    if (a[0] == b[0]) tenantInDirect_ = a[1] < b[1] ? 0 : 2;
+    else tenantInDirect_ = a[0] < b[0] ? 1 : 3;
+}
+
+bool Human::IsPurposeTenant(const Human& human, int32_t x, int32_t y) {
+    const auto& t = human.useTenant_;
+    if (t[USET_TDATAID] == -1) return x == t[USET_AX] && y == t[USET_AY];
+    const HumanMachine* m = MachineOn(human, x, y);
+    return m != nullptr && x == t[USET_AX] && y == t[USET_AY] && m->BaseGameDataId() == t[USET_TDATAID] &&
+           m->Uid() == t[USET_TUID];
+}
+
+void Human::Arrive(const HumanMachine& machine) {
+    lastUseTenantUID_ = machine.Uid();
+    ++cntUseTenant_;
+    ++cntUsePlace_[USE_TENANT];
+}
+
+bool Human::ActAfterArrive(HumanMachine& machine) {
+    ClearScript();
+    InitGamePlayParam();
+    Group* group = GetGroup();
+    if (group != nullptr)
+        for (int32_t i = 1; i < group->SubCount(); ++i)
+            if (Human* h = group->GetSub(i)) h->InitGamePlayParam();
+    AddCommandTenantUse();
+    AddCommandLineUp();
+    AddCommandChangeState(STATE_USE_GAMEMACHINE);
+    if (charaType_ == CHARATYPE_CLERK) {
+        AddCommandClerkWorkMaintenance();
+    } else {
+        switch (machine.PlayHow()) {
+            case HumanMachine::PLAYHOW_GAMEPLAY:
+            case HumanMachine::PLAYHOW_MEDAL:
+            case HumanMachine::PLAYHOW_UFO: AddCommandProcGamePlay2(); break;
+            case HumanMachine::PLAYHOW_BENCH: AddCommandProcBench(); break;
+            case HumanMachine::PLAYHOW_MEDAL_EXCHANGE:
+            case HumanMachine::PLAYHOW_OBJ:
+            case HumanMachine::PLAYHOW_VIEW:
+            case HumanMachine::PLAYHOW_OBJ_EAT: AddCommandProcUseObj(); break;
+            default: break;
+        }
+    }
+    AddCommandChangeState(STATE_GOTENANT);
+    AddCommandFinishTenantUse();
+    if (group != nullptr)
+        for (int32_t i = 1; i < group->SubCount(); ++i)
+            if (Human* h = group->GetSub(i)) {
+                h->ClearScript();
+                h->AddCommandSubLineUp();
+            }
+    return false;
+}
+
+bool Human::ArriveEntrance(const Address& address) const {
+    const Map* map = GetMap();
+    if (map == nullptr) return false;
+    for (const auto& e : map->appearPoint_)
+        if (e[0] == address[0] && e[1] == address[1]) return true;
+    return false;
+}
+
+void Human::InitGamePlayParam() {
+    gp_ = {};
+    ChangeGPState(GPSTATE_GAMEPLAY);
+}
+
+HumanMachine* Human::GetUsingGameMachine(const Human& human) {
+    const int32_t x = human.useTenant_[USET_AX];
+    const int32_t y = human.useTenant_[USET_AY];
+    if (!IsPurposeTenant(human, x, y)) return nullptr;
+    HumanMachine* m = MachineOn(human, x, y);
+    return m != nullptr && m->BaseGameDataId() != -1 ? m : nullptr;
+}
+
+HumanMachine* Human::GetUsingGameMachineFromAddress(const Human& human) {
+    const int32_t x = human.address_[0];
+    const int32_t y = human.address_[1];
+    if (!IsPurposeTenant(human, x, y)) return nullptr;
+    HumanMachine* m = MachineOn(human, x, y);
+    return m != nullptr && m->BaseGameDataId() != -1 ? m : nullptr;
+}
+
+HumanMachine* Human::GetUsingGameMachine() const {
+    const Human* leader = GetLeader();
+    return leader != nullptr ? GetUsingGameMachine(*leader) : nullptr;
+}
+
+HumanMachine* Human::GetUsingGameMachineFromAddress() const {
+    const Human* leader = GetLeader();
+    return leader != nullptr ? GetUsingGameMachineFromAddress(*leader) : nullptr;
+}
+
+bool Human::IsExistGameMachine() const {
+    const Human* leader = GetLeader();
+    if (leader == nullptr) return true;
+    const HumanMachine* m = GetUsingGameMachine(*leader);
+    return m == nullptr || m->State() == MapMachine::STATE_BUILD || !m->HasMapchipData();
+}
+
+void Human::SetRouteEndCompact(int32_t /*unused*/) {
+    auto pass = [&](int axis) {
+        for (size_t i = 0; i + 1 < routeData_.size(); ++i) {
+            if (routeData_[i][axis] != routeData_[i + 1][axis]) continue;
+            size_t j = i + 1;
+            while (j + 1 < routeData_.size() && routeData_[j + 1][axis] == routeData_[i][axis]) ++j;
+            if (j > i + 1) routeData_.erase(routeData_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                            routeData_.begin() + static_cast<std::ptrdiff_t>(j));
+        }
+    };
+    pass(0);
+    pass(1);
+}
+
+}  // namespace game

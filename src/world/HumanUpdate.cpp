@@ -1,0 +1,78 @@
+// The person's own step of the store pass, after the walking step: counters, the script, the
+// cell and screen positions, facing from movement, the idle restart and the fall of a jump.
+
+#include "world/Camera.h"
+#include "world/Human.h"
+#include "world/Map.h"
+#include "world/MapTables.h"
+
+namespace game {
+
+namespace {
+void Tick(int32_t& c) { c = c >= 2147483646 ? 0 : c + 1; }
+}  // namespace
+
+bool Human::Update() {
+    Tick(animeIndex_);
+    Tick(sebCnt_);
+    Tick(stateCnt_);
+    Tick(directCnt_);
+    old_direct_ = direct_;
+    if (Script()) return true;
+
+    if (const Map* map = GetMap(); map != nullptr && map->IsInMap(address_[0], address_[1]) &&
+                                   charaType_ != CHARATYPE_PASSER) {
+        const MapTileRow* row = map->GetMapchip(address_[0], address_[1])->GetMapchipData();
+        if (row != nullptr && !row->HasFlag(MapTileRow::FLAG_INSTORE)) {
+            Regist_charaFukidashi((flag_ & FLG_RETURN) != 0 ? CF_ID_OUTWALK_RETURN : CF_ID_OUTWALK_GO, 0);
+        } else if (charaType_ == CHARATYPE_CLERK && seb_ == SEB_H_WALK &&
+                   (old_pos.GetX() != pos_.GetX() || old_pos.GetZ() != pos_.GetZ())) {
+            Regist_charaFukidashi(CF_ID_CLERKWALK, 0);
+        }
+    }
+
+    old_screen_pos_ = screen_pos_;
+    Camera::ConvertGlobalToAddress(pos_, address_);
+    Camera::ConvertGlobalToAddress2(pos_, address2_);
+    Camera::ConvertGlobalToScreen(pos_, screen_pos_);
+
+    if (pos_.GetY() == 0 && screen_pos_ != old_screen_pos_) {
+        const int32_t dx = screen_pos_[0] - old_screen_pos_[0];
+        const int32_t dy = screen_pos_[1] - old_screen_pos_[1];
+        int32_t d = direct_;
+        if (dx != 0 && dy != 0) {
+            if (dy > 0) d = dx > 0 ? 0 : 3;
+            else d = dx > 0 ? 1 : 2;
+        } else {
+            const float mx = pos_.GetX() - old_pos.GetX();
+            const float mz = pos_.GetZ() - old_pos.GetZ();
+            if ((mx < 0 ? -mx : mx) >= (mz < 0 ? -mz : mz)) d = mx >= 0 ? 1 : 3;
+            else d = mz >= 0 ? 0 : 2;
+        }
+        if (d != direct_) {
+            direct_ = d;
+            directCnt_ = 0;
+        }
+    }
+
+    if (script_.empty() && seb_ == 0 && address_ == temp_stopAddress_) ++temp_stopCnt_;
+    else temp_stopCnt_ = 0;
+    temp_stopAddress_ = address_;
+    if (temp_stopCnt_ >= 200) {
+        temp_stopCnt_ = 0;
+        ClearScript();
+        AddCommandGoTenant(GOMODE_FREE);
+    }
+
+    v_.SetY(v_.GetY() + ay_);
+    pos_.SetY(pos_.GetY() + v_.GetY());
+    if (pos_.GetY() < 0) {
+        pos_.SetY(0);
+        v_.SetY(0);
+        ay_ = 0;
+        direct_ = old_direct_;
+    }
+    return false;
+}
+
+}  // namespace game

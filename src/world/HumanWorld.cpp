@@ -1,0 +1,216 @@
+#include "world/HumanWorld.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Exception.h"
+#include "core/StreamUtil.h"
+#include "gamedata/GuestData.h"
+#include "world/GameUtil.h"
+#include "world/HumanMachine.h"
+#include "world/Map.h"
+
+namespace game {
+
+using tfw::StreamUtil;
+
+int32_t HumanWorld::MachineListCount() const {
+    return machines_ != nullptr ? static_cast<int32_t>(machines_->size()) : 0;
+}
+
+HumanMachine* HumanWorld::MachineAt(int32_t i) const {
+    if (i < 0 || i >= MachineListCount()) return nullptr;
+    return dynamic_cast<HumanMachine*>((*machines_)[static_cast<size_t>(i)]);
+}
+
+HumanMachine* HumanWorld::MachineByUid(int32_t uid) const {
+    for (int32_t i = 0; i < MachineListCount(); ++i) {
+        HumanMachine* m = MachineAt(i);
+        if (m != nullptr && m->Uid() == uid) return m;
+    }
+    return nullptr;
+}
+
+HumanWorld::Address HumanWorld::GetInStoreLTAddress() const {
+    if (inStoreSet_ || map_ == nullptr) return inStoreLT_;
+    return {0, map_->Height() - 1};
+}
+
+HumanWorld::Address HumanWorld::GetInStoreRBAddress() const {
+    if (inStoreSet_ || map_ == nullptr) return inStoreRB_;
+    return {map_->Width() - 1, 0};
+}
+
+Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
+    if (!human) throw tfw::ArgumentNullException(tfw::String("HumanWorld::AddHuman: no person"));
+    human->world_ = this;
+    human->handle_ = nextHandle_++;
+    humans_.push_back(std::move(human));
+    return *humans_.back();
+}
+
+Human* HumanWorld::FindHuman(WorldHandle handle) const {
+    if (handle == 0) return nullptr;
+    for (const auto& h : humans_)
+        if (h->handle_ == handle) return h.get();
+    return nullptr;
+}
+
+int32_t HumanWorld::IndexOfHuman(const Human* human) const {
+    if (human == nullptr) return -1;
+    for (size_t i = 0; i < humans_.size(); ++i)
+        if (humans_[i].get() == human) return static_cast<int32_t>(i);
+    return -1;
+}
+
+void HumanWorld::RemoveHuman(const Human* human) {
+    const int32_t i = IndexOfHuman(human);
+    if (i >= 0) humans_.erase(humans_.begin() + i);
+}
+
+Group& HumanWorld::AddGroup(std::unique_ptr<Group> group) {
+    if (!group) throw tfw::ArgumentNullException(tfw::String("HumanWorld::AddGroup: no group"));
+    group->world_ = this;
+    group->handle_ = nextHandle_++;
+    groups_.push_back(std::move(group));
+    return *groups_.back();
+}
+
+Group* HumanWorld::FindGroup(WorldHandle handle) const {
+    if (handle == 0) return nullptr;
+    for (const auto& g : groups_)
+        if (g->handle_ == handle) return g.get();
+    return nullptr;
+}
+
+int32_t HumanWorld::IndexOfGroup(const Group* group) const {
+    if (group == nullptr) return -1;
+    for (size_t i = 0; i < groups_.size(); ++i)
+        if (groups_[i].get() == group) return static_cast<int32_t>(i);
+    return -1;
+}
+
+void HumanWorld::FinishGroup(Group* group) {
+    if (group == nullptr) return;
+    group->state_ = Group::STATE_FINISH;
+    const int32_t i = IndexOfGroup(group);
+    if (i >= 0) groups_.erase(groups_.begin() + i);
+}
+
+Group& HumanWorld::FormGroup(const std::vector<Human*>& people) {
+    auto g = std::make_unique<Group>();
+    g->Init(static_cast<int32_t>(people.size()));
+    Group& group = AddGroup(std::move(g));
+    group.SetMembers(people);
+    if (!people.empty() && people[0] != nullptr) group.SetPosV(static_cast<int32_t>(people.size()), people[0]->pos_);
+    return group;
+}
+
+bool HumanWorld::SetTogether(Human& a, Human& b) {
+    Group* ga = a.GetGroup();
+    Group* gb = b.GetGroup();
+    if (ga == nullptr || gb == nullptr || ga == gb || ga->SubCount() != 1 || gb->SubCount() != 1) return false;
+    FinishGroup(ga);
+    FinishGroup(gb);
+    FormGroup({&a, &b});
+    return true;
+}
+
+void HumanWorld::SerializeHumans(tfw::OutputStream& out) const {
+    StreamUtil::WriteShort(out, static_cast<int16_t>(humans_.size()));
+    for (const auto& h : humans_) h->Serialize(out, *this);
+}
+
+void HumanWorld::SerializeGroups(tfw::OutputStream& out) const {
+    StreamUtil::WriteShort(out, static_cast<int16_t>(groups_.size()));
+    for (const auto& g : groups_) g->Serialize(out, *this);
+}
+
+void HumanWorld::Deserialize(tfw::InputStream& humanBlock, tfw::InputStream& groupBlock) {
+    // Built aside in a world of its own; swapped in whole once everything is linked.
+    HumanWorld staged;
+    staged.nextHandle_ = nextHandle_;
+    staged.map_ = map_;
+    const int32_t n = StreamUtil::ReadShort(humanBlock);
+    if (n < 0) throw tfw::FormatException(tfw::String::FromUtf8("person block: count " + std::to_string(n)));
+    for (int32_t i = 0; i < n; ++i) {
+        auto h = std::make_unique<Human>();
+        h->Deserialize(humanBlock);
+        if (map_ != nullptr) {
+            for (const auto& c : h->routeData_)
+                if (!map_->InMap(c))
+                    throw tfw::FormatException(tfw::String::FromUtf8(
+                        "person block: route cell (" + std::to_string(c[0]) + ", " + std::to_string(c[1]) +
+                        ") outside the map"));
+        }
+        staged.AddHuman(std::move(h));
+    }
+    const int32_t m = StreamUtil::ReadShort(groupBlock);
+    if (m < 0) throw tfw::FormatException(tfw::String::FromUtf8("group block: count " + std::to_string(m)));
+    for (int32_t i = 0; i < m; ++i) {
+        auto g = std::make_unique<Group>();
+        g->Deserialize(groupBlock);
+        staged.AddGroup(std::move(g));
+    }
+    for (auto& g : staged.groups_) g->DeserializeFinal(staged);
+    for (auto& h : staged.humans_) h->DeserializeFinal(staged);
+
+    humans_ = std::move(staged.humans_);
+    groups_ = std::move(staged.groups_);
+    nextHandle_ = staged.nextHandle_;
+    for (auto& h : humans_) h->world_ = this;
+    for (auto& g : groups_) g->world_ = this;
+}
+
+void HumanWorld::Clear() {
+    humans_.clear();
+    groups_.clear();
+}
+
+StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
+    const Human& h = HumanAt(i);
+    if (h.group_ == 0) return GroupRole::None;
+    if (const Group* g = FindGroup(h.group_)) {
+        const Human* leader = g->GetLeader();
+        return leader != nullptr && leader->uid_ == h.uid_ ? GroupRole::Leader : GroupRole::Member;
+    }
+    // The group has finished and gone: its leader left before, so this one is a member.
+    return h.groupOlder_ == 0 ? GroupRole::None : GroupRole::Member;
+}
+
+bool HumanWorld::IsGroupFinished(int32_t i) {
+    const Human& h = HumanAt(i);
+    if (h.group_ == 0) return false;
+    const Group* g = FindGroup(h.group_);
+    return g == nullptr || g->state_ == Group::STATE_FINISH;
+}
+
+void HumanWorld::FinishGroup(int32_t i) { FinishGroup(HumanAt(i).GetGroup()); }
+
+void HumanWorld::LeaveLeaderMachine(int32_t i) {
+    Human& h = HumanAt(i);
+    // A leader whose group has just finished answers for itself.
+    const Human* leader = h.GetLeader();
+    if (leader == nullptr) leader = &h;
+    if (HumanMachine* m = Human::GetUsingGameMachineFromAddress(*leader)) m->RemoveGameMachineUseHuman(h);
+}
+
+void HumanWorld::ReflectToGuestRow(int32_t i) {
+    Human& h = HumanAt(i);
+    h.ReflectFireParam();
+    h.ReflectMedalData();
+}
+
+void HumanWorld::RemoveHumanAt(int32_t i) {
+    if (i >= 0 && i < HumanListCount()) humans_.erase(humans_.begin() + i);
+}
+
+void HumanWorld::UpdateMachine(int32_t i) {
+    if (machineSteps_ != nullptr) {
+        machineSteps_->UpdateMachine(i);
+        return;
+    }
+    if (HumanMachine* m = MachineAt(i)) m->Update();
+}
+
+}  // namespace game

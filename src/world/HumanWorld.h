@@ -1,0 +1,119 @@
+#pragma once
+// The store's people and groups (`AppData.humans_` and `AppData.groups_`): the one owner of
+// both lists, the resolver of the handles people, groups and the camera keep, the map and the
+// machine list they walk and choose from, and the store pass's view of them (`StoreWorld`).
+//
+// Handles are given out once per run and never reused, so a handle of someone who left finds
+// nobody even when a newcomer takes the same person id.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/InputStream.h"
+#include "core/OutputStream.h"
+#include "store/StoreWorld.h"
+#include "world/Group.h"
+#include "world/Human.h"
+
+namespace game {
+
+class HumanMachine;
+class Map;
+class MapMachine;
+
+class HumanWorld : public StoreWorld {
+public:
+    using Address = std::array<int32_t, 2>;
+
+    HumanWorld() = default;
+    HumanWorld(const HumanWorld&) = delete;
+    HumanWorld& operator=(const HumanWorld&) = delete;
+
+    // --- Bindings -------------------------------------------------------------------------------
+    void SetMap(Map* map) { map_ = map; }
+    Map* GetMap() const { return map_; }
+    /// The store's machine list (`UserData.gameMachineList_`), read in list order; may be null.
+    void SetMachines(const std::vector<MapMachine*>* machines) { machines_ = machines; }
+    int32_t MachineListCount() const;
+    /// The machine at a list position, or null (also for a machine without the people's side).
+    HumanMachine* MachineAt(int32_t i) const;
+    /// The machine with that uid, or null.
+    HumanMachine* MachineByUid(int32_t uid) const;
+    /// The machines' own steps of the store pass (the store's machine side, e.g. the machine
+    /// list's StoreWorld); without one the machines of `SetMachines` are stepped here.
+    void SetMachineSteps(StoreWorld* steps) { machineSteps_ = steps; }
+    /// The store's area in cells: top-left (x, largest y) and bottom-right (largest x, y), as
+    /// the game screen reports them; the whole map until set.
+    void SetInStoreArea(const Address& lt, const Address& rb) {
+        inStoreLT_ = lt;
+        inStoreRB_ = rb;
+        inStoreSet_ = true;
+    }
+    Address GetInStoreLTAddress() const;
+    Address GetInStoreRBAddress() const;
+
+    // --- People ---------------------------------------------------------------------------------
+    /// Takes a person in at the end of the list and gives it its handle.
+    Human& AddHuman(std::unique_ptr<Human> human);
+    int32_t HumanListCount() const { return static_cast<int32_t>(humans_.size()); }
+    Human& HumanAt(int32_t i) const { return *humans_.at(static_cast<size_t>(i)); }
+    Human* FindHuman(WorldHandle handle) const;
+    /// Position in the list, -1 when absent.
+    int32_t IndexOfHuman(const Human* human) const;
+    /// Removes a person (destroyed); nothing when absent.
+    void RemoveHuman(const Human* human);
+
+    // --- Groups ---------------------------------------------------------------------------------
+    Group& AddGroup(std::unique_ptr<Group> group);
+    int32_t GroupListCount() const { return static_cast<int32_t>(groups_.size()); }
+    Group& GroupAt(int32_t i) const { return *groups_.at(static_cast<size_t>(i)); }
+    Group* FindGroup(WorldHandle handle) const;
+    int32_t IndexOfGroup(const Group* group) const;
+    /// STATE_FINISH and out of the list (destroyed); its members then find no group.
+    void FinishGroup(Group* group);
+    /// A new group of the people given (the first leads), formed at the leader's position.
+    Group& FormGroup(const std::vector<Human*>& people);
+    /// `Human.SetTogether`: two people alone in their groups become one group led by a.
+    bool SetTogether(Human& a, Human& b);
+
+    // --- Save blocks ----------------------------------------------------------------------------
+    /// SAVEB_HUMAN: a short count and one person block each.
+    void SerializeHumans(tfw::OutputStream& out) const;
+    /// SAVEB_GROUP: a short count and one group record each.
+    void SerializeGroups(tfw::OutputStream& out) const;
+    /// Reads both blocks into new lists, relinks groups and people, and only then replaces
+    /// the current lists: a block that fails (short, a bad count or position) changes nothing.
+    void Deserialize(tfw::InputStream& humanBlock, tfw::InputStream& groupBlock);
+    /// Empties both lists.
+    void Clear();
+
+    // --- StoreWorld -----------------------------------------------------------------------------
+    int32_t HumanCount() override { return HumanListCount(); }
+    bool ControlHuman(int32_t i) override { return HumanAt(i).Control(); }
+    int32_t UpdateHuman(int32_t i) override { return HumanAt(i).Update() ? 1 : 0; }
+    GroupRole GroupRoleOf(int32_t i) override;
+    bool IsGroupFinished(int32_t i) override;
+    void FinishGroup(int32_t i) override;
+    void LeaveLeaderMachine(int32_t i) override;
+    void ReflectToGuestRow(int32_t i) override;
+    void RemoveHumanAt(int32_t i) override;
+    int32_t HumanState(int32_t i) override { return HumanAt(i).state_; }
+    int32_t TraceLine() override { return Human::E_LINE; }
+    int32_t MachineCount() override { return machineSteps_ != nullptr ? machineSteps_->MachineCount() : MachineListCount(); }
+    void UpdateMachine(int32_t i) override;
+
+private:
+    std::vector<std::unique_ptr<Human>> humans_;
+    std::vector<std::unique_ptr<Group>> groups_;
+    Map* map_ = nullptr;
+    const std::vector<MapMachine*>* machines_ = nullptr;
+    StoreWorld* machineSteps_ = nullptr;
+    Address inStoreLT_{};
+    Address inStoreRB_{};
+    bool inStoreSet_ = false;
+    WorldHandle nextHandle_ = 1;
+};
+
+}  // namespace game

@@ -1,0 +1,317 @@
+// The content pack: the real sources build byte-identically and validate clean; broken copies of
+// its tables, maps and packs fail with the table, row and column named; the source forms.
+#include "Art.h"
+#include "Content.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = fs::path(ARCADE_TEST_DIR) / ".." / ".." / "content" / "game";
+
+// Built once: the builds are pure functions of the sources.
+const content::Built& Pack() {
+    static const content::Built built = content::Build(kSource, {});
+    return built;
+}
+
+std::string Text(const std::vector<uint8_t>& b) {
+    return std::string(b.begin(), b.end());
+}
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// Replaces line `row` (from 1) of a table with `line`.
+void SetRow(content::Files& xls, const std::string& table, size_t row, const std::string& line) {
+    std::string text = Text(xls.at(table));
+    size_t start = 0;
+    for (size_t i = 1; i < row; ++i)
+        start = text.find('\n', start) + 1;
+    const size_t end = text.find('\n', start);
+    text.replace(start, end == std::string::npos ? std::string::npos : end - start, line);
+    xls[table] = Bytes(text);
+}
+std::string Row(const content::Files& xls, const std::string& table, size_t row) {
+    const std::string text = Text(xls.at(table));
+    size_t start = 0;
+    for (size_t i = 1; i < row; ++i)
+        start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+std::string Column(const std::string& line, size_t column, const std::string& value) {
+    std::string out;
+    size_t start = 0, c = 0;
+    while (true) {
+        size_t tab = line.find('\t', start);
+        out += (c ? "\t" : "") + (c == column ? value : line.substr(start, tab - start));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+        ++c;
+    }
+    return out;
+}
+
+bool Mentions(const std::vector<std::string>& problems, const std::string& what) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const std::string& p) { return p.find(what) != std::string::npos; });
+}
+
+}  // namespace
+
+TEST(ContentTest, ThePackBuildsTheSameBytesAndValidatesClean) {
+    const content::Built& built = Pack();
+    EXPECT_EQ(content::Validate(built.xls, built.maps, built.packs), std::vector<std::string>{});
+    const content::Built again = content::Build(kSource, {});
+    EXPECT_EQ(again.outputs, built.outputs);
+    for (const char* file :
+         {"Data/xls.dat", "Data/map.dat", "Data/common.dat", "Data/image.dat", "Data/sound.dat",
+          "Data/load.dat", "Data/title.dat", "Data/system.dat", "Data/clerk.dat", "Data/sound/bgm_main.ogg"})
+        EXPECT_TRUE(built.outputs.count(file)) << file;
+    // Table files as the game reads them: no header, no comment, no line end after the last row.
+    const std::string tenants = Text(built.xls.at("tenantData.txt"));
+    EXPECT_EQ(tenants.rfind("0\t", 0), 0u);
+    EXPECT_NE(tenants.back(), '\n');
+}
+
+TEST(ContentTest, BrokenTablesAreNamedByTableRowAndColumn) {
+    struct Case {
+        const char* what;
+        void (*breakIt)(content::Files&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a trailing line break", [](content::Files& x) { x["tenantData.txt"].push_back('\n'); },
+         "tenantData.txt: ends with a line break"},
+        {"a blank line", [](content::Files& x) { SetRow(x, "hscData.txt", 2, ""); }, "hscData.txt row 2"},
+        {"a missing column",
+         [](content::Files& x) {
+             std::string r = Row(x, "hscData.txt", 3);
+             SetRow(x, "hscData.txt", 3, r.substr(0, r.rfind('\t')));
+         },
+         "hscData.txt row 3 column 6: 6 columns, the table has 7"},
+        {"a reference to no row",
+         [](content::Files& x) {
+             SetRow(x, "guestData.txt", 5, Column(Row(x, "guestData.txt", 5), 6, "99"));
+         },
+         "guestData.txt row 5 column 6: 99 names no row of generationData.txt"},
+        {"a reference in a list",
+         [](content::Files& x) {
+             SetRow(x, "spCornerData.txt", 1, Column(Row(x, "spCornerData.txt", 1), 2, "3&300"));
+         },
+         "spCornerData.txt row 1 column 2: 300 names no row of tenantData.txt"},
+        {"a number that is not one",
+         [](content::Files& x) { SetRow(x, "item.txt", 2, Column(Row(x, "item.txt", 2), 10, "abc")); },
+         "item.txt row 2 column 10: 'abc' is not a number"},
+        {"an id off its line",
+         [](content::Files& x) {
+             SetRow(x, "battleChara.txt", 2, Column(Row(x, "battleChara.txt", 2), 0, "7"));
+         },
+         "battleChara.txt row 2 column 0: id 7"},
+        {"a talk that is not there",
+         [](content::Files& x) { SetRow(x, "events.txt", 1, Column(Row(x, "events.txt", 1), 4, "2,9999")); },
+         "events.txt row 1 column 4: talk 9999"},
+        {"a missing event the game runs",
+         [](content::Files& x) { SetRow(x, "events.txt", 8, Column(Row(x, "events.txt", 8), 0, "190")); },
+         "no row for event 7"},
+        {"a missing table", [](content::Files& x) { x.erase("item.txt"); }, "item.txt: missing"},
+        {"a news record without its text", [](content::Files& x) { x["news.txt"] = Bytes("1\ttitle"); },
+         "news.txt row 1"},
+    };
+    for (const Case& c : cases) {
+        content::Files xls = Pack().xls;
+        c.breakIt(xls);
+        const auto problems = content::Validate(xls, Pack().maps, Pack().packs);
+        EXPECT_TRUE(Mentions(problems, c.expected))
+            << c.what << ": expected '" << c.expected
+            << "', got: " << (problems.empty() ? "nothing" : problems[0]);
+    }
+}
+
+TEST(ContentTest, MissingPicturesFramesAndBrokenMapsAreFound) {
+    {
+        auto packs = Pack().packs;
+        packs.at("common").images.erase(103);
+        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, Pack().maps, packs), "common.dat: no image 103"));
+    }
+    {
+        auto packs = Pack().packs;
+        packs.at("sound").sounds.erase(26);
+        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, Pack().maps, packs), "sound.dat: no sound 26"));
+    }
+    {
+        auto packs = Pack().packs;
+        packs.at("human").keys.push_back({0, 0, 0, 250, 0, 16, 24});
+        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, Pack().maps, packs),
+                             "set 0 frame 0 cuts outside image 0"));
+    }
+    {
+        auto packs = Pack().packs;
+        packs.at("image").images.erase(23);
+        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, Pack().maps, packs),
+                             "mapchip_main.txt row 24 column 2: image 23 is not in image.dat"));
+    }
+    {
+        auto maps = Pack().maps;
+        maps["game.gmap"][5] = 99;  // the first cell's tile (low byte)
+        EXPECT_TRUE(
+            Mentions(content::Validate(Pack().xls, maps, Pack().packs), "game.gmap: cell (0, 27): tile 99"));
+        maps = Pack().maps;
+        maps["game_max.gmap"][1] = 3;  // a width of 3
+        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs), "game_max.gmap"));
+        // The door (17, 4) shut: the floor cannot be reached from the sidewalk.
+        maps = Pack().maps;
+        for (int x : {17, 18}) {
+            const size_t cell = 4 + 4 * static_cast<size_t>((27 - 4) * 28 + x);
+            maps["game.gmap"][cell + 1] = 8;  // a wall
+        }
+        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs),
+                             "no build-area floor can be reached"));
+        maps = Pack().maps;
+        maps["game.gmap"].resize(maps["game.gmap"].size() - 2);
+        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, maps, Pack().packs), "game.gmap: ends early"));
+    }
+}
+
+TEST(ContentTest, SourcesBecomeTheGamesFileForms) {
+    EXPECT_EQ(content::TableFromSource("# note\nid\tname\n0\ta\n# more\n1\tb\n\n", "t"), "0\ta\n1\tb");
+    EXPECT_THROW(content::TableFromSource("id\tname\tx\n0\ta\n", "t"), content::ContentError);
+    EXPECT_EQ(content::PiecesFromSource("# talk\nhello\n\nbye\\nnow\n"), "hello||bye\nnow");
+    EXPECT_EQ(content::LinesFromSource("a\tb\r\n# c\nd\te\n"), "a\tb\nd\te");
+    // Rows from the top game row down, y stored flipped; then towns, areas, entrances.
+    const std::string map =
+        "size 3 2\nlegend . 1 0\nlegend # 4 2\ngrid\n.#.\n..#\ntown 0 0 2 1\nentrance 2 0\n";
+    // The grid's first line is the top row (y = 1).
+    const std::vector<uint8_t> expected = {0, 3, 0, 2,                          // header
+                                           0, 1, 0, 0, 0, 4, 0, 2, 0, 1, 0, 0,  // game row 1
+                                           0, 1, 0, 0, 0, 1, 0, 0, 0, 4, 0, 2,  // game row 0
+                                           0, 1, 0, 0, 0, 1, 0, 2, 0, 0,        // one town (0,1)-(2,0)
+                                           0, 0,                                // no second area
+                                           0, 1, 0, 2, 0, 1};                   // entrance (2, 0)
+    EXPECT_EQ(content::MapFromSource(map, "m"), expected);
+    EXPECT_THROW(content::MapFromSource("size 2 1\ngrid\n.x\n", "m"), content::ContentError);
+}
+
+// The built packs through the framework's own loader, the way the boot loads them.
+#include "core/ByteArray.h"
+#include "resources/ResourceFixture.h"
+#include "resources/ResourceManager.h"
+#include "shell/AppDataConstants.h"
+
+namespace {
+
+class ContentLoadTest : public restest::ResourceTest {};
+
+}  // namespace
+
+TEST_F(ContentLoadTest, EveryPackLoadsWithAPictureAtEveryNamedIndex) {
+    using K = game::AppDataConstants;
+    for (const auto& [name, bytes] : Pack().outputs)
+        Package(name, Text(bytes));
+    struct Need {
+        const char* pack;
+        int32_t images, sets;
+    };
+    const Need needs[] = {{"common", K::RESCOM_IMG_GAME_MEDAL_CHAIR + 1, K::RESCOM_SEB_GAME_MEDAL_CHAIR + 1},
+                          {"image", 51, 51},
+                          {"human", 8, K::RESHUMAN3_SEB_HAND + 1},
+                          {"clerk", 8, K::RESCLERK_SEB_CLERK_FACE01 + 1},
+                          {"tournament", K::RESTM_IMG_EFF_KO + 1, K::RESTM_SEB_EFF_KO + 1},
+                          {"load", 15, 1},
+                          {"title", 14, 2}};
+    for (const Need& n : needs) {
+        SCOPED_TRACE(n.pack);
+        tfw::ResourceManager rm;
+        rm.Load(
+            tfw::ByteArray(std::vector<uint8_t>(Pack().outputs.at(std::string("Data/") + n.pack + ".dat"))),
+            3);
+        ASSERT_GE(rm.img.size(), static_cast<size_t>(n.images));
+        ASSERT_GE(rm.seb.size(), static_cast<size_t>(n.sets));
+        for (int32_t i = 0; i < n.images; ++i)
+            EXPECT_TRUE(rm.img[static_cast<size_t>(i)]) << "image " << i;
+        for (int32_t i = 0; i < n.sets; ++i)
+            EXPECT_TRUE(rm.seb[static_cast<size_t>(i)]) << "set " << i;
+        rm.Dispose();
+    }
+    tfw::ResourceManager sound;
+    sound.Load(tfw::String("sound"), 3);
+    ASSERT_EQ(sound.sound.size(), static_cast<size_t>(K::RESSOUND_SND_SE_04_KIRAN3 + 1));
+    for (const auto& s : sound.sound)
+        EXPECT_TRUE(s);
+    sound.Dispose();
+}
+
+// The tables through the game's own row classes, with every id they read checked.
+#include "gamedata/BaseGameData.h"
+#include "gamedata/EventData.h"
+#include "gamedata/HscData.h"
+#include "gamedata/MapchipData.h"
+#include "gamedata/TableFile.h"
+#include "gamedata/TableReferences.h"
+
+TEST(ContentTest, TheGamesRowClassesReadEveryTable) {
+    const content::Files& xls = Pack().xls;
+    auto lines = [&](const char* table) { return game::SplitTableText(xls.at(table)); };
+    game::TableReferences refs;
+    try {
+        auto kinds = game::LoadTable<game::BaseGameData>(u"tenantData.txt", lines("tenantData.txt"), &refs);
+        auto chips =
+            game::LoadTable<game::MapchipData>(u"mapchip_main.txt", lines("mapchip_main.txt"), &refs);
+        auto events =
+            game::LoadTable<game::EventData>(u"events.txt", lines("events.txt"), &refs, game::TableIds::Free);
+        auto hsc = game::LoadTable<game::HscData>(u"hscData.txt", lines("hscData.txt"), &refs);
+        std::map<tfw::String, int32_t> counts;
+        for (const auto& [name, bytes] : xls)
+            counts[tfw::String::FromUtf8(name)] = static_cast<int32_t>(game::SplitTableText(bytes).size());
+        refs.Check(counts);
+        EXPECT_EQ(kinds.size(), 30u);
+        EXPECT_EQ(chips.size(), 51u);
+        EXPECT_FALSE(events.empty());
+        EXPECT_EQ(hsc.size(), 4u);
+    } catch (const tfw::Exception& e) {
+        ADD_FAILURE() << e.Message().ToUtf8();
+    }
+}
+
+// The maps through the game's own map-file reader.
+#include "world/MapFile.h"
+
+TEST(ContentTest, TheGamesMapReaderReadsBothMaps) {
+    const auto& maps = Pack().maps;
+    try {
+        const game::MapFile map = game::MapFile::Read(maps.at("game.gmap"), "game.gmap", 51);
+        EXPECT_EQ(map.width, 28);
+        EXPECT_EQ(map.height, 28);
+        ASSERT_EQ(map.entrances.size(), 2u);
+        EXPECT_EQ(map.entrances[0], (game::MapFile::Address{0, 2}));
+        EXPECT_EQ(map.TileAt(17, 4), 11);  // the door
+        EXPECT_EQ(map.TileAt(15, 9), 23);  // a shooting game
+        const game::MapFile max =
+            game::MapFile::ReadCells(maps.at("game_max.gmap"), "game_max.gmap", 51, 28, 28);
+        EXPECT_EQ(max.TileAt(5, 20), 4);  // floor where the extensions reach
+    } catch (const tfw::Exception& e) {
+        ADD_FAILURE() << e.Message().ToUtf8();
+    }
+}
+
+#include "host/PngCodec.h"
+
+TEST(ContentTest, AMapPreviewShowsTheStoreFloor) {
+    const host::RenderTarget png = host::DecodePng(content::PreviewMap(Pack(), "game.gmap"));
+    EXPECT_EQ(png.Width(), 30 * 56 + 60);
+    // The cell (17, 10) of the store's floor: its diamond's middle, a floor colour and not the backdrop.
+    const host::Color32 floor = png.At(30 * (17 + 10) + 30, 15 * (10 - 17) + 15 + 15 * 27 + 65);
+    EXPECT_NE(floor, (host::Color32{40, 44, 60, 255}));
+    EXPECT_EQ(floor, (host::Color32{0xB8, 0xA8, 0x88, 255}));  // the build-area floor
+    // A pack's contact sheet holds its pictures side by side, rows at most 512 pixels wide.
+    const host::RenderTarget sheet =
+        host::DecodePng(content::ContactSheet(Pack().packFiles.at("load"), Pack().packs.at("load")));
+    EXPECT_LE(sheet.Width(), 516);
+    EXPECT_GT(sheet.Height(), 64);
+}

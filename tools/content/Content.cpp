@@ -1,0 +1,1086 @@
+#include "Content.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "Art.h"
+#include "ResPack.h"
+#include "host/PngCodec.h"
+#include "host/RenderTarget.h"
+#include "shell/AppDataConstants.h"
+
+namespace content {
+
+namespace fs = std::filesystem;
+using K = game::AppDataConstants;
+
+namespace {
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError("cannot read " + file.string());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+std::string Text(const std::vector<uint8_t>& b) {
+    return std::string(b.begin(), b.end());
+}
+
+// Source lines without comment lines ("#" first) and without their CR.
+std::vector<std::string> SourceLines(const std::string& source) {
+    std::vector<std::string> out;
+    std::istringstream in(source);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '#') continue;
+        out.push_back(line);
+    }
+    // Blank lines at the end of a source are layout, not rows.
+    while (!out.empty() && out.back().find_first_not_of(" \t") == std::string::npos)
+        out.pop_back();
+    return out;
+}
+
+std::string Join(const std::vector<std::string>& parts, const std::string& sep) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i)
+        out += (i ? sep : "") + parts[i];
+    return out;
+}
+
+// Splits as the game does: at every separator, pieces trimmed of codes <= 32, empty pieces kept.
+std::vector<std::string> SplitTrim(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t at = s.find(sep, start);
+        std::string piece = s.substr(start, at == std::string::npos ? std::string::npos : at - start);
+        size_t a = 0, b = piece.size();
+        while (a < b && static_cast<unsigned char>(piece[a]) <= 32)
+            ++a;
+        while (b > a && static_cast<unsigned char>(piece[b - 1]) <= 32)
+            --b;
+        out.push_back(piece.substr(a, b - a));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return out;
+}
+
+bool ParseInt(const std::string& s, int32_t& v) {
+    if (s.empty()) return false;
+    size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (i == s.size()) return false;
+    int64_t value = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        value = value * 10 + (s[i] - '0');
+        if (value > 2147483648LL) return false;
+    }
+    if (s[0] == '-') value = -value;
+    if (value > 2147483647LL) return false;
+    v = static_cast<int32_t>(value);
+    return true;
+}
+
+void PutShort(std::vector<uint8_t>& out, int32_t v) {
+    out.push_back(static_cast<uint8_t>((static_cast<uint32_t>(v) >> 8) & 0xFF));
+    out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) & 0xFF));
+}
+
+// A staging folder of its own, removed when done.
+class Staging {
+public:
+    Staging() {
+        static std::atomic<int> serial{0};
+        path_ = fs::temp_directory_path() /
+                ("arcade-content-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~Staging() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+        fs::path file = path_ / name;
+        fs::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) throw ContentError("cannot stage " + name);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::vector<uint8_t> PackFiles(const Files& files, const packer::Scramble& scramble) {
+    Staging staging;
+    for (const auto& [name, bytes] : files)
+        staging.Put(name, bytes);
+    try {
+        tfw::ByteArray pack = packer::PackFolder(staging.Path(), scramble);
+        return std::vector<uint8_t>(pack.Data(), pack.Data() + pack.Size());
+    } catch (const packer::PackError& e) {
+        throw ContentError(e.what());
+    }
+}
+
+std::vector<std::string> SortedFiles(const fs::path& folder, const std::string& suffix) {
+    std::vector<std::string> out;
+    if (!fs::is_directory(folder)) return out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+// ---- sources -------------------------------------------------------------------------------
+
+std::string TableFromSource(const std::string& source, const std::string& where) {
+    std::vector<std::string> lines = SourceLines(source);
+    if (lines.empty()) throw ContentError(where + ": a table source starts with its header line");
+    const size_t columns = SplitTrim(lines[0], '\t').size();
+    lines.erase(lines.begin());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        // Rows are checked by the validator; the header only has to agree with every row.
+        if (SplitTrim(lines[i], '\t').size() < columns)
+            throw ContentError(where + ": row " + std::to_string(i + 1) +
+                               " has fewer columns than the header (" + std::to_string(columns) + ")");
+    }
+    return Join(lines, "\n");
+}
+
+std::string PiecesFromSource(const std::string& source) {
+    // "\n" in a line is a line break inside the piece (a manual page's title and text).
+    std::vector<std::string> lines = SourceLines(source);
+    for (std::string& line : lines)
+        for (size_t at = line.find("\\n"); at != std::string::npos; at = line.find("\\n", at + 1))
+            line.replace(at, 2, "\n");
+    return Join(lines, "|");
+}
+
+std::string LinesFromSource(const std::string& source) {
+    return Join(SourceLines(source), "\n");
+}
+
+std::vector<uint8_t> MapFromSource(const std::string& source, const std::string& where) {
+    std::vector<std::string> lines = SourceLines(source);
+    int32_t w = 0, h = 0;
+    std::map<char, std::pair<int32_t, int32_t>> legend;
+    std::vector<std::string> grid;
+    std::vector<std::array<int32_t, 4>> towns, areas;
+    std::vector<std::array<int32_t, 2>> entrances;
+    bool inGrid = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string at = where + " line " + std::to_string(i + 1);
+        const std::string& line = lines[i];
+        if (inGrid) {
+            if (static_cast<int32_t>(grid.size()) < h) {
+                if (static_cast<int32_t>(line.size()) != w)
+                    throw ContentError(at + ": a grid row has " + std::to_string(w) + " cells");
+                grid.push_back(line);
+                continue;
+            }
+            inGrid = false;
+        }
+        std::istringstream words(line);
+        std::string op;
+        if (!(words >> op)) continue;
+        auto ints = [&](size_t n) {
+            std::vector<int32_t> v;
+            std::string s;
+            while (words >> s) {
+                int32_t x = 0;
+                if (!ParseInt(s, x)) throw ContentError(at + ": '" + s + "' is not a whole number");
+                v.push_back(x);
+            }
+            if (v.size() != n)
+                throw ContentError(at + ": '" + op + "' takes " + std::to_string(n) + " numbers");
+            return v;
+        };
+        if (op == "size") {
+            auto v = ints(2);
+            w = v[0];
+            h = v[1];
+            if (w < 1 || h < 1 || w > 200 || h > 200) throw ContentError(at + ": sizes are 1..200");
+        } else if (op == "legend") {
+            std::string ch;
+            words >> ch;
+            if (ch.size() != 1) throw ContentError(at + ": a legend names one character");
+            auto v = ints(2);
+            legend[ch[0]] = {v[0], v[1]};
+        } else if (op == "grid") {
+            if (w < 1) throw ContentError(at + ": 'size' comes before the grid");
+            inGrid = true;
+        } else if (op == "town") {
+            auto v = ints(4);
+            towns.push_back({v[0], v[1], v[2], v[3]});
+        } else if (op == "area") {
+            auto v = ints(4);
+            areas.push_back({v[0], v[1], v[2], v[3]});
+        } else if (op == "entrance") {
+            auto v = ints(2);
+            entrances.push_back({v[0], v[1]});
+        } else {
+            throw ContentError(at + ": unknown statement '" + op + "'");
+        }
+    }
+    if (static_cast<int32_t>(grid.size()) != h || h == 0)
+        throw ContentError(where + ": the grid has " + std::to_string(h) + " rows");
+    std::vector<uint8_t> out;
+    PutShort(out, w);
+    PutShort(out, h);
+    // The file keeps rows from the top game row down, and every stored y flipped.
+    for (int32_t y = h - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < w; ++x) {
+            // The grid's first line is the top row, y = h - 1 (y grows upward).
+            const char ch = grid[static_cast<size_t>(h - 1 - y)][static_cast<size_t>(x)];
+            auto it = legend.find(ch);
+            if (it == legend.end())
+                throw ContentError(where + ": cell (" + std::to_string(x) + ", " + std::to_string(y) + ") '" +
+                                   std::string(1, ch) + "' is not in the legend");
+            PutShort(out, it->second.first);
+            PutShort(out, it->second.second);
+        }
+    }
+    for (const auto* list : {&towns, &areas}) {
+        PutShort(out, static_cast<int32_t>(list->size()));
+        for (const auto& a : *list) {
+            PutShort(out, a[0]);
+            PutShort(out, h - 1 - a[1]);
+            PutShort(out, a[2]);
+            PutShort(out, h - 1 - a[3]);
+        }
+    }
+    PutShort(out, static_cast<int32_t>(entrances.size()));
+    for (const auto& e : entrances) {
+        PutShort(out, e[0]);
+        PutShort(out, h - 1 - e[1]);
+    }
+    return out;
+}
+
+// ---- build ---------------------------------------------------------------------------------
+
+namespace {
+
+// The packs read as resource records, then the loose archives; "plain" packs hold only files.
+// A pack loaded by its name ("sound") keeps its lists as ".txt" and its sounds in its own folder.
+struct PackKind {
+    const char* name;
+    bool plain;
+    bool byName = false;
+};
+constexpr PackKind kPacks[] = {
+    {"test", false},  {"common", false},      {"image", false}, {"effect", false},     {"event", false},
+    {"title", false}, {"sound", false, true}, {"tovra", false}, {"tournament", false}, {"gameAnime", false},
+    {"human", false}, {"humanWoman", false},  {"clerk", false}, {"load", false},       {"system", true},
+};
+
+}  // namespace
+
+Built Build(const fs::path& source, const packer::Scramble& scramble) {
+    if (!fs::is_directory(source)) throw ContentError(source.string() + " is not a folder");
+    Built built;
+    // Tables and texts.
+    for (const std::string& name : SortedFiles(source / "tables", ".tsv")) {
+        const std::string table = name.substr(0, name.size() - 4) + ".txt";
+        built.xls[table] = Bytes(TableFromSource(ReadText(source / "tables" / name), "tables/" + name));
+    }
+    for (const char* name : {"manual.txt", "talk.txt", "news.txt", "evtmsgs.txt"}) {
+        const fs::path file = source / "texts" / name;
+        if (fs::exists(file)) built.xls[name] = Bytes(PiecesFromSource(ReadText(file)));
+    }
+    for (const char* name : {"softkey.txt", "text.txt"}) {
+        const fs::path file = source / "texts" / name;
+        if (fs::exists(file)) built.xls[name] = Bytes(LinesFromSource(ReadText(file)));
+    }
+    built.outputs["Data/xls.dat"] = PackFiles(built.xls, scramble);
+    // Maps.
+    for (const std::string& name : SortedFiles(source / "maps", ".map.txt")) {
+        const std::string file = name.substr(0, name.size() - 8) + ".gmap";
+        built.maps[file] = MapFromSource(ReadText(source / "maps" / name), "maps/" + name);
+    }
+    built.outputs["Data/map.dat"] = PackFiles(built.maps, scramble);
+    // Resource packs.
+    for (const PackKind& kind : kPacks) {
+        const fs::path folder = source / "packs" / kind.name;
+        if (!fs::is_directory(folder)) continue;
+        Files files;
+        PackIndex& index = built.packs[kind.name];
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (!e.is_regular_file()) continue;
+            const std::string name = e.path().filename().string();
+            if (name == "art.txt" || name.ends_with(".md")) continue;
+            files[name] = Bytes(ReadText(e.path()));
+        }
+        const fs::path art = folder / "art.txt";
+        if (fs::exists(art))
+            RenderArt(ReadText(art), std::string("packs/") + kind.name + "/art.txt", files, index);
+        built.packFiles[kind.name] = files;
+        if (kind.plain) {
+            for (auto it = files.begin(); it != files.end();)
+                it = it->first.ends_with(".inf") ? files.erase(it) : std::next(it);
+            built.outputs[std::string("Data/") + kind.name + ".dat"] = PackFiles(files, scramble);
+            continue;
+        }
+        Staging staging;
+        for (const auto& [name, bytes] : files)
+            staging.Put(name, bytes);
+        try {
+            respack::BuiltPack pack = respack::Build(staging.Path(), scramble, kind.byName);
+            built.outputs[std::string("Data/") + kind.name + ".dat"] =
+                std::vector<uint8_t>(pack.pack.Data(), pack.pack.Data() + pack.pack.Size());
+            const std::string soundFolder =
+                kind.byName ? std::string("Data/") + kind.name + "/" : std::string();
+            for (auto& [name, bytes] : pack.sounds)
+                built.outputs[soundFolder + name] = std::move(bytes);
+        } catch (const respack::BuildError& e) {
+            throw ContentError(std::string("packs/") + kind.name + ": " + e.what());
+        }
+    }
+    return built;
+}
+
+void Write(const Built& built, const fs::path& assets) {
+    for (const auto& [name, bytes] : built.outputs) {
+        const fs::path file = assets / name;
+        fs::create_directories(file.parent_path());
+        // Unchanged files keep their time, so what depends on them is not rebuilt for nothing.
+        if (fs::exists(file) && fs::file_size(file) == bytes.size() && Bytes(ReadText(file)) == bytes)
+            continue;
+        packer::WriteFile(file, tfw::ByteArray(std::vector<uint8_t>(bytes)));
+    }
+}
+
+// ---- validation ----------------------------------------------------------------------------
+
+namespace {
+
+// Column kinds: i int, t text, L int list, T text list, S script.
+struct Ref {
+    int32_t column;
+    const char* table;  ///< the table whose row the value names
+    bool noneAllowed;   ///< -1 means "none"
+};
+struct Schema {
+    const char* file;
+    std::string kinds;
+    std::vector<Ref> refs;
+    bool idIsPosition = true;
+};
+
+std::string Rep(char c, int n) {
+    return std::string(static_cast<size_t>(n), c);
+}
+
+const std::vector<Schema>& Schemas() {
+    static const std::vector<Schema> schemas = {
+        {"tm.txt",
+         "it" + Rep('i', 8) + "TLLLiLSSSiSSStti",
+         {{11, "guestData.txt", false}, {13, "battleChara.txt", false}, {19, "guestData.txt", true}}},
+        {"tmBonusData.txt", "it" + Rep('i', 7), {{4, "battleChara.txt", true}}},
+        {"mapchip_main.txt",
+         "itiiiLLLL" + Rep('i', 15) + "L" + Rep('i', 23) + "Li",
+         {{14, "tenantData.txt", true}, {27, "tenantData.txt", true}, {39, "mapchip_main.txt", true}}},
+        {"tenantData.txt", "itt" + Rep('i', 29) + "LLL" + Rep('i', 6), {{15, "mapchip_main.txt", true}}},
+        {"guestData.txt",
+         "it" + Rep('i', 17) + "LSSSS" + Rep('i', 9) + "Ti",
+         {{6, "generationData.txt", false}, {26, "battleChara.txt", true}}},
+        {"activityPlan.txt", "it" + Rep('i', 12) + "Lti", {{14, "item.txt", false}}},
+        {"generationData.txt", "itLi", {}},
+        {"rankUpTerm.txt", "itLLi", {}},
+        {"hscData.txt", "itiiiLi", {{2, "tenantData.txt", false}}},
+        {"battleData.txt",
+         "itiiiLL" + Rep('i', 14),
+         {{2, "battleChara.txt", false}, {9, "attackData.txt", true}}},
+        {"attackData.txt", "it" + Rep('i', 11), {}},
+        {"battleChara.txt", "it" + Rep('i', 8) + "TLii", {}},
+        {"item.txt",
+         "it" + Rep('i', 7) + "S" + Rep('i', 5) + "LiiiiLLitLii",
+         {{4, "spCornerData.txt", true}}},
+        {"spCornerData.txt", "itLiiti", {{2, "tenantData.txt", false}}},
+        {"events.txt", "itiSS", {}, false},
+    };
+    return schemas;
+}
+
+struct Table {
+    std::vector<std::vector<std::string>> rows;
+};
+
+class Checker {
+public:
+    explicit Checker(std::vector<std::string>& problems) : problems_(problems) {}
+    void Fail(const std::string& file, size_t row, int32_t column, const std::string& what) {
+        std::string at = file;
+        if (row) at += " row " + std::to_string(row);
+        if (column >= 0) at += " column " + std::to_string(column);
+        problems_.push_back(at + ": " + what);
+    }
+
+private:
+    std::vector<std::string>& problems_;
+};
+
+bool IntList(const std::string& s, std::vector<int32_t>& out) {
+    out.clear();
+    for (const std::string& p : SplitTrim(s, '&')) {
+        if (p.empty()) continue;
+        int32_t v = 0;
+        if (!ParseInt(p, v)) return false;
+        out.push_back(v);
+    }
+    return true;
+}
+
+bool Script(const std::string& s, std::vector<std::vector<int32_t>>& out) {
+    out.clear();
+    if (s.empty()) return true;
+    for (const std::string& st : SplitTrim(s, '&')) {
+        if (st.empty()) continue;
+        std::vector<int32_t> ints;
+        for (const std::string& p : SplitTrim(st, ',')) {
+            int32_t v = 0;
+            if (!ParseInt(p, v)) return false;
+            ints.push_back(v);
+        }
+        out.push_back(ints);
+    }
+    return true;
+}
+
+// Splits a table file into rows; a line end at the end, an empty line or a CR is a fault.
+Table Rows(const std::string& file, const std::string& text, Checker& check) {
+    Table t;
+    if (text.empty()) {
+        check.Fail(file, 0, -1, "the table is empty");
+        return t;
+    }
+    if (text.back() == '\n')
+        check.Fail(file, 0, -1, "ends with a line break (the game reads an empty last row)");
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find('\n', start);
+        lines.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    if (text.back() == '\n') lines.pop_back();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find_first_not_of(" \t\r") == std::string::npos)
+            check.Fail(file, i + 1, -1, "a blank line (every line is a row)");
+        t.rows.push_back(SplitTrim(lines[i], '\t'));
+    }
+    return t;
+}
+
+}  // namespace
+
+std::vector<std::string> ValidateTables(const Files& xls) {
+    std::vector<std::string> problems;
+    Checker check(problems);
+    std::map<std::string, Table> tables;
+    for (const Schema& s : Schemas()) {
+        auto it = xls.find(s.file);
+        if (it == xls.end()) {
+            check.Fail(s.file, 0, -1, "missing");
+            continue;
+        }
+        Table t = Rows(s.file, Text(it->second), check);
+        std::set<int32_t> ids;
+        for (size_t r = 0; r < t.rows.size(); ++r) {
+            const auto& row = t.rows[r];
+            if (row.size() != s.kinds.size()) {
+                check.Fail(
+                    s.file, r + 1, static_cast<int32_t>(std::min(row.size(), s.kinds.size())),
+                    std::to_string(row.size()) + " columns, the table has " + std::to_string(s.kinds.size()));
+                continue;
+            }
+            for (size_t c = 0; c < row.size(); ++c) {
+                const int32_t col = static_cast<int32_t>(c);
+                int32_t v = 0;
+                std::vector<int32_t> list;
+                std::vector<std::vector<int32_t>> script;
+                switch (s.kinds[c]) {
+                    case 'i':
+                        if (!ParseInt(row[c], v))
+                            check.Fail(s.file, r + 1, col, "'" + row[c] + "' is not a number");
+                        break;
+                    case 'L':
+                        if (!IntList(row[c], list))
+                            check.Fail(s.file, r + 1, col, "'" + row[c] + "' is not a list of numbers");
+                        break;
+                    case 'S':
+                        if (!Script(row[c], script))
+                            check.Fail(s.file, r + 1, col, "'" + row[c] + "' is not a script");
+                        break;
+                    default:
+                        break;
+                }
+            }
+            int32_t id = 0;
+            if (ParseInt(row[0], id)) {
+                if (s.idIsPosition && id != static_cast<int32_t>(r))
+                    check.Fail(
+                        s.file, r + 1, 0,
+                        "id " + row[0] + " on line " + std::to_string(r + 1) + " (ids count lines from 0)");
+                if (!s.idIsPosition && id < 0) check.Fail(s.file, r + 1, 0, "a negative event id");
+                if (!s.idIsPosition && !ids.insert(id).second)
+                    check.Fail(s.file, r + 1, 0, "event " + row[0] + " twice (the later row would win)");
+            }
+        }
+        tables[s.file] = std::move(t);
+    }
+    // Cross-references.
+    for (const Schema& s : Schemas()) {
+        auto it = tables.find(s.file);
+        if (it == tables.end()) continue;
+        for (const Ref& ref : s.refs) {
+            auto target = tables.find(ref.table);
+            if (target == tables.end()) continue;
+            const int32_t count = static_cast<int32_t>(target->second.rows.size());
+            for (size_t r = 0; r < it->second.rows.size(); ++r) {
+                const auto& row = it->second.rows[r];
+                if (row.size() != s.kinds.size()) continue;
+                std::vector<int32_t> values;
+                if (s.kinds[static_cast<size_t>(ref.column)] == 'L') {
+                    IntList(row[static_cast<size_t>(ref.column)], values);
+                } else {
+                    int32_t v = 0;
+                    if (!ParseInt(row[static_cast<size_t>(ref.column)], v)) continue;
+                    values.push_back(v);
+                }
+                for (int32_t v : values) {
+                    if (v == -1 && ref.noneAllowed) continue;
+                    if (v < 0 || v >= count)
+                        check.Fail(s.file, r + 1, ref.column,
+                                   std::to_string(v) + " names no row of " + ref.table + " (" +
+                                       std::to_string(count) + " rows)");
+                }
+            }
+        }
+    }
+    // Lists that run parallel to a table or to each other.
+    auto rowsOf = [&](const char* f) -> const std::vector<std::vector<std::string>>* {
+        auto it = tables.find(f);
+        return it == tables.end() ? nullptr : &it->second.rows;
+    };
+    const auto* gen = rowsOf("generationData.txt");
+    if (const auto* tenant = rowsOf("tenantData.txt"); tenant && gen) {
+        for (size_t r = 0; r < tenant->size(); ++r) {
+            std::vector<int32_t> l;
+            if ((*tenant)[r].size() == 41 && IntList((*tenant)[r][32], l) && l.size() != gen->size())
+                check.Fail("tenantData.txt", r + 1, 32,
+                           "popularity for " + std::to_string(l.size()) + " age groups, there are " +
+                               std::to_string(gen->size()));
+        }
+    }
+    if (gen) {
+        for (size_t r = 0; r < gen->size(); ++r) {
+            std::vector<int32_t> l;
+            if ((*gen)[r].size() == 4 && IntList((*gen)[r][2], l) && l.size() != gen->size())
+                check.Fail("generationData.txt", r + 1, 2, "one rate per age group");
+        }
+    }
+    if (const auto* rank = rowsOf("rankUpTerm.txt")) {
+        for (size_t r = 0; r < rank->size(); ++r) {
+            std::vector<int32_t> a, b;
+            if ((*rank)[r].size() == 5 && IntList((*rank)[r][2], a) && IntList((*rank)[r][3], b) &&
+                (a.size() != 4 || b.size() != 4))
+                check.Fail("rankUpTerm.txt", r + 1, 2, "four terms and four values");
+        }
+    }
+    if (const auto* tm = rowsOf("tm.txt")) {
+        for (size_t r = 0; r < tm->size(); ++r) {
+            const auto& row = (*tm)[r];
+            if (row.size() != 26) continue;
+            const size_t names = SplitTrim(row[10], '&').size();
+            std::vector<int32_t> g, lv, ch;
+            IntList(row[11], g);
+            IntList(row[12], lv);
+            IntList(row[13], ch);
+            if (g.size() != names || lv.size() != names || ch.size() != names)
+                check.Fail("tm.txt", r + 1, 10,
+                           "opponents' names, guests, levels and characters differ in number");
+        }
+    }
+    // Values the row classes refuse.
+    auto eachRow = [&](const char* file, size_t columns, auto&& test) {
+        if (const auto* rows = rowsOf(file))
+            for (size_t r = 0; r < rows->size(); ++r)
+                if ((*rows)[r].size() == columns) test((*rows)[r], r + 1);
+    };
+    eachRow("battleChara.txt", 14, [&](const auto& row, size_t r) {
+        int32_t v = 0;
+        if (ParseInt(row[3], v) && v <= 0) check.Fail("battleChara.txt", r, 3, "the defence must be above 0");
+    });
+    eachRow("battleData.txt", 21, [&](const auto& row, size_t r) {
+        std::vector<int32_t> frames, times;
+        if (IntList(row[5], frames) && IntList(row[6], times) &&
+            (frames.empty() || frames.size() != times.size() || times.back() <= 0))
+            check.Fail("battleData.txt", r, 6, "one end time per frame, the last above 0");
+    });
+    eachRow("activityPlan.txt", 17, [&](const auto& row, size_t r) {
+        int32_t v = 0;
+        if (ParseInt(row[12], v) && (v < 0 || v > 2))
+            check.Fail("activityPlan.txt", r, 12, "bubble groups are 0 to 2");
+    });
+    eachRow("guestData.txt", 35, [&](const auto& row, size_t r) {
+        std::vector<int32_t> w;
+        if (IntList(row[19], w) && w.size() < 4)
+            check.Fail("guestData.txt", r, 19, "four machine-choice weights");
+    });
+    eachRow("tm.txt", 26, [&](const auto& row, size_t r) {
+        if (row[10].empty()) check.Fail("tm.txt", r, 10, "a tournament needs at least one opponent");
+    });
+    if (const auto* guests = rowsOf("guestData.txt")) {
+        int heroes = 0;
+        for (const auto& row : *guests) {
+            int32_t flag = 0;
+            if (row.size() == 35 && ParseInt(row[34], flag) && (flag & (16 | 32))) ++heroes;
+        }
+        if (heroes < 2) check.Fail("guestData.txt", 0, 34, "two manager rows (flags 16 and 32) are needed");
+    }
+    // Texts.
+    for (const char* name :
+         {"manual.txt", "talk.txt", "news.txt", "evtmsgs.txt", "softkey.txt", "text.txt"}) {
+        auto it = xls.find(name);
+        if (it == xls.end()) {
+            check.Fail(name, 0, -1, "missing");
+            continue;
+        }
+        const std::string text = Text(it->second);
+        if (std::string(name) == "news.txt") {
+            const auto records = SplitTrim(text, '|');
+            for (size_t i = 0; i < records.size(); ++i) {
+                const auto f = SplitTrim(records[i], '\t');
+                int32_t v = 0;
+                if (f.size() < 3 || !ParseInt(f[0], v))
+                    check.Fail(name, i + 1, -1, "a news record is type, title and text");
+            }
+        } else if (std::string(name) == "softkey.txt" || std::string(name) == "text.txt") {
+            Table t = Rows(name, text, check);
+            for (size_t r = 0; r < t.rows.size(); ++r)
+                if (t.rows[r].size() < 2)
+                    check.Fail(name, r + 1, -1, "a row is a text, a TAB and its translation");
+        }
+    }
+    // Every event the game runs by id has a row, and the map chips the game names exist.
+    if (const auto* ev = rowsOf("events.txt")) {
+        std::set<int32_t> ids;
+        for (const auto& row : *ev) {
+            int32_t id = 0;
+            if (!row.empty() && ParseInt(row[0], id)) ids.insert(id);
+        }
+        auto need = [&](int32_t from, int32_t to) {
+            for (int32_t id = from; id <= to; ++id)
+                if (!ids.count(id)) check.Fail("events.txt", 0, -1, "no row for event " + std::to_string(id));
+        };
+        need(0, K::EVENT_INIT_WIN_DEVELGAMEMACHINE);
+        need(K::EVENT_NEWS_OPEN, K::EVENT_NEWS_INIT_HSC);
+    }
+    if (const auto* chips = rowsOf("mapchip_main.txt");
+        chips && chips->size() <= static_cast<size_t>(K::CHIP_LOBBY_ENTRANCE))
+        check.Fail("mapchip_main.txt", 0, -1,
+                   "the game names chips up to " + std::to_string(K::CHIP_LOBBY_ENTRANCE));
+    // Action scripts of every table that name talk pieces (talk, talk with a speaker) and events.
+    auto talkIt = xls.find("talk.txt");
+    const size_t talks = talkIt == xls.end() ? 0 : SplitTrim(Text(talkIt->second), '|').size();
+    std::set<int32_t> eventIds;
+    if (const auto* ev = rowsOf("events.txt"))
+        for (const auto& row : *ev) {
+            int32_t id = 0;
+            if (!row.empty() && ParseInt(row[0], id)) eventIds.insert(id);
+        }
+    for (const Schema& s : Schemas()) {
+        const auto* rows = rowsOf(s.file);
+        if (!rows) continue;
+        for (size_t c = 0; c < s.kinds.size(); ++c) {
+            // Term scripts hold conditions, not actions.
+            const std::string file = s.file;
+            if (s.kinds[c] != 'S' || (file == "events.txt" && c == 3) || (file == "tm.txt" && c == 16) ||
+                (file == "item.txt" && c == 9))
+                continue;
+            for (size_t r = 0; r < rows->size(); ++r) {
+                const auto& row = (*rows)[r];
+                std::vector<std::vector<int32_t>> script;
+                if (row.size() != s.kinds.size() || !Script(row[c], script)) continue;
+                for (const auto& st : script) {
+                    if (st.size() < 2) continue;
+                    const int32_t col = static_cast<int32_t>(c);
+                    if ((st[0] == 2 || st[0] == 3) && st[1] >= 0 && static_cast<size_t>(st[1]) >= talks)
+                        check.Fail(file, r + 1, col, "talk " + std::to_string(st[1]) + " is not in talk.txt");
+                    if (st[0] == 1 && st[1] >= 0 && !eventIds.count(st[1]))
+                        check.Fail(file, r + 1, col,
+                                   "event " + std::to_string(st[1]) + " is not in events.txt");
+                }
+            }
+        }
+    }
+    return problems;
+}
+
+namespace {
+
+// The indices the game draws from each pack (images, sets, sounds: counts from 0), from the
+// constants the game itself uses.
+struct PackNeed {
+    const char* pack;
+    int32_t images, sets, sounds;
+};
+constexpr PackNeed kNeeds[] = {
+    {"common", K::RESCOM_IMG_GAME_MEDAL_CHAIR + 1, K::RESCOM_SEB_GAME_MEDAL_CHAIR + 1, 0},
+    {"event", K::RESEVENT_IMG_SHOP_BACK + 1, K::RESEVENT_SEB_CHARASAD02 + 1, 0},
+    {"effect", K::RESEFFECT_IMG_AURA02 + 1, K::RESEFFECT_SEB_EF_KIRAKIRA + 1, 0},
+    {"tournament", K::RESTM_IMG_EFF_KO + 1, K::RESTM_SEB_EFF_KO + 1, 0},
+    {"gameAnime", K::RESGA_IMG_UFO_HOLE + 1, K::RESGA_SEB_UFO_EFGET + 1, 0},
+    {"sound", 0, 0, K::RESSOUND_SND_SE_04_KIRAN3 + 1},
+    {"human", 1, K::RESHUMAN3_SEB_HAND + 1, 0},
+    {"humanWoman", 1, K::RESHUMAN3_SEB_HAND + 1, 0},
+    {"clerk", 1, K::RESCLERK_SEB_CLERK_FACE01 + 1, 0},
+    // The loading screen's images 0 to 14 and its walking set; the title's 14 images and 2 sets.
+    {"load", 15, 1, 0},
+    {"title", 14, 2, 0},
+    {"tovra", 1, 0, 0},
+    {"image", 1, 1, 0},
+    {"system", 5, 0, 0},
+};
+
+int16_t Short(const std::vector<uint8_t>& b, size_t& at) {
+    if (at + 2 > b.size()) throw ContentError("ends early");
+    const auto v = static_cast<int16_t>(static_cast<uint16_t>((b[at] << 8) | b[at + 1]));
+    at += 2;
+    return v;
+}
+
+}  // namespace
+
+std::vector<std::string> Validate(const Files& xls, const Files& maps,
+                                  const std::map<std::string, PackIndex>& packs) {
+    std::vector<std::string> problems = ValidateTables(xls);
+    Checker check(problems);
+    // Every index the game names.
+    for (const PackNeed& need : kNeeds) {
+        auto it = packs.find(need.pack);
+        const std::string file = std::string(need.pack) + ".dat";
+        if (it == packs.end()) {
+            check.Fail(file, 0, -1, "missing");
+            continue;
+        }
+        const PackIndex& p = it->second;
+        for (int32_t i = 0; i < need.images; ++i)
+            if (!p.images.count(i)) check.Fail(file, 0, -1, "no image " + std::to_string(i));
+        for (int32_t i = 0; i < need.sets; ++i)
+            if (!p.sets.count(i)) check.Fail(file, 0, -1, "no sprite set " + std::to_string(i));
+        for (int32_t i = 0; i < need.sounds; ++i)
+            if (!p.sounds.count(i)) check.Fail(file, 0, -1, "no sound " + std::to_string(i));
+    }
+    // Twenty sets of the battle-character pack for each battle character.
+    if (auto chara = xls.find("battleChara.txt"); chara != xls.end() && packs.count("tovra")) {
+        const std::string text = Text(chara->second);
+        const int32_t rows =
+            text.empty() ? 0 : static_cast<int32_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        const PackIndex& p = packs.at("tovra");
+        for (int32_t i = 0; i < rows * 20; ++i)
+            if (!p.sets.count(i))
+                check.Fail("tovra.dat", 0, -1,
+                           "no sprite set " + std::to_string(i) + " (battle character " +
+                               std::to_string(i / 20) + ")");
+    }
+    // Every key of every set cuts from an image of its pack, inside it.
+    for (const auto& [name, p] : packs) {
+        for (const auto& k : p.keys) {
+            auto size = p.imageSizes.find(k.img);
+            const std::string where = "set " + std::to_string(k.set) + " frame " + std::to_string(k.frame);
+            if (size == p.imageSizes.end()) {
+                // People's sets are drawn with any sheet of the pack; their own image 0 must exist.
+                check.Fail(name + ".dat", 0, -1,
+                           where + " uses image " + std::to_string(k.img) + ", not in the pack");
+            } else if (k.u < 0 || k.v < 0 || k.u + k.w > size->second.first ||
+                       k.v + k.h > size->second.second) {
+                check.Fail(name + ".dat", 0, -1, where + " cuts outside image " + std::to_string(k.img));
+            }
+        }
+    }
+    // Table columns that index packs.
+    auto rows = [&](const char* f) {
+        std::vector<std::vector<std::string>> out;
+        auto it = xls.find(f);
+        if (it == xls.end()) return out;
+        std::istringstream in(Text(it->second));
+        for (std::string line; std::getline(in, line);)
+            out.push_back(SplitTrim(line, '\t'));
+        return out;
+    };
+    auto packHas = [&](const char* pack, bool image, int32_t i) {
+        auto it = packs.find(pack);
+        if (it == packs.end()) return false;
+        return image ? it->second.images.count(i) > 0 : it->second.sets.count(i) > 0;
+    };
+    const auto chips = rows("mapchip_main.txt");
+    for (size_t r = 0; r < chips.size(); ++r) {
+        int32_t img = 0, seb = 0;
+        if (chips[r].size() != 50 || !ParseInt(chips[r][2], img) || !ParseInt(chips[r][3], seb)) continue;
+        if (img >= 0 && !packHas("image", true, img))
+            check.Fail("mapchip_main.txt", r + 1, 2, "image " + std::to_string(img) + " is not in image.dat");
+        if (seb >= 0 && !packHas("image", false, seb))
+            check.Fail("mapchip_main.txt", r + 1, 3,
+                       "sprite set " + std::to_string(seb) + " is not in image.dat");
+    }
+    const auto guests = rows("guestData.txt");
+    for (size_t r = 0; r < guests.size(); ++r) {
+        int32_t body = 0, gender = 0, type = 0;
+        if (guests[r].size() != 35 || !ParseInt(guests[r][4], body) || !ParseInt(guests[r][5], gender) ||
+            !ParseInt(guests[r][7], type))
+            continue;
+        const char* pack = type == 1 ? "clerk" : gender == 1 ? "humanWoman" : "human";
+        if (!packHas(pack, true, body))
+            check.Fail("guestData.txt", r + 1, 4,
+                       "body image " + std::to_string(body) + " is not in " + std::string(pack) + ".dat");
+    }
+    // Maps: sizes, tiles, facings, areas and entrances.
+    const int32_t chipCount = static_cast<int32_t>(chips.size());
+    std::pair<int32_t, int32_t> size{-1, -1};
+    for (const char* name : {"game.gmap", "game_max.gmap"}) {
+        auto it = maps.find(name);
+        if (it == maps.end()) {
+            check.Fail(name, 0, -1, "missing");
+            continue;
+        }
+        const auto& b = it->second;
+        const size_t before = problems.size();
+        try {
+            size_t at = 0;
+            const int32_t w = Short(b, at), h = Short(b, at);
+            if (w < 1 || h < 1) throw ContentError("a size below 1");
+            if (size.first < 0) {
+                size = {w, h};
+            } else if (size != std::pair<int32_t, int32_t>{w, h}) {
+                check.Fail(name, 0, -1, "its size differs from game.gmap");
+            }
+            for (int32_t r = 0; r < h; ++r) {
+                for (int32_t x = 0; x < w; ++x) {
+                    const int32_t tile = Short(b, at), facing = Short(b, at);
+                    const int32_t y = h - 1 - r;
+                    const std::string cell = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                    if (tile < 0 || tile >= chipCount)
+                        check.Fail(name, 0, -1,
+                                   cell + ": tile " + std::to_string(tile) + " is no map-chip row");
+                    if (facing < 0 || facing > 3)
+                        check.Fail(name, 0, -1, cell + ": facing " + std::to_string(facing));
+                }
+            }
+            if (std::string(name) == "game_max.gmap") continue;
+            for (int list = 0; list < 2; ++list) {
+                const int32_t n = Short(b, at);
+                for (int32_t i = 0; i < n; ++i) {
+                    const int32_t x1 = Short(b, at), y1 = h - 1 - Short(b, at);
+                    const int32_t x2 = Short(b, at), y2 = h - 1 - Short(b, at);
+                    for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}})
+                        if (x < 0 || y < 0 || x >= w || y >= h)
+                            check.Fail(name, 0, -1, "an area corner outside the map");
+                }
+            }
+            const int32_t n = Short(b, at);
+            if (n < 1) check.Fail(name, 0, -1, "no entrance");
+            std::vector<std::pair<int32_t, int32_t>> entrances;
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t x = Short(b, at), y = h - 1 - Short(b, at);
+                if (x < 0 || y < 0 || x >= w || y >= h) {
+                    check.Fail(name, 0, -1, "an entrance outside the map");
+                } else {
+                    entrances.emplace_back(x, y);
+                }
+            }
+            // People walk from the first entrance over cells not closed on every side; the store's
+            // floor (a build-area cell) must be among the cells they reach.
+            if (!entrances.empty() && problems.size() == before) {
+                auto tileAt = [&](int32_t x, int32_t y) {
+                    const size_t cell = 4 + 4 * (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) +
+                                                 static_cast<size_t>(x));
+                    return static_cast<int32_t>(static_cast<int16_t>((b[cell] << 8) | b[cell + 1]));
+                };
+                auto closed = [&](int32_t tile) {
+                    std::vector<int32_t> sides;
+                    if (chips[static_cast<size_t>(tile)].size() != 50) return true;
+                    return IntList(chips[static_cast<size_t>(tile)][24], sides) && sides.size() >= 4 &&
+                           std::all_of(sides.begin(), sides.begin() + 4, [](int32_t v) { return v == 1; });
+                };
+                std::vector<char> seen(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+                std::vector<std::pair<int32_t, int32_t>> todo{entrances[0]};
+                bool floor = false;
+                while (!todo.empty()) {
+                    auto [x, y] = todo.back();
+                    todo.pop_back();
+                    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                    char& mark =
+                        seen[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+                    const int32_t tile = tileAt(x, y);
+                    if (mark || closed(tile)) continue;
+                    mark = 1;
+                    if (chips[static_cast<size_t>(tile)][31] == "0") floor = true;
+                    todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+                }
+                if (!floor)
+                    check.Fail(name, 0, -1, "no build-area floor can be reached from the first entrance");
+            }
+        } catch (const ContentError& e) {
+            check.Fail(name, 0, -1, e.what());
+        }
+    }
+    return problems;
+}
+
+// ---- preview -------------------------------------------------------------------------------
+
+std::vector<uint8_t> PreviewMap(const Built& built, const std::string& map) {
+    const auto& b = built.maps.at(map);
+    size_t at = 0;
+    const int32_t w = Short(b, at), h = Short(b, at);
+    std::vector<std::vector<std::string>> chips;
+    {
+        std::istringstream in(Text(built.xls.at("mapchip_main.txt")));
+        for (std::string line; std::getline(in, line);)
+            chips.push_back(SplitTrim(line, '\t'));
+    }
+    const PackIndex& index = built.packs.at("image");
+    const Files& files = built.packFiles.at("image");
+    std::map<int32_t, host::RenderTarget> pictures;
+    // Screen position of a cell's left corner, shifted so the whole map fits.
+    const int32_t oy = 15 * (w - 1) + 65;
+    host::RenderTarget out(30 * (w + h) + 60, 15 * (w + h) + 100);
+    out.Clear(host::Color32{40, 44, 60, 255});
+    std::vector<std::array<int32_t, 4>> cells;  // screen y, screen x, tile, facing
+    for (int32_t r = 0; r < h; ++r) {
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t y = h - 1 - r;
+            const int32_t tile = Short(b, at), facing = Short(b, at);
+            cells.push_back({15 * (y - x) + 15, 30 * (x + y), tile, facing});
+        }
+    }
+    std::stable_sort(cells.begin(), cells.end());
+    for (const auto& [sy, sx, tile, facing] : cells) {
+        if (tile < 0 || static_cast<size_t>(tile) >= chips.size() ||
+            chips[static_cast<size_t>(tile)].size() < 3)
+            continue;
+        int32_t img = 0;
+        if (!ParseInt(chips[static_cast<size_t>(tile)][2], img) || !index.images.count(img)) continue;
+        auto pic = pictures.find(img);
+        if (pic == pictures.end())
+            pic = pictures.emplace(img, host::DecodePng(files.at(index.images.at(img)))).first;
+        const host::RenderTarget& src = pic->second;
+        const int32_t fx = (facing & 3) * 60;
+        for (int32_t j = 0; j < std::min(80, src.Height()); ++j) {
+            for (int32_t i = 0; i < 60 && fx + i < src.Width(); ++i) {
+                const host::Color32 c = src.At(fx + i, j);
+                const int32_t dx = sx + i, dy = sy + oy - 65 + j;
+                if (c.a == 0 || dx < 0 || dy < 0 || dx >= out.Width() || dy >= out.Height()) continue;
+                host::Color32& d = out.Pixels()[static_cast<size_t>(dy) * static_cast<size_t>(out.Width()) +
+                                                static_cast<size_t>(dx)];
+                auto mix = [&](uint8_t s2, uint8_t d2) {
+                    return static_cast<uint8_t>((s2 * c.a + d2 * (255 - c.a)) / 255);
+                };
+                d = host::Color32{mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), 255};
+            }
+        }
+    }
+    return host::EncodePng(out);
+}
+
+// ---- command line --------------------------------------------------------------------------
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const char* usage =
+        "usage: arcade-content build SOURCE ASSETS [--key HEX]\n"
+        "       arcade-content validate SOURCE\n"
+        "       arcade-content validate-tables DIR\n"
+        "       arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]\n"
+        "       arcade-content sheet SOURCE PACK OUT.png\n";
+    if (args.size() < 2) {
+        err << usage;
+        return 2;
+    }
+    try {
+        if (args[0] == "validate-tables" && args.size() == 2) {
+            Files xls;
+            for (const auto& e : fs::directory_iterator(args[1]))
+                if (e.is_regular_file()) xls[e.path().filename().string()] = Bytes(ReadText(e.path()));
+            const auto problems = ValidateTables(xls);
+            for (const auto& p : problems)
+                err << p << "\n";
+            return problems.empty() ? 0 : 1;
+        }
+        if (args[0] == "sheet" && args.size() == 4) {
+            const Built built = Build(args[1], {});
+            if (!built.packs.count(args[2])) throw ContentError("no pack " + args[2]);
+            const std::vector<uint8_t> png =
+                ContactSheet(built.packFiles.at(args[2]), built.packs.at(args[2]));
+            packer::WriteFile(args[3], tfw::ByteArray(std::vector<uint8_t>(png)));
+            out << args[3] << "\n";
+            return 0;
+        }
+        if (args[0] == "preview" && (args.size() == 3 || args.size() == 4)) {
+            const Built built = Build(args[1], {});
+            const std::vector<uint8_t> png = PreviewMap(built, args.size() == 4 ? args[3] : "game.gmap");
+            packer::WriteFile(args[2], tfw::ByteArray(std::vector<uint8_t>(png)));
+            out << args[2] << "\n";
+            return 0;
+        }
+        packer::Scramble scramble;
+        if (args[0] == "build" && args.size() >= 3) {
+            for (size_t i = 3; i < args.size(); i += 2) {
+                if (args[i] != "--key" || i + 1 >= args.size()) {
+                    err << usage;
+                    return 2;
+                }
+                scramble = {true, packer::ParseHexKey(args[i + 1])};
+            }
+        } else if (!(args[0] == "validate" && args.size() == 2)) {
+            err << usage;
+            return 2;
+        }
+        const Built built = Build(args[1], scramble);
+        const auto problems = Validate(built.xls, built.maps, built.packs);
+        for (const auto& p : problems)
+            err << "arcade-content: " << p << "\n";
+        if (!problems.empty()) return 1;
+        if (args[0] == "build") {
+            Write(built, args[2]);
+            out << args[2] << ": " << built.outputs.size() << " files\n";
+        } else {
+            out << args[1] << ": the content is sound\n";
+        }
+        return 0;
+    } catch (const ContentError& e) {
+        err << "arcade-content: " << e.what() << "\n";
+        return 1;
+    } catch (const packer::PackError& e) {
+        err << "arcade-content: " << e.what() << "\n";
+        return 1;
+    } catch (const fs::filesystem_error& e) {
+        err << "arcade-content: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace content
