@@ -37,9 +37,9 @@ public:
     // Map view -----------------------------------------------------------------------------
     /// A map screen position as a view position (the camera's conversion). Neutral: unchanged.
     virtual std::array<int32_t, 2> ToView(int32_t x, int32_t y) { return {x, y}; }
-    /// The game view's size.
+    /// The map's screen area (the game screen's VIEW_W and VIEW_H; 240 by 216 before its first frame).
     virtual int32_t ViewWidth() { return 240; }
-    virtual int32_t ViewHeight() { return 280; }
+    virtual int32_t ViewHeight() { return 216; }
 
     // Depth-sorted people -------------------------------------------------------------------
     /// The person at `index` of the world's list by its own body drawing. Neutral: nothing.
