@@ -4,10 +4,10 @@
 #include <random>
 
 #include "FuzzTarget.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JarInflater.h"
 #include "core/JarWriter.h"
-#include "services/Config.h"
 
 using tfw::ByteArray;
 

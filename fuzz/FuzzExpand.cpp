@@ -5,8 +5,8 @@
 
 #include "FuzzTarget.h"
 #include "core/Compressor.h"
+#include "core/Config.h"
 #include "core/Exception.h"
-#include "services/Config.h"
 
 using tfw::ByteArray;
 

@@ -12,6 +12,7 @@
 #include "app/Dialog.h"
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/Finally.h"
 #include "core/Log.h"
@@ -24,7 +25,6 @@
 #include "localisation/Language.h"
 #include "services/AdMobPlugin.h"
 #include "services/AdMobView.h"
-#include "services/Config.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
 

@@ -107,7 +107,8 @@ public:
     void LockAndUnlock() {}
 
     // Paint frame (a mesh id of -1 means every mesh manager) -------------------------------------
-    /// `BeginPaint(nullptr, -1)`: the screen's drawing object, or null while it is handed out.
+    /// `BeginPaint(graphics_, -1)`: the screen's drawing object; while it is handed out the pass
+    /// continues on it, and the matching EndPaint closes it.
     ui::Graphics* BeginPaint();
     /// Opens a paint pass on `g`, or on the shared screen object when `g` is null; null when `g`
     /// is null and the screen object is already handed out (the caller then skips drawing).

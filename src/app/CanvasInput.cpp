@@ -7,12 +7,12 @@
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
 #include "app/SurfaceManagerBase.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/JSystem.h"
 #include "core/StringEx.h"
 #include "host/Engine.h"
 #include "host/KeyCode.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
 
 namespace tfw {
@@ -448,9 +448,9 @@ void Canvas::PollMouse() {
             onMousePosition_ = {mx, my, 0};
             action = surface::MotionEvent::ACTION_DOWN;
         } else {
-            auto dx = static_cast<int32_t>(mx - onMousePosition_[0]);
-            auto dy = static_cast<int32_t>(my - onMousePosition_[1]);
-            if (dx * dx + dy * dy >= 1) {
+            // A move of at least a whole pixel on either axis; compared as floats, so a drag of
+            // any length neither overflows nor leaves the int range.
+            if (std::fabs(mx - onMousePosition_[0]) >= 1.0f || std::fabs(my - onMousePosition_[1]) >= 1.0f) {
                 onMousePosition_ = {mx, my, 0};
                 action = surface::MotionEvent::ACTION_MOVE;
             }

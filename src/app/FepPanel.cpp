@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "localisation/Language.h"
-#include "services/Config.h"
 #include "services/TovraPlugin.h"
 
 namespace tfw::panel {

@@ -13,6 +13,7 @@
 #include "app/IApplication.h"
 #include "app/SurfaceBase.h"
 #include "core/ByteArray.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JInteger.h"
 #include "core/Log.h"
@@ -23,7 +24,6 @@
 #include "host/WorkerClock.h"
 #include "host/Texture.h"
 #include "resources/Image.h"
-#include "services/Config.h"
 #include "services/TovraPlugin.h"
 
 namespace tfw {

@@ -10,15 +10,16 @@
 #include "app/IApplication.h"
 #include "app/SaveRecorder.h"
 #include "app/SurfaceManagerBase.h"
+#include "core/Config.h"
 #include "core/Finally.h"
 #include "core/JSystem.h"
 #include "core/Log.h"
 #include "draw/Graphics.h"
 #include "draw/Matrix.h"
+#include "host/Engine.h"
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
 #include "resources/SoundPlayer.h"
-#include "services/Config.h"
 #include "services/InterstitialAd.h"
 #include "services/NotifyManager.h"
 #include "services/TovraBase.h"
@@ -107,7 +108,9 @@ bool FormManagerBase::UpdatePassBody() {
     if (app != nullptr && !app->Visibe()) {
         Deactivate();
         if (SoundPlayer* sound = SoundPlayer::Peek()) sound->Suspend();
-        IApplication::Sleep(100);
+        // On the virtual clock frames are not paced by real time: waiting would only slow the run.
+        host::Engine* engine = host::Engine::Current();
+        if (engine == nullptr || !engine->IsVirtualClock()) IApplication::Sleep(100);
         ServeSynchronize();
         return true;
     }
@@ -336,8 +339,8 @@ void FormManagerBase::OnDraw() {
         sm->ClearTouchComponent();
         sm->AdjustSurfaceLayout();
     }
-    {
-        ui::Graphics* g = canvas->BeginPaint();
+    // Null while the screen object is handed out: nothing is drawn, and that paint stays open.
+    if (ui::Graphics* g = canvas->BeginPaint()) {
         struct Close {
             Canvas* canvas;
             ~Close() { canvas->EndPaint(); }

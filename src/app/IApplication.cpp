@@ -11,6 +11,7 @@
 #include "app/FormManagerBase.h"
 #include "app/SurfaceManagerBase.h"
 #include "core/Clock.h"
+#include "core/DisplayMetrics.h"
 #include "core/Exception.h"
 #include "core/JSystem.h"
 #include "core/JThread.h"
@@ -27,7 +28,6 @@
 #include "resources/SoundPlayer.h"
 #include "services/AnalyticsTracker.h"
 #include "services/ClockTime.h"
-#include "services/DisplayMetrics.h"
 #include "services/NotifyManager.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
@@ -56,6 +56,7 @@ IApplication::IApplication() {
 
 IApplication::~IApplication() {
     JoinAsyncConnectWorker();
+    if (errorDialogInstalled_) Language::SetErrorDialog({});
     if (clockTied_) Clock::UseReal();
     if (g_currentApp.load() == this) SetCurrentApp(nullptr);
 }
@@ -80,6 +81,7 @@ void IApplication::InstallDrawHooks(bool install) {
         DrawHooks::IsMainWindowOnTop = nullptr;
         DrawHooks::IsFormChanging = nullptr;
         DrawHooks::IsApplicationRendering = nullptr;
+        DrawHooks::FrameworkResources = nullptr;
         ImageAtlas::SetTerminationQuery(nullptr);
         return;
     }
@@ -97,6 +99,10 @@ void IApplication::InstallDrawHooks(bool install) {
     DrawHooks::IsApplicationRendering = [] {
         IApplication* app = GetCurrentApp();
         return app != nullptr && app->IsRendering();
+    };
+    DrawHooks::FrameworkResources = []() -> ResourceManager* {
+        IApplication* app = GetCurrentApp();
+        return app != nullptr ? app->GetResource() : nullptr;
     };
     Font::SetScaleRatioQuery([] {
         IApplication* app = GetCurrentApp();
@@ -301,6 +307,7 @@ void IApplication::Terminate() {
 }
 
 void IApplication::Error(const std::exception_ptr& e) {
+    failed_ = true;
     String text = DescribeException(e);
     Log::Error("IApplication.Error", e);
     try {
@@ -567,6 +574,16 @@ void IApplication::ChooseDataPath() {
         Log::Info("DataPath[Linux] " + dataPath_);
     }
     if (!dataPath_.IsNullOrEmpty()) Storage::SetDataPath(dataPath_);
+    // Writes killed mid-way leave their temporary files; nothing else removes them.
+    for (int32_t media : {Storage::kFiles, Storage::kRecords}) {
+        try {
+            if (int32_t n = Storage::RemoveStaleTemporaries(media); n > 0)
+                Log::Info("Removed " + String(std::to_string(n).c_str()) + " unfinished writes of medium " +
+                          String(std::to_string(media).c_str()));
+        } catch (...) {
+            Log::Info("Stale temporaries", std::current_exception());
+        }
+    }
 }
 
 void IApplication::TieClock(host::Engine* engine) {
@@ -638,6 +655,13 @@ void IApplication::Awake() {
         if (engine != nullptr) defaultOrientation_ = engine->Orientation();
         LoadFrameworkPack();
         OnCreate();
+        // The language list's start-up error is shown in the system dialog.
+        Language::SetErrorDialog([](const String& title, const String& text) {
+            ui::Dialog dialog(2, title);
+            dialog.SetText(text);
+            dialog.Show();
+        });
+        errorDialogInstalled_ = true;
         Language::Init();
     } catch (...) {
         Error(std::current_exception());

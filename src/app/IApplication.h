@@ -25,11 +25,11 @@
 #include <type_traits>
 
 #include "app/Handler.h"
+#include "core/Config.h"
 #include "core/String.h"
 #include "core/UiThreadDispatcher.h"
 #include "host/ApplicationComponent.h"
 #include "host/Engine.h"
-#include "services/Config.h"
 
 namespace tfw {
 
@@ -111,8 +111,11 @@ public:
     /// Runs once: sends the exit event, finishes the service base and stops the clock. The next
     /// frames empty the form stack and quit.
     void Terminate();
-    /// The error dialog with the failure's full text, then `Terminate`.
+    /// The error dialog with the failure's full text, then `Terminate`; the process then ends
+    /// with a non-zero status.
     void Error(const std::exception_ptr& e);
+    /// 1 once the error path has run, else 0.
+    int ExitStatus() const override { return failed_ ? 1 : 0; }
     /// The form manager makes no catch-up updates in its next pass.
     void Deactivate();
     /// Waits `ms` milliseconds in 50 ms slices, re-running the surface layout; serves no queue.
@@ -297,6 +300,8 @@ private:
     std::atomic<bool> asyncConnectAlive_{false};    // the thread: cleared at its very end
     bool terminateDone_ = false;
     bool clockTied_ = false;
+    bool failed_ = false;  // the error path ran: the process ends with a non-zero status
+    bool errorDialogInstalled_ = false;  // the language list's error dialog is this application's
     std::mutex terminateLock_;
 };
 

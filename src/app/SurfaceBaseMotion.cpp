@@ -7,7 +7,7 @@
 #include "app/IApplication.h"
 #include "app/SurfaceBase.h"
 #include "app/TouchNumbers.h"
-#include "services/DisplayMetrics.h"
+#include "core/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
 
 namespace tfw::surface {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/TouchNumbers.h"
+#include "core/Config.h"
 #include "draw/Graphics.h"
 #include "host/Engine.h"
 #include "host/KeyCode.h"
-#include "services/Config.h"
 
 namespace tfw::surface {
 

@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "core/ByteArrayInputStream.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/Encrypter.h"
 #include "core/Exception.h"
 #include "core/JLocale.h"
@@ -19,8 +21,6 @@
 #include "core/StringEx.h"
 #include "core/StringUtil.h"
 #include "core/UiThreadDispatcher.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 
 namespace tfw {
 

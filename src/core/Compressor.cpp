@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Config.h"
 #include "core/EOFException.h"
 #include "core/Exception.h"
 #include "core/JSystem.h"
 #include "core/Log.h"
-#include "services/Config.h"
 
 namespace tfw {
 

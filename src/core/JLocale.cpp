@@ -2,8 +2,8 @@
 
 #include <mutex>
 
+#include "core/Config.h"
 #include "core/JavaPlugin.h"
-#include "services/Config.h"
 
 namespace tfw {
 

@@ -4,6 +4,7 @@
 
 #include "core/AssetReader.h"
 #include "core/ByteArrayInputStream.h"
+#include "core/Config.h"
 #include "core/EOFException.h"
 #include "core/Exception.h"
 #include "core/JString.h"
@@ -11,7 +12,6 @@
 #include "core/Log.h"
 #include "core/StreamUtil.h"
 #include "core/StringEx.h"
-#include "services/Config.h"
 
 namespace tfw {
 

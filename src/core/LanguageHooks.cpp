@@ -1,6 +1,6 @@
 #include "core/LanguageHooks.h"
 
-#include "services/Config.h"
+#include "core/Config.h"
 
 namespace tfw {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "host/HostLog.h"
-#include "services/Config.h"
 
 namespace tfw {
 

@@ -12,11 +12,11 @@
 #include <system_error>
 
 #include "core/AssetReader.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/NotPermitException.h"
 #include "host/DataFolders.h"
 #include "host/HostError.h"
-#include "services/Config.h"
 
 namespace tfw {
 
@@ -33,6 +33,7 @@ struct StaticState {
     std::vector<String> heapName;
     std::vector<ByteArray> heapData;
     Storage::WriteProbe probe;
+    Storage::FolderFlush folderFlush;
 };
 
 StaticState& State() {
@@ -150,6 +151,31 @@ ByteArray ReadFile(const fs::path& path) {
     return bytes;
 }
 
+std::error_code SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    std::error_code ec;
+    if (::fsync(fd) != 0 && errno != EINVAL) ec = LastError();  // EINVAL: the file system has no folder sync
+    ::close(fd);
+    return ec;
+}
+
+void FlushFolder(const fs::path& folder, const fs::path& path) {
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    const std::error_code ec = State().folderFlush ? State().folderFlush(name) : SyncFolder(name);
+    if (ec) Fail("cannot flush the folder of", path, ec);
+}
+
+// A name that WriteAtomically's temporary files have: the prefix, then "-" and mkostemp's six.
+bool IsTemporaryName(const std::string& name) {
+    const size_t prefix = std::char_traits<char>::length(Storage::kTempPrefix);
+    if (name.size() < prefix + 7 || name.compare(0, prefix, Storage::kTempPrefix) != 0) return false;
+    if (name[name.size() - 7] != '-') return false;
+    return std::all_of(name.end() - 6, name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
 /// Writes a temporary file beside `path`, flushes it and renames it over `path`: until the
 /// rename the old file is untouched, after it the new one is complete.
 void WriteAtomically(const fs::path& path, std::span<const uint8_t> bytes) {
@@ -190,12 +216,9 @@ void WriteAtomically(const fs::path& path, std::span<const uint8_t> bytes) {
         ::unlink(temp.c_str());
         Fail("cannot replace", path, ec);
     }
-    // Make the rename itself durable; a folder that cannot be flushed still holds the new file.
-    const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The rename is durable only once the folder is flushed; until then a crash may bring the old
+    // file back, so a failure here is reported.
+    FlushFolder(path.parent_path(), path);
 }
 
 int32_t HeapIndex(const String& name) {
@@ -311,9 +334,17 @@ void Storage::Write(const String& name, const ByteArray& data) {
     }
     const Target t = Resolve(folder_, name);
     const fs::path folder = ContainingFolder(t);
+    // The folders this write makes, outermost first: each is flushed into its parent.
+    std::vector<fs::path> made;
+    for (fs::path p = folder; !p.empty() && !IsDirectory(p); p = p.parent_path()) {
+        made.insert(made.begin(), p);
+        if (p == p.parent_path()) break;
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) Fail("cannot create the folder", folder, ec);
+    for (const fs::path& p : made)
+        FlushFolder(p.parent_path(), p);
     if (t.folderName) return;
     WriteAtomically(t.path, data.Span());
 }
@@ -419,6 +450,31 @@ bool Storage::Exists(int32_t media, const String& name) {
     return exists;
 }
 
+int32_t Storage::RemoveStaleTemporaries(int32_t media) {
+    if (media != kFiles && media != kRecords) return 0;
+    const String folderName = GetFolder(media);
+    if (folderName.IsNull()) return 0;
+    const fs::path folder(folderName.ToUtf8());
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return 0;
+    std::vector<fs::path> stale;
+    const auto before = fs::file_time_type::clock::now() - kStaleAfter;
+    fs::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError, timeError;
+        if (!it->is_regular_file(typeError) || !IsTemporaryName(it->path().filename().string())) continue;
+        const auto written = it->last_write_time(timeError);
+        if (!timeError && written < before) stale.push_back(it->path());
+    }
+    if (ec) Fail("cannot list", folder, ec);
+    int32_t removed = 0;
+    for (const fs::path& p : stale) {
+        if (fs::remove(p, ec)) ++removed;
+        if (ec) Fail("cannot delete", p, ec);
+    }
+    return removed;
+}
+
 void Storage::ClearHeap() {
     State().heapName.clear();
     State().heapData.clear();
@@ -426,6 +482,10 @@ void Storage::ClearHeap() {
 
 void Storage::SetWriteProbeForTest(WriteProbe probe) {
     State().probe = std::move(probe);
+}
+
+void Storage::SetFolderFlushForTest(FolderFlush flush) {
+    State().folderFlush = std::move(flush);
 }
 
 }  // namespace tfw

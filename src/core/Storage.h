@@ -11,11 +11,14 @@
 // A refused access becomes NotPermitException; any other failure of the file system is an
 // IOException with the system's message.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/ByteArray.h"
@@ -32,6 +35,8 @@ public:
     /// Names of the temporary files of an unfinished write start with this; never a digit, so
     /// record counting passes over them.
     static constexpr const char* kTempPrefix = ".tmp-";
+    /// Age from which a temporary file counts as left by a killed write.
+    static constexpr std::chrono::minutes kStaleAfter{10};
 
     /// Stores access, share and root ("/" added when the root lacks one); read by no operation.
     static void Setup(int32_t access, int32_t share, const String& root);
@@ -85,12 +90,22 @@ public:
     /// insertion order on medium 2; null on medium 3.
     std::optional<std::vector<String>> GetFiles();
 
+    /// Removes what writes killed mid-way left on medium 1 or 4: files below the folder named
+    /// kTempPrefix + name + "-" + six letters or digits, last written more than kStaleAfter ago
+    /// (a younger one may be another program's write in progress). The number removed; 0 for
+    /// other media or no folder. Run once at start-up, before anything writes.
+    static int32_t RemoveStaleTemporaries(int32_t media);
+
     /// Empties the memory store (tests, new runs).
     static void ClearHeap();
     /// Called after each chunk of a folder-medium write has reached the temporary file, with the
     /// bytes written so far and the total; a test uses it to stop a writer mid-write.
     using WriteProbe = std::function<void(size_t written, size_t total)>;
     static void SetWriteProbeForTest(WriteProbe probe);
+    /// Flushes a folder's entries to disk (a rename into it, a folder made in it); the default
+    /// opens and syncs it. A test replaces it to see the flushes or to make one fail.
+    using FolderFlush = std::function<std::error_code(const std::string& folder)>;
+    static void SetFolderFlushForTest(FolderFlush flush);
 
 private:
     Storage(int32_t media, bool security, String folder);

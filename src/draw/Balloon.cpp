@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "app/IApplication.h"
 #include "core/LanguageHooks.h"
 #include "core/TovraException.h"
+#include "draw/DrawHooks.h"
 #include "draw/Graphics.h"
 #include "draw/Matrix.h"
 #include "draw/Offscreen.h"
@@ -33,8 +33,8 @@ constexpr int32_t kPieces = 10;
 
 ::tfw::Seb* DefaultSeb() {
     if (const auto& source = SebSource()) return source();
-    IApplication* app = IApplication::GetCurrentApp();
-    ResourceManager* resources = app != nullptr ? app->GetResource() : nullptr;
+    const auto& framework = graphics::DrawHooks::FrameworkResources;
+    ResourceManager* resources = framework ? framework() : nullptr;
     if (resources == nullptr || resources->seb.size() <= kBalloonSet || !resources->seb[kBalloonSet]) {
         throw TovraException(String("Balloon: the framework's sprite sets are not loaded"), String::Empty());
     }

@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace tfw {
+class ResourceManager;
+}  // namespace tfw
+
 namespace tfw::surface {
 class SurfaceBase;
 class TouchComponent;
@@ -21,6 +25,8 @@ struct DrawHooks {
     /// True while the application's own drawing pass runs. Unset: false (an offscreen render
     /// step counts as well, whatever the hook says).
     static inline std::function<bool()> IsApplicationRendering;
+    /// The running application's framework pack (its balloon pieces, ...); unset or null: none.
+    static inline std::function<ResourceManager*()> FrameworkResources;
 
     /// Touch areas queued on an image (the touch classes register these). ReleaseTouchTask: the
     /// task lets go of the component (its hold count and its option's drop by one).

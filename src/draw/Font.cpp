@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/LanguageHooks.h"
 #include "core/UiThreadDispatcher.h"
@@ -10,7 +11,6 @@
 #include "draw/Graphics.h"
 #include "draw/TextFormat.h"
 #include "draw/TextLayout.h"
-#include "services/Config.h"
 
 namespace tfw {
 

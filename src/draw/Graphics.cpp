@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/DisplayMetrics.h"
 #include "core/Exception.h"
+#include "core/Finally.h"
 #include "core/Log.h"
 #include "draw/GL.h"
 #include "draw/MaterialManager.h"
@@ -13,8 +15,6 @@
 #include "draw/Offscreen.h"
 #include "draw/TextLayout.h"
 #include "resources/Image.h"
-#include "services/DisplayMetrics.h"
-#include "core/Finally.h"
 
 namespace tfw::ui {
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Config.h"
+#include "core/Finally.h"
 #include "core/Log.h"
 #include "draw/DrawHooks.h"
 #include "draw/GL.h"
@@ -13,8 +15,6 @@
 #include "host/Texture.h"
 #include "resources/Image.h"
 #include "resources/ImageAtlas.h"
-#include "services/Config.h"
-#include "core/Finally.h"
 
 namespace tfw::ui {
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Config.h"
 #include "core/Exception.h"
+#include "core/Finally.h"
 #include "core/JMath.h"
 #include "core/Log.h"
 #include "draw/GL.h"
@@ -14,8 +16,6 @@
 #include "draw/TovraMath.h"
 #include "resources/Image.h"
 #include "resources/ImageAtlas.h"
-#include "services/Config.h"
-#include "core/Finally.h"
 
 namespace tfw::ui {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Config.h"
 #include "core/Exception.h"
+#include "core/Finally.h"
 #include "core/Log.h"
 #include "draw/GL.h"
 #include "draw/Graphics.h"
 #include "draw/MeshManager.h"
 #include "resources/Image.h"
-#include "services/Config.h"
-#include "core/Finally.h"
 
 namespace tfw::ui {
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Config.h"
+#include "core/Finally.h"
 #include "core/LanguageHooks.h"
 #include "core/Log.h"
 #include "draw/Balloon.h"
@@ -13,8 +15,6 @@
 #include "draw/TextFormat.h"
 #include "draw/TextLayout.h"
 #include "resources/Image.h"
-#include "services/Config.h"
-#include "core/Finally.h"
 
 namespace tfw::ui {
 

@@ -29,6 +29,12 @@ void MaterialManager::ForgetImage(const Image* image) {
     instance_->materlas_.erase(found);
 }
 
+void MaterialManager::ResetForTest() {
+    if (instance_ == nullptr) return;
+    instance_->materlas_.clear();
+    instance_->retired_.clear();
+}
+
 Material* MaterialManager::GetMaterial(const Graphics& g, Image* image, const Color* colors,
                                        int32_t colorCount, float alpha, bool clipRegion,
                                        int32_t opaTransOrder, bool clearDepth, bool clearColor,

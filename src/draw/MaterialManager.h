@@ -44,6 +44,8 @@ public:
     /// Called as an image is destroyed: its materials are retired (kept, so that batches still
     /// pointing at them stay valid until the next frame start drops them).
     static void ForgetImage(const Image* image);
+    /// Drops every material (tests; no batch may still point at one).
+    static void ResetForTest();
 
 private:
     MaterialManager() = default;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Canvas.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/UiThreadDispatcher.h"
@@ -18,7 +19,6 @@
 #include "host/Mesh.h"
 #include "host/RenderTextures.h"
 #include "resources/Image.h"
-#include "services/Config.h"
 
 namespace tfw::graphics {
 

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/Config.h"
 #include "core/Log.h"
 #include "draw/Graphics.h"
 #include "host/Shader.h"
 #include "resources/Image.h"
-#include "services/Config.h"
 
 namespace tfw::graphics {
 

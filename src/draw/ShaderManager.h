@@ -22,6 +22,8 @@ public:
     std::shared_ptr<const host::Shader> Find(const String& name);
     /// Stores the shader under its own name, replacing an earlier entry.
     void Regist(std::shared_ptr<const host::Shader> shader);
+    /// Forgets every shader (tests).
+    void ResetForTest() { shaders_.clear(); }
 
 private:
     ShaderManager() = default;

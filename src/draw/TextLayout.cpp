@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Config.h"
 #include "core/Exception.h"
+#include "core/Finally.h"
 #include "core/JInteger.h"
 #include "core/LanguageHooks.h"
 #include "core/StringUtil.h"
 #include "draw/Graphics.h"
-#include "services/Config.h"
-#include "core/Finally.h"
 
 namespace tfw {
 

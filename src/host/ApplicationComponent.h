@@ -36,6 +36,9 @@ class ApplicationComponent {
     virtual void OnApplicationFocus(bool /*focused*/) {}
     /// Quit entry: the engine is stopping; no frame follows.
     virtual void OnApplicationQuit() {}
+    /// The process's exit status once the engine has stopped: 0 for an ordinary end, non-zero
+    /// when the application ended through its error path.
+    virtual int ExitStatus() const { return 0; }
 
     /// The engine that drives this component; null before Engine::Attach.
     Engine* AttachedEngine() const { return engine_; }

@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,7 +42,100 @@ class Fd {
     int fd_;
 };
 
+struct FlushHook {
+    std::mutex mutex;
+    FolderFlush flush;
+};
+
+FlushHook& Hook() {
+    static FlushHook hook;
+    return hook;
+}
+
+std::error_code SyncFolder(const std::filesystem::path& folder) {
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0) return {errno, std::generic_category()};
+    // EINVAL: a file system without folder sync.
+    if (::fsync(fd.Get()) != 0 && errno != EINVAL) return {errno, std::generic_category()};
+    return {};
+}
+
+void FlushFolder(const std::filesystem::path& folder, const std::string& what) {
+    FolderFlush hook;
+    {
+        std::lock_guard lock(Hook().mutex);
+        hook = Hook().flush;
+    }
+    const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+    const std::error_code ec = hook ? hook(dir) : SyncFolder(dir);
+    if (ec) throw HostError("cannot flush the folder of " + what + ": " + ec.message());
+}
+
 }  // namespace
+
+void SetFolderFlushForTest(FolderFlush flush) {
+    std::lock_guard lock(Hook().mutex);
+    Hook().flush = std::move(flush);
+}
+
+void MakeFolders(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> made;  // outermost first
+    std::error_code ec;
+    for (std::filesystem::path p = folder; !p.empty() && !std::filesystem::is_directory(p, ec);
+         p = p.parent_path()) {
+        made.insert(made.begin(), p);
+        if (p == p.parent_path()) break;
+    }
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder))
+        throw HostError("cannot create folder " + folder.string() + ": " + (ec ? ec.message() : "not a folder"));
+    for (const std::filesystem::path& p : made)
+        FlushFolder(p.parent_path(), p.string());
+}
+
+namespace {
+
+// Removes the files of `dir` whose names `matches` accepts and that were last written more than
+// ten minutes ago: a younger one may be another program's write in progress.
+template <class Matches>
+int RemoveOldFiles(const std::filesystem::path& dir, Matches matches) {
+    const auto before = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10);
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError, timeError;
+        if (!matches(it->path().filename().string()) || !it->is_regular_file(typeError)) continue;
+        if (it->last_write_time(timeError) < before && !timeError) stale.push_back(it->path());
+    }
+    int removed = 0;
+    for (const auto& p : stale) {
+        if (std::filesystem::remove(p, ec)) ++removed;
+    }
+    return removed;
+}
+
+// "<name>.tmp-" and mkostemp's six letters or digits.
+bool EndsAsTemporary(const std::string& name, size_t nameLength) {
+    return name.size() == nameLength + 11 && name.compare(nameLength, 5, ".tmp-") == 0 &&
+           std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+int RemoveStaleTemporaries(const std::filesystem::path& path) {
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string file = path.filename().string();
+    return RemoveOldFiles(dir, [&](const std::string& name) {
+        return name.starts_with(file) && EndsAsTemporary(name, file.size());
+    });
+}
+
+int RemoveStaleTemporariesIn(const std::filesystem::path& folder) {
+    return RemoveOldFiles(folder, [](const std::string& name) {
+        return name.size() > 11 && EndsAsTemporary(name, name.size() - 11);
+    });
+}
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path dir = path.parent_path();
@@ -66,12 +163,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     if (::fsync(fd.Get()) != 0) fail("cannot flush");
     if (::close(fd.Release()) != 0) fail("cannot close");
     if (::rename(tmp.c_str(), path.c_str()) != 0) fail("cannot replace");
-    // Make the rename itself durable.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    // The rename is durable only once the folder is flushed.
+    FlushFolder(dir, path.string());
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out, size_t maxBytes) {

@@ -157,6 +157,20 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int32_t width, int32_t height
         SDL_Quit();
         return nullptr;
     }
+    // When no server answers, SDL falls back to a driver that shows nothing; unless that driver
+    // was asked for, there is no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!set("SDL_VIDEODRIVER") && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        if (error) {
+            const char* display = std::getenv("DISPLAY");
+            const char* wayland = std::getenv("WAYLAND_DISPLAY");
+            *error = std::string("no display server answers (DISPLAY=") + (display ? display : "") +
+                     ", WAYLAND_DISPLAY=" + (wayland ? wayland : "") + ")";
+        }
+        SDL_Quit();
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     impl->scale = scale;
     impl->width = width;

@@ -33,6 +33,7 @@ public:
     /// OK button accepts, Escape or the back button goes back, Ctrl+V pastes. Closing the
     /// window goes back and quits with the next frame's events.
     std::optional<TextPanelAnswer> ShowTextPanel(const TextPanelRequest& request) override;
+    bool ShowsPanels() const override { return true; }
 
     int32_t Scale() const;
     /// What the window shows now (its surface, window pixels, alpha 255).

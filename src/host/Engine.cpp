@@ -231,7 +231,12 @@ bool Engine::RunFrame() {
             input_.Apply(e, guiEvents_);
         }
     }
-    if (pendingPanel_) {
+    // A window's panel would stop the frames, so a script's answer further on would never come:
+    // the panel then waits for it, frame by frame.
+    auto any = [this](auto ask) { return std::any_of(frontEnds_.begin(), frontEnds_.end(), ask); };
+    if (pendingPanel_ && (input_.PendingDialogAnswers() > 0 ||
+                          !any([](const IFrontEnd* f) { return f->ShowsPanels(); }) ||
+                          !any([](const IFrontEnd* f) { return f->AnswerComing(); }))) {
         TextPanelRequest request = std::move(*pendingPanel_);
         pendingPanel_.reset();
         panelAnswer_ = AnswerTextPanel(request);

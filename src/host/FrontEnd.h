@@ -32,6 +32,11 @@ public:
     virtual std::optional<TextPanelAnswer> ShowTextPanel(const TextPanelRequest& /*request*/) {
         return std::nullopt;
     }
+    /// Whether this front end shows text panels of its own (the window), blocking the frames.
+    virtual bool ShowsPanels() const { return false; }
+    /// Whether a dialog answer of this front end is still to come in a later frame (a script's
+    /// "dialog" line ahead).
+    virtual bool AnswerComing() const { return false; }
 };
 
 }  // namespace host

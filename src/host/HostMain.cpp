@@ -1,6 +1,10 @@
 #include "host/HostMain.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -8,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/AtomicFile.h"
 #include "host/DataFolders.h"
 #include "host/DesktopWindow.h"
 #include "host/Engine.h"
@@ -167,6 +172,12 @@ int RunHostOrThrow(const HostOptions& o, ApplicationComponent& app) {
     if (o.screenshotEvery > 0 || o.screenshotAtExit) {
         std::filesystem::path dir = o.screenshotDir.empty() ? DataFolders(root).Path(DataFolder::Screenshots)
                                                             : std::filesystem::path(o.screenshotDir);
+        // A folder that cannot be made stops the run now, not after the frames before the first picture.
+        MakeFolders(dir);
+        if (::access(dir.c_str(), W_OK) != 0)
+            throw HostError("cannot write to the screenshot folder " + dir.string() + ": " + std::strerror(errno));
+        if (int n = RemoveStaleTemporariesIn(dir); n > 0)
+            WriteLog("arcade: removed " + std::to_string(n) + " unfinished pictures from " + dir.string());
         shots = std::make_unique<ScreenshotRecorder>(dir, o.screenshotEvery, o.screenshotAtExit);
     }
     if (script) engine.AddFrontEnd(&*script);
@@ -179,7 +190,7 @@ int RunHostOrThrow(const HostOptions& o, ApplicationComponent& app) {
         if (o.frames > 0 && engine.FrameCount() >= o.frames) break;
     }
     engine.Shutdown();
-    return 0;
+    return app.ExitStatus();
 }
 
 }  // namespace
@@ -189,6 +200,9 @@ int RunHost(const HostOptions& o, ApplicationComponent& app) {
         return RunHostOrThrow(o, app);
     } catch (const HostError& e) {
         WriteLog(std::string("arcade: ") + e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        WriteLog(std::string("arcade: stopped by an error: ") + e.what());
         return 1;
     }
 }

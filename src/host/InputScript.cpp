@@ -276,6 +276,13 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
     return Parse(text, file.string());
 }
 
+bool InputScript::AnswerComing() const {
+    for (size_t i = next_; i < entries_.size(); ++i) {
+        if (entries_[i].event.type == HostEventType::DialogAnswer) return true;
+    }
+    return false;
+}
+
 void InputScript::PollEvents(int64_t frame, std::vector<HostEvent>& out) {
     // Entries of frames already past (none, unless frames were skipped) are dropped.
     while (next_ < entries_.size() && entries_[next_].frame < frame)

@@ -44,6 +44,7 @@ public:
 
     const std::vector<Entry>& Entries() const { return entries_; }
     void PollEvents(int64_t frame, std::vector<HostEvent>& out) override;
+    bool AnswerComing() const override;
 
 private:
     std::vector<Entry> entries_;

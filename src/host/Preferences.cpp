@@ -126,6 +126,8 @@ std::optional<std::map<std::string, Preferences::Value>> Preferences::Decode(std
 }
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+    if (int n = RemoveStaleTemporaries(file_); n > 0)
+        WriteLog("host: removed " + std::to_string(n) + " unfinished writes of " + file_.string());
     std::string text;
     if (!ReadWholeFile(file_, text, kMaxFile)) return;
     std::string why;
@@ -134,15 +136,35 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
         entries_ = std::move(*decoded);
         return;
     }
-    // Keep the damaged file for a person to look at; never write over it.
+    // Keep the damaged file for a person to look at; never write over it, nor over one kept
+    // before ("<name>.bad", then "<name>.bad.2" and so on).
     std::filesystem::path aside = file_;
     aside += ".bad";
     std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
-    WriteLog("host: preferences file " + file_.string() + " is damaged (" + why + "); " +
-             (ec ? "could not move it aside: " + ec.message() : "kept as " + aside.string()) +
+    for (int n = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found;
+         ++n) {
+        if (n > 1000) break;
+        aside = file_;
+        aside += ".bad." + std::to_string(n);
+    }
+    ec.clear();
+    // Link then unlink: unlike rename, a link never replaces a file that appeared meanwhile. A
+    // file system without links takes the rename to the name just found free.
+    std::filesystem::create_hard_link(file_, aside, ec);
+    if (ec == std::errc::operation_not_permitted || ec == std::errc::operation_not_supported ||
+        ec == std::errc::function_not_supported) {
+        ec.clear();
+        std::filesystem::rename(file_, aside, ec);
+    } else if (!ec) {
+        std::filesystem::remove(file_, ec);
+    }
+    if (ec) {
+        WriteLog("host: preferences file " + file_.string() + " is damaged (" + why +
+                 ") and could not be kept aside: " + ec.message());
+        throw HostError("damaged preferences file " + file_.string() + " could not be kept aside: " + ec.message());
+    }
+    WriteLog("host: preferences file " + file_.string() + " is damaged (" + why + "); kept as " + aside.string() +
              "; starting with no preferences");
-    if (ec) throw HostError("damaged preferences file " + file_.string() + " could not be moved aside");
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
@@ -201,8 +223,7 @@ void Preferences::DeleteAll() {
 void Preferences::Flush() {
     std::lock_guard lock(mutex_);
     if (!dirty_) return;
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
+    if (file_.has_parent_path()) MakeFolders(file_.parent_path());
     WriteFileAtomically(file_, Encode(entries_));
     dirty_ = false;
 }

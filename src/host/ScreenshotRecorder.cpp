@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "host/AtomicFile.h"
 #include "host/HostError.h"
 #include "host/PngCodec.h"
 
@@ -20,9 +21,7 @@ ScreenshotRecorder::ScreenshotRecorder(std::filesystem::path folder, int64_t eve
     : folder_(std::move(folder)), every_(everyFrames), atExit_(atExit) {}
 
 void ScreenshotRecorder::Write(const std::string& name, const RenderTarget& framebuffer) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec) throw HostError("cannot create screenshot folder " + folder_.string() + ": " + ec.message());
+    MakeFolders(folder_);
     std::filesystem::path file = folder_ / name;
     WritePng(file, framebuffer);
     written_.push_back(file);

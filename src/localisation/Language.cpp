@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JInteger.h"
 #include "core/JLocale.h"
@@ -9,7 +10,6 @@
 #include "localisation/LanguagePack.h"
 #include "localisation/LanguageState.h"
 #include "localisation/LanguageText.h"
-#include "services/Config.h"
 
 namespace tfw {
 

@@ -3,12 +3,12 @@
 #include <array>
 #include <optional>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JInteger.h"
 #include "core/StringUtil.h"
 #include "localisation/Language.h"
 #include "localisation/LanguageText.h"
-#include "services/Config.h"
 
 namespace tfw {
 

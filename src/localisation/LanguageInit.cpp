@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JInteger.h"
 #include "core/JLocale.h"
@@ -19,7 +20,6 @@
 #include "localisation/LanguageState.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageText.h"
-#include "services/Config.h"
 
 namespace tfw {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JInteger.h"
 #include "core/Log.h"
@@ -17,7 +18,6 @@
 #include "localisation/LanguageState.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageText.h"
-#include "services/Config.h"
 
 namespace tfw {
 
@@ -289,6 +289,9 @@ String Evaluate(Units s, const Records& records, int32_t id) {
         } else {
             result.append(MidTerm(term, records, id));
         }
+        if (result.size() > LanguagePack::kMaxRecordLength)
+            throw FormatException(String("Record #") + Number(id) + ": its formulas expand beyond " +
+                                  Number(static_cast<int64_t>(LanguagePack::kMaxRecordLength)) + " characters.");
         token.clear();
         mode = Mode::None;
     }
@@ -296,9 +299,11 @@ String Evaluate(Units s, const Records& records, int32_t id) {
 }
 
 void EvaluateFormulas(Records& records) {
+    size_t packLength = 0;
     for (const RecordPtr& record : records) {
         if (!record) continue;
         std::shared_ptr<std::vector<String>> list = record->To;
+        size_t recordLength = 0;
         for (String& segment : *list) {
             if (!IsFormula(segment.View())) continue;
             if (auto n = WholeReference(segment.View())) {
@@ -306,6 +311,14 @@ void EvaluateFormulas(Records& records) {
                 break;
             }
             segment = Evaluate(segment.View(), records, record->Id);
+            recordLength += static_cast<size_t>(segment.Size());
+            if (recordLength > LanguagePack::kMaxRecordLength)
+                throw FormatException(String("Record #") + Number(record->Id) + ": its formulas expand beyond " +
+                                      Number(static_cast<int64_t>(LanguagePack::kMaxRecordLength)) + " characters.");
+            packLength += static_cast<size_t>(segment.Size());
+            if (packLength > LanguagePack::kMaxPackLength)
+                throw FormatException(String("The pack's formulas expand beyond ") +
+                                      Number(static_cast<int64_t>(LanguagePack::kMaxPackLength)) + " characters.");
         }
     }
 }

@@ -89,6 +89,11 @@ public:
     /// Highest record number a template or pack may use; a number above it is refused rather than
     /// making a table that large.
     static constexpr int32_t kMaxRecordId = 999999;
+    /// Most UTF-16 units the formulas of one record may expand to, and those of a whole pack:
+    /// formulas that refer to each other grow geometrically, so a small pack could otherwise
+    /// ask for all memory. A pack beyond either is refused.
+    static constexpr size_t kMaxRecordLength = size_t{1} << 16;
+    static constexpr size_t kMaxPackLength = size_t{1} << 22;
 
     // The loaded pack ---------------------------------------------------------------------
     /// Whether a pack's records are in force.

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JInteger.h"
 #include "core/JLocale.h"
@@ -15,7 +16,6 @@
 #include "core/StringUtil.h"
 #include "localisation/LanguagePack.h"
 #include "localisation/LanguageText.h"
-#include "services/Config.h"
 #include "services/TovraBase.h"
 
 namespace tfw {

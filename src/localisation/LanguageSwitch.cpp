@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/Dialog.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JarInflater.h"
 #include "core/Log.h"
@@ -15,7 +16,6 @@
 #include "localisation/LanguageState.h"
 #include "localisation/LanguageText.h"
 #include "services/AnalyticsTracker.h"
-#include "services/Config.h"
 
 namespace tfw {
 
@@ -86,9 +86,9 @@ void Dispatch(bool save, const char* what) {
 }
 
 // Asks for the consent to share a pack from a new location, writes the pack and then remembers
-// its location. A pack that cannot be written leaves the stored choice and location as they were:
-// they would name bytes that are not there.
-bool StoreCustomPack(const String& location, const ByteArray& pack) {
+// its location. A pack that cannot be written fails the switch and leaves the stored choice and
+// location as they were: they would name bytes that are not there.
+void StoreCustomPack(const String& location, const ByteArray& pack) {
     host::Preferences* prefs = Language::Preferences();
     const std::string where = location.ToUtf8();
     if (prefs && prefs->GetString(kLocationKey, "") != where) {
@@ -102,11 +102,10 @@ bool StoreCustomPack(const String& location, const ByteArray& pack) {
         Storage::Write(Storage::kFiles, false, kCustomFile, pack);
     } catch (const std::exception&) {
         Log::Info("SetLanguagePack: the custom pack was not stored", std::current_exception());
-        if (prefs) Flush(*prefs);
-        return false;
+        if (prefs) Flush(*prefs);  // the consent stays answered
+        throw;
     }
     if (prefs) prefs->SetString(kLocationKey, where);
-    return true;
 }
 
 // What a failed switch puts back: the forced language and the game tables it may have changed.
@@ -198,7 +197,8 @@ bool LanguageSwitch::SetLanguagePack(const String& file, const ByteArray& data, 
                                       kMaker);
         }
         if (save) {
-            if (!custom || StoreCustomPack(file, main)) StoreChoice(file.IsNull() ? String::Empty() : file);
+            if (custom) StoreCustomPack(file, main);
+            StoreChoice(file.IsNull() ? String::Empty() : file);
         }
         host::Preferences* prefs = Language::Preferences();
         if (custom && prefs && prefs->GetInt(kSendKey, 0) == 1) {

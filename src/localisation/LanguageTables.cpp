@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Config.h"
 #include "core/JarInflater.h"
 #include "core/LanguageHooks.h"
 #include "core/Log.h"
@@ -14,7 +15,6 @@
 #include "localisation/LanguageState.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageText.h"
-#include "services/Config.h"
 
 namespace tfw {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JarInflater.h"
 #include "core/Log.h"
@@ -16,7 +17,6 @@
 #include "host/Texture.h"
 #include "resources/ImageAtlas.h"
 #include "resources/ImageAtlasManager.h"
-#include "services/Config.h"
 
 namespace tfw {
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "core/ArrayUtil.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JInteger.h"
 #include "core/Log.h"
 #include "core/UiThreadDispatcher.h"
 #include "host/Texture.h"
 #include "resources/ImageAtlasManager.h"
-#include "services/Config.h"
 
 namespace tfw {
 
@@ -359,11 +359,17 @@ void ImageAtlas::SetHint(const String& data) {
             if (at >= lines.size()) throw FormatException("hint text ends early");
             return lines[at++];
         };
+        // Every number must lie in the atlas, so the packing's sums cannot overflow.
+        const int64_t aw = imgAtlas_->GetWidth(), ah = imgAtlas_->GetHeight();
+        auto outside = [](int64_t v, int64_t low, int64_t high) { return v < low || v > high; };
         const int32_t points = JInteger::ParseInt(line());
         for (int32_t i = 0; i < points; ++i) {
             const std::vector<String> f = SplitOn(line(), u',');
             if (f.size() < 2) throw FormatException("hint point without x and y");
-            hintHeightMap_.emplace_back(JInteger::ParseInt(f[0]), JInteger::ParseInt(f[1]));
+            const int32_t x = JInteger::ParseInt(f[0]), y = JInteger::ParseInt(f[1]);
+            if (outside(x, 0, aw - 1) || outside(y, 0, ah + MARGIN))
+                throw FormatException("hint point outside the atlas");
+            hintHeightMap_.emplace_back(x, y);
         }
         const int32_t places = JInteger::ParseInt(line());
         for (int32_t i = 0; i < places; ++i) {
@@ -374,6 +380,10 @@ void ImageAtlas::SetHint(const String& data) {
             region->Y = JInteger::ParseInt(f[2]);
             region->Width = JInteger::ParseInt(f[3]);
             region->Height = JInteger::ParseInt(f[4]);
+            const bool skipped = region->X == -1;  // not in the atlas: drawn from its own texture
+            if (outside(region->Width, 0, aw) || outside(region->Height, 0, ah) ||
+                (!skipped && (outside(region->X, 0, aw - region->Width) || outside(region->Y, 0, ah - region->Height))))
+                throw FormatException("hint place outside the atlas");
             region->Hint = true;
             if (region->X != -1) RegistBSP(region.get());
             const String key = f[0] + "," + f[3] + "," + f[4];

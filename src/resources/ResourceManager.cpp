@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JInteger.h"
 #include "core/JSystem.h"
@@ -18,7 +19,6 @@
 #include "localisation/Language.h"
 #include "resources/ImageAtlasManager.h"
 #include "resources/SoundOGG.h"
-#include "services/Config.h"
 
 // Image options, compared lower-cased, the first match deciding for each option:
 //   bin  keep the bytes, decode on first use      res   bind to the packaged file (not with bin)
@@ -322,7 +322,11 @@ bool ResourceManager::LoadImageEntry(JarInflater& jar, int32_t slot) {
         } else if (o.StartsWith(u"q+")) {
             queue = JInteger::ParseInt(o.Substring(2));
         } else if (o.StartsWith(u"q-")) {
-            queue = -JInteger::ParseInt(o.Substring(2));
+            // "q--2147483648" would negate the lowest int.
+            const int64_t negated = -int64_t{JInteger::ParseInt(o.Substring(2))};
+            if (negated > INT32_MAX)
+                throw FormatException("resource list: render-queue offset " + parts[i] + " is out of range");
+            queue = static_cast<int32_t>(negated);
         } else if (o.StartsWith(u"@")) {
             atlas = o.Length() == 1 ? 0 : JInteger::ParseInt(o.Substring(1));
         } else if (o.Contains(u"x")) {

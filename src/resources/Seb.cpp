@@ -150,6 +150,10 @@ void Seb::_load(InputStream& in) {
     if (frames < 0) throw FormatException("sprite set: negative frame count " + Num(frames));
     // Other versions carry records this reader cannot know the length of.
     if (version > 1) throw FormatException("sprite set: unknown version " + Num(version));
+    if (int64_t{layers} * frames > MAX_LAYER_FRAMES) {
+        throw FormatException("sprite set: " + Num(layers) + " layers of " + Num(frames) +
+                              " frames are more than " + Num(MAX_LAYER_FRAMES));
+    }
     const int64_t minLayerBytes = version == 0 ? 4 : 2;
     const int64_t minRecordBytes = version == 0 ? 20 : 13;
     if (r.Remaining() >= 0 && layers * minLayerBytes > r.Remaining()) {
@@ -271,23 +275,40 @@ void Seb::ComputeBounds() {
     std::vector<int8_t> rects(static_cast<size_t>(maxFrame_) * 4);
     std::vector<int16_t> rectsEx;
     int32_t allLeft = 0, allTop = 0, allRight = 0, allBottom = 0;
-    for (int32_t f = 0; f < maxFrame_; ++f) {
+    // Layer by layer over the frames each one reaches, so empty layers cost nothing.
+    struct Box {
         int32_t left = 0, top = 0, right = 0, bottom = 0;
         bool any = false;
-        for (const int32_t* s : GetSpritesLocal(f)) {
+    };
+    std::vector<Box> boxes(static_cast<size_t>(maxFrame_));
+    const std::vector<int32_t>& heads = *layerHeads_;
+    const std::vector<int16_t>& frameNos = *spriteFrames_;
+    Sprite work{};
+    for (size_t layer = 0; layer < heads.size(); ++layer) {
+        const int32_t head = heads[layer];
+        const int32_t end = layer + 1 < heads.size() ? heads[layer + 1] : static_cast<int32_t>(frameNos.size());
+        if (head == end) continue;
+        const int32_t from = std::max(0, static_cast<int32_t>(frameNos[static_cast<size_t>(head)]));
+        const int32_t to = std::min(maxFrame_ - 1, static_cast<int32_t>(frameNos[static_cast<size_t>(end) - 1]));
+        for (int32_t f = from; f <= to; ++f) {
+            const int32_t* s = Lookup(f, static_cast<int32_t>(layer), work.data());
             if (!s) continue;
             int32_t tex = s[SP_TEX_ID];
             if (tex == TEXID_NONE || tex == TEXID_HIDELINE || tex == TEXID_HIDERECT) continue;
             int32_t x = s[SP_TRANS_X], y = s[SP_TRANS_Y];
             int32_t r = x + s[SP_W], b = y + s[SP_H];
-            if (!any) {
-                left = x, top = y, right = r, bottom = b;
-                any = true;
+            Box& box = boxes[static_cast<size_t>(f)];
+            if (!box.any) {
+                box = {x, y, r, b, true};
             } else {
-                left = std::min(left, x), top = std::min(top, y);
-                right = std::max(right, r), bottom = std::max(bottom, b);
+                box.left = std::min(box.left, x), box.top = std::min(box.top, y);
+                box.right = std::max(box.right, r), box.bottom = std::max(box.bottom, b);
             }
         }
+    }
+    for (int32_t f = 0; f < maxFrame_; ++f) {
+        const Box& box = boxes[static_cast<size_t>(f)];
+        const int32_t left = box.left, top = box.top, right = box.right, bottom = box.bottom;
         int32_t w = right - left, h = bottom - top;
         if (!FitsShort(w) || !FitsShort(h)) {
             throw FormatException("sprite set: the rectangle of frame " + Num(f) + " does not fit 16 bits");

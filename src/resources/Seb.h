@@ -74,6 +74,9 @@ public:
     /// One-byte indices: extended records and extended frame rectangles a set can hold.
     static constexpr int32_t MAX_EXTENDED_RECORDS = 256;
     static constexpr int32_t MAX_EXTENDED_RECTS = 128;
+    /// Most layers times frames a set may have: the load computes a rectangle per frame from
+    /// every layer that reaches it, so this bounds its work.
+    static constexpr int64_t MAX_LAYER_FRAMES = int64_t{1} << 20;
 
     using Sprite = std::array<int32_t, SP_END>;
     /// The images a set draws from, by SP_TEX_ID.
@@ -96,7 +99,8 @@ public:
 
     /// Reads a set file. Null data throws ArgumentNullException; a file that ends early
     /// EndOfStreamException; bad counts, an unknown version, a blend above 3, or more extended
-    /// records or rectangles than the one-byte indices reach FormatException.
+    /// records or rectangles than the one-byte indices reach, or more than MAX_LAYER_FRAMES
+    /// layers times frames, FormatException.
     explicit Seb(const ByteArray& data);
     /// A copy sharing the source's data, name and manager; frame 0, not mirrored, no cache.
     Seb(const Seb& seb);

@@ -4,13 +4,13 @@
 #include <functional>
 
 #include "core/AssetReader.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/UiThreadDispatcher.h"
 #include "host/AudioDevice.h"
 #include "host/HostError.h"
 #include "resources/SoundPlayer.h"
-#include "services/Config.h"
 
 namespace tfw {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "services/Config.h"
+#include "core/Config.h"
 
 namespace tfw::native::util {
 

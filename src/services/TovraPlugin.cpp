@@ -12,6 +12,7 @@
 #include "app/FepPanel.h"
 #include "app/IApplication.h"
 #include "core/Base64.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JCalendar.h"
 #include "core/JInteger.h"
@@ -21,7 +22,6 @@
 #include "host/AtomicFile.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
-#include "services/Config.h"
 #include "services/NativeDialog.h"
 #include "services/NativeStringUtil.h"
 

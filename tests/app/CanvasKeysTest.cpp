@@ -7,9 +7,9 @@
 #include "app/Canvas.h"
 #include "app/FrameFixture.h"
 #include "app/TestForms.h"
+#include "core/Config.h"
 #include "host/Engine.h"
 #include "host/KeyCode.h"
-#include "services/Config.h"
 
 using tfw::Canvas;
 namespace key = host::key;

@@ -174,6 +174,13 @@ TEST_F(CanvasPointerTest, TheMouseIsOnePointerTheRightButtonKeyFourAndTheWheelAP
     Frame({apptest::Mouse(HostEventType::MouseUp, 0, 53, 61)});
     EXPECT_EQ(Take(), (std::vector<Motion>{Event(Motion::ACTION_MOVE, {0}, {53, 61}, true),
                                            Event(Motion::ACTION_UP, {0}, {53, 61}, true)}));
+    // A drag far beyond the screen (a window spanning monitors) still moves, with no overflow.
+    Frame({apptest::Mouse(HostEventType::MouseDown, 0, 50, 60)});
+    Frame({drag(70000, 60)});
+    Frame({apptest::Mouse(HostEventType::MouseUp, 0, 70000, 60)});
+    EXPECT_EQ(Take(), (std::vector<Motion>{Event(Motion::ACTION_DOWN, {0}, {50, 60}, true),
+                                           Event(Motion::ACTION_MOVE, {0}, {70000, 60}, true),
+                                           Event(Motion::ACTION_UP, {0}, {70000, 60}, true)}));
 
     Frame({apptest::Mouse(HostEventType::MouseDown, 1, 10, 10)});
     EXPECT_TRUE(TheCanvas()->CheckKeyState(Canvas::KEY_4));

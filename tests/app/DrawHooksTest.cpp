@@ -7,10 +7,10 @@
 #include "TestForms.h"
 #include "app/Canvas.h"
 #include "app/IApplication.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "draw/DrawHooks.h"
 #include "host/Engine.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
 
 using tfw::graphics::DrawHooks;

@@ -14,6 +14,8 @@
 #include "app/IApplication.h"
 #include "app/SurfaceManagerBase.h"
 #include "core/AssetReader.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/Exception.h"
 #include "core/JThread.h"
 #include "core/Storage.h"
@@ -21,8 +23,6 @@
 #include "host/Engine.h"
 #include "host/HostLog.h"
 #include "localisation/Language.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
 
@@ -345,6 +345,13 @@ TEST_F(FrameTest, AnInvisibleApplicationOnlyWaits) {
     fm.Execute();
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(log.Take(), Lines{});
+    EXPECT_EQ(fm.updatedCalls, 0);
+
+    // On the virtual clock the frame does not wait in real time.
+    host::Engine engine{host::EngineSettings{}};
+    start = std::chrono::steady_clock::now();
+    fm.Execute();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(fm.updatedCalls, 0);
 }
 

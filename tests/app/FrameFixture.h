@@ -20,12 +20,12 @@
 #include "app/TestForms.h"
 #include "app/TouchEvent.h"
 #include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/Storage.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
 #include "localisation/Language.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
 
 namespace apptest {

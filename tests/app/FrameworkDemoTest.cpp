@@ -8,11 +8,11 @@
 #include <deque>
 
 #include "app/Canvas.h"
+#include "core/DisplayMetrics.h"
 #include "core/Storage.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
 #include "host/KeyCode.h"
-#include "services/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
 
 namespace {
@@ -157,6 +157,7 @@ TEST_F(FrameworkDemoTest, FormChangesPauseAndTheQuitDialog) {
     EXPECT_TRUE(app.IsTermination());
     EXPECT_TRUE(Noted("Event Exit title"));
     EXPECT_TRUE(Noted("Finish title ui"));
+    EXPECT_EQ(app.ExitStatus(), 0);
 }
 
 TEST_F(FrameworkDemoTest, ATypedNameReachesTheTitleForm) {
@@ -196,6 +197,7 @@ TEST_F(FrameworkDemoTest, AFailureInTheFrameShowsTheErrorDialogAndEnds) {
                 "-> 1 (nobody)"}));
     EXPECT_TRUE(RunUntilNoted("OnQuit"));
     EXPECT_TRUE(engine->Stopped());
+    EXPECT_EQ(app.ExitStatus(), 1);
 }
 
 }  // namespace

@@ -1,18 +1,21 @@
 #include "app/IApplication.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JavaPlugin.h"
 #include "host/HostLog.h"
 #include "resources/Image.h"
 #include "resources/ImageAtlas.h"
-#include "services/Config.h"
 
 using tfw::IApplication;
 
@@ -186,9 +189,12 @@ TEST_F(IApplicationTest, CurrentAppServesTheDeviceBridge) {
 
 #include "TestForms.h"
 #include "app/Canvas.h"
+#include "core/AssetReader.h"
+#include "core/DisplayMetrics.h"
+#include "core/JarWriter.h"
 #include "core/Storage.h"
 #include "host/Engine.h"
-#include "services/DisplayMetrics.h"
+#include "localisation/Language.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
 
@@ -281,6 +287,39 @@ TEST_F(EngineAppTest, AFailingUpdateTaskEndsTheProgramThroughTheErrorDialog) {
         dialog |=
             l.starts_with("host: dialog 2 ") && l.find("System.IO.IOException: lost") != std::string::npos;
     EXPECT_TRUE(dialog);
+}
+
+TEST_F(EngineAppTest, TheLanguageListsStartUpErrorIsShownInTheSystemDialog) {
+    struct PrintingApp : EngineApp {
+        const tfw::ConfigOverrides* GetConfig() const override { return &printing; }
+        tfw::ConfigOverrides printing{{"ENGINE_EDITOR", false}, {"PRINT", true}};
+    };
+    const std::filesystem::path assets =
+        std::filesystem::temp_directory_path() / ("arcade-app-language-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(assets / "Data");
+    tfw::JarWriter dat;
+    dat.Add("config.inf", tfw::ByteArray::CopyOf("[config]\nversion = x\n").Span());
+    const tfw::ByteArray bytes = dat.ToByteArray();
+    std::ofstream(assets / "Data" / "language.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.Span().data()), bytes.Size());
+    tfw::AssetReader::SetAssetFolder(assets.string());
+    tfw::Language::ResetForTest();  // the language list is built once: from these assets
+    std::vector<std::string> lines;
+    host::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    {
+        auto engine = MakeEngine(240, 280);
+        PrintingApp app;
+        engine->Attach(app);
+        engine->Shutdown();
+    }
+    host::SetLogSink(nullptr);
+    tfw::AssetReader::Reset();
+    tfw::Language::ResetForTest();
+    std::filesystem::remove_all(assets);
+    bool shown = false;
+    for (const auto& l : lines)
+        shown |= l.starts_with("host: dialog 2 \"error\": Failed to load language setting.");
+    EXPECT_TRUE(shown) << testing::PrintToString(lines);
 }
 
 TEST_F(EngineAppTest, WaitServesTheQueueAndHandsBackItsConditionsFailure) {

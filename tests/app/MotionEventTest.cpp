@@ -6,8 +6,8 @@
 
 #include "TouchRig.h"
 #include "app/MotionEventRecord.h"
+#include "core/DisplayMetrics.h"
 #include "core/Exception.h"
-#include "services/DisplayMetrics.h"
 
 namespace {
 

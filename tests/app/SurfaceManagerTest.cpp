@@ -7,10 +7,10 @@
 #include <stdexcept>
 
 #include "TouchRig.h"
+#include "core/Config.h"
 #include "draw/Graphics.h"
 #include "host/Engine.h"
 #include "host/KeyCode.h"
-#include "services/Config.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "app/FormBase.h"
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/Storage.h"
 #include "draw/Graphics.h"
 #include "draw/Offscreen.h"
 #include "host/Engine.h"
 #include "host/InputScript.h"
 #include "resources/Image.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
 
 namespace {

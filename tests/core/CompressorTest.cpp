@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "TestStreams.h"
+#include "core/Config.h"
 #include "core/EOFException.h"
 #include "core/Exception.h"
-#include "services/Config.h"
 
 namespace tfw {
 namespace {

@@ -138,6 +138,18 @@ TEST(JIntegerTest, EqualityAndHash) {
     EXPECT_FALSE(plain.Equals(&a));
     EXPECT_EQ(plain.ToString(), "tfw.Object");
     EXPECT_EQ(a.Object::ToString(), "tfw.JInteger");
+    // The boxed float and long have no value of their own to compare: identity, as the base.
+    tfw::JFloat f, g;
+    tfw::JLong l, m;
+    const tfw::Object* objects[] = {&f, &l};
+    EXPECT_TRUE(f.Equals(&f));
+    EXPECT_FALSE(f.Equals(&g));
+    EXPECT_TRUE(l.Equals(objects[1]));
+    EXPECT_FALSE(l.Equals(&m));
+    EXPECT_FALSE(objects[0]->Equals(nullptr));
+    EXPECT_EQ(f.GetHashCode(), f.GetHashCode());
+    EXPECT_EQ(f.ToString(), "tfw.JFloat");
+    EXPECT_EQ(l.ToString(), "tfw.JLong");
 }
 
 TEST(JIntegerTest, ParseLong) {

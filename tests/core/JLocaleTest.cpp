@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
+#include "core/Config.h"
 #include "core/JavaPlugin.h"
 #include "host/DeviceInfo.h"
-#include "services/Config.h"
 
 using tfw::JavaPlugin;
 using tfw::JLocale;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/TovraException.h"
 #include "host/HostLog.h"
-#include "services/Config.h"
 
 using tfw::Log;
 using tfw::String;
@@ -38,6 +38,8 @@ class LogTest : public ::testing::Test {
         host::SetLogSink(nullptr);
         tfw::Config::PRINT = tfw::Config::kFrameworkDebug;
         Log::SetListener(nullptr);
+        // The tally is never cleared by the program: empty it so a second run starts from zero.
+        Log::EndLogDrawCall().clear();
     }
     std::vector<std::string> lines_;
 };

@@ -11,14 +11,14 @@
 
 #include "core/AssetReader.h"
 #include "core/ByteArray.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/Encrypter.h"
 #include "core/JLocale.h"
 #include "core/LanguageHooks.h"
 #include "core/RecordStore.h"
 #include "core/Storage.h"
 #include "core/UiThreadDispatcher.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 
 namespace tfw::test {
 
@@ -47,6 +47,7 @@ protected:
         Storage::ClearHeap();
         Storage::SetDataPath(nullptr);
         Storage::SetWriteProbeForTest(nullptr);
+        Storage::SetFolderFlushForTest(nullptr);
         AssetReader::Reset();
         LanguageHooks::Reset();
         DisplayMetrics::Reset();

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "StorageFixture.h"
 #include "core/Exception.h"
 #include "core/NotPermitException.h"
@@ -111,6 +113,48 @@ TEST_F(StorageTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     Storage::SetWriteProbeForTest(nullptr);
     EXPECT_EQ(Storage::Read(Storage::kFiles, false, "save"), Text("old"));
     EXPECT_EQ(*OpenFiles()->GetFiles(), (std::vector<String>{"save"}));
+}
+
+TEST_F(StorageTest, StartUpRemovesTheTemporariesOfKilledWrites) {
+    const fs::path stale[] = {RecordFolder() / ".tmp-rec0001-Ab12Cd", FilesFolder() / "sub" / ".tmp-save-x9Y8z7"};
+    const fs::path kept[] = {RecordFolder() / "rec0001", FilesFolder() / ".tmp-note", FilesFolder() / "a.tmp-123456",
+                             FilesFolder() / ".tmp-save-12345", FilesFolder() / ".tmp-save-12345!"};
+    // Left an hour ago; a temporary of a minute ago may be another program's write in progress.
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& p : stale) {
+        Put(p, "half");
+        fs::last_write_time(p, hourAgo);
+    }
+    for (const fs::path& p : kept) {
+        Put(p, "mine");
+        fs::last_write_time(p, hourAgo);
+    }
+    const fs::path writing = RecordFolder() / ".tmp-rec0002-Zz9Yy8";
+    Put(writing, "in progress");
+    EXPECT_EQ(Storage::RemoveStaleTemporaries(Storage::kRecords), 1);
+    EXPECT_EQ(Storage::RemoveStaleTemporaries(Storage::kFiles), 1);
+    EXPECT_EQ(Storage::RemoveStaleTemporaries(Storage::kHeap), 0);
+    for (const fs::path& p : stale)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    for (const fs::path& p : kept)
+        EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::exists(writing));
+}
+
+TEST_F(StorageTest, NewFoldersAndRenamesAreFlushedAndAFailedFlushIsReported) {
+    std::vector<std::string> flushed;
+    std::error_code answer;
+    Storage::SetFolderFlushForTest([&](const std::string& folder) {
+        flushed.push_back(fs::path(folder).lexically_relative(root_).generic_string());
+        return answer;
+    });
+    Storage::Write(Storage::kFiles, false, "a/b/save", Text("one"));
+    EXPECT_EQ(flushed, (std::vector<std::string>{".", "data", "data/files", "data/files/a", "data/files/a/b"}));
+    flushed.clear();
+    answer = std::make_error_code(std::errc::io_error);
+    EXPECT_THROW(Storage::Write(Storage::kFiles, false, "a/b/save", Text("two")), IOException);
+    EXPECT_EQ(flushed, (std::vector<std::string>{"data/files/a/b"}));
+    Storage::SetFolderFlushForTest(nullptr);
 }
 
 TEST_F(StorageTest, MemoryStore) {

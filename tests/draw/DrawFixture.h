@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/Log.h"
 #include "draw/Graphics.h"
+#include "draw/MaterialManager.h"
 #include "draw/MeshManager.h"
+#include "draw/ShaderManager.h"
 #include "host/Engine.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 
 namespace drawtest {
 
@@ -25,6 +27,8 @@ protected:
         tfw::Config::COUNT_ENABLE = savedCount_;
         tfw::Config::PRINT = savedPrint_;
         tfw::DisplayMetrics::Reset();
+        tfw::graphics::MaterialManager::ResetForTest();
+        tfw::graphics::ShaderManager::GetInstance().ResetForTest();
     }
 
     /// Draw-call tally of `name` since the test began.

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "TextFixture.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/UiThreadDispatcher.h"
 #include "draw/Graphics.h"
 #include "draw/TextFormat.h"
-#include "services/Config.h"
 
 namespace drawtest {
 namespace {

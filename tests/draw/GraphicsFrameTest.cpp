@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/DisplayMetrics.h"
 #include "draw/Graphics.h"
 #include "draw/Matrix.h"
 #include "host/Engine.h"
-#include "services/DisplayMetrics.h"
 
 using tfw::ui::Graphics;
 using tfw::ui::Matrix;

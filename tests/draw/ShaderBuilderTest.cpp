@@ -127,4 +127,5 @@ TEST(ShaderBuilderTest, ShaderManagerRegistersWhatTheEngineCarries) {
     EXPECT_EQ(shaders.Find(tfw::String("Carried/Plain")), carried);
     host::Shader::ClearLibrary();
     EXPECT_EQ(shaders.Find(tfw::String("Carried/Plain")), carried);  // registered on the first find
+    shaders.ResetForTest();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/DisplayMetrics.h"
 #include "core/LanguageHooks.h"
 #include "draw/Font.h"
 #include "draw/GL.h"
@@ -15,7 +16,6 @@
 #include "host/Engine.h"
 #include "host/FontLibrary.h"
 #include "host/PngCodec.h"
-#include "services/DisplayMetrics.h"
 
 namespace drawtest {
 namespace {

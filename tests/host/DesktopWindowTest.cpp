@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "TestApp.h"
 #include "host/InputScript.h"
@@ -66,6 +68,32 @@ TEST(DesktopWindow, OpenFailsCleanlyWithoutADisplay) {
     }
     std::string why;
     EXPECT_EQ(host::DesktopWindow::Open(64, 48, 2, "t", &why), nullptr);
+    EXPECT_FALSE(why.empty());
+}
+
+TEST(DesktopWindow, ADisplayNoServerAnswersOnIsNoDisplay) {
+    // SDL keeps allocations of its X libraries: run with the window test's leak suppressions.
+    if (!OnTestDisplay()) GTEST_SKIP() << "runs in the window test";
+    // Saved and put back: the variables are the process's.
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    } saved[] = {{"DISPLAY", {}}, {"WAYLAND_DISPLAY", {}}, {"SDL_VIDEODRIVER", {}}};
+    for (Saved& s : saved) {
+        if (const char* v = std::getenv(s.name)) s.value = v;
+        ::unsetenv(s.name);
+    }
+    ::setenv("DISPLAY", ":4093", 1);  // no server there
+    std::string why;
+    auto window = host::DesktopWindow::Open(64, 48, 2, "t", &why);
+    for (const Saved& s : saved) {
+        if (s.value) {
+            ::setenv(s.name, s.value->c_str(), 1);
+        } else {
+            ::unsetenv(s.name);
+        }
+    }
+    EXPECT_EQ(window, nullptr);
     EXPECT_FALSE(why.empty());
 }
 

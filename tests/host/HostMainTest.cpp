@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "TempFolder.h"
 #include "TestApp.h"
 #include "host/DataFolders.h"
@@ -168,6 +171,64 @@ TEST(HeadlessRun, IsRepeatableAndDeliversScriptedInputInItsFrames) {
     EXPECT_EQ(last.At(50, 2), (host::Color32{255, 0, 0, 255}));
     EXPECT_EQ(last.At(70, 70), (host::Color32{255, 255, 255, 255}));
     EXPECT_EQ(last.At(20, 50), (host::Color32{180, 40, 80, 255}));
+}
+
+TEST(HeadlessRun, TheExitStatusIsTheApplications) {
+    struct Ending : host::ApplicationComponent {
+        int status = 0;
+        void Update() override { AttachedEngine()->Quit(); }
+        int ExitStatus() const override { return status; }
+    };
+    TempFolder dir;
+    host::HostOptions o;
+    o.headless = true;
+    o.dataDir = (dir / "data").string();
+    Ending ending;
+    EXPECT_EQ(host::RunHost(o, ending), 0);
+    ending.status = 3;
+    EXPECT_EQ(host::RunHost(o, ending), 3);
+}
+
+TEST(HeadlessRun, AScreenshotFolderThatCannotBeMadeStopsTheRunBeforeItsFirstFrame) {
+    struct Counting : host::ApplicationComponent {
+        int frames = 0;
+        void Update() override { ++frames; }
+    };
+    TempFolder dir;
+    TempFolder::Write(dir / "file", "not a folder");
+    host::HostOptions o;
+    o.headless = true;
+    o.frames = 30;
+    o.screenshotEvery = 20;
+    o.screenshotDir = (dir / "file" / "shots").string();
+    o.dataDir = (dir / "data").string();
+    Counting app;
+    EXPECT_EQ(host::RunHost(o, app), 1);
+    EXPECT_EQ(app.frames, 0);
+}
+
+TEST(HeadlessRun, TheStartRemovesPicturesThatKilledWritesLeftInTheScreenshotFolder) {
+    TempFolder dir;
+    const auto shots = dir / "shots";
+    std::filesystem::create_directories(shots);
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"frame-000020.png.tmp-Ab12Cd", "mine.png"}) {
+        TempFolder::Write(shots / name, "half");
+        std::filesystem::last_write_time(shots / name, hourAgo);
+    }
+    TempFolder::Write(shots / "exit.png.tmp-Fresh1", "being written");
+    host::HostOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.screenshotAtExit = true;
+    o.screenshotDir = shots.string();
+    o.dataDir = (dir / "data").string();
+    host::ApplicationComponent idle;
+    EXPECT_EQ(host::RunHost(o, idle), 0);
+    EXPECT_FALSE(std::filesystem::exists(shots / "frame-000020.png.tmp-Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(shots / "mine.png"));
+    EXPECT_TRUE(std::filesystem::exists(shots / "exit.png.tmp-Fresh1"));
+    EXPECT_TRUE(std::filesystem::exists(shots / "exit-000001.png"));
 }
 
 }  // namespace

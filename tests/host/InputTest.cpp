@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "host/HostError.h"
 #include "host/InputScript.h"
 #include "host/InputState.h"
@@ -239,6 +243,28 @@ TEST(InputScript, RejectsBadLinesNamingTheLine) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
                 << c.text << " -> " << e.what();
         }
+    }
+}
+
+// The example a newcomer copies first must run as it stands.
+TEST(InputScript, TheReadmesExampleParses) {
+    std::ifstream in(std::string(ARCADE_TEST_DIR) + "/../../README.md");
+    ASSERT_TRUE(in) << "README.md not found";
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string readme = all.str();
+    const size_t section = readme.find("### Input scripts");
+    ASSERT_NE(section, std::string::npos);
+    const size_t open = readme.find("```\n", section);
+    ASSERT_NE(open, std::string::npos);
+    const size_t close = readme.find("```", open + 4);
+    ASSERT_NE(close, std::string::npos);
+    const std::string example = readme.substr(open + 4, close - open - 4);
+    try {
+        const host::InputScript script = host::InputScript::Parse(example, "README");
+        EXPECT_GT(script.Entries().size(), 20u);
+    } catch (const host::HostError& e) {
+        ADD_FAILURE() << e.what();
     }
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 
 #include "TempFolder.h"
+#include "host/AtomicFile.h"
 #include "host/HostError.h"
 #include "host/HostLog.h"
 
@@ -52,7 +55,7 @@ TEST(Preferences, RoundTripsAwkwardKeysAndValues) {
     EXPECT_FALSE(host::Preferences(file).HasKey("max"));
 }
 
-TEST(Preferences, ALeftoverTemporaryFileIsIgnoredAndTheOldFileStays) {
+TEST(Preferences, TheTemporariesOfKilledWritesAreRemovedAndTheOldFileStays) {
     TempFolder dir;
     auto file = dir / "preferences";
     {
@@ -61,19 +64,55 @@ TEST(Preferences, ALeftoverTemporaryFileIsIgnoredAndTheOldFileStays) {
         p.Flush();
     }
     std::string before = TempFolder::Read(file);
-    // What a crash in the middle of the next Flush leaves: a half-written temporary file.
+    // What kills in the middle of Flush leave: half-written temporary files. Files of other
+    // names stay.
     TempFolder::Write(dir / "preferences.tmp-Ab12Cd", "arcade-preferences 1\ni coins 99");
+    TempFolder::Write(dir / "preferences.tmp-xY34zW", "arcade-preferences 1\ni coins 98");
+    TempFolder::Write(dir / "preferences.tmp-notes", "mine");
+    TempFolder::Write(dir / "other.tmp-Ab12Cd", "mine");
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"preferences.tmp-Ab12Cd", "preferences.tmp-xY34zW", "preferences.tmp-notes",
+                             "other.tmp-Ab12Cd"})
+        std::filesystem::last_write_time(dir / name, hourAgo);
+    // A fresh one may be another program's write in progress.
+    TempFolder::Write(dir / "preferences.tmp-Fresh1", "arcade-preferences 1\n");
+    std::vector<std::string> lines;
+    host::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
     host::Preferences after(file);
+    host::SetLogSink({});
     EXPECT_EQ(after.GetInt("coins"), 10);
     EXPECT_EQ(TempFolder::Read(file), before);
     // Flush with no change writes nothing.
     after.Flush();
     EXPECT_EQ(TempFolder::Read(file), before);
-    size_t temps = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
-        if (e.path().filename().string().find(".tmp-") != std::string::npos) ++temps;
-    }
-    EXPECT_EQ(temps, 1u);  // only the crash's leftover, no new ones
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.tmp-Ab12Cd", "preferences", "preferences.tmp-Fresh1",
+                                              "preferences.tmp-notes"}));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("removed 2 unfinished writes"), std::string::npos) << lines[0];
+}
+
+TEST(Preferences, NewFoldersAndTheRenameAreFlushedAndAFailedFlushIsReported) {
+    TempFolder dir;
+    std::vector<std::string> flushed;
+    std::error_code answer;
+    host::SetFolderFlushForTest([&](const std::filesystem::path& folder) {
+        flushed.push_back(folder.lexically_relative(dir.Path()).generic_string());
+        return answer;
+    });
+    host::Preferences p(dir / "a" / "b" / "preferences");
+    p.SetInt("a", 1);
+    p.Flush();
+    EXPECT_EQ(flushed, (std::vector<std::string>{".", "a", "a/b"}));
+    flushed.clear();
+    p.SetInt("a", 2);
+    answer = std::make_error_code(std::errc::io_error);
+    EXPECT_THROW(p.Flush(), host::HostError);
+    EXPECT_EQ(flushed, (std::vector<std::string>{"a/b"}));
+    host::SetFolderFlushForTest({});
 }
 
 TEST(Preferences, ADamagedFileIsKeptAsideAndNotOverwritten) {
@@ -109,6 +148,16 @@ TEST(Preferences, ADamagedFileIsKeptAsideAndNotOverwritten) {
         EXPECT_EQ(TempFolder::Read(dir / "preferences.bad"), c.text);
         EXPECT_FALSE(std::filesystem::exists(file));
     }
+    // A second and a third damaged file are kept beside the first, which stays as it was.
+    TempFolder dir;
+    auto file = dir / "preferences";
+    for (const char* text : {"first", "second", "third"}) {
+        TempFolder::Write(file, text);
+        host::Preferences p(file);
+    }
+    EXPECT_EQ(TempFolder::Read(dir / "preferences.bad"), "first");
+    EXPECT_EQ(TempFolder::Read(dir / "preferences.bad.2"), "second");
+    EXPECT_EQ(TempFolder::Read(dir / "preferences.bad.3"), "third");
 }
 
 TEST(Preferences, AFailedFlushKeepsTheChangesPending) {

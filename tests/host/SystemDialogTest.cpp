@@ -112,4 +112,34 @@ TEST(SystemDialog, TextPanelsAreAnsweredByTheScriptTheWindowOrTheDefault) {
     host::SetLogSink(nullptr);
 }
 
+TEST(SystemDialog, AStartedPanelWaitsForTheScriptsAnswerRatherThanStopTheFramesInTheWindow) {
+    std::vector<std::string> lines;
+    host::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    host::Engine engine(host::EngineSettings{});
+    auto script = host::InputScript::Parse("4 dialog 1 \"Hanako\"\n");
+    struct Window : Panelling {
+        bool ShowsPanels() const override { return true; }
+    } window;
+    window.answer = host::TextPanelAnswer{true, "typed"};
+    engine.AddFrontEnd(&script);
+    engine.AddFrontEnd(&window);
+    host::ApplicationComponent idle;
+    engine.Attach(idle);
+    ASSERT_TRUE(engine.RunFrame());
+    engine.StartTextPanel({"Name", "", "OK", "Back", 0, 14});
+    for (int frame = 2; frame <= 3; ++frame) {
+        ASSERT_TRUE(engine.RunFrame());
+        EXPECT_FALSE(engine.TextPanelFinished()) << frame;
+    }
+    ASSERT_TRUE(engine.RunFrame());  // frame 4: the script's line
+    EXPECT_EQ(engine.TakeTextPanelAnswer(), (host::TextPanelAnswer{true, "Hanako"}));
+    EXPECT_EQ(window.shown, 0);
+    // With no answer ahead, the window shows the next one.
+    engine.StartTextPanel({"Name", "", "OK", "Back", 0, 14});
+    ASSERT_TRUE(engine.RunFrame());
+    EXPECT_EQ(engine.TakeTextPanelAnswer(), (host::TextPanelAnswer{true, "typed"}));
+    EXPECT_EQ(window.shown, 1);
+    host::SetLogSink(nullptr);
+}
+
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Config.h"
 #include "core/JLocale.h"
 #include "localisation/Language.h"
-#include "services/Config.h"
 
 namespace tfw::testing {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "LanguageAssets.h"
+#include "core/Config.h"
 #include "core/Exception.h"
 #include "localisation/Language.h"
 #include "localisation/LanguagePack.h"
-#include "services/Config.h"
 #include "services/TovraBase.h"
 
 namespace tfw {

@@ -298,6 +298,49 @@ TEST_F(LanguagePackTest, ABadPackFailsAndLeavesThePreviousOneInForce) {
     }
 }
 
+// Formulas that copy each other grow geometrically: a few lines could ask for all memory.
+TEST_F(LanguagePackTest, FormulasThatExpandWithoutBoundRefuseThePack) {
+    Load(kPackA);
+    auto repeat = [](const std::string& term, int times) {
+        std::string out = "=";
+        for (int i = 0; i < times; ++i)
+            out += term;
+        return out;
+    };
+    std::string bulkTemplate;
+    for (int id = 1; id <= 80; ++id)
+        bulkTemplate += std::to_string(id) + ",bulk,0-0,x\n";
+    // One record twenty times the last, four times over: 6 * 20^4 characters.
+    const std::string oneRecord = kHeader + "#1,Servus\n#2," + repeat("MID(#1,1,6)", 20) + "\n#3," +
+                                  repeat("MID(#2,1)", 20) + "\n#4," + repeat("MID(#3,1)", 20) + "\n#5," +
+                                  repeat("MID(#4,1)", 20) + "\n";
+    // Each record below the bound of one, together above that of the pack.
+    std::string wholePack = kHeader + "#1,Servus\n#2," + repeat("MID(#1,1)", 10000) + "\n";
+    for (int id = 3; id <= 80; ++id)
+        wholePack += "#" + std::to_string(id) + ",=MID(#2,1)\n";
+    const struct {
+        const char* name;
+        const std::string& pack;
+        std::string tmpl;
+        const char* message;
+    } cases[] = {
+        {"one record", oneRecord, kTemplateEn, "Record #5: its formulas expand beyond 65536 characters."},
+        {"the pack", wholePack, bulkTemplate, "The pack's formulas expand beyond 4194304 characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Packaged("language_pack_template_en.txt", c.tmpl);
+        try {
+            Load(c.pack);
+            ADD_FAILURE() << "loaded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), String(c.message));
+        }
+        WriteAssets();
+        ExpectPackA();
+    }
+}
+
 TEST_F(LanguagePackTest, HeaderInfoForTheLanguageList) {
     auto info = [](const char* pack) {
         return LanguagePack::GetLanguagePackInfo(ByteArray::CopyOf(std::string_view(pack)));

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "LanguageAssets.h"
+#include "core/Exception.h"
 #include "core/Storage.h"
 #include "localisation/Language.h"
 #include "localisation/LanguagePack.h"
@@ -200,6 +201,23 @@ TEST_F(LanguageSwitchTest, AFailedSwitchKeepsThePreviousChoice) {
     EXPECT_TRUE(Language::Japanese());
     EXPECT_EQ(Language::TranslateText("メッセージ", true), String("メッセージ"));
     EXPECT_EQ(LanguageSwitch::GetLanguagePackFile(), String("*Japanese"));
+}
+
+TEST_F(LanguageSwitchTest, ACustomPackThatCannotBeWrittenFailsTheSwitch) {
+    const String location = "http://example.com/p.csv";
+    ASSERT_TRUE(LanguageSwitch::SetLanguagePack(location, Pack("@language,fr-FR\n", "#1,Bonjour\n"), true));
+    const std::string stored = CustomFile();
+    dialogs_.clear();
+    Storage::SetWriteProbeForTest([](size_t, size_t) { throw IOException("the disk is full"); });
+    EXPECT_FALSE(LanguageSwitch::SetLanguagePack("http://example.com/q.csv",
+                                                 Pack("@language,it-IT\n", "#1,Ciao\n"), true));
+    Storage::SetWriteProbeForTest(nullptr);
+    ASSERT_EQ(dialogs_.size(), 2u);  // the consent for the new location, then the error
+    EXPECT_EQ(dialogs_[1], std::make_tuple(0, String("Error"), String("the disk is full")));
+    EXPECT_EQ(LanguageSwitch::GetLanguagePackFile(), location);
+    EXPECT_EQ(LanguageSwitch::GetCustomLanguagePackLocation(), location);
+    EXPECT_EQ(Prefs().GetString("_language_pack"), location.ToUtf8());
+    EXPECT_EQ(CustomFile(), stored);
 }
 
 }  // namespace

@@ -126,11 +126,15 @@ TEST_F(AtlasTest, HintsReservePlacesAndSortKeysOrderTheSet) {
     const auto* q = atlas_->ImageToAtlas(after.get());
     EXPECT_EQ(q->Y, 0);
     EXPECT_GE(q->X, 14);
-    // A hint text that cannot be read leaves no hints.
-    atlas_->SetHint(String("1\nbad\n"));
-    auto again = Make(8, 8);
-    again->SetName(String("hero"));
-    EXPECT_FALSE(atlas_->ImageToAtlas(again.get())->Hint);
+    // A hint text that cannot be read, or with a number outside the atlas, leaves no hints.
+    for (const char* bad : {"1\nbad\n", "0\n1\nhero,-2147483648,0,8,8\n", "0\n1\nhero,0,2147483647,8,8\n",
+                            "0\n1\nhero,0,0,8,2147483647\n", "1\n0,2147483647\n0\n", "1\n-2147483648,0\n0\n"}) {
+        SCOPED_TRACE(bad);
+        atlas_->SetHint(String(bad));
+        auto again = Make(8, 8);
+        again->SetName(String("hero"));
+        EXPECT_FALSE(atlas_->ImageToAtlas(again.get())->Hint);
+    }
 
     auto tall = Make(32, 64);
     auto wide = Make(64, 32);

@@ -17,6 +17,7 @@
 #include "core/AssetReader.h"
 #include "core/ByteArray.h"
 #include "core/Clock.h"
+#include "core/Config.h"
 #include "core/JarWriter.h"
 #include "core/Log.h"
 #include "host/Engine.h"
@@ -24,7 +25,6 @@
 #include "localisation/Language.h"
 #include "resources/ImageAtlasManager.h"
 #include "resources/SoundPlayer.h"
-#include "services/Config.h"
 
 namespace restest {
 

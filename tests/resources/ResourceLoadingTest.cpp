@@ -15,13 +15,13 @@
 #include "app/TestForms.h"
 #include "core/AssetReader.h"
 #include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/Storage.h"
 #include "localisation/Language.h"
 #include "resources/ImageAtlasManager.h"
 #include "resources/ResourceManager.h"
 #include "resources/SoundPlayer.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
 
 namespace tfw {

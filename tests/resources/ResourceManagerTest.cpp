@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ResourceFixture.h"
+#include "core/DisplayMetrics.h"
 #include "core/Exception.h"
 #include "core/JarInflater.h"
 #include "core/RecordStore.h"
@@ -12,7 +13,6 @@
 #include "draw/Material.h"
 #include "draw/MeshManager.h"
 #include "resources/SoundOGG.h"
-#include "services/DisplayMetrics.h"
 
 namespace tfw {
 namespace {
@@ -171,6 +171,7 @@ TEST_F(ResourceManagerTest, ErrorsOutsideTheGuardsFailTheLoadAndTheNextLoadStart
         {"a list number below -1", {{"seb.inf", "-2\ta.seb"}}},
         {"a list number beyond any table", {{"snd.inf", "70000\ta.ogg"}}},
         {"q+ without a number", {{"img.inf", "a.png,q+x"}, {"a.png", Png(1, 1)}}},
+        {"q- of the lowest int", {{"img.inf", "a.png,q--2147483648"}, {"a.png", Png(1, 1)}}},
         {"a size option that is not one", {{"img.inf", "a.png,box"}, {"a.png", Png(1, 1)}}},
         {"a cache size that is not a number", {{"seb.inf", "a.seb,cx"}, {"a.seb", SebFile(1)}}},
     };

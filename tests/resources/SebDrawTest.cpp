@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "SebWriter.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/Exception.h"
 #include "draw/Graphics.h"
 #include "draw/Matrix.h"
@@ -12,8 +14,6 @@
 #include "host/Texture.h"
 #include "resources/Image.h"
 #include "resources/Seb.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 
 namespace tfw {
 namespace {

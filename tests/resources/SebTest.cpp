@@ -219,6 +219,17 @@ TEST(SebFormat, FilesTheReaderRefuses) {
     EXPECT_THROW(Seb(Bytes({0xFF, 0x7F, 0xFF, 0x00, 0x01})), EndOfStreamException);
     EXPECT_THROW(Seb(Bytes({0xFF, 0x00, 0x01, 0x00, 0x01, 0x7F, 0xFF, 0, 0})), EndOfStreamException);
     EXPECT_THROW(Seb(ByteArray(nullptr)), ArgumentNullException);
+
+    // Layers times frames is bounded: the rectangle of every frame is worked out at load.
+    auto emptyLayers = [](int32_t layers, int32_t frames) {
+        std::vector<uint8_t> b{0xFF, static_cast<uint8_t>(layers >> 8), static_cast<uint8_t>(layers),
+                               static_cast<uint8_t>(frames >> 8), static_cast<uint8_t>(frames)};
+        b.resize(b.size() + static_cast<size_t>(layers) * 2);
+        return Bytes(std::move(b));
+    };
+    EXPECT_EQ(Seb(emptyLayers(1024, 1024)).GetLayersNum(), 1024);
+    EXPECT_THROW(Seb(emptyLayers(1025, 1024)), FormatException);
+    EXPECT_THROW(Seb(emptyLayers(32767, 32767)), FormatException);
 }
 
 TEST(SebFormat, MoreExtendedRecordsOrRectanglesThanOneByteReachesAreRefused) {

@@ -7,10 +7,10 @@
 
 #include "OggSynth.h"
 #include "core/AssetReader.h"
+#include "core/Config.h"
 #include "host/AudioDevice.h"
 #include "host/Engine.h"
 #include "resources/SoundOGG.h"
-#include "services/Config.h"
 
 namespace tfw {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/ByteArray.h"
+#include "core/Config.h"
 #include "host/ImageCodec.h"
 #include "resources/Image.h"
 #include "resources/ImageAtlasManager.h"
-#include "services/Config.h"
 
 namespace imagetest {
 

@@ -10,11 +10,11 @@
 #include "app/FepPanel.h"
 #include "app/IApplication.h"
 #include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/JavaPlugin.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include "core/AssetReader.h"
 #include "core/CRC64.h"
+#include "core/Config.h"
+#include "core/DisplayMetrics.h"
 #include "core/Encrypter.h"
 #include "core/JarInflater.h"
 #include "core/JarWriter.h"
 #include "core/UiThreadDispatcher.h"
-#include "services/Config.h"
-#include "services/DisplayMetrics.h"
 
 namespace packer {
 namespace {
@@ -158,6 +158,12 @@ TEST_F(PackerTest, CommandLine) {
     EXPECT_EQ(Slurp(root_ / "out" / "filelist"), "a.txt\n");
 
     EXPECT_EQ(Run({"pack", "--scramble", in, dat}), 1);  // scrambling needs the key
+    EXPECT_EQ(Run({"pack", "--key", "5a", in, dat}), 1);  // and a key is only for scrambling
+    EXPECT_NE(err_.str().find("only used with --scramble"), std::string::npos) << err_.str();
+    EXPECT_EQ(Run({"list", (root_ / "in" / "a.txt").string()}), 1);  // the problem, no exception type
+    EXPECT_EQ(err_.str().find("System."), std::string::npos) << err_.str();
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(out_.str().find("usage: arcade-pack"), std::string::npos);
     EXPECT_EQ(Run({"pack", in}), 2);
     EXPECT_EQ(Run({"frobnicate"}), 2);
     EXPECT_EQ(Run({}), 2);

@@ -184,6 +184,10 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         "usage: arcade-oggsynth OUT.ogg RECIPE [--rate HZ] [--channels N] [--quality Q]\n"
         "  RECIPE: notes wave:frequency:millis[:amplitude] separated by ','\n"
         "          waves sine, square, saw, noise, rest\n";
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << usage;
+        return 0;
+    }
     if (args.size() < 2) {
         err << usage;
         return 2;

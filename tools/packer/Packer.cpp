@@ -67,7 +67,7 @@ std::unique_ptr<tfw::JarInflater> Open(const ByteArray& archive, const Scramble&
     try {
         return std::make_unique<tfw::JarInflater>(Unscrambled(archive, scramble));
     } catch (const tfw::Exception& e) {
-        throw PackError("not a readable archive: " + e.ToString().ToUtf8());
+        throw PackError("not a readable archive: " + e.Message().ToUtf8());
     }
 }
 
@@ -89,6 +89,9 @@ Scramble ParseScramble(std::vector<std::string>& args) {
     }
     if (scramble.on && (scramble.key.IsNull() || scramble.key.Size() == 0))
         throw PackError("--scramble needs the record key (--key or --key-file)");
+    // A key alone would be silently ignored and leave the archive unscrambled.
+    if (!scramble.on && !scramble.key.IsNull())
+        throw PackError("--key and --key-file are only used with --scramble");
     return scramble;
 }
 
@@ -196,6 +199,10 @@ int Main(const std::vector<std::string>& argv, std::ostream& out, std::ostream& 
         err << kUsage;
         return 2;
     }
+    if (argv[0] == "--help" || argv[0] == "-h") {
+        out << kUsage;
+        return 0;
+    }
     std::vector<std::string> args(argv.begin() + 1, argv.end());
     const std::string& command = argv[0];
     try {
@@ -220,7 +227,10 @@ int Main(const std::vector<std::string>& argv, std::ostream& out, std::ostream& 
         err << "arcade-pack: " << e.what() << '\n';
         return 1;
     } catch (const tfw::Exception& e) {
-        err << "arcade-pack: " << e.ToString().ToUtf8() << '\n';
+        err << "arcade-pack: " << e.Message().ToUtf8() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        err << "arcade-pack: " << e.what() << '\n';
         return 1;
     }
     return 0;

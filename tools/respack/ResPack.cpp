@@ -12,6 +12,7 @@
 
 #include "OggSynth.h"
 #include "SebWriter.h"
+#include "core/Exception.h"
 #include "core/StringEx.h"
 #include "core/StringUtil.h"
 #include "host/PngCodec.h"
@@ -270,6 +271,10 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         "  --sounds DIR: where the sounds go (default: beside OUT.dat)\n"
         "  --key HEX: scramble the pack with the record key\n"
         "  --txt-lists: store the lists as .txt, for a pack loaded by its directory\n";
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << usage;
+        return 0;
+    }
     if (args.size() < 2) {
         err << usage;
         return 2;
@@ -303,6 +308,12 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         err << "arcade-respack: " << e.what() << "\n";
         return 1;
     } catch (const packer::PackError& e) {
+        err << "arcade-respack: " << e.what() << "\n";
+        return 1;
+    } catch (const tfw::Exception& e) {
+        err << "arcade-respack: " << e.Message().ToUtf8() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
         err << "arcade-respack: " << e.what() << "\n";
         return 1;
     }

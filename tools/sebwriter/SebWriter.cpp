@@ -264,6 +264,10 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         if (!in) throw SebError("cannot read " + path);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << usage;
+        return 0;
+    }
     try {
         if (args.size() == 3 && args[0] == "write") {
             std::vector<uint8_t> bytes = Write(ParseRecipe(read(args[1])));
@@ -290,6 +294,9 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         err << "arcade-seb: " << e.what() << "\n";
         return 1;
     } catch (const tfw::Exception& e) {
+        err << "arcade-seb: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
         err << "arcade-seb: " << e.what() << "\n";
         return 1;
     }

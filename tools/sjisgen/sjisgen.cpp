@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,7 +41,15 @@ bool IsLeadByte(int b) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs("usage: sjisgen > SjisUnicodeTable.inc   (the CP932 to UTF-16 table, from iconv)\n", stdout);
+        return 0;
+    }
+    if (argc != 1) {
+        std::fputs("usage: sjisgen > SjisUnicodeTable.inc   (the CP932 to UTF-16 table, from iconv)\n", stderr);
+        return 2;
+    }
     iconv_t cd = iconv_open("UTF-16LE", "CP932");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         std::perror("sjisgen: iconv_open CP932");

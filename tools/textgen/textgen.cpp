@@ -175,6 +175,10 @@ void Write(std::ostream& out, const std::vector<Table>& tables, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << "usage: textgen <rows file> [<output file>]\n";
+        return 0;
+    }
     if (argc < 2 || argc > 3) {
         std::cerr << "usage: textgen <rows file> [<output file>]\n";
         return 2;

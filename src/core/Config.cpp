@@ -1,4 +1,4 @@
-#include "services/Config.h"
+#include "core/Config.h"
 
 #include <memory>
 #include <mutex>

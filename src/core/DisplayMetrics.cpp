@@ -1,4 +1,4 @@
-#include "services/DisplayMetrics.h"
+#include "core/DisplayMetrics.h"
 
 #include <atomic>
 

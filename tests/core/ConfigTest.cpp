@@ -1,4 +1,4 @@
-#include "services/Config.h"
+#include "core/Config.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +224,20 @@ TEST_F(ConfigTest, ShippedUrls) {
     Config::SetJapaneseQuery([] { return false; });
     Config::Init(String());
     EXPECT_EQ(Config::URL_SITE, portal + "/android/amazon/en/?pid=88&from=on50");
+}
+
+TEST_F(ConfigTest, TheApplicationKind) {
+    const struct {
+        int32_t type;
+        bool editor, android, ios;
+    } cases[] = {{2, false, true, false}, {3, false, false, true}, {3, true, true, true},
+                 {0, false, false, false}, {1, true, true, false}};
+    for (const auto& c : cases) {
+        Config::APPLI_TYPE = c.type;
+        Config::ENGINE_EDITOR = c.editor;
+        EXPECT_EQ(Config::IsAndroidAppli(), c.android) << c.type << " " << c.editor;
+        EXPECT_EQ(Config::IsiOSAppli(), c.ios) << c.type << " " << c.editor;
+    }
 }
 
 TEST_F(ConfigTest, UrlsOnTheOtherPlatforms) {

@@ -1,0 +1,43 @@
+# The framework's base: core includes only itself and the host, no framework folder reaches the
+# configuration or the display metrics through the services folder (their home is core; the
+# services headers only forward, for the later layers), and the drawing engine reaches the
+# application frame only through its hooks. SRC is the src/ folder.
+set(bad "")
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/core/*.h ${SRC}/core/*.cpp)
+foreach(file IN LISTS files)
+  file(STRINGS ${SRC}/${file} lines REGEX "^#include \"[a-z]+/")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" target "${line}")
+    if(NOT target STREQUAL "core" AND NOT target STREQUAL "host")
+      list(APPEND bad "${file}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+foreach(folder draw resources app localisation services)
+  file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/${folder}/*.h ${SRC}/${folder}/*.cpp)
+  foreach(file IN LISTS files)
+    if(file STREQUAL "services/Config.h" OR file STREQUAL "services/DisplayMetrics.h")
+      continue()  # the forwarding headers themselves
+    endif()
+    file(STRINGS ${SRC}/${file} lines REGEX "^#include \"services/(Config|DisplayMetrics)\\.h\"")
+    foreach(line IN LISTS lines)
+      list(APPEND bad "${file}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+# The drawing engine asks the application frame through its hooks (DrawHooks.h); the offscreen
+# layers' paint passes on the canvas are the one use left.
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/draw/*.h ${SRC}/draw/*.cpp)
+foreach(file IN LISTS files)
+  if(file STREQUAL "draw/Offscreen.cpp")
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${file} lines REGEX "^#include \"app/")
+  foreach(line IN LISTS lines)
+    list(APPEND bad "${file}: ${line}")
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "includes that run up from the framework's base:\n  ${text}")
+endif()
