@@ -61,7 +61,16 @@ TEST(Simulation, AMonthChargesTheUpkeepTheWindowGathered) {
     }
     EXPECT_LE(maxPassers, u->PASSER_LIMIT);
     EXPECT_GT(upkeep[UserData::UPKEEPIDX_CHARA], 0);
-    EXPECT_EQ(sim.Money(), Simulation::START_MONEY - upkeep[0] - upkeep[1] - upkeep[2]);
+    // The month's money is what its records booked: the upkeep is its only cost, and every
+    // payment (guests at the machines) is booked as income.
+    int64_t income = 0, expense = 0;
+    for (const auto& kind : u->records_[0]) {
+        income += kind[0];
+        expense += kind[1];
+    }
+    EXPECT_GT(income, 0);
+    EXPECT_EQ(expense, int64_t{upkeep[0]} + upkeep[1] + upkeep[2]);
+    EXPECT_EQ(sim.Money(), Simulation::START_MONEY - upkeep[0] - upkeep[1] - upkeep[2] + income);
     EXPECT_EQ(u->records_[0][UserData::RECORD_ID_CLERK][1], upkeep[UserData::UPKEEPIDX_CHARA]);
     EXPECT_EQ(u->monthWindowState_, UserData::MWSTATE_NOTDISP);
 }
