@@ -43,6 +43,7 @@
 #include "store/UserData.h"
 #include "world/GameUtil.h"
 #include "world/HumanArrivals.h"
+#include "world/HumanGameMachineWorld.h"
 #include "world/HumanWorld.h"
 #include "world/Map.h"
 #include "world/MapBuilder.h"
@@ -157,6 +158,9 @@ struct Simulation::Impl {
     GameMachineStoreWorld machineSteps;
     std::vector<MapMachine*> machines;
     std::unique_ptr<SimulationMachineWorld> machineWorld;
+    /// What the machines ask of the people (queues and players by person, their pay), handing
+    /// the rest to `machineWorld`.
+    std::unique_ptr<HumanGameMachineWorld> peopleWorld;
     std::unique_ptr<SimulationBuilder> builder;
 };
 
@@ -262,7 +266,8 @@ void Simulation::LoadTables() {
                          else
                              store->RecordSubMoney(month_, recordId, -delta);
                      }});
-    m.savedMachineWorld = GameMachineWorld::Bind(m.machineWorld.get());
+    m.peopleWorld = std::make_unique<HumanGameMachineWorld>(m.world, m.machineWorld.get());
+    m.savedMachineWorld = GameMachineWorld::Bind(m.peopleWorld.get());
     m.builder = std::make_unique<SimulationBuilder>(*m.machineWorld);
     u->Setting();
 }

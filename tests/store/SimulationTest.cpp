@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/Property.h"
 #include "gamedata/GuestData.h"
+#include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "world/Human.h"
 
@@ -81,16 +83,30 @@ std::string StateOf(const std::string& digest) {
     return from == std::string::npos ? digest : digest.substr(from);
 }
 
+/// Every machine's queue and players (person ids), in the store's machine order.
+std::vector<std::vector<int32_t>> MachinePeople() {
+    std::vector<std::vector<int32_t>> out;
+    for (const GameMachine* m : UserData::GetInstance()->gameMachineList_.List()) {
+        out.push_back(m->lineList_);
+        out.push_back(m->playList_);
+    }
+    return out;
+}
+
 TEST(Simulation, ASaveContinuesWhereItWasWritten) {
     if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
     std::vector<uint8_t> image;
     std::string before;
+    std::vector<std::vector<int32_t>> queues;
     {
         Simulation sim({1, 0, 3, kAssets});
         sim.Start();
         for (int32_t i = 0; i < Simulation::PASSES_PER_MONTH + 700; ++i) sim.Pass();
         image = sim.SaveImage();
         before = sim.Digest();
+        queues = MachinePeople();
+        // The save is taken while people are at the machines.
+        EXPECT_TRUE(std::any_of(queues.begin(), queues.end(), [](const auto& ids) { return !ids.empty(); }));
     }
     {
         SimulationOptions options{0, 0, 3, kAssets};
@@ -98,7 +114,20 @@ TEST(Simulation, ASaveContinuesWhereItWasWritten) {
         sim.Start();
         sim.LoadImage(image);
         EXPECT_EQ(StateOf(sim.Digest()), StateOf(before));
-        EXPECT_EQ(sim.SaveImage(), image);  // re-saved byte for byte
+        // The people queueing and playing are back at their machines.
+        EXPECT_EQ(MachinePeople(), queues);
+        // Re-saved byte for byte; compared block by block so a failure names the block.
+        const std::vector<uint8_t> again = sim.SaveImage();
+        tfw::Property first, second;
+        first.Load(tfw::ByteArray(image));
+        second.Load(tfw::ByteArray(again));
+        ASSERT_TRUE(first.bins && second.bins);
+        ASSERT_EQ(first.bins->size(), second.bins->size());
+        for (size_t b = 0; b < first.bins->size(); ++b) {
+            const auto x = (*first.bins)[b].Span(), y = (*second.bins)[b].Span();
+            EXPECT_TRUE(std::equal(x.begin(), x.end(), y.begin(), y.end())) << "save block " << b << " differs";
+        }
+        EXPECT_EQ(again, image);
         for (int32_t i = 0; i < 100; ++i) sim.Pass();
         // A damaged save is refused.
         std::vector<uint8_t> cut(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(image.size() / 2));
