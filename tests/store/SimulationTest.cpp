@@ -135,5 +135,24 @@ TEST(Simulation, ASaveContinuesWhereItWasWritten) {
     }
 }
 
+TEST(Simulation, ThePassCountsThePeopleAtEachBench) {
+    if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
+    Simulation sim({1, 0, 7, kAssets});
+    sim.Start();
+    UserData* u = UserData::GetInstance();
+    int32_t benches = 0;
+    for (const GameMachine* m : u->gameMachineList_.List())
+        if (m->PlayHow() == HumanMachine::PLAYHOW_BENCH) ++benches;
+    ASSERT_GT(benches, 0) << "the content map has no bench";
+    int32_t mostSeated = 0;
+    for (int32_t i = 0; i < Simulation::PASSES_PER_MONTH; ++i) {
+        sim.Pass();
+        ASSERT_EQ(u->benchTask_.Size(), benches);
+        for (int32_t b = 0; b < u->benchTask_.Size(); ++b)
+            mostSeated = std::max(mostSeated, u->benchTask_.ElementAt(b)[UserData::BENCHTASKIDX_NUM]);
+    }
+    EXPECT_GT(mostSeated, 0);  // some group sat down or headed for a bench
+}
+
 }  // namespace
 }  // namespace game
