@@ -145,6 +145,7 @@ struct Simulation::Impl {
     bool tablesBound = false;
     StoreLinks* savedLinks = nullptr;
     GameMachineWorld* savedMachineWorld = nullptr;
+    int32_t savedFirebarEnd = 0;
     tfw::JRandom savedRandom;
     // The content pack's reading set-up, put back at the end.
     bool readerSet = false;
@@ -166,6 +167,7 @@ struct Simulation::Impl {
 
 Simulation::Simulation(SimulationOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
     impl_->savedRandom = GameUtil::GetRandom();
+    impl_->savedFirebarEnd = AppData::EFFECT_DATA()[AppData::EFID_DISP_FIREBAR][AppData::ED_END];
 }
 
 Simulation::~Simulation() {
@@ -191,6 +193,7 @@ Simulation::~Simulation() {
         tfw::AssetReader::SetAssetFolder(impl_->savedAssetFolder);
     }
     GameUtil::GetRandom() = impl_->savedRandom;
+    AppData::SetFirebarEnd(impl_->savedFirebarEnd);
 }
 
 void Simulation::LoadTables() {
