@@ -49,6 +49,7 @@
 #include "store/DelayEvent.h"
 #include "store/UserData.h"
 #include "world/GameUtil.h"
+#include "world/HumanTables.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
 #include "world/RouteSearch.h"
@@ -451,8 +452,10 @@ void BootForm::CreateAllClass() {
     { TMData o; }
     { MyFormBase o(0); }
     { TitleForm o; }
-    // The debug, print, rank, support, game and window forms, the camera, people, groups,
-    // machines and tournaments join this list as their classes arrive.
+    // The people's: the enthusiasm bar's effect lasts as long as their fire-bar animation.
+    AppData::SetFirebarEnd(HumanTables::FIREBAR_ANIME.back());
+    // The debug, print, rank, support, game and window forms, the camera, groups, machines and
+    // tournaments join this list as their classes arrive.
     { DelayEvent o; }
     { GameUtil o; }
     {

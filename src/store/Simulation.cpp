@@ -43,6 +43,7 @@
 #include "store/UserData.h"
 #include "world/GameUtil.h"
 #include "world/HumanArrivals.h"
+#include "world/HumanGameMachineWorld.h"
 #include "world/HumanWorld.h"
 #include "world/Map.h"
 #include "world/MapBuilder.h"
@@ -144,6 +145,7 @@ struct Simulation::Impl {
     bool tablesBound = false;
     StoreLinks* savedLinks = nullptr;
     GameMachineWorld* savedMachineWorld = nullptr;
+    int32_t savedFirebarEnd = 0;
     tfw::JRandom savedRandom;
     // The content pack's reading set-up, put back at the end.
     bool readerSet = false;
@@ -157,11 +159,15 @@ struct Simulation::Impl {
     GameMachineStoreWorld machineSteps;
     std::vector<MapMachine*> machines;
     std::unique_ptr<SimulationMachineWorld> machineWorld;
+    /// What the machines ask of the people (queues and players by person, their pay), handing
+    /// the rest to `machineWorld`.
+    std::unique_ptr<HumanGameMachineWorld> peopleWorld;
     std::unique_ptr<SimulationBuilder> builder;
 };
 
 Simulation::Simulation(SimulationOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
     impl_->savedRandom = GameUtil::GetRandom();
+    impl_->savedFirebarEnd = AppData::EFFECT_DATA()[AppData::EFID_DISP_FIREBAR][AppData::ED_END];
 }
 
 Simulation::~Simulation() {
@@ -187,6 +193,7 @@ Simulation::~Simulation() {
         tfw::AssetReader::SetAssetFolder(impl_->savedAssetFolder);
     }
     GameUtil::GetRandom() = impl_->savedRandom;
+    AppData::SetFirebarEnd(impl_->savedFirebarEnd);
 }
 
 void Simulation::LoadTables() {
@@ -262,7 +269,8 @@ void Simulation::LoadTables() {
                          else
                              store->RecordSubMoney(month_, recordId, -delta);
                      }});
-    m.savedMachineWorld = GameMachineWorld::Bind(m.machineWorld.get());
+    m.peopleWorld = std::make_unique<HumanGameMachineWorld>(m.world, m.machineWorld.get());
+    m.savedMachineWorld = GameMachineWorld::Bind(m.peopleWorld.get());
     m.builder = std::make_unique<SimulationBuilder>(*m.machineWorld);
     u->Setting();
 }

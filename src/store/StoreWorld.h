@@ -5,7 +5,10 @@
 // their classes come later and register one implementation at start-up (`UserData.SetWorld`).
 // Until then the store runs with the empty world below: nobody walks, no machine updates.
 
+#include <array>
 #include <cstdint>
+
+#include "core/Vector.h"
 
 namespace game {
 
@@ -38,6 +41,12 @@ class StoreWorld {
     /// The person's state_ and the walking step's trace marker (Human.E_LINE), for the log.
     virtual int32_t HumanState(int32_t /*i*/) { return 0; }
     virtual int32_t TraceLine() { return 0; }
+
+    /// Steps the automatic doors {x, y, kind, door count, open wait}: open while someone who
+    /// is not a passer-by stands near.
+    virtual void UpdateAutoDoors(tfw::Vector<std::array<int32_t, 5>>& /*doors*/) {}
+    /// Rebuilds the bench list {machine uid, people whose group uses it}.
+    virtual void UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& /*benchTask*/) {}
 
     /// Machines in UserData.gameMachineList_ now.
     virtual int32_t MachineCount() { return 0; }

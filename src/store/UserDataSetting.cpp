@@ -21,9 +21,11 @@
 #include "gamedata/RankUpTerm.h"
 #include "gamedata/TMBonusData.h"
 #include "gamedata/TMData.h"
+#include "shell/AppData.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "world/GameUtil.h"
+#include "world/HumanTables.h"
 
 namespace game {
 
@@ -58,6 +60,8 @@ void UserData::Update_appear() {
 
 void UserData::Setting() {
     const GameTables& tables = GameTables::Current();
+    // The enthusiasm bar's effect lasts as long as the people's fire-bar animation.
+    AppData::SetFirebarEnd(HumanTables::FIREBAR_ANIME.back());
     ItemData::ufoInitList.clear();
     ItemData::ufoSweetInitList.clear();
     ItemData::itemData_trophy_ = nullptr;

@@ -9,6 +9,8 @@
 #include "world/GameUtil.h"
 #include "world/HumanMachine.h"
 #include "world/Map.h"
+#include "world/MapAutoDoors.h"
+#include "world/MapBenchTask.h"
 
 namespace game {
 
@@ -211,6 +213,27 @@ void HumanWorld::UpdateMachine(int32_t i) {
         return;
     }
     if (HumanMachine* m = MachineAt(i)) m->Update();
+}
+
+std::vector<MapPerson*> HumanWorld::MapPeople() const {
+    std::vector<MapPerson*> people;
+    people.reserve(humans_.size());
+    for (const auto& h : humans_) people.push_back(h.get());
+    return people;
+}
+
+void HumanWorld::UpdateAutoDoors(tfw::Vector<std::array<int32_t, 5>>& doors) {
+    const std::vector<MapPerson*> people = MapPeople();
+    MapAutoDoors::Update_autoDoor(doors, people);
+}
+
+void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) {
+    // Without a map there are no facility kinds to tell a bench by.
+    if (map_ == nullptr) return;
+    const std::vector<MapPerson*> people = MapPeople();
+    const std::span<MapMachine* const> machines =
+        machines_ != nullptr ? std::span<MapMachine* const>(*machines_) : std::span<MapMachine* const>();
+    MapBenchTask::Update_benchTask(benchTask, machines, map_->Tables(), people);
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@ namespace game {
 class HumanMachine;
 class Map;
 class MapMachine;
+class MapPerson;
 
 class HumanWorld : public StoreWorld {
 public:
@@ -103,8 +104,13 @@ public:
     int32_t TraceLine() override { return Human::E_LINE; }
     int32_t MachineCount() override { return machineSteps_ != nullptr ? machineSteps_->MachineCount() : MachineListCount(); }
     void UpdateMachine(int32_t i) override;
+    void UpdateAutoDoors(tfw::Vector<std::array<int32_t, 5>>& doors) override;
+    void UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) override;
 
 private:
+    /// The people as the map's routines see them, in list order.
+    std::vector<MapPerson*> MapPeople() const;
+
     std::vector<std::unique_ptr<Human>> humans_;
     std::vector<std::unique_ptr<Group>> groups_;
     Map* map_ = nullptr;

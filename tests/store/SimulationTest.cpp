@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/Property.h"
 #include "gamedata/GuestData.h"
+#include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "world/Human.h"
 
@@ -61,7 +63,16 @@ TEST(Simulation, AMonthChargesTheUpkeepTheWindowGathered) {
     }
     EXPECT_LE(maxPassers, u->PASSER_LIMIT);
     EXPECT_GT(upkeep[UserData::UPKEEPIDX_CHARA], 0);
-    EXPECT_EQ(sim.Money(), Simulation::START_MONEY - upkeep[0] - upkeep[1] - upkeep[2]);
+    // The month's money is what its records booked: the upkeep is its only cost, and every
+    // payment (guests at the machines) is booked as income.
+    int64_t income = 0, expense = 0;
+    for (const auto& kind : u->records_[0]) {
+        income += kind[0];
+        expense += kind[1];
+    }
+    EXPECT_GT(income, 0);
+    EXPECT_EQ(expense, int64_t{upkeep[0]} + upkeep[1] + upkeep[2]);
+    EXPECT_EQ(sim.Money(), Simulation::START_MONEY - upkeep[0] - upkeep[1] - upkeep[2] + income);
     EXPECT_EQ(u->records_[0][UserData::RECORD_ID_CLERK][1], upkeep[UserData::UPKEEPIDX_CHARA]);
     EXPECT_EQ(u->monthWindowState_, UserData::MWSTATE_NOTDISP);
 }
@@ -72,16 +83,30 @@ std::string StateOf(const std::string& digest) {
     return from == std::string::npos ? digest : digest.substr(from);
 }
 
+/// Every machine's queue and players (person ids), in the store's machine order.
+std::vector<std::vector<int32_t>> MachinePeople() {
+    std::vector<std::vector<int32_t>> out;
+    for (const GameMachine* m : UserData::GetInstance()->gameMachineList_.List()) {
+        out.push_back(m->lineList_);
+        out.push_back(m->playList_);
+    }
+    return out;
+}
+
 TEST(Simulation, ASaveContinuesWhereItWasWritten) {
     if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
     std::vector<uint8_t> image;
     std::string before;
+    std::vector<std::vector<int32_t>> queues;
     {
         Simulation sim({1, 0, 3, kAssets});
         sim.Start();
         for (int32_t i = 0; i < Simulation::PASSES_PER_MONTH + 700; ++i) sim.Pass();
         image = sim.SaveImage();
         before = sim.Digest();
+        queues = MachinePeople();
+        // The save is taken while people are at the machines.
+        EXPECT_TRUE(std::any_of(queues.begin(), queues.end(), [](const auto& ids) { return !ids.empty(); }));
     }
     {
         SimulationOptions options{0, 0, 3, kAssets};
@@ -89,12 +114,44 @@ TEST(Simulation, ASaveContinuesWhereItWasWritten) {
         sim.Start();
         sim.LoadImage(image);
         EXPECT_EQ(StateOf(sim.Digest()), StateOf(before));
-        EXPECT_EQ(sim.SaveImage(), image);  // re-saved byte for byte
+        // The people queueing and playing are back at their machines.
+        EXPECT_EQ(MachinePeople(), queues);
+        // Re-saved byte for byte; compared block by block so a failure names the block.
+        const std::vector<uint8_t> again = sim.SaveImage();
+        tfw::Property first, second;
+        first.Load(tfw::ByteArray(image));
+        second.Load(tfw::ByteArray(again));
+        ASSERT_TRUE(first.bins && second.bins);
+        ASSERT_EQ(first.bins->size(), second.bins->size());
+        for (size_t b = 0; b < first.bins->size(); ++b) {
+            const auto x = (*first.bins)[b].Span(), y = (*second.bins)[b].Span();
+            EXPECT_TRUE(std::equal(x.begin(), x.end(), y.begin(), y.end())) << "save block " << b << " differs";
+        }
+        EXPECT_EQ(again, image);
         for (int32_t i = 0; i < 100; ++i) sim.Pass();
         // A damaged save is refused.
         std::vector<uint8_t> cut(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(image.size() / 2));
         EXPECT_ANY_THROW(sim.LoadImage(cut));
     }
+}
+
+TEST(Simulation, ThePassCountsThePeopleAtEachBench) {
+    if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
+    Simulation sim({1, 0, 7, kAssets});
+    sim.Start();
+    UserData* u = UserData::GetInstance();
+    int32_t benches = 0;
+    for (const GameMachine* m : u->gameMachineList_.List())
+        if (m->PlayHow() == HumanMachine::PLAYHOW_BENCH) ++benches;
+    ASSERT_GT(benches, 0) << "the content map has no bench";
+    int32_t mostSeated = 0;
+    for (int32_t i = 0; i < Simulation::PASSES_PER_MONTH; ++i) {
+        sim.Pass();
+        ASSERT_EQ(u->benchTask_.Size(), benches);
+        for (int32_t b = 0; b < u->benchTask_.Size(); ++b)
+            mostSeated = std::max(mostSeated, u->benchTask_.ElementAt(b)[UserData::BENCHTASKIDX_NUM]);
+    }
+    EXPECT_GT(mostSeated, 0);  // some group sat down or headed for a bench
 }
 
 }  // namespace

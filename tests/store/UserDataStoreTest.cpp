@@ -6,6 +6,7 @@
 
 #include "UserDataStoreFixture.h"
 #include "core/Exception.h"
+#include "shell/AppData.h"
 
 namespace game::test {
 namespace {
@@ -244,12 +245,14 @@ TEST_F(UserDataStore, SettingTwiceEqualsOnce) {
     EXPECT_EQ(ItemData::ufoSweetInitList, std::vector<ItemData*>{items_[2].get()});
     EXPECT_EQ(ItemData::itemData_trophy_, items_[2].get());
     EXPECT_EQ(GuestData::passerData_, guests_[3].get());
+    EXPECT_EQ(AppData::EFFECT_DATA()[AppData::EFID_DISP_FIREBAR][AppData::ED_END], 58);
     items_[2]->flag_ = 0;
     udat_->Setting();
     EXPECT_EQ(ItemData::itemData_trophy_, nullptr);
     ItemData::ufoInitList.clear();
     ItemData::ufoSweetInitList.clear();
     GuestData::passerData_ = nullptr;
+    AppData::SetFirebarEnd(0);
 }
 
 }  // namespace
