@@ -192,8 +192,9 @@ std::optional<int32_t> SpForm::TakeAnswer() {
 }
 
 void SpForm::Notice(const String& title, const String& text) {
+    notice_ = LT(text);
     tfw::ui::Dialog dialog(0, LT(title));
-    dialog.SetText(LT(text));
+    dialog.SetText(notice_);
     dialog.Show();
 }
 

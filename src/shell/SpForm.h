@@ -108,6 +108,8 @@ public:
     std::atomic<int32_t> taskLeft_{0};
     /// The last worker failure, for the log and the tests.
     std::string lastError_;
+    /// The text of the last notice shown (completion or failure).
+    tfw::String notice_;
     /// Set when a received image could not be installed (the saves were left as they were).
     std::string installError_;
 
