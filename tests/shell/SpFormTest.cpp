@@ -10,14 +10,21 @@
 #include "ShellFixture.h"
 #include "SpFormTestServer.h"
 #include "app/Canvas.h"
+#include "core/Exception.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
+#include "host/Engine.h"
+#include "host/FrontEnd.h"
+#include "host/HostEvent.h"
 #include "host/HostLog.h"
 #include "host/WebClient.h"
 #include "resources/ResourceManager.h"
 #include "services/Config.h"
 #include "services/TovraPlugin.h"
 #include "shell/AppData.h"
+#include "shell/BootForm.h"
+#include "shell/FormManager.h"
+#include "shell/Main.h"
 #include "shell/SpForm.h"
 
 namespace shelltest {
@@ -501,6 +508,105 @@ TEST_F(SpFormReceive, AnEmptyImageIsNotFoundAndReturnsToTheList) {
 }
 
 #endif
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+/// The boot form without its loader thread: only the system save of its start.
+class QuietBoot : public game::BootForm {
+public:
+    bool Init() override {
+        MyFormBase::Init();
+        apdat_->StartSystemSave();
+        return true;
+    }
+};
+
+/// A frame whose update fails, with the pound key held: the registered support screen opens.
+class Failing : public game::MyFormBase {
+public:
+    Failing() : MyFormBase(AppData::FORMID_TITLE) {}
+    bool Update() override {
+        if (++updates_ >= 3) throw tfw::InvalidOperationException("boom");
+        return true;
+    }
+    int updates_ = 0;
+};
+
+class KeyFeed : public host::IFrontEnd {
+public:
+    void PollEvents(int64_t, std::vector<host::HostEvent>& out) override {
+        if (frames.empty()) return;
+        for (auto& e : frames.front())
+            out.push_back(e);
+        frames.erase(frames.begin());
+    }
+    std::vector<std::vector<host::HostEvent>> frames;
+};
+
+class SpFormScreen : public ShellFixture {
+protected:
+    void TearDown() override {
+        if (engine) engine->Shutdown();
+        engine.reset();
+        app.reset();
+        tfw::TovraPlugin::ResetForTest();
+        ShellFixture::TearDown();
+    }
+    bool Run(int n) {
+        for (int i = 0; i < n; ++i)
+            if (!engine->RunFrame()) return false;
+        return true;
+    }
+    KeyFeed feed;
+    std::unique_ptr<game::Main> app;
+    std::unique_ptr<host::Engine> engine;
+};
+
+TEST_F(SpFormScreen, APoundKeyFailureOpensTheSupportScreenWhichDrawsItsList) {
+    game::RegisterSupportForm();
+    host::EngineSettings s;
+    s.width = 240;
+    s.height = 280;
+    s.dataRoot = root_ / "engine";
+    engine = std::make_unique<host::Engine>(std::move(s));
+    engine->AddFrontEnd(&feed);
+    app = std::make_unique<game::Main>();
+    engine->Attach(*app);
+    auto boot = std::make_shared<QuietBoot>();
+    AppData::GetInstance()->frmBoot_ = boot;
+    game::FormManager::GetInstance()->ChangeCurrentForm(boot, false);
+    ASSERT_TRUE(Run(2));
+    game::FormManager::GetInstance()->Push(std::make_shared<Failing>());
+    ASSERT_TRUE(Run(1));
+    host::HostEvent pound;
+    pound.type = host::HostEventType::KeyDown;
+    pound.key = '#';
+    feed.frames.push_back({pound});
+    ASSERT_TRUE(Run(6));
+    auto* form = dynamic_cast<SpForm*>(game::FormManager::GetInstance()->GetTopForm().get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ToString(), String(u"SpForm:0"));
+    EXPECT_TRUE(form->text_.StartsWith(u"InvalidOperationException: boom")) << form->text_.ToUtf8();
+    // The first row is selected: its light blue bar is on the screen.
+    int bar = 0;
+    const host::RenderTarget& fb = engine->Framebuffer();
+    for (int y = 0; y < 280; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const host::Color32 c = fb.At(x, y);
+            if (c.r == 200 && c.g == 200 && c.b == 255) ++bar;
+        }
+    EXPECT_GT(bar, 100);
+    // Drawing changes nothing of the form's state.
+    const int32_t select = form->select_;
+    const int32_t state = form->state_;
+    ASSERT_TRUE(Run(1));
+    EXPECT_EQ(form->select_, select);
+    EXPECT_EQ(form->state_, state);
+}
 
 }  // namespace
 }  // namespace shelltest
