@@ -206,6 +206,10 @@ void SpForm::Close() {
 void SpForm::StartTransfer(int32_t row) {
     send_ = row;
     task_.reset();
+    taskReady_ = false;
+    AppData* app = AppData::GetInstance();
+    infoError_ = app->sysSave_ ? (*app->sysSave_->strs).at(AppData::SYSSAVES_ERROR) : String(u"");
+    infoPlatform_ = app->platform_.IsNullOrEmpty() ? tfw::Config::GetPlatform() : app->platform_;
     taskMax_ = 0;
     taskLeft_ = 0;
     state_ = ToInt(commands_.at(static_cast<size_t>(row))[0]) == -4 ? STATE_RECV : STATE_SEND;
@@ -243,6 +247,7 @@ bool SpForm::Update() {
                 StartWorker();
             } else {
                 task_.reset();
+                taskReady_ = false;
                 state_ = STATE_MAIN;
                 ApplySoftLabels();
             }
@@ -314,6 +319,7 @@ void SpForm::Transferred() {
         return;
     }
     task_.reset();
+    taskReady_ = false;
     recv_ = tfw::ByteArray();
     state_ = STATE_MAIN;
     ApplySoftLabels();
@@ -371,7 +377,7 @@ void SpForm::Draw(tfw::ui::Graphics* g) {
         const int32_t m = frame_ % 16;
         const int32_t dots = m <= 4 ? 0 : m <= 8 ? 1 : m <= 12 ? 2 : 3;
         const int32_t max = taskMax_;
-        const int32_t p = !task_ && max == 0 ? 100 : max == 0 ? 0 : (max - taskLeft_) * 100 / max;
+        const int32_t p = !taskReady_ ? 100 : max == 0 ? 0 : (max - taskLeft_) * 100 / max;
         String line = LT(String(state_ == STATE_SEND ? u"データの送信中" : u"データの受信中"));
         for (int32_t i = 0; i < dots; ++i)
             line = line + String(u".");

@@ -135,6 +135,11 @@ private:
 #endif
 
     std::atomic<bool> working_{false};
+    /// `task_` holds a prepared list (what the drawing may know of it while the worker runs).
+    std::atomic<bool> taskReady_{false};
+    /// The error log and the device name of the info text, taken on the UI thread at the start.
+    tfw::String infoError_;
+    tfw::String infoPlatform_;
     std::optional<int32_t> nativeAnswer_;
     bool closed_ = false;
 };

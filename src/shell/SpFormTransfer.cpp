@@ -74,14 +74,7 @@ SpForm::Upload SpForm::MakeUpload(int32_t id, const String& platform, const Stri
 
 void SpForm::MakeSendDataTask() {
     const int32_t id = std::stoi(commands_.at(static_cast<size_t>(send_)).at(0).ToUtf8());
-    AppData* app = AppData::Peek();
-    String error(u"");
-    String platform = tfw::Config::GetPlatform();
-    if (app != nullptr) {
-        if (app->sysSave_) error = (*app->sysSave_->strs).at(AppData::SYSSAVES_ERROR);
-        if (!app->platform_.IsNullOrEmpty()) platform = app->platform_;
-    }
-    Upload up = MakeUpload(id, platform, error);
+    Upload up = MakeUpload(id, infoPlatform_, infoError_);
     std::vector<Task> parts;
     Task info;
     info.file = "info";
@@ -99,6 +92,7 @@ void SpForm::MakeSendDataTask() {
     taskMax_ = static_cast<int32_t>(parts.size());
     taskLeft_ = taskMax_.load();
     task_ = std::move(parts);
+    taskReady_ = true;
 }
 
 void SpForm::Run() {
@@ -140,6 +134,7 @@ void SpForm::Run() {
                 taskMax_ = static_cast<int32_t>(ranges.size());
                 taskLeft_ = taskMax_.load();
                 task_ = std::move(ranges);
+                taskReady_ = true;
             }
             while (!task_->empty()) {
                 const Task r = task_->front();
