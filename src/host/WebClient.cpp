@@ -55,7 +55,8 @@ public:
             headers = curl_slist_append(headers, "Expect:");
             curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
             curl_easy_setopt(curl, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post->empty() ? "" : reinterpret_cast<const char*>(post->data()));
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS,
+                             post->empty() ? "" : reinterpret_cast<const char*>(post->data()));
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->size()));
         }
         const CURLcode code = curl_easy_perform(curl);

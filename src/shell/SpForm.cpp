@@ -110,16 +110,16 @@ void SpForm::AddCommand(int32_t id, const String& str) {
         AppData* app = AppData::GetInstance();
         if (!app->sysSave_) app->InitSystemSaveData();
         const tfw::Property& sys = *app->sysSave_;
-        const int32_t date =
-            sys.ints->at(static_cast<size_t>((autosave ? AppData::SYSSAVEI_AUTO1_DATE : AppData::SYSSAVEI_SAVE1_DATE) + slot));
+        const int32_t date = sys.ints->at(static_cast<size_t>(
+            (autosave ? AppData::SYSSAVEI_AUTO1_DATE : AppData::SYSSAVEI_SAVE1_DATE) + slot));
         if (date == -1) {
             commands_.push_back({sid, str});
             return;
         }
-        const String& name =
-            sys.strs->at(static_cast<size_t>((autosave ? AppData::SYSSAVES_AUTO1_NAME : AppData::SYSSAVES_SAVE1_NAME) + slot));
-        const String& money =
-            sys.strs->at(static_cast<size_t>((autosave ? AppData::SYSSAVES_AUTO1_MONEY : AppData::SYSSAVES_SAVE1_MONEY) + slot));
+        const String& name = sys.strs->at(static_cast<size_t>(
+            (autosave ? AppData::SYSSAVES_AUTO1_NAME : AppData::SYSSAVES_SAVE1_NAME) + slot));
+        const String& money = sys.strs->at(static_cast<size_t>(
+            (autosave ? AppData::SYSSAVES_AUTO1_MONEY : AppData::SYSSAVES_SAVE1_MONEY) + slot));
         const int32_t size = rs.GetRecordSize(slot + (autosave ? 3 : 1));
         commands_.push_back({sid, str, Decimal(size), name, Decimal(date), money});
         return;
@@ -146,8 +146,8 @@ String SpForm::SizeText(int32_t bytes) {
 void SpForm::ApplySoftLabels() {
     const std::vector<String>& labels = AppData::softLabels_();
     const size_t s = static_cast<size_t>(state_);
-    SetSoftLabel(labels.at(static_cast<size_t>(SOFT_LABELS[s][0])), labels.at(static_cast<size_t>(SOFT_LABELS[s][1])),
-                 String(), String());
+    SetSoftLabel(labels.at(static_cast<size_t>(SOFT_LABELS[s][0])),
+                 labels.at(static_cast<size_t>(SOFT_LABELS[s][1])), String(), String());
 }
 
 int32_t SpForm::GetTouchValue(int32_t type, int32_t index) {
@@ -184,7 +184,8 @@ void SpForm::ShowDialog(const String& text, const String& buttons) {
 
 std::optional<int32_t> SpForm::TakeAnswer() {
     if (nativeAnswer_) return std::exchange(nativeAnswer_, std::nullopt);
-    if (!dialog_ || dialog_->IsAlive() || dialog_->GetProcessMode() == tfw::FormBase::kNew) return std::nullopt;
+    if (!dialog_ || dialog_->IsAlive() || dialog_->GetProcessMode() == tfw::FormBase::kNew)
+        return std::nullopt;
     const auto* window = dynamic_cast<const MyFormBase*>(dialog_.get());
     const int32_t answer = window != nullptr ? window->result_ : -1;
     dialog_.reset();
@@ -303,7 +304,8 @@ void SpForm::Transferred() {
         if (!app->sysSave_) app->InitSystemSaveData();
         (*app->sysSave_->strs)[AppData::SYSSAVES_ERROR] = String(u"");
         app->SaveSystem();
-        Notice(String(u"完了"), String(u"送信を完了しました。\nご協力ありがとうございます。\n今後もトヴラパークを宜しくお願い致します。"));
+        Notice(String(u"完了"), String(u"送信を完了しました。\nご協力ありがとうございます。\n今後もトヴラパー"
+                                       u"クを宜しくお願い致します。"));
         Close();
         return;
     }
@@ -351,12 +353,15 @@ void SpForm::Draw(tfw::ui::Graphics* g) {
             const int32_t rowH = IsSlotRow(r) ? 32 : 16;
             if (static_cast<int32_t>(r) == select_) {
                 g->SetColor(200, 200, 255);
-                g->FillRect(static_cast<float>(left + 4), static_cast<float>(y), static_cast<float>(right - left - 8),
-                            16.0f);
+                g->FillRect(static_cast<float>(left + 4), static_cast<float>(y),
+                            static_cast<float>(right - left - 8), 16.0f);
             }
-            if (row.size() >= 3) g->SetColor(30, 30, 30);
-            else g->SetColor(128, 128, 128);
-            g->DrawString(row[1], static_cast<float>(left + (En() ? 13 : 30)), static_cast<float>(y), G::ANCHOR_LEFT | G::ANCHOR_TOP);
+            if (row.size() >= 3)
+                g->SetColor(30, 30, 30);
+            else
+                g->SetColor(128, 128, 128);
+            g->DrawString(row[1], static_cast<float>(left + (En() ? 13 : 30)), static_cast<float>(y),
+                          G::ANCHOR_LEFT | G::ANCHOR_TOP);
             if (row.size() >= 3 && row[2] != String(u"-1"))
                 g->DrawString(SizeText(ToInt(row[2])), static_cast<float>(right - 10), static_cast<float>(y),
                               G::ANCHOR_RIGHT | G::ANCHOR_TOP);
@@ -366,8 +371,8 @@ void SpForm::Draw(tfw::ui::Graphics* g) {
             y += rowH + 3;
             if (r + 1 < commands_.size()) {
                 g->SetColor(206, 187, 153);
-                g->DrawLine(static_cast<float>(left + 4), static_cast<float>(y - 2), static_cast<float>(right - 4),
-                            static_cast<float>(y - 2));
+                g->DrawLine(static_cast<float>(left + 4), static_cast<float>(y - 2),
+                            static_cast<float>(right - 4), static_cast<float>(y - 2));
             }
         }
         g->SetColor(60, 100, 200);

@@ -48,8 +48,12 @@ public:
     bool Init() override;
     bool Update() override;
     void Draw(tfw::ui::Graphics* g) override;
-    bool Resume() override { return true; }
-    bool Finish() override { return true; }
+    bool Resume() override {
+        return true;
+    }
+    bool Finish() override {
+        return true;
+    }
     int32_t GetTouchValue(int32_t type, int32_t index) override;
     void SetTouchValue(int32_t type, int32_t value) override;
     tfw::String ToString() const override;
@@ -89,7 +93,9 @@ public:
     /// Waits until a running worker has ended (the UI thread polls it otherwise).
     void JoinWorkerForTest();
     /// Starts a transfer of row `row` as the confirmed question does.
-    void StartForTest(int32_t row) { StartTransfer(row); }
+    void StartForTest(int32_t row) {
+        StartTransfer(row);
+    }
 
     int32_t frame_ = 0;
     tfw::String text_;

@@ -38,7 +38,8 @@ std::string Url(const std::string& tail) {
 }
 
 // One request: the reply body, or an IOException. With `check` the reply must begin with "OK".
-std::vector<uint8_t> Connect(const std::string& url, const std::vector<uint8_t>* send, bool check, size_t maxBody) {
+std::vector<uint8_t> Connect(const std::string& url, const std::vector<uint8_t>* send, bool check,
+                             size_t maxBody) {
     host::WebReply reply = host::GetWebClient().Send(url, send, maxBody);
     if (!reply.ok) throw tfw::IOException(String::FromUtf8("connection failed: " + reply.error));
     if (check && (reply.body.size() < 2 || reply.body[0] != 'O' || reply.body[1] != 'K'))
@@ -51,8 +52,8 @@ std::vector<uint8_t> Connect(const std::string& url, const std::vector<uint8_t>*
 SpForm::Upload SpForm::MakeUpload(int32_t id, const String& platform, const String& error) {
     tfw::RecordStore rs = tfw::RecordStore::OpenRecordStore(AppData::RS_SYSTEM);
     Upload up;
-    up.info = "dev=" + (platform.IsNull() ? std::string() : platform.ToUtf8()) + "\nver" + std::to_string(VERSION) +
-              "\nerr=" + (error.IsNull() ? std::string() : error.ToUtf8()) + "\n";
+    up.info = "dev=" + (platform.IsNull() ? std::string() : platform.ToUtf8()) + "\nver" +
+              std::to_string(VERSION) + "\nerr=" + (error.IsNull() ? std::string() : error.ToUtf8()) + "\n";
     up.blob = {'s', 'a', 'v', 'e', '0', static_cast<uint8_t>(tfw::Config::APPLI_TYPE)};
     if (id >= 0) {
         const int32_t slot = id % 10;
@@ -86,7 +87,8 @@ void SpForm::MakeSendDataTask() {
         part.file = "save";
         part.index = static_cast<int32_t>(i);
         const size_t end = std::min(up.blob.size(), at + static_cast<size_t>(PART_SIZE));
-        part.bytes.assign(up.blob.begin() + static_cast<std::ptrdiff_t>(at), up.blob.begin() + static_cast<std::ptrdiff_t>(end));
+        part.bytes.assign(up.blob.begin() + static_cast<std::ptrdiff_t>(at),
+                          up.blob.begin() + static_cast<std::ptrdiff_t>(end));
         parts.push_back(std::move(part));
     }
     taskMax_ = static_cast<int32_t>(parts.size());
@@ -117,10 +119,10 @@ void SpForm::Run() {
                 std::string text(body.begin(), body.end());
                 while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
                     text.pop_back();
-                if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) {
-                        return c >= '0' && c <= '9';
-                    }))
-                    throw tfw::FormatException(String::FromUtf8("bad size text \"" + text.substr(0, 16) + "\""));
+                if (text.empty() || text.size() > 9 ||
+                    !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    throw tfw::FormatException(
+                        String::FromUtf8("bad size text \"" + text.substr(0, 16) + "\""));
                 const int32_t size = std::stoi(text);
                 if (size > RECV_MAX) throw tfw::FormatException(String(u"the save image is too large"));
                 std::vector<Task> ranges;
@@ -139,14 +141,15 @@ void SpForm::Run() {
             while (!task_->empty()) {
                 const Task r = task_->front();
                 const std::vector<uint8_t> body =
-                    Connect(Url("&load=save.bin&pos=" + std::to_string(r.offset) + "&len=" + std::to_string(r.length)),
+                    Connect(Url("&load=save.bin&pos=" + std::to_string(r.offset) +
+                                "&len=" + std::to_string(r.length)),
                             nullptr, false, static_cast<size_t>(r.length) + 2);
                 if (body.size() >= 2 && body[0] == 'N' && body[1] == 'G')
                     throw tfw::IOException(String(u"the server answered NG"));
                 if (body.size() != static_cast<size_t>(r.length))
-                    throw tfw::FormatException(String::FromUtf8("part at " + std::to_string(r.offset) + " is " +
-                                                                std::to_string(body.size()) + " bytes, not " +
-                                                                std::to_string(r.length)));
+                    throw tfw::FormatException(String::FromUtf8("part at " + std::to_string(r.offset) +
+                                                                " is " + std::to_string(body.size()) +
+                                                                " bytes, not " + std::to_string(r.length)));
                 std::copy(body.begin(), body.end(), recv_.Data() + r.offset);
                 task_->erase(task_->begin());
                 taskLeft_ = static_cast<int32_t>(task_->size());
@@ -211,11 +214,15 @@ void Summarise(tfw::Property& sys, int32_t record, const tfw::Property& save) {
     const int32_t slot = (record - 1) % 2;
     const bool autosave = record >= 3;
     const std::vector<int32_t>& ints = *save.ints;
-    sys.ints->at(static_cast<size_t>((autosave ? AppData::SYSSAVEI_AUTO1_DATE : AppData::SYSSAVEI_SAVE1_DATE) + slot)) =
-        ints.at(AppData::SAVEI_YEAR) * 10000 + ints.at(AppData::SAVEI_MONTH) * 100 + ints.at(AppData::SAVEI_WEEK);
-    sys.strs->at(static_cast<size_t>((autosave ? AppData::SYSSAVES_AUTO1_MONEY : AppData::SYSSAVES_SAVE1_MONEY) + slot)) =
+    sys.ints->at(static_cast<size_t>(
+        (autosave ? AppData::SYSSAVEI_AUTO1_DATE : AppData::SYSSAVEI_SAVE1_DATE) + slot)) =
+        ints.at(AppData::SAVEI_YEAR) * 10000 + ints.at(AppData::SAVEI_MONTH) * 100 +
+        ints.at(AppData::SAVEI_WEEK);
+    sys.strs->at(static_cast<size_t>(
+        (autosave ? AppData::SYSSAVES_AUTO1_MONEY : AppData::SYSSAVES_SAVE1_MONEY) + slot)) =
         String::FromUtf8(std::to_string(save.lngs->at(AppData::SAVEL_MONEY)));
-    sys.strs->at(static_cast<size_t>((autosave ? AppData::SYSSAVES_AUTO1_NAME : AppData::SYSSAVES_SAVE1_NAME) + slot)) =
+    sys.strs->at(static_cast<size_t>(
+        (autosave ? AppData::SYSSAVES_AUTO1_NAME : AppData::SYSSAVES_SAVE1_NAME) + slot)) =
         save.strs->at(AppData::SAVES_NAME);
 }
 
@@ -227,7 +234,8 @@ bool SpForm::InstallReceived() {
     if (!app->sysSave_) app->InitSystemSaveData();
     tfw::RecordStore rs = tfw::RecordStore::OpenRecordStore(AppData::RS_SYSTEM);
     const tfw::ByteArray& image = recv_;
-    const bool headed = image.Length() > 6 && image[0] == 's' && image[1] == 'a' && image[2] == 'v' && image[3] == 'e';
+    const bool headed =
+        image.Length() > 6 && image[0] == 's' && image[1] == 'a' && image[2] == 'v' && image[3] == 'e';
     // Everything is checked first; the records are written only when all of them read.
     std::vector<std::pair<int32_t, tfw::ByteArray>> writes;
     tfw::Property sys = *app->sysSave_;

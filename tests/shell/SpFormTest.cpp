@@ -38,7 +38,8 @@ using Server = SpFormTestServer;
 /// The game's question window as far as the screen sees it: a result once answered.
 class Question : public game::MyFormBase {
 public:
-    Question(String text, String buttons) : MyFormBase(AppData::FORMID_SUB), text(std::move(text)), buttons(std::move(buttons)) {}
+    Question(String text, String buttons)
+        : MyFormBase(AppData::FORMID_SUB), text(std::move(text)), buttons(std::move(buttons)) {}
     void Answer(int32_t answer) {
         result_ = answer;
         SetProcessMode(kFinishing);
@@ -88,12 +89,14 @@ protected:
     Server::Reply Answer(const Server::Request& r) {
         ++served;
         if (failAt == served) return {200, Server::Bytes(failReply)};
-        if (r.query.count("size")) return {200, Server::Bytes(sizeText.empty() ? std::to_string(image.size()) : sizeText)};
+        if (r.query.count("size"))
+            return {200, Server::Bytes(sizeText.empty() ? std::to_string(image.size()) : sizeText)};
         if (r.query.count("pos")) {
             const size_t pos = std::stoul(r.query.at("pos"));
             if (pos > image.size()) return {200, Server::Bytes("NG")};
             const size_t len = std::min<size_t>(std::stoul(r.query.at("len")), image.size() - pos);
-            std::vector<uint8_t> part(image.begin() + static_cast<long>(pos), image.begin() + static_cast<long>(pos + len));
+            std::vector<uint8_t> part(image.begin() + static_cast<long>(pos),
+                                      image.begin() + static_cast<long>(pos + len));
             part.resize(part.size() + partSkew);
             return {200, part};
         }
@@ -223,7 +226,8 @@ TEST_F(SpFormTest, ASavedSlotRowCarriesSizeNameDateAndMoneyAndTheListWraps) {
     Open();
     const auto& row = form->commands_[static_cast<size_t>(RowOf(0))];
     ASSERT_EQ(row.size(), 6u);
-    EXPECT_EQ(row[2], String::FromUtf8(std::to_string(tfw::RecordStore::OpenRecordStore(0).GetRecordSize(1))));
+    EXPECT_EQ(row[2],
+              String::FromUtf8(std::to_string(tfw::RecordStore::OpenRecordStore(0).GetRecordSize(1))));
     EXPECT_EQ(row[3], String(u"Shop One"));
     EXPECT_EQ(row[4], String(u"20501"));
     EXPECT_EQ(row[5], String(u"12345"));
@@ -260,7 +264,8 @@ TEST_F(SpFormTest, ASlotUploadSendsTheInfoFirstThenTheBlobAndClearsTheErrorLog) 
     EXPECT_EQ(got[0].query.at("file"), "info");
     EXPECT_EQ(got[0].query.at("index"), "0");
     EXPECT_EQ(got[0].query.at("date"), "(" + form->date_.ToUtf8() + ")");
-    EXPECT_EQ(std::string(got[0].body.begin(), got[0].body.end()), "dev=TestPhone\nver104\nerr=boom:GameForm:\nauto1");
+    EXPECT_EQ(std::string(got[0].body.begin(), got[0].body.end()),
+              "dev=TestPhone\nver104\nerr=boom:GameForm:\nauto1");
     EXPECT_EQ(got[1].query.at("file"), "save");
     EXPECT_EQ(got[1].query.at("index"), "0");
     std::vector<uint8_t> blob{'s', 'a', 'v', 'e', '0', 2, 10};
@@ -271,7 +276,8 @@ TEST_F(SpFormTest, ASlotUploadSendsTheInfoFirstThenTheBlobAndClearsTheErrorLog) 
     EXPECT_EQ(got[1].body, blob);
     // Success: the log is cleared and written, the thanks shown, the form done.
     EXPECT_EQ(StoredErrorLog(), String(u""));
-    EXPECT_EQ(form->notice_, LT(u"送信を完了しました。\nご協力ありがとうございます。\n今後もトヴラパークを宜しくお願い致します。"));
+    EXPECT_EQ(form->notice_, LT(u"送信を完了しました。\nご協力ありがとうございます。\n今後もトヴラパークを宜"
+                                u"しくお願い致します。"));
 }
 
 TEST_F(SpFormTest, TheAllRecordsBlobHoldsEveryRecordOfTheStore) {
@@ -384,6 +390,18 @@ TEST_F(SpFormTest, AnUnreadableChosenSlotFailsWithoutSendingAnything) {
     EXPECT_FALSE(form->succeed_);
     EXPECT_TRUE(server.Requests().empty());
     ASSERT_TRUE(last);
+}
+
+TEST_F(SpFormTest, BeforeTheGameResourcesTheDeviceDialogAsksAndItsNoChangesNothing) {
+    app->resCom_.reset();
+    Open();
+    form->select_ = RowOf(-1);
+    Press(tfw::Canvas::KEY_SELECT);
+    EXPECT_FALSE(last);
+    form->Update();  // the device answers no when nobody is asked
+    EXPECT_EQ(form->state_, SpForm::STATE_MAIN);
+    form->JoinWorkerForTest();
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 #ifndef NDEBUG
