@@ -8,6 +8,7 @@
 #include "host/HostMain.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
+#include "shell/SpForm.h"
 #include "store/Simulation.h"
 #include "world/GameUtil.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     if (const int rc = game::Simulation::RunFromCommandLine(argc, argv, std::cout, std::cerr, seed.value_or(0)); rc >= 0)
         return rc;
     game::GameSeed::AddSeeder(game::GameSeed::kGameUtilStream, [](int64_t s) { game::GameUtil::SetSeed(s); });
+    game::RegisterSupportForm();
     game::Main app;
     return host::RunHostMain(argc, argv, app);
 }

@@ -10,3 +10,6 @@ target_link_libraries(host PRIVATE PkgConfig::SDL2 PkgConfig::FREETYPE PNG::PNG 
 # Ogg Vorbis decoding of the audio clips, private to the host as well.
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 target_link_libraries(host PRIVATE PkgConfig::VORBISFILE)
+# Web requests (libcurl), private to the host.
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
+target_link_libraries(host PRIVATE PkgConfig::LIBCURL)

@@ -1,0 +1,122 @@
+#include "host/WebClient.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace host {
+
+namespace {
+
+struct Sink {
+    std::vector<uint8_t>* body;
+    size_t maxBody;
+    bool tooLong = false;
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+    Sink& sink = *static_cast<Sink*>(user);
+    const size_t n = size * count;
+    if (sink.body->size() + n > sink.maxBody) {
+        sink.tooLong = true;
+        return 0;  // aborts the transfer
+    }
+    sink.body->insert(sink.body->end(), data, data + n);
+    return n;
+}
+
+class CurlWebClient final : public WebClient {
+public:
+    CurlWebClient() {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    }
+
+    WebReply Send(const std::string& url, const std::vector<uint8_t>* post, size_t maxBody) override {
+        WebReply reply;
+        CURL* curl = curl_easy_init();
+        if (curl == nullptr) {
+            reply.error = "the web client could not start";
+            return reply;
+        }
+        Sink sink{&reply.body, maxBody};
+        char message[CURL_ERROR_SIZE] = {};
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+        curl_slist* headers = nullptr;
+        if (post != nullptr) {
+            headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
+            headers = curl_slist_append(headers, "Expect:");
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+            curl_easy_setopt(curl, CURLOPT_POST, 1L);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS,
+                             post->empty() ? "" : reinterpret_cast<const char*>(post->data()));
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->size()));
+        }
+        const CURLcode code = curl_easy_perform(curl);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        reply.status = static_cast<int32_t>(status);
+        if (sink.tooLong) {
+            reply.error = "the reply is longer than " + std::to_string(maxBody) + " bytes";
+        } else if (code != CURLE_OK) {
+            reply.error = message[0] != '\0' ? message : curl_easy_strerror(code);
+        } else if (status < 200 || status > 299) {
+            reply.error = "HTTP status " + std::to_string(status);
+        } else {
+            reply.ok = true;
+        }
+        if (!reply.ok) reply.body.clear();
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+        return reply;
+    }
+};
+
+class OfflineWebClient final : public WebClient {
+public:
+    WebReply Send(const std::string&, const std::vector<uint8_t>*, size_t) override {
+        WebReply reply;
+        reply.error = "offline";
+        return reply;
+    }
+};
+
+std::mutex& ClientLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::unique_ptr<WebClient>& Current() {
+    static std::unique_ptr<WebClient> client;
+    return client;
+}
+
+}  // namespace
+
+std::unique_ptr<WebClient> CreateCurlWebClient() {
+    return std::make_unique<CurlWebClient>();
+}
+
+std::unique_ptr<WebClient> CreateOfflineWebClient() {
+    return std::make_unique<OfflineWebClient>();
+}
+
+WebClient& GetWebClient() {
+    std::lock_guard<std::mutex> hold(ClientLock());
+    if (!Current()) Current() = CreateCurlWebClient();
+    return *Current();
+}
+
+void SetWebClient(std::unique_ptr<WebClient> client) {
+    std::lock_guard<std::mutex> hold(ClientLock());
+    Current() = std::move(client);
+}
+
+}  // namespace host

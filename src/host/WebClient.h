@@ -1,0 +1,44 @@
+#pragma once
+// Web requests of the device: one blocking HTTP GET or POST at a time per caller, answered with
+// the reply's status and body. The real client is libcurl; the offline one answers every request
+// with a failure, as a device without a network does.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+/// What a request came back with.
+struct WebReply {
+    /// The request reached the server and the status was 2xx.
+    bool ok = false;
+    /// The HTTP status, 0 when no reply arrived.
+    int32_t status = 0;
+    std::vector<uint8_t> body;
+    /// Why the request failed; empty when ok.
+    std::string error;
+};
+
+class WebClient {
+public:
+    virtual ~WebClient() = default;
+    /// Sends a GET (`post` null) or a POST of `post` to `url` and waits for the reply. A body
+    /// longer than `maxBody` bytes ends the request as a failure. Never throws. Safe to call from
+    /// several threads at once.
+    virtual WebReply Send(const std::string& url, const std::vector<uint8_t>* post, size_t maxBody) = 0;
+};
+
+/// libcurl: plain HTTP(S), redirects not followed, bounded connect and transfer times.
+std::unique_ptr<WebClient> CreateCurlWebClient();
+/// Every request fails with "offline".
+std::unique_ptr<WebClient> CreateOfflineWebClient();
+
+/// The client the program uses: libcurl unless another was set.
+WebClient& GetWebClient();
+/// Replaces the program's client; null goes back to libcurl. Not while a request runs.
+void SetWebClient(std::unique_ptr<WebClient> client);
+
+}  // namespace host

@@ -1,0 +1,63 @@
+// The host's web client against the loopback server: GET and POST bodies, a failing status, a
+// reply over the caller's limit, a closed port and the offline client.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/WebClient.h"
+#include "shell/SpFormTestServer.h"
+
+namespace {
+
+using Server = shelltest::SpFormTestServer;
+
+TEST(WebClient, RepliesStatusesAndLimits) {
+    Server server;
+    ASSERT_TRUE(server.Start([](const Server::Request& r) -> Server::Reply {
+        if (r.target.rfind("/missing", 0) == 0) return {404, Server::Bytes("nope")};
+        if (r.method == "POST") return {200, r.body};
+        return {200, Server::Bytes("hello")};
+    }));
+    std::unique_ptr<host::WebClient> web = host::CreateCurlWebClient();
+
+    host::WebReply get = web->Send(server.Base() + "/a?x=1", nullptr, 100);
+    EXPECT_TRUE(get.ok) << get.error;
+    EXPECT_EQ(get.status, 200);
+    EXPECT_EQ(get.body, Server::Bytes("hello"));
+
+    // A body with every byte value comes back as it went.
+    std::vector<uint8_t> body;
+    for (int i = 0; i < 70000; ++i)
+        body.push_back(static_cast<uint8_t>(i));
+    host::WebReply post = web->Send(server.Base() + "/p", &body, body.size());
+    EXPECT_TRUE(post.ok) << post.error;
+    EXPECT_EQ(post.body, body);
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[1].method, "POST");
+    EXPECT_EQ(server.Requests()[1].body, body);
+
+    const std::vector<uint8_t> empty;
+    EXPECT_TRUE(web->Send(server.Base() + "/p", &empty, 10).ok);
+
+    host::WebReply missing = web->Send(server.Base() + "/missing", nullptr, 100);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_TRUE(missing.body.empty());
+
+    host::WebReply tooLong = web->Send(server.Base() + "/a", nullptr, 4);
+    EXPECT_FALSE(tooLong.ok);
+    EXPECT_TRUE(tooLong.body.empty());
+
+    const std::string base = server.Base();
+    server.Stop();
+    host::WebReply closed = web->Send(base + "/a", nullptr, 100);
+    EXPECT_FALSE(closed.ok);
+    EXPECT_FALSE(closed.error.empty());
+
+    host::WebReply offline = host::CreateOfflineWebClient()->Send(base, nullptr, 100);
+    EXPECT_FALSE(offline.ok);
+    EXPECT_EQ(offline.error, "offline");
+}
+
+}  // namespace
