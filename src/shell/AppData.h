@@ -156,7 +156,8 @@ public:
 
     // Instance fields, in declaration order ------------------------------------------------------
     std::shared_ptr<BootForm> frmBoot_;
-    /// The title and game screens: plain game forms until their own classes arrive.
+    /// The title screen (a plain game form until its own class arrives) and the game screen (a
+    /// `GameForm`).
     std::shared_ptr<MyFormBase> frmTitle_;
     std::shared_ptr<MyFormBase> frmGame_;
     std::unique_ptr<tfw::ResourceManager> resCom_;
