@@ -5,3 +5,8 @@ if(PIXMAN_FOUND AND TARGET bench_RasterBench)
   target_link_libraries(bench_RasterBench PRIVATE PkgConfig::PIXMAN)
   target_compile_definitions(bench_RasterBench PRIVATE ARCADE_HAVE_PIXMAN=1)
 endif()
+# The boot benchmark loads the content pack the build makes.
+if(TARGET bench_BootBench AND TARGET arcade_assets)
+  target_compile_definitions(bench_BootBench PRIVATE ARCADE_ASSETS_DIR="${CMAKE_BINARY_DIR}/apps/arcade/assets")
+  add_dependencies(bench_BootBench arcade_assets)
+endif()

@@ -12,6 +12,7 @@
 #include "screen/SpritePainter.h"
 #include "store/GameMachineTables.h"
 #include "world/GameUtil.h"
+#include "world/HumanTables.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ const std::array<std::array<int32_t, 4>, EffectManager::EFID_MAX> EffectManager:
     {5, 0, 0, EFF_RECOVER00_TIME.back()}, {5, 0, 0, EFF_RECOVER01_TIME.back()}, {5, 0, 0, 9},
     {5, 0, 0, 9},    {5, 0, 0, 15},   {5, 0, 0, 6},    {5, 0, 0, 6},   {5, 0, 0, 40},
     // The fire bar lives as long as the people's fire-bar animation (its last entry).
-    {5, 0, 0, 58},   {1, -10, 5, 10},
+    {5, 0, 0, HumanTables::FIREBAR_ANIME.back()}, {1, -10, 5, 10},
 }};
 
 namespace {

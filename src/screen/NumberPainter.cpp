@@ -257,7 +257,7 @@ void NumberPainter::Draw_scoreValue2(ScreenGraphics& g, int32_t x, int32_t y, in
 void NumberPainter::Draw_medalValue(ScreenGraphics& g, int32_t x, int32_t y, int64_t value, int32_t seb,
                                     int32_t anchor) const {
     bool negative = value < 0;
-    int64_t magnitude = negative ? -value : value;
+    int64_t magnitude = !negative ? value : value == INT64_MIN ? INT64_MAX : -value;
     int32_t total = GetFig(magnitude) * DigitWidth(seb) + (negative ? 22 : 12);
     int32_t s = ShiftByBits(anchor, total);
     if (negative) {

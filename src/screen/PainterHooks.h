@@ -24,6 +24,8 @@ public:
     tfw::String LT(const tfw::String& text) { return LT(text, tfw::String()); }
     /// True when the display language is English.
     virtual bool English();
+    /// The name of a guest parameter (the windows' parameter names). Neutral: empty.
+    virtual tfw::String GuestParamName(int32_t) { return tfw::String::Empty(); }
 
     // Windows ------------------------------------------------------------------------------
     /// The window class's icon `index` of icon mode `mode` at (x, y). Neutral: nothing.
@@ -35,9 +37,9 @@ public:
     // Map view -----------------------------------------------------------------------------
     /// A map screen position as a view position (the camera's conversion). Neutral: unchanged.
     virtual std::array<int32_t, 2> ToView(int32_t x, int32_t y) { return {x, y}; }
-    /// The game view's size.
+    /// The map's screen area (the game screen's VIEW_W and VIEW_H; 240 by 216 before its first frame).
     virtual int32_t ViewWidth() { return 240; }
-    virtual int32_t ViewHeight() { return 280; }
+    virtual int32_t ViewHeight() { return 216; }
 
     // Depth-sorted people -------------------------------------------------------------------
     /// The person at `index` of the world's list by its own body drawing. Neutral: nothing.

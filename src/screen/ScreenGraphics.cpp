@@ -10,6 +10,23 @@ namespace {
 float F(int32_t v) { return static_cast<float>(v); }
 }  // namespace
 
+GraphicsScreen::GraphicsScreen(tfw::ui::Graphics& g) : g_(g) {}
+GraphicsScreen::GraphicsScreen(std::unique_ptr<tfw::ui::Graphics> owned) : owned_(std::move(owned)), g_(*owned_) {}
+GraphicsScreen::~GraphicsScreen() = default;
+
+std::unique_ptr<tfw::Image> GraphicsScreen::CreateWorkImage(int32_t w, int32_t h) {
+    return tfw::Image::CreateImage(w, h, tfw::Image::Format::RGB24, tfw::Image::Filter::Default);
+}
+std::unique_ptr<ScreenGraphics> GraphicsScreen::GraphicsOf(tfw::Image& image) {
+    std::unique_ptr<tfw::ui::Graphics> g = image.GetGraphics();
+    if (!g) return nullptr;
+    return std::make_unique<GraphicsScreen>(std::move(g));
+}
+void GraphicsScreen::MakeBlackTransparent(tfw::Image& image) {
+    image.SetTransparentColor(0);
+    image.SetTransparentEnabled(true);
+}
+
 void GraphicsScreen::SetColor(int32_t r, int32_t g, int32_t b) { g_.SetColor(r, g, b); }
 void GraphicsScreen::SetColor(int32_t argb) { g_.SetColor(argb); }
 int32_t GraphicsScreen::GetColor() { return g_.GetColor(); }

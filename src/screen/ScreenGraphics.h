@@ -4,8 +4,10 @@
 // to the framework's Graphics; the painters never hold it longer than a call.
 
 #include <cstdint>
+#include <memory>
 
 #include "core/String.h"
+#include "resources/Image.h"
 #include "resources/Seb.h"
 
 namespace tfw {
@@ -64,6 +66,13 @@ public:
     /// Restores the font saved by the last push.
     virtual void PopFont() = 0;
 
+    /// A blank 24-bit work image of w by h pixels; null where none can be made.
+    virtual std::unique_ptr<tfw::Image> CreateWorkImage(int32_t, int32_t) { return nullptr; }
+    /// A drawing context that draws into `image`; null where none can be made.
+    virtual std::unique_ptr<ScreenGraphics> GraphicsOf(tfw::Image&) { return nullptr; }
+    /// Black becomes transparent when `image` is drawn.
+    virtual void MakeBlackTransparent(tfw::Image&) {}
+
     /// The framework's drawing interface behind this one, null when there is none (a recorder).
     virtual tfw::ui::Graphics* Native() { return nullptr; }
 };
@@ -71,7 +80,10 @@ public:
 /// The painters' calls on the framework's Graphics.
 class GraphicsScreen final : public ScreenGraphics {
 public:
-    explicit GraphicsScreen(tfw::ui::Graphics& g) : g_(g) {}
+    explicit GraphicsScreen(tfw::ui::Graphics& g);
+    /// Over a drawing context it owns (a work image's).
+    explicit GraphicsScreen(std::unique_ptr<tfw::ui::Graphics> owned);
+    ~GraphicsScreen() override;
 
     void SetColor(int32_t r, int32_t g, int32_t b) override;
     void SetColor(int32_t argb) override;
@@ -100,9 +112,13 @@ public:
     int32_t FontSize() override;
     void PushFontSize(int32_t size) override;
     void PopFont() override;
+    std::unique_ptr<tfw::Image> CreateWorkImage(int32_t w, int32_t h) override;
+    std::unique_ptr<ScreenGraphics> GraphicsOf(tfw::Image& image) override;
+    void MakeBlackTransparent(tfw::Image& image) override;
     tfw::ui::Graphics* Native() override { return &g_; }
 
 private:
+    std::unique_ptr<tfw::ui::Graphics> owned_;
     tfw::ui::Graphics& g_;
 };
 

@@ -21,7 +21,7 @@ tfw::Seb* ScreenPacks::Seb(tfw::ResourceManager* pack, int32_t index) const {
         pack->seb[static_cast<size_t>(index)] != nullptr) {
         return pack->seb[static_cast<size_t>(index)].get();
     }
-    Miss("sprite set " + std::to_string(index) + " missing from " + PackName(pack));
+    Miss(0, pack, index, [&] { return "sprite set " + std::to_string(index) + " missing from " + PackName(pack); });
     return nullptr;
 }
 
@@ -30,7 +30,7 @@ tfw::Image* ScreenPacks::Image(tfw::ResourceManager* pack, int32_t index) const 
         pack->img[static_cast<size_t>(index)] != nullptr) {
         return pack->img[static_cast<size_t>(index)].get();
     }
-    Miss("image " + std::to_string(index) + " missing from " + PackName(pack));
+    Miss(1, pack, index, [&] { return "image " + std::to_string(index) + " missing from " + PackName(pack); });
     return nullptr;
 }
 
@@ -41,7 +41,7 @@ tfw::Seb::ImageTable ScreenPacks::Images(const tfw::ResourceManager* pack) {
 
 bool ScreenPacks::HasFrame(const tfw::Seb& seb, int32_t frame) const {
     if (frame >= 0 && frame < seb.GetMaxFrame()) return true;
-    Miss("frame " + std::to_string(frame) + " outside set " + seb.GetName().ToUtf8());
+    Miss(2, &seb, frame, [&] { return "frame " + std::to_string(frame) + " outside set " + seb.GetName().ToUtf8(); });
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "resources/Seb.h"
@@ -36,13 +37,19 @@ struct ScreenPacks {
     /// True when `frame` is a frame of the set; else logged once.
     bool HasFrame(const tfw::Seb& seb, int32_t frame) const;
 
-    /// Writes a line to the log the first time this key is seen.
+    /// Writes a line to the log the first time this text is seen.
     void Miss(const std::string& what) const;
+    /// The same keyed by what is missing, so a repeat costs a look-up and no text.
+    template <class Text>
+    void Miss(int32_t kind, const void* where, int32_t index, Text&& text) const {
+        if (keys_.insert({kind, where, index}).second) Miss(text());
+    }
     /// How many distinct misses were logged (tests).
     size_t MissCount() const { return missed_.size(); }
 
 private:
     mutable std::set<std::string> missed_;
+    mutable std::set<std::tuple<int32_t, const void*, int32_t>> keys_;
 };
 
 }  // namespace game

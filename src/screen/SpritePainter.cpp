@@ -12,7 +12,7 @@ using tfw::Seb;
 
 std::span<const int32_t* const> SpritePainter::Parts(Seb* seb, int32_t frame) const {
     if (seb == nullptr) {
-        packs_.Miss("no sprite set");
+        packs_.Miss(3, nullptr, 0, [] { return std::string("a sprite set to draw is missing"); });
         return {};
     }
     if (!packs_.HasFrame(*seb, frame)) return {};
@@ -27,7 +27,7 @@ tfw::Image* SpritePainter::ImageAt(Seb::ImageTable images, int32_t index) {
 void SpritePainter::DrawSeb(ScreenGraphics& g, int32_t x, int32_t y, Seb* seb, tfw::Image* image,
                             int32_t frame) const {
     if (image == nullptr) {
-        packs_.Miss("no image for a sprite set");
+        packs_.Miss(4, seb, frame, [] { return std::string("a sprite set has no image to draw from"); });
         return;
     }
     for (const int32_t* sp : Parts(seb, frame)) {
@@ -54,7 +54,8 @@ int32_t SpritePainter::DrawSeb(ScreenGraphics& g, int32_t x, int32_t y, Seb* seb
         if (tfw::Image* img = ImageAt(images, sp[Seb::SP_TEX_ID])) {
             g.DrawImage(*img, x + sp[Seb::SP_TRANS_X], y + sp[Seb::SP_TRANS_Y], sp[Seb::SP_U], sp[Seb::SP_V], w, h);
         } else {
-            packs_.Miss("image " + std::to_string(sp[Seb::SP_TEX_ID]) + " of a part missing");
+            packs_.Miss(5, seb, sp[Seb::SP_TEX_ID],
+                        [&] { return "image " + std::to_string(sp[Seb::SP_TEX_ID]) + " of a part missing"; });
         }
         int32_t edge = x + w + sp[Seb::SP_TRANS_X];
         right = any ? std::max(right, edge) : edge;

@@ -262,6 +262,82 @@ void WindowPainter::DrawCommand(ScreenGraphics& g, const tfw::String& text, int3
     g.DrawString(text, pos[0], pos[1], 17);
 }
 
+void WindowPainter::Outline(ScreenGraphics& g, int32_t x, int32_t y, tfw::Seb* seb, tfw::Seb::ImageTable images,
+                            int32_t frame, int32_t line, int32_t colour, bool whole) {
+    if (seb == nullptr || c_.packs == nullptr || !c_.packs->HasFrame(*seb, frame)) return;
+    // The set's rectangle as left, top and size.
+    const std::array<int32_t, 4> r = seb->GetBoundingRect();
+    const int32_t left = r[0], top = r[1];
+    const int32_t w = r[2] + 2 * line, h = r[3] + 2 * line;
+    if (!imgOutline1_ || !imgOutline2_ || outlineW_ < w || outlineH_ < h) {
+        imgOutline1_.reset();
+        imgOutline2_.reset();
+        imgOutline1_ = g.CreateWorkImage(w, h);
+        imgOutline2_ = g.CreateWorkImage(w, h);
+        outlineW_ = w;
+        outlineH_ = h;
+        if (!imgOutline1_ || !imgOutline2_) {
+            imgOutline1_.reset();
+            imgOutline2_.reset();
+            return;
+        }
+    }
+    std::unique_ptr<ScreenGraphics> g1 = g.GraphicsOf(*imgOutline1_);
+    std::unique_ptr<ScreenGraphics> g2 = g.GraphicsOf(*imgOutline2_);
+    if (!g1 || !g2) return;
+    // The frame's shape widened by the line, black on white.
+    g1->SetColor(255, 255, 255);
+    g1->FillRect(0, 0, outlineW_, outlineH_);
+    g1->SetRenderMode(0, 0, 0);
+    for (int32_t i = 0; i < 3; ++i) {
+        for (int32_t j = 0; j < 3; ++j) {
+            if (i != 1 || j != 1) g1->DrawSebFrame(*seb, images, frame, i * line - left, j * line - top, -1);
+        }
+    }
+    g1->SetRenderMode(0, 255, 0);
+    // The colour where the widened shape is, the frame itself cut out again.
+    g2->SetColor(colour);
+    g2->FillRect(0, 0, outlineW_, outlineH_);
+    g2->SetRenderMode(2, 255, 255);
+    g2->DrawImage(*imgOutline1_, 0, 0);
+    if (!whole) {
+        g2->SetRenderMode(0, 0, 0);
+        g2->DrawSebFrame(*seb, images, frame, line - left, line - top, -1);
+    }
+    g2->SetRenderMode(0, 255, 0);
+    g.MakeBlackTransparent(*imgOutline2_);
+    g.DrawImage(*imgOutline2_, x + left - line, y + top - line, 0, 0, w, h);
+}
+
+void WindowPainter::DrawOutline(ScreenGraphics& g, int32_t x, int32_t y, tfw::Image& image, int32_t u, int32_t v,
+                                int32_t w, int32_t h, int32_t line, int32_t colour) {
+    const int32_t ww = w + 2 * line, hh = h + 2 * line;
+    std::unique_ptr<tfw::Image> work1 = g.CreateWorkImage(ww, hh);
+    std::unique_ptr<tfw::Image> work2 = g.CreateWorkImage(ww, hh);
+    if (!work1 || !work2) return;
+    std::unique_ptr<ScreenGraphics> g1 = g.GraphicsOf(*work1);
+    std::unique_ptr<ScreenGraphics> g2 = g.GraphicsOf(*work2);
+    if (!g1 || !g2) return;
+    g1->SetColor(255, 255, 255);
+    g1->FillRect(0, 0, ww, hh);
+    g1->SetRenderMode(0, 0, 0);
+    for (int32_t i = 0; i < 3; ++i) {
+        for (int32_t j = 0; j < 3; ++j) {
+            if (i != 1 || j != 1) g1->DrawImage(image, i * line, j * line, u, v, w, h);
+        }
+    }
+    g1->SetRenderMode(0, 255, 0);
+    g2->SetColor(colour);
+    g2->FillRect(0, 0, ww, hh);
+    g2->SetRenderMode(2, 255, 255);
+    g2->DrawImage(*work1, 0, 0);
+    g2->SetRenderMode(0, 0, 0);
+    g2->DrawImage(image, line, line, u, v, w, h);
+    g2->SetRenderMode(0, 255, 0);
+    g.MakeBlackTransparent(*work2);
+    g.DrawImage(*work2, x - line, y - line, 0, 0, ww, hh);
+}
+
 void WindowPainter::Draw_star(ScreenGraphics& g, int32_t x, int32_t y, int32_t stars, int32_t maximum,
                               int32_t anchor) const {
     if (c_.packs == nullptr || c_.sprites == nullptr) return;

@@ -6,14 +6,18 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "core/String.h"
+#include "resources/Image.h"
+#include "resources/Seb.h"
 #include "screen/PainterConstants.h"
 #include "screen/PainterContext.h"
 
 namespace tfw {
 class FormBase;
-}
+class Image;
+}  // namespace tfw
 
 namespace game {
 
@@ -86,6 +90,20 @@ public:
                      int32_t margin, bool cursor, tfw::FormBase* form, int32_t frame) const;
     void DrawCommand(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, int32_t width,
                      int32_t anchor, bool active, bool cursor, tfw::FormBase* form, int32_t frame) const;
+    /// A ring of `colour`, `line` pixels wide, around a sprite frame (drawn through two work
+    /// images kept for the next outline; larger sizes replace them).
+    void DrawOutline(ScreenGraphics& g, int32_t x, int32_t y, tfw::Seb* seb, tfw::Seb::ImageTable images,
+                     int32_t frame, int32_t line, int32_t colour) {
+        Outline(g, x, y, seb, images, frame, line, colour, false);
+    }
+    /// The same around an image region, with two work images made for the call.
+    void DrawOutline(ScreenGraphics& g, int32_t x, int32_t y, tfw::Image& image, int32_t u, int32_t v, int32_t w,
+                     int32_t h, int32_t line, int32_t colour);
+    /// The whole widened shape in `colour`.
+    void DrawOutline_black(ScreenGraphics& g, int32_t x, int32_t y, tfw::Seb* seb, tfw::Seb::ImageTable images,
+                           int32_t frame, int32_t line, int32_t colour) {
+        Outline(g, x, y, seb, images, frame, line, colour, true);
+    }
     /// `stars` of `maximum` stars (full frames first).
     void Draw_star(ScreenGraphics& g, int32_t x, int32_t y, int32_t stars, int32_t maximum, int32_t anchor) const;
     void DrawIcon(ScreenGraphics&, int32_t, int32_t, int32_t) const {}
@@ -104,8 +122,14 @@ public:
     }
 
     std::array<int32_t, 2> getEvenlyDivisionArea_tmp_{};
+    std::unique_ptr<tfw::Image> imgOutline1_;
+    std::unique_ptr<tfw::Image> imgOutline2_;
 
 private:
+    void Outline(ScreenGraphics& g, int32_t x, int32_t y, tfw::Seb* seb, tfw::Seb::ImageTable images, int32_t frame,
+                 int32_t line, int32_t colour, bool whole);
+    int32_t outlineW_ = 0;
+    int32_t outlineH_ = 0;
     void WindowBody(ScreenGraphics& g, int32_t w, int32_t h, int32_t top, int32_t r, int32_t gr, int32_t b) const;
     void Title(ScreenGraphics& g, const tfw::String& title, int32_t top) const;
     void VerticalRegion(ScreenGraphics& g, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t maximum,

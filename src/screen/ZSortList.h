@@ -59,6 +59,10 @@ public:
     void DrawZSortObjects(ScreenGraphics& g, int32_t zlist, const DrawContext& context) const {
         DrawZSortObjects(g, zlist, GOBJTYPEBITS_ALL, context);
     }
+    /// Every type of list ZLIST_TMP (the flag is not read).
+    void DrawZSortObjects(ScreenGraphics& g, bool, const DrawContext& context) const {
+        DrawZSortObjects(g, ZLIST_TMP, GOBJTYPEBITS_ALL, context);
+    }
 
     int32_t Size(int32_t zlist) const { return gameObjectSize_.at(Index(zlist)); }
     /// Records allocated for a list (used or not).

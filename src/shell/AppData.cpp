@@ -10,10 +10,22 @@
 #include "core/Log.h"
 #include "core/RecordStore.h"
 #include "core/Storage.h"
+#include "gamedata/ActChara.h"
+#include "gamedata/ActData.h"
+#include "gamedata/ActivityData.h"
+#include "gamedata/AttackData.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/EventData.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/GenerationData.h"
+#include "gamedata/GuestData.h"
 #include "gamedata/HscData.h"
+#include "gamedata/ItemData.h"
 #include "gamedata/MapchipData.h"
+#include "gamedata/RankUpTerm.h"
+#include "gamedata/SpCornerDataStandIn.h"
+#include "gamedata/TMBonusData.h"
+#include "gamedata/TMData.h"
 #include "localisation/Language.h"
 #include "resources/ResourceManager.h"
 #include "screen/GameForm.h"
@@ -25,6 +37,7 @@
 #include "shell/MyConfig.h"
 #include "shell/ShellSurfaces.h"
 #include "shell/SubFormBase.h"
+#include "shell/TitleForm.h"
 #include "store/DelayEvent.h"
 
 namespace game {
@@ -49,6 +62,8 @@ AppData* AppData::GetInstance() {
 }
 
 void AppData::ResetForTest() {
+    // The rows' look-ups point into the instance's tables: unbind them first.
+    GameTables::Bind(GameTables{});
     instance_.reset();
     canvas_ = nullptr;
     udat_ = nullptr;
@@ -86,7 +101,7 @@ void AppData::Init() {
     ShellSurfaces::Setup();
     // 10.
     frmBoot_ = std::make_shared<BootForm>();
-    frmTitle_ = std::make_shared<MyFormBase>(FORMID_TITLE);
+    frmTitle_ = std::make_shared<TitleForm>();
     frmGame_ = std::make_shared<GameForm>();
 }
 

@@ -37,14 +37,26 @@ class SoundBase;
 
 namespace game {
 
+class ActChara;
+class ActData;
+class ActivityData;
+class AttackData;
 class BaseGameData;
 class BootForm;
 class DelayEvent;
 class EventData;
+class GenerationData;
+class GuestData;
 class HscData;
+class ItemData;
 class MapchipData;
 class MyFormBase;
+class RankUpTerm;
+class SpCornerData;
 class StoreBook;
+class TitleForm;
+class TMBonusData;
+class TMData;
 
 /// What `AppData.SaveSystem` did: the record was written, or why it was not.
 struct SaveStatus {
@@ -156,9 +168,8 @@ public:
 
     // Instance fields, in declaration order ------------------------------------------------------
     std::shared_ptr<BootForm> frmBoot_;
-    /// The title screen (a plain game form until its own class arrives) and the game screen (a
-    /// `GameForm`).
-    std::shared_ptr<MyFormBase> frmTitle_;
+    std::shared_ptr<TitleForm> frmTitle_;
+    /// The game screen (a `GameForm`).
     std::shared_ptr<MyFormBase> frmGame_;
     std::unique_ptr<tfw::ResourceManager> resCom_;
     std::unique_ptr<tfw::ResourceManager> resMapChip_;
@@ -176,6 +187,7 @@ public:
     std::optional<tfw::Property> sysSave_;
     /// The game save image; none until a game is started or loaded.
     std::optional<tfw::Property> save_;
+    std::vector<int32_t> newsTypes_;
     std::vector<tfw::String> newsTitles_;
     std::vector<tfw::String> newsTexts_;
     std::vector<tfw::String> manualTexts_;
@@ -192,10 +204,21 @@ public:
     std::vector<std::array<std::array<int32_t, GOBJP_END>, 100>> gameObjects_;
     std::array<int32_t, 2> screen_pos{};
     std::array<int32_t, 2> camera_pos{};
-    // The master-data tables loaded by the boot (the other tables join as their classes arrive).
-    RowList<BaseGameData> baseGameData_;
+    // The master-data tables loaded by the boot, in its loading order.
+    RowList<TMData> tmData_;
+    RowList<TMBonusData> tmBonusData_;
     RowList<MapchipData> mapchipData_;
+    RowList<BaseGameData> baseGameData_;
+    RowList<GuestData> guestData_;
+    RowList<ActivityData> activityData_;
+    RowList<GenerationData> generationData_;
+    RowList<RankUpTerm> rankUpTerm_;
     RowList<HscData> hscData_;
+    RowList<ActData> actData_;
+    RowList<AttackData> attackData_;
+    RowList<ActChara> actChara_;
+    RowList<ItemData> itemData_;
+    RowList<SpCornerData> spCornerData_;
     int32_t saveLine_ = 0;
     std::array<int32_t, EFID_MAX> effectV0_{};
     std::array<int32_t, EFID_MAX> effectA_{};
@@ -258,6 +281,19 @@ public:
     static const std::array<std::vector<int32_t>, 2>& FUKIDASHI_GENE_DATA();
     /// The game's own random stream (not the store's).
     static tfw::JRandom& random();
+
+    // Loading (AppDataLoad.cpp) ----------------------------------------------------------------
+    /// Kind 1 of `AdjustDataList`: event rows.
+    static constexpr int32_t ADJUST_EVENT = 1;
+    /// The rows re-indexed by id: a list of length largest id + 1 (at least 1), gaps null. Kind 1
+    /// (event rows) is the only kind. A negative id, an id two rows share or one past the event
+    /// table's limit fails, naming the row: a duplicate would silently drop an event.
+    static RowList<EventData> AdjustDataList(RowList<EventData> list, int32_t id);
+    /// Points the rows' look-ups (`GameTables::Current`) at this instance's tables.
+    void BindTables();
+    /// Disposes and drops every resource pack (the title form's too). The program's end calls it
+    /// while the engine and the sound list still exist.
+    void ReleasePacks();
 
     /// Menu window types (the windows `RemoveAllMenuForms` closes).
     static bool IsMenuType(int32_t type);

@@ -242,6 +242,18 @@ void Main::OnDraw() {
     }
 }
 
+void Main::OnQuit() {
+    AppData* app = AppData::Peek();
+    if (app == nullptr) return;
+    try {
+        if (app->frmBoot_) app->frmBoot_->StopLoader();
+        // The sounds leave the engine's lists now, not in the static clean-up after them.
+        app->ReleasePacks();
+    } catch (...) {
+        tfw::Log::Info(std::current_exception());
+    }
+}
+
 void Main::OnSuspend() {
     tfw::AnalyticsTracker::DispatchPageView();
 }

@@ -48,6 +48,9 @@ protected:
     void OnDraw() override;
     void OnResume() override {}
     void OnSuspend() override;
+    /// A boot still loading is stopped while the UI-thread queue is served; the packs are
+    /// released while the engine still runs.
+    void OnQuit() override;
     const tfw::ConfigOverrides* GetConfig() const override;
 
 private:

@@ -34,7 +34,23 @@ public:
     int32_t colour = 0;
     std::vector<int32_t> fonts{12};
 
+    RecordingGraphics() = default;
+    /// A context of a work image: its lines go to the parent's list, prefixed.
+    RecordingGraphics(Lines* sink, std::string prefix) : sink_(sink), prefix_(std::move(prefix)) {}
+
     Lines Take() { return std::exchange(lines, {}); }
+    int32_t workImages = 0;
+
+    std::unique_ptr<tfw::Image> CreateWorkImage(int32_t w, int32_t h) override {
+        auto img = std::make_unique<tfw::Image>();
+        img->SetName(String(("work" + N(++workImages)).c_str()));
+        Add("create " + img->GetName().ToUtf8() + " " + Size(w, h));
+        return img;
+    }
+    std::unique_ptr<game::ScreenGraphics> GraphicsOf(tfw::Image& image) override {
+        return std::make_unique<RecordingGraphics>(sink_ != nullptr ? sink_ : &lines, "[" + image.GetName().ToUtf8() + "] ");
+    }
+    void MakeBlackTransparent(tfw::Image& image) override { Add("transparent " + image.GetName().ToUtf8()); }
 
     void SetColor(int32_t r, int32_t g, int32_t b) override {
         colour = static_cast<int32_t>(0xFF000000u | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
@@ -101,7 +117,9 @@ public:
 
 private:
     static std::string Size(int32_t w, int32_t h) { return N(w) + "x" + N(h); }
-    void Add(std::string s) { lines.push_back(std::move(s)); }
+    void Add(std::string s) { (sink_ != nullptr ? *sink_ : lines).push_back(prefix_ + std::move(s)); }
+    Lines* sink_ = nullptr;
+    std::string prefix_;
 };
 
 /// Hooks that record what they are asked to draw and answer from fields.

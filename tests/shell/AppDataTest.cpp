@@ -11,6 +11,7 @@
 #include "core/Exception.h"
 #include "shell/AppData.h"
 #include "shell/BootForm.h"
+#include "shell/TitleForm.h"
 #include "shell/FormManager.h"
 #include "shell/SubFormBase.h"
 

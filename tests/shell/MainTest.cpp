@@ -50,6 +50,16 @@ public:
     String ToString() const override { return String(u"FailingForm:"); }
 };
 
+/// The boot form without its loader thread: only the system save of its start.
+class IdleBoot : public game::BootForm {
+public:
+    bool Init() override {
+        MyFormBase::Init();
+        apdat_->StartSystemSave();
+        return true;
+    }
+};
+
 /// Input for the engine: each `Next` entry is one frame's events.
 class Feed : public host::IFrontEnd {
 public:
@@ -109,6 +119,11 @@ protected:
         engine->AddFrontEnd(&feed);
         app = std::make_unique<game::Main>();
         engine->Attach(*app);
+        // The frame's own paths are tested here: the boot keeps to its system save (the loading
+        // is tested with the content pack in BootTest).
+        auto idle = std::make_shared<IdleBoot>();
+        AppData::GetInstance()->frmBoot_ = idle;
+        FormManager::GetInstance()->ChangeCurrentForm(idle, false);
     }
     /// Runs up to `n` frames; false once the program ended.
     bool Run(int n) {
