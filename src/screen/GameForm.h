@@ -74,7 +74,9 @@ public:
     // Event ids the screen starts.
     static constexpr int32_t EVENT_ENDING = 0, EVENT_MONEY_LACK = 7, EVENT_MACHINE_INFO = 27,
                              EVENT_VACATION_AUG = 38, EVENT_VACATION_DEC1 = 36, EVENT_VACATION_DEC = 39,
-                             EVENT_VACATION_MAR = 37, EVENT_GETGUEST_ACTLVUP = 40, EVENT_EXTENSION_END = 70,
+                             EVENT_VACATION_MAR = 37, EVENT_GETGUEST_ACTLVUP = 40, EVENT_CLERK_RECRUIT = 68,
+                             EVENT_EXTENSION_START = 69, EVENT_EXTENSION_END = 70, EVENT_ACTIVITY_FINISH = 97,
+                             EVENT_ACTIVITY_FINISH_FIRST = 115,
                              EVENT_MINUS_MONEY = 104, EVENT_CRANE_EMPTY = 109, EVENT_AURA = 128,
                              EVENT_ACTIVITYLVUP_GUESTNONE = 146, EVENT_EXTENSION_FIRST = 160,
                              EVENT_RANKUP_OK = 161, EVENT_NEWS_NEW_GUEST = 204, EVENT_FOUND10 = 205,
@@ -82,10 +84,11 @@ public:
                              EVENT_POPULAR3000 = 209, EVENT_POPULAR5000 = 210, EVENT_POPULAR10000 = 211;
     // Window types the screen opens.
     static constexpr int32_t TYPE_MAIN_MENU = 2, TYPE_SAVE = 11, TYPE_CLEARPOINT = 14, TYPE_BUILD = 20,
-                             TYPE_VACATION_TOP = 63, TYPE_GETGUEST_CAP_FINISH = 78, TYPE_CHARA_INFO = 80,
+                             TYPE_APLAN_TOP_FINISH = 62, TYPE_VACATION_TOP = 63, TYPE_CLERK_INFO_RECRUIT = 86, TYPE_GETGUEST_CAP_FINISH = 78, TYPE_CHARA_INFO = 80,
                              TYPE_CLERK_INFO2 = 87, TYPE_TENANT_INFO_NEWVER = 88, TYPE_GET_OBJ_FROM_AWARD = 97,
                              TYPE_WAIT = 1;
     static constexpr int32_t ITEMGETTYPE_HEART = 8;
+    static constexpr int32_t CLERKRECRUIT_REUP_WEEKNUM = 4;
     static constexpr int32_t ENDING_STORED_YEAR = 15, ENDING_MONTH = 3;
 
     GameForm();
@@ -243,6 +246,7 @@ private:
     void MonthEnd();
     void WeekEnd(int32_t week);
     void YearEnd();
+    void ActivitiesInPreparation();
     bool Push(const GameWindowRequest& request) { return Services().PushWindow(request); }
     tfw::String StoreName() const;
     std::vector<int32_t>& SaveInts();

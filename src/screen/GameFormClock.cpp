@@ -7,15 +7,19 @@
 #include "core/Exception.h"
 #include "core/Finally.h"
 #include "core/Log.h"
+#include "gamedata/ActivityData.h"
 #include "gamedata/BaseGameData.h"
+#include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
+#include "gamedata/TMData.h"
 #include "screen/GameForm.h"
 #include "screen/GameFormSaveWriter.h"
 #include "shell/AppData.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
+#include "world/GameUtil.h"
 
 namespace game {
 
@@ -79,6 +83,52 @@ void GameForm::ProgressTime(int32_t units) {
     if (si.at(AppData::SAVEI_MONTH) != month) MonthEnd();
     if (si.at(AppData::SAVEI_WEEK) != week) WeekEnd(si.at(AppData::SAVEI_WEEK));
     ChActLvUp();
+    ActivitiesInPreparation();
+}
+
+void GameForm::ActivitiesInPreparation() {
+    auto* rows = GameTables::Current().activityData_;
+    if (rows == nullptr) return;
+    GameFormServices& s = Services();
+    for (const auto& act : *rows) {
+        if (!act || act->state_ == 0 || act->actState_ != ActivityData::ACTSTATE_PRIPARE) continue;
+        act->actStateCnt_ += 1;
+        if (act->GetActivityProcessRate() < 100) continue;
+        act->ChangeActState(ActivityData::ACTSTATE_FINISH);
+        const int32_t root = act->effect_[0];
+        if (root == ActivityData::EFFECTROOT_ELSE) continue;
+        act->isAct_ = true;
+        if (root == ActivityData::EFFECTROOT_CLERKRECRUIT) {
+            const std::vector<GuestData*> clerks = GuestData::GetClerkList();
+            if (!clerks.empty()) {
+                s.ExecEvent(EVENT_CLERK_RECRUIT, String::FromUtf8(std::to_string(clerks.size())));
+                GameWindowRequest recruit;
+                recruit.type = TYPE_CLERK_INFO_RECRUIT;
+                recruit.guests.assign(clerks.begin(), clerks.end());
+                Push(recruit);
+            } else {
+                AppData::LogOut(String::FromUtf8("clerk recruitment: " + std::to_string(clerks.size()) + " clerks"));
+            }
+        } else if (root == ActivityData::EFFECTROOT_EXTENSION) {
+            if (udat_ != nullptr && udat_->extendNum_ < static_cast<int32_t>(UserData::EXTEND_DATA.size())) {
+                s.ExecEvent(EVENT_EXTENSION_START, StoreName());
+                const auto& row = UserData::EXTEND_DATA.at(static_cast<size_t>(udat_->extendNum_));
+                UserData::ch_extension_direct = row[0];
+                UserData::ch_extension_dis = row[1];
+                ChangeState(STATE_EXTENSION);
+                udat_->extendNum_ += 1;
+            }
+        } else {
+            s.ExecEvent(EVENT_ACTIVITY_FINISH, act->name_);
+            GameWindowRequest done;
+            done.type = TYPE_APLAN_TOP_FINISH;
+            done.activity = act.get();
+            Push(done);
+            if (!s.CheckAlreadyEvent(EVENT_ACTIVITY_FINISH_FIRST)) s.ExecEvent(EVENT_ACTIVITY_FINISH_FIRST, StoreName());
+        }
+        s.OnEventFlg(UserData::EVENTFLG_ACTIVITY_FINISH);
+        act->SetDataAfterSetUp();
+    }
 }
 
 void GameForm::YearEnd() {
@@ -143,6 +193,15 @@ void GameForm::MonthEnd() {
         }
     }
 
+    if (auto* tms = GameTables::Current().tmData_) {
+        for (const auto& tm : *tms) {
+            if (!tm || tm->state_ != TMData::STATE_UNFINDED || !s.CheckTournamentAppear(*tm)) continue;
+            tm->ChangeState(TMData::STATE_FINDED);
+            s.ExecuteTournamentAppear(*tm);
+            popups_.AddPopupMessage(UserData::PUPID_ADD_RIVAL, tm->name_);
+        }
+    }
+
     if (s.RankUpOk()) {
         if (!s.ChEventFlg(UserData::EVENTFLG_RANKUP_OK)) {
             s.OnEventFlg(UserData::EVENTFLG_RANKUP_OK);
@@ -200,6 +259,23 @@ void GameForm::WeekEnd(int32_t week) {
             break;
         }
     }
+    if (udat_ != nullptr)
+        for (int32_t i = 0; i < udat_->gameDataList_.Size(); ++i)
+            if (GameData* title = udat_->gameDataList_.ElementAt(i)) title->weekDisCover_ += 1;
+    if (s.ChEventFlg(UserData::EVENTFLG_MENU_RIVAL)) {
+        if (auto* tms = GameTables::Current().tmData_) {
+            for (const auto& tm : *tms) {
+                if (!tm || tm->state_ != TMData::STATE_FINISH ||
+                    (tm->type_ != TMData::TYPE_GENERAL && tm->type_ != TMData::TYPE_HUMANMATCH))
+                    continue;
+                tm->tm_[TMData::TM_PREPAREWEEK] += 1;
+                if (tm->tm_[TMData::TM_PREPAREWEEK] < 4) continue;
+                tm->tm_[TMData::TM_PREPAREWEEK] = 0;
+                if (GameUtil::Random(100) < 30) tm->tm_[TMData::TM_REVENGENUM] += 1;
+                tm->ChangeState(TMData::STATE_FINDED);
+            }
+        }
+    }
     if (const auto* rows = GameTables::Current().guestData_) {
         for (const auto& g : *rows) {
             if (!g || g->state_ == 0 || g->tmInfo_.at(GuestData::TMINFOIDX_STATE) != GuestData::TMINFOSTATE_HOLIDAY)
@@ -207,6 +283,17 @@ void GameForm::WeekEnd(int32_t week) {
             g->tmInfo_.at(GuestData::TMINFOIDX_WEEKNUM) += 1;
             if (g->tmInfo_.at(GuestData::TMINFOIDX_WEEKNUM) >= GuestData::TMINFO_HOLIDAY_WEEKNUM)
                 g->tmInfo_.at(GuestData::TMINFOIDX_STATE) = GuestData::TMINFOSTATE_NORMAL;
+        }
+    }
+    if (auto* acts = GameTables::Current().activityData_) {
+        for (const auto& act : *acts) {
+            if (!act || act->actState_ != ActivityData::ACTSTATE_FINISH) continue;
+            act->actStateFinishWeek_ += 1;
+            if (act->effect_[0] == ActivityData::EFFECTROOT_CLERKRECRUIT &&
+                act->actStateFinishWeek_ >= CLERKRECRUIT_REUP_WEEKNUM) {
+                act->ChangeActState(ActivityData::ACTSTATE_YET);
+                popups_.AddPopupMessage(UserData::PUPID_GET_ACTIVITY2, act->name_);
+            }
         }
     }
 }

@@ -13,10 +13,12 @@
 
 namespace game {
 
+class ActivityData;
 class DelayEvent;
 class GuestData;
 class Human;
 class MapMachine;
+class TMData;
 
 /// A window the screen asks to open (the window system makes a `SubForm` of the type).
 struct GameWindowRequest {
@@ -28,6 +30,9 @@ struct GameWindowRequest {
     const MapMachine* machine = nullptr;
     bool confirm = false;
     int32_t getObjType = 0, getObjValue = 0;
+    const ActivityData* activity = nullptr;
+    /// The candidates of a clerk recruitment window (a copy of the list).
+    std::vector<const GuestData*> guests;
     /// Pushed above the game screen (`FormBase.Push`) rather than above the top form.
     bool aboveScreen = false;
 };
@@ -48,6 +53,9 @@ public:
     virtual void ExecuteDelayed(const DelayEvent& /*event*/) {}
     /// Runs a guest's appearance script (popups on, the store name as text).
     virtual void ExecuteGuestAppear(const GuestData& /*guest*/) {}
+    /// A tournament's appearance condition holds / runs its appearance script.
+    virtual bool CheckTournamentAppear(const TMData& /*tm*/) { return false; }
+    virtual void ExecuteTournamentAppear(const TMData& /*tm*/) {}
 
     // Windows ------------------------------------------------------------------------------------
     /// Opens a window; true when a form was pushed.

@@ -3,6 +3,7 @@
 // the month's upkeep and its popups; the ending; activity level-up announcements.
 
 #include "GameFormFixture.h"
+#include "gamedata/ActivityData.h"
 
 namespace gameformtest {
 namespace {
@@ -178,6 +179,65 @@ TEST_F(LevelUpFixture, ALevelWithoutGuestsGivesHeartsInstead) {
     EXPECT_EQ(meter[UserData::ACTM_LV_EVENTCH], 2);
     RunTo(8400);  // announced: nothing more
     EXPECT_EQ(services_.windows.size(), 1u);
+}
+
+}  // namespace
+}  // namespace gameformtest
+
+namespace gameformtest {
+namespace {
+
+class ActivityFixture : public GameFormFixture {
+protected:
+    game::ActivityData& Add(int32_t root) {
+        auto a = std::make_unique<game::ActivityData>();
+        a->id_ = static_cast<int32_t>(acts_.size());
+        a->state_ = 1;
+        a->actState_ = game::ActivityData::ACTSTATE_PRIPARE;
+        a->pripareWeek_ = 1;  // 400 passes
+        a->effect_ = {root, 0};
+        acts_.push_back(std::move(a));
+        game::GameTables::Current().activityData_ = &acts_;
+        return *acts_.back();
+    }
+    void TearDown() override {
+        game::GameTables::Current().activityData_ = nullptr;
+        GameFormFixture::TearDown();
+    }
+    game::RowList<game::ActivityData> acts_;
+};
+
+TEST_F(ActivityFixture, AnActivityFinishesInThePassItsProgressReachesAHundred) {
+    game::ActivityData& act = Add(game::ActivityData::EFFECTROOT_POPULAR);
+    Ints().at(AppData::SAVEI_GAME_SPEED) = 1;  // twice a frame
+    Frames(199);
+    EXPECT_EQ(act.actState_, game::ActivityData::ACTSTATE_PRIPARE);
+    Ints().at(AppData::SAVEI_GAME_SPEED) = 0;
+    Frames(1);
+    EXPECT_EQ(act.actState_, game::ActivityData::ACTSTATE_PRIPARE);
+    Frames(1);
+    EXPECT_EQ(act.actState_, game::ActivityData::ACTSTATE_FINISH);
+    EXPECT_TRUE(act.isAct_);
+    EXPECT_EQ(services_.events, (std::vector<int32_t>{GameForm::EVENT_ACTIVITY_FINISH, GameForm::EVENT_ACTIVITY_FINISH_FIRST}));
+    ASSERT_EQ(services_.Types(), std::vector<int32_t>{GameForm::TYPE_APLAN_TOP_FINISH});
+    EXPECT_EQ(services_.windows[0].activity, &act);
+    EXPECT_TRUE(services_.ChEventFlg(UserData::EVENTFLG_ACTIVITY_FINISH));
+}
+
+TEST_F(ActivityFixture, AnExtensionActivityStartsTheExtensionOnlyWhileRowsRemain) {
+    Add(game::ActivityData::EFFECTROOT_EXTENSION).actStateCnt_ = 399;
+    Frames(1);
+    EXPECT_EQ(form_->state_, GameForm::STATE_EXTENSION);
+    EXPECT_EQ(UserData::GetInstance()->extendNum_, 1);
+    EXPECT_EQ(UserData::ch_extension_direct, 0);
+    EXPECT_EQ(UserData::ch_extension_dis, 5);
+    Frames(1);  // the show is over: back to the main state
+    EXPECT_EQ(form_->state_, GameForm::STATE_MAIN);
+    UserData::GetInstance()->extendNum_ = 5;
+    Add(game::ActivityData::EFFECTROOT_EXTENSION).actStateCnt_ = 399;
+    Frames(1);
+    EXPECT_EQ(form_->state_, GameForm::STATE_MAIN);
+    EXPECT_EQ(acts_[1]->actState_, game::ActivityData::ACTSTATE_FINISH);
 }
 
 }  // namespace
