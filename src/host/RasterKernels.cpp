@@ -22,34 +22,6 @@ uint32_t Pack(Color32 c) {
     return v;
 }
 
-// One pixel of a supported pass: the tails of the vector loops, with the same arithmetic.
-// Tests known to pass for the whole band are not made (their pixels may not be filled in).
-inline void Pixel(const RowsJob& j, Color32* col, float* dep, uint8_t* st, const Color32* frag, int32_t i,
-                  bool stencilKnown, bool depthKnown) {
-    const Color32 f = frag ? frag[i] : j.constFrag;
-    if (frag && (f.a < j.alphaLo || f.a > j.alphaHi)) return;
-    if (!stencilKnown) {
-        if (j.stencilMode == StencilMode::Equal && (st[i] & j.readMask) != j.ref) return;
-        if (j.stencilMode == StencilMode::NotEqual && (st[i] & j.readMask) == j.ref) return;
-    }
-    if (!depthKnown && j.depthMode == DepthMode::LessEqual && !(j.z <= dep[i])) return;
-    if (j.stencilMode == StencilMode::Replace)
-        st[i] = static_cast<uint8_t>((st[i] & ~j.writeMask) | (j.ref & j.writeMask));
-    if (j.depthWrite) dep[i] = j.z;
-    if (j.colorMode == ColorMode::Replace) {
-        col[i] = f;
-    } else if (j.colorMode == ColorMode::Over) {
-        const uint32_t sa = f.a, inv = 255 - sa;
-        Color32& d = col[i];
-        d.r = static_cast<uint8_t>(Div255Fast(f.r * sa + d.r * inv));
-        d.g = static_cast<uint8_t>(Div255Fast(f.g * sa + d.g * inv));
-        d.b = static_cast<uint8_t>(Div255Fast(f.b * sa + d.b * inv));
-        d.a = static_cast<uint8_t>(Div255Fast(sa * 255 + d.a * inv));
-    }
-}
-
-#if HOST_RASTER_X86
-
 // Byte masks of the pixels whose bit is set, for stencil writes.
 struct ByteMasks {
     std::array<uint64_t, 256> bytes{};
@@ -60,6 +32,109 @@ struct ByteMasks {
     }
 };
 const ByteMasks g_masks;
+
+// The kernel in the compiler's vector types, four pixels a vector: what machines without
+// their own kernel run (each compiler maps it onto that machine's vector unit).
+namespace portable {
+
+#define KATTR
+struct V {
+    using VI = int32_t __attribute__((vector_size(16)));
+    using VF = float __attribute__((vector_size(16)));
+    using U32 = uint32_t __attribute__((vector_size(16)));
+    using U16 = uint16_t __attribute__((vector_size(16)));
+    using U8 = uint8_t __attribute__((vector_size(16)));
+
+    static VI Zero() { return VI{}; }
+    static VI Set1(int v) { return VI{v, v, v, v}; }
+    static VF Set1F(float v) { return VF{v, v, v, v}; }
+    static VI Set1x16(int v) { return Pattern16(v, v, v, v); }
+    static VI Pattern16(int a, int b, int c, int d) {
+        const auto x = static_cast<uint16_t>(a), y = static_cast<uint16_t>(b);
+        const auto z = static_cast<uint16_t>(c), w = static_cast<uint16_t>(d);
+        return reinterpret_cast<VI>(U16{x, y, z, w, x, y, z, w});
+    }
+    static VI LoadPx(const Color32* p) {
+        VI v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static void StorePx(Color32* p, VI v) { std::memcpy(static_cast<void*>(p), &v, sizeof v); }
+    static VI LaneMask(int rem) { return VI{0, 1, 2, 3} < rem; }
+    static VI LoadPxPart(const Color32* p, int rem) {
+        VI v{};
+        for (int q = 0; q < rem; ++q)
+            v[q] = static_cast<int32_t>(Pack(p[q]));
+        return v;
+    }
+    static void StorePxPart(Color32* p, VI v, int rem) {
+        for (int q = 0; q < rem; ++q) {
+            const int32_t x = v[q];
+            std::memcpy(static_cast<void*>(p + q), &x, 4);
+        }
+    }
+    static VI LoadStencil(const uint8_t* p) { return VI{p[0], p[1], p[2], p[3]}; }
+    static VF LoadF(const float* p) {
+        VF v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static void StoreF(float* p, VF v) { std::memcpy(p, &v, sizeof v); }
+    static VF LoadFPart(const float* p, int rem) {
+        VF v{};
+        for (int q = 0; q < rem; ++q)
+            v[q] = p[q];
+        return v;
+    }
+    static void StoreFPart(float* p, VF v, int rem) {
+        for (int q = 0; q < rem; ++q)
+            p[q] = v[q];
+    }
+    static VI CmpLE(VF a, VF b) { return a <= b; }
+    static VF SelectF(VI m, VF yes, VF no) {
+        return reinterpret_cast<VF>((m & reinterpret_cast<VI>(yes)) | (~m & reinterpret_cast<VI>(no)));
+    }
+    static VI Select(VI m, VI yes, VI no) { return (m & yes) | (~m & no); }
+    static int MoveMask(VI m) { return (m[0] < 0) | (m[1] < 0) << 1 | (m[2] < 0) << 2 | (m[3] < 0) << 3; }
+    static VI And(VI a, VI b) { return a & b; }
+    static VI AndNot(VI a, VI b) { return ~a & b; }
+    static VI Or(VI a, VI b) { return a | b; }
+    static VI Xor(VI a, VI b) { return a ^ b; }
+    static VI CmpEq32(VI a, VI b) { return a == b; }
+    static VI CmpGt32(VI a, VI b) { return a > b; }
+    static VI Srli32(VI a, int n) { return reinterpret_cast<VI>(reinterpret_cast<U32>(a) >> n); }
+    static VI Slli32(VI a, int n) { return reinterpret_cast<VI>(reinterpret_cast<U32>(a) << n); }
+    // The bytes of each half interleaved with b's, as 16-bit lanes when b is zero.
+    static VI UnpackLo8(VI a, VI b) {
+        return reinterpret_cast<VI>(__builtin_shufflevector(reinterpret_cast<U8>(a), reinterpret_cast<U8>(b), 0,
+                                                            16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    }
+    static VI UnpackHi8(VI a, VI b) {
+        return reinterpret_cast<VI>(__builtin_shufflevector(reinterpret_cast<U8>(a), reinterpret_cast<U8>(b), 8,
+                                                            24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15,
+                                                            31));
+    }
+    static VI Mul16(VI a, VI b) { return reinterpret_cast<VI>(reinterpret_cast<U16>(a) * reinterpret_cast<U16>(b)); }
+    static VI Add16(VI a, VI b) { return reinterpret_cast<VI>(reinterpret_cast<U16>(a) + reinterpret_cast<U16>(b)); }
+    // 16-bit lanes to bytes, a's lanes then b's. The kernels pack only results of
+    // Div255Rounded, 0..255, where saturating is keeping the low byte.
+    static VI PackUs16(VI a, VI b) {
+        return reinterpret_cast<VI>(__builtin_shufflevector(reinterpret_cast<U8>(a), reinterpret_cast<U8>(b), 0, 2,
+                                                            4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30));
+    }
+    // (t * 257) >> 16 in 16 bits, for the kernels' t <= 65280: (t + (t >> 8)) >> 8.
+    static VI Div255Rounded(VI t) {
+        const U16 u = reinterpret_cast<U16>(t);
+        return reinterpret_cast<VI>((u + (u >> 8)) >> 8);
+    }
+};
+constexpr int kLanes = 4;
+#include "host/RasterKernelBody.inc"
+#undef KATTR
+
+}  // namespace portable
+
+#if HOST_RASTER_X86
 
 namespace sse2 {
 
@@ -78,6 +153,36 @@ struct V {
     }
     static VI LoadPx(const Color32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void StorePx(Color32* p, VI v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    // The first rem (1..3) lanes, the others zero; stores leave the others' memory alone.
+    static VI LaneMask(int rem) { return _mm_cmpgt_epi32(_mm_set1_epi32(rem), _mm_setr_epi32(0, 1, 2, 3)); }
+    static VI LoadPart(const void* p, int rem) {
+        const char* c = static_cast<const char*>(p);
+        VI v = _mm_setzero_si128();
+        if (rem & 2) v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c));
+        if (rem & 1) {
+            int32_t last;
+            std::memcpy(&last, c + 4 * (rem & 2), 4);
+            const VI w = _mm_cvtsi32_si128(last);
+            v = (rem & 2) ? _mm_unpacklo_epi64(v, w) : w;
+        }
+        return v;
+    }
+    static void StorePart(void* p, VI v, int rem) {
+        char* c = static_cast<char*>(p);
+        if (rem & 2) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(c), v);
+            v = _mm_srli_si128(v, 8);
+            c += 8;
+        }
+        if (rem & 1) {
+            const int32_t last = _mm_cvtsi128_si32(v);
+            std::memcpy(c, &last, 4);
+        }
+    }
+    static VI LoadPxPart(const Color32* p, int rem) { return LoadPart(p, rem); }
+    static void StorePxPart(Color32* p, VI v, int rem) { StorePart(p, v, rem); }
+    static VF LoadFPart(const float* p, int rem) { return _mm_castsi128_ps(LoadPart(p, rem)); }
+    static void StoreFPart(float* p, VF v, int rem) { StorePart(p, _mm_castps_si128(v), rem); }
     static VI LoadStencil(const uint8_t* p) {
         int32_t raw;
         std::memcpy(&raw, p, 4);
@@ -136,6 +241,17 @@ struct V {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
     KATTR static void StorePx(Color32* p, VI v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    KATTR static VI LaneMask(int rem) {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(rem), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+    KATTR static VI LoadPxPart(const Color32* p, int rem) {
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), LaneMask(rem));
+    }
+    KATTR static void StorePxPart(Color32* p, VI v, int rem) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), LaneMask(rem), v);
+    }
+    KATTR static VF LoadFPart(const float* p, int rem) { return _mm256_maskload_ps(p, LaneMask(rem)); }
+    KATTR static void StoreFPart(float* p, VF v, int rem) { _mm256_maskstore_ps(p, LaneMask(rem), v); }
     KATTR static VI LoadStencil(const uint8_t* p) {
         return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
     }
@@ -189,6 +305,12 @@ struct V {
     }
     KATTR static VI LoadPx(const Color32* p) { return _mm512_loadu_si512(p); }
     KATTR static void StorePx(Color32* p, VI v) { _mm512_storeu_si512(p, v); }
+    KATTR static __mmask16 PartMask(int rem) { return static_cast<__mmask16>((1u << rem) - 1); }
+    KATTR static VI LaneMask(int rem) { return _mm512_maskz_mov_epi32(PartMask(rem), _mm512_set1_epi32(-1)); }
+    KATTR static VI LoadPxPart(const Color32* p, int rem) { return _mm512_maskz_loadu_epi32(PartMask(rem), p); }
+    KATTR static void StorePxPart(Color32* p, VI v, int rem) { _mm512_mask_storeu_epi32(p, PartMask(rem), v); }
+    KATTR static VF LoadFPart(const float* p, int rem) { return _mm512_maskz_loadu_ps(PartMask(rem), p); }
+    KATTR static void StoreFPart(float* p, VF v, int rem) { _mm512_mask_storeu_ps(p, PartMask(rem), v); }
     KATTR static VI LoadStencil(const uint8_t* p) {
         return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     }
@@ -259,7 +381,11 @@ bool KernelLevelAvailable(KernelLevel level) {
             return HasAvx2();
         case KernelLevel::Avx512:
             return HasAvx512();
+        case KernelLevel::Portable:
+            return true;
 #else
+        case KernelLevel::Portable:
+            return true;
         default:
             return false;
 #endif
@@ -268,16 +394,13 @@ bool KernelLevelAvailable(KernelLevel level) {
 }
 
 bool KernelsEnabled() {
-#if HOST_RASTER_X86
     return g_level != KernelLevel::General;
-#else
-    return false;
-#endif
 }
 
 bool RunRows(const RowsJob& job) {
-#if HOST_RASTER_X86
     KernelLevel level = g_level;
+    if (level == KernelLevel::General) return false;
+#if HOST_RASTER_X86
     if (level == KernelLevel::Auto) {
         level = HasAvx512() ? KernelLevel::Avx512 : HasAvx2() ? KernelLevel::Avx2 : KernelLevel::Sse2;
     }
@@ -289,15 +412,13 @@ bool RunRows(const RowsJob& job) {
         avx2::Pick(job)(job);
         return true;
     }
-    if (level != KernelLevel::General) {
+    if (level != KernelLevel::Portable) {
         sse2::Pick(job)(job);
         return true;
     }
-    return false;
-#else
-    (void)job;
-    return false;
 #endif
+    portable::Pick(job)(job);
+    return true;
 }
 
 }  // namespace host::raster

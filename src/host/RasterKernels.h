@@ -3,8 +3,9 @@
 // of one width. Each gives the same bytes as the general per-pixel loop of RasterSpans.cpp
 // (the tests run both); passes they do not cover stay on that loop.
 //
-// x86-64 builds carry an SSE2 kernel (the baseline) and AVX2 and AVX-512 kernels chosen at
-// run time when the processor has them; other machines use the general loop only.
+// Every build carries a portable kernel in the compiler's vector types, which other machines
+// run; x86-64 builds also carry an SSE2 kernel (the baseline) and AVX2 and AVX-512 kernels
+// chosen at run time when the processor has them.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,8 @@ enum class ColorMode : uint8_t {
 };
 
 /// `rows` rows of `n` pixels; row r starts at color + r * stride (and the same in the other
-/// planes). Fragments: frag + r * fragStride when frag is set, else constFrag everywhere.
+/// planes). Fragments: frag + r * fragStride when frag is set (times tint when tinted), else
+/// constFrag everywhere.
 struct RowsJob {
     Color32* color = nullptr;
     float* depth = nullptr;
@@ -40,8 +42,11 @@ struct RowsJob {
     int32_t rows = 0, n = 0;
 
     const Color32* frag = nullptr;
-    size_t fragStride = 0;
+    ptrdiff_t fragStride = 0;
     Color32 constFrag;
+    // Each array fragment's channels times these, round(f * t / 255), before the tests.
+    bool tinted = false;
+    Color32 tint{255, 255, 255, 255};
     float z = 0;
 
     // With array fragments: those whose alpha lies outside alphaLo..alphaHi are discarded.
@@ -69,8 +74,9 @@ bool KernelsEnabled();
 /// Runs the job; false when no kernel runs (the caller takes the general loop).
 bool RunRows(const RowsJob& job);
 
-/// Which kernels run: Auto picks the best the processor has. Tests pin each in turn.
-enum class KernelLevel { Auto, General, Sse2, Avx2, Avx512 };
+/// Which kernels run: Auto picks the best the processor has; Portable is the kernel written
+/// with the compiler's vector types, the one other machines run. Tests pin each in turn.
+enum class KernelLevel { Auto, General, Sse2, Avx2, Avx512, Portable };
 void SetKernelLevel(KernelLevel level);
 /// The levels this machine can run (General always).
 bool KernelLevelAvailable(KernelLevel level);

@@ -297,18 +297,17 @@ void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Col
         WriteGeneral(y + r, x, n, nullptr, frag, nullptr, z);
 }
 
+int64_t SpanShader::WrapTexel(int64_t c, int32_t size) const {
+    if (repeat_) {
+        c %= size;
+        return c < 0 ? c + size : c;
+    }
+    return std::clamp<int64_t>(c, 0, size - 1);
+}
+
 Color32 SpanShader::Texel(int64_t u, int64_t v) const {
     if (!texels_) return {255, 255, 255, 255};
-    int64_t col = u >> 8, rowUp = v >> 8;
-    if (repeat_) {
-        col %= texW_;
-        if (col < 0) col += texW_;
-        rowUp %= texH_;
-        if (rowUp < 0) rowUp += texH_;
-    } else {
-        col = std::clamp<int64_t>(col, 0, texW_ - 1);
-        rowUp = std::clamp<int64_t>(rowUp, 0, texH_ - 1);
-    }
+    const int64_t col = WrapTexel(u >> 8, texW_), rowUp = WrapTexel(v >> 8, texH_);
     return texels_[static_cast<size_t>(texH_ - 1 - rowUp) * static_cast<size_t>(texW_) +
                    static_cast<size_t>(col)];
 }
@@ -381,17 +380,20 @@ void SpanShader::Shade(int32_t y, int32_t x, int32_t n, const SpanSetup& s) {
 }
 
 // The image case: texels times one vertex colour. The same values as Fragment() gives, made a
-// row at a time; a 1:1 white span reads the texture's row in place.
+// row at a time; where a kernel takes the span it multiplies by the colour itself, and a 1:1
+// span reads the texture's row in place.
 void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup& s, Stepper su, Stepper sv,
                                const int64_t* value) {
     Color32 vc{255, 255, 255, 255};
     if (state_.useVertexColor)
         vc = {Byte(value[kAttrR]), Byte(value[kAttrG]), Byte(value[kAttrB]), Byte(value[kAttrA])};
     const bool white = vc == Color32{255, 255, 255, 255};
+    const bool kernelTints = !s.depth && kernelArray_ && KernelsEnabled();
+    const bool plain = white || kernelTints;  // the texels go on unchanged
     const bool rowFlat = sv.qx == 0 && sv.rx == 0;
     const bool oneToOne = su.qx == 256 && su.rx == 0;
     auto modulate = [&](Color32 t) {
-        if (white) return t;
+        if (plain) return t;
         return Color32{static_cast<uint8_t>(Mul255(t.r, vc.r)), static_cast<uint8_t>(Mul255(t.g, vc.g)),
                        static_cast<uint8_t>(Mul255(t.b, vc.b)), static_cast<uint8_t>(Mul255(t.a, vc.a))};
     };
@@ -399,29 +401,16 @@ void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup&
         const int32_t m = std::min(n - done, kChunk);
         const Color32* frag = fragScratch_;
         if (rowFlat) {
-            int64_t rowUp = sv.q >> 8;
-            if (repeat_) {
-                rowUp %= texH_;
-                if (rowUp < 0) rowUp += texH_;
-            } else {
-                rowUp = std::clamp<int64_t>(rowUp, 0, texH_ - 1);
-            }
+            const int64_t rowUp = WrapTexel(sv.q >> 8, texH_);
             const Color32* row =
                 texels_ + static_cast<size_t>(texH_ - 1 - rowUp) * static_cast<size_t>(texW_);
             const int64_t first = su.q >> 8;
-            if (white && oneToOne && first >= 0 && first + m <= texW_) {
+            if (plain && oneToOne && first >= 0 && first + m <= texW_) {
                 frag = row + first;
                 su.q += int64_t{256} * m;
             } else {
                 for (int32_t i = 0; i < m; ++i) {
-                    int64_t c = su.q >> 8;
-                    if (repeat_) {
-                        c %= texW_;
-                        if (c < 0) c += texW_;
-                    } else {
-                        c = std::clamp<int64_t>(c, 0, texW_ - 1);
-                    }
-                    fragScratch_[i] = modulate(row[c]);
+                    fragScratch_[i] = modulate(row[WrapTexel(su.q >> 8, texW_)]);
                     su.Step();
                 }
             }
@@ -432,7 +421,17 @@ void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup&
                 sv.Step();
             }
         }
-        Write(y, x + done, m, frag, {}, s.depth ? s.depth + done : nullptr, s.constantDepth);
+        if (kernelTints) {
+            RowsJob job;
+            KernelJob(job, y, x + done, frag, {}, s.constantDepth);
+            job.rows = 1;
+            job.n = m;
+            job.tinted = !white;
+            job.tint = vc;
+            RunArrayJob(job);
+        } else {
+            Write(y, x + done, m, frag, {}, s.depth ? s.depth + done : nullptr, s.constantDepth);
+        }
         done += m;
     }
 }
@@ -449,6 +448,113 @@ void SpanShader::Write(int32_t y, int32_t x, int32_t n, const Color32* frag, Col
         if (RunRows(job)) return AfterKernel(job);
     }
     WriteGeneral(y, x, n, frag, constFrag, depth, constDepth);
+}
+
+// Texels are read where they lie when a strip of columns maps 1:1 onto texels and its rows
+// step evenly through the texture's rows; else they are gathered, several rows at a time.
+// The kernel multiplies by the vertex colour.
+bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, const int64_t* value,
+                             const SpriteAxis& u, const SpriteAxis& v, float z) {
+    if (!fastSpans_ || !texels_ || state_.combine != TextureCombine::Modulate || !kernelArray_ ||
+        !KernelsEnabled())
+        return false;
+    Color32 vc{255, 255, 255, 255};
+    if (state_.useVertexColor)
+        vc = {Byte(value[kAttrR]), Byte(value[kAttrG]), Byte(value[kAttrB]), Byte(value[kAttrA])};
+    const bool tinted = vc != Color32{255, 255, 255, 255};
+    const auto texW = static_cast<int64_t>(texW_);
+    Stepper sv;
+    sv.Init64(v.start, v.step, v.den, rows > 1);
+    auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride) {
+        RowsJob job;
+        KernelJob(job, y + r0, x + c0, frag, {}, z);
+        job.rows = len;
+        job.n = m;
+        job.fragStride = stride;
+        job.tinted = tinted;
+        job.tint = vc;
+        RunArrayJob(job);
+    };
+    // Whole texels a pixel (u or v stepping by exactly one texel) inside the texture: the
+    // first texel, and the last one's offset from it, are all it takes.
+    // (With wrapping, the run must not cross the texture's edge.)
+    auto evenly = [&](const Stepper& st, int64_t base, int32_t count, int32_t size, int64_t& first,
+                      int64_t& dir) {
+        if (count > 1 && (st.rx != 0 || (st.qx != 256 && st.qx != -256))) return false;
+        const int64_t raw = (base + st.q) >> 8;
+        first = WrapTexel(raw, size);
+        dir = count > 1 ? st.qx / 256 : 0;
+        const int64_t last = first + dir * (count - 1);
+        return (repeat_ || first == raw) && std::min(first, last) >= 0 && std::max(first, last) < size;
+    };
+    int64_t rowFirst = 0, rowDir = 0;
+    if (evenly(sv, v.base, rows, texH_, rowFirst, rowDir) && n <= kChunk) {
+        Stepper su;
+        su.Init64(u.start, u.step, u.den, n > 1);
+        int64_t colFirst = 0, colDir = 0;
+        if (evenly(su, u.base, n, texW_, colFirst, colDir) && (colDir == 1 || n == 1)) {
+            // Texture rows run down the texture as v falls.
+            run(0, rows, 0, n, texels_ + (texH_ - 1 - rowFirst) * texW + colFirst,
+                static_cast<ptrdiff_t>(-rowDir * texW));
+            return true;
+        }
+    }
+    spriteRows_.resize(static_cast<size_t>(rows));
+    for (int32_t r = 0; r < rows; ++r, sv.Step())
+        spriteRows_[static_cast<size_t>(r)] = (texH_ - 1 - WrapTexel((v.base + sv.q) >> 8, texH_)) * texW;
+    for (int32_t c0 = 0; c0 < n; c0 += kChunk) {
+        const int32_t m = std::min(kChunk, n - c0);
+        Stepper su;
+        su.Init64(u.start + c0 * u.step, u.step, u.den, m > 1);
+        bool direct = true;
+        for (int32_t i = 0; i < m; ++i, su.Step()) {
+            spriteColumns_[i] = static_cast<int32_t>(WrapTexel((u.base + su.q) >> 8, texW_));
+            direct = direct && spriteColumns_[i] == spriteColumns_[0] + i;
+        }
+        if (direct) {
+            // Runs of rows an even step apart in the texture.
+            for (int32_t r0 = 0; r0 < rows;) {
+                const int64_t first = spriteRows_[static_cast<size_t>(r0)];
+                const int64_t step = r0 + 1 < rows ? spriteRows_[static_cast<size_t>(r0) + 1] - first : 0;
+                int32_t len = 1;
+                while (r0 + len < rows && spriteRows_[static_cast<size_t>(r0 + len)] == first + len * step)
+                    ++len;
+                run(r0, len, c0, m, texels_ + first + spriteColumns_[0], static_cast<ptrdiff_t>(step));
+                r0 += len;
+            }
+            continue;
+        }
+        const int32_t block = std::max(1, kSpriteScratch / m);
+        for (int32_t r0 = 0; r0 < rows; r0 += block) {
+            const int32_t len = std::min(block, rows - r0);
+            for (int32_t r = 0; r < len; ++r) {
+                const Color32* src = texels_ + spriteRows_[static_cast<size_t>(r0 + r)];
+                Color32* out = spriteScratch_ + static_cast<size_t>(r) * static_cast<size_t>(m);
+                for (int32_t i = 0; i < m; ++i)
+                    out[i] = src[spriteColumns_[i]];
+            }
+            run(r0, len, c0, m, spriteScratch_, m);
+        }
+    }
+    return true;
+}
+
+void SpanShader::RunArrayJob(RowsJob& job) {
+    BeforeKernel(job);
+    if (job.stencilKnown < 0) return;  // fails everywhere, and its fail operation is Keep
+    if (RunRows(job)) return AfterKernel(job);
+    for (int32_t r = 0; r < job.rows; ++r) {
+        const Color32* f = job.frag + static_cast<ptrdiff_t>(r) * job.fragStride;
+        for (int32_t i = 0; i < job.n; ++i) {
+            const Color32 t = f[i], c = job.tint;
+            fragScratch_[i] = job.tinted ? Color32{static_cast<uint8_t>(Mul255(t.r, c.r)),
+                                                   static_cast<uint8_t>(Mul255(t.g, c.g)),
+                                                   static_cast<uint8_t>(Mul255(t.b, c.b)),
+                                                   static_cast<uint8_t>(Mul255(t.a, c.a))}
+                                         : t;
+        }
+        WriteGeneral(job.y0 + r, job.x0, job.n, fragScratch_, {}, nullptr, job.z);
+    }
 }
 
 void SpanShader::WriteGeneral(int32_t y, int32_t x, int32_t n, const Color32* frag, Color32 constFrag,

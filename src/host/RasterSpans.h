@@ -5,6 +5,7 @@
 // same bytes as the general loop.
 
 #include <cstdint>
+#include <vector>
 
 #include "host/Color.h"
 #include "host/PipelineState.h"
@@ -36,17 +37,24 @@ struct SpanSetup {
     const float* depth;  // per pixel when set (at most kChunk of them)
 };
 
-// Exact floor((start + i * step) / d), stepped one pixel at a time.
+// Exact floor((start + i * step) / d), stepped one pixel at a time. Left uninitialised until
+// Init (one is made per span).
 struct Stepper {
-    int64_t q = 0, r = 0, qx = 0, rx = 0, d = 1;
+    int64_t q, r, qx, rx, d;
 
     void Init(Int128 start, Int128 step, int64_t den, bool stepping) {
+        // Most spans' sums fit in 64 bits, and a 64-bit division is far quicker.
+        if (start == static_cast<int64_t>(start) && step == static_cast<int64_t>(step)) {
+            Init64(static_cast<int64_t>(start), static_cast<int64_t>(step), den, stepping);
+            return;
+        }
         d = den;
         Int128 qq = start / den;
         Int128 rr = start - qq * den;
         if (rr < 0) rr += den, qq -= 1;
         q = static_cast<int64_t>(qq);
         r = static_cast<int64_t>(rr);
+        qx = rx = 0;
         if (stepping) {
             Int128 sq = step / den;
             Int128 sr = step - sq * den;
@@ -55,11 +63,36 @@ struct Stepper {
             rx = static_cast<int64_t>(sr);
         }
     }
-    void Step() {
-        q += qx;
-        r += rx;
-        if (r >= d) r -= d, q += 1;
+    void Init64(int64_t start, int64_t step, int64_t den, bool stepping) {
+        d = den;
+        qx = rx = 0;
+        if (start == static_cast<int32_t>(start) && step == static_cast<int32_t>(step) &&
+            den == static_cast<int32_t>(den)) {
+            // Smaller still (sprites' sums mostly are), and 32-bit division quicker again.
+            const auto s = static_cast<int32_t>(start), t = static_cast<int32_t>(step), e = static_cast<int32_t>(den);
+            q = s / e, r = s % e;
+            if (stepping) qx = t / e, rx = t % e;
+        } else {
+            q = start / den, r = start % den;
+            if (stepping) qx = step / den, rx = step % den;
+        }
+        if (r < 0) r += den, q -= 1;
+        if (rx < 0) rx += den, qx -= 1;
     }
+    // Without a branch: the carry follows no pattern the processor could guess when the step
+    // is not a whole number.
+    void Step() {
+        r += rx;
+        const bool carry = r >= d;
+        q += qx + carry;
+        r -= carry ? d : 0;
+    }
+};
+
+/// One texture coordinate of a sprite along one axis: at pixel i of the axis it is
+/// base + floor((start + i * step) / den), den > 0.
+struct SpriteAxis {
+    int64_t base, start, step, den;
 };
 
 class SpanShader {
@@ -76,6 +109,11 @@ class SpanShader {
     void Shade(int32_t y, int32_t x, int32_t n, const SpanSetup& s);
     /// Shades `rows` rows from y of one constant fragment at one depth.
     void FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 frag, float z);
+    /// An axis-aligned rectangle of texels times one vertex colour (`value`), u along x and v
+    /// along y, at one depth: `rows` rows from y of n pixels from x. False (nothing drawn)
+    /// where no kernel takes the pass.
+    bool ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, const int64_t* value, const SpriteAxis& u,
+                     const SpriteAxis& v, float z);
     /// The fragment of constant attributes.
     Color32 Fragment(const int64_t* value) const;
     bool SamplesTexture() const { return texels_ != nullptr; }
@@ -90,6 +128,10 @@ class SpanShader {
     void AfterKernel(const RowsJob& job);
     bool KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* frag, Color32 constFrag, float z) const;
     Color32 Texel(int64_t u, int64_t v) const;
+    /// A texel column or row (u >> 8 or v >> 8) wrapped or clamped into 0 .. size-1.
+    int64_t WrapTexel(int64_t c, int32_t size) const;
+    /// Runs a job of array fragments, with the general loop where no kernel runs.
+    void RunArrayJob(RowsJob& job);
     void ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup& s, Stepper su, Stepper sv,
                        const int64_t* value);
     /// The tests, stencil and depth updates and the blend for n pixels of one row;
@@ -125,6 +167,12 @@ class SpanShader {
     uint8_t alphaLo_ = 0, alphaHi_ = 255;
 
     Color32 fragScratch_[kChunk];
+    // A sprite's texture rows (offsets of their first texel) and columns, and its gathered
+    // fragments over several rows.
+    static constexpr int32_t kSpriteScratch = 4096;
+    std::vector<int64_t> spriteRows_;
+    int32_t spriteColumns_[kChunk];
+    Color32 spriteScratch_[kSpriteScratch];
     float depthScratch_[kChunk];
 };
 

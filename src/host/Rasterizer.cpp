@@ -379,6 +379,23 @@ bool Rasterizer::Impl::Rect(const FixedVertex (&q)[4], CullMode cull) {
 
     // a(px, py) = [aTL*W*H + (aTR - aTL)*(px - x0)*H + (aBL - aTL)*(py - y0)*W] / (W*H)
     const int64_t w = x1 - x0, h = y1 - y0;
+    const int64_t px0 = col0 * kSub + kHalf, py0 = row0 * kSub + kHalf;
+    if (shader.SamplesTexture()) {
+        // A sprite: one colour, u along x alone and v along y alone, so that
+        // u = uTL + floor((uTR - uTL)*(px - x0) / W) and the same for v (in 64 bits).
+        bool sprite = tl->a[kAttrU] == bl->a[kAttrU] && tl->a[kAttrV] == tr->a[kAttrV];
+        for (int t = kAttrR; t <= kAttrA && sprite; ++t)
+            sprite = !(used & (1u << t)) || (tl->a[t] == tr->a[t] && tl->a[t] == bl->a[t]);
+        if (sprite) {
+            const int64_t du = tr->a[kAttrU] - tl->a[kAttrU], dv = bl->a[kAttrV] - tl->a[kAttrV];
+            const SpriteAxis u{tl->a[kAttrU], du * (px0 - x0), du * kSub, w};
+            const SpriteAxis v{tl->a[kAttrV], dv * (py0 - y0), dv * kSub, h};
+            if (shader.ShadeSprite(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0),
+                                   static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0), tl->a, u, v,
+                                   p0.z))
+                return true;
+        }
+    }
     SpanSetup s;
     s.denominator = w * h;
     for (int t = 0; t < kAttrCount; ++t) {
@@ -388,13 +405,18 @@ bool Rasterizer::Impl::Rect(const FixedVertex (&q)[4], CullMode cull) {
     }
     s.constantDepth = p0.z;
     s.depth = nullptr;
-    const int64_t px0 = col0 * kSub + kHalf;
+    // Row by row, the starts step by (aBL - aTL)*kSub*W.
+    Int128 rowStep[kAttrCount];
+    for (int t = 0; t < kAttrCount; ++t) {
+        if (s.constant[t]) continue;
+        s.start[t] = Int128{tl->a[t]} * w * h + Int128{tr->a[t] - tl->a[t]} * (px0 - x0) * h +
+                     Int128{bl->a[t] - tl->a[t]} * (py0 - y0) * w;
+        rowStep[t] = Int128{bl->a[t] - tl->a[t]} * kSub * w;
+    }
     for (int64_t row = row0; row < row1; ++row) {
-        const int64_t py = row * kSub + kHalf;
-        for (int t = 0; t < kAttrCount; ++t) {
-            if (s.constant[t]) continue;
-            s.start[t] = Int128{tl->a[t]} * w * h + Int128{tr->a[t] - tl->a[t]} * (px0 - x0) * h +
-                         Int128{bl->a[t] - tl->a[t]} * (py - y0) * w;
+        if (row != row0) {
+            for (int t = 0; t < kAttrCount; ++t)
+                if (!s.constant[t]) s.start[t] += rowStep[t];
         }
         shader.Shade(static_cast<int32_t>(row), static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0),
                      s);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/HostError.h"
+#include "host/RasterKernels.h"
 
 namespace host {
 
@@ -67,7 +68,16 @@ template <typename T>
 void FillTile(std::vector<T>& plane, int32_t width, int32_t height, int32_t tx, int32_t ty, T value) {
     const int32_t shift = RenderTarget::kTileShift;
     const int32_t x0 = tx << shift, y0 = ty << shift;
-    const int32_t x1 = std::min(x0 + (1 << shift), width), y1 = std::min(y0 + (1 << shift), height);
+    constexpr int32_t kSize = 1 << RenderTarget::kTileShift;
+    const int32_t x1 = std::min(x0 + kSize, width), y1 = std::min(y0 + kSize, height);
+    if (x1 - x0 == kSize) {
+        // A whole tile row is one fixed-size copy (a few vector stores).
+        T line[kSize];
+        std::fill(line, line + kSize, value);
+        for (int32_t y = y0; y < y1; ++y)
+            std::memcpy(plane.data() + static_cast<size_t>(y) * static_cast<size_t>(width) + x0, line, sizeof line);
+        return;
+    }
     for (int32_t y = y0; y < y1; ++y) {
         T* row = plane.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         std::fill(row + x0, row + x1, value);
@@ -308,6 +318,16 @@ RectInt RenderTarget::Clip(const RectInt& rect) const {
 void RenderTarget::FillRect(const RectInt& rect, Color32 colour) {
     RectInt c = Clip(rect);
     if (c.width == 0 || c.height == 0) return;
+    // The rasteriser's row kernel for a replace with no tests: vector stores, masked at the end.
+    raster::RowsJob job;
+    job.color = pixels_.data() + static_cast<size_t>(c.y) * static_cast<size_t>(width_) + static_cast<size_t>(c.x);
+    job.stride = static_cast<size_t>(width_);
+    job.rows = c.height;
+    job.n = c.width;
+    job.constFrag = colour;
+    job.x0 = c.x, job.y0 = c.y;
+    job.colorMode = raster::ColorMode::Replace;
+    if (raster::RunRows(job)) return;
     for (int32_t y = c.y; y < c.y + c.height; ++y) {
         Color32* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
         std::fill(row + c.x, row + c.x + c.width, colour);

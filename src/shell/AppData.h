@@ -7,7 +7,8 @@
 //
 // Split by concern: AppData.cpp (creation, forms, keys, texts), AppDataTables.cpp (the fixed
 // tables), AppDataSystemSave.cpp (the system save and its error log), AppDataServices.cpp
-// (money, high scores, sound, calendar, random numbers, clamps).
+// (money, high scores, sound, calendar, random numbers, clamps), AppDataScript.cpp (the event
+// scripts, their delay queue and the main state's event pass), AppDataTerm.cpp (event conditions).
 //
 // Everything runs on the UI thread except the boot loader, which fills packs and tables while the
 // boot form keeps the UI thread away from them.
@@ -26,6 +27,7 @@
 #include "core/Property.h"
 #include "core/String.h"
 #include "gamedata/TableFile.h"
+#include "gamedata/TableRow.h"
 #include "shell/AppDataConstants.h"
 
 namespace tfw {
@@ -54,6 +56,7 @@ class MyFormBase;
 class RankUpTerm;
 class SpCornerData;
 class StoreBook;
+class SubFormBase;
 class TitleForm;
 class TMBonusData;
 class TMData;
@@ -165,6 +168,53 @@ public:
     static int32_t ClampMax(int32_t val, int32_t max) { return val > max ? max : val; }
     /// Cut to `max` first, then raised to `min`: min wins when min > max.
     static int32_t Clamp(int32_t val, int32_t min, int32_t max) { return ClampMin(ClampMax(val, max), min); }
+
+    // Event scripts (AppDataScript.cpp) ----------------------------------------------------------
+    // Scripts are untrusted data (content pack, saves): a statement that reads past its end, a
+    // row index outside its table or an integer reference that cannot be served is skipped with
+    // a log line naming the script and the statement, and changes nothing.
+    using ScriptResult = std::shared_ptr<SubFormBase>;
+    /// Runs `script` from statement `line` to its end, or until a delay statement queues the rest
+    /// in `delayEvents_`; returns what the last statement run opened (null for none). `popup` is
+    /// not read; `argi` may be null.
+    ScriptResult ExecuteScript(const Script* script, bool popup, const tfw::String& args,
+                               const std::vector<int32_t>* argi, int32_t line);
+    /// The same run; callers pass speaker 0 and -1, and the run does not depend on them.
+    ScriptResult ExecuteScript(const Script* script, bool popup, const tfw::String& args,
+                               const std::vector<int32_t>* argi, int32_t line, int32_t speakerType,
+                               int32_t speakerIndex);
+    /// Executes one statement (a delay statement alone does nothing); the window it opened or
+    /// null. `script` is not read.
+    ScriptResult ExecuteScript(const ScriptStatement* scr, bool popup, const tfw::String& args,
+                               const std::vector<int32_t>* argi, const Script* script);
+    /// Counts event `id` as run, then runs its exec script; a null `args` means the save's name.
+    /// Null for an id outside the table (nothing counted).
+    ScriptResult ExecEvent(int32_t id, const tfw::String& args, const std::vector<int32_t>* argi);
+    /// The id lies in the event table and the event has run.
+    bool CheckAlreadyEvent(int32_t id) const;
+    /// The delay id of a script, found by identity among the event and guest rows; -1 for none.
+    int32_t GetDelayId(const Script* script) const;
+    /// The script a delay id names, or null.
+    const Script* GetDelayScript(int32_t delayId) const;
+    /// The number with "," before every group of three digits: -1234567 gives "-1,234,567".
+    static tfw::String CommaSeparate(int64_t value);
+    /// The game screen main state's event step of one logic pass: event 104 when the money is
+    /// below 0, then the first event due by its terms, else the delay queue's countdown. True
+    /// when an event or a delayed script ran (the pass ends).
+    bool UpdateEvents();
+    /// Deepest nesting of script runs (events running events); a deeper run is refused.
+    static constexpr int32_t SCRIPT_NEST_MAX = 16;
+    /// Integer references: 0x80000000 + n for n below this count.
+    static constexpr int32_t SCRIPT_ARG_REFS = 100;
+    /// The log line of the last statement refused, null for none (tests, the debug overlay).
+    const tfw::String& LastScriptError() const { return lastScriptError_; }
+
+    // Event conditions (AppDataTerm.cpp) -----------------------------------------------------------
+    /// Every statement holds (the empty script holds); the first that fails ends the test.
+    bool CheckTermScript(const Script& script) const;
+    /// One term statement {negate, condition, arguments...} holds. A statement too short for its
+    /// condition, or an index outside its table, does not hold.
+    bool CheckTermScript(const ScriptStatement& term) const;
 
     // Instance fields, in declaration order ------------------------------------------------------
     std::shared_ptr<BootForm> frmBoot_;
@@ -300,6 +350,17 @@ public:
 
 private:
     void InitRecordStorage();
+    /// One statement of a run, failures caught and logged with the script and the statement.
+    ScriptResult RunStatement(const ScriptStatement& scr, const tfw::String& args,
+                              const std::vector<int32_t>* argi, const Script* script, int32_t line);
+    /// The statement interpreter; throws on a statement it cannot serve, before changing anything.
+    ScriptResult ExecStatement(const ScriptStatement& scr, const tfw::String& args,
+                               const std::vector<int32_t>* argi);
+    /// The run counter of an event id in the table (the counters grow to the table's length).
+    int32_t& EventCounter(int32_t id);
+    /// Script runs in progress, for the nesting bound.
+    int32_t scriptDepth_ = 0;
+    tfw::String lastScriptError_;
     tfw::SoundBase* SoundAt(int32_t index) const;
     bool SoundOff() const;
     void StopMusic();

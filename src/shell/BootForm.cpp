@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/Canvas.h"
@@ -17,6 +16,7 @@
 #include "core/Log.h"
 #include "core/Storage.h"
 #include "draw/Graphics.h"
+#include "host/WorkerClock.h"
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
@@ -58,13 +58,14 @@ BootForm::~BootForm() {
 void BootForm::StopLoader() {
     if (!th_) return;
     stop_.store(true);
-    // The loader may wait for a UI task: serve the queue until it has ended.
+    // The loader may wait for a UI task: serve the queue until it has ended. The application's
+    // wait also lets the loader go on the virtual clock, where it is parked until the UI thread
+    // waits for workers.
     tfw::IApplication* app = tfw::IApplication::GetCurrentApp();
-    const bool serve = app != nullptr && app->CheckUiThread();
-    while (Loading()) {
-        if (serve) app->ExecuteUIMethods();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (app != nullptr && app->CheckUiThread())
+        app->Wait([this] { return !Loading(); }, 1, 0);
+    else
+        while (Loading()) host::WorkerClock::Idle(std::chrono::milliseconds(1));
     th_->Join();
 }
 

@@ -297,10 +297,75 @@ TEST(Rasterizer, FastPathsAndKernelsGiveTheSameBytesAsTheGeneralLoop) {
     for (uint32_t seed = 1; seed <= 60; ++seed) {
         const Planes reference = DrawRandomScene(seed, KernelLevel::General, false);
         for (KernelLevel level :
-             {KernelLevel::General, KernelLevel::Sse2, KernelLevel::Avx2, KernelLevel::Avx512}) {
+             {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2,
+              KernelLevel::Avx512}) {
             if (!host::raster::KernelLevelAvailable(level)) continue;
             for (bool fast : {false, true})
                 ASSERT_TRUE(DrawRandomScene(seed, level, fast) == reference)
+                    << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
+        }
+    }
+}
+
+// Quads of every width from 1 to 40 and a few wider than a strip of the sprite path, solid and
+// textured (1:1, scaled, mirrored, wrapped, tinted or not) under the passes sprites take.
+Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
+    host::raster::SetKernelLevel(level);
+    std::mt19937 rng(seed);
+    host::Texture tex(37, 29);
+    for (size_t i = 0; i < tex.Texels().size(); ++i)
+        tex.Texels()[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 13), static_cast<uint8_t>(i),
+                           static_cast<uint8_t>(i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : i * 29)};
+    namespace sb = host::shaderbits;
+    const uint32_t bits[] = {sb::kTexture | sb::kTransparent, sb::kTexture | sb::kOpaque,
+                             sb::kTexture | sb::kTransparent | sb::kUseClip, sb::kTexture | sb::kAlphaTest,
+                             sb::kTransparent | sb::kUseClip, sb::kOpaque};
+    RenderTarget t(300, 24, {true, true});
+    t.Clear({40, 80, 120, 255});
+    for (size_t i = 0; i < t.Stencil().size(); ++i)
+        t.Stencil()[i] = static_cast<uint8_t>(i % 7 == 0);
+    host::Rasterizer r(&t);
+    r.SetFastPathsEnabled(fast);
+    std::vector<double> widths;
+    for (int w = 1; w <= 40; ++w)
+        widths.push_back(w);
+    for (double w : {255.0, 257.0, 300.0, 17.5, 31.25})
+        widths.push_back(w);
+    for (double w : widths) {
+        host::PassProperties props;
+        props.mainTexture = &tex;
+        r.SetPass(host::PipelineStateForShaderBits(bits[rng() % std::size(bits)]), props);
+        tex.SetWrap(rng() % 3 == 0 ? host::WrapMode::Repeat : host::WrapMode::Clamp);
+        const double x0 = static_cast<double>(rng() % 280) - 10 + (rng() % 4 == 0 ? 0.5 : 0);
+        const double y0 = static_cast<double>(rng() % 20) - 4, h = 1 + rng() % 12;
+        // Texel units: 1:1 mostly, else scaled, mirrored or past the edge.
+        const double sx = rng() % 2 ? 1 : (rng() % 2 ? 0.5 : -1.5), sy = rng() % 2 ? 1 : -0.75;
+        const double tx = rng() % 20, ty = rng() % 10;
+        const auto u = [&](double px) { return static_cast<float>((tx + px * sx) / tex.Width()); };
+        const auto v = [&](double py) { return static_cast<float>(1 - (ty + py * sy) / tex.Height()); };
+        const ColorF c = rng() % 2 ? ColorF::White() : ColorF{0.8f, 0.3f, 1, rng() % 2 ? 1 : 0.6f};
+        const float z = static_cast<float>(rng() % 3) * 0.5f;
+        r.DrawQuad({V(x0, y0, c, u(0), v(0), z), V(x0 + w, y0, c, u(w), v(0), z),
+                    V(x0 + w, y0 + h, c, u(w), v(h), z), V(x0, y0 + h, c, u(0), v(h), z)});
+        // A slanted triangle of the same colour, depth and texture: textured spans one row at a time.
+        r.DrawTriangle(V(x0, y0, c, u(0), v(0), z), V(x0 + w, y0 + h / 2, c, u(w), v(0), z),
+                       V(x0 + w / 3, y0 + h, c, u(0), v(h), z));
+    }
+    host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
+    return {{t.Pixels().begin(), t.Pixels().end()},
+            {t.Depth().begin(), t.Depth().end()},
+            {t.Stencil().begin(), t.Stencil().end()}};
+}
+
+TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
+    using host::raster::KernelLevel;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        const Planes reference = DrawWidths(seed, KernelLevel::General, false);
+        for (KernelLevel level : {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2,
+                                  KernelLevel::Avx2, KernelLevel::Avx512}) {
+            if (!host::raster::KernelLevelAvailable(level)) continue;
+            for (bool fast : {false, true})
+                ASSERT_TRUE(DrawWidths(seed, level, fast) == reference)
                     << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
         }
     }
@@ -354,6 +419,7 @@ TEST(Rasterizer, DivisionsBy255RoundToNearest) {
     for (uint32_t x = 0; x <= 255 * 255; ++x) {  // the vector kernels' range and their form
         ASSERT_EQ(host::raster::Div255Fast(x), (x + 127) / 255) << x;
         ASSERT_EQ(((x + 128) * 257) >> 16, (x + 127) / 255) << x;
+        ASSERT_EQ((x + 128 + ((x + 128) >> 8)) >> 8, (x + 127) / 255) << x;  // the portable kernel's
     }
 }
 

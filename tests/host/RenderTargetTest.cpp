@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "host/HostError.h"
 #include "host/PngCodec.h"
+#include "host/RasterKernels.h"
 
 namespace hosttest {
 namespace {
@@ -49,6 +51,24 @@ TEST(RenderTarget, FillRectClipsToTheTarget) {
         EXPECT_EQ(Filled(t), c.filled)
             << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
     }
+}
+
+TEST(RenderTarget, FillRectFillsRectsOfEveryWidthAtEveryKernelLevel) {
+    using host::raster::KernelLevel;
+    for (KernelLevel level : {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2,
+                              KernelLevel::Avx512}) {
+        if (!host::raster::KernelLevelAvailable(level)) continue;
+        host::raster::SetKernelLevel(level);
+        for (int32_t w = 1; w <= 40; ++w) {
+            host::RenderTarget t(48, 5);
+            const int32_t x = w % 9;
+            t.FillRect({x, 1, w, 3}, kRed);
+            EXPECT_EQ(Filled(t), std::to_string(x) + " 1 " + std::to_string(w) + " 3")
+                << "level " << static_cast<int>(level) << " width " << w;
+            EXPECT_EQ(std::count(t.Pixels().begin(), t.Pixels().end(), kRed), 3 * w);
+        }
+    }
+    host::raster::SetKernelLevel(KernelLevel::Auto);
 }
 
 TEST(RenderTarget, LayoutIsRowMajorTopRowFirstRgbaBytes) {

@@ -1,0 +1,148 @@
+// Event conditions: term scripts over the game save, the run counters, the store state, the
+// tournament rows, the people and the machines. Only reads state.
+#include <optional>
+#include <string>
+
+#include "gamedata/EventData.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/MapchipData.h"
+#include "gamedata/TMData.h"
+#include "shell/AppData.h"
+#include "shell/ScriptWorld.h"
+#include "store/UserData.h"
+
+namespace game {
+
+namespace {
+
+using E = EventData;
+
+/// A statement too short for its condition or an index outside its table: the statement does
+/// not hold (the terms are master data; printing builds log it).
+bool Malformed(const ScriptStatement& term, const char* why) {
+    std::string text = "term {";
+    for (size_t i = 0; i < term.size(); ++i) text += (i ? "," : "") + std::to_string(term[i]);
+    AppData::LogOut(tfw::String::FromUtf8(text + "} does not hold: " + why));
+    return false;
+}
+
+/// The bounds at p and p + 1, each optional and inclusive.
+bool InRange(int64_t value, const ScriptStatement& term, size_t p) {
+    if (term.size() > p && value < static_cast<int64_t>(term[p])) return false;
+    if (term.size() > p + 1 && value > static_cast<int64_t>(term[p + 1])) return false;
+    return true;
+}
+
+const TMData* TmRow(int32_t id) {
+    const RowList<TMData>* rows = GameTables::Current().tmData_;
+    return detail::HasRow(rows, id) ? (*rows)[static_cast<size_t>(id)].get() : nullptr;
+}
+
+}  // namespace
+
+bool AppData::CheckTermScript(const Script& script) const {
+    for (const ScriptStatement& term : script)
+        if (!CheckTermScript(term)) return false;
+    return true;
+}
+
+bool AppData::CheckTermScript(const ScriptStatement& term) const {
+    if (term.size() < 2) return Malformed(term, "no condition number");
+    const bool negate = term[0] == 1;
+    const int32_t condition = term[1];
+
+    if (condition < E::TERM_STOREPOPULAR || condition > E::TERM_GAMEDATA) {
+        // Range conditions: the value, or none when the range fails outright.
+        std::optional<int64_t> value = 0;
+        auto saveInt = [this](int32_t index) -> int64_t {
+            return static_cast<int64_t>(save_->ints->at(static_cast<size_t>(index))) + 1;
+        };
+        switch (condition) {
+            case E::TERM_NG:
+                value.reset();
+                break;
+            case E::TERM_MONEY:
+                if (!save_) return Malformed(term, "no game in progress");
+                value = save_->lngs->at(static_cast<size_t>(SAVEL_MONEY));
+                break;
+            case E::TERM_EVENT:
+                if (term.size() < 3) return Malformed(term, "no event id");
+                if (!CheckAlreadyEvent(term[2])) value.reset();
+                break;
+            case E::TERM_YEAR:
+            case E::TERM_MONTH:
+            case E::TERM_WEEK:
+                if (!save_) return Malformed(term, "no game in progress");
+                value = saveInt(condition == E::TERM_YEAR    ? SAVEI_YEAR
+                                : condition == E::TERM_MONTH ? SAVEI_MONTH
+                                                             : SAVEI_WEEK);
+                break;
+            default:  // TERM_HOUR and unknown numbers compare 0
+                break;
+        }
+        const size_t lower = condition == E::TERM_EVENT ? 3 : 2;
+        const bool holds = value.has_value() && InRange(*value, term, lower);
+        return negate ? !holds : holds;
+    }
+
+    // Direct conditions: the negation flag is not applied.
+    if (condition != E::TERM_TM_WIN_ALL_EXCEPTINGBOSS && condition != E::TERM_EXIST_AURACHARA &&
+        term.size() < 3)
+        return Malformed(term, "no argument");
+    const UserData& store = *UserData::GetInstance();
+    const ScriptWorld& world = ScriptWorld::Current();
+    switch (condition) {
+        case E::TERM_STOREPOPULAR:
+            return UserData::save_storePopular_ >= term[2];
+        case E::TERM_ACTIVITYLV:
+            return store.actMeter_[UserData::ACTM_LV] >= term[2];
+        case E::TERM_STORERANK:
+            return store.nowRank_ >= term[2];
+        case E::TERM_RIVAL_WINNUM:
+        case E::TERM_TM_WINNUM: {
+            const TMData* row = TmRow(term[2]);
+            if (row == nullptr) return Malformed(term, "no such tournament row");
+            return row->tm_[TMData::TM_VICTORYNUM] > 0;
+        }
+        case E::TERM_TM_WINNUM_RANK: {
+            if (term.size() < 4) return Malformed(term, "no win count");
+            const int32_t rank = term[2];
+            if (rank < 0 || rank > UserData::TTD_WINNUM_RANK_S - UserData::TTD_WINNUM_RANK_F)
+                return Malformed(term, "no such opponent rank");
+            return store.tmTotalData_[static_cast<size_t>(UserData::TTD_WINNUM_RANK_F + rank)] >= term[3];
+        }
+        case E::TERM_TM_RANK:
+            return store.tmTotalData_[UserData::TTD_DATA_RANK] >= term[2];
+        case E::TERM_TM_POINT:
+            return store.tmTotalData_[UserData::TTD_DATA_POINT] >= term[2];
+        case E::TERM_TM_WIN_ALL_EXCEPTINGBOSS: {
+            const RowList<TMData>* rows = GameTables::Current().tmData_;
+            if (rows == nullptr) return true;
+            for (const auto& row : *rows) {
+                if (row == nullptr || row->Check(TMData::FLAG_BACKBOSS)) continue;
+                if (row->tm_[TMData::TM_VICTORYNUM] == 0) return false;
+            }
+            return true;
+        }
+        case E::TERM_EXIST_AURACHARA:
+            for (int32_t i = 0, n = world.HumanCount(); i < n; ++i) {
+                if (!world.IsAura(i)) continue;
+                const ScriptWorld::Address at = world.HumanAddress(i);
+                const std::optional<int32_t> flag = world.CellTileFlag(at[0], at[1]);
+                if (flag && (*flag & MapchipData::FLAG_INSTORE) != 0) return true;
+            }
+            return false;
+        case E::TERM_GAMESETTING_LVMIN:
+        case E::TERM_GAMESETTING_LVMAX:
+            if (term[2] < 0 || term[2] > 2) return Malformed(term, "no such machine info type");
+            return world.GameSettingLvInfo(term[2], condition == E::TERM_GAMESETTING_LVMIN ? 0 : 1);
+        case E::TERM_GAMEDATA:
+            for (int32_t i = 0, n = world.MachineCount(); i < n; ++i)
+                if (world.MachineState(i) == 1 && world.MachineBaseGameDataId(i) == term[2]) return true;
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "shell/ScriptWorld.h"
+
+#include "store/GameMachine.h"
+#include "store/UserData.h"
+
+namespace game {
+
+namespace {
+ScriptWorld*& Installed() {
+    static ScriptWorld* world = nullptr;
+    return world;
+}
+}  // namespace
+
+ScriptWorld& ScriptWorld::Current() {
+    static StoreScriptWorld store;
+    ScriptWorld* world = Installed();
+    return world != nullptr ? *world : store;
+}
+
+ScriptWorld* ScriptWorld::Install(ScriptWorld* world) {
+    ScriptWorld* previous = Installed();
+    Installed() = world;
+    return previous;
+}
+
+namespace {
+const GameMachine* MachineAt(int32_t i) {
+    const auto& list = UserData::GetInstance()->gameMachineList_;
+    return i >= 0 && i < list.Size() ? list.ElementAt(i) : nullptr;
+}
+}  // namespace
+
+int32_t StoreScriptWorld::MachineCount() const {
+    return UserData::GetInstance()->gameMachineList_.Size();
+}
+
+int32_t StoreScriptWorld::MachineState(int32_t i) const {
+    const GameMachine* m = MachineAt(i);
+    return m != nullptr ? m->State() : -1;
+}
+
+int32_t StoreScriptWorld::MachineBaseGameDataId(int32_t i) const {
+    const GameMachine* m = MachineAt(i);
+    return m != nullptr ? m->BaseGameDataId() : -1;
+}
+
+}  // namespace game
