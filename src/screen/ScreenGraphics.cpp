@@ -1,0 +1,75 @@
+#include "screen/ScreenGraphics.h"
+
+#include "draw/Graphics.h"
+#include "draw/MeshManager.h"
+#include "resources/Image.h"
+
+namespace game {
+
+namespace {
+float F(int32_t v) { return static_cast<float>(v); }
+}  // namespace
+
+GraphicsScreen::GraphicsScreen(tfw::ui::Graphics& g) : g_(g) {}
+GraphicsScreen::GraphicsScreen(std::unique_ptr<tfw::ui::Graphics> owned) : owned_(std::move(owned)), g_(*owned_) {}
+GraphicsScreen::~GraphicsScreen() = default;
+
+std::unique_ptr<tfw::Image> GraphicsScreen::CreateWorkImage(int32_t w, int32_t h) {
+    return tfw::Image::CreateImage(w, h, tfw::Image::Format::RGB24, tfw::Image::Filter::Default);
+}
+std::unique_ptr<ScreenGraphics> GraphicsScreen::GraphicsOf(tfw::Image& image) {
+    std::unique_ptr<tfw::ui::Graphics> g = image.GetGraphics();
+    if (!g) return nullptr;
+    return std::make_unique<GraphicsScreen>(std::move(g));
+}
+void GraphicsScreen::MakeBlackTransparent(tfw::Image& image) {
+    image.SetTransparentColor(0);
+    image.SetTransparentEnabled(true);
+}
+
+void GraphicsScreen::SetColor(int32_t r, int32_t g, int32_t b) { g_.SetColor(r, g, b); }
+void GraphicsScreen::SetColor(int32_t argb) { g_.SetColor(argb); }
+int32_t GraphicsScreen::GetColor() { return g_.GetColor(); }
+void GraphicsScreen::FillRect(int32_t x, int32_t y, int32_t w, int32_t h) { g_.FillRect(F(x), F(y), F(w), F(h)); }
+void GraphicsScreen::DrawRect(int32_t x, int32_t y, int32_t w, int32_t h) { g_.DrawRect(F(x), F(y), F(w), F(h)); }
+void GraphicsScreen::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    g_.DrawLine(F(x1), F(y1), F(x2), F(y2), 1);
+}
+void GraphicsScreen::DrawArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t sweep) {
+    g_.DrawArc(F(x), F(y), F(w), F(h), F(start), F(sweep), 1);
+}
+void GraphicsScreen::FillArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t sweep) {
+    g_.FillArc(F(x), F(y), F(w), F(h), F(start), F(sweep));
+}
+void GraphicsScreen::DrawImage(tfw::Image& image, int32_t x, int32_t y) { g_.DrawImage(&image, F(x), F(y)); }
+void GraphicsScreen::DrawImage(tfw::Image& image, int32_t dx, int32_t dy, int32_t sx, int32_t sy, int32_t w,
+                               int32_t h) {
+    g_.DrawImage(&image, F(dx), F(dy), sx, sy, w, h);
+}
+void GraphicsScreen::DrawScaledImage(tfw::Image& image, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx,
+                                     int32_t sy, int32_t sw, int32_t sh) {
+    g_.DrawScaledImage(&image, F(dx), F(dy), F(w), F(h), sx, sy, sw, sh);
+}
+void GraphicsScreen::DrawSebFrame(tfw::Seb& seb, tfw::Seb::ImageTable images, int32_t frame, int32_t x, int32_t y,
+                                  int32_t layer) {
+    seb.DrawFrame(g_, F(x), F(y), images, frame, layer);
+}
+void GraphicsScreen::SetRenderMode(int32_t op, int32_t src, int32_t dst) { g_.SetRenderMode(op, src, dst); }
+void GraphicsScreen::SetDepth(int32_t depth) {
+    if (tfw::graphics::MeshManager* m = g_.GetMeshManager()) m->SetDepth(depth, false);
+}
+void GraphicsScreen::PushClip(int32_t x, int32_t y, int32_t w, int32_t h) { g_.ClipRect(F(x), F(y), F(w), F(h), true); }
+void GraphicsScreen::PopClip() { g_.PopClip(); }
+void GraphicsScreen::DrawString(const tfw::String& text, int32_t x, int32_t y, int32_t anchor) {
+    g_.DrawString(text, F(x), F(y), anchor);
+}
+void GraphicsScreen::DrawString2(const tfw::String& text, int32_t x, int32_t y, int32_t anchor) {
+    g_.DrawString2(text, F(x), F(y), anchor);
+}
+int32_t GraphicsScreen::StringWidth(const tfw::String& text) { return g_.StringWidth(text); }
+int32_t GraphicsScreen::FontHeight() { return g_.CurrentFont().GetHeight(); }
+int32_t GraphicsScreen::FontSize() { return g_.CurrentFont().GetSize(); }
+void GraphicsScreen::PushFontSize(int32_t size) { g_.PushFont(size); }
+void GraphicsScreen::PopFont() { g_.PopFont(); }
+
+}  // namespace game

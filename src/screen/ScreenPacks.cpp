@@ -1,0 +1,48 @@
+#include "screen/ScreenPacks.h"
+
+#include "core/Log.h"
+#include "resources/Image.h"
+#include "resources/ResourceManager.h"
+
+namespace game {
+
+namespace {
+std::string PackName(const tfw::ResourceManager* pack) {
+    return pack == nullptr ? std::string("no pack") : pack->Directory().ToUtf8();
+}
+}  // namespace
+
+void ScreenPacks::Miss(const std::string& what) const {
+    if (missed_.insert(what).second) tfw::Log::Info(tfw::String(("painter: " + what).c_str()));
+}
+
+tfw::Seb* ScreenPacks::Seb(tfw::ResourceManager* pack, int32_t index) const {
+    if (pack != nullptr && index >= 0 && static_cast<size_t>(index) < pack->seb.size() &&
+        pack->seb[static_cast<size_t>(index)] != nullptr) {
+        return pack->seb[static_cast<size_t>(index)].get();
+    }
+    Miss(0, pack, index, [&] { return "sprite set " + std::to_string(index) + " missing from " + PackName(pack); });
+    return nullptr;
+}
+
+tfw::Image* ScreenPacks::Image(tfw::ResourceManager* pack, int32_t index) const {
+    if (pack != nullptr && index >= 0 && static_cast<size_t>(index) < pack->img.size() &&
+        pack->img[static_cast<size_t>(index)] != nullptr) {
+        return pack->img[static_cast<size_t>(index)].get();
+    }
+    Miss(1, pack, index, [&] { return "image " + std::to_string(index) + " missing from " + PackName(pack); });
+    return nullptr;
+}
+
+tfw::Seb::ImageTable ScreenPacks::Images(const tfw::ResourceManager* pack) {
+    if (pack == nullptr) return {};
+    return tfw::Seb::ImageTable(pack->img.data(), pack->img.size());
+}
+
+bool ScreenPacks::HasFrame(const tfw::Seb& seb, int32_t frame) const {
+    if (frame >= 0 && frame < seb.GetMaxFrame()) return true;
+    Miss(2, &seb, frame, [&] { return "frame " + std::to_string(frame) + " outside set " + seb.GetName().ToUtf8(); });
+    return false;
+}
+
+}  // namespace game

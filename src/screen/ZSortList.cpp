@@ -1,0 +1,176 @@
+#include "screen/ZSortList.h"
+
+#include <string>
+#include <utility>
+
+#include "core/Exception.h"
+#include "resources/Image.h"
+#include "screen/PainterHooks.h"
+#include "screen/ScreenGraphics.h"
+#include "screen/SpritePainter.h"
+
+namespace game {
+
+ZSortList::ZSortList() {
+    for (auto& list : gameObjects_) list.assign(GROW_STEP, Record{});
+}
+
+size_t ZSortList::Index(int32_t zlist) {
+    if (zlist < 0 || zlist >= ZLIST_END) {
+        throw tfw::IndexOutOfRangeException(tfw::String(("depth list " + std::to_string(zlist)).c_str()));
+    }
+    return static_cast<size_t>(zlist);
+}
+
+const ZSortList::Record& ZSortList::At(int32_t zlist, int32_t index) const {
+    size_t l = Index(zlist);
+    if (index < 0 || index >= gameObjectSize_[l]) {
+        throw tfw::IndexOutOfRangeException(tfw::String(("depth record " + std::to_string(index)).c_str()));
+    }
+    return gameObjects_[l][static_cast<size_t>(index)];
+}
+
+void ZSortList::InsertGameObject(int32_t zlist, int32_t type, int32_t id, int32_t depth, int32_t img,
+                                 int32_t seb, int32_t frame, int32_t x, int32_t y, int32_t flag, int32_t layer,
+                                 int32_t alpha) {
+    size_t l = Index(zlist);
+    std::vector<Record>& list = gameObjects_[l];
+    int32_t& count = gameObjectSize_[l];
+    if (static_cast<size_t>(count) == list.size()) list.resize(list.size() + GROW_STEP, Record{});
+    list[static_cast<size_t>(count)] = Record{type, id, depth, img, seb, frame, x, y, flag, layer, alpha};
+    ++count;
+}
+
+// Ascending by depth only. The order of equal depths is what this procedure leaves; the screen
+// shows it, so it is kept as it stands (no library sort, no second key).
+int32_t ZSortList::Pivot(const std::vector<Record>& a, int32_t i, int32_t j) {
+    int32_t first = a[static_cast<size_t>(i)][GOBJP_DEPTH];
+    for (int32_t k = i + 1; k <= j; ++k) {
+        int32_t d = a[static_cast<size_t>(k)][GOBJP_DEPTH];
+        if (d != first) return first < d ? k : i;
+    }
+    return -1;
+}
+
+int32_t ZSortList::Partition(std::vector<Record>& a, int32_t i, int32_t j, int32_t x) {
+    int32_t l = i;
+    int32_t r = j;
+    for (;;) {
+        while (l <= j && a[static_cast<size_t>(l)][GOBJP_DEPTH] < x) ++l;
+        while (r >= i && a[static_cast<size_t>(r)][GOBJP_DEPTH] >= x) --r;
+        if (l > r) break;
+        std::swap(a[static_cast<size_t>(l)], a[static_cast<size_t>(r)]);
+        ++l;
+        --r;
+        if (l > r) break;
+    }
+    return l;
+}
+
+void ZSortList::QuickSort(std::vector<Record>& a, int32_t i, int32_t j) {
+    while (i != j) {
+        int32_t p = Pivot(a, i, j);
+        if (p == -1) return;
+        int32_t k = Partition(a, i, j, a[static_cast<size_t>(p)][GOBJP_DEPTH]);
+        QuickSort(a, i, k - 1);
+        i = k;
+    }
+}
+
+void ZSortList::Zsort(int32_t zlist) {
+    size_t l = Index(zlist);
+    if (gameObjectSize_[l] >= 1) QuickSort(gameObjects_[l], 0, gameObjectSize_[l] - 1);
+}
+
+void ZSortList::DrawZSortObjects(ScreenGraphics& g, int32_t zlist, uint32_t typeBits, const DrawContext& c) const {
+    size_t l = Index(zlist);
+    int32_t count = gameObjectSize_[l];
+    if (count == 0) return;
+    PainterHooks& hooks = c.Hooks();
+    int32_t weather = hooks.WeatherAlpha();
+    bool darkening = hooks.Quality() == 1 && weather != 255;
+    for (int32_t n = 0; n < count; ++n) {
+        const Record& r = gameObjects_[l][static_cast<size_t>(n)];
+        int32_t type = r[GOBJP_TYPE];
+        if (type < 0 || type >= 32 || (typeBits & (1u << type)) == 0) continue;
+        g.SetDepth(r[GOBJP_DEPTH]);
+        bool darkable = type == GOBJTYPE_PLAYER || type == GOBJTYPE_MAPCHIP || type == GOBJTYPE_MAPCHIP2 ||
+                        type == GOBJTYPE_MAPCHIP_IMG || type == GOBJTYPE_COM_SEB;
+        bool dark = darkening && darkable && r[GOBJP_ALPHA] == 1;
+        if (dark) g.SetRenderMode(0, weather, 0);
+        DrawRecord(g, r, c);
+        if (dark) g.SetRenderMode(0, 255, 0);
+    }
+}
+
+void ZSortList::DrawRecord(ScreenGraphics& g, const Record& r, const DrawContext& c) const {
+    PainterHooks& hooks = c.Hooks();
+    const int32_t x = r[GOBJP_X];
+    const int32_t y = r[GOBJP_Y];
+    const int32_t seb = r[GOBJP_SEB];
+    const int32_t img = r[GOBJP_IMG];
+    const int32_t frame = r[GOBJP_FRAME];
+    auto drawSeb = [&](tfw::ResourceManager* pack) {
+        if (c.packs == nullptr || c.sprites == nullptr) return;
+        c.sprites->DrawSeb(g, x, y, c.packs->Seb(pack, seb), c.packs->Image(pack, img), frame);
+    };
+    auto additive = [&](tfw::ResourceManager* pack, int32_t src, int32_t dst) {
+        g.SetRenderMode(1, src, dst);
+        drawSeb(pack);
+        g.SetRenderMode(0, 255, 0);
+    };
+    switch (r[GOBJP_TYPE]) {
+        case GOBJTYPE_PLAYER:
+            hooks.DrawPerson(g, r[GOBJP_ID], x, y);
+            break;
+        case GOBJTYPE_PLAYER_USERMODE:
+            hooks.DrawDisplayPerson(g, x, y);
+            break;
+        case GOBJTYPE_MAPCHIP:
+            if (c.packs != nullptr) {
+                tfw::Seb* set = c.packs->Seb(c.packs->mapChip, seb);
+                if (set != nullptr && c.packs->HasFrame(*set, frame)) {
+                    g.DrawSebFrame(*set, ScreenPacks::Images(c.packs->mapChip), frame, x, y, -1);
+                }
+            }
+            break;
+        case GOBJTYPE_MAPCHIP2:
+            if (c.packs != nullptr) drawSeb(c.packs->mapChip);
+            break;
+        case GOBJTYPE_MAPCHIP_IMG:
+        case GOBJTYPE_COM_IMG:
+            if (c.packs != nullptr) {
+                tfw::ResourceManager* pack =
+                    r[GOBJP_TYPE] == GOBJTYPE_MAPCHIP_IMG ? c.packs->mapChip : c.packs->com;
+                if (tfw::Image* image = c.packs->Image(pack, img)) g.DrawImage(*image, x, y);
+            }
+            break;
+        case GOBJTYPE_COM_SEB:
+            if (c.packs != nullptr) drawSeb(c.packs->com);
+            break;
+        case GOBJTYPE_AUTODOOR:
+            if (c.packs != nullptr) additive(c.packs->com, autoDoorAlpha_, 255 - autoDoorAlpha_);
+            break;
+        case GOBJTYPE_WALLWINDOW:
+            if (c.packs != nullptr) additive(c.packs->com, windowAlpha_, 255 - windowAlpha_);
+            break;
+        case GOBJTYPE_EFFECT_SEB:
+            if (c.packs != nullptr) drawSeb(c.packs->effect);
+            break;
+        case GOBJTYPE_COM_SEB_ALPHA:
+            if (c.packs != nullptr) additive(c.packs->com, 128, 127);
+            break;
+        case GOBJTYPE_SHADOW:
+            if (c.packs != nullptr) {
+                tfw::Seb* set = c.packs->Seb(c.packs->clerk, RESCLERK_SEB_CLERK_SHADOW);
+                if (set != nullptr && c.packs->HasFrame(*set, set->GetCurrentFrame())) {
+                    g.DrawSebFrame(*set, ScreenPacks::Images(c.packs->clerk), set->GetCurrentFrame(), x, y, 0);
+                }
+            }
+            break;
+        default:  // map objects, rival chips, bubbles and unknown types draw nothing
+            break;
+    }
+}
+
+}  // namespace game

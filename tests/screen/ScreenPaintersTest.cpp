@@ -1,0 +1,53 @@
+// The painters as the global state owns them: the bindings of the row interfaces and the map
+// chips' target, and painting that leaves the lists it paints unchanged.
+
+#include <gtest/gtest.h>
+
+#include "PainterFixture.h"
+#include "screen/ScreenPainters.h"
+
+namespace paintertest {
+namespace {
+
+TEST(ScreenPaintersTest, BindingRoutesMapChipsAndRowsToThePainters) {
+    game::ScreenPainters painters;
+    game::MapchipDrawTarget* before = game::MapchipDrawTarget::Current();
+    {
+        game::ScreenPainters::Binding binding(painters);
+        EXPECT_EQ(game::MapchipDrawTarget::Current(), &painters.mapchipTarget_);
+        EXPECT_EQ(game::TablePainter::Current(), &painters.tablePainter_);
+        EXPECT_EQ(game::ExplainPainter::Current(), &painters.explainPainter_);
+        game::MapchipDrawTarget::Current()->InsertGameObject(game::MapObjectEntry{2, 7, 0, 1, 0, 3, 4, false});
+        EXPECT_EQ(painters.zsort_.Size(game::ZSortList::ZLIST_TMP), 1);
+    }
+    EXPECT_EQ(game::MapchipDrawTarget::Current(), before);
+    EXPECT_EQ(game::TablePainter::Current(), nullptr);
+}
+
+TEST(ScreenPaintersTest, PaintingLeavesTheListsAsTheyWere) {
+    TestPacks t;
+    game::ScreenPainters painters;
+    painters.packs_ = t.packs;
+    RecordingGraphics g;
+    RecordingHooks hooks{g.lines};
+    painters.SetHooks(&hooks);
+    painters.effects_.SetEffectData();
+    painters.effects_.AddEffectVStop(0, 10, 10, 0, 100);
+    painters.effects_.AddEffectAnime(10, 10, 10, 0, 0);
+    painters.popups_.AddPopupMessage(2, String("a"), 5, 80);
+    painters.zsort_.InsertGameObject(4, 0, 3, 1, 0, 0, 0, 0, false, -1);
+    painters.zsort_.InsertGameObject(4, 0, 1, 1, 0, 0, 0, 0, false, -1);
+    auto effects = painters.effects_.effect_;
+    auto popups = painters.popups_.popupMessages_;
+    painters.effects_.DrawEffect(g, painters.context_);
+    painters.popups_.DrawPopupMessage(g, 200, painters.context_);
+    painters.zsort_.DrawZSortObjects(g, game::ZSortList::ZLIST_TMP, painters.context_);
+    EXPECT_FALSE(g.lines.empty());
+    EXPECT_EQ(painters.effects_.effect_, effects);
+    ASSERT_EQ(painters.popups_.popupMessages_.size(), popups.size());
+    EXPECT_EQ(painters.popups_.popupMessages_[0].ints, popups[0].ints);
+    EXPECT_EQ(painters.zsort_.At(game::ZSortList::ZLIST_TMP, 0)[2], 3);  // drawing does not sort
+}
+
+}  // namespace
+}  // namespace paintertest
