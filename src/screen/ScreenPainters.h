@@ -8,6 +8,7 @@
 #include "screen/EffectManager.h"
 #include "screen/NumberPainter.h"
 #include "screen/PainterContext.h"
+#include "screen/PainterHumanScreen.h"
 #include "screen/PopupMessages.h"
 #include "screen/ScreenPacks.h"
 #include "screen/ScreenTablePainter.h"
@@ -30,15 +31,17 @@ public:
         popups_.SetHooks(hooks);
     }
 
-    /// Binds the map-chip target and the two row painters while it lives (the game screen's
-    /// lifetime); the earlier bindings come back at its end.
+    /// Binds the map-chip target, the people's screen and the two row painters while it lives
+    /// (the game screen's lifetime); the earlier bindings come back at its end.
     class Binding {
     public:
         explicit Binding(ScreenPainters& p)
             : chip_(MapchipDrawTarget::Bind(&p.mapchipTarget_)),
               table_(TablePainter::Bind(&p.tablePainter_)),
-              explain_(ExplainPainter::Bind(&p.explainPainter_)) {}
+              explain_(ExplainPainter::Bind(&p.explainPainter_)),
+              human_(HumanScreen::Bind(&p.humanScreen_)) {}
         ~Binding() {
+            HumanScreen::Bind(human_);
             MapchipDrawTarget::Bind(chip_);
             TablePainter::Bind(table_);
             ExplainPainter::Bind(explain_);
@@ -50,6 +53,7 @@ public:
         MapchipDrawTarget* chip_;
         TablePainter* table_;
         ExplainPainter* explain_;
+        HumanScreen* human_;
     };
 
     ScreenPacks packs_;
@@ -64,6 +68,7 @@ public:
     ZSortMapchipTarget mapchipTarget_{zsort_, packs_};
     ScreenTablePainter tablePainter_{context_};
     ScreenExplainPainter explainPainter_{context_};
+    PainterHumanScreen humanScreen_{*this};
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@
 #include "store/GameMachineTables.h"
 #include "store/GameMachineWorld.h"
 #include "store/StoreWorld.h"
-#include "world/MapMachine.h"
+#include "world/HumanMachine.h"
 
 namespace tfw {
 class InputStream;
@@ -39,7 +39,7 @@ class GameData;
 class Mapchip;
 class UserData;
 
-class GameMachine : public GameMachineTables, public MapMachine {
+class GameMachine : public GameMachineTables, public HumanMachine {
 public:
     using Address = std::array<int32_t, 2>;
 
@@ -118,7 +118,7 @@ public:
     static int32_t GetGameMachineUniqueId(int32_t baseGameDataId);
     void ChangeState(int32_t state);
     /// One logic pass: counter, bubbles, presentation, build end.
-    void Update();
+    void Update() override;
     void BuildFinish();
     void AddLineList(int32_t humanId);
     void AddPlayList(int32_t humanId);
@@ -239,7 +239,7 @@ public:
     void ChangeUfoState(int32_t state);
     void ChangePrizeState(int32_t phase);
     bool Update_ufoCatcher();
-    bool IsCreanGameLackPrize() const;
+    bool IsCreanGameLackPrize() const override;
     int32_t GetUfoItem() const { return ufoItem_; }
     void SetUfoItem(int32_t item) { ufoItem_ = item; }
     int32_t GetPlayUfoItem() const { return playUfoItem_; }
@@ -253,6 +253,17 @@ public:
     int32_t Flag() const override { return flag_; }
     void SetFlag(int32_t flag) override { flag_ = flag; }
     const std::vector<Mapchip*>& Mapchips() const override { return mapchips_; }
+
+    // --- HumanMachine: what people ask (GameMachineHuman.cpp); people by their uid_ --------
+
+    int32_t PlayHow() const override;
+    int32_t PlayInfo() const override;
+    Address BaseAddress() const override { return baseAddress_; }
+    int32_t SetHumanSelectRateValue(const Human& human, bool fixedRate) override;
+    bool HasMapchipData() const override;
+    bool IsLineNoTaken(int32_t lineNo) const override;
+    void AddLineList(Human& human) override;
+    void RemoveGameMachineUseHuman(Human& human) override;
 
     // --- Fields, in declaration order ---------------------------------------------------
 

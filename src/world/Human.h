@@ -20,6 +20,8 @@
 
 namespace game {
 
+class BaseGameData;
+class GameMachine;
 class Group;
 class HumanMachine;
 class HumanWorld;
@@ -258,6 +260,84 @@ public:
     bool Proc_clerkWorkGreeting();
     void Proc_finishGameMachineUse();
     void Regist_charaFukidashi(int32_t kind, int32_t wait);
+    void Regist_charaFukidashi(int32_t kind) { Regist_charaFukidashi(kind, 0); }
+    bool Proc_benchHeart() { return true; }
+
+    // --- At a machine (HumanMachineUse*.cpp) ------------------------------------------------------
+    /// The group's machine as the store's machine class, or null.
+    GameMachine* GetUsingStoreMachine() const;
+    /// Counts players and groups of the machine into PLAYINGNUM_DATA (the next call overwrites it).
+    void SetGameMahinePlayingNum(const GameMachine& m) const;
+    bool IsGamePlayable(const GameMachine& m) const;
+    float GetGamePlayYoko(float len, const GameMachine& m) const;
+    static float GetGamePlayYoko(float len, int32_t index, int32_t count);
+    /// Writes gamePlayOffPos for an entry direction, depth and sideways offset.
+    static void SetGamePlayOffPos(int32_t d, float t, float s);
+    /// One pass of walking to the play position; true when standing on it.
+    bool MoveGameMachinePos(const GameMachine& m);
+    void SetPreparation(const BaseGameData& kind, const GameMachine& m, bool stop);
+    /// How much the guest enjoys the machine, 0 to 1,000 (1,000 with aura).
+    int32_t GetPlayGameEva(const GameMachine& m) const;
+    int32_t GetPlayGameRoopNum(GameMachine& m) const;
+    int32_t GetMedalHitRate(const GameMachine& m) const;
+    int32_t GetMedalNum(const GameMachine& m, int32_t isHit) const;
+    void AddMedal(int32_t add);
+    /// The guest row's skills weighted by what the kind needs, 0 to 1,000.
+    int32_t GetGamePlayEva(const GameMachine& m) const;
+    void AddFireParam(int32_t add);
+    void SubFireParam(int32_t amount);
+    bool IsAura() const;
+    void SetHaveObj(int32_t haveObj) { haveObj_ = haveObj; }
+    bool IsHaveObject() const { return haveObj_ != 0; }
+    /// Walks towards queue spot n of the machine; true when standing on it.
+    bool MoveLinePos(const GameMachine& m, int32_t n, int32_t speed);
+
+    // --- Experience, enthusiasm, hearts, medals (HumanExperience.cpp) ------------------------------
+    void SetExpData();
+    void StockExp(int32_t amount);
+    void StartExp();
+    void ChangeExpState(int32_t state);
+    void ReflectExpData(int32_t amount);
+    /// One pass of the experience gauge; true when the guest levelled up in it.
+    bool Update_exp();
+    int32_t GetUpFireValue(const GameMachine& m) const;
+    int32_t GetAfterPlayHeart(const GameMachine& m) const;
+    void SetMedalData();
+    void StockMedal(int32_t amount) { medal_[GuestData::MEDAL_STOCK] += amount; }
+    void AddMedalEffect();
+    void ChangeMedalPhase(int32_t phase);
+    void UpdateMedal();
+
+    // --- Effects and balloons (HumanEffects.cpp) ------------------------------------------------------
+    void AddEffectAnime(int32_t id, int32_t sx, int32_t sy, int32_t wait, int32_t value, int32_t value2);
+    void AddEffectAnime(int32_t id, int32_t sx, int32_t sy, int32_t wait, int32_t value) {
+        AddEffectAnime(id, sx, sy, wait, value, 0);
+    }
+    void AddEffectVStop(int32_t id, int32_t sx, int32_t sy, int32_t wait, int32_t value, int32_t value2,
+                        int32_t value3, int32_t value4);
+    void AddEffectVStop(int32_t id, int32_t sx, int32_t sy, int32_t wait, int32_t value) {
+        AddEffectVStop(id, sx, sy, wait, value, 0, 0, 11);
+    }
+    void AddEffectHeart(int32_t id, int32_t sx, int32_t sy, int32_t wait, int32_t type);
+    void AddEffectFukidashi(int32_t time, int32_t kind, int32_t index, int32_t wait);
+    /// Advances every effect once and drops the ended ones.
+    void UpdateEffect();
+    void RemoveeEffect() { effect_.clear(); }
+    /// The value pop-up of hearts (effect 24, icon 18, digits 9) at the person.
+    void ShowHearts(int32_t hearts);
+    /// The enthusiasm gauge growing after a recovery, then the recovery itself.
+    void RecoverFire(int32_t recoverFire);
+
+    // --- Drawing (HumanDraw.cpp) --------------------------------------------------------------------
+    static int32_t GetAnimeIndex(int32_t anime, int32_t frame);
+    int32_t SetDrawParam();
+    int32_t SetDrawParam(int32_t faceImg, int32_t faceIndex, int32_t bodyImg, int32_t seb, int32_t animeIndex,
+                         int32_t updateCnt);
+    /// Puts the person into the map's depth list (index: its position in the person list).
+    void Draw(int32_t index);
+
+    static inline std::array<int32_t, 4> PLAYINGNUM_DATA{};
+    static inline std::array<float, 2> gamePlayOffPos{};
 
     // --- MapPerson --------------------------------------------------------------------------------
     int32_t CharaType() const override { return charaType_; }

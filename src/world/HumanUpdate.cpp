@@ -31,6 +31,10 @@ bool Human::Update() {
         }
     }
 
+    UpdateEffect();
+    Update_exp();
+    UpdateMedal();
+
     old_screen_pos_ = screen_pos_;
     Camera::ConvertGlobalToAddress(pos_, address_);
     Camera::ConvertGlobalToAddress2(pos_, address2_);

@@ -51,3 +51,29 @@ TEST(ScreenPaintersTest, PaintingLeavesTheListsAsTheyWere) {
 
 }  // namespace
 }  // namespace paintertest
+
+namespace paintertest {
+namespace {
+
+TEST(ScreenPaintersTest, PeopleReachEffectsPopupsAndTheDepthList) {
+    game::ScreenPainters painters;
+    painters.effects_.SetEffectData();
+    game::ScreenPainters::Binding binding(painters);
+    game::HumanScreen& screen = game::HumanScreen::Current();
+    EXPECT_EQ(&screen, &painters.humanScreen_);
+    screen.AddEffectAnime(38, 5, 6);
+    screen.AddEffectVStop(19, 5, 6, 2, 3, 4);
+    screen.InsertGameObject({0, 7, 30, 0, 0, 0, 1, 2, true, -1});
+    screen.AddPopupMessageLvUp(13, 4);
+    screen.AddPopupMessageLvUp(13, 4);
+    EXPECT_EQ(painters.effects_.effect_[0], (std::vector<int32_t>{38, 0, 5, 6, 0}));
+    EXPECT_EQ(painters.effects_.effect_[1], (std::vector<int32_t>{19, -2, 5, 600, 290, -24, 3, 4}));
+    EXPECT_EQ(painters.zsort_.At(game::ZSortList::ZLIST_TMP, 0),
+              (game::ZSortList::Record{0, 7, 30, 0, 0, 0, 1, 2, 0, -1, 1}));
+    EXPECT_EQ(painters.popups_.GetExistPopupNum(13), 1);
+    EXPECT_EQ(screen.EffectV0(0), 333);
+    EXPECT_EQ(screen.EffectA(0), -47);
+}
+
+}  // namespace
+}  // namespace paintertest

@@ -1,0 +1,447 @@
+// A guest at a machine: queueing behind it, walking to the play position, playing a game,
+// using a service facility and paying for it, and the end of the use (hearts, enthusiasm,
+// the next purpose).
+
+#include <algorithm>
+
+#include "core/JString.h"
+#include "core/Log.h"
+#include "gamedata/BaseGameData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GuestData.h"
+#include "gamedata/MapchipData.h"
+#include "store/GameMachine.h"
+#include "world/GameUtil.h"
+#include "world/Group.h"
+#include "world/Human.h"
+#include "world/HumanScreen.h"
+#include "world/HumanWorld.h"
+#include "world/Map.h"
+
+namespace game {
+
+namespace {
+
+/// A leader stays in a queue only while it holds fewer people than this.
+constexpr size_t kLineLimit = 20;
+constexpr int32_t kLineSpeedLeader = 400, kLineSpeedMember = 1000;
+constexpr int32_t kMoneyEffect = 0, kMoneyEffectWait = 10;
+
+bool Contains(const std::vector<int32_t>& list, int32_t id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+int32_t PlayHowOf(const GameMachine& m) { return m.PlayHow(); }
+
+void Pay(GameMachine& m, int32_t amount) {
+    GameMachineWorld& w = GameMachineWorld::Current();
+    const auto& c = m.GetCenterSpos();
+    w.AddEffectVStop(kMoneyEffect, c[0], c[1], kMoneyEffectWait, amount);
+    w.AddMoney(amount, 0);
+    m.RecordAddValue(amount, w.SaveMonth());
+}
+
+void Face(Human& h, int32_t d) {
+    if (h.direct_ != d) {
+        h.direct_ = d;
+        h.directCnt_ = 0;
+    }
+}
+
+void Pose(Human& h, int32_t seb) {
+    if (h.seb_ != seb) {
+        h.seb_ = seb;
+        h.sebCnt_ = 0;
+    }
+}
+
+int32_t MachineFacing(const GameMachine& m) { return MapchipData::GetDirectFromMapchipFrame(m.mapchipFrame_); }
+
+}  // namespace
+
+GameMachine* Human::GetUsingStoreMachine() const { return dynamic_cast<GameMachine*>(GetUsingGameMachine()); }
+
+// --- Counting and places ------------------------------------------------------------------------
+
+void Human::SetGameMahinePlayingNum(const GameMachine& m) const {
+    auto& d = PLAYINGNUM_DATA;
+    d = {0, 0, -1, -1};
+    for (size_t i = 0; i < m.playList_.size(); ++i)
+        if (m.playList_[i] == uid_) {
+            d[PLAYINFO_INDEX_PLAYER] = static_cast<int32_t>(i);
+            break;
+        }
+    for (size_t i = 0; i < m.lineList_.size(); ++i)
+        if (m.lineList_[i] == uid_) {
+            d[PLAYINFO_INDEX_PLAYER] = static_cast<int32_t>(i);
+            break;
+        }
+    const BaseGameData& kind = m.GetBaseGameData();
+    int32_t players = 0, groups = 0, prev = 0;
+    bool first = true;
+    for (int32_t id : m.playList_) {
+        int32_t leader = id;
+        if (world_ != nullptr)
+            for (int32_t i = 0; i < world_->HumanListCount(); ++i)
+                if (const Human& h = world_->HumanAt(i); h.uid_ == id) {
+                    if (const Human* l = h.GetLeader()) leader = l->uid_;
+                    break;
+                }
+        if (first || leader != prev) {
+            if (groups == kind.capacityGroupNum_) {
+                groups = kind.capacityGroupNum_ + 1;
+                break;
+            }
+            ++groups;
+            prev = leader;
+            first = false;
+        }
+        if (++players >= kind.capacityNum_) break;
+    }
+    d[PLAYINFO_PLAYERNUM] = players;
+    d[PLAYINFO_GROUPNUM] = groups;
+}
+
+bool Human::IsGamePlayable(const GameMachine& m) const {
+    SetGameMahinePlayingNum(m);
+    const Human* leader = GetLeader();
+    const bool leads = leader == nullptr || leader == this;
+    if (!leads && !Contains(m.playList_, leader->uid_)) return false;
+    const BaseGameData& kind = m.GetBaseGameData();
+    return PLAYINGNUM_DATA[PLAYINFO_PLAYERNUM] < kind.capacityNum_ &&
+           (!leads || PLAYINGNUM_DATA[PLAYINFO_GROUPNUM] < kind.capacityGroupNum_);
+}
+
+float Human::GetGamePlayYoko(float len, const GameMachine& m) const {
+    SetGameMahinePlayingNum(m);
+    const int32_t i = PLAYINGNUM_DATA[PLAYINFO_INDEX_PLAYER];
+    return GetGamePlayYoko(len, i < 0 ? 0 : i, PLAYINGNUM_DATA[PLAYINFO_PLAYERNUM]);
+}
+
+float Human::GetGamePlayYoko(float len, int32_t index, int32_t count) {
+    if (count < 2) return 0.0f;
+    return static_cast<float>(index) * len / static_cast<float>(count - 1) - len / 2.0f;
+}
+
+void Human::SetGamePlayOffPos(int32_t d, float t, float s) {
+    switch (d) {
+        case 0: gamePlayOffPos = {-s, -t}; break;
+        case 1: gamePlayOffPos = {-t, s}; break;
+        case 2: gamePlayOffPos = {s, t}; break;
+        case 3: gamePlayOffPos = {t, -s}; break;
+        default: break;
+    }
+}
+
+bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
+    if (n < 0) n = 0;
+    Vector3D goal;
+    Map::GetGlobalPosFromAddressCenter(m.baseAddress_, goal);
+    const int32_t d = MapchipData::GetDirectChange(MachineFacing(m));
+    SetGamePlayOffPos(d, static_cast<float>(-50 - 20 * (n / 5 + 1)), static_cast<float>(LINE_OX[static_cast<size_t>(n % 5)]));
+    goal.Set(goal.GetX() + gamePlayOffPos[0], 0, goal.GetZ() + gamePlayOffPos[1]);
+    return Proc_move(goal, speed);
+}
+
+bool Human::MoveGameMachinePos(const GameMachine& m) {
+    const MapchipData* row = MapchipData::clerkUsePosMapchipData;
+    if (charaType_ != CHARATYPE_CLERK) {
+        try {
+            row = m.GetBaseGameData().GetMapchipData();
+        } catch (...) {
+            row = nullptr;  // no map-chip row: the place is the cell's centre
+        }
+    }
+    const Human* leader = GetLeader();
+    const Human& owner = leader != nullptr ? *leader : *this;
+    Vector3D goal;
+    Map::GetGlobalPosFromAddressCenter(owner.useTenant_[USET_AX], owner.useTenant_[USET_AY], goal);
+    float ox = 0, oz = 0;
+    if (row != nullptr) {
+        const Vector3D& o = row->offGPos[static_cast<size_t>(m.mapchipFrame_ & 3)];
+        ox = o.GetX();
+        oz = o.GetZ();
+    }
+    goal.Set(goal.GetX() + ox + GetGamePlayYoko(33.333332f, m), 0, goal.GetZ() + oz);
+    const bool there = Proc_move(goal, MOVE_SPEEDEVA_GAMEMACHINE);
+    if (!there) stateCnt_ = 0;
+    return there;
+}
+
+void Human::SetPreparation(const BaseGameData& kind, const GameMachine& m, bool stop) {
+    if (kind.preparation_ == BaseGameData::PREPARATION_SIT) {
+        const int32_t seb = m.isGameAnimeWin_ ? SEB_H_SIT_CHEER : SEB_H_SIT;
+        if (seb_ != seb) ChangeSeb(seb);
+    } else {
+        Pose(*this, m.isGameAnimeWin_ ? SEB_H_CHEER : SEB_H_TATI);
+    }
+    Face(*this, GAPLAYDIRECT[static_cast<size_t>(m.mapchipFrame_ & 3)]);
+    if (stop) flag_ &= ~FLG_ANIME;
+}
+
+// --- Queueing ----------------------------------------------------------------------------------
+
+bool Human::Proc_lineUp() {
+    auto* m = dynamic_cast<GameMachine*>(GetUsingGameMachine(*this));
+    if (m == nullptr || m->IsCreanGameLackPrize()) {
+        tfw::Log::Info(m == nullptr ? u"目的のマシーンが不在" : u"ｸﾚｰﾝの景品不足");
+        if (m != nullptr) m->RemoveGameMachineUseHuman(*this);
+        GoHome();
+        return false;
+    }
+    if (m->lineList_.size() >= kLineLimit || !Contains(m->lineList_, uid_)) {
+        m->RemoveGameMachineUseHuman(*this);
+        GoHome();
+        return false;
+    }
+    if (IsGamePlayable(*m)) {
+        m->AddPlayList(uid_);
+        return true;
+    }
+    if (MoveLinePos(*m, lineNo_, kLineSpeedLeader)) {
+        Face(*this, MachineFacing(*m));
+        flag_ &= ~FLG_ANIME;
+        if (m->PlayInfo() == HumanMachine::PLAYINFO_GAMEMACHINE) {
+            bool clerkPlays = false;
+            if (!m->playList_.empty() && world_ != nullptr)
+                for (int32_t i = 0; i < world_->HumanListCount(); ++i)
+                    if (const Human& h = world_->HumanAt(i); h.uid_ == m->playList_.front())
+                        clerkPlays = h.charaType_ == CHARATYPE_CLERK;
+            if (!clerkPlays) Regist_charaFukidashi(CF_ID_LINEUP);
+        }
+        Pose(*this, SEB_H_WALK);
+    }
+    return false;
+}
+
+bool Human::Proc_subLineUp() {
+    const Human* leader = GetLeader();
+    auto* m = leader != nullptr ? dynamic_cast<GameMachine*>(GetUsingGameMachine(*leader)) : nullptr;
+    if (m == nullptr) {
+        tfw::Log::Info(u"目的のマシーンが不在");
+        return false;
+    }
+    if (MoveLinePos(*m, lineNo_, kLineSpeedMember)) {
+        Face(*this, MachineFacing(*m));
+        flag_ &= ~FLG_ANIME;
+        if (GameUtil::Random(10) == 0) Regist_charaFukidashi(CF_ID_LINEUP);
+        Pose(*this, SEB_H_WALK);
+    }
+    if (IsGamePlayable(*m)) {
+        ClearScript();
+        const int32_t how = PlayHowOf(*m);
+        if (how == HumanMachine::PLAYHOW_GAMEPLAY || how == HumanMachine::PLAYHOW_MEDAL) AddCommandProcSubGamePlay2();
+        else if (how == HumanMachine::PLAYHOW_BENCH) AddCommandSubBench();
+        m->AddPlayList(uid_);
+    }
+    return false;
+}
+
+// --- Playing ----------------------------------------------------------------------------------
+
+bool Human::Proc_gamePlay2() {
+    GameMachine* m = IsExistGameMachine() ? nullptr : GetUsingStoreMachine();
+    if (m == nullptr) return true;
+    if (!MoveGameMachinePos(*m)) return false;
+    ++gp_[GP_STATECNT];
+    ++gp_[GP_FRAME];
+    if (gp_[GP_STATE] == GPSTATE_GAMEPLAY) {
+        if (gp_[GP_STATECNT] == 1) m->Start_gameAnime();
+        SetPreparation(m->GetBaseGameData(), *m, false);
+        const bool hasRecord = m->game_.size() > static_cast<size_t>(GameMachine::COMMON_STATE);
+        const int32_t cs = hasRecord ? m->game_[GameMachine::COMMON_STATE] : GameMachine::COMMONSTATE_FINISH;
+        const int32_t mode = cs >= 0 && cs < static_cast<int32_t>(GameMachine::DISPLAYANIME_DATA.size())
+                                 ? GameMachine::DISPLAYANIME_DATA[static_cast<size_t>(cs)]
+                                 : 0;
+        if (mode == GameMachine::DANIME_UPDATE) ++gp_[GP_HANDMOTION_CNT];
+        else gp_[GP_HANDMOTION_CNT] = 0;
+        if (gp_[GP_HANDMOTION_CNT] >= gp_[GP_HANDMOTION_TIME]) {
+            if (mode == GameMachine::DANIME_UPDATE)
+                gp_[GP_HANDMOTION] = GameUtil::GetAryRateIndex2(
+                    std::vector<int32_t>(GP_HANDMOTION_RATE.begin(), GP_HANDMOTION_RATE.end()));
+            if (IsAura()) {
+                gp_[GP_HANDMOTION] = GP_HANDMOTION_VERYFAST;
+                gp_[GP_HANDMOTION_CNT] = 0;
+                gp_[GP_HANDMOTION_TIME] = 3000;
+            } else {
+                gp_[GP_HANDMOTION_CNT] = 0;
+                gp_[GP_HANDMOTION_TIME] = 20 + GameUtil::Random(40);
+            }
+            if (mode != GameMachine::DANIME_UPDATE) gp_[GP_HANDMOTION] = 0;
+        }
+        // A kind without a presentation record has nothing to watch: its play is over at once.
+        if (cs == GameMachine::COMMONSTATE_FINISH) {
+            ChangeGPState(GPSTATE_GET_EXP);
+            StockExp(m->GetAddExp());
+            StartExp();
+        }
+        return false;
+    }
+    return gp_[GP_STATE] == GPSTATE_GET_EXP;
+}
+
+bool Human::Proc_subGamePlay() {
+    GameMachine* m = IsExistGameMachine() ? nullptr : GetUsingStoreMachine();
+    if (m == nullptr || !MoveGameMachinePos(*m)) return false;
+    if (m->GetBaseGameData().preparation_ == BaseGameData::PREPARATION_SIT && seb_ != SEB_H_SIT) ChangeSeb(SEB_H_SIT);
+    flag_ &= ~FLG_ANIME;
+    if (const Human* leader = GetLeader()) Face(*this, leader->tenantInDirect_);
+    return false;
+}
+
+// --- Service facilities --------------------------------------------------------------------------
+
+bool Human::Proc_useObj() {
+    GameMachine* m = IsExistGameMachine() ? nullptr : GetUsingStoreMachine();
+    if (m == nullptr) return true;
+    if (!MoveGameMachinePos(*m)) return false;
+    flag_ &= ~FLG_ANIME;
+    Face(*this, MachineFacing(*m));
+    ++gp_[GP_STATECNT];
+    const int32_t f = ++gp_[GP_FRAME];
+    BaseGameData& kind = m->GetBaseGameData();
+    const int32_t how = kind.playHow_;
+    const Group* group = GetGroup();
+    const int32_t groupSize = group != nullptr ? group->SubCount() : 1;
+    const int32_t price = m->GetParam(BaseGameData::PARAM_PRICE);
+
+    auto handOver = [&](int32_t t0, int32_t t1) {
+        if (f < t0 || f >= t1) return false;
+        seb_ = SEB_H_HAND;
+        sebCnt_ = f - t0;
+        flag_ |= FLG_ANIME;
+        return true;
+    };
+    switch (how) {
+        case HumanMachine::PLAYHOW_MEDAL_EXCHANGE: {
+            const auto& t = MEDALEXCHANGE_TIME;
+            if (handOver(t[0], t[1])) return false;
+            const GuestData* row = GetCharaData();
+            const int32_t buy = row != nullptr ? row->GetBuyMedalNum() : 0;
+            if (f == t[2]) Pay(*m, static_cast<int32_t>(int64_t{price} + 10 * int64_t{buy} - 1000));
+            if (f == t[3]) {
+                StockMedal(buy);
+                if (IsGroupLeader()) AddMedalEffect();
+            }
+            if (f == t.back()) {
+                Regist_charaFukidashi(CF_ID_AFTER_MEDALEXC);
+                Pose(*this, SEB_H_WALK);
+                return true;
+            }
+            return false;
+        }
+        case HumanMachine::PLAYHOW_OBJ: {
+            const auto& t = USETENANT_TIME;
+            if (handOver(t[0], t[1])) return false;
+            if (f == t[2]) Pay(*m, static_cast<int32_t>(int64_t{price} * groupSize));
+            if (f == t.back()) {
+                Pose(*this, SEB_H_WALK);
+                return true;
+            }
+            return false;
+        }
+        case HumanMachine::PLAYHOW_OBJ_EAT: {
+            const auto& t = USETENANT_EAT_TIME;
+            if (handOver(t[0], t[1])) return false;
+            if (f == t[2]) Pay(*m, static_cast<int32_t>(int64_t{price} * groupSize));
+            if (f == t[3]) RecoverFire(kind.recoverFire_);
+            if (f == t.back()) {
+                Pose(*this, SEB_H_WALK);
+                return true;
+            }
+            return false;
+        }
+        case HumanMachine::PLAYHOW_VIEW: {
+            const auto& t = VIEWTENANT_TIME;
+            if (f == t[0]) Regist_charaFukidashi(CF_ID_TENANT_VIEW00 + kind.viewFukidashiIndex_);
+            if (f == t[2]) {
+                ShowHearts(1);
+                GameMachineWorld::Current().AddHeart(1);
+                if (GuestData* row = GetCharaData()) row->AddHeart(1);
+            }
+            if (f == t.back()) {
+                Pose(*this, SEB_H_WALK);
+                return true;
+            }
+            return false;
+        }
+        default: return true;  // no facility schedule: nothing to use
+    }
+}
+
+// --- The end of a use ------------------------------------------------------------------------------
+
+void Human::Proc_finishGameMachineUse() {
+    Group* group = GetGroup();
+    auto each = [&](auto fn) {
+        if (group == nullptr) {
+            fn(*this);
+            return;
+        }
+        for (int32_t i = 0; i < group->SubCount(); ++i)
+            if (Human* h = group->GetSub(i)) fn(*h);
+    };
+    each([](Human& h) {
+        h.flag_ &= ~FLG_AURA;
+        h.ChangeBenchState(BENCHSTATE_NONE);
+    });
+    GameMachine* m = GetUsingStoreMachine();
+    if (m == nullptr) {
+        GoHome();
+        return;
+    }
+    BaseGameData& kind = m->GetBaseGameData();
+    GameData* title = m->GetGameData();
+    const bool gameMachine = kind.playInfo_ == HumanMachine::PLAYINFO_GAMEMACHINE;
+    GuestData* row = GetCharaData();
+    if (row != nullptr && row->charaType_ == 0) {
+        if (gameMachine) {
+            if (title != nullptr) title->AddGuestFavorPoint(1);
+            kind.AddDataParam(0, 1);
+        }
+        const int32_t hearts = GetAfterPlayHeart(*m);
+        if (hearts > 0) {
+            ShowHearts(hearts);
+            GameMachineWorld::Current().AddHeart(hearts);
+            row->AddHeart(hearts);
+        }
+    }
+    flag_ &= ~FLG_NOTDISP;
+    m->RemoveGameMachineUseHuman(*this);
+    ClearScript();
+    state_ = STATE_GOTENANT;
+    stateCnt_ = animeIndex_ = seb_ = sebCnt_ = 0;
+    if (charaType_ == CHARATYPE_CLERK) DecideClerkWork(charaType_);
+    else AddCommandGoTenant(kind.playHow_ == HumanMachine::PLAYHOW_MEDAL_EXCHANGE ? GOMODE_GOMEDAL_AFTER_MEDALEXCANGE
+                                                                                 : GOMODE_FREE);
+    if (kind.playHow_ == HumanMachine::PLAYHOW_GAMEPLAY || kind.playHow_ == HumanMachine::PLAYHOW_UFO)
+        Regist_charaFukidashi(CF_ID_GAMEPLAY_RETURN);
+    if (group != nullptr)
+        for (int32_t i = 1; i < group->SubCount(); ++i)
+            if (Human* h = group->GetSub(i)) {
+                h->seb_ = h->sebCnt_ = 0;
+                h->ClearScript();
+                h->AddCommandSubMove();
+            }
+    if (charaType_ != CHARATYPE_GUEST) return;
+    if (IsAura()) {
+        if (!gameMachine) return;
+        if (kind.playHow_ == HumanMachine::PLAYHOW_UFO &&
+            m->game_.size() > static_cast<size_t>(GameMachine::UFO_UFORESULT)) {
+            const int32_t r = m->game_[GameMachine::UFO_UFORESULT];
+            const bool won = r >= 0 && r < static_cast<int32_t>(GameMachine::UFORESULT_DATA.size()) &&
+                             GameMachine::UFORESULT_DATA[static_cast<size_t>(r)][1] == 1;
+            const auto item = GameMachineWorld::Current().ItemAt(m->GetPlayUfoItem());
+            if (won && item.has_value() && item->getKind == 0) return;
+        }
+        SetFireParam(GuestData::FIRE_AFTER_AURA);
+        GoHome();
+        return;
+    }
+    if (!gameMachine) return;
+    int32_t up = GetUpFireValue(*m);
+    if (cntUseTenant_ >= 2) up -= GuestData::FIRE_SUB_AFTERPLAY[static_cast<size_t>(std::min(cntUseTenant_, 4))];
+    AddFireParam(up);
+}
+
+}  // namespace game
