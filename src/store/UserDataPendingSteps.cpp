@@ -12,6 +12,6 @@ void UserData::Update_autoDoor() {}
 void UserData::Proc_chLocationTestFinish() {}
 void UserData::Update_appear() {}
 void UserData::Update_benchTask() {}
-void UserData::Update_btmBarMsg() {}
+
 
 }  // namespace game
