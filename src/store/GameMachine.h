@@ -160,6 +160,20 @@ public:
     /// The screen centre of the machine (shared array: the next call overwrites it).
     const std::array<int32_t, 2>& GetCenterSpos() const;
 
+    // --- Drawing (GameMachineDraw.cpp, GameMachineCraneDraw.cpp) ------------------------
+
+    /// The machine's overlay over the map: presentation, bubble or marks.
+    void Draw(tfw::ui::Graphics& g);
+    /// The display parameters of the current play (shared array), or null for a kind whose
+    /// map chip does not animate.
+    const int32_t* GetGameDisplayMode() const;
+    /// The display parameters of a kind shown running at `frame` (shared array).
+    static const std::array<int32_t, 3>& GetGameDisplayModeUpdate(const BaseGameData* gameData, int32_t frame);
+    /// The crane box with its top-left corner at (ox, oy).
+    void Draw_ufo(tfw::ui::Graphics& g, bool isTournament, int32_t ox, int32_t oy) const;
+    /// The prize information bubble centred at (ox, oy).
+    void Draw_creanPrizeInfo(tfw::ui::Graphics& g, int32_t ox, int32_t oy) const;
+
     // --- Parameters, ratings, records (GameMachineParams.cpp) ---------------------------
 
     void UpdateParam();

@@ -159,9 +159,9 @@ public:
 
     /// Sprite set 65 of the common pack at (x, y), frame `frame`, all lines.
     virtual void DrawCommonClear(tfw::ui::Graphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*frame*/) {}
-    /// The crane box with its top-left corner at (x, y).
-    virtual void DrawUfo(tfw::ui::Graphics& /*g*/, const GameMachine& /*m*/, bool /*isTournament*/,
-                         int32_t /*x*/, int32_t /*y*/) {}
+    /// The crane box with its top-left corner at (x, y); by default the machine's own drawing
+    /// (GameMachine::Draw_ufo through the bound MachinePainter).
+    virtual void DrawUfo(tfw::ui::Graphics& g, const GameMachine& m, bool isTournament, int32_t x, int32_t y);
 
     /// The world bound now (the neutral one when none is bound).
     static GameMachineWorld& Current() noexcept;

@@ -26,6 +26,9 @@
 
 namespace tfw {
 class Canvas;
+namespace ui {
+class Graphics;
+}
 }
 
 namespace game {
@@ -227,6 +230,47 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks {
     bool IsGameDataShown(const GameData& title) const override;
     /// The owned titles (the store's title list owns them; `gameDataList_` views them).
     RowList<GameData> titles_;
+
+    // --- Bottom bar (UserDataBottomBar.cpp) ------------------------------------------------
+
+    static constexpr int32_t DISPBTMBAR_ANIME = 6, EFFBTMBAR_POPULAR = 50;
+    static constexpr int32_t BTMBAR_TYPE_BAR = 1, BTMBAR_TYPE_POPUP = 2, BTMBAR_TYPE_MPLAN = 3;
+    static constexpr int32_t BTMBAR_H = 22;
+    /// Shows or hides the bar; only a change restarts its slide-in.
+    void SetDispBtmBar(bool isStart);
+    /// The bar's top y (for BTMBAR_TYPE_MPLAN the top of the popup stack standing on it).
+    int32_t GetOyBtmBar(int32_t type) const;
+    /// The bar, over everything, while the game screen is the top form.
+    void Draw_btmBarMsg(tfw::ui::Graphics& g);
+    /// Nothing registers bar messages.
+    void Regist_btmBarMsg(int32_t /*mode*/, int32_t /*charaDataId*/) {}
+    static void Update_effectBtmBar();
+    /// The 40-pixel gauge's fill for a point between pointMin and pointMax.
+    static int32_t ActivityBarFill(int32_t point, int32_t pointMin, int32_t pointMax);
+    static void Draw_activityBar(tfw::ui::Graphics& g, int32_t ox, int32_t oy, int32_t point, int32_t pointMin,
+                                 int32_t pointMax);
+    /// Plays the sound only for a view position in view; returns whether it played.
+    static bool PlaySeMain(int32_t se, const std::array<int32_t, 2>& cpos);
+
+    // --- Display player and walk mode (UserDataDisplay.cpp) ---------------------------------
+
+    /// The shared off-map person (made on first use, uid -1).
+    static Human& DispHuman();
+    static void SetDispPlayerData(int32_t seb, const GuestData& guestData, int32_t animeIndex, int32_t direct,
+                                  int32_t updateCnt);
+    static void SetDispPlayerData(int32_t seb, int32_t faceImg, int32_t bodyImg, int32_t animeIndex, int32_t direct,
+                                  int32_t updateCnt);
+    static void DrawDispPlayer(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t weaponId = 0,
+                               int32_t animeIndex = 0);
+    static void DrawDispPlayerZSort(tfw::ui::Graphics& g, int32_t x, int32_t y);
+    void Set_userPlayerMode();
+    void Update_userPlayerMode();
+    void Draw_userPlayerMode(tfw::ui::Graphics& g, int32_t frame);
+    /// The map layer's hooks: every person queues itself; after the sorted pass every machine draws.
+    void Draw(tfw::ui::Graphics& g);
+    void Draw_afterZSort(tfw::ui::Graphics& g);
+    /// The first person in the store whose guest row is charaData; null when none.
+    Human* GetCharaInTownFromCharaInfoWindow(const GuestData& charaData);
 
     // --- Good-friend notices ------------------------------------------------------------
 

@@ -144,6 +144,9 @@ public:
                         const std::vector<int32_t>& adds, const std::vector<Address>& offsets) const;
     void Update_mapEva() {}
 
+    /// Queues one layer of the map into the depth list (MapDraw.cpp; world: world/MapDraw.h).
+    void Draw(tfw::ui::Graphics& g, bool isStaticRender);
+
     /// The bound tables; InvalidOperationException before `Init`.
     const MapTables& Tables() const {
         CheckBound();

@@ -1,0 +1,91 @@
+// The bottom bar that slides in while the camera follows a person or a machine, the activity
+// gauge, and the sound call that stays silent for people outside the view.
+
+#include "store/UserData.h"
+#include "store/UserDataDisplay.h"
+
+namespace game {
+
+namespace {
+
+StoreDrawHost neutralHost;
+StoreDrawHost* boundHost = nullptr;
+
+}  // namespace
+
+StoreDrawHost& StoreDrawHost::Current() noexcept { return boundHost ? *boundHost : neutralHost; }
+
+StoreDrawHost* StoreDrawHost::Bind(StoreDrawHost* host) noexcept {
+    StoreDrawHost* before = boundHost;
+    boundHost = host;
+    return before;
+}
+
+void UserData::SetDispBtmBar(bool isStart) {
+    if (isDispBtmBar == isStart) return;
+    isDispBtmBar = isStart;
+    cntDispBtmBar = 0;
+}
+
+int32_t UserData::GetOyBtmBar(int32_t type) const {
+    const StoreDrawHost& host = StoreDrawHost::Current();
+    const int32_t h = host.GameHeight();
+    int32_t top = h;
+    if (isDispBtmBar) {
+        const int32_t c = cntDispBtmBar;
+        if (c > DISPBTMBAR_ANIME)
+            top = h - BTMBAR_H;
+        else if (c >= 0)
+            top = h - BTMBAR_H * c / DISPBTMBAR_ANIME;
+    }
+    return type == BTMBAR_TYPE_MPLAN ? host.PopupMessageTopY(top) : top;
+}
+
+void UserData::Draw_btmBarMsg(tfw::ui::Graphics& g) {
+    StoreDrawHost& host = StoreDrawHost::Current();
+    if (!host.TopFormIsGame()) return;
+    const int32_t kind = host.FollowedKind();
+    host.PushClip(g, 0, host.GameHeight() - BTMBAR_H, host.GameWidth(), BTMBAR_H);
+    const int32_t oy = GetOyBtmBar(BTMBAR_TYPE_BAR);
+    if (kind == 1)
+        host.DrawImage(g, 78, 0, oy);
+    else if (kind == 2)
+        host.DrawImage(g, 221, 0, oy);
+    if (kind != 0) host.DrawFollowed(g, oy);
+    host.PopClip(g);
+}
+
+void UserData::Update_btmBarMsg() {
+    // Nothing registers bar messages (Regist_btmBarMsg is empty), so the list stays empty.
+}
+
+void UserData::Update_effectBtmBar() {
+    // Nothing adds to effBtmBar either.
+}
+
+int32_t UserData::ActivityBarFill(int32_t point, int32_t pointMin, int32_t pointMax) {
+    if (pointMin == pointMax) return 0;
+    const int64_t span = static_cast<int64_t>(pointMax) - pointMin;
+    const int64_t at = static_cast<int64_t>(point) - pointMin;
+    // Before the start is empty, beyond the end full, for a rising or a falling range alike.
+    if ((span > 0 && at < 0) || (span < 0 && at > 0)) return 0;
+    if ((span > 0 && at > span) || (span < 0 && at < span)) return 40;
+    return static_cast<int32_t>(40 * at / span);
+}
+
+void UserData::Draw_activityBar(tfw::ui::Graphics& g, int32_t ox, int32_t oy, int32_t point, int32_t pointMin,
+                                int32_t pointMax) {
+    StoreDrawHost& host = StoreDrawHost::Current();
+    host.DrawImagePart(g, 206, ox, oy, 0, 0, 42, 10);
+    host.DrawImagePart(g, 206, ox + 1, oy + 1, 1, 10, ActivityBarFill(point, pointMin, pointMax), 8);
+}
+
+bool UserData::PlaySeMain(int32_t se, const std::array<int32_t, 2>& cpos) {
+    StoreDrawHost& host = StoreDrawHost::Current();
+    const int32_t x = cpos[0], y = cpos[1];
+    if (x < -7 || x > host.ViewW() + 7 || y < 24 || y > host.ViewH() + 44) return false;
+    host.PlaySe(se);
+    return true;
+}
+
+}  // namespace game
