@@ -1,11 +1,14 @@
 // The game executable: the game's application object on the host. Besides the host's options it
-// takes --seed N, the one seed of the game's random streams, for repeatable runs.
+// takes --seed N, the one seed of the game's random streams, for repeatable runs, and
+// --simulate MONTHS [--digest-every WEEKS]: the store run headless at full speed, with a digest.
 #include <cstdio>
+#include <iostream>
 #include <optional>
 
 #include "host/HostMain.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
+#include "store/Simulation.h"
 #include "world/GameUtil.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +19,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (seed) game::GameSeed::Set(*seed);
+    if (const int rc = game::Simulation::RunFromCommandLine(argc, argv, std::cout, std::cerr, seed.value_or(0)); rc >= 0)
+        return rc;
     game::GameSeed::AddSeeder(game::GameSeed::kGameUtilStream, [](int64_t s) { game::GameUtil::SetSeed(s); });
     game::Main app;
     return host::RunHostMain(argc, argv, app);

@@ -1,5 +1,6 @@
 #include "store/UserData.h"
 
+#include "gamedata/GameData.h"
 #include "world/GameUtil.h"
 
 namespace game {
@@ -24,18 +25,32 @@ UserData::UserData() {
     Init();
 }
 
+UserData::~UserData() = default;
+
 void UserData::Init() {
     GameUtil sineTable;  // fills the shared sine table again
     (void)sineTable;
     appear_rate = 50;
+    heartNum_ = 30;
+    develPointNum_ = 10;
+    tHold_[THOLD_STATE] = THOLDSTATE_NONE;
+    actMeter_ = {0, 0, 1, 1};
+    shopMeter_ = {0, 0, 1};
     grGuestAry_.fill(DATA_NONE);
     hscGuestAry_.fill(DATA_NONE);
-    grData_.fill(DATA_NONE);
-    develParam_[DEVELPARAM_DEVELOPER] = DATA_NONE;
-    develParam_[DEVELPARAM_GAME] = DATA_NONE;
-    develParam_[DEVELPARAM_ITEM1] = DATA_NONE;
+    grData_.fill(0);
+    develParam_ = {0, 0, DATA_NONE, 0, 0, 0};
     PASSER_LIMIT = 22;
     PASSER_RATE = {20, 50};
+}
+
+void UserData::SetPeople(UserDataPeople* people) {
+    people_ = people;
+}
+
+UserDataPeople& UserData::People() {
+    static UserDataPeople nobody;
+    return people_ != nullptr ? *people_ : nobody;
 }
 
 void UserData::SetWorld(StoreWorld* world) {

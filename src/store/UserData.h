@@ -14,8 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/InputStream.h"
+#include "core/OutputStream.h"
 #include "core/Vector.h"
+#include "gamedata/StoreLinks.h"
+#include "gamedata/TableFile.h"
+#include "shell/AppData.h"
 #include "store/StoreWorld.h"
+#include "store/UserDataPeople.h"
 #include "store/UserDataTables.h"
 
 namespace tfw {
@@ -33,7 +39,7 @@ class Human;
 class ItemData;
 class TournamentManager;
 
-class UserData : public UserDataTables {
+class UserData : public UserDataTables, public StoreBook, public StoreLinks {
   public:
     /// The single instance, made (and initialised) on the first call.
     static UserData* GetInstance();
@@ -42,6 +48,7 @@ class UserData : public UserDataTables {
 
     /// A store in its creation state.
     UserData();
+    ~UserData() override;
     UserData(const UserData&) = delete;
     UserData& operator=(const UserData&) = delete;
 
@@ -59,14 +66,167 @@ class UserData : public UserDataTables {
     /// Told the name of each step of `Update` just before it runs (tests, debug overlay).
     void SetPassTrace(std::function<void(std::string_view)> trace);
 
+    /// The people's side of the store (arrivals, clerks, the map); a neutral one when none is set.
+    void SetPeople(UserDataPeople* people);
+    UserDataPeople& People();
+
     // Steps of the pass that belong to the store's other features.
     void UpdateMonthWindow(int32_t monthCnt);
+    /// Gathers the month's figures and upkeep as the month window opens.
+    void SetMWData();
+    /// The select key was pressed in this pass (the game screen tells; the simulation never).
+    void SetMonthWindowSkip(bool pressed) { monthWindowSkip_ = pressed; }
     void Update_monthPlan();
     void Update_autoDoor();
     void Proc_chLocationTestFinish();
     void Update_appear();
     void Update_benchTask();
     void Update_btmBarMsg();
+
+    // --- Records, popularity and points (UserDataRecords.cpp) --------------------------
+
+    void RecordAddMoney(int32_t recordId, int32_t value);
+    void RecordSubMoney(int32_t recordId, int32_t value);
+    /// The money book AppData uses: month given by the game save at booking time.
+    void RecordAddMoney(int32_t month, int32_t recordId, int64_t add) override;
+    void RecordSubMoney(int32_t month, int32_t recordId, int64_t sub) override;
+    int32_t ExtendNum() const override { return extendNum_; }
+    void RecordReset();
+    int32_t GetStorePopular();
+    void AddPopularActBonus(int32_t add);
+    void AddHeart(int32_t add);
+    void SubHeart(int32_t sub);
+    void AddDevelPoint(int32_t add);
+    void AddActivityMeter(int32_t activityId, int32_t add);
+    void OnEventFlg(int32_t id) { eventActFlg_ |= id; }
+    void OffEventFlg(int32_t id) { eventActFlg_ &= ~id; }
+    bool ChEventFlg(int32_t id) const { return (eventActFlg_ & id) != 0; }
+    /// year x 48 + month x 4 + week of the game save (0 without a game save).
+    int32_t GetGameStartWeekNum() const;
+    /// The game clock's {year, month 0-11, week 0-3}: the game save's, or the source set here
+    /// (a clock that runs without the game state, e.g. the headless simulation).
+    std::array<int32_t, 3> GameCalendar() const;
+    void SetCalendar(std::function<std::array<int32_t, 3>()> calendar) { calendar_ = std::move(calendar); }
+
+    // --- Game money (AppData's unless another book is set) ------------------------------
+
+    struct MoneyBook {
+        std::function<int64_t()> money;
+        /// Adds (positive) or takes (negative) money and books it under a record kind.
+        std::function<void(int64_t delta, int32_t recordId)> change;
+    };
+    void SetMoneyBook(MoneyBook book) { moneyBook_ = std::move(book); }
+    int64_t GameMoney() const;
+    void AddGameMoney(int32_t add, int32_t recordId);
+    void SubGameMoney(int32_t sub, int32_t recordId);
+
+    // --- Clerks, clear points, shop meter and item trade (UserDataItems.cpp) -------------
+
+    bool IsAbleClerkRecruit() const;
+    void SetClearPoint();
+    void AddShopMeter(int32_t add);
+    /// The shared outMeterValue: the next call overwrites it.
+    static const std::array<int32_t, 2>& UpdateShopMeterValue(int32_t level, int32_t value);
+    static int32_t GetShopNextLvUpValue(int32_t level) { return 15 * level - 5; }
+    /// Buys num pieces; charges only the pieces the stock took (it stops at 999). Returns them.
+    int32_t BuyItem2(ItemData& item, int32_t num);
+    /// Sells num pieces; pays only the pieces the stock gave (it stops at 0). Returns them.
+    int32_t SellItem2(ItemData& item, int32_t num);
+    void StockShopItem() {}
+    bool IsExistItemNew() const;
+    bool IsExistGuestNew() const;
+    bool IsExistClerktNew() const;
+    bool IsExistNew_activity() const;
+    void RefreshNewItem();
+    void RefreshNew_item() { RefreshNewItem(); }
+    void RefreshNewGuest();
+    void RefreshNew_activity();
+    bool IsExistNew_item() const;
+    bool IsExistShopSeeItem() const { return IsExistNew_item(); }
+    /// Machine kinds carry no shop-side new mark: always false.
+    bool IsExistShopSeeTenant() const { return false; }
+    bool IsExistBuildNew() const { return isBuildNew[0] || isBuildNew[1] || isBuildNew[2]; }
+    /// Rebuilds the build menu's pages, their new marks and the titles' machine counts.
+    void SetIsExistBuildNew();
+    /// Appends the year's statistics record to dList_.
+    void RegistDParam();
+
+    // --- Save block SAVEB_USERDATA (UserDataSave.cpp) -----------------------------------
+
+    void Serialize(tfw::OutputStream& out) const;
+    /// Reads the whole block aside and only then takes it over: a block that fails (short,
+    /// a negative count, a row outside its table) changes nothing.
+    void Deserialize(tfw::InputStream& in);
+    /// Rebuilds `clerkList_` from the positions read; a position beyond the people fails and
+    /// changes nothing.
+    void DeserializeFinal();
+
+    // --- Creation, setting and new game (UserDataSetting.cpp) ----------------------------
+
+    /// The lookups that depend on the loaded tables, rebuilt from scratch each call.
+    void Setting();
+    /// Prepares the tables and a fresh store for a new game.
+    void NewGame();
+    /// The store's state back to a new store's (lists emptied, fields at their creation values).
+    void ResetStore();
+    void SetInitGameRoomGameData();
+    void SetInitVacanceGameData();
+    void SetInitGameDevelGameData();
+    /// `gameDataList_` again as a view of the owned titles, in their order.
+    void SyncGameDataList();
+    /// What a finished game carries into a new one (UserDataCarryOver.cpp): the system save's
+    /// slots applied to the tables.
+    void ReflectContinueGameData();
+    /// The carry-over slots {genre points, corner discoveries, guests, battle characters}.
+    using ContinueSlots = std::array<tfw::ByteArray, 4>;
+    /// Applies the slots; an empty slot is skipped. A slot shorter than its table applies the
+    /// rows it holds and throws after the others were applied.
+    static void ReflectContinueGameData(const ContinueSlots& slots);
+    /// The slots as the current tables give them.
+    static ContinueSlots MakeContinueGameData();
+    /// Writes the slots into the system save and saves it.
+    void SetContinueGameData();
+    /// Clears the new mark of every owned title and EVENTFLG_MOVETENANT_NEW.
+    void RefreshNewGameData();
+
+    // --- Owned titles, development and location tests (UserDataTitles.cpp) -------------
+
+    /// Takes the title into the list and sorts the list by kind id (exchange sort).
+    GameData& AddGameData(std::unique_ptr<GameData> title) override;
+    /// Removes (and destroys) that title; nothing when absent.
+    void RemoveGameData(const GameData* title);
+    /// The finished title of the location-test work title (not added to the list).
+    std::unique_ptr<GameData> CreateDevelGameData() const;
+    void ChangeDevelParamState(int32_t state);
+    /// One guest's verdict on the location-test work title.
+    void Regist_locationTestParam(const GuestData& guest);
+    /// Minutes of the week (the clock's time) the store update compares: set by the clock.
+    int32_t weekTime_ = 0;
+    /// Called when the location test ends: the machines of the work title to take off.
+    std::function<void(GameMachine&)> destructMachine_;
+    int32_t GetDevelItemCost() const;
+    /// The shared develItemList refilled: the next call overwrites it.
+    const std::vector<ItemData*>& GetDevelItemList() const;
+    int32_t GetDevelInfoProcessRate() const { return 0; }
+    GameData* GetGameDevelGameData();
+    GameData* GetVacanceGameData();
+    GameData* GetGameRoomGameData();
+    GuestData* GetGameDevelDeveloperData() const;
+    /// Verdict tables: rise low/high of popularity, parameter-rise chance, parameter low/high.
+    static constexpr std::array<std::array<int32_t, 5>, 4> LOCATIONTEST_GUEST_UPDATA{
+        {{3, 5, 40, 3, 5}, {2, 3, 20, 2, 3}, {1, 2, 10, 1, 2}, {-1, -3, 0, 0, 0}}};
+    /// Comments per aspect and verdict.
+    static constexpr std::array<std::array<int32_t, 4>, 2> LOCATIONTEST_COMMENT_NUM{{{11, 10, 10, 10}, {10, 10, 10, 10}}};
+    static constexpr int32_t LOCATIONTEST_WEEKS = 10, LOCATIONTEST_END_TIME = 1620;
+
+    // --- The links the table rows use (bind with StoreLinks::Bind) ------------------------
+
+    int32_t FrameCount() const override { return frame_; }
+    bool IsEventFlag(int32_t bits) const override { return ChEventFlg(bits); }
+    RowList<GameData>* GameDataList() override { return &titles_; }
+    bool IsGameDataShown(const GameData& title) const override;
+    /// The owned titles (the store's title list owns them; `gameDataList_` views them).
+    RowList<GameData> titles_;
 
     // --- Good-friend notices ------------------------------------------------------------
 
@@ -130,7 +290,10 @@ class UserData : public UserDataTables {
     std::array<int32_t, 12> ary_develAdd_{};
     int32_t uniformFlag_ = 0;
     std::array<int32_t, PRANK_NAME.size()> pRankMonth_{};
-    tfw::Vector<std::array<int32_t, D_MAX>> dList_;
+    /// Statistics records: entries D_YEAR .. D_RANK, then from D_RANK_MONTH the months per
+    /// PRANK_NAME entry.
+    static constexpr int32_t D_ENTRY_LEN = D_RANK_MONTH + static_cast<int32_t>(PRANK_NAME.size());
+    tfw::Vector<std::array<int32_t, D_ENTRY_LEN>> dList_;
     tfw::Vector<std::array<int32_t, LOCATIONTESTPARAM_ARY_MAX>> locationTestParamList_;
     tfw::Vector<ItemData*> creanItemAutoStockList_;
     /// Logic-pass counter, wrapping to 0 after 2,147,483,646.
@@ -166,7 +329,8 @@ class UserData : public UserDataTables {
     static inline std::array<int32_t, 2> outMeterValue{};
     static inline tfw::Vector<> effBtmBar;
     static inline std::array<bool, 3> isBuildNew{};
-    static inline tfw::Vector<>* buildList = nullptr;
+    /// The build menu's pages: owned titles by their kind's buildTabType_.
+    static inline std::array<std::vector<GameData*>, 3> buildList{};
     static inline tfw::Vector<> getAppearChara_vec;
     static inline std::array<int32_t, 4> AUTODOOR_REDT{};
     static inline tfw::Vector<> develItemList;
@@ -180,7 +344,12 @@ class UserData : public UserDataTables {
     static inline int32_t DEBUG_USEOBJ = 0;
 
   private:
+    friend struct UserDataSaveImage;
     void Trace(std::string_view step);
+    UserDataPeople* people_ = nullptr;
+    std::function<std::array<int32_t, 3>()> calendar_;
+    MoneyBook moneyBook_;
+    bool monthWindowSkip_ = false;
     void WalkPeople();
     void UpdatePeople();
 

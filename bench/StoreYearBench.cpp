@@ -1,0 +1,46 @@
+// A game year of the content pack's store (12 months of 1,600 passes), with the arrivals as
+// the game has them and with about 100 people kept in the store.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "store/Simulation.h"
+
+namespace {
+
+std::string Assets() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "apps/arcade/assets").string();
+}
+
+void RunYear(benchmark::State& state, int32_t crowd) {
+    int64_t passes = 0;
+    int64_t people = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game::Simulation sim({0, 0, 1, Assets(), crowd});
+        sim.Start();
+        state.ResumeTiming();
+        for (int32_t i = 0; i < 12 * game::Simulation::PASSES_PER_MONTH; ++i) {
+            sim.Pass();
+            people += sim.PeopleCount();
+        }
+        passes += sim.PassCount();
+        benchmark::DoNotOptimize(sim.Money());
+    }
+    state.counters["passes/s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
+    state.counters["people"] = passes > 0 ? static_cast<double>(people) / static_cast<double>(passes) : 0.0;
+}
+
+void BM_StoreYear(benchmark::State& state) {
+    RunYear(state, 0);
+}
+BENCHMARK(BM_StoreYear)->Unit(benchmark::kMillisecond);
+
+void BM_StoreYearCrowded(benchmark::State& state) {
+    RunYear(state, 100);
+}
+BENCHMARK(BM_StoreYearCrowded)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The store's money records, popularity, hearts, development points and activity meter.
+
+#include <algorithm>
+#include <limits>
+
+#include "core/Exception.h"
+#include "gamedata/ActivityData.h"
+#include "gamedata/BaseGameData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/GenerationData.h"
+#include "gamedata/GuestData.h"
+#include "gamedata/MapchipData.h"
+#include "store/GameMachine.h"
+#include "store/UserData.h"
+#include "world/Human.h"
+
+namespace game {
+
+namespace {
+
+int32_t Sat(int64_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+/// A record sum wraps like the 32-bit counter it is.
+void AddWrapped(int32_t& slot, int64_t value) {
+    slot = static_cast<int32_t>(static_cast<uint32_t>(slot) + static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
+std::array<int32_t, 2>& RecordSlot(UserData& u, int32_t month, int32_t recordId) {
+    if (month < 0 || month >= 12 || recordId < 0 || recordId >= UserData::RECORD_ID_END)
+        throw tfw::IndexOutOfRangeException(u"money record outside the year or the record kinds");
+    return u.records_[static_cast<size_t>(month)][static_cast<size_t>(recordId)];
+}
+
+
+}  // namespace
+
+void UserData::RecordAddMoney(int32_t recordId, int32_t value) {
+    AddWrapped(RecordSlot(*this, GameCalendar()[1], recordId)[0], value);
+}
+
+void UserData::RecordSubMoney(int32_t recordId, int32_t value) {
+    AddWrapped(RecordSlot(*this, GameCalendar()[1], recordId)[1], value);
+}
+
+void UserData::RecordAddMoney(int32_t month, int32_t recordId, int64_t add) {
+    AddWrapped(RecordSlot(*this, month, recordId)[0], add);
+}
+
+void UserData::RecordSubMoney(int32_t month, int32_t recordId, int64_t sub) {
+    AddWrapped(RecordSlot(*this, month, recordId)[1], sub);
+}
+
+void UserData::RecordReset() {
+    for (auto& month : records_)
+        for (auto& kind : month) kind = {0, 0};
+}
+
+int32_t UserData::GetStorePopular() {
+    int64_t total = 0;
+    const GameTables& tables = GameTables::Current();
+    UserDataPeople& people = People();
+    for (int32_t i = 0, n = people.PersonCount(); i < n; ++i) {
+        const GuestData* row = TableRowAt(tables.guestData_, people.PersonGuestRowId(i), "guestData.txt");
+        if (row != nullptr && row->charaType_ == GuestData::CHARATYPE_CLERK) total += row->GetClerkPopular();
+    }
+    storePopularData_.fill(0);
+    auto addTo = [](int32_t index, int64_t value) {
+        int32_t& slot = storePopularData_.at(static_cast<size_t>(index));
+        slot = Sat(int64_t{slot} + value);
+    };
+    for (GameMachine* m : gameMachineList_.List()) {
+        if (m == nullptr || m->state_ == GameMachine::STATE_BUILD) continue;
+        const int32_t p = m->GetPopular();
+        addTo(STOREPOPULAR_GAMEMACHINE, p);
+        total += p;
+    }
+    const int32_t generations =
+        tables.generationData_ != nullptr ? static_cast<int32_t>(tables.generationData_->size()) : 0;
+    const BaseGameData* baseRoad = BaseGameData::gameData_initBaseRoad;
+    if (tables.mapchipData_ != nullptr && tables.baseGameData_ != nullptr) {
+        people.ForEachMapchipDataId([&](int32_t chipId) {
+            const MapchipData* chip = TableRowAt(tables.mapchipData_, chipId, "mapchip_main.txt");
+            if (chip == nullptr) return;
+            if (!chip->Check(MapchipData::FLAG_BASE_ROAD) && chip->buildAreaInfo_ != MapchipData::BUILDAREAINFO_BASE)
+                return;
+            const int32_t kindId = chip->dataIndex_ + (baseRoad != nullptr ? baseRoad->id_ : 0);
+            const BaseGameData* kind = TableRowAt(tables.baseGameData_, kindId, "tenantData.txt");
+            if (kind == nullptr) return;
+            for (int32_t g = 0; g < generations && g < 6; ++g) {
+                const int32_t a = kind->generationPopular_.at(static_cast<size_t>(g));
+                addTo(STOREPOPULAR_GENE00 + g, a);
+                total += a;
+            }
+            for (int32_t s = 0; s < 2; ++s) {
+                const int32_t a = kind->generationGenderPopular_.at(static_cast<size_t>(s));
+                addTo(STOREPOPULAR_GENDER00 + s, a);
+                total += a;
+            }
+        });
+    }
+    addTo(STOREPOPULAR_ACTBONUS, popularActBonus_);
+    // The titles of all machines, built or not, enter the breakdown only.
+    for (GameMachine* m : gameMachineList_.List()) {
+        const GameData* title = m != nullptr ? m->GetGameData() : nullptr;
+        if (title == nullptr) continue;
+        for (int32_t g = 0; g < generations && g < 6; ++g) addTo(STOREPOPULAR_GENE00 + g, title->GetGenerationPopular(g));
+        for (int32_t s = 0; s < 2; ++s) addTo(STOREPOPULAR_GENDER00 + s, title->GetGenderPopular(s));
+    }
+    save_storePopular_ = Sat(total + popularActBonus_);
+    return save_storePopular_;
+}
+
+void UserData::AddPopularActBonus(int32_t add) {
+    popularActBonus_ = Sat(int64_t{popularActBonus_} + add);
+}
+
+void UserData::AddHeart(int32_t add) {
+    const int64_t v = int64_t{heartNum_} + add;
+    heartNum_ = v < 1000 ? static_cast<int32_t>(v) : 999;
+}
+
+void UserData::SubHeart(int32_t sub) {
+    const int64_t v = int64_t{heartNum_} - sub;
+    heartNum_ = v >= 0 ? Sat(v) : 0;
+}
+
+void UserData::AddDevelPoint(int32_t add) {
+    const int64_t v = int64_t{develPointNum_} + add;
+    develPointNum_ = v < 1000 ? Sat(v) : 999;
+}
+
+void UserData::AddActivityMeter(int32_t /*activityId*/, int32_t add) {
+    actMeter_[ACTM_VALUE] = Sat(int64_t{actMeter_[ACTM_VALUE]} + add);
+    actMeter_[ACTM_VALUESUM] = Sat(int64_t{actMeter_[ACTM_VALUESUM]} + add);
+    const std::array<int32_t, 2> r = ActivityData::UpdateMeterValue(actMeter_[ACTM_LV], actMeter_[ACTM_VALUE]);
+    actMeter_[ACTM_LV] = r[ActivityData::OUTMETER_LV];
+    actMeter_[ACTM_VALUE] = r[ActivityData::OUTMETER_VALUE];
+}
+
+std::array<int32_t, 3> UserData::GameCalendar() const {
+    if (calendar_) return calendar_();
+    AppData* ap = AppData::Peek();
+    if (ap == nullptr || !ap->save_ || !ap->save_->ints) return {0, 0, 0};
+    const auto& ints = *ap->save_->ints;
+    return {ints.at(AppData::SAVEI_YEAR), ints.at(AppData::SAVEI_MONTH), ints.at(AppData::SAVEI_WEEK)};
+}
+
+int32_t UserData::GetGameStartWeekNum() const {
+    const std::array<int32_t, 3> c = GameCalendar();
+    return Sat(int64_t{c[0]} * 48 + int64_t{c[1]} * 4 + c[2]);
+}
+
+}  // namespace game

@@ -1,0 +1,181 @@
+#include "world/HumanArrivals.h"
+
+#include <algorithm>
+
+#include "core/Exception.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/GuestData.h"
+#include "store/UserData.h"
+#include "world/Camera.h"
+#include "world/GameUtil.h"
+#include "world/Group.h"
+#include "world/Human.h"
+#include "world/HumanWorld.h"
+
+namespace game {
+
+namespace {
+
+GuestData* RowOf(const Human& h) {
+    return TableRowAt(GameTables::Current().guestData_, h.charaDataId_, "guestData.txt");
+}
+
+int32_t RandomBelow(int32_t n) {
+    return n > 0 ? GameUtil::Random(n) : 0;
+}
+
+}  // namespace
+
+void HumanArrivals::Update_appear(UserData& u) {
+    const int32_t before = u.appear_rate;
+    if (u.appear_rate > 0) --u.appear_rate;
+    if (before > 1) return;
+
+    int32_t out[2] = {0, 0};
+    MapArrivals::SetCustomerAppearRate(u.appear_guestSum, u.appear_guestRate, out);
+    u.appearRate = {out[0], out[1]};
+    u.appear_rate = u.appearRate[1] + RandomBelow(u.appearRate[0] - u.appearRate[1]);
+
+    std::vector<MapPerson*> people;
+    u.appear_guestNowNum = 0;
+    int32_t passers = 0;
+    for (int32_t i = 0, n = world_.HumanListCount(); i < n; ++i) {
+        Human& h = world_.HumanAt(i);
+        people.push_back(&h);
+        if (const GuestData* row = RowOf(h)) {
+            if (row->charaType_ == GuestData::CHARATYPE_GUEST) ++u.appear_guestNowNum;
+            if (row->charaType_ == GuestData::CHARATYPE_PASSER) ++passers;
+        }
+    }
+    // The sum starts afresh at every attempt (it only grew before).
+    u.appear_guestSum = 0;
+    candidates_.clear();
+    if (RowList<GuestData>* rows = GameTables::Current().guestData_) {
+        for (auto& row : *rows) {
+            if (!row) continue;
+            row->appearAbleNum_ = 0;
+            if (row->state_ == GuestData::STATE_FINDED && row->charaType_ == GuestData::CHARATYPE_GUEST) {
+                row->appearAbleNum_ = MapArrivals::GetAppearAbleNum(row->gameLv_, row->id_, people);
+                u.appear_guestSum += row->appearAbleNum_;
+            }
+            candidates_.push_back({row->id_, row->state_, row->charaType_, row->appearAbleNum_});
+        }
+    }
+    u.appear_guestRate = u.appear_guestSum > 0 ? u.appear_guestNowNum * 100 / u.appear_guestSum : 0;
+
+    bool passer = false;
+    if (passers < u.PASSER_LIMIT) {
+        const int32_t rate = std::min(u.appear_guestRate, 100);
+        const int32_t c = u.PASSER_RATE[0] + (u.PASSER_RATE[1] - u.PASSER_RATE[0]) * rate / 100;
+        passer = GameUtil::Random(100) < c;
+    }
+
+    u.appearList.RemoveAllElements();
+    int32_t id = -1;
+    if (passer)
+        id = GuestData::passerData_ != nullptr ? GuestData::passerData_->id_ : -1;
+    else
+        id = MapArrivals::GetAppearCharaId(candidates_, pool_);
+    if (id != -1) u.appearList.AddElement(id);
+    if (u.appearList.Size() == 0) return;
+
+    auto made = std::make_unique<Group>();
+    made->Init(1);
+    Group& group = world_.AddGroup(std::move(made));
+    std::vector<Human*> members;
+    Human* leader = nullptr;
+    for (int32_t i = 0; i < u.appearList.Size(); ++i) {
+        const int32_t rowId = u.appearList.ElementAt(i);
+        Human& h = world_.AddHuman(
+            AppearHuman(passer ? Human::CHARATYPE_PASSER : Human::CHARATYPE_GUEST, Human::GetHumanUniqueId(world_), rowId));
+        members.push_back(&h);
+        group.SetMembers(members);
+        if (i == 0) {
+            leader = &h;
+            group.SetPosV(1, h.pos_);
+            h.AddCommandGoTenant(passer ? Human::GOMODE_PASSER : Human::GOMODE_FREE);
+        } else {
+            h.pos_ = leader->pos_;
+            h.AddCommand({Human::SCR_MOVE_SUB});
+        }
+        if (h.charaType_ == Human::CHARATYPE_GUEST) {
+            GuestData* row = RowOf(h);
+            if (row == nullptr) continue;
+            h.exp_[GuestData::EXP_VALUE_NOW] = row->exp_[GuestData::EXP_VALUE_NOW];
+            h.medal_[GuestData::MEDAL_NUM] = row->medal_[GuestData::MEDAL_NUM];
+            if (row->GetParam(GuestData::PARAM_FIRE) <= GuestData::FIRE_APPEAR_INITVALUE - 1)
+                row->SetFireParam(GuestData::FIRE_APPEAR_INITVALUE);
+            h.SetFireParam(row->GetParam(GuestData::PARAM_FIRE));
+            const std::vector<int32_t> weights(GuestData::APPEAR_FIRE_BONUS.begin(), GuestData::APPEAR_FIRE_BONUS.end());
+            const int32_t bonus = 10 * GameUtil::GetAryRateIndex2(weights);
+            h.SetFireParam(std::min(h.GetParam(Human::PARAM_FIRE) + bonus, 100));
+        }
+    }
+}
+
+std::unique_ptr<Human> HumanArrivals::AppearHuman(int32_t objType, int32_t charaIndex, int32_t characterDataId) {
+    auto h = std::make_unique<Human>();
+    h->Init(objType, charaIndex, characterDataId);
+    if (const GuestData* row = TableRowAt(GameTables::Current().guestData_, characterDataId, "guestData.txt"))
+        h->gender_ = row->gender_;
+    h->direct_ = 0;
+    const Map* map = world_.GetMap();
+    if (map == nullptr || map->appearPoint_.empty())
+        throw tfw::InvalidOperationException(u"the map has no entrance to arrive at");
+    const auto& at = map->appearPoint_[static_cast<size_t>(GameUtil::Random(static_cast<int32_t>(map->appearPoint_.size())))];
+    SetInitPosData(at, *h);
+    return h;
+}
+
+void HumanArrivals::SetInitPosData(const Map::Address& appearAddress, Human& chara) {
+    Map::GetGlobalPosFromAddressCenter(appearAddress, chara.pos_);
+    Camera::ConvertGlobalToAddress(chara.pos_, chara.address_);
+    Camera::ConvertGlobalToAddress2(chara.pos_, chara.address2_);
+    Camera::ConvertGlobalToScreen(chara.pos_, chara.screen_pos_);
+    chara.old_screen_pos_ = chara.screen_pos_;
+}
+
+void HumanArrivals::AppearClerk(UserData& udat, GuestData& clerkData, bool isStart) {
+    auto made = std::make_unique<Group>();
+    made->Init(1);
+    Group& group = world_.AddGroup(std::move(made));
+    Human& h = world_.AddHuman(AppearHuman(Human::CHARATYPE_CLERK, Human::GetHumanUniqueId(world_), clerkData.id_));
+    udat.clerkList_.AddElement(&h);
+    group.SetMembers({&h});
+    group.SetPosV(1, h.pos_);
+    h.AddCommandGoTenant(Human::GOMODE_FREE);
+    if (!isStart) return;
+    const GuestData* hero = GuestData::GetHeroData(0);
+    const bool isHero = hero != nullptr && hero->id_ == clerkData.id_;
+    const Map::Address cell = isHero ? HERO_CLERK_CELL : CLERK_CELL;
+    h.direct_ = isHero ? HERO_CLERK_DIRECT : CLERK_DIRECT;
+    Camera::ConvertAddressToGlobal(cell, h.pos_);
+    h.pos_.SetX(h.pos_.GetX() + 50);
+    h.pos_.SetZ(h.pos_.GetZ() - 50);
+    h.address_ = cell;
+}
+
+int32_t HumanArrivals::PersonCount() const {
+    return world_.HumanListCount();
+}
+
+Human* HumanArrivals::PersonAt(int32_t i) const {
+    return i >= 0 && i < world_.HumanListCount() ? &world_.HumanAt(i) : nullptr;
+}
+
+int32_t HumanArrivals::IndexOfPerson(const Human* human) const {
+    return world_.IndexOfHuman(human);
+}
+
+int32_t HumanArrivals::PersonGuestRowId(int32_t i) const {
+    const Human* h = PersonAt(i);
+    return h != nullptr ? h->charaDataId_ : -1;
+}
+
+void HumanArrivals::ForEachMapchipDataId(const std::function<void(int32_t)>& visit) const {
+    const Map* map = world_.GetMap();
+    if (map == nullptr) return;
+    for (const Mapchip& cell : map->Cells()) visit(cell.mapchipDataId_);
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+// Arrivals: the store's arrival timer brings in one passer-by or one guest at a time, alone in
+// a group of one, at a random entrance; clerks come in at a new game on fixed cells or when
+// hired at a random entrance. Also the store's view of its people and map (`UserDataPeople`).
+
+#include <cstdint>
+#include <vector>
+
+#include "store/UserDataPeople.h"
+#include "world/Map.h"
+#include "world/MapArrivals.h"
+
+namespace game {
+
+class HumanWorld;
+
+class HumanArrivals : public UserDataPeople {
+public:
+    /// The cells new-game clerks stand on: the hero, then every other starting clerk.
+    static constexpr Map::Address HERO_CLERK_CELL{17, 13};
+    static constexpr int32_t HERO_CLERK_DIRECT = 2;
+    static constexpr Map::Address CLERK_CELL{18, 15};
+    static constexpr int32_t CLERK_DIRECT = 3;
+
+    explicit HumanArrivals(HumanWorld& world) : world_(world) {}
+
+    void Update_appear(UserData& udat) override;
+    void AppearClerk(UserData& udat, GuestData& clerkData, bool isStart) override;
+
+    /// A person of a kind (0 guest, 1 clerk, 2 passer-by) with unique id charaIndex and guest
+    /// row characterDataId, at a random entrance of the map. Not yet in the world.
+    std::unique_ptr<Human> AppearHuman(int32_t objType, int32_t charaIndex, int32_t characterDataId);
+    /// Puts a person on the centre of a cell, with its cells and screen positions.
+    static void SetInitPosData(const Map::Address& appearAddress, Human& chara);
+
+    int32_t PersonCount() const override;
+    Human* PersonAt(int32_t i) const override;
+    int32_t IndexOfPerson(const Human* human) const override;
+    int32_t PersonGuestRowId(int32_t i) const override;
+    void ForEachMapchipDataId(const std::function<void(int32_t)>& visit) const override;
+
+private:
+    HumanWorld& world_;
+    std::vector<MapArrivals::Candidate> candidates_;
+    std::vector<int32_t> pool_;
+};
+
+}  // namespace game
