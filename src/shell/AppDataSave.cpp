@@ -52,15 +52,7 @@ GameSaveWorld& World() {
     return *g_saveWorld;
 }
 
-std::string TextOf(const std::exception_ptr& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& x) {
-        return x.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
+std::string TextOf(const std::exception_ptr& e) { return tfw::DescribeException(e).ToUtf8(); }
 
 [[noreturn]] void Fail(const std::string& what) { throw tfw::FormatException(String::FromUtf8("game save: " + what)); }
 

@@ -92,6 +92,7 @@ public:
         if (game::Mapchip* c = map.GetMapchip(x, y)) c->BuildRoad(road);
     }
     void BuildMachine(game::Map& map, int32_t x, int32_t y, const game::MapFacilityRow& kind, int32_t facing) override {
+        if (failBuild) throw tfw::FormatException(tfw::String(u"test: the map cannot be built"));
         game::GameData* title = game::GameData::GetPlainGameData(kind.id_);
         if (title == nullptr) title = &game::GameData::CreatePlainGameData(kind.id_);
         building_ = &map;
@@ -111,6 +112,8 @@ public:
     game::GameMachineStoreWorld machineSteps;
     std::vector<game::MapMachine*> machines;
     std::vector<bool> replaced;
+    /// The build pass refuses every machine (a map that cannot be built).
+    bool failBuild = false;
 
 private:
     game::Map* building_ = nullptr;

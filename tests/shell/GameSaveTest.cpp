@@ -110,13 +110,13 @@ tfw::ByteArray WithBlock(const tfw::ByteArray& bytes, int32_t block, const std::
 
 TEST_F(GameSaveTest, ABadRecordFailsTheLoadAndChangesNothing) {
     // Slot 1 holds a good mid-game save to spoil; slot 0 is the running game.
-    app->NewGame(1, String(u"Other"));
-    Passes(800);
-    app->SaveGame(false);
+    ASSERT_NO_THROW(app->NewGame(1, String(u"Other")));
+    ASSERT_NO_THROW(Passes(800));
+    ASSERT_NO_THROW(app->SaveGame(false));
     const tfw::ByteArray good = Record(2).value();
-    app->NewGame(0, String(u"Running"));
-    Passes(400);
-    app->SaveGame(false);
+    ASSERT_NO_THROW(app->NewGame(0, String(u"Running")));
+    ASSERT_NO_THROW(Passes(400));
+    ASSERT_NO_THROW(app->SaveGame(false));
     const tfw::ByteArray running = Image();
     const tfw::ByteArray slot0 = Record(1).value();
 
@@ -169,7 +169,6 @@ TEST_F(GameSaveTest, ABadRecordFailsTheLoadAndChangesNothing) {
         SCOPED_TRACE(c.name);
         put(good);
         c.spoil();
-        const auto spoiled = Record(2);
         const game::GameLoadStatus status = app->LoadGame(1, false);
         EXPECT_FALSE(status);
         EXPECT_FALSE(status.error.empty());
@@ -185,6 +184,20 @@ TEST_F(GameSaveTest, ABadRecordFailsTheLoadAndChangesNothing) {
     put(good);
     EXPECT_TRUE(app->LoadGame(1, false));
     EXPECT_EQ(AppData::currentSaveSlot_, 1);
+}
+
+TEST_F(GameSaveTest, ANewGameWhoseMapCannotBeBuiltFailsAndKeepsTheRunningGame) {
+    app->NewGame(0, String(u"Kept"));
+    Passes(300);
+    const tfw::ByteArray before = Image();
+    world.failBuild = true;
+    EXPECT_ANY_THROW(app->NewGame(1, String(u"New")));
+    world.failBuild = false;
+    EXPECT_EQ(AppData::currentSaveSlot_, 0);
+    EXPECT_EQ((*app->save_->strs)[AppData::SAVES_NAME], String(u"Kept"));
+    const tfw::ByteArray after = Image();
+    EXPECT_TRUE(after.Span().size() == before.Span().size() &&
+                std::equal(after.Span().begin(), after.Span().end(), before.Span().begin()));
 }
 
 TEST_F(GameSaveTest, ANegativeFirstFacilityValueIsRepairedOnLoad) {
