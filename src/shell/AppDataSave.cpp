@@ -275,6 +275,30 @@ void WithRollBack(F&& change) {
     }
 }
 
+/// For the log only: an owned title whose facility kind another plain title after it shares.
+void LogDuplicateTitles() {
+    if (!tfw::Config::PRINT) return;
+    UserData* u = UserData::GetInstance();
+    const GameData* devel = GameData::Get_develGameData();
+    bool found = false;
+    const auto& titles = u->titles_;
+    for (size_t i = 0; i < titles.size(); ++i) {
+        const GameData* a = titles[i].get();
+        if (a == nullptr || a == devel) continue;
+        for (size_t j = i + 1; j < titles.size(); ++j) {
+            const GameData* b = titles[j].get();
+            if (b == nullptr || b == devel) continue;
+            if (a->setInfo_ == 0 && b->setInfo_ == 0 && a->GetBaseGameData().id_ == b->GetBaseGameData().id_) {
+                AppData::LogOut(String(u"duplicate title ") + a->name_ + String(u" of facility ") +
+                                String::FromUtf8(std::to_string(a->GetBaseGameData().id_)));
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found) AppData::LogOut(String(u"no duplicate titles"));
+}
+
 }  // namespace
 
 void AppData::SetSaveWorld(GameSaveWorld* world) { g_saveWorld = world; }
@@ -400,6 +424,11 @@ GameLoadStatus AppData::LoadGame(int32_t slot, bool autosave) {
             int32_t& v = kind->data_[0];
             if (v < 0) v = v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -v;
         }
+    }
+    try {
+        LogDuplicateTitles();
+    } catch (...) {
+        tfw::Log::Info(std::current_exception());
     }
     return status;
 }
