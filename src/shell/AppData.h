@@ -225,6 +225,10 @@ public:
     /// Rebuilds the game from slot `slot`'s record, whole or not at all: on any fault the running
     /// game, `save_`, the running slot and the record stay as they were, and the status says why.
     GameLoadStatus LoadGame(int32_t slot, bool autosave);
+    /// The month-end autosave: a pass took the time past the week's end in the month's last
+    /// week, so the save holds the time before that step (inside the month) and the new time is
+    /// put back afterwards, also when the save fails.
+    void SaveGameAtMonthEnd();
     /// Makes `slot` current and builds a fresh game named `name`; writes no game record. A map
     /// that cannot be built fails the new game (exception) and changes nothing.
     void NewGame(int32_t slot, const tfw::String& name);

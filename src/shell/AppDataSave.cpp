@@ -391,6 +391,19 @@ void AppData::SaveGame(bool autosave) {
     SaveSystem();
 }
 
+void AppData::SaveGameAtMonthEnd() {
+    if (!save_) throw tfw::InvalidOperationException(String(u"game save: no game in progress"));
+    auto& ints = *save_->ints;
+    const int32_t now = ints[SAVEI_TIME];
+    ints[SAVEI_TIME] = ints[SAVEI_TIME_OLD];
+    struct PutBack {
+        std::vector<int32_t>& ints;
+        int32_t now;
+        ~PutBack() { ints[AppData::SAVEI_TIME] = now; }
+    } putBack{ints, now};
+    SaveGame(true);
+}
+
 GameLoadStatus AppData::LoadGame(int32_t slot, bool autosave) {
     GameLoadStatus status;
     if (slot < 0 || slot > 1) {

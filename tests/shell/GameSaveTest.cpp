@@ -85,6 +85,19 @@ TEST_F(GameSaveTest, RecordsAndStampsFollowTheSlotAndTheKind) {
     EXPECT_EQ(SysStr(app, 4), String(u"100000"));
 }
 
+TEST_F(GameSaveTest, TheMonthEndAutosaveHoldsTheTimeBeforeTheMonthEnded) {
+    app->NewGame(0, String(u"M"));
+    auto& ints = *app->save_->ints;
+    ints[AppData::SAVEI_WEEK] = 3;
+    ints[AppData::SAVEI_TIME_OLD] = 10790;
+    ints[AppData::SAVEI_TIME] = 10817;
+    app->SaveGameAtMonthEnd();
+    EXPECT_EQ(ints[AppData::SAVEI_TIME], 10817);
+    ASSERT_TRUE(app->LoadGame(0, true));
+    EXPECT_EQ((*app->save_->ints)[AppData::SAVEI_WEEK], 3);
+    EXPECT_EQ((*app->save_->ints)[AppData::SAVEI_TIME], 10790);
+}
+
 TEST_F(GameSaveTest, AnEmptyWorldSavesEmptyCountBlocks) {
     app->NewGame(0, String(u"E"));
     world.people.Clear();
