@@ -213,6 +213,23 @@ TEST_F(GameSaveTest, ANewGameWhoseMapCannotBeBuiltFailsAndKeepsTheRunningGame) {
                 std::equal(after.Span().begin(), after.Span().end(), before.Span().begin()));
 }
 
+TEST_F(GameSaveTest, StoredEventCountersAreCopiedAsFarAsTheEventTableReaches) {
+    app->NewGame(0, String(u"C"));
+    app->SaveGame(false);
+    const size_t ids = app->eventData_.size();
+    ASSERT_GT(ids, 1u);
+    tfw::Property image = AppData::NewSaveImage();
+    image.Load(Record(1).value());
+    std::vector<int32_t> counters(ids + 5, 0);
+    counters[1] = 3;
+    counters[ids + 4] = 9;
+    (*image.pros)[0]->ints = counters;
+    tfw::RecordStore::OpenRecordStore(AppData::RS_SYSTEM).WriteRecord(1, image.ToByteArray());
+    ASSERT_TRUE(app->LoadGame(0, false));
+    ASSERT_EQ(app->eventNum_.size(), ids);
+    EXPECT_EQ(app->eventNum_[1], 3);
+}
+
 TEST_F(GameSaveTest, ANegativeFirstFacilityValueIsRepairedOnLoad) {
     app->NewGame(0, String(u"R"));
     auto& kinds = *game::GameTables::Current().baseGameData_;
