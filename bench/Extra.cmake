@@ -10,3 +10,8 @@ if(TARGET bench_BootBench AND TARGET arcade_assets)
   target_compile_definitions(bench_BootBench PRIVATE ARCADE_ASSETS_DIR="${CMAKE_BINARY_DIR}/apps/arcade/assets")
   add_dependencies(bench_BootBench arcade_assets)
 endif()
+# The game-save benchmark runs a store on the same content pack.
+if(TARGET bench_GameSaveBench AND TARGET arcade_assets)
+  target_compile_definitions(bench_GameSaveBench PRIVATE ARCADE_ASSETS_DIR="${CMAKE_BINARY_DIR}/apps/arcade/assets")
+  add_dependencies(bench_GameSaveBench arcade_assets)
+endif()

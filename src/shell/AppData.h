@@ -47,6 +47,8 @@ class BaseGameData;
 class BootForm;
 class DelayEvent;
 class EventData;
+class GameSaveWorld;
+struct GameLoadStatus;
 class GenerationData;
 class GuestData;
 class HscData;
@@ -226,6 +228,24 @@ public:
     /// One term statement {negate, condition, arguments...} holds. A statement too short for its
     /// condition, or an index outside its table, does not hold.
     bool CheckTermScript(const ScriptStatement& term) const;
+
+    // Game save (AppDataSave.cpp) ---------------------------------------------------------------
+    /// Writes the running game into its slot's record (autosave or manual) and stamps the slot in
+    /// the system save. Failures reach the caller, with `saveLine_` at the last step reached.
+    void SaveGame(bool autosave);
+    /// Rebuilds the game from slot `slot`'s record, whole or not at all: on any fault the running
+    /// game, `save_`, the running slot and the record stay as they were, and the status says why.
+    GameLoadStatus LoadGame(int32_t slot, bool autosave);
+    /// The month-end autosave: a pass took the time past the week's end in the month's last
+    /// week, so the save holds the time before that step (inside the month) and the new time is
+    /// put back afterwards, also when the save fails.
+    void SaveGameAtMonthEnd();
+    /// Makes `slot` current and builds a fresh game named `name`; writes no game record. A map
+    /// that cannot be built fails the new game (exception) and changes nothing.
+    void NewGame(int32_t slot, const tfw::String& name);
+    /// The live world (map owner, people, camera) the save works on; null for none.
+    static void SetSaveWorld(GameSaveWorld* world);
+    static GameSaveWorld* SaveWorld();
 
     // Instance fields, in declaration order ------------------------------------------------------
     std::shared_ptr<BootForm> frmBoot_;

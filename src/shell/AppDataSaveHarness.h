@@ -1,0 +1,144 @@
+#pragma once
+// A headless game for the save's tools (fuzzer, benchmarks, tests): the content pack booted
+// into AppData without a screen, a live world bound for the save, a new game and store passes.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Exception.h"
+#include "core/JRandom.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/ItemData.h"
+#include "shell/AppData.h"
+#include "shell/AppDataSave.h"
+#include "store/GameMachine.h"
+#include "store/GameMachineWorld.h"
+#include "store/UserData.h"
+#include "world/Camera.h"
+#include "world/HumanArrivals.h"
+#include "world/HumanWorld.h"
+#include "world/Map.h"
+#include "world/MapBuilder.h"
+#include "world/MapTablesFromGameData.h"
+
+namespace game {
+
+class StoreLinks;
+
+/// A live world wired the way the game screen wires it: people, machines, the map's owner and
+/// the build pass of a new game's map.
+class AppDataSaveWorld : public GameSaveWorld, public GameMachineWorld, public MapBuilder {
+public:
+    Map* CurrentMap() override { return map_.get(); }
+    std::unique_ptr<Map> SwapMap(std::unique_ptr<Map> map) override {
+        std::swap(map, map_);
+        people.SetMap(map_.get());
+        return map;
+    }
+    MapEnv Env() override {
+        tables = MapTablesFromGameData(*GameTables::Current().mapchipData_, *GameTables::Current().baseGameData_);
+        return MapEnv{&tables, &UserData::GetInstance()->autoDoorList_, nullptr};
+    }
+    MapBuilder& Builder() override { return *this; }
+    HumanWorld& People() override { return people; }
+    Camera& GetCamera() override { return Camera::GetInstance(); }
+    void MachinesReplaced() override {
+        machines = GameMachine::MapMachines();
+        people.SetMachines(&machines);
+        people.SetMachineSteps(&machineSteps);
+    }
+    void GameReplaced(bool loaded) override { replaced.push_back(loaded); }
+
+    // GameMachineWorld
+    int32_t SaveMonth() const override {
+        const auto* app = AppData::Peek();
+        return app != nullptr && app->save_ ? (*app->save_->ints)[AppData::SAVEI_MONTH] : 0;
+    }
+    void AddMoney(int32_t amount, int32_t recordId) override { UserData::GetInstance()->AddGameMoney(amount, recordId); }
+    Map* GetMap() override { return building_ != nullptr ? building_ : map_.get(); }
+    std::optional<PrizeItem> ItemAt(int32_t id) const override {
+        RowList<ItemData>* rows = GameTables::Current().itemData_;
+        if (rows == nullptr || id < 0 || static_cast<size_t>(id) >= rows->size() || !(*rows)[static_cast<size_t>(id)])
+            return std::nullopt;
+        const ItemData& item = *(*rows)[static_cast<size_t>(id)];
+        PrizeItem p;
+        p.id = item.id_;
+        p.ufoParam = item.ufoParam_;
+        p.getKind = item.ufoItemGetParam_.size() > 0 ? item.ufoItemGetParam_[0] : -1;
+        p.getAmount = item.ufoItemGetParam_.size() > 1 ? item.ufoItemGetParam_[1] : 0;
+        p.haveNum = item.haveNum_;
+        p.isAutoStock = item.isAutoStock_;
+        p.lackPrize = item.IsLackPrize();
+        return p;
+    }
+
+    // MapBuilder
+    void ClearMachines() override { GameMachine::ClearAll(); }
+    void BuildRoad(Map& map, int32_t x, int32_t y, const MapFacilityRow& road) override {
+        if (Mapchip* c = map.GetMapchip(x, y)) c->BuildRoad(road);
+    }
+    void BuildMachine(Map& map, int32_t x, int32_t y, const MapFacilityRow& kind, int32_t facing) override {
+        if (failBuild) throw tfw::FormatException(tfw::String(u"the build pass was told to fail"));
+        GameData* title = GameData::GetPlainGameData(kind.id_);
+        if (title == nullptr) title = &GameData::CreatePlainGameData(kind.id_);
+        building_ = &map;
+        try {
+            GameMachine::Build(*title, {x, y}, facing, 0);
+        } catch (...) {
+            building_ = nullptr;
+            throw;
+        }
+        building_ = nullptr;
+    }
+
+    MapTables tables;
+    std::unique_ptr<Map> map_;
+    HumanWorld people;
+    HumanArrivals arrivals{people};
+    GameMachineStoreWorld machineSteps;
+    std::vector<MapMachine*> machines;
+    std::vector<bool> replaced;
+    /// The build pass refuses every machine (a map that cannot be built).
+    bool failBuild = false;
+
+private:
+    Map* building_ = nullptr;
+};
+
+/// The content pack at `assets` booted into a fresh AppData in a temporary data folder, with an
+/// `AppDataSaveWorld` bound; everything is put back at destruction.
+class AppDataSaveHarness {
+public:
+    explicit AppDataSaveHarness(const std::string& assets);
+    ~AppDataSaveHarness();
+    AppDataSaveHarness(const AppDataSaveHarness&) = delete;
+    AppDataSaveHarness& operator=(const AppDataSaveHarness&) = delete;
+    /// Store passes with the week's time moving on.
+    void Passes(int32_t n);
+    /// The running game's image bytes as the next save writes them (in memory only).
+    tfw::ByteArray Image() const;
+
+    AppData* app = nullptr;
+    AppDataSaveWorld world;
+
+private:
+    std::filesystem::path root_;
+    tfw::JRandom savedRandom_;
+    StoreLinks* savedLinks_ = nullptr;
+    GameMachineWorld* savedMachineWorld_ = nullptr;
+};
+
+/// Wires the store and the machines to `world` and binds it for the save (the shared part of
+/// the harness and the booted tests). `Unwire` undoes it.
+void WireSaveWorld(AppDataSaveWorld& world, AppData& app, StoreLinks** savedLinks, GameMachineWorld** savedMachineWorld);
+void UnwireSaveWorld(AppDataSaveWorld& world, StoreLinks* savedLinks, GameMachineWorld* savedMachineWorld);
+/// Store passes with the week's time moving on.
+void RunStorePasses(int32_t n);
+
+}  // namespace game
