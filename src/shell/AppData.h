@@ -151,17 +151,6 @@ public:
     /// Longest error log kept, in UTF-16 units.
     static constexpr int32_t kErrorLogMax = 1024;
 
-    // Game save, load and new game (AppDataGameStandIn.cpp: the image only, until the blocks of
-    // the live world are assembled) -----------------------------------------------------------
-    /// Makes `slot` current (written to the system save) and builds a fresh game image named
-    /// `name`. Failures reach the caller.
-    void NewGame(int32_t slot, const tfw::String& name);
-    /// Makes `slot` current and loads its autosave or manual record. An unreadable or empty record
-    /// fails towards the caller and leaves the running game as it was.
-    void LoadGame(int32_t slot, bool autosave);
-    /// Writes the running game into its slot's autosave or manual record and stamps the slot.
-    void SaveGame(bool autosave);
-
     // Money and high scores (AppDataServices.cpp) ----------------------------------------------
     int64_t AddMoney(int32_t add, int32_t recordId);
     int64_t SubMoney(int32_t sub, int32_t recordId);

@@ -27,7 +27,7 @@ void WireSaveWorld(AppDataSaveWorld& world, AppData& app, StoreLinks** savedLink
         return std::array<int32_t, 3>{ints[AppData::SAVEI_YEAR], ints[AppData::SAVEI_MONTH], ints[AppData::SAVEI_WEEK]};
     });
     *savedLinks = StoreLinks::Bind(u);
-    *savedMachineWorld = GameMachineWorld::Bind(&world);
+    *savedMachineWorld = GameMachineWorld::Bind(&world.machinePeople);
     u->Setting();
     AppData::SetSaveWorld(&world);
 }
@@ -44,6 +44,18 @@ void UnwireSaveWorld(AppDataSaveWorld& world, StoreLinks* savedLinks, GameMachin
     world.map_.reset();
     StoreLinks::Bind(savedLinks);
     GameMachineWorld::Bind(savedMachineWorld);
+}
+
+void BindGameWorld(AppData& app) {
+    // Lives to the end of the program: the store, the machines and the save refer to it.
+    static AppDataSaveWorld* world = new AppDataSaveWorld();
+    static StoreLinks* savedLinks = nullptr;
+    static GameMachineWorld* savedMachineWorld = nullptr;
+    if (AppData::SaveWorld() == world)
+        UnwireSaveWorld(*world, savedLinks, savedMachineWorld);
+    else if (AppData::SaveWorld() != nullptr)
+        return;
+    WireSaveWorld(*world, app, &savedLinks, &savedMachineWorld);
 }
 
 void RunStorePasses(int32_t n) {

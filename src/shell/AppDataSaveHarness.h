@@ -22,6 +22,7 @@
 #include "store/UserData.h"
 #include "world/Camera.h"
 #include "world/HumanArrivals.h"
+#include "world/HumanGameMachineWorld.h"
 #include "world/HumanWorld.h"
 #include "world/Map.h"
 #include "world/MapBuilder.h"
@@ -101,6 +102,8 @@ public:
     std::unique_ptr<Map> map_;
     HumanWorld people;
     HumanArrivals arrivals{people};
+    /// What machines ask of people (queues and players by person), over this world's answers.
+    HumanGameMachineWorld machinePeople{people, this};
     GameMachineStoreWorld machineSteps;
     std::vector<MapMachine*> machines;
     std::vector<bool> replaced;
@@ -138,6 +141,10 @@ private:
 /// the harness and the booted tests). `Unwire` undoes it.
 void WireSaveWorld(AppDataSaveWorld& world, AppData& app, StoreLinks** savedLinks, GameMachineWorld** savedMachineWorld);
 void UnwireSaveWorld(AppDataSaveWorld& world, StoreLinks* savedLinks, GameMachineWorld* savedMachineWorld);
+
+/// The running game's world, wired once the boot has loaded the tables (again after a later boot);
+/// a world that someone else bound (a test's) is left in place.
+void BindGameWorld(AppData& app);
 /// Store passes with the week's time moving on.
 void RunStorePasses(int32_t n);
 

@@ -21,6 +21,7 @@
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
 #include "shell/AppData.h"
+#include "shell/AppDataSaveHarness.h"
 #include "shell/FormManager.h"
 #include "shell/TitleForm.h"
 #include "world/GameUtil.h"
@@ -116,6 +117,7 @@ bool BootForm::Update() {
                 if (title->resTitle_) title->resTitle_->Dispose();
                 title->resTitle_ = std::move(titlePack_);
             }
+            BindGameWorld(*apdat_);
             formMan_->ChangeCurrentForm(apdat_->frmTitle_, false);
             tfw::IApplication::Sleep(50);
             return true;

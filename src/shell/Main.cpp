@@ -11,6 +11,7 @@
 #include "core/RecordStore.h"
 #include "core/StringUtil.h"
 #include "draw/Graphics.h"
+#include "draw/Offscreen.h"
 #include "host/Engine.h"
 #include "localisation/Language.h"
 #include "resources/SoundBase.h"
@@ -249,6 +250,8 @@ void Main::OnQuit() {
         if (app->frmBoot_) app->frmBoot_->StopLoader();
         // The sounds leave the engine's lists now, not in the static clean-up after them.
         app->ReleasePacks();
+        // Likewise the map layers' cameras: the engine that owns them goes after this call.
+        tfw::graphics::Offscreen::DisposeAll();
     } catch (...) {
         tfw::Log::Info(std::current_exception());
     }

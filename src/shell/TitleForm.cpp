@@ -6,6 +6,7 @@
 #include "app/Canvas.h"
 #include "app/Dialog.h"
 #include "app/IApplication.h"
+#include "core/Exception.h"
 #include "core/Log.h"
 #include "core/Storage.h"
 #include "core/RecordStore.h"
@@ -14,6 +15,7 @@
 #include "resources/SoundPlayer.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
+#include "shell/AppDataSave.h"
 #include "shell/BootForm.h"
 #include "shell/FormManager.h"
 #include "shell/Main.h"
@@ -204,10 +206,11 @@ void TitleForm::ContinueGame() {
     try {
         canvas_->SetSoftLabel(String(""), String(""), String(""), String(""));
         canvas_->UpdateSoftLabel();
-        apdat_->LoadGame(selectSave_, selectSaveType_ == 0);
+        const GameLoadStatus loaded = apdat_->LoadGame(selectSave_, selectSaveType_ == 0);
+        if (!loaded) throw tfw::IOException(String::FromUtf8(loaded.error));
         formMan_->ChangeCurrentForm(apdat_->frmGame_, false);
     } catch (...) {
-        apdat_->save_.reset();
+        // A failed load changed nothing: the game that was running (none at the title) stays.
         if (tfw::Config::PRINT) tfw::Log::Info(std::current_exception());
         ChangeState(state_);
         Notice(String(u"ロードに失敗しました"));
