@@ -59,7 +59,7 @@ std::array<int32_t, 3>& NominalWidths() {
 
 // The system save's pad mode, written at once; the old value comes back when the write fails.
 bool StoreInSystemSave(int32_t mode) {
-    AppData* app = AppData::GetInstance();
+    AppData* app = AppData::Peek();
     if (!app || !app->sysSave_ || !app->sysSave_->ints ||
         app->sysSave_->ints->size() <= static_cast<size_t>(AppData::SYSSAVEI_PADMODE))
         return false;
@@ -127,7 +127,7 @@ void GamePad::Load(tfw::JarInflater& jar) {
 
 void GamePad::SetMode(int32_t mode) {
     mode_ = mode;
-    if (AppData* app = AppData::GetInstance()) {
+    if (AppData* app = AppData::Peek()) {
         if (auto* form = dynamic_cast<GameForm*>(app->frmGame_.get())) form->SetAllDraw();
     }
 }
@@ -347,7 +347,8 @@ void GamePad::Draw(tfw::ui::Graphics* g) {
     const int32_t viewTop = viewRect_[1], viewBottom = viewRect_[1] + viewRect_[3];
     const int32_t l = GetY() + GetHeight() - viewBottom;
     if (g) {
-        g->Scale(1.0f);
+        g->SetRenderRect(GetX(), GetY(), GetWidth(), GetHeight());
+        g->Scale(100);
         const int32_t above = viewTop - GetY();
         if (above >= 1) {
             if (above < 50) {
@@ -363,7 +364,7 @@ void GamePad::Draw(tfw::ui::Graphics* g) {
             DrawScaledImage(g, 0, static_cast<float>(GetHeight() - l - 1), static_cast<float>(GetWidth()),
                             static_cast<float>(std::max(l, 90) + 1), TEX_BG_HIDE2_BOTTOM);
         }
-        g->Scale(sp / 100.0f);
+        g->Scale(sp);
     }
     const int32_t W = static_cast<int32_t>(static_cast<float>(GetWidth()) * 100 / sp);
     const int32_t S = static_cast<int32_t>(static_cast<float>(GetHeight()) * 100 / sp);
@@ -381,12 +382,18 @@ void GamePad::Draw(tfw::ui::Graphics* g) {
             LayoutOverlap(g, W, S);
         }
     } catch (...) {
-        if (g) g->Scale(1.0f);
+        if (g) {
+            g->Scale(100);
+            g->ClearRenderRect();
+        }
         originY_ = 0;
         throw;
     }
     originY_ = 0;
-    if (g) g->Scale(1.0f);
+    if (g) {
+        g->Scale(100);
+        g->ClearRenderRect();
+    }
 }
 
 void GamePad::OnTouchEvent(TouchEvent* e) {

@@ -198,7 +198,7 @@ bool GameView::CheckMarker(int64_t key) {
 
 void GameView::AddDelayPaintBuffer(tfw::ui::Graphics* g, const std::vector<int32_t>& frame) {
     std::vector<int32_t> copy = frame;
-    copy.push_back(tfw::surface::TruncToInt((g ? g->GetScale() : 1.0f) * 100.0f));
+    copy.push_back(tfw::surface::TruncToInt(g ? g->GetScale() : GetScaleRatio()));
     delayPaintBuffer_.push_back(std::move(copy));
 }
 
@@ -385,7 +385,7 @@ GameView::ComponentPtr GameView::_addTouch(tfw::ui::Graphics* g, int32_t id, int
             right = GetGameWidth();
             bottom = GetGameHeight();
         }
-        const float scale = g ? g->GetScale() * 100.0f : GetScaleRatio();
+        const float scale = g ? g->GetScale() : GetScaleRatio();
         if (p[TPARAM_SCREEN] == 1 && !(option && (option->flag & TouchOption::FLAG_CANCEL_SCREEN_LIMIT))) {
             const int64_t gw = scale > 0 ? tfw::surface::TruncToInt(GetWidth() * 100.0 / scale + 0.01) : 0;
             const int64_t gh = scale > 0 ? tfw::surface::TruncToInt(GetHeight() * 100.0 / scale + 0.01) : 0;
@@ -553,7 +553,7 @@ void GameView::PaintMarkers(tfw::ui::Graphics* g) {
     static constexpr std::array<int32_t, 6> kAlpha{255, 224, 192, 160, 128, 96};
     for (const auto& d : delayPaintBuffer_) {
         if (d.size() < 6 || d[0] != 0) continue;
-        g->Scale(static_cast<float>(d[5]) / 100.0f);
+        g->Scale(static_cast<float>(d[5]));
         int32_t x = d[1], y = d[2], w = d[3], h = d[4], step = 2;
         if (w >= 31 && h >= 31) {
             x += 4;
@@ -649,14 +649,17 @@ TouchEffect* GameView::AddEffect(int32_t kind, float x, float y, int32_t tex, co
 void GameView::Draw(tfw::ui::Graphics* g) {
     tfw::FormManagerBase* fm = FormManager();
     if (!g || !fm) return;
-    g->Scale(GetScaleRatio() / 100.0f);
+    g->SetRenderRect(GetX(), GetY(), GetWidth(), GetHeight());
+    g->Scale(GetScaleRatio());
     try {
         fm->Draw(g);
     } catch (...) {
-        g->Scale(1.0f);
+        g->Scale(100);
+        g->ClearRenderRect();
         throw;
     }
-    g->Scale(1.0f);
+    g->Scale(100);
+    g->ClearRenderRect();
 }
 
 }  // namespace game
