@@ -294,9 +294,9 @@ void GamePad::LayoutFull(tfw::ui::Graphics* g, int32_t /*W*/, int32_t L) {
     if (canvas)
         for (const char* n : WEB_NAMES) web = web || tfw::StringEx::EqualsIgnoreCase(canvas->GetSoftLabelL(), tfw::String(n));
     SoftKeys(g, 5, 243, 7, web);
-    if (web) DrawImage(g, 15, 48, TEX_COPYLIGHT);
-    DrawWatch(g, 320, 143);
-    DrawBattery(g, 292, 142);
+    if (web) DrawImage(g, 15, static_cast<float>(48 + originY_), TEX_COPYLIGHT);
+    DrawWatch(g, 320, static_cast<float>(143 + originY_));
+    DrawBattery(g, 292, static_cast<float>(142 + originY_));
     AddTouch(g, 5, static_cast<float>(L - 28), ID_PAD_OFF, 0, true);
 }
 
@@ -307,7 +307,7 @@ void GamePad::LayoutPlain(tfw::ui::Graphics* g, int32_t W, int32_t S, int32_t L)
     if (canvas)
         for (const char* n : WEB_NAMES) web = web || tfw::StringEx::EqualsIgnoreCase(canvas->GetSoftLabelL(), tfw::String(n));
     SoftKeys(g, 5, 243, y, web);
-    if (web) DrawImage(g, 15, 48, TEX_COPYLIGHT);
+    if (web) DrawImage(g, 15, static_cast<float>(48 + originY_), TEX_COPYLIGHT);
     if (canvas) {
         const tfw::String& l2 = canvas->GetSoftLabel(2);
         const tfw::String& l3 = canvas->GetSoftLabel(3);
