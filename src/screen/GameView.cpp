@@ -232,6 +232,13 @@ GameView::ComponentPtr GameView::AddTouch(tfw::ui::Graphics* g, int32_t id, int3
     return GetInstance()->_addTouch(g, id, x, y, w, h, value, std::move(option));
 }
 
+GameView::ComponentPtr GameView::AddTouch(tfw::ui::Graphics* g, int32_t id, tfw::Image* image, int32_t x, int32_t y,
+                                          int32_t u, int32_t v, int32_t w, int32_t h, int32_t value, OptionPtr option) {
+    // The picture shows whether or not the region registers.
+    if (g && image) g->DrawImage(image, static_cast<float>(x), static_cast<float>(y), u, v, w, h);
+    return GetInstance()->_addTouch(g, id, x, y, w, h, value, std::move(option));
+}
+
 bool GameView::RegistrationGate() const {
     tfw::FormManagerBase* fm = FormManager();
     if (!fm) return true;

@@ -176,6 +176,9 @@ public:
                                  int32_t value);
     static ComponentPtr AddTouch(tfw::ui::Graphics* g, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                                  int32_t value, OptionPtr option);
+    /// Draws the image's source rectangle (u, v, w, h) at (x, y), then registers (x, y, w, h).
+    static ComponentPtr AddTouch(tfw::ui::Graphics* g, int32_t id, tfw::Image* image, int32_t x, int32_t y, int32_t u,
+                                 int32_t v, int32_t w, int32_t h, int32_t value = 0, OptionPtr option = nullptr);
     /// The full form every overload ends in.
     ComponentPtr _addTouch(tfw::ui::Graphics* g, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                            int32_t value, OptionPtr option);
