@@ -10,6 +10,7 @@
 #include "core/JarInflater.h"
 #include "core/StringEx.h"
 #include "draw/Graphics.h"
+#include "host/PowerInfo.h"
 #include "resources/Image.h"
 #include "screen/GameForm.h"
 #include "screen/TouchEffect.h"
@@ -91,8 +92,8 @@ const std::array<const char*, 3> GamePad::WEB_NAMES{"ｻｲﾄ", "site", "web"};
 
 GamePad::GamePad() {
     modeStore_ = StoreInSystemSave;
-    device_.battery = [] { return 100; };
-    device_.charging = [] { return false; };
+    device_.battery = [] { return host::PowerInfo::Read().percent; };
+    device_.charging = [] { return host::PowerInfo::Read().charging; };
     device_.localMillis = [] { return tfw::JSystem::CurrentTimeMillis(); };
 }
 
