@@ -35,7 +35,7 @@
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
-#include "shell/ShellSurfaces.h"
+#include "screen/SurfaceManager.h"
 #include "shell/SubFormBase.h"
 #include "shell/TitleForm.h"
 #include "store/DelayEvent.h"
@@ -98,7 +98,7 @@ void AppData::Init() {
     tfw::Encrypter::SetEncryptionKey(MyConfig::RecordKey());
     tfw::AssetReader::SetSecurity({}, true);
     // 9.
-    ShellSurfaces::Setup();
+    SurfaceManager::Setup();
     // 10.
     frmBoot_ = std::make_shared<BootForm>();
     frmTitle_ = std::make_shared<TitleForm>();

@@ -1,20 +1,12 @@
 #pragma once
-// The screen surfaces until the game screen brings its own: one view over the whole screen that
-// draws the form stack.
-
-#include "app/SurfaceBase.h"
-#include "app/SurfaceManagerBase.h"
+// Older name of the game's surface set-up, kept for the callers that still use it.
 
 namespace game {
 
-class ShellSurfaces : public tfw::surface::SurfaceManagerBase {
-public:
-    /// Makes the surfaces (once) and hands them to the canvas.
+struct ShellSurfaces {
+    /// The game's surface manager (screen/SurfaceManager.h), made once and given to the canvas.
     static void Setup();
-    /// Takes them away from the canvas and drops them (tests, the end of a run).
     static void Teardown();
-
-    void AdjustSurfaceLayout() override;
 };
 
 }  // namespace game

@@ -1,0 +1,260 @@
+// The on-screen pad and the screen layout: pad mode by the room under the view, fullscreen in
+// overlap, rotation, banner and viewport; key areas and keys of each layout; watch and battery.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/Canvas.h"
+#include "app/SurfaceManagerBase.h"
+#include "app/TouchEvent.h"
+#include "app/TouchOption.h"
+#include "screen/GamePad.h"
+#include "screen/GameView.h"
+#include "screen/SurfaceManager.h"
+#include "screen/TouchEffect.h"
+
+namespace {
+
+using game::GamePad;
+using game::SurfaceManager;
+using tfw::surface::TouchEvent;
+
+SurfaceManager::LayoutInput Phone(int32_t w, int32_t h) {
+    SurfaceManager::LayoutInput in;
+    in.appW = in.canvasW = w;
+    in.appH = in.canvasH = h;
+    in.viewRatio = 300;  // 240 units = 720 pixels
+    in.autoRatio = 225;  // pad ratio 168.75: full band 270, plain 151, plain minimum 67
+    in.storedMode = GamePad::MODE_FULL;
+    return in;
+}
+
+TEST(ScreenLayout, PadModeFollowsTheRoomUnderTheView) {
+    struct Case {
+        int32_t h;
+        bool banner;
+        int32_t mode, padHeight;
+    };
+    const Case cases[] = {
+        {1000, false, GamePad::MODE_FULL, 270},    // room 280: the stored choice
+        {900, false, GamePad::MODE_PLAIN, 151},    // room 180
+        {800, false, GamePad::MODE_PLAIN, 80},     // room 80: the plain band is cut to the room
+        {760, false, GamePad::MODE_OVERLAP, 0},    // room 40
+        {1000, true, GamePad::MODE_PLAIN, 130},    // the banner takes 150 of the room
+    };
+    for (const Case& c : cases) {
+        auto in = Phone(720, c.h);
+        in.banner = c.banner;
+        auto l = SurfaceManager::Compute(in, in.canvasW, in.canvasH);
+        EXPECT_EQ(l.mode, c.mode) << c.h;
+        EXPECT_EQ(l.padHeight, c.padHeight) << c.h;
+        EXPECT_EQ(l.fullscreen, c.mode == GamePad::MODE_OVERLAP) << c.h;
+    }
+}
+
+TEST(ScreenLayout, ViewPlacement) {
+    auto in = Phone(720, 1000);
+    auto l = SurfaceManager::Compute(in, 720, 1000);
+    EXPECT_EQ(l.viewW, 720);
+    EXPECT_EQ(l.viewY + l.viewH, 1000 - 270);  // directly above the band
+    EXPECT_EQ(l.padW, 720);
+    EXPECT_EQ(l.padH, 1000);
+    // Overlap: the view covers the canvas.
+    in = Phone(720, 760);
+    l = SurfaceManager::Compute(in, 720, 760);
+    EXPECT_EQ((std::array<int32_t, 4>{l.viewX, l.viewY, l.viewW, l.viewH}), (std::array<int32_t, 4>{0, 0, 720, 760}));
+    // Layout mode: the view is cut to the viewport and still sits on the band.
+    in = Phone(800, 1400);
+    in.layoutMode = true;
+    in.viewportH = 200;  // 600 pixels
+    l = SurfaceManager::Compute(in, 800, 1400);
+    EXPECT_EQ(l.viewH, 600);
+    EXPECT_EQ(l.viewY, 1400 - 270 - 600);
+    EXPECT_EQ(l.viewX, 40);
+    // No stored choice counts as the plain mode.
+    in = Phone(720, 1000);
+    in.storedMode.reset();
+    EXPECT_EQ(SurfaceManager::Compute(in, 720, 1000).mode, GamePad::MODE_PLAIN);
+}
+
+TEST(ScreenLayout, TurnedScreenSwapsWidthAndHeight) {
+    auto upright = Phone(720, 1000);
+    auto turned = Phone(1000, 720);  // set up upright (wide false), now reported wide
+    auto a = SurfaceManager::Compute(upright, 720, 1000);
+    auto b = SurfaceManager::Compute(turned, 1000, 720);
+    EXPECT_EQ(a.mode, b.mode);
+    EXPECT_EQ(a.padHeight, b.padHeight);
+    // Set up wide and still wide: not turned, so the short side decides.
+    turned.wide = true;
+    EXPECT_EQ(SurfaceManager::Compute(turned, 1000, 720).mode, GamePad::MODE_OVERLAP);
+}
+
+class PadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pad = GamePad::GetInstance();
+        pad->SetCanvas(&canvas);
+        pad->SetScaleRatio(100);
+        pad->SetSize(320, 400);
+        pad->SetViewRect(40, 0, 240, 240);  // a 160-pixel band under the view
+        pad->SetModeStore([this](int32_t m) {
+            stored.push_back(m);
+            return storeWorks;
+        });
+        surfaces.AddSurface(pad);
+    }
+    void TearDown() override {
+        GamePad::ResetForTest();
+        game::GameView::ResetForTest();
+        game::TouchEffectManager::GetInstance()->ResetForTest();
+        tfw::surface::TouchOption::ResetPoolForTest();
+    }
+    void Paint() {
+        surfaces.ClearTouchComponent();
+        surfaces.BeginTouchRegist(nullptr);
+        pad->Draw(nullptr);
+        surfaces.EndTouchRegist(nullptr);
+    }
+    void Labels(const tfw::String& l, const tfw::String& r, const tfw::String& s3, const tfw::String& s4) {
+        canvas.SetSoftLabel(l, r, s3, s4);
+        canvas.UpdateSoftLabel();
+    }
+    void Send(int32_t id, int32_t type) {
+        auto c = pad->GetComponentId(id);
+        ASSERT_TRUE(c) << id;
+        TouchEvent e;
+        e.component = c;
+        e.type = type;
+        pad->OnTouchEvent(&e);
+    }
+    bool Held(int32_t bit) {
+        canvas.DecideKeyState();
+        return canvas.CheckKeyState(bit);
+    }
+
+    class Manager : public tfw::surface::SurfaceManagerBase {
+    public:
+        void AdjustSurfaceLayout() override {}
+    } surfaces;
+    tfw::Canvas canvas;
+    GamePad* pad = nullptr;
+    std::vector<int32_t> stored;
+    bool storeWorks = true;
+};
+
+TEST_F(PadTest, FullBandKeysAndAreas) {
+    pad->SetMode(GamePad::MODE_FULL);
+    Labels(tfw::String("menu"), tfw::String(""), tfw::String(), tfw::String());
+    Paint();
+    auto up = pad->GetComponentId(GamePad::ID_UP);
+    ASSERT_TRUE(up);
+    // 109 by 57 at (104, 0) of the band (band top 240), widened 25 left and 29 right, 9 shorter.
+    EXPECT_EQ((std::array<int32_t, 4>{up->x, up->y, up->width, up->height}),
+              (std::array<int32_t, 4>{79, 240, 163, 48}));
+    EXPECT_TRUE(up->Check(tfw::surface::TouchOption::FLAG_THROUGH));
+    EXPECT_TRUE(pad->GetComponentId(GamePad::ID_SOFT1));
+    EXPECT_FALSE(pad->GetComponentId(GamePad::ID_SOFT2));  // empty label: disabled, not touchable
+    EXPECT_TRUE(pad->GetComponentId(GamePad::ID_PAD_OFF));
+    Send(GamePad::ID_UP, TouchEvent::TYPE_DOWN);
+    EXPECT_TRUE(Held(tfw::Canvas::KEY_UP));
+    Send(GamePad::ID_UP, TouchEvent::TYPE_LOST);
+    canvas.DecideKeyState();
+    EXPECT_FALSE(Held(tfw::Canvas::KEY_UP));
+    Send(GamePad::ID_SELECT, TouchEvent::TYPE_CLICK);
+    EXPECT_TRUE(Held(tfw::Canvas::KEY_SELECT));
+    EXPECT_EQ(game::TouchEffectManager::GetInstance()->Effects().size(), 1u);  // the lit key grows
+}
+
+TEST_F(PadTest, PlainBandMiddleKeys) {
+    pad->SetMode(GamePad::MODE_PLAIN);
+    Labels(tfw::String("a"), tfw::String("b"), tfw::String(), tfw::String("c"));
+    Paint();
+    auto m = pad->GetComponentId(GamePad::ID_SOFTM);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->value, tfw::Canvas::KEY_SOFT4);
+    EXPECT_EQ(m->paintX, 320 / 2 - 36);
+    EXPECT_FALSE(pad->GetComponentId(GamePad::ID_UP));
+    Send(GamePad::ID_SOFTM, TouchEvent::TYPE_CLICK);
+    EXPECT_TRUE(Held(tfw::Canvas::KEY_SOFT4));
+    Labels(tfw::String("a"), tfw::String("b"), tfw::String("x"), tfw::String("y"));
+    Paint();
+    auto s3 = pad->GetComponentId(GamePad::ID_SOFT3);
+    auto s4 = pad->GetComponentId(GamePad::ID_SOFT4);
+    ASSERT_TRUE(s3 && s4);
+    EXPECT_EQ(s3->paintX, static_cast<int32_t>(GamePad::GetDivisionArea(5, 315, 0, 1, 4)[2]) - 36);
+    EXPECT_EQ(s4->paintX, static_cast<int32_t>(GamePad::GetDivisionArea(5, 315, 0, 2, 4)[2]) - 36);
+}
+
+TEST_F(PadTest, OverlapCornersAndWebKey) {
+    pad->SetMode(GamePad::MODE_OVERLAP);
+    Labels(tfw::String("SITE"), tfw::String("back"), tfw::String(), tfw::String());
+    Paint();
+    EXPECT_FALSE(pad->GetComponentId(GamePad::ID_WEB));  // the site is closed
+    EXPECT_FALSE(pad->GetComponentId(GamePad::ID_SOFT1));
+    auto r = pad->GetComponentId(GamePad::ID_SOFT2);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->paintY, 400 - 39);
+    EXPECT_FALSE(r->Check(tfw::surface::TouchOption::FLAG_MIN_PRIORITY));
+    pad->SetSiteOpen(true);
+    Paint();
+    EXPECT_TRUE(pad->GetComponentId(GamePad::ID_WEB));
+}
+
+TEST_F(PadTest, ModeKeyKeepsTheOldModeWhenTheSaveFails) {
+    pad->SetMode(GamePad::MODE_PLAIN);
+    Paint();
+    storeWorks = false;
+    Send(GamePad::ID_PAD_ON, TouchEvent::TYPE_CLICK);
+    EXPECT_EQ(pad->GetMode(), GamePad::MODE_PLAIN);
+    storeWorks = true;
+    Send(GamePad::ID_PAD_ON, TouchEvent::TYPE_CLICK);
+    EXPECT_EQ(pad->GetMode(), GamePad::MODE_FULL);
+    EXPECT_EQ(stored, (std::vector<int32_t>{GamePad::MODE_FULL, GamePad::MODE_FULL}));
+}
+
+TEST(PadPictures, WatchBatteryAndDivision) {
+    const int64_t nineOFive = (9 * 60 + 5) * 60000LL + 42000;
+    auto w = GamePad::WatchPictures(nineOFive, false);
+    std::vector<std::array<int32_t, 3>> expect{{GamePad::TEX_0 + 9, -61, 0},
+                                               {GamePad::TEX_COLON, -52, 0},
+                                               {GamePad::TEX_0 + 5, -38, 0},
+                                               {GamePad::TEX_0 + 0, -47, 0}};
+    EXPECT_EQ(w, expect);
+    auto pm = GamePad::WatchPictures((22 * 60 + 30) * 60000LL, true);
+    EXPECT_EQ(pm[0], (std::array<int32_t, 3>{GamePad::TEX_PM, -81, 5}));
+    EXPECT_EQ(pm[1][0], GamePad::TEX_0);  // 22 h is 10 PM: units 0, tens 1
+    EXPECT_EQ(pm[2][0], GamePad::TEX_0 + 1);
+    struct B {
+        int32_t percent;
+        bool charging;
+        int32_t row;
+    };
+    for (const B& b : {B{50, false, GamePad::TEX_BATTERY0 + 6}, B{100, false, GamePad::TEX_BATTERY13},
+                       B{0, false, GamePad::TEX_BATTERY0}, B{30, true, GamePad::TEX_BATTERY_CHARGE}})
+        EXPECT_EQ(GamePad::BatteryRow(b.percent, b.charging), b.row) << b.percent;
+    auto d = GamePad::GetDivisionArea(3, 317, 0, 3, 7);
+    EXPECT_FLOAT_EQ(d[0], 137);
+    EXPECT_FLOAT_EQ(d[1], 182);
+    EXPECT_FLOAT_EQ(d[2], 159.5f);
+}
+
+TEST(ScreenSurfaces, ResizeDropsTheSurfacesEffects) {
+    SurfaceManager::Setup();
+    SurfaceManager* m = SurfaceManager::GetInstance();
+    ASSERT_TRUE(m && m->View() && m->Pad());
+    auto in = Phone(720, 1000);
+    m->Apply(SurfaceManager::Compute(in, 720, 1000));
+    auto* em = game::TouchEffectManager::GetInstance();
+    em->AddEffect(m->View(), game::TouchEffect::ID_BUTTON, 0, 0, nullptr);
+    em->AddEffect(m->Pad(), game::TouchEffect::ID_BUTTON, 0, 0, nullptr);
+    m->Apply(SurfaceManager::Compute(in, 720, 1000));  // same sizes: kept
+    EXPECT_EQ(em->Effects().size(), 2u);
+    in = Phone(1000, 720);
+    m->Apply(SurfaceManager::Compute(in, 1000, 720));  // turned: both sizes change
+    EXPECT_TRUE(em->Effects().empty());
+    SurfaceManager::Teardown();
+    em->ResetForTest();
+}
+
+}  // namespace
