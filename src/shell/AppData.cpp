@@ -28,6 +28,7 @@
 #include "gamedata/TMData.h"
 #include "localisation/Language.h"
 #include "resources/ResourceManager.h"
+#include "screen/GameForm.h"
 #include "services/Config.h"
 #include "shell/BootForm.h"
 #include "shell/FormManager.h"
@@ -101,7 +102,7 @@ void AppData::Init() {
     // 10.
     frmBoot_ = std::make_shared<BootForm>();
     frmTitle_ = std::make_shared<TitleForm>();
-    frmGame_ = std::make_shared<MyFormBase>(FORMID_GAME);
+    frmGame_ = std::make_shared<GameForm>();
 }
 
 void AppData::InitRecordStorage() {

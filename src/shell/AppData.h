@@ -219,7 +219,7 @@ public:
     // Instance fields, in declaration order ------------------------------------------------------
     std::shared_ptr<BootForm> frmBoot_;
     std::shared_ptr<TitleForm> frmTitle_;
-    /// The game screen: a plain game form until its own class arrives.
+    /// The game screen (a `GameForm`).
     std::shared_ptr<MyFormBase> frmGame_;
     std::unique_ptr<tfw::ResourceManager> resCom_;
     std::unique_ptr<tfw::ResourceManager> resMapChip_;

@@ -1,0 +1,277 @@
+#pragma once
+// The main game screen (form id 9): one or two logic passes a frame (the match hook, the
+// screen's state machine, events, the store step, the select and soft keys, the game clock),
+// the calendar ends, the activity level-up check, the screen drawing with its map layer, and
+// the map camera by touch.
+//
+// Split by concern: GameForm.cpp (life cycle, frame entry, logic pass, states, script queue),
+// GameFormClock.cpp (ProgressTime, calendar ends, ChActLvUp), GameFormDraw.cpp (Draw, the top
+// bar, the map layer's callbacks and the map painter), GameFormTouch.cpp (camera by touch,
+// zoom).
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/String.h"
+#include "screen/EffectManager.h"
+#include "screen/GameFormServices.h"
+#include "screen/NumberPainter.h"
+#include "screen/PopupMessages.h"
+#include "screen/ScreenPacks.h"
+#include "screen/SpritePainter.h"
+#include "screen/ZSortList.h"
+#include "shell/MyFormBase.h"
+#include "world/Camera.h"
+
+namespace tfw {
+class Image;
+}
+namespace tfw::graphics {
+class Offscreen;
+}
+namespace tfw::surface {
+class TouchEvent;
+}
+
+namespace game {
+
+class GameSaveWriter;
+class HumanWorld;
+class Map;
+class ScreenGraphics;
+class UserData;
+
+/// The map layer as the screen uses it: the framework's offscreen layer, or a test's recorder.
+class GameMapLayer {
+public:
+    virtual ~GameMapLayer() = default;
+    virtual bool IsEmpty() const = 0;
+    virtual void SetStaticsTransform(int32_t x, int32_t y, int32_t depth, float scaleX, float scaleY) = 0;
+    /// Runs the static callback again.
+    virtual void RenderStatics() = 0;
+    /// The layer's picture (none: nothing to copy).
+    virtual tfw::Image* Image() const { return nullptr; }
+};
+
+class GameForm : public MyFormBase, public CameraHost {
+public:
+    static constexpr int32_t STATE_MAIN = 0, STATE_BUILD = 1, STATE_USER = 2, STATE_CHASE_CHARA = 3,
+                             STATE_CHASE_TENANT = 4, STATE_EXTENSION = 5;
+    static constexpr int32_t SCR_EVENT = 0, SCR_WAIT = 1, SCR_SCENE = 2, SCR_SPECIAL = 3;
+    static constexpr int32_t MANYAPPEARHUMAN_TIME = 500;
+    static constexpr int32_t WEEK_TIME = 10800;
+    static constexpr int32_t ID_CAMERA = 17, ID_KEYCLICK = 4, KEYID_SOFT2 = 22;
+    static constexpr int32_t PINCH_SACLE_PADDING = 40;
+    static constexpr int32_t SCALE_MAX = 200, PINCH_MAX = 240;
+    /// Soft-label numbers of each state (left, right).
+    static constexpr std::array<std::array<int32_t, 2>, 6> softLabels_{{{7, 8}, {0, 3}, {0, 3}, {0, 0}, {0, 0}, {0, 0}}};
+    static constexpr std::array<int32_t, 4> WEATHERALPHA_WEEK{255, 255, 128, 96};
+
+    // Event ids the screen starts.
+    static constexpr int32_t EVENT_ENDING = 0, EVENT_MONEY_LACK = 7, EVENT_MACHINE_INFO = 27,
+                             EVENT_VACATION_AUG = 38, EVENT_VACATION_DEC1 = 36, EVENT_VACATION_DEC = 39,
+                             EVENT_VACATION_MAR = 37, EVENT_GETGUEST_ACTLVUP = 40, EVENT_CLERK_RECRUIT = 68,
+                             EVENT_EXTENSION_START = 69, EVENT_EXTENSION_END = 70, EVENT_ACTIVITY_FINISH = 97,
+                             EVENT_ACTIVITY_FINISH_FIRST = 115,
+                             EVENT_MINUS_MONEY = 104, EVENT_CRANE_EMPTY = 109, EVENT_AURA = 128,
+                             EVENT_ACTIVITYLVUP_GUESTNONE = 146, EVENT_EXTENSION_FIRST = 160,
+                             EVENT_RANKUP_OK = 161, EVENT_NEWS_NEW_GUEST = 204, EVENT_FOUND10 = 205,
+                             EVENT_FOUND25 = 206, EVENT_FOUNDALL = 207, EVENT_POPULAR1000 = 208,
+                             EVENT_POPULAR3000 = 209, EVENT_POPULAR5000 = 210, EVENT_POPULAR10000 = 211;
+    // Window types the screen opens.
+    static constexpr int32_t TYPE_MAIN_MENU = 2, TYPE_SAVE = 11, TYPE_CLEARPOINT = 14, TYPE_BUILD = 20,
+                             TYPE_APLAN_TOP_FINISH = 62, TYPE_VACATION_TOP = 63, TYPE_CLERK_INFO_RECRUIT = 86, TYPE_GETGUEST_CAP_FINISH = 78, TYPE_CHARA_INFO = 80,
+                             TYPE_CLERK_INFO2 = 87, TYPE_TENANT_INFO_NEWVER = 88, TYPE_GET_OBJ_FROM_AWARD = 97,
+                             TYPE_WAIT = 1;
+    static constexpr int32_t ITEMGETTYPE_HEART = 8;
+    static constexpr int32_t CLERKRECRUIT_REUP_WEEKNUM = 4;
+    static constexpr int32_t ENDING_STORED_YEAR = 15, ENDING_MONTH = 3;
+
+    GameForm();
+    ~GameForm() override;
+
+    // Form entries ---------------------------------------------------------------------------------
+    bool Init() override;
+    bool Update() override;
+    void Draw(tfw::ui::Graphics* g) override;
+    bool Resume() override { return true; }
+    bool Finish() override;
+    /// A touch of the map component goes to the camera and is taken (false); the rest is not.
+    using MyFormBase::OnTouchEvent;
+    bool OnTouchEvent(int32_t componentId, const tfw::surface::TouchEvent& e);
+    tfw::String ToString() const override;
+
+    // Wiring (start-up; tests) -------------------------------------------------------------------------
+    /// The features the screen calls (null: its own neutral ones).
+    void SetServices(GameFormServices* services) { services_ = services; }
+    GameFormServices& Services() { return services_ != nullptr ? *services_ : neutral_; }
+    /// The month-end autosave's writer (null: no autosave).
+    void SetSaveWriter(GameSaveWriter* writer) { saveWriter_ = writer; }
+    /// The people's world (and through it the map and the machines); null: none.
+    void SetWorld(HumanWorld* world) { world_ = world; }
+    /// Makes the map layer in `Init` (default: none; the application binds the offscreen one).
+    using LayerMaker = std::function<std::unique_ptr<GameMapLayer>(GameForm&)>;
+    static void SetLayerMaker(LayerMaker maker);
+    /// The framework's offscreen layer around this form's callbacks.
+    static std::unique_ptr<GameMapLayer> MakeOffscreenLayer(GameForm& form);
+    GameMapLayer* Layer() const { return layer_.get(); }
+    /// A game was loaded into the running screen: transient queues go.
+    void OnGameLoaded();
+
+    // States -------------------------------------------------------------------------------------------
+    void ChangeState(int32_t state);
+    void SetAllDraw() {
+        isUpdateStaticRender = true;
+        updateStaticRenderNum = 2;
+    }
+    bool IsTopFormMain() override;
+
+    // Logic (GameForm.cpp) -----------------------------------------------------------------------------
+    /// One logic pass; true when it pushed a form (the frame's passes stop).
+    bool _update();
+    /// The number of passes this frame would run.
+    int32_t PassesPerFrame() const;
+
+    // Command queue.
+    const std::vector<int32_t>* GetFirstScript() const { return script_.empty() ? nullptr : &script_.front(); }
+    void ClearScript() { script_.clear(); }
+    void AddCommandEvent(int32_t id) { script_.push_back({SCR_EVENT, id}); }
+    void AddCommandWait(int32_t passes) { script_.push_back({SCR_WAIT, passes}); }
+    void AddCommandScene(int32_t flag) { script_.push_back({SCR_SCENE, flag}); }
+    void AddCommandSpecial(const std::vector<int32_t>& ints);
+    void Script();
+    void StartManyAppearHuman();
+
+    // Clock (GameFormClock.cpp) ------------------------------------------------------------------------
+    void ProgressTime(int32_t units);
+    static int32_t GetSeason(int32_t month);
+    int32_t GetWeatherAlpha() const;
+    void ChActLvUp();
+
+    // Drawing (GameFormDraw.cpp) -----------------------------------------------------------------------
+    /// The frame's drawing onto the screen graphics.
+    void DrawScreen(ScreenGraphics& g);
+    bool DynamicRender(ScreenGraphics& g);
+    bool StaticRender(ScreenGraphics& g);
+    void UpdateOffscreenTopBar(ScreenGraphics& g);
+    int32_t GetGameWidth() const;
+    int32_t GetGameHeight() const;
+    /// The surface size (width, height) the screen lays out against.
+    std::array<int32_t, 2> SurfaceSize() const { return surfaceSize_; }
+    void SetSurfaceSize(int32_t w, int32_t h) { surfaceSize_ = {w, h}; }
+    /// The map's cells into the depth list (floor chips; static or per-frame part).
+    void DrawMap(ScreenGraphics& g, bool staticRender);
+    /// Sky colour of a week (RGB).
+    static std::array<int32_t, 3> SkyColour(int32_t week);
+    static bool IsInDrawScreen(int32_t x, int32_t y, int32_t w, int32_t h);
+
+    // Camera by touch (GameFormTouch.cpp) -----------------------------------------------------------------
+    void OnTouchCamera(int32_t type, const tfw::surface::TouchEvent& e);
+    int32_t GetScaleMin() const { return surfaceSize_[0] <= 240 ? 60 : 75; }
+    static int32_t GetScaleMax() { return SCALE_MAX; }
+    std::array<int32_t, 2> GetScaleRange() const { return {GetScaleMin(), SCALE_MAX}; }
+    void SetScale(int32_t scale);
+    void SetCursorPosition(int32_t x, int32_t y);
+    void SetCameraPosition(int32_t x, int32_t y);
+    /// The finger count the drag rule reads (the platform's; tests set it).
+    void SetTouchCount(int32_t n) { touchCount_ = n; }
+
+    // CameraHost ---------------------------------------------------------------------------------------
+    int32_t GameState() override { return state_; }
+    bool IsFormGame() override { return IsTopFormMain(); }
+    int32_t Scale() override { return scale_; }
+    std::array<int32_t, 2> GameViewSize() override { return surfaceSize_; }
+    std::array<int32_t, 2> ViewSize() override { return {VIEW_W, VIEW_H}; }
+
+    // Fields ---------------------------------------------------------------------------------------------
+    int32_t errFunc_ = -1;
+    int32_t errLine_ = 0;
+    UserData* udat_ = nullptr;
+    int32_t state_ = STATE_MAIN;
+    int32_t stateCnt_ = 0;
+    int64_t proc_time = 0;
+    int64_t draw_time = 0;
+    bool isUpdateStaticRender = false;
+    int32_t updateStaticRenderNum = 0;
+    int32_t weekDrawCnt = 0;
+    int32_t scale_ = 100;
+    int32_t pinchScaleValue_ = 120;
+    int32_t manyAppearHumanCnt_ = 0;
+    std::vector<std::vector<int32_t>> script_;
+    /// The popup queue (cleared on start and on load).
+    PopupMessages popups_;
+    /// The map effects (aged once a pass).
+    EffectManager effects_;
+    /// The packs the screen draws from (taken from the global state each frame unless a test
+    /// set its own with `usePacks_` false).
+    ScreenPacks packs_;
+    bool usePacks_ = true;
+    SpritePainter sprites_{packs_};
+    NumberPainter numbers_{packs_, sprites_};
+    /// Overrides `MyFormBase.Active` for the layer callbacks (tests); null: the form's own.
+    std::function<bool()> isActive_;
+    /// The depth lists of the map drawing.
+    ZSortList zsort_;
+    /// The remembered calendar values of the top bar (-1: draw anew).
+    std::array<int32_t, 3> topBarCalendar_{-1, -1, -1};
+
+    // Touch camera.
+    bool touchDragCamera_ = false;
+    bool touchBuildDrag_ = false;
+    int32_t buildDownX_ = 0, buildDownY_ = 0;
+    bool buildLock_ = false;
+    bool isBuildTrack_ = false;
+    int32_t touchBuildDragFrame_ = 0;
+    std::deque<std::array<int32_t, 2>> touchCameraPoint_;
+    static inline std::array<int32_t, 2> touch_startDragPos{};
+    static inline std::array<int32_t, 2> touch_startDragSPosCenter{};
+
+    static inline int32_t VIEW_W = 240, VIEW_H = 216;
+    static inline int32_t GAME_VIEW_W = 240, GAME_VIEW_H = 216;
+    static inline int32_t SHOW_MAPCHIPDEPTH = 0;
+    static inline int64_t pri_calTIme = 0, calTime = 0;
+
+private:
+    bool UpdateMain();
+    bool UpdateBuild();
+    bool UpdateUser();
+    bool UpdateChase();
+    bool UpdateExtension();
+    bool SelectOnMap();
+    bool Tail();
+    void MonthEnd();
+    void WeekEnd(int32_t week);
+    void YearEnd();
+    void ActivitiesInPreparation();
+    bool Push(const GameWindowRequest& request) { return Services().PushWindow(request); }
+    tfw::String StoreName() const;
+    std::vector<int32_t>& SaveInts();
+    int64_t Money() const;
+    Map* GetMap() const;
+    PainterContext Context();
+    void TakePacks();
+    bool LayerActive();
+    void DrawFrame(ScreenGraphics& g, tfw::Seb* seb, int32_t frame, int32_t x, int32_t y);
+    std::array<int32_t, 2> TouchMapPoint(const tfw::surface::TouchEvent& e) const;
+
+    GameFormServices neutral_;
+    GameFormServices* services_ = nullptr;
+    GameSaveWriter* saveWriter_ = nullptr;
+    HumanWorld* world_ = nullptr;
+    std::unique_ptr<GameMapLayer> layer_;
+    std::array<int32_t, 2> surfaceSize_{240, 240};
+    int32_t touchCount_ = 1;
+    /// The autosave failed: reported once until a save succeeds.
+    bool autosaveFailureReported_ = false;
+    /// The state's work pushed a form / the select key ended the pass without one.
+    bool lastPassPushed_ = false;
+    bool selectEndedPass_ = false;
+
+    static LayerMaker& Maker();
+};
+
+}  // namespace game

@@ -1,0 +1,293 @@
+// The game screen's drawing: the top bar, the map layer copied at the zoom, the hearts, the
+// state's overlay and the touch regions; and the map layer's two callbacks. The still map
+// lives in the static layer, drawn again only on request and otherwise moved with the camera.
+
+#include <algorithm>
+
+#include "core/Exception.h"
+#include "core/JSystem.h"
+#include "core/Log.h"
+#include "draw/Graphics.h"
+#include "draw/Offscreen.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/MapchipData.h"
+#include "gamedata/MapchipDrawTarget.h"
+#include "resources/ResourceManager.h"
+#include "screen/GameForm.h"
+#include "screen/ScreenGraphics.h"
+#include "screen/ZSortMapchipTarget.h"
+#include "shell/AppData.h"
+#include "store/UserData.h"
+#include "world/HumanWorld.h"
+#include "world/Map.h"
+#include "world/Mapchip.h"
+
+namespace game {
+
+using tfw::String;
+
+namespace {
+constexpr int32_t TOP_BAR_H = 24;
+constexpr int32_t TEXT_RIGHT_TOP = tfw::ui::Graphics::ANCHOR_RIGHT | tfw::ui::Graphics::ANCHOR_TOP;
+constexpr int32_t FLAG_CANCEL_SCREEN_LIMIT = 32, FLAG_TOP_PRIORITY = 8;
+
+/// The framework's offscreen layer, drawing through this form's callbacks.
+class OffscreenLayer final : public GameMapLayer {
+public:
+    explicit OffscreenLayer(GameForm& form) {
+        auto draw = [&form](bool dynamic) {
+            return [&form, dynamic](tfw::ui::Graphics& g, tfw::graphics::Offscreen&) {
+                GraphicsScreen screen(g);
+                return dynamic ? form.DynamicRender(screen) : form.StaticRender(screen);
+            };
+        };
+        auto layout = [&form](int32_t& w, int32_t& h, tfw::Image::Format& format, tfw::Image::Filter& filter) {
+            const auto size = form.SurfaceSize();
+            w = size[0] * 100 / 60 + 1;
+            h = size[1] * 100 / 60 + 1;
+            format = tfw::Image::Format::RGB24;
+            filter = tfw::Image::Filter::Point;
+        };
+        layer_ = tfw::graphics::Offscreen::CreateOffscreen(draw(true), draw(false), layout, 0);
+    }
+    ~OffscreenLayer() override {
+        if (layer_) layer_->Dispose();
+    }
+    bool IsEmpty() const override { return !layer_ || layer_->IsEmpty(); }
+    void SetStaticsTransform(int32_t x, int32_t y, int32_t depth, float sx, float sy) override {
+        if (layer_) layer_->SetStaticsTransform(x, y, depth, sx, sy);
+    }
+    void RenderStatics() override {
+        if (layer_) layer_->RenderStatics();
+    }
+    tfw::Image* Image() const override { return layer_ ? layer_->GetImage() : nullptr; }
+
+private:
+    std::shared_ptr<tfw::graphics::Offscreen> layer_;
+};
+}  // namespace
+
+std::unique_ptr<GameMapLayer> GameForm::MakeOffscreenLayer(GameForm& form) {
+    return std::make_unique<OffscreenLayer>(form);
+}
+
+int32_t GameForm::GetGameWidth() const {
+    return surfaceSize_[0] * 100 / scale_;
+}
+
+int32_t GameForm::GetGameHeight() const {
+    return (surfaceSize_[1] * 100 - 2400) / scale_;
+}
+
+std::array<int32_t, 3> GameForm::SkyColour(int32_t week) {
+    if (week == 2) return {255, 141, 3};
+    if (week == 3) return {22, 61, 122};
+    return {68, 197, 233};
+}
+
+bool GameForm::IsInDrawScreen(int32_t x, int32_t y, int32_t w, int32_t h) {
+    return x + w >= 0 && x <= VIEW_W && y + h > 23 && y <= VIEW_H + 24;
+}
+
+void GameForm::TakePacks() {
+    if (!usePacks_) return;
+    AppData* ad = AppData::Peek();
+    if (ad == nullptr) return;
+    packs_.com = ad->resCom_.get();
+    packs_.mapChip = ad->resMapChip_.get();
+    packs_.effect = ad->resEffect_.get();
+    packs_.clerk = ad->resClerk_.get();
+    packs_.tm = ad->resTM_.get();
+    packs_.tovra = ad->resTovra_.get();
+}
+
+PainterContext GameForm::Context() {
+    PainterContext c;
+    c.packs = &packs_;
+    c.sprites = &sprites_;
+    c.numbers = &numbers_;
+    return c;
+}
+
+bool GameForm::LayerActive() {
+    return isActive_ ? isActive_() : Active();
+}
+
+void GameForm::Draw(tfw::ui::Graphics* g) {
+    if (g == nullptr) return;
+    GraphicsScreen screen(*g);
+    DrawScreen(screen);
+}
+
+void GameForm::DrawScreen(ScreenGraphics& g) {
+    VIEW_W = surfaceSize_[0];
+    VIEW_H = surfaceSize_[1] - TOP_BAR_H;
+    errFunc_ = 2;
+    errLine_ = 0;
+    const int32_t s = std::clamp(scale_, GetScaleMin(), PINCH_MAX);
+    if (s != scale_) SetScale(s);
+    TakePacks();
+    const int64_t start = tfw::JSystem::CurrentTimeMillis();
+    try {
+        Camera::SetDrawCenter(0, TOP_BAR_H, GAME_VIEW_W, GAME_VIEW_H);
+        UpdateOffscreenTopBar(g);
+        AppData* ad = AppData::Peek();
+        const bool game = ad != nullptr && ad->save_ && ad->save_->ints;
+        if (tfw::Image* obj = packs_.Image(packs_.com, AppData::RESCOM_IMG_WND_OBJ03); obj != nullptr && game) {
+            const int32_t time = ad->save_->ints->at(AppData::SAVEI_TIME);
+            const int32_t y = time >= WEEK_TIME ? 17 : 5 + 3 * (std::max(time, 0) / 2160);
+            g.DrawImage(*obj, 124, y);
+        }
+        // The map layer's picture at the zoom.
+        if (layer_ != nullptr)
+            if (tfw::Image* img = layer_->Image())
+                g.DrawScaledImage(*img, 0, TOP_BAR_H, VIEW_W, VIEW_H, 0, TOP_BAR_H, GetGameWidth(), GetGameHeight());
+        if (tfw::Image* bar = packs_.Image(packs_.com, AppData::RESCOM_IMG_HEARTBAR)) g.DrawImage(*bar, 188, 24);
+        if (udat_ != nullptr) numbers_.DrawNumImage(g, 18, udat_->heartNum_, 235, 27, 0, NumberPainter::ANCHOR_RIGHT);
+
+        g.PushClip(0, TOP_BAR_H, VIEW_W, VIEW_H);
+        if (state_ == STATE_MAIN || state_ == STATE_BUILD) {
+            if (tfw::ui::Graphics* native = g.Native()) Camera::GetInstance().Draw_cameraPos(*native);
+        }
+        if (state_ == STATE_MAIN && IsTopFormMain()) {
+            PainterContext c = Context();
+            popups_.DrawPopupMessage(g, VIEW_H + TOP_BAR_H, c);
+        }
+        g.PopClip();
+        draw_time = tfw::JSystem::CurrentTimeMillis() - start;
+
+        // Touch regions: none while the camera glides to a person or moves in build mode.
+        const bool moving = state_ == STATE_BUILD && Camera::GetInstance().state_ == Camera::STATE_MOVE;
+        if (state_ != STATE_CHASE_CHARA && !moving) {
+            GameFormServices& sv = Services();
+            if (sv.CheckFirstTouch(ID_CAMERA)) {
+                sv.AddTouch(ID_CAMERA, -1000, -1000, 2000, 2000, 0, true, FLAG_CANCEL_SCREEN_LIMIT | FLAG_TOP_PRIORITY);
+            } else {
+                sv.AddTouch(ID_CAMERA, 0, TOP_BAR_H, VIEW_W, VIEW_H, 0, true, 0);
+            }
+            if (state_ == STATE_MAIN)
+                sv.AddTouch(ID_KEYCLICK, 0, -200, VIEW_W, 234, KEYID_SOFT2, false, FLAG_CANCEL_SCREEN_LIMIT);
+        }
+    } catch (...) {
+        tfw::Log::Info(std::current_exception());
+        throw;
+    }
+    errFunc_ = -1;
+    weekDrawCnt = weekDrawCnt >= 2147483646 ? 0 : weekDrawCnt + 1;
+}
+
+void GameForm::DrawFrame(ScreenGraphics& g, tfw::Seb* seb, int32_t frame, int32_t x, int32_t y) {
+    if (seb != nullptr && packs_.HasFrame(*seb, frame)) g.DrawSebFrame(*seb, ScreenPacks::Images(packs_.com), frame, x, y, -1);
+}
+
+void GameForm::UpdateOffscreenTopBar(ScreenGraphics& g) {
+    g.SetColor(0, 0, 0);
+    g.FillRect(0, 0, 240, TOP_BAR_H);
+    if (tfw::Image* bar = packs_.Image(packs_.com, AppData::RESCOM_IMG_TOP_BAR)) g.DrawImage(*bar, 0, 0);
+    const std::array<std::array<int32_t, 2>, 3> marks{{{46, 8}, {81, 8}, {109, 8}}};
+    if (tfw::Seb* numbers = packs_.Seb(packs_.com, AppData::RESCOM_SEB_NUMBER01)) {
+        for (size_t i = 0; i < marks.size(); ++i)
+            DrawFrame(g, numbers, static_cast<int32_t>(10 + i), marks[i][0], marks[i][1]);
+    }
+    AppData* ad = AppData::Peek();
+    if (ad == nullptr || !ad->save_ || !ad->save_->ints || !ad->save_->lngs) return;
+    const std::vector<int32_t>& si = *ad->save_->ints;
+    if (tfw::Seb* season = packs_.Seb(packs_.com, AppData::RESCOM_SEB_ICON_SEASON))
+        DrawFrame(g, season, GetSeason(si.at(AppData::SAVEI_MONTH)), 2, 5);
+    numbers_.DrawNumImage(g, 7, String::Empty(), si.at(AppData::SAVEI_YEAR) + 1, String::Empty(), 45, 7, 1,
+                          NumberPainter::ANCHOR_RIGHT);
+    numbers_.DrawNumImage(g, 7, String::Empty(), si.at(AppData::SAVEI_MONTH) + 1, String::Empty(), 81, 7, 0,
+                          NumberPainter::ANCHOR_RIGHT);
+    numbers_.DrawNumImage(g, 7, String::Empty(), si.at(AppData::SAVEI_WEEK) + 1, String::Empty(), 108, 7, 0,
+                          NumberPainter::ANCHOR_RIGHT);
+    const int64_t money = ad->save_->lngs->at(AppData::SAVEL_MONEY);
+    if (money < 0) {
+        g.SetColor(255, 0, 0);
+    } else {
+        g.SetColor(255, 255, 255);
+    }
+    g.DrawString(LT(u"<0>円", NumberPainter::CommaSeparate(money)), 235, 7, TEXT_RIGHT_TOP);
+}
+
+bool GameForm::DynamicRender(ScreenGraphics& g) {
+    if (layer_ != nullptr && !layer_->IsEmpty() && !LayerActive()) return false;
+    AppData* ad = AppData::Peek();
+    const int32_t week = ad != nullptr && ad->save_ && ad->save_->ints ? ad->save_->ints->at(AppData::SAVEI_WEEK) : 0;
+    const auto sky = SkyColour(week);
+    g.SetColor(sky[0], sky[1], sky[2]);
+    g.FillRect(0, TOP_BAR_H, GAME_VIEW_W, GAME_VIEW_H);
+    if (layer_ != nullptr) {
+        layer_->SetStaticsTransform(static_cast<int32_t>(-Camera::pos.GetX()), static_cast<int32_t>(Camera::pos.GetY()), 0, 1, 1);
+        if (tfw::graphics::Offscreen::GetDepthBits() > 0 && tfw::graphics::Offscreen::GetDepthBits() <= 16)
+            tfw::graphics::Offscreen::SetLowDepthScaling(1024);
+        if (isUpdateStaticRender) {
+            const int32_t before = updateStaticRenderNum--;
+            if (before < 2) isUpdateStaticRender = false;
+            layer_->RenderStatics();
+        }
+    }
+    zsort_.ClearZSortObjects();
+    DrawMap(g, false);
+    zsort_.Zsort(ZSortList::ZLIST_TMP);
+    PainterContext c = Context();
+    zsort_.DrawZSortObjects(g, ZSortList::ZLIST_TMP, ZSortList::GOBJTYPEBITS_ALL, c);
+    effects_.DrawEffect(g, c);
+    return true;
+}
+
+bool GameForm::StaticRender(ScreenGraphics& g) {
+    if (layer_ != nullptr && !layer_->IsEmpty() && !LayerActive()) return false;
+    Camera::staticRender_cameraPos = Camera::pos;
+    Camera::pos = tfw::m3d4::util3d::Vector3D();
+    // The camera comes back however the drawing ends.
+    struct Restore {
+        ~Restore() { Camera::pos = Camera::staticRender_cameraPos; }
+    } restore;
+    GAME_VIEW_W = GetGameWidth();
+    GAME_VIEW_H = GetGameHeight();
+    Camera::SetDrawCenter(0, TOP_BAR_H, GAME_VIEW_W, GAME_VIEW_H);
+    zsort_.ClearZSortObjects();
+    DrawMap(g, true);
+    zsort_.Zsort(ZSortList::ZLIST_TMP);
+    zsort_.DrawZSortObjects(g, ZSortList::ZLIST_TMP, ZSortList::GOBJTYPEBITS_ALL, Context());
+    return true;
+}
+
+// The map's floor chips queued for the depth sort. The map's own drawing (machines, walls,
+// doors, the per-frame chips) replaces this when it exists; until then the still floor goes into
+// the static layer and the per-frame pass queues nothing.
+void GameForm::DrawMap(ScreenGraphics& g, bool staticRender) {
+    Map* map = GetMap();
+    const auto* chips = GameTables::Current().mapchipData_;
+    if (map == nullptr || chips == nullptr || !staticRender) return;
+    ZSortMapchipTarget target(zsort_, packs_);
+    ScopedMapchipDrawTarget bind(target);
+    tfw::ui::Graphics* native = g.Native();
+    std::unique_ptr<tfw::ui::Graphics> scratch;
+    if (native == nullptr) {
+        // Queueing never draws; the chips only need a graphics to be named.
+        scratch = std::make_unique<tfw::ui::Graphics>(static_cast<tfw::Image*>(nullptr), nullptr);
+        native = scratch.get();
+    }
+    for (int32_t y = 0; y < map->Height(); ++y) {
+        for (int32_t x = 0; x < map->Width(); ++x) {
+            const Mapchip* cell = map->GetMapchip(x, y);
+            if (cell == nullptr || cell->mapchipDataId_ < 0 ||
+                cell->mapchipDataId_ >= static_cast<int32_t>(chips->size()))
+                continue;
+            const MapchipData* row = chips->at(static_cast<size_t>(cell->mapchipDataId_)).get();
+            if (row == nullptr) continue;
+            tfw::m3d4::util3d::Vector3D gpos;
+            Map::GetGlobalPosFromAddress(x, y, gpos);
+            std::array<int32_t, 2> spos{}, vpos{};
+            Camera::ConvertGlobalToScreen(gpos, spos);
+            Camera::ConvertScreenToCamera(spos, vpos);
+            if (vpos[0] < -60 || vpos[0] > GAME_VIEW_W + 60 || vpos[1] < -60 || vpos[1] > GAME_VIEW_H + 84) continue;
+            MapchipData::Draw_mapchip2(*native, vpos[0], vpos[1], cell->mapchipFrame_, *row,
+                                       MapchipData::DISPMODE_INSERT, nullptr, vpos[1] * 10 + row->depth_, false,
+                                       true);
+        }
+    }
+}
+
+}  // namespace game
