@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/String.h"
+#include "gamedata/BaseGameData.h"
 #include "screen/EffectManager.h"
 #include "screen/GameFormServices.h"
 #include "screen/NumberPainter.h"
@@ -39,9 +40,11 @@ class TouchEvent;
 
 namespace game {
 
+class GameData;
 class GameSaveWriter;
 class HumanWorld;
 class Map;
+class Mapchip;
 class ScreenGraphics;
 class UserData;
 
@@ -179,6 +182,37 @@ public:
     void SetCameraPosition(int32_t x, int32_t y);
     /// The finger count the drag rule reads (the platform's; tests set it).
     void SetTouchCount(int32_t n) { touchCount_ = n; }
+
+    // Build mode (GameFormBuild.cpp) -----------------------------------------------------------------
+    static constexpr int32_t EVENT_LOCATE_CANCEL = 133, EVENT_LOCATE_PLACED = 134, EVENT_LOCATIONTEST_NOTDESTRUCT = 156,
+                             EVENT_LOCATIONTEST_NOTMOVE = 171;
+    static constexpr int32_t SE_BUILD = 22, SE_DESTRUCT = 23;
+    /// The cell check of a build mode; with `updateHelpMsg` a refusal sets its notice.
+    bool ChBuild(int32_t ax, int32_t ay) { return ChBuild(ax, ay, BaseGameData::buildMode, true); }
+    bool ChBuild(int32_t ax, int32_t ay, int32_t mode, bool updateHelpMsg);
+    bool ChBuild(const std::array<int32_t, 2>& address, int32_t mode, bool updateHelpMsg);
+    /// FLAG_BUILD_ABLE of every cell by the current mode's check.
+    void Update_buildable();
+    void ClearBuildable();
+    /// The chosen title; null while removing or moving.
+    GameData* GetSelectGame() const;
+    /// What a confirm at `cursor` costs.
+    int32_t Get_buildCost(const std::array<int32_t, 2>& cursor) const;
+    /// A select at the cell: every cell the action covers checked, the price against the money,
+    /// then the action. True when the action ran.
+    bool ConfirmBuild(const std::array<int32_t, 2>& address);
+    void ProcBuild(const std::array<int32_t, 2>& address, int32_t mapchipFrame);
+    void DestructGameMachine(const std::array<int32_t, 2>& address, GameData* title, Mapchip* cell, bool isGameForm);
+    /// The facings offered at a cell (modes 0 and 7: one per neighbour with road); shared list.
+    const std::vector<int32_t>& GetBuildRotateList(int32_t ax, int32_t ay);
+    /// The rotate key: the next offered facing after the current one.
+    void RotateBuildFrame(const std::array<int32_t, 2>& address);
+    /// The cancel key of the build state: back one step, or out of the state.
+    void CancelBuild();
+    /// One logic pass of the build state: help line, the select at the camera cell, the cancel key.
+    void BuildPass();
+    static inline std::array<int32_t, 2> chBuildAddress{};
+    static inline std::vector<int32_t> buildRotateList;
 
     // CameraHost ---------------------------------------------------------------------------------------
     int32_t GameState() override { return state_; }
