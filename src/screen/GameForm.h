@@ -214,6 +214,28 @@ public:
     static inline std::array<int32_t, 2> chBuildAddress{};
     static inline std::vector<int32_t> buildRotateList;
 
+    // Store extension (GameFormExtension.cpp) -------------------------------------------------------
+    static constexpr int32_t EXTENSION_STATE = 0, EXTENSION_STATECNT = 1, EXTENSION_MODE = 2,
+                             EXTENSION_EXTENSIONNUM = 3, EXTENSION_MAX = 4;
+    static constexpr int32_t EXTENSIONMODE_LEFT = 0, EXTENSIONMODE_UP = 1, EXTENSIONMODE_RIGHT = 2;
+    /// Finds the start and end corners of the side that moves; false (and the corners marked not
+    /// found) when the store's walls do not show them.
+    bool SetExtensionAddress();
+    /// Rewrites walls, floor and build area for the found corners. Without them the extension is
+    /// abandoned with a log line and the map stays as it was (false).
+    bool ExtendStore();
+    void UpdateBuildArea();
+    /// The repair pass after a load: machines off the full-extension build area go.
+    void Update_extendMaxBuldArea();
+    /// The store's top-left inner corner; the previous value when no cell shows it.
+    const std::array<int32_t, 2>& GetInStoreLTAddress();
+    std::array<int32_t, EXTENSION_MAX> extension_{};
+    std::array<std::array<int32_t, 2>, 2> extensionAddressStart_{};
+    std::array<std::array<int32_t, 2>, 2> extensionAddressEnd_{};
+    bool extensionCornersFound_ = false;
+    static inline std::array<int32_t, 2> inStoreLeftTopAddress{};
+    static inline std::array<std::array<int32_t, 2>, 2> COUNTER_ADDRESS{};
+
     // CameraHost ---------------------------------------------------------------------------------------
     int32_t GameState() override { return state_; }
     bool IsFormGame() override { return IsTopFormMain(); }
