@@ -221,6 +221,14 @@ public:
     /// Finds the start and end corners of the side that moves; false (and the corners marked not
     /// found) when the store's walls do not show them.
     bool SetExtensionAddress();
+    static constexpr int32_t EXTENSIONSTATE_0_NONE = 0, EXTENSIONSTATE_1_WAIT = 1, EXTENSIONSTATE_2_CAMERA = 2,
+                             EXTENSIONSTATE_3_WAIT = 3, EXTENSIONSTATE_4_EFF_W = 4, EXTENSIONSTATE_5_UPDATE_W = 5;
+    /// Passes of each show step; -1 until the camera arrives.
+    static constexpr std::array<int32_t, 6> EXTENSION_ANIME{0, 5, -1, 12, 20, 30};
+    /// Step 1 takes the store's direction and distance and finds the corners.
+    void ChangeExtensionState(int32_t state);
+    /// One pass of the show; true when it has ended.
+    bool Update_extension();
     /// Rewrites walls, floor and build area for the found corners. Without them the extension is
     /// abandoned with a log line and the map stays as it was (false).
     bool ExtendStore();

@@ -1,6 +1,8 @@
 // The store's growth: the corners of the side that moves, the rewrite of walls and floor, the
 // build area, and the repair pass after a load.
 
+#include <cmath>
+
 #include "core/Log.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
@@ -8,6 +10,8 @@
 #include "gamedata/MapchipData.h"
 #include "screen/GameForm.h"
 #include "store/GameMachine.h"
+#include "store/UserData.h"
+#include "world/Camera.h"
 #include "world/Map.h"
 #include "world/MapTables.h"
 #include "world/Mapchip.h"
@@ -18,6 +22,7 @@ namespace {
 
 using Address = std::array<int32_t, 2>;
 using MD = MapchipData;
+constexpr int32_t EFID_SMOKE = 10;
 
 int32_t WallAt(Map& map, int32_t x, int32_t y) {
     const Mapchip* c = map.GetMapchip(x, y);
@@ -211,6 +216,75 @@ void GameForm::Update_extendMaxBuldArea() {
             }
         }
     }
+}
+
+}  // namespace game
+
+namespace game {
+
+using Address = std::array<int32_t, 2>;
+
+void GameForm::ChangeExtensionState(int32_t state) {
+    extension_[EXTENSION_STATE] = state;
+    extension_[EXTENSION_STATECNT] = 0;
+    if (state == EXTENSIONSTATE_1_WAIT) {
+        extension_[EXTENSION_MODE] = UserData::ch_extension_direct;
+        extension_[EXTENSION_EXTENSIONNUM] = UserData::ch_extension_dis;
+        SetExtensionAddress();
+    }
+}
+
+bool GameForm::Update_extension() {
+    const int32_t step = extension_[EXTENSION_STATE];
+    ++extension_[EXTENSION_STATECNT];
+    const int32_t t = step >= 0 && step < static_cast<int32_t>(EXTENSION_ANIME.size())
+                          ? EXTENSION_ANIME[static_cast<size_t>(step)]
+                          : 0;
+    if (t == -1) {
+        if (step != EXTENSIONSTATE_2_CAMERA) return false;
+        // Glide to the middle of the area that is added.
+        Camera::Vector3D a, b;
+        Map::GetGlobalPosFromAddressCenter(extensionAddressStart_[0], a);
+        Map::GetGlobalPosFromAddressCenter(extensionAddressEnd_[1], b);
+        const float gx = (a.GetX() + b.GetX()) / 2, gz = (a.GetZ() + b.GetZ()) / 2;
+        const float dx = gx - Camera::pos.GetX(), dz = gz - Camera::pos.GetZ();
+        const float d = std::sqrt(dx * dx + dz * dz);
+        const float len = d < 10 ? 5.0f : d > 150 ? 26.0f : (d - 10) * 21 / 140 + 5;
+        if (d < len) {
+            Camera::pos.SetX(gx);
+            Camera::pos.SetZ(gz);
+            Camera::cursor_pos.SetX(gx);
+            Camera::cursor_pos.SetZ(gz);
+        } else {
+            const float sx = dx / d * len, sz = dz / d * len;
+            Camera::pos.SetX(Camera::pos.GetX() + sx);
+            Camera::pos.SetZ(Camera::pos.GetZ() + sz);
+            Camera::cursor_pos.SetX(Camera::cursor_pos.GetX() + sx);
+            Camera::cursor_pos.SetZ(Camera::cursor_pos.GetZ() + sz);
+            return false;
+        }
+    } else if (extension_[EXTENSION_STATECNT] < t) {
+        return false;
+    }
+    if (step >= EXTENSIONSTATE_5_UPDATE_W) return true;
+    ChangeExtensionState(step + 1);
+    Map* map = GetMap();
+    if (step == EXTENSIONSTATE_3_WAIT && map != nullptr && extensionCornersFound_) {
+        const int32_t m = extension_[EXTENSION_MODE];
+        const Address s0 = extensionAddressStart_[0], e1 = extensionAddressEnd_[1];
+        int32_t x0 = 0, x1 = -1, yTop = 0, yBottom = 1;
+        if (m == EXTENSIONMODE_LEFT) yTop = s0[1], yBottom = e1[1], x0 = e1[0], x1 = s0[0] - 1;
+        else if (m == EXTENSIONMODE_RIGHT) yTop = s0[1], yBottom = e1[1], x0 = s0[0] + 1, x1 = e1[0];
+        else yTop = e1[1], yBottom = s0[1] + 1, x0 = s0[0], x1 = e1[0];
+        for (int32_t y = yTop; y >= yBottom; --y)
+            for (int32_t x = x0; x <= x1; ++x)
+                if (map->InMap(x, y)) {
+                    const Address& sp = map->Spos(x, y);
+                    effects_.AddEffectAnime(EFID_SMOKE, sp[0] + 30, sp[1] - 15, 0, 0);
+                }
+    }
+    if (step == EXTENSIONSTATE_4_EFF_W) ExtendStore();
+    return false;
 }
 
 }  // namespace game

@@ -85,6 +85,32 @@ TEST_F(GameFormExtensionTest, ALeftStepMovesTheWallsAndFloorsTheOldWall) {
     }
 }
 
+TEST_F(GameFormExtensionTest, TheShowPausesGlidesSmokesThenRewritesTheMap) {
+    WallTheStore();
+    const int32_t savedDirect = UserData::ch_extension_direct, savedDis = UserData::ch_extension_dis;
+    UserData::ch_extension_direct = GameForm::EXTENSIONMODE_LEFT;
+    UserData::ch_extension_dis = 1;
+    form_->ChangeExtensionState(GameForm::EXTENSIONSTATE_1_WAIT);
+    int32_t pass = 0, glideEnd = -1, smoke = -1, changed = -1, done = -1;
+    while (pass < 2000 && done < 0) {
+        const bool end = form_->Update_extension();
+        ++pass;
+        const int32_t step = form_->extension_[GameForm::EXTENSION_STATE];
+        if (glideEnd < 0 && step == GameForm::EXTENSIONSTATE_3_WAIT) glideEnd = pass;
+        if (smoke < 0 && !form_->effects_.effect_.empty()) smoke = pass;
+        if (changed < 0 && Tile(2, 2) == kFloorId) changed = pass;
+        if (end) done = pass;
+    }
+    UserData::ch_extension_direct = savedDirect;
+    UserData::ch_extension_dis = savedDis;
+    ASSERT_GT(glideEnd, 5);
+    EXPECT_EQ(smoke, glideEnd + 12);
+    EXPECT_EQ(form_->effects_.effect_.size(), 3u);  // one per new floor cell
+    EXPECT_EQ(changed, smoke + 20);
+    EXPECT_EQ(done, changed + 30);
+    EXPECT_EQ(Tile(1, 2), kLeft);
+}
+
 TEST_F(GameFormExtensionTest, CornersNotFoundLeaveTheMapUnchanged) {
     for (int32_t mode : {GameForm::EXTENSIONMODE_LEFT, GameForm::EXTENSIONMODE_UP, GameForm::EXTENSIONMODE_RIGHT}) {
         const std::vector<int32_t> before = Tiles();
