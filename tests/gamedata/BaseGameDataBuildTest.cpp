@@ -147,6 +147,26 @@ TEST_F(BuildModeTest, AMoveKeepsTheHistoryAndARefusedMoveChangesNothing) {
     EXPECT_EQ(GameMachine::Count(), count);
 }
 
+TEST_F(BuildModeTest, TheMapSetUpPlacesFinishedMachinesOfThePlainTitles) {
+    MapFile f;
+    f.width = kMapW;
+    f.height = kMapH;
+    f.tiles.assign(kMapW * kMapH, kFloorTile);
+    f.tiles[2 * kMapW + 1] = 2 + kVideo;  // the video game's tile at (1, 2)
+    f.facings.assign(kMapW * kMapH, 0);
+    f.facings[2 * kMapW + 1] = 3;
+    f.entrances = {{0, 0}};
+    BaseGameDataMapBuilder real;
+    map->LoadMap(f, f, real);
+    ASSERT_EQ(GameMachine::Count(), 1);
+    GameMachine& m = GameMachine::At(0);
+    EXPECT_EQ(BGD::MachineAt({1, 2}), &m);
+    EXPECT_EQ(m.state_, GameMachine::STATE_NORMAL);
+    EXPECT_EQ(m.mapchipFrame_, 3);
+    ASSERT_NE(m.GetGameData(), nullptr);
+    EXPECT_EQ(m.GetGameData(), GameData::GetPlainGameData(kVideo));
+}
+
 }  // namespace
 
 }  // namespace game::test
