@@ -23,7 +23,9 @@ class Graphics;
 namespace game {
 
 class GameData;
+class GameMachine;
 class GenerationData;
+class Map;
 class MapchipData;
 
 class BaseGameData : public BaseData {
@@ -188,6 +190,68 @@ public:
     static inline std::array<int32_t, D_MAX> dParam{};
     /// Development items of the title being developed; nothing fills it.
     static inline std::vector<int32_t> develItemList;
+
+    // --- Build mode (BaseGameDataBuild.cpp): the game screen's build state and the map
+    // operations it calls; the map set-up places and lays through the same ones.
+    using Address = std::array<int32_t, 2>;
+    static constexpr int32_t TBMODE_B_TENANT = 0, TBMODE_B_ROAD1 = 1, TBMODE_B_ROAD2 = 2, TBMODE_D_TENANT = 3,
+                             TBMODE_D_ROAD1 = 4, TBMODE_D_ROAD2 = 5, TBMODE_M_TENANT1 = 6, TBMODE_M_TENANT2 = 7,
+                             TBMODE_MAX = 8;
+    static constexpr const char16_t* TBMODE_HELPMSGS[TBMODE_MAX] = {
+        u"どこに設置しますか", u"どこから敷きますか", u"どこまで敷きますか", u"どこを撤去しますか",
+        u"どこから撤去しますか", u"どこまで撤去しますか", u"どれを移動しますか", u"どこに移動しますか"};
+    static constexpr const char16_t* TBMODE_HELPMSG_OUTTOWN = u"敷地内を選択してください";
+    static constexpr const char16_t* TBMODE_HELPMSG_NOTSELECT = u"そこは設置できません";
+    static constexpr const char16_t* TBMODE_HELPMSG_NOTMOVE = u"そこは移動できません";
+    static constexpr const char16_t* TBMODE_HELPMSG_DESTRUCT = u"撤去しました";
+    static constexpr const char16_t* TBMODE_HELPMSG_BUILD = u"設置しました";
+    static constexpr int32_t TBMODE_HELPMSG_TIME = 20;
+    static constexpr int32_t TENANTID_DESTRUCT = -1, TENANTID_MOVE = -2;
+    static constexpr int32_t COST_DESTRUCT = 0, COST_MOVE = 300;
+    static constexpr const char16_t* MOVETENANT_NAME = u"配置移動";
+    /// Cells of a kind's pattern, and the offsets from the selected cell tested before placing.
+    static constexpr int32_t SETMAPCHIP_SIZE[3] = {1, 2, 4};
+    static constexpr int32_t SETMAPCHIP_ADDRESS[3][4][2] = {
+        {{0, 0}}, {{0, 1}, {0, 0}}, {{-1, 1}, {-1, 0}, {0, 1}, {0, 0}}};
+
+    static inline int32_t buildMode = TBMODE_B_TENANT;
+    static inline int32_t buildGameDataIndex = 0;
+    /// The chosen title (owned by the store's title list); in move mode the moved machine's.
+    static inline GameData* buildGameData = nullptr;
+    static inline int32_t buildMapchipFrame = 0;
+    static inline Address firstSelectAddress{};
+    /// Corner 0 the smaller x and y, corner 1 the larger.
+    static inline std::array<Address, 2> roadAddress{};
+    static inline tfw::String tbmode_helpMsg;
+    static inline int32_t tbmode_helpMsgCnt = 0;
+    static inline int32_t tbmode_helpMsgId = 0;
+
+    static void ChangeTBMode(int32_t mode);
+    static void SetHelpMsgInit();
+    /// The text for 20 frames; the price shows beside it only for the two refusals of a place.
+    static void SetHelpMsg(const tfw::String& text);
+    static void UpdateHelpMsg();
+    /// Places a machine of the title on the map of the machines' world (every covered cell must be
+    /// on the map and free) and adds it to the store's list.
+    static GameMachine& Build(const Address& address, GameData& title, int32_t mapchipFrame, bool build);
+    static void BuildRoadFirstSelect(const Address& address) { firstSelectAddress = address; }
+    static void MoveTenantFirstSelect(const Address& address) { firstSelectAddress = address; }
+    /// Counts, and with `build` lays, the road cells of the rectangle from firstSelectAddress to
+    /// `end` that take this road and do not carry it yet.
+    static int32_t BuildRoad(const Address& end, const BaseGameData& road, bool build);
+    static int32_t BuildRoad(const Address& end, const BaseGameData& road) { return BuildRoad(end, road, true); }
+    /// The same on a given map.
+    static int32_t BuildRoad(Map& map, const Address& end, const BaseGameData& road, bool build);
+    /// Removes the machine standing on the cell, if any, and has the screen redrawn.
+    static void DestructTenant(const Address& address, int32_t effect);
+    /// The source's title, identity and history into the target.
+    static void CopyGameMachine(const GameMachine& source, GameMachine& target);
+    /// Moves the machine standing on `from` to `to` with its history (a copy, the removal, a new
+    /// build, the copy back). Every target cell is checked first: when one is off the map or
+    /// holds another machine nothing changes and the answer is null.
+    static GameMachine* MoveTenant(const Address& from, const Address& to, int32_t mapchipFrame);
+    /// The store machine standing on the cell, or null.
+    static GameMachine* MachineAt(const Address& address);
 
     /// An empty row with the progress start values.
     BaseGameData() { Init(); }

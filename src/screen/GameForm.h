@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/String.h"
+#include "gamedata/BaseGameData.h"
 #include "screen/EffectManager.h"
 #include "screen/GameFormServices.h"
 #include "screen/NumberPainter.h"
@@ -39,9 +40,11 @@ class TouchEvent;
 
 namespace game {
 
+class GameData;
 class GameSaveWriter;
 class HumanWorld;
 class Map;
+class Mapchip;
 class ScreenGraphics;
 class UserData;
 
@@ -179,6 +182,67 @@ public:
     void SetCameraPosition(int32_t x, int32_t y);
     /// The finger count the drag rule reads (the platform's; tests set it).
     void SetTouchCount(int32_t n) { touchCount_ = n; }
+
+    // Build mode (GameFormBuild.cpp) -----------------------------------------------------------------
+    static constexpr int32_t EVENT_LOCATE_CANCEL = 133, EVENT_LOCATE_PLACED = 134, EVENT_LOCATIONTEST_NOTDESTRUCT = 156,
+                             EVENT_LOCATIONTEST_NOTMOVE = 171;
+    static constexpr int32_t SE_BUILD = 22, SE_DESTRUCT = 23;
+    /// The cell check of a build mode; with `updateHelpMsg` a refusal sets its notice.
+    bool ChBuild(int32_t ax, int32_t ay) { return ChBuild(ax, ay, BaseGameData::buildMode, true); }
+    bool ChBuild(int32_t ax, int32_t ay, int32_t mode, bool updateHelpMsg);
+    bool ChBuild(const std::array<int32_t, 2>& address, int32_t mode, bool updateHelpMsg);
+    /// FLAG_BUILD_ABLE of every cell by the current mode's check.
+    void Update_buildable();
+    void ClearBuildable();
+    /// The chosen title; null while removing or moving.
+    GameData* GetSelectGame() const;
+    /// What a confirm at `cursor` costs.
+    int32_t Get_buildCost(const std::array<int32_t, 2>& cursor) const;
+    /// A select at the cell: every cell the action covers checked, the price against the money,
+    /// then the action. True when the action ran.
+    bool ConfirmBuild(const std::array<int32_t, 2>& address);
+    void ProcBuild(const std::array<int32_t, 2>& address, int32_t mapchipFrame);
+    void DestructGameMachine(const std::array<int32_t, 2>& address, GameData* title, Mapchip* cell, bool isGameForm);
+    /// The facings offered at a cell (modes 0 and 7: one per neighbour with road); shared list.
+    const std::vector<int32_t>& GetBuildRotateList(int32_t ax, int32_t ay);
+    /// The rotate key: the next offered facing after the current one.
+    void RotateBuildFrame(const std::array<int32_t, 2>& address);
+    /// The cancel key of the build state: back one step, or out of the state.
+    void CancelBuild();
+    /// One logic pass of the build state: help line, the select at the camera cell, the cancel key.
+    void BuildPass();
+    static inline std::array<int32_t, 2> chBuildAddress{};
+    static inline std::vector<int32_t> buildRotateList;
+
+    // Store extension (GameFormExtension.cpp) -------------------------------------------------------
+    static constexpr int32_t EXTENSION_STATE = 0, EXTENSION_STATECNT = 1, EXTENSION_MODE = 2,
+                             EXTENSION_EXTENSIONNUM = 3, EXTENSION_MAX = 4;
+    static constexpr int32_t EXTENSIONMODE_LEFT = 0, EXTENSIONMODE_UP = 1, EXTENSIONMODE_RIGHT = 2;
+    /// Finds the start and end corners of the side that moves; false (and the corners marked not
+    /// found) when the store's walls do not show them.
+    bool SetExtensionAddress();
+    static constexpr int32_t EXTENSIONSTATE_0_NONE = 0, EXTENSIONSTATE_1_WAIT = 1, EXTENSIONSTATE_2_CAMERA = 2,
+                             EXTENSIONSTATE_3_WAIT = 3, EXTENSIONSTATE_4_EFF_W = 4, EXTENSIONSTATE_5_UPDATE_W = 5;
+    /// Passes of each show step; -1 until the camera arrives.
+    static constexpr std::array<int32_t, 6> EXTENSION_ANIME{0, 5, -1, 12, 20, 30};
+    /// Step 1 takes the store's direction and distance and finds the corners.
+    void ChangeExtensionState(int32_t state);
+    /// One pass of the show; true when it has ended.
+    bool Update_extension();
+    /// Rewrites walls, floor and build area for the found corners. Without them the extension is
+    /// abandoned with a log line and the map stays as it was (false).
+    bool ExtendStore();
+    void UpdateBuildArea();
+    /// The repair pass after a load: machines off the full-extension build area go.
+    void Update_extendMaxBuldArea();
+    /// The store's top-left inner corner; the previous value when no cell shows it.
+    const std::array<int32_t, 2>& GetInStoreLTAddress();
+    std::array<int32_t, EXTENSION_MAX> extension_{};
+    std::array<std::array<int32_t, 2>, 2> extensionAddressStart_{};
+    std::array<std::array<int32_t, 2>, 2> extensionAddressEnd_{};
+    bool extensionCornersFound_ = false;
+    static inline std::array<int32_t, 2> inStoreLeftTopAddress{};
+    static inline std::array<std::array<int32_t, 2>, 2> COUNTER_ADDRESS{};
 
     // CameraHost ---------------------------------------------------------------------------------------
     int32_t GameState() override { return state_; }

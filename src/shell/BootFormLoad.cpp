@@ -35,7 +35,7 @@
 #include "gamedata/ItemData.h"
 #include "gamedata/MapchipData.h"
 #include "gamedata/RankUpTerm.h"
-#include "gamedata/SpCornerDataStandIn.h"
+#include "gamedata/SpCornerData.h"
 #include "gamedata/TMBonusData.h"
 #include "gamedata/TMData.h"
 #include "gamedata/TableFile.h"

@@ -17,7 +17,7 @@
 #include "gamedata/EventData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
-#include "gamedata/SpCornerDataStandIn.h"
+#include "gamedata/SpCornerData.h"
 #include "gamedata/TableRow.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
