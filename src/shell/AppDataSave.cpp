@@ -27,7 +27,7 @@
 #include "gamedata/GuestData.h"
 #include "gamedata/HscData.h"
 #include "gamedata/ItemData.h"
-#include "gamedata/SpCornerDataStandIn.h"
+#include "gamedata/SpCornerData.h"
 #include "gamedata/TMBonusData.h"
 #include "gamedata/TMData.h"
 #include "gamedata/TableFile.h"
