@@ -29,6 +29,7 @@
 #include "localisation/Language.h"
 #include "resources/ResourceManager.h"
 #include "screen/GameForm.h"
+#include "screen/GameFormSaveWriter.h"
 #include "services/Config.h"
 #include "shell/BootForm.h"
 #include "shell/FormManager.h"
@@ -102,7 +103,13 @@ void AppData::Init() {
     // 10.
     frmBoot_ = std::make_shared<BootForm>();
     frmTitle_ = std::make_shared<TitleForm>();
-    frmGame_ = std::make_shared<GameForm>();
+    auto game = std::make_shared<GameForm>();
+    // The clock's month-end autosave writes through the game save (the clock rewinds itself).
+    static struct : GameSaveWriter {
+        void SaveGame(bool autosave) override { AppData::GetInstance()->SaveGame(autosave); }
+    } saveWriter;
+    game->SetSaveWriter(&saveWriter);
+    frmGame_ = std::move(game);
 }
 
 void AppData::InitRecordStorage() {
