@@ -102,6 +102,8 @@ public:
 
     /// The item row `id`, or none when the table has no such row.
     virtual std::optional<PrizeItem> ItemAt(int32_t /*id*/) const { return std::nullopt; }
+    /// The prize view of row `id` of the loaded item table; none outside the table.
+    static std::optional<PrizeItem> PrizeItemOf(int32_t id);
     /// ItemData.SubItem of one piece.
     virtual void SubItem(int32_t /*id*/) {}
     /// Appends the item to UserData.creanItemAutoStockList_.

@@ -60,21 +60,7 @@ public:
     int32_t SaveMonth() const override { return month_(); }
     void AddMoney(int32_t amount, int32_t recordId) override { UserData::GetInstance()->AddGameMoney(amount, recordId); }
     Map* GetMap() override { return map_; }
-    std::optional<PrizeItem> ItemAt(int32_t id) const override {
-        RowList<ItemData>* rows = GameTables::Current().itemData_;
-        if (rows == nullptr || id < 0 || static_cast<size_t>(id) >= rows->size() || !(*rows)[static_cast<size_t>(id)])
-            return std::nullopt;
-        const ItemData& item = *(*rows)[static_cast<size_t>(id)];
-        PrizeItem p;
-        p.id = item.id_;
-        p.ufoParam = item.ufoParam_;
-        p.getKind = item.ufoItemGetParam_.size() > 0 ? item.ufoItemGetParam_[0] : -1;
-        p.getAmount = item.ufoItemGetParam_.size() > 1 ? item.ufoItemGetParam_[1] : 0;
-        p.haveNum = item.haveNum_;
-        p.isAutoStock = item.isAutoStock_;
-        p.lackPrize = item.IsLackPrize();
-        return p;
-    }
+    std::optional<PrizeItem> ItemAt(int32_t id) const override { return PrizeItemOf(id); }
     Map* map_ = nullptr;
 
 private:
