@@ -98,41 +98,17 @@ void PutShort(std::vector<uint8_t>& out, int32_t v) {
     out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) & 0xFF));
 }
 
-// A staging folder of its own, removed when done.
-class Staging {
-public:
-    Staging() {
-        static std::atomic<int> serial{0};
-        path_ = fs::temp_directory_path() /
-                ("arcade-content-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~Staging() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
-        fs::path file = path_ / name;
-        fs::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) throw ContentError("cannot stage " + name);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::vector<uint8_t> PackFiles(const Files& files, const packer::Scramble& scramble) {
-    Staging staging;
-    for (const auto& [name, bytes] : files)
-        staging.Put(name, bytes);
     try {
+        respack::Staging staging("arcade-content");
+        for (const auto& [name, bytes] : files)
+            staging.Put(name, bytes);
         tfw::ByteArray pack = packer::PackFolder(staging.Path(), scramble);
         return std::vector<uint8_t>(pack.Data(), pack.Data() + pack.Size());
     } catch (const packer::PackError& e) {
+        throw ContentError(e.what());
+    } catch (const respack::BuildError& e) {
         throw ContentError(e.what());
     }
 }
@@ -342,10 +318,10 @@ Built Build(const fs::path& source, const packer::Scramble& scramble) {
             built.outputs[std::string("Data/") + kind.name + ".dat"] = PackFiles(files, scramble);
             continue;
         }
-        Staging staging;
-        for (const auto& [name, bytes] : files)
-            staging.Put(name, bytes);
         try {
+            respack::Staging staging("arcade-content");
+            for (const auto& [name, bytes] : files)
+                staging.Put(name, bytes);
             respack::BuiltPack pack = respack::Build(staging.Path(), scramble, kind.byName);
             built.outputs[std::string("Data/") + kind.name + ".dat"] =
                 std::vector<uint8_t>(pack.pack.Data(), pack.pack.Data() + pack.pack.Size());

@@ -59,32 +59,6 @@ int32_t Whole(const std::string& word, const std::string& where) {
     throw BuildError(where + ": '" + word + "' is not a whole number");
 }
 
-// A staging folder of its own, removed when the build ends.
-class Staging {
-public:
-    Staging() {
-        static std::atomic<int> serial{0};
-        path_ = fs::temp_directory_path() /
-                ("arcade-respack-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~Staging() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
-        fs::path file = path_ / name;
-        fs::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) throw BuildError("cannot stage " + name);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::vector<uint8_t> MakeSound(const std::string& text, const std::string& where) {
     std::istringstream in(text);
@@ -183,7 +157,7 @@ BuiltPack Build(const fs::path& source, const packer::Scramble& scramble, bool t
     }
     std::sort(files.begin(), files.end());
 
-    Staging staging;
+    Staging staging("arcade-respack");
     BuiltPack built;
     std::set<std::string> packed;  // lower-case names in the pack
     std::set<std::string> sounds;
@@ -317,6 +291,26 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         err << "arcade-respack: " << e.what() << "\n";
         return 1;
     }
+}
+
+Staging::Staging(const std::string& tool) {
+    static std::atomic<int> serial{0};
+    path_ = fs::temp_directory_path() / (tool + "-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+Staging::~Staging() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void Staging::Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+    fs::path file = path_ / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw BuildError("cannot stage " + name);
 }
 
 }  // namespace respack

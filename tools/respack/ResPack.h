@@ -46,6 +46,21 @@ struct BuiltPack {
 /// loaded by its directory (ResourceManager.Load(String)) reads them.
 BuiltPack Build(const std::filesystem::path& source, const packer::Scramble& scramble = {},
                 bool txtLists = false);
+/// A temporary folder of its own (named after `tool`), removed when the object goes; files are
+/// staged in it before they are packed. A failed write throws BuildError.
+class Staging {
+public:
+    explicit Staging(const std::string& tool);
+    ~Staging();
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    void Put(const std::string& name, const std::vector<uint8_t>& bytes);
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 /// An image recipe as PNG bytes.
 std::vector<uint8_t> RenderImageRecipe(const std::string& text);
 /// Writes the pack (through a temporary file) and the sounds below `soundFolder`.
