@@ -485,6 +485,14 @@ void GameView::EndTouchRegist(tfw::ui::Graphics* g) {
     if (f && q) {
         const int32_t fTop = f->y;
         const int64_t qBottom = int64_t{q->y} + q->height;
+        // The edge regions exist only while the finger is on a line at that edge or already in
+        // the region, so a press elsewhere under or over the list never scrolls it.
+        bool topTouched = false, bottomTouched = false;
+        for (const auto& c : components_) {
+            if ((c->id != ID_SLIST && c->id != ID_SLIST_2LINE) || !CheckTouch(c->id, c->value)) continue;
+            if (c->y == fTop) topTouched = true;
+            if (int64_t{c->y} + c->height == qBottom) bottomTouched = true;
+        }
         int64_t l0 = kMaxInt, r0 = std::numeric_limits<int32_t>::min();
         for (const auto& c : components_) {
             if (c->id != ID_SLIST) continue;
@@ -511,18 +519,24 @@ void GameView::EndTouchRegist(tfw::ui::Graphics* g) {
                                            static_cast<int32_t>(w), static_cast<int32_t>(h), value, args());
                 (void)c;
             };
-            add(ID_VSCROLLBTN, l0, 0, r0 - l0, f->y, s->value);
-            add(ID_VSCROLLBTN, l0, int64_t{q->y} + q->height, r0 - l0, 240, s->value + 1);
+            if (topTouched || CheckTouch(ID_VSCROLLBTN, s->value)) add(ID_VSCROLLBTN, l0, 0, r0 - l0, f->y, s->value);
+            if (bottomTouched || CheckTouch(ID_VSCROLLBTN, s->value + 1))
+                add(ID_VSCROLLBTN, l0, int64_t{q->y} + q->height, r0 - l0, 240, s->value + 1);
+            const bool upHeld = CheckTouch(ID_VSCROLLBTN_2LINE, s->value);
+            const bool downHeld = CheckTouch(ID_VSCROLLBTN_2LINE, s->value + 1);
             if (f->id == ID_SLIST_2LINE) {
-                add(ID_VSCROLLBTN_2LINE, f->x, 0, f->width, f->y, s->value);
+                if (upHeld || CheckTouch(f->id, f->value)) add(ID_VSCROLLBTN_2LINE, f->x, 0, f->width, f->y, s->value);
                 for (const auto& c : std::vector<ComponentPtr>(components_))
-                    if (c->id == ID_SLIST_2LINE && IndexOf(c->value) == IndexOf(f->value) + 1)
+                    if (c->id == ID_SLIST_2LINE && IndexOf(c->value) == IndexOf(f->value) + 1 &&
+                        (upHeld || CheckTouch(c->id, c->value)))
                         add(ID_VSCROLLBTN_2LINE, c->x, 0, c->width, c->y, s->value);
             }
             if (q->id == ID_SLIST_2LINE) {
-                add(ID_VSCROLLBTN_2LINE, q->x, int64_t{q->y} + q->height, q->width, 240, s->value + 1);
+                if (downHeld || CheckTouch(q->id, q->value))
+                    add(ID_VSCROLLBTN_2LINE, q->x, int64_t{q->y} + q->height, q->width, 240, s->value + 1);
                 for (const auto& c : std::vector<ComponentPtr>(components_))
-                    if (c->id == ID_SLIST_2LINE && IndexOf(c->value) == IndexOf(q->value) - 1)
+                    if (c->id == ID_SLIST_2LINE && IndexOf(c->value) == IndexOf(q->value) - 1 &&
+                        (downHeld || CheckTouch(c->id, c->value)))
                         add(ID_VSCROLLBTN_2LINE, c->x, int64_t{c->y} + c->height, c->width, 240, s->value + 1);
             }
         }

@@ -169,20 +169,35 @@ TEST_F(GameViewTest, OverlapSplitting) {
 TEST_F(GameViewTest, UnscrollableBarMovesAsideAndListGrowsWithEdgeRegions) {
     GameView::ComponentPtr bar, row0, row4;
     const int32_t scroll = GameView::VALUE_SCROLL;
-    Paint([&] {
+    auto regist = [&] {
         auto opt = TouchOption::Create(std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{5, 5}));
         bar = GameView::AddTouch(nullptr, GameView::ID_VSCROLLBAR, 200, 50, 5, 100, scroll, opt);
         row0 = GameView::AddTouch(nullptr, GameView::ID_SLIST, 100, 50, 90, 20, GameView::VALUE_SELECT + 0);
         row4 = GameView::AddTouch(nullptr, GameView::ID_SLIST, 100, 130, 90, 20, GameView::VALUE_SELECT + 4);
-    });
+    };
+    Paint(regist);
     EXPECT_TRUE(bar->Check(TouchOption::FLAG_MIN_PRIORITY));
     EXPECT_EQ(bar->x, 200 - 20 + 20);  // its left margin, then 20 to the right
     EXPECT_EQ(row0->y, 47 - 10);       // the top row reaches 10 higher
     EXPECT_EQ(row0->width, 160 + 20);
+    // Untouched, the list has no edge regions.
+    EXPECT_FALSE(view->GetComponent(GameView::ID_VSCROLLBTN, scroll));
+    EXPECT_FALSE(view->GetComponent(GameView::ID_VSCROLLBTN, scroll + 1));
+    // A finger on the top line: the region above; on the bottom line: the region below.
+    view->OnReceiveTouchEvent(Mouse(MotionEvent::ACTION_DOWN, 150, 55));
+    surfaces.DoEvents();
+    Paint(regist);
     auto up = view->GetComponent(GameView::ID_VSCROLLBTN, scroll);
-    auto down = view->GetComponent(GameView::ID_VSCROLLBTN, scroll + 1);
-    ASSERT_TRUE(up && down);
+    ASSERT_TRUE(up);
     EXPECT_EQ(up->height, row0->y);
+    EXPECT_FALSE(view->GetComponent(GameView::ID_VSCROLLBTN, scroll + 1));
+    view->OnReceiveTouchEvent(Mouse(MotionEvent::ACTION_UP, 150, 55));
+    surfaces.DoEvents();
+    view->OnReceiveTouchEvent(Mouse(MotionEvent::ACTION_DOWN, 150, 140));
+    surfaces.DoEvents();
+    Paint(regist);
+    auto down = view->GetComponent(GameView::ID_VSCROLLBTN, scroll + 1);
+    ASSERT_TRUE(down);
     EXPECT_EQ(down->y, row4->y + row4->height);  // below the bottom row
 }
 
