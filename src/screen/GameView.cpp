@@ -15,7 +15,10 @@
 #include "core/Config.h"
 #include "core/Log.h"
 #include "draw/Graphics.h"
+#include "core/JRuntime.h"
+#include "draw/Font.h"
 #include "resources/Image.h"
+#include "screen/GamePad.h"
 #include "screen/GameViewImages.h"
 #include "screen/TouchEffect.h"
 #include "shell/FormManager.h"
@@ -681,6 +684,43 @@ void GameView::Draw(tfw::ui::Graphics* g) {
     }
     g->Scale(100);
     g->ClearRenderRect();
+    DrawOverlays(g, *fm);
+}
+
+void GameView::DrawOverlays(tfw::ui::Graphics* g, const tfw::FormManagerBase& fm) {
+    const GamePad* pad = GamePad::Existing();
+    if (fm.IsPause() || (pad && pad->Hidden())) return;
+    const float r = GetScaleRatio() / 100.0f;
+    if (pad && pad->VisibleTouchRange()) {
+        // Where the last touch landed, for checking the regions by eye.
+        const float tx = static_cast<float>(GetX()) + static_cast<float>(lastTouchX) * r;
+        const float ty = static_cast<float>(GetY()) + static_cast<float>(lastTouchY) * r;
+        g->SetColor(255, 0, 0);
+        g->FillRect(static_cast<float>(GetX()), ty, static_cast<float>(GetWidth()), 1);
+        g->FillRect(tx, static_cast<float>(GetY()), 1, static_cast<float>(GetHeight()));
+    }
+    if (tfw::Config::SHOW_FPS) {
+        const float x = static_cast<float>(GetX()), y = static_cast<float>(GetY());
+        const tfw::String fps(std::to_string(fm.GetFps()).c_str());
+        const tfw::String mem(std::to_string(tfw::JRuntime::GetRuntime().FreeMemory()).c_str());
+        tfw::Font font = g->GetFont();
+        const float memW = static_cast<float>(font.StringWidth(mem) + 2);
+        constexpr int32_t kAnchor = tfw::ui::Graphics::ANCHOR_LEFT | tfw::ui::Graphics::ANCHOR_TOP;
+        g->PushRenderMode(tfw::ui::Graphics::OP_ADD, 128, 128);
+        g->SetColor(0, 0, 0);
+        g->FillRect(x, y, 14, 14);
+        g->FillRect(x + 15, y, memW, 14);
+        g->PopRenderMode();
+        g->SetColor(255, 255, 255);
+        g->DrawString(fps, x + 1, y + 1, kAnchor);
+        g->DrawString(mem, x + 16, y + 1, kAnchor);
+    }
+}
+
+int32_t GameView::GetSideSoftWidth() const {
+    const GamePad* pad = GamePad::Existing();
+    if (!pad || pad->GetMode() != GamePad::MODE_OVERLAP || GetScaleRatio() <= 0) return 0;
+    return static_cast<int32_t>(pad->GetScaleRatio() * 82.0f / GetScaleRatio() + 0.01f);
 }
 
 }  // namespace game

@@ -224,6 +224,8 @@ public:
                              int32_t h2);
 
     int32_t LoopFrame() const { return loopFrame_; }
+    /// Width in view units that the pad's corner soft keys take in the overlap mode (else 0).
+    int32_t GetSideSoftWidth() const;
 
     GameView();
 
@@ -262,6 +264,9 @@ private:
     int32_t CollisionBits(const TouchComponent& c) const;
     void PaintMarkers(tfw::ui::Graphics* g);
     bool AnyEvent(int32_t id, int32_t type) const;
+    /// Over the forms: the last touch's cross while the pad shows touch ranges, and the frame
+    /// rate with the free memory when the configuration asks; nothing while paused or hidden.
+    void DrawOverlays(tfw::ui::Graphics* g, const tfw::FormManagerBase& fm);
 
     tfw::Canvas* canvas_ = nullptr;
     tfw::FormManagerBase* formMan_ = nullptr;

@@ -2,7 +2,8 @@
 // writes its value into the top form, a list line with the marker is marked by the first tap and
 // confirmed (the select key) by the second, and a finger slid from a list's top line above the
 // list steps the selection up one entry per update while the list scrolls along; a finger put
-// down above the list, not slid there, scrolls nothing.
+// down above the list, not slid there, scrolls nothing. With the pad showing touch ranges the
+// view marks the last touch with a red cross.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,6 +22,8 @@
 #include "core/Storage.h"
 #include "host/Engine.h"
 #include "host/InputScript.h"
+#include "host/RenderTarget.h"
+#include "screen/GamePad.h"
 #include "screen/GameView.h"
 #include "screen/TouchEffect.h"
 #include "services/TovraPlugin.h"
@@ -104,6 +107,18 @@ private:
     tfw::ConfigOverrides config_;
 };
 
+void ResetAfterRun() {
+    game::GamePad::ResetForTest();
+    GameView::ResetForTest();
+    game::TouchEffectManager::GetInstance()->ResetForTest();
+    tfw::Config::ResetDefaults();
+    tfw::TovraPlugin::ResetForTest();
+    tfw::Canvas::ResetForTest();
+    tfw::DisplayMetrics::Reset();
+    tfw::Storage::SetDataPath(tfw::String());
+    TouchOption::ResetPoolForTest();
+}
+
 constexpr const char* kScript = R"(# the value region
 20 down 0 60 270
 21 up 0 60 270
@@ -139,14 +154,7 @@ TEST(GameViewEndToEnd, ScriptedTouchesWriteValuesMarkConfirmAndScrollAtTheEdge) 
     const auto selects = form.selects;
     const auto values = form.values;
     app.reset();
-    GameView::ResetForTest();
-    game::TouchEffectManager::GetInstance()->ResetForTest();
-    tfw::Config::ResetDefaults();
-    tfw::TovraPlugin::ResetForTest();
-    tfw::Canvas::ResetForTest();
-    tfw::DisplayMetrics::Reset();
-    tfw::Storage::SetDataPath(tfw::String());
-    TouchOption::ResetPoolForTest();
+    ResetAfterRun();
 
     EXPECT_EQ(values.at(GameView::VALUE_PAGE), 2);
     // The first release on line 4 selects and marks it; only the second presses the select key.
@@ -165,6 +173,38 @@ TEST(GameViewEndToEnd, ScriptedTouchesWriteValuesMarkConfirmAndScrollAtTheEdge) 
     EXPECT_EQ(steps, (std::vector<int32_t>{3, 2, 1, 0}));
     for (int64_t f = 61; f <= 74; ++f) EXPECT_EQ(seen.at(f).second, seen.at(f).first) << f;
     EXPECT_EQ(seen.at(79), (std::pair<int32_t, int32_t>{0, 0}));
+}
+
+TEST(GameViewEndToEnd, TouchRangeCrossMarksTheLastTouch) {
+    host::InputScript script = host::InputScript::Parse("5 down 0 60 200\n6 up 0 60 200\n");
+    auto app = std::make_unique<ListApp>();
+    // The pad's hit-test key shows the touch ranges.
+    game::GamePad* pad = game::GamePad::GetInstance();
+    auto key = std::make_shared<tfw::surface::TouchComponent>();
+    key->id = game::GamePad::ID_HITTEST;
+    tfw::surface::TouchEvent click;
+    click.component = key;
+    click.type = tfw::surface::TouchEvent::TYPE_CLICK;
+    host::RenderTarget frame(1, 1);
+    {
+        host::EngineSettings settings;
+        settings.width = 240;
+        settings.height = 320;
+        host::Engine engine(std::move(settings));
+        engine.AddFrontEnd(&script);
+        engine.Attach(*app);
+        pad->OnTouchEvent(&click);
+        ASSERT_TRUE(pad->VisibleTouchRange());
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(engine.RunFrame());
+        frame = engine.Framebuffer();
+        engine.Shutdown();
+    }
+    app.reset();
+    ResetAfterRun();
+    auto red = [](host::Color32 c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    EXPECT_TRUE(red(frame.At(230, 200)));  // across the view at the touch's height
+    EXPECT_TRUE(red(frame.At(60, 310)));   // down the view at its x
+    EXPECT_FALSE(red(frame.At(230, 310)));
 }
 
 }  // namespace
