@@ -18,6 +18,7 @@
 #include "core/JRuntime.h"
 #include "draw/Font.h"
 #include "resources/Image.h"
+#include "resources/Seb.h"
 #include "screen/GamePad.h"
 #include "screen/GameViewImages.h"
 #include "screen/TouchEffect.h"
@@ -240,6 +241,46 @@ GameView::ComponentPtr GameView::AddTouch(tfw::ui::Graphics* g, int32_t id, tfw:
     // The picture shows whether or not the region registers.
     if (g && image) g->DrawImage(image, static_cast<float>(x), static_cast<float>(y), u, v, w, h);
     return GetInstance()->_addTouch(g, id, x, y, w, h, value, std::move(option));
+}
+
+GameView::ComponentPtr GameView::AddTouch(tfw::ui::Graphics* g, int32_t id, int32_t x, int32_t y, tfw::Seb& seb,
+                                          int32_t frame, int32_t value, OptionPtr option) {
+    GameView* view = GetInstance();
+    const auto b = seb.GetBoundingRect(frame);
+    int32_t rx = x + b[0], ry = y + b[1], rw = b[2], rh = b[3];
+    int32_t px = x, py = y;
+    if (g) {
+        const bool touched = view->CheckTouch(id, value);
+        if (id == ID_DLGPAGE) {
+            const int32_t tex = frame == 3 ? (touched ? TEX_LEFT_ARW_L : TEX_LEFT_ARW)
+                                           : (touched ? TEX_RIGHT_ARW_L : TEX_RIGHT_ARW);
+            GameViewImages::DrawImage(g, x, y, tex);
+        } else if (id == ID_ARROW || id == ID_ARROWPRESS_L || id == ID_ARROWPRESS_R || id == ID_ARROWPRESS2 ||
+                   id == ID_ARROW_UD) {
+            const bool left = frame == 0 || frame == 3;
+            const int32_t tex = left ? (touched ? TEX_LEFT_ARW_L : TEX_LEFT_ARW)
+                                     : (touched ? TEX_RIGHT_ARW_L : TEX_RIGHT_ARW);
+            const auto r = GetImageRect(tex);
+            // Whole units, so that the arrow's middle lands on the middle of the bounds.
+            px = x + static_cast<int32_t>(static_cast<float>(b[0]) + static_cast<float>(b[2]) / 2 - (r[0] + r[2] / 2));
+            py = y + static_cast<int32_t>(static_cast<float>(b[1]) + static_cast<float>(b[3]) / 2 - (r[1] + r[3] / 2));
+            GameViewImages::DrawImage(g, px, py, tex);
+            rx = px + static_cast<int32_t>(r[0]);
+            ry = py + static_cast<int32_t>(r[1]);
+            rw = static_cast<int32_t>(r[2]);
+            rh = static_cast<int32_t>(r[3]);
+            if (id == ID_ARROW) {
+                rx -= left ? 30 : 10;
+                ry -= 10;
+                rw += 40;
+                rh += 20;
+            }
+        }
+    }
+    const int32_t ox = g ? g->GetOriginX() : 0, oy = g ? g->GetOriginY() : 0;
+    ComponentPtr c = view->_addTouch(g, id, rx, ry, rw, rh, value, std::move(option));
+    if (c) c->SetPaint(px + ox, py + oy, frame);
+    return c;
 }
 
 bool GameView::RegistrationGate() const {

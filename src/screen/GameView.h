@@ -23,6 +23,7 @@ class Canvas;
 class FormBase;
 class FormManagerBase;
 class Image;
+class Seb;
 namespace ui {
 class Graphics;
 
@@ -179,6 +180,11 @@ public:
     /// Draws the image's source rectangle (u, v, w, h) at (x, y), then registers (x, y, w, h).
     static ComponentPtr AddTouch(tfw::ui::Graphics* g, int32_t id, tfw::Image* image, int32_t x, int32_t y, int32_t u,
                                  int32_t v, int32_t w, int32_t h, int32_t value = 0, OptionPtr option = nullptr);
+    /// A sprite frame's bounding rectangle at (x, y). With a Graphics, page arrows are drawn at
+    /// (x, y); the arrow kinds draw their arrow centred on the bounds and take its rectangle (the
+    /// plain arrow also a wider margin on the side it points to).
+    static ComponentPtr AddTouch(tfw::ui::Graphics* g, int32_t id, int32_t x, int32_t y, tfw::Seb& seb,
+                                 int32_t frame, int32_t value = 0, OptionPtr option = nullptr);
     /// The full form every overload ends in.
     ComponentPtr _addTouch(tfw::ui::Graphics* g, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                            int32_t value, OptionPtr option);

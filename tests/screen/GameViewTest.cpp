@@ -14,6 +14,9 @@
 #include "app/SurfaceManagerBase.h"
 #include "app/TouchEvent.h"
 #include "app/TouchOption.h"
+#include "SebWriter.h"
+#include "draw/Graphics.h"
+#include "resources/Seb.h"
 #include "screen/GameView.h"
 #include "screen/TouchEffect.h"
 
@@ -199,6 +202,52 @@ TEST_F(GameViewTest, UnscrollableBarMovesAsideAndListGrowsWithEdgeRegions) {
     auto down = view->GetComponent(GameView::ID_VSCROLLBTN, scroll + 1);
     ASSERT_TRUE(down);
     EXPECT_EQ(down->y, row4->y + row4->height);  // below the bottom row
+}
+
+TEST_F(GameViewTest, SpriteFrameRegionsTakeTheBoundsOrTheCentredArrow) {
+    // Four frames, each one 40 by 30 picture at (10, 20) of the frame.
+    std::vector<sebwriter::Key> keys;
+    for (int32_t f = 0; f < 4; ++f) {
+        sebwriter::Key k;
+        k.frame = f;
+        k.x = 10;
+        k.y = 20;
+        k.w = 40;
+        k.h = 30;
+        keys.push_back(k);
+    }
+    tfw::Seb seb{tfw::ByteArray(sebwriter::Write({1, 4, {keys}}))};
+    ASSERT_EQ(seb.GetBoundingRect(0), (std::array<int16_t, 4>{10, 20, 40, 30}));
+    tfw::ui::Graphics g;
+    g.Scale(100);
+    struct Case {
+        int32_t id, frame;
+        std::array<int32_t, 4> rect;
+        std::array<int32_t, 2> paint;
+    };
+    // Arrows are 0.75 of their 15 by 20 texture, centred on the bounds' middle (30, 35) in whole
+    // units; the plain arrow reaches 30 further on its pointing side and 10 on the others.
+    const Case cases[] = {
+        {GameView::ID_KEYCLICK, 2, {110, 70, 40, 30}, {100, 50}},
+        {GameView::ID_DLGPAGE, 3, {0, 0, 240, 120}, {100, 50}},  // the bounds with its wide margins
+        {GameView::ID_ARROW, 0, {95, 67, 51, 35}, {128, 83}},
+        {GameView::ID_ARROW, 1, {114, 67, 51, 35}, {127, 83}},
+        {GameView::ID_ARROWPRESS_L, 1, {124, 77, 11, 15}, {127, 83}},
+    };
+    for (const Case& c : cases) {
+        GameView::ComponentPtr r;
+        Paint([&] { r = GameView::AddTouch(&g, c.id, 100, 50, seb, c.frame, GameView::KEYID_LEFT); });
+        ASSERT_TRUE(r) << c.id;
+        EXPECT_EQ(Rect(r), c.rect) << c.id << " " << c.frame;
+        EXPECT_EQ((std::array<int32_t, 3>{r->paintX, r->paintY, r->paintFrame}),
+                  (std::array<int32_t, 3>{c.paint[0], c.paint[1], c.frame}))
+            << c.id;
+    }
+    // Without a Graphics the bounds are the region.
+    GameView::ComponentPtr r;
+    Paint([&] { r = GameView::AddTouch(nullptr, GameView::ID_ARROW, 100, 50, seb, 0); });
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Rect(r), (std::array<int32_t, 4>{110, 70, 40, 30}));
 }
 
 TEST_F(GameViewTest, TapOnKeyClickPressesItsKey) {
