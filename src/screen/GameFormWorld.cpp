@@ -13,6 +13,7 @@
 #include "screen/BubblePainter.h"
 #include "screen/GameForm.h"
 #include "screen/PainterContext.h"
+#include "screen/NumberPainter.h"
 #include "screen/PainterHooks.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/ScreenPacks.h"
@@ -295,6 +296,15 @@ struct GameFormWorld::Parts {
         void PopClip(tfw::ui::Graphics& g) override {
             p_.Paint(g, [&](ScreenGraphics& s) { s.PopClip(); });
         }
+        void DrawFollowed(tfw::ui::Graphics& g, int32_t oy) override {
+            p_.Paint(g, [&](ScreenGraphics& s) {
+                const Camera& c = Camera::GetInstance();
+                if (const Human* h = c.SubPlayer())
+                    DrawFollowedPerson(s, *h, oy);
+                else if (const auto* m = dynamic_cast<const GameMachine*>(c.SubGameMachine()))
+                    DrawFollowedMachine(s, *m, oy);
+            });
+        }
         int32_t FollowedKind() const override {
             const Camera& c = Camera::GetInstance();
             if (c.SubPlayer() != nullptr) return 1;
@@ -314,6 +324,85 @@ struct GameFormWorld::Parts {
             Camera::ConvertScreenToGlobal(Camera::pos, global);
             return {global.GetX(), global.GetZ()};
         }
+
+        void Name(ScreenGraphics& s, const String& name, int32_t x, int32_t y, bool shrink) {
+            int32_t size = 0, dy = 0;
+            if (shrink && p_.hooks.English()) {
+                const int32_t w = s.StringWidth(name);
+                size = w >= 130 ? 7 : w >= 120 ? 8 : w >= 100 ? 9 : w >= 90 ? 10 : 12;
+                dy = w >= 120 ? 2 : w >= 90 ? 1 : 0;
+                s.PushFontSize(size);
+            }
+            s.SetColor(0, 0, 0);
+            s.DrawString(name, x, y + dy, kTextLeftTop);
+            if (size != 0) s.PopFont();
+        }
+        void Popular(ScreenGraphics& s, int32_t value, int32_t oy) {
+            const NumberPainter& n = p_.form.numbers_;
+            n.DrawNumImage(s, 9, value, 239, oy + 12, 0, NumberPainter::ANCHOR_RIGHT);
+            n.Draw_plusValue(s, 239, oy + 12, value, 9, NumberPainter::ANCHOR_RIGHT);
+        }
+        void Image(ScreenGraphics& s, int32_t img, int32_t x, int32_t y) {
+            if (tfw::Image* image = p_.form.packs_.Image(p_.form.packs_.com, img)) s.DrawImage(*image, x, y);
+        }
+        // A person: icon, name, then a clerk's uniform and popularity or a guest's enthusiasm
+        // label and good-friend mark (a passer-by shows icon and name only).
+        void DrawFollowedPerson(ScreenGraphics& s, const Human& h, int32_t oy) {
+            const GuestData* row = h.GetCharaData();
+            if (row == nullptr) return;
+            p_.hooks.DrawIcon(s, 3, oy + 3, kIconPerson, row->id_);
+            Name(s, row->name_, 26, oy + 6, true);
+            if (row->charaType_ == Human::CHARATYPE_CLERK) {
+                const size_t u = static_cast<size_t>(std::clamp(row->uniform_, 0, 6));
+                const int32_t frame = UserData::UNIFORM_FRAME[u][row->gender_ != 0 ? 1 : 0];
+                if (tfw::Seb* seb = p_.form.packs_.Seb(p_.form.packs_.com, kSebUniform))
+                    p_.form.sprites_.DrawSeb(s, 123, oy + 4, seb, p_.form.packs_.Image(p_.form.packs_.com, kImgUniform),
+                                             frame);
+                s.SetColor(p_.hooks.WindowBlack());
+                s.DrawString(String(UserData::UNIFORM_NAME[u]), 141, oy + 6, kTextLeftTop);
+                Image(s, kImgPopular, 191, oy + 2);
+                Popular(s, row->GetClerkPopular(), oy);
+            } else if (h.charaType_ != Human::CHARATYPE_PASSER) {
+                s.SetColor(102, 0, 51);
+                const bool en = p_.hooks.English();
+                if (en) s.PushFontSize(9);
+                s.DrawString(p_.hooks.LT(u"熱中"), en ? 117 : 119, en ? oy + 7 : oy + 6, kTextLeftTop);
+                if (en) s.PopFont();
+                Image(s, kImgFriend, 191, oy + 2);
+            }
+        }
+        // A machine: icon and title name; a game machine's income or medal total, then its
+        // popularity or its difficulty.
+        void DrawFollowedMachine(ScreenGraphics& s, const GameMachine& m, int32_t oy) {
+            const BaseGameData& kind = m.GetBaseGameData();
+            p_.hooks.DrawIcon(s, 3, oy + 3, kIconKind, kind.icon_);
+            if (const GameData* title = m.GetGameData()) {
+                s.PushFontSize(12);
+                Name(s, title->name_, 22, oy + 5, false);
+                s.PopFont();
+            }
+            if (kind.type_ != 0) return;
+            const NumberPainter& n = p_.form.numbers_;
+            const bool medals = kind.playHow_ == kPlayHowMedal;
+            const int64_t v = medals ? m.yearMedalTotal_ : m.recordsTotal_;
+            const int32_t seb = v < 0 ? 14 : 9;
+            if (s.StringWidth(String::FromUtf8(std::to_string(v))) < 36) Image(s, medals ? 239 : 238, 113, oy + 2);
+            if (medals)
+                n.Draw_medalValue(s, 187, oy + 8, v, seb, NumberPainter::ANCHOR_RIGHT);
+            else
+                n.DrawNumImageComma_mark(s, seb, v < 0 ? -v : v, 187, oy + 8, 0, 0, NumberPainter::ANCHOR_RIGHT);
+            if (kind.GetInfoType() == 3) {
+                Image(s, kImgPopular, 191, oy + 2);
+                Popular(s, m.GetPopular(), oy);
+            } else {
+                Image(s, 385, 191, oy + 2);
+                Image(s, 38, 215, oy + 9);
+                n.DrawNumImage(s, 17, m.gameDifficult_ + 1, 232, oy + 8, 0, NumberPainter::ANCHOR_CENTER);
+            }
+        }
+        static constexpr int32_t kIconPerson = 24, kIconKind = 6, kSebUniform = 73, kImgUniform = 329,
+                                 kImgPopular = 207, kImgFriend = 210, kPlayHowMedal = 2;
+        static constexpr int32_t kTextLeftTop = tfw::ui::Graphics::ANCHOR_LEFT | tfw::ui::Graphics::ANCHOR_TOP;
 
     private:
         Parts& p_;
