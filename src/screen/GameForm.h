@@ -107,6 +107,7 @@ public:
     /// A touch of the map component goes to the camera and is taken (false); the rest is not.
     using MyFormBase::OnTouchEvent;
     bool OnTouchEvent(int32_t componentId, const tfw::surface::TouchEvent& e);
+    bool OnTouchEvent(const tfw::surface::TouchEvent& e) override;
     tfw::String ToString() const override;
 
     // Wiring (start-up; tests) -------------------------------------------------------------------------
