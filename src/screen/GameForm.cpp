@@ -57,11 +57,13 @@ bool GameForm::Init() {
     } else if (tfw::IApplication::GetCurrentApp() != nullptr) {
         layer_ = MakeOffscreenLayer(*this);
     }
+    BindDrawing();
     SetAllDraw();
     return true;
 }
 
 bool GameForm::Finish() {
+    UnbindDrawing();
     layer_.reset();
     return true;
 }
