@@ -131,6 +131,7 @@ struct GameFormWorld::Parts {
             if (people == nullptr || index < 0 || index >= people->HumanListCount()) return;
             const Human& h = people->HumanAt(index);
             DrawHumanBody(g, p_.People(), h, x, y, false, p_.Followed(h));
+            p_.DrawPersonEffects(g, h, x + h.draw_param[Human::DRAW_BODY_OX], y + h.draw_param[Human::DRAW_BODY_OY]);
         }
         void DrawDisplayPerson(ScreenGraphics& g, int32_t x, int32_t y) override {
             DrawHumanBody(g, p_.People(), UserData::DispHuman(), x, y, false, false);
@@ -150,6 +151,27 @@ struct GameFormWorld::Parts {
     private:
         Parts& p_;
     } hooks{*this};
+
+    // A person's speech bubble (in the main state) and bench hearts above it.
+    void DrawPersonEffects(ScreenGraphics& g, const Human& h, int32_t x, int32_t y) {
+        for (const std::vector<int32_t>& e : h.effect_) {
+            if (e.size() < 2 || e[1] < 0) continue;
+            if (e[0] == AppData::EFID_H_FUKIDASHI && e.size() >= 5 && form.state_ == GameForm::STATE_MAIN) {
+                const int32_t kind = e[3], index = e[4];
+                if (kind < 0 || kind >= static_cast<int32_t>(Human::fuki.size())) continue;
+                const auto& texts = Human::fuki[static_cast<size_t>(kind)];
+                if (index < 0 || index >= texts.size()) continue;
+                BubblePainter(Context()).Draw_fukidashi(g, hooks.LT(String(texts[index])), x, y - 51);
+            } else if (e[0] == AppData::EFID_HEART && e.size() >= 6) {
+                const auto& rise = AppData::EFPY_HEART;
+                const float dy = e[1] < static_cast<int32_t>(rise.size()) ? rise[static_cast<size_t>(e[1])] : 0.0f;
+                if (tfw::Seb* seb = form.packs_.Seb(form.packs_.com, kSebHeart))
+                    form.sprites_.DrawSeb(g, x + e[4] / 10000, y - 24 - static_cast<int32_t>(dy), seb,
+                                          form.packs_.Image(form.packs_.com, kImgHeart), e[5]);
+            }
+        }
+    }
+    static constexpr int32_t kSebHeart = 53, kImgHeart = 217;
 
     PainterContext Context() {
         PainterContext c;

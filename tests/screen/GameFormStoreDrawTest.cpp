@@ -178,6 +178,20 @@ TEST_F(StoreDrawTest, ThePeoplesBodiesComeFromTheirPacksAndTheFollowedOneIsMarke
     EXPECT_EQ(w.lines.size(), g.lines.size() - 2);
     form_->drawWorld_->Hooks().DrawPerson(none, People().HumanListCount(), 0, 0);
     EXPECT_TRUE(none.lines.empty());
+
+    // A speech bubble shows its text above the person in the main state once its wait is over.
+    guest.RemoveeEffect();
+    guest.AddEffectFukidashi(30, 1, 1, 0);  // "面白そう!"
+    paintertest::RecordingGraphics talk;
+    form_->drawWorld_->Hooks().DrawPerson(talk, 0, 100, 120);
+    const std::string said = Join(talk.lines);
+    EXPECT_NE(said.find("面白そう!"), std::string::npos) << said;
+    guest.RemoveeEffect();
+    guest.AddEffectFukidashi(30, 1, 1, 5);  // still waiting
+    paintertest::RecordingGraphics quiet;
+    form_->drawWorld_->Hooks().DrawPerson(quiet, 0, 100, 120);
+    EXPECT_EQ(Join(quiet.lines).find("面白そう!"), std::string::npos);
+    guest.RemoveeEffect();
 }
 
 }  // namespace
