@@ -7,7 +7,9 @@
 #include "gamedata/ActivityData.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
+#include "gamedata/ItemData.h"
 #include "gamedata/MapchipDrawTarget.h"
 #include "gamedata/SpCornerData.h"
 #include "resources/ResourceManager.h"
@@ -19,6 +21,7 @@
 #include "screen/PopupMessages.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/ScreenPacks.h"
+#include "screen/ScreenTablePainter.h"
 #include "screen/SpritePainter.h"
 #include "screen/ZSortMapchipTarget.h"
 #include "shell/AppData.h"
@@ -273,6 +276,18 @@ struct GameFormWorld::Parts {
                 s.PopFont();
             });
         }
+        void DrawItemIcon(tfw::ui::Graphics& g, int32_t item, int32_t mode, int32_t x, int32_t y) override {
+            const auto* rows = GameTables::Current().itemData_;
+            if (rows == nullptr || item < 0 || item >= static_cast<int32_t>(rows->size())) return;
+            const ItemData* row = (*rows)[static_cast<size_t>(item)].get();
+            if (row == nullptr) return;
+            if (mode == 1) {
+                // The window class's item icon.
+                p_.Paint(g, [&](ScreenGraphics& s) { p_.hooks.DrawIcon(s, x, y, 1, item); });
+            } else if (p_.drawing == nullptr || p_.drawing->Native() != nullptr) {
+                row->Draw_icon(g, x, y, 0);  // the rows paint on a platform graphics only
+            }
+        }
         int32_t SelectedMachineUid() const override { return Camera::GetInstance().subGameMachine_; }
         bool CursorShown() const override { return Camera::GetInstance().flg_disp; }
         int32_t CursorCnt() const override { return Camera::GetInstance().cursorCnt_; }
@@ -419,6 +434,8 @@ struct GameFormWorld::Parts {
                 s.DrawString(p_.hooks.LT(u"熱中"), en ? 117 : 119, en ? oy + 7 : oy + 6, kTextLeftTop);
                 if (en) s.PopFont();
                 Image(s, kImgFriend, 191, oy + 2);
+                // The rows paint on a platform graphics only.
+                if (tfw::ui::Graphics* native = s.Native()) row->Draw_goodFriendNum(*native, 239, oy + 12, false);
             }
         }
         // A machine: icon and title name; a game machine's income or medal total, then its
@@ -480,6 +497,10 @@ struct GameFormWorld::Parts {
     } people{*this};
 
     ZSortMapchipTarget chips{form.zsort_, form.packs_};
+    // What table rows draw with (icons, counts, explanations), over the screen's packs.
+    PainterContext rowsContext{&form.packs_, &form.sprites_, &form.numbers_, &hooks};
+    ScreenTablePainter table{rowsContext};
+    ScreenExplainPainter explain{rowsContext};
 
     // The bindings, undone in reverse order.
     MapDrawWorld* mapBefore = MapDrawWorld::Bind(&mapWorld);
@@ -487,8 +508,12 @@ struct GameFormWorld::Parts {
     StoreDrawHost* storeBefore = StoreDrawHost::Bind(&store);
     HumanScreen* peopleBefore = HumanScreen::Bind(&people);
     MapchipDrawTarget* chipsBefore = MapchipDrawTarget::Bind(&chips);
+    TablePainter* tableBefore = TablePainter::Bind(&table);
+    ExplainPainter* explainBefore = ExplainPainter::Bind(&explain);
 
     ~Parts() {
+        ExplainPainter::Bind(explainBefore);
+        TablePainter::Bind(tableBefore);
         MapchipDrawTarget::Bind(chipsBefore);
         HumanScreen::Bind(peopleBefore);
         StoreDrawHost::Bind(storeBefore);

@@ -53,7 +53,7 @@ std::string Join(const paintertest::Lines& lines) {
     return out;
 }
 
-class StoreDrawTest : public ::testing::Test {
+class GameFormStoreDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::Camera::DestroyInstance();
@@ -114,7 +114,7 @@ protected:
     std::shared_ptr<GameForm> form_;
 };
 
-TEST_F(StoreDrawTest, BothLayersOfTheRunningStoreMatchTheGoldenFile) {
+TEST_F(GameFormStoreDrawTest, BothLayersOfTheRunningStoreMatchTheGoldenFile) {
     ASSERT_GT(People().HumanListCount(), 0) << "no one came to the store";
     ASSERT_GT(game::GameMachine::Count(), 0);
     // A person's drawing copies its hand motion into fields the save keeps; past that first
@@ -156,7 +156,7 @@ TEST_F(StoreDrawTest, BothLayersOfTheRunningStoreMatchTheGoldenFile) {
                                     << " (ARCADE_UPDATE_GOLDEN=1 rewrites it)";
 }
 
-TEST_F(StoreDrawTest, ThePeoplesBodiesComeFromTheirPacksAndTheFollowedOneIsMarked) {
+TEST_F(GameFormStoreDrawTest, ThePeoplesBodiesComeFromTheirPacksAndTheFollowedOneIsMarked) {
     ASSERT_GT(People().HumanListCount(), 0);
     paintertest::RecordingGraphics screen;
     form_->DrawScreen(screen);  // the frame takes the packs
