@@ -523,10 +523,11 @@ struct GameFormWorld::Parts {
 };
 
 GameFormWorld::GameFormWorld(GameForm& form) : parts_(std::make_unique<Parts>(form)) {
-    form.popups_.SetHooks(&parts_->hooks);
+    // The shared painters answer with the running game (windows drawing with them too).
+    form.painters_.SetHooks(&parts_->hooks);
 }
 
-GameFormWorld::~GameFormWorld() { parts_->form.popups_.SetHooks(nullptr); }
+GameFormWorld::~GameFormWorld() { parts_->form.painters_.SetHooks(nullptr); }
 
 PainterHooks& GameFormWorld::Hooks() { return parts_->hooks; }
 
