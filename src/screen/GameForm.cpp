@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "app/Canvas.h"
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
 #include "core/Exception.h"
 #include "core/JSystem.h"
+#include "gamedata/SpCornerData.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "store/DelayEvent.h"
@@ -27,7 +29,10 @@ int64_t NowMs() {
 }  // namespace
 
 GameForm::GameForm() : MyFormBase(AppData::FORMID_GAME) {}
-GameForm::~GameForm() = default;
+GameForm::~GameForm() {
+    // The camera must not keep a screen that is gone.
+    if (cameraBound_) Camera::GetInstance().Bind(nullptr, nullptr, nullptr);
+}
 
 GameForm::LayerMaker& GameForm::Maker() {
     static LayerMaker maker;
@@ -51,6 +56,9 @@ bool GameForm::Init() {
     scale_ = 100;
     pinchScaleValue_ = 120;
     Camera::GetInstance().UpdateCameraRect();
+    // The boot may have loaded the packs again since the last visit; the layer's first static
+    // render comes before the first frame's drawing.
+    TakePacks();
     // Without a running application (headless tests of the logic) there is no layer to make.
     if (Maker()) {
         layer_ = Maker()(*this);
@@ -266,9 +274,8 @@ bool GameForm::SelectOnMap() {
 }
 
 bool GameForm::UpdateBuild() {
-    // Placing machines is the build-mode feature's; here only the way back out.
     lastPassPushed_ = false;
-    if (Services().SoftKey(AppData::SOFT_MODORU)) ChangeState(STATE_MAIN);
+    BuildPass();
     return false;
 }
 
@@ -331,8 +338,8 @@ bool GameForm::UpdateChase() {
 }
 
 bool GameForm::UpdateExtension() {
-    // The extension show is its own feature; until it runs, the show is over at once.
     lastPassPushed_ = false;
+    if (!Update_extension()) return false;
     ChangeState(STATE_MAIN);
     Services().ExecEvent(EVENT_EXTENSION_END, StoreName());
     if (!Services().CheckAlreadyEvent(EVENT_EXTENSION_FIRST)) Services().ExecEvent(EVENT_EXTENSION_FIRST, StoreName());
@@ -346,7 +353,17 @@ void GameForm::ChangeState(int32_t state) {
     state_ = state;
     stateCnt_ = 0;
     Camera::GetInstance().subGameMachine_ = -1;
+    SpCornerData::inBuildState = state == STATE_BUILD;
     if (state == STATE_BUILD) SetAllDraw();
+    if (state == STATE_EXTENSION) ChangeExtensionState(EXTENSIONSTATE_1_WAIT);
+}
+
+bool GameForm::KeyHeld(int32_t key) {
+    static constexpr int32_t kKeys[4] = {tfw::Canvas::KEY_UP, tfw::Canvas::KEY_DOWN, tfw::Canvas::KEY_LEFT,
+                                         tfw::Canvas::KEY_RIGHT};
+    if (key < 0 || key > 3) return false;
+    tfw::Canvas* canvas = AppData::canvas_ != nullptr ? AppData::canvas_ : tfw::Canvas::GetInstance();
+    return canvas != nullptr && canvas->CheckKeyState(kKeys[key]);
 }
 
 void GameForm::AddCommandSpecial(const std::vector<int32_t>& ints) {

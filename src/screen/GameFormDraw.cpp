@@ -232,6 +232,7 @@ bool GameForm::DynamicRender(ScreenGraphics& g) {
     PainterContext c = Context();
     zsort_.DrawZSortObjects(g, ZSortList::ZLIST_TMP, ZSortList::GOBJTYPEBITS_ALL, c);
     effects_.DrawEffect(g, c);
+    Draw_buildObj(g);
     return true;
 }
 

@@ -8,10 +8,14 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/MapchipData.h"
+#include "gamedata/SpCornerData.h"
 #include "screen/GameForm.h"
+#include "shell/AppData.h"
+#include "shell/AppDataSave.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
+#include "world/HumanWorld.h"
 #include "world/Map.h"
 #include "world/MapTables.h"
 #include "world/Mapchip.h"
@@ -170,6 +174,7 @@ bool GameForm::ExtendStore() {
         }
     }
     UpdateBuildArea();
+    Camera::GetInstance().UpdateCameraRect();
     SetAllDraw();
     return true;
 }
@@ -285,6 +290,27 @@ bool GameForm::Update_extension() {
     }
     if (step == EXTENSIONSTATE_4_EFF_W) ExtendStore();
     return false;
+}
+
+void GameForm::OnGameReplaced(bool loaded) {
+    // Until the screen is bound to a world of its own it works on the one the save fills.
+    if (world_ == nullptr)
+        if (GameSaveWorld* live = AppData::SaveWorld()) {
+            SetWorld(&live->People());
+            Camera::GetInstance().Bind(&live->People(), UserData::GetInstance(), this);
+            cameraBound_ = true;
+        }
+    Map* map = GetMap();
+    if (map == nullptr) return;
+    SpCornerData::CreateSetMathArea(*map);
+    SpCornerData::Update_spCornerAll();
+    if (loaded) {
+        Update_extendMaxBuldArea();
+    } else {
+        UpdateBuildArea();
+    }
+    Camera::GetInstance().UpdateCameraRect();
+    SetAllDraw();
 }
 
 }  // namespace game

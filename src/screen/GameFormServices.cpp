@@ -2,12 +2,17 @@
 
 #include "app/Canvas.h"
 #include "core/Log.h"
+#include "screen/GameWindowMakers.h"
 #include "shell/AppData.h"
 
 namespace game {
 
 void GameFormServices::ExecEvent(int32_t id, const tfw::String& /*text*/) {
     ran_.insert(id);
+}
+
+bool GameFormServices::PushWindow(const GameWindowRequest& request) {
+    return GameWindowMakers::Push(request);
 }
 
 bool GameFormServices::SoftKey(int32_t softLabel) {

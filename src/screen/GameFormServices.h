@@ -58,8 +58,9 @@ public:
     virtual void ExecuteTournamentAppear(const TMData& /*tm*/) {}
 
     // Windows ------------------------------------------------------------------------------------
-    /// Opens a window; true when a form was pushed.
-    virtual bool PushWindow(const GameWindowRequest& /*request*/) { return false; }
+    /// Opens a window; true when a form was pushed (default: the maker registered for the type,
+    /// screen/GameWindowMakers.h).
+    virtual bool PushWindow(const GameWindowRequest& request);
 
     // Touch regions of the game view ----------------------------------------------------------------
     /// Registers a region: component id, rectangle, value, drag option and flags.

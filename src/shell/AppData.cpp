@@ -37,6 +37,7 @@
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
 #include "screen/SurfaceManager.h"
+#include "windows/BuildWindow.h"
 #include "shell/SubFormBase.h"
 #include "shell/TitleForm.h"
 #include "store/DelayEvent.h"
@@ -110,6 +111,7 @@ void AppData::Init() {
     } saveWriter;
     game->SetSaveWriter(&saveWriter);
     frmGame_ = std::move(game);
+    BuildWindow::Register();
 }
 
 void AppData::InitRecordStorage() {
