@@ -29,10 +29,7 @@ int64_t NowMs() {
 }  // namespace
 
 GameForm::GameForm() : MyFormBase(AppData::FORMID_GAME) {}
-GameForm::~GameForm() {
-    // The camera must not keep a screen that is gone.
-    if (cameraBound_) Camera::GetInstance().Bind(nullptr, nullptr, nullptr);
-}
+GameForm::~GameForm() = default;
 
 GameForm::LayerMaker& GameForm::Maker() {
     static LayerMaker maker;
@@ -55,6 +52,11 @@ bool GameForm::Init() {
     if (AppData* ad = AppData::Peek()) ad->PlayBgmMain();
     scale_ = 100;
     pinchScaleValue_ = 120;
+    // The camera reads the screen it shows while the screen is in use.
+    if (ownWorld_) {
+        Camera::GetInstance().Bind(world_, udat_, this);
+        cameraBound_ = true;
+    }
     Camera::GetInstance().UpdateCameraRect();
     // The boot may have loaded the packs again since the last visit; the layer's first static
     // render comes before the first frame's drawing.
@@ -70,6 +72,8 @@ bool GameForm::Init() {
 }
 
 bool GameForm::Finish() {
+    if (cameraBound_) Camera::GetInstance().Bind(nullptr, nullptr, nullptr);
+    cameraBound_ = false;
     layer_.reset();
     return true;
 }

@@ -256,7 +256,9 @@ public:
     /// A game was started (false) or loaded (true) into the live world: the corner areas, then
     /// the build area of a new game or the repair pass of a loaded one.
     void OnGameReplaced(bool loaded);
-    /// OnGameReplaced bound the camera to this screen (undone when the screen goes).
+    /// OnGameReplaced gave the screen the save's world (no other was bound); the camera is then
+    /// bound to the screen from Init to Finish.
+    bool ownWorld_ = false;
     bool cameraBound_ = false;
     std::array<int32_t, EXTENSION_MAX> extension_{};
     std::array<std::array<int32_t, 2>, 2> extensionAddressStart_{};

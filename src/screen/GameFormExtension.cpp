@@ -297,8 +297,7 @@ void GameForm::OnGameReplaced(bool loaded) {
     if (world_ == nullptr)
         if (GameSaveWorld* live = AppData::SaveWorld()) {
             SetWorld(&live->People());
-            Camera::GetInstance().Bind(&live->People(), UserData::GetInstance(), this);
-            cameraBound_ = true;
+            ownWorld_ = true;
         }
     Map* map = GetMap();
     if (map == nullptr) return;
