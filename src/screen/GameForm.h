@@ -256,10 +256,11 @@ public:
     /// A game was started (false) or loaded (true) into the live world: the corner areas, then
     /// the build area of a new game or the repair pass of a loaded one.
     void OnGameReplaced(bool loaded);
-    /// OnGameReplaced gave the screen the save's world (no other was bound); the camera is then
-    /// bound to the screen from Init to Finish.
+    /// OnGameReplaced gave the screen the save's world (no other was bound); Init then binds the
+    /// camera to that world and to `RunningScreenHost`.
     bool ownWorld_ = false;
-    bool cameraBound_ = false;
+    /// The camera host that answers for whichever game screen is running.
+    static CameraHost& RunningScreenHost();
     std::array<int32_t, EXTENSION_MAX> extension_{};
     std::array<std::array<int32_t, 2>, 2> extensionAddressStart_{};
     std::array<std::array<int32_t, 2>, 2> extensionAddressEnd_{};

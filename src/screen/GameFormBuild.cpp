@@ -8,6 +8,7 @@
 #include "gamedata/SpCornerData.h"
 #include "screen/GameForm.h"
 #include "shell/AppData.h"
+#include "shell/AppDataSave.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
@@ -23,7 +24,10 @@ namespace {
 using BGD = BaseGameData;
 using Address = std::array<int32_t, 2>;
 
+// After a placement, a move or a removal: the live world's machine list (people and the camera
+// look machines up in it) and every machine's reachability.
 void RecomputeRoutes(Map* map) {
+    if (GameSaveWorld* live = AppData::SaveWorld()) live->MachinesReplaced();
     if (map != nullptr) RouteSearch::GetInstance().SetTenantRoute(*map, GameMachine::MapMachines());
 }
 

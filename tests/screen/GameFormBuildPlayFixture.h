@@ -33,6 +33,13 @@ namespace key = host::key;
 
 class BuildPlayFixture : public shelltest::TitleFixture {
 protected:
+    void TearDown() override {
+        TitleFixture::TearDown();
+        BGD::buildGameData = nullptr;
+        BGD::buildGameDataIndex = 0;
+        BGD::firstSelectAddress = {};
+        BGD::ChangeTBMode(BGD::TBMODE_B_TENANT);
+    }
     /// Boot, title, an empty slot, a store name: the game screen in its main state.
     void StartNewGame() {
         BootToTitle();
@@ -52,7 +59,7 @@ protected:
 
     /// Holds the cursor keys that bring the cursor towards the cell's centre until the camera cell
     /// is the cell; taps the last steps. False when it never gets there.
-    bool WalkTo(const Address& target) {
+    bool WalkTo(const Address& target, bool quiet = false) {
         tfw::m3d4::util3d::Vector3D g;
         game::Map::GetGlobalPosFromAddressCenter(target[0], target[1], g);
         Address goal{};
@@ -65,7 +72,7 @@ protected:
                 if (std::find(held.begin(), held.end(), k) == held.end()) Event(host::HostEventType::KeyDown, k);
             held = keys;
         };
-        for (int i = 0; i < 900; ++i) {
+        for (int i = 0; i < (quiet ? 200 : 900); ++i) {
             if (CameraCell() == target && held.empty()) return true;
             scriptWindows += CloseScriptWindows();
             const float dx = static_cast<float>(goal[0]) - game::Camera::cursor_pos.GetX();
@@ -88,7 +95,7 @@ protected:
         }
         hold({});
         Frames(1);
-        if (CameraCell() != target)
+        if (CameraCell() != target && !quiet)
             ADD_FAILURE() << "the cursor stopped at " << CameraCell()[0] << "," << CameraCell()[1] << " on the way to "
                           << target[0] << "," << target[1] << " (cursor " << game::Camera::cursor_pos.GetX() << ","
                           << game::Camera::cursor_pos.GetY() << ", goal " << goal[0] << "," << goal[1] << ") rect "
@@ -141,6 +148,29 @@ protected:
         return -1;
     }
     game::BaseGameData& Kind(int32_t id) { return *game::GameTables::Current().baseGameData_->at(static_cast<size_t>(id)); }
+    /// The cursor can be brought onto the cell (the camera keeps the cursor inside its rectangle).
+    static bool Reachable(const Address& a) {
+        tfw::m3d4::util3d::Vector3D g;
+        game::Map::GetGlobalPosFromAddressCenter(a[0], a[1], g);
+        Address s{};
+        game::Camera::ConvertGlobalToScreen(g, s);
+        const auto& r = game::Camera::CAMERA_RECT;
+        return s[0] >= r[0][0] + 8 && s[0] <= r[1][0] - 8 && s[1] >= r[1][1] + 8 && s[1] <= r[0][1] - 32;
+    }
+    /// Bare build-area floor: no machine, takes road, does not carry `road` yet.
+    bool Layable(const Address& a, int32_t road) {
+        const game::Mapchip* n = Map()->GetMapchip(a[0], a[1]);
+        return n != nullptr && Reachable(a) && n->GetGameMachine() == nullptr && (n->flag_ & game::Mapchip::FLAG_BUILDAREA) != 0 &&
+               n->GetMapchipData()->HasFlag(game::MapTileRow::FLAG_BUILDABLE_ROAD) && n->mapchipRoadDataId_ != road;
+    }
+    /// In the road modes: the first corner, then the second.
+    void LayRoad(const Address& from, const Address& to) {
+        ASSERT_EQ(BGD::buildMode, BGD::TBMODE_B_ROAD1);
+        ASSERT_TRUE(WalkTo(from));
+        Key(key::Return);
+        ASSERT_TRUE(WalkTo(to));
+        Key(key::Return);
+    }
     /// An empty floor cell of the store where a machine of `pattern` fits, the nearest to the cursor.
     Address FreeSpot(int32_t pattern, const std::vector<Address>& avoid = {}) {
         game::Map* map = Map();
@@ -149,7 +179,7 @@ protected:
         const Address cam = CameraCell();
         for (const game::Mapchip& c : map->Cells()) {
             const Address a{c.X(), c.Y()};
-            bool ok = true;
+            bool ok = Reachable(a);
             for (const Address& p : game::GameMachine::CoveredCells(pattern, 0, a)) {
                 const game::Mapchip* n = map->GetMapchip(p[0], p[1]);
                 ok = ok && n != nullptr && n->GetGameMachine() == nullptr && (n->flag_ & game::Mapchip::FLAG_BUILDAREA) != 0 &&
