@@ -52,8 +52,6 @@ bool GameForm::Init() {
     if (AppData* ad = AppData::Peek()) ad->PlayBgmMain();
     scale_ = 100;
     pinchScaleValue_ = 120;
-    // The camera reads the running game's screen through a host that outlives any one screen.
-    if (ownWorld_) Camera::GetInstance().Bind(world_, udat_, &RunningScreenHost());
     Camera::GetInstance().UpdateCameraRect();
     // The boot may have loaded the packs again since the last visit; the layer's first static
     // render comes before the first frame's drawing.
@@ -64,11 +62,13 @@ bool GameForm::Init() {
     } else if (tfw::IApplication::GetCurrentApp() != nullptr) {
         layer_ = MakeOffscreenLayer(*this);
     }
+    BindDrawing();
     SetAllDraw();
     return true;
 }
 
 bool GameForm::Finish() {
+    UnbindDrawing();
     layer_.reset();
     return true;
 }
@@ -180,23 +180,9 @@ bool GameForm::UpdateMain() {
     GameFormServices& s = Services();
     lastPassPushed_ = false;
     if (weekDrawCnt == 1 || stateCnt_ == 1) SetAllDraw();
-    if (Money() < 0 && !s.CheckAlreadyEvent(EVENT_MINUS_MONEY))
-        s.ExecEvent(EVENT_MINUS_MONEY, LT(u"<0>円", Comma(30000)));
-    // At most one scripted event starts a pass, in table order.
-    for (int32_t id : s.EventIds()) {
-        if (id < 0 || s.CheckAlreadyEvent(id)) continue;
-        if (s.CheckTermScript(id)) {
-            s.ExecEvent(id, StoreName());
-            return true;
-        }
-    }
-    if (AppData* ad = AppData::Peek()) {
-        bool ran = DelayEvent::Countdown(ad->delayEvents_, [&](const DelayEvent& e) {
-            if (ad->save_ && ad->save_->ints) ad->save_->ints->at(AppData::SAVEI_RIDE_TALK_CHARA) = e.rideChara_;
-            s.ExecuteDelayed(e);
-        });
-        if (ran) return true;
-    }
+    // The game's events: negative money, at most one scripted event a pass in table order, else
+    // the delayed scripts' countdown; the pass ends when one started.
+    if (AppData* ad = AppData::Peek(); ad != nullptr && ad->save_ && ad->UpdateEvents()) return true;
     if (udat_ != nullptr) udat_->Update();
     if (s.SelectPulsed()) {
         if (SelectOnMap()) {
@@ -355,52 +341,6 @@ void GameForm::ChangeState(int32_t state) {
     SpCornerData::inBuildState = state == STATE_BUILD;
     if (state == STATE_BUILD) SetAllDraw();
     if (state == STATE_EXTENSION) ChangeExtensionState(EXTENSIONSTATE_1_WAIT);
-}
-
-namespace {
-/// Hands the camera's questions to the running game's screen (AppData.frmGame_), or answers
-/// neutrally when there is none; it lives to the end of the program, so the camera never keeps a
-/// screen that is gone.
-class ScreenCameraHost final : public CameraHost {
-public:
-    int64_t CurrentTimeMillis() override { return Of() ? Of()->CurrentTimeMillis() : CameraHost::CurrentTimeMillis(); }
-    bool KeyHeld(int32_t key) override { return Of() && Of()->KeyHeld(key); }
-    int32_t GameState() override { return Of() ? Of()->GameState() : CameraHost::GameState(); }
-    bool IsFormGame() override { return Of() ? Of()->IsFormGame() : CameraHost::IsFormGame(); }
-    bool IsTopFormMain() override { return Of() ? Of()->IsTopFormMain() : CameraHost::IsTopFormMain(); }
-    int32_t Scale() override { return Of() ? Of()->Scale() : CameraHost::Scale(); }
-    std::array<int32_t, 2> GameViewSize() override { return Of() ? Of()->GameViewSize() : CameraHost::GameViewSize(); }
-    std::array<int32_t, 2> ViewSize() override { return Of() ? Of()->ViewSize() : CameraHost::ViewSize(); }
-    bool EdgeScrollTouch(std::array<int32_t, 2>& point) override { return Of() && Of()->EdgeScrollTouch(point); }
-    tfw::m3d4::util3d::Vector3D* TouchCameraSpeed() override { return Of() ? Of()->TouchCameraSpeed() : nullptr; }
-    tfw::m3d4::util3d::Vector3D* TouchCameraDecimal() override { return Of() ? Of()->TouchCameraDecimal() : nullptr; }
-    std::array<int32_t, 2> InStoreLTAddress() override {
-        return Of() ? Of()->InStoreLTAddress() : CameraHost::InStoreLTAddress();
-    }
-    bool ChBuild(const std::array<int32_t, 2>& address) override { return Of() ? Of()->ChBuild(address) : true; }
-    void DrawCommonImage(tfw::ui::Graphics& g, int32_t id, int32_t x, int32_t y) override {
-        if (Of()) Of()->DrawCommonImage(g, id, x, y);
-    }
-
-private:
-    static CameraHost* Of() {
-        AppData* ad = AppData::Peek();
-        return ad != nullptr ? dynamic_cast<GameForm*>(ad->frmGame_.get()) : nullptr;
-    }
-};
-}  // namespace
-
-CameraHost& GameForm::RunningScreenHost() {
-    static ScreenCameraHost host;
-    return host;
-}
-
-bool GameForm::KeyHeld(int32_t key) {
-    static constexpr int32_t kKeys[4] = {tfw::Canvas::KEY_UP, tfw::Canvas::KEY_DOWN, tfw::Canvas::KEY_LEFT,
-                                         tfw::Canvas::KEY_RIGHT};
-    if (key < 0 || key > 3) return false;
-    tfw::Canvas* canvas = AppData::canvas_ != nullptr ? AppData::canvas_ : tfw::Canvas::GetInstance();
-    return canvas != nullptr && canvas->CheckKeyState(kKeys[key]);
 }
 
 void GameForm::AddCommandSpecial(const std::vector<int32_t>& ints) {

@@ -295,12 +295,9 @@ bool GameForm::Update_extension() {
 }
 
 void GameForm::OnGameReplaced(bool loaded) {
-    // Until the screen is bound to a world of its own it works on the one the save fills.
+    // A new game is made before the screen first starts: it works on the world the save fills.
     if (world_ == nullptr)
-        if (GameSaveWorld* live = AppData::SaveWorld()) {
-            SetWorld(&live->People());
-            ownWorld_ = true;
-        }
+        if (GameSaveWorld* live = AppData::SaveWorld()) SetWorld(&live->People());
     // The chosen title belonged to the game that is gone.
     BaseGameData::buildGameData = nullptr;
     BaseGameData::buildGameDataIndex = 0;
@@ -315,7 +312,6 @@ void GameForm::OnGameReplaced(bool loaded) {
     } else {
         UpdateBuildArea();
     }
-    Camera::GetInstance().UpdateCameraRect();
     SetAllDraw();
 }
 

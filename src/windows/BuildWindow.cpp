@@ -74,6 +74,8 @@ bool BuildWindow::Choose(int32_t index) {
     const Line line = lines_[static_cast<size_t>(index)];
     result_ = index;
     if (formMan_ != nullptr) formMan_->Pop(this);
+    // The key that chose is spent: the screen under the window must not take it as its own select.
+    if (canvas_ != nullptr) canvas_->ClearKeyBuffer();
     if (line.titleIndex == ENTRY_DESTRUCT) return screen_.StartDestruct(), true;
     if (line.titleIndex == ENTRY_MOVE) return screen_.StartMove(), true;
     screen_.StartBuild(*line.title, line.titleIndex);

@@ -47,8 +47,9 @@ protected:
         Key(key::Return);
         Answer(1, "Build Test");
         Key(key::Return);
-        ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 60));
+        ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()) || CloseScriptWindows() > 0; }, 60));
         Frames(3);
+        scriptWindows += CloseScriptWindows();
         ASSERT_NE(Map(), nullptr);
     }
     game::GameForm& Screen() { return *dynamic_cast<game::GameForm*>(Data().frmGame_.get()); }
@@ -113,6 +114,7 @@ protected:
     /// The select key on the main screen at `cell` opens the build window; the line of the title
     /// (or ENTRY_ kind) is chosen with the down key and the select key.
     void ChooseInBuildWindow(int32_t titleIndexOrEntry) {
+        scriptWindows += CloseScriptWindows();
         Key(key::Return);
         auto* window = dynamic_cast<game::BuildWindow*>(Top());
         ASSERT_NE(window, nullptr) << "no build window";
@@ -127,13 +129,20 @@ protected:
         Key(key::Return);
         EXPECT_TRUE(TopIs(Data().frmGame_.get()));
     }
-    /// Closes the bare windows event scripts open (the talk windows), as the player would; the
-    /// number closed.
+    /// A key press, with any event window closed first (the player reads it and goes on).
+    void Key(int32_t k) {
+        scriptWindows += CloseScriptWindows();
+        TitleFixture::Key(k);
+    }
+    /// Closes the windows event scripts open over the game screen (talks, rewards), as the player
+    /// would; the number closed.
     int CloseScriptWindows() {
         int n = 0;
         for (;;) {
             tfw::FormBase* top = Top();
-            if (top == nullptr || typeid(*top) != typeid(game::SubFormBase)) return n;
+            if (top == nullptr || dynamic_cast<game::SubFormBase*>(top) == nullptr ||
+                dynamic_cast<game::BuildWindow*>(top) != nullptr)
+                return n;
             game::FormManager::GetInstance()->Pop(top);
             Frames(1);
             ++n;
