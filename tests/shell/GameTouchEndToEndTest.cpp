@@ -41,6 +41,8 @@ class GameTouchEndToEndTest : public TitleFixture {
 protected:
     /// Starts the program on a 240-pixel-wide screen of `height` and runs it to the title.
     void Boot(int32_t height) {
+        // The camera outlives a run: one left by an earlier test would point at its game screen.
+        game::Camera::DestroyInstance();
         game::GameUtil::SetSeed(41);
         host::EngineSettings s;
         s.width = 240;
@@ -52,6 +54,10 @@ protected:
         engine->Attach(*app);
         ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmTitle_.get()); }));
         Frames(2);
+    }
+    void TearDown() override {
+        TitleFixture::TearDown();
+        game::Camera::DestroyInstance();
     }
     /// From the title through an empty slot and a typed name to the game screen.
     void ToGameScreen() {

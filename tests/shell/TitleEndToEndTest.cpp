@@ -70,7 +70,7 @@ protected:
         Key(key::Return);  // the save menu of the stamped manual save
         EXPECT_NE(dynamic_cast<game::TitleSaveMenu*>(Top()), nullptr);
         Key(key::Return);  // "続きから"
-        EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+        EXPECT_TRUE(GameScreenUp());
         EXPECT_TRUE(Data().save_);
         if (!Data().save_) return shots;
         EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Arcade Taro"));

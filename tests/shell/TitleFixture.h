@@ -21,6 +21,8 @@
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/Main.h"
+#include "shell/ScriptMessageWindow.h"
+#include "shell/ScriptWaitWindow.h"
 #include "shell/TitleForm.h"
 #include "store/UserData.h"
 #include "world/GameUtil.h"
@@ -116,6 +118,19 @@ protected:
         return game::FormManager::GetInstance()->GetTopForm().get() == form;
     }
     static tfw::FormBase* Top() { return game::FormManager::GetInstance()->GetTopForm().get(); }
+    /// The game screen runs: it is the top form, or only the store's event windows lie above it
+    /// (an event whose terms hold opens its window in the screen's first pass).
+    static bool GameScreenUp() {
+        game::FormManager* fm = game::FormManager::GetInstance();
+        for (int32_t i = fm->GetFormsNum() - 1; i >= 0; --i) {
+            tfw::FormBase* form = fm->GetForm(i).get();
+            if (form == Data().frmGame_.get()) return true;
+            if (dynamic_cast<game::ScriptMessageWindow*>(form) == nullptr &&
+                dynamic_cast<game::ScriptWaitWindow*>(form) == nullptr)
+                return false;
+        }
+        return false;
+    }
     /// The log lines of dialogs shown with `text` (translated) in them.
     int DialogsWith(const std::string& japanese) const {
         const std::string text = tfw::Language::TranslateText(tfw::String::FromUtf8(japanese), true).ToUtf8();

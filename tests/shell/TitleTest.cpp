@@ -34,6 +34,8 @@ protected:
         Data().save_->lngs->at(AppData::SAVEL_MONEY) = money;
         Data().save_->ints->at(AppData::SAVEI_YEAR) = 1;
         Data().save_->ints->at(AppData::SAVEI_WEEK) = 2;
+        // A game whose events have all run: continuing it opens no event window.
+        Data().eventNum_.assign(Data().eventData_.size(), 1);
         Data().SaveGame(false);
         if (autosave) Data().SaveGame(true);
         Data().save_.reset();
