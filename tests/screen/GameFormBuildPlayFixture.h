@@ -127,6 +127,8 @@ protected:
         for (int32_t i = 0; i < line; ++i) Key(key::Down);
         EXPECT_EQ(window->sel_, line);
         Key(key::Return);
+        // A refusal may run its event, whose window shows over the screen.
+        scriptWindows += CloseScriptWindows();
         EXPECT_TRUE(TopIs(Data().frmGame_.get()));
     }
     /// A key press, with any event window closed first (the player reads it and goes on).

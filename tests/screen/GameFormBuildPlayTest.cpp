@@ -39,6 +39,8 @@ protected:
             ChooseInBuildWindow(title);
             if (HasFatalFailure()) return shots;
             if (c.kind == 14) shots.window = windowShot;
+            // The key that chose in the window is not also the screen's select.
+            EXPECT_EQ(MachineAt(at), nullptr);
             EXPECT_EQ(Screen().state_, GameForm::STATE_BUILD);
             EXPECT_EQ(BGD::buildMode, BGD::TBMODE_B_TENANT);
             EXPECT_EQ(BGD::tbmode_helpMsg.ToUtf8(), "どこに設置しますか");
