@@ -54,6 +54,8 @@ bool GameForm::Init() {
     if (AppData* ad = AppData::Peek()) ad->PlayBgmMain();
     scale_ = 100;
     pinchScaleValue_ = 120;
+    // The key that brought the player here (the title's last choice) is not the map's select.
+    if (canvas_ != nullptr) canvas_->ClearKeyBuffer();
     Camera::GetInstance().UpdateCameraRect();
     // The boot may have loaded the packs again since the last visit; the layer's first static
     // render comes before the first frame's drawing.

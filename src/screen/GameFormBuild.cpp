@@ -167,7 +167,10 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
     switch (BGD::buildMode) {
         case BGD::TBMODE_B_TENANT: {
             if (title == nullptr) return;
-            BGD::Build(address, *title, mapchipFrame, true);
+            GameMachine& placed = BGD::Build(address, *title, mapchipFrame, true);
+            // A machine with a build time re-evaluates its corner when it is finished; one without
+            // stands at once, so its corner is looked at now.
+            if (placed.State() != MapMachine::STATE_BUILD) SpCornerData::Update_spCorner(address[0], address[1]);
             BGD::SetHelpMsg(tfw::String(BGD::TBMODE_HELPMSG_BUILD));
             PlaySe(SE_BUILD);
             Pay(title->IsLocationTestGameData() ? 0 : title->GetBuildCost());
