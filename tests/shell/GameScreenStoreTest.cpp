@@ -35,7 +35,11 @@ protected:
         if (!RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 60)) return {};
         Frames(frames);
         // Then on until a guest or a clerk stands in view (people are in the per-frame list).
-        RunUntil([&] { return PeopleInView() > 0; }, 1200);
+        // The opening's event windows are read and closed, as a player would.
+        RunUntil([&] {
+            while (!TopIs(Data().frmGame_.get()) && GameScreenUp()) Key(key::Return);
+            return PeopleInView() > 0;
+        }, 1200);
         return Screen();
     }
     static game::GameForm& Game() { return dynamic_cast<game::GameForm&>(*Data().frmGame_); }
