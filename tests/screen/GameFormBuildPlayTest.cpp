@@ -90,9 +90,26 @@ TEST_F(GameFormBuildPlayTest, PlacingOneTwoAndFourCellFacilitiesChargesTheirPric
     const Frames2 first = PlaceThree();
     ASSERT_FALSE(HasFailure());
     EXPECT_FALSE(first.ghost.empty());
+    EXPECT_FALSE(first.window.empty());
 
     // The ghost and the placed machine change what the screen shows.
     EXPECT_FALSE(first.ghost == first.placed);
+
+    // A second run from an empty data folder shows the same frames.
+    Stop();
+    log.clear();
+    ResetStatics();
+    BGD::buildGameData = nullptr;
+    tfw::Config::Create(&game::MyConfig::Overrides());
+    std::filesystem::remove_all(root_ / "data");
+    std::filesystem::remove_all(root_ / "engine");
+    tfw::Storage::SetDataPath(tfw::String((root_ / "data").string().c_str()));
+    tfw::AssetReader::SetAssetFolder((root_ / "assets").string());
+    const Frames2 second = PlaceThree();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(first.window == second.window);
+    EXPECT_TRUE(first.ghost == second.ghost);
+    EXPECT_TRUE(first.placed == second.placed);
 }
 
 TEST_F(GameFormBuildPlayTest, ARoadRectangleIsChargedPerLaidCellAndLaidTwiceCostsNothing) {
