@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "app/Canvas.h"
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
 #include "core/Exception.h"
 #include "core/JSystem.h"
+#include "gamedata/SpCornerData.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "store/DelayEvent.h"
@@ -52,7 +54,12 @@ bool GameForm::Init() {
     if (AppData* ad = AppData::Peek()) ad->PlayBgmMain();
     scale_ = 100;
     pinchScaleValue_ = 120;
+    // The key that brought the player here (the title's last choice) is not the map's select.
+    if (canvas_ != nullptr) canvas_->ClearKeyBuffer();
     Camera::GetInstance().UpdateCameraRect();
+    // The boot may have loaded the packs again since the last visit; the layer's first static
+    // render comes before the first frame's drawing.
+    TakePacks();
     // Without a running application (headless tests of the logic) there is no layer to make.
     if (Maker()) {
         layer_ = Maker()(*this);
@@ -264,9 +271,8 @@ bool GameForm::SelectOnMap() {
 }
 
 bool GameForm::UpdateBuild() {
-    // Placing machines is the build-mode feature's; here only the way back out.
     lastPassPushed_ = false;
-    if (Services().SoftKey(AppData::SOFT_MODORU)) ChangeState(STATE_MAIN);
+    BuildPass();
     return false;
 }
 
@@ -329,8 +335,8 @@ bool GameForm::UpdateChase() {
 }
 
 bool GameForm::UpdateExtension() {
-    // The extension show is its own feature; until it runs, the show is over at once.
     lastPassPushed_ = false;
+    if (!Update_extension()) return false;
     ChangeState(STATE_MAIN);
     Services().ExecEvent(EVENT_EXTENSION_END, StoreName());
     if (!Services().CheckAlreadyEvent(EVENT_EXTENSION_FIRST)) Services().ExecEvent(EVENT_EXTENSION_FIRST, StoreName());
@@ -344,7 +350,9 @@ void GameForm::ChangeState(int32_t state) {
     state_ = state;
     stateCnt_ = 0;
     Camera::GetInstance().subGameMachine_ = -1;
+    SpCornerData::inBuildState = state == STATE_BUILD;
     if (state == STATE_BUILD) SetAllDraw();
+    if (state == STATE_EXTENSION) ChangeExtensionState(EXTENSIONSTATE_1_WAIT);
 }
 
 void GameForm::AddCommandSpecial(const std::vector<int32_t>& ints) {

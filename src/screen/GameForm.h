@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/String.h"
@@ -222,6 +223,21 @@ public:
     void CancelBuild();
     /// One logic pass of the build state: help line, the select at the camera cell, the cancel key.
     void BuildPass();
+    /// The facing and the rotate soft label at the camera cell; the rotate key turns the facing.
+    void Update_rotateInfo(bool isSoftKeyUpdate);
+    // Entering build mode (the build window): placing a title, removing, moving. False when
+    // refused (a developed title out of stock, too little money for a move).
+    static constexpr int32_t EVENT_LOCATE_START = 132, EVENT_DEVELMACHINE_ONLY1 = 143;
+    bool StartBuild(GameData& title, int32_t titleIndex);
+    bool StartDestruct();
+    bool StartMove();
+    /// The build cursor with its ghost, drawn into the map layer's per-frame pass.
+    void Draw_buildObj(ScreenGraphics& g);
+    /// The build help line and the price of the action at the cursor, over the view.
+    void Draw_buildHelp(ScreenGraphics& g);
+    std::array<int32_t, 2> buildTenant_cpos{};
+    /// The view point of the current build drag, for the edge marks (the touch camera keeps it).
+    std::optional<std::array<int32_t, 2>> buildTouchPos_;
     static inline std::array<int32_t, 2> chBuildAddress{};
     static inline std::vector<int32_t> buildRotateList;
 
@@ -248,6 +264,9 @@ public:
     void Update_extendMaxBuldArea();
     /// The store's top-left inner corner; the previous value when no cell shows it.
     const std::array<int32_t, 2>& GetInStoreLTAddress();
+    /// A game was started (false) or loaded (true) into the live world: the corner areas, then
+    /// the build area of a new game or the repair pass of a loaded one.
+    void OnGameReplaced(bool loaded);
     std::array<int32_t, EXTENSION_MAX> extension_{};
     std::array<std::array<int32_t, 2>, 2> extensionAddressStart_{};
     std::array<std::array<int32_t, 2>, 2> extensionAddressEnd_{};
@@ -265,6 +284,9 @@ public:
     bool KeyHeld(int32_t key) override;
     std::array<int32_t, 2> InStoreLTAddress() override { return GetInStoreLTAddress(); }
     void DrawCommonImage(tfw::ui::Graphics& g, int32_t id, int32_t x, int32_t y) override;
+    bool ChBuild(const std::array<int32_t, 2>& address) override {
+        return ChBuild(address, BaseGameData::buildMode, false);
+    }
 
     // Fields ---------------------------------------------------------------------------------------------
     int32_t errFunc_ = -1;

@@ -8,6 +8,7 @@
 #include "gamedata/SpCornerData.h"
 #include "screen/GameForm.h"
 #include "shell/AppData.h"
+#include "shell/AppDataSave.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
@@ -23,7 +24,10 @@ namespace {
 using BGD = BaseGameData;
 using Address = std::array<int32_t, 2>;
 
+// After a placement, a move or a removal: the live world's machine list (people and the camera
+// look machines up in it) and every machine's reachability.
 void RecomputeRoutes(Map* map) {
+    if (GameSaveWorld* live = AppData::SaveWorld()) live->MachinesReplaced();
     if (map != nullptr) RouteSearch::GetInstance().SetTenantRoute(*map, GameMachine::MapMachines());
 }
 
@@ -163,7 +167,10 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
     switch (BGD::buildMode) {
         case BGD::TBMODE_B_TENANT: {
             if (title == nullptr) return;
-            BGD::Build(address, *title, mapchipFrame, true);
+            GameMachine& placed = BGD::Build(address, *title, mapchipFrame, true);
+            // A machine with a build time re-evaluates its corner when it is finished; one without
+            // stands at once, so its corner is looked at now.
+            if (placed.State() != MapMachine::STATE_BUILD) SpCornerData::Update_spCorner(address[0], address[1]);
             BGD::SetHelpMsg(tfw::String(BGD::TBMODE_HELPMSG_BUILD));
             PlaySe(SE_BUILD);
             Pay(title->IsLocationTestGameData() ? 0 : title->GetBuildCost());
@@ -212,6 +219,7 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
             BGD::MoveTenantFirstSelect(address);
             BGD::ChangeTBMode(BGD::TBMODE_M_TENANT2);
             Update_buildable();
+            Update_rotateInfo(true);
             break;
         }
         case BGD::TBMODE_M_TENANT2: {
@@ -294,8 +302,71 @@ void GameForm::CancelBuild() {
     }
 }
 
+void GameForm::Update_rotateInfo(bool isSoftKeyUpdate) {
+    Map* map = GetMap();
+    const Address at{Camera::camera_address[0], Camera::camera_address[1]};
+    Mapchip* cell = map != nullptr ? map->GetMapchip(at[0], at[1]) : nullptr;
+    if (cell == nullptr) return;
+    const MapTileRow* tile = cell->GetMapchipData();
+    const bool rotatable = cell->GetGameMachine() != nullptr ||
+                           (tile != nullptr && tile->buildAreaInfo_ == MapTileRow::BUILDAREAINFO_BASE);
+    const size_t offered = GetBuildRotateList(at[0], at[1]).size();
+    const auto& labels = AppData::softLabels_();
+    const tfw::String& rotate = labels.at(AppData::SOFT_INVERSION);
+    if (isSoftKeyUpdate || at != Camera::camera_address_old) {
+        BGD::buildMapchipFrame = SpCornerData::GetSetMathDirectInfo(*cell);
+        const bool showsRotate = GetLeftSoftLabel() == rotate;
+        if (rotatable && offered > 1) {
+            if (!showsRotate) SetSoftLabel(rotate, labels.at(AppData::SOFT_MODORU), tfw::String(), tfw::String());
+        } else if (showsRotate) {
+            SetSoftLabel(labels.at(AppData::SOFT_NONE), labels.at(AppData::SOFT_MODORU), tfw::String(), tfw::String());
+        }
+    }
+    if (offered >= 2 && Services().SoftKey(AppData::SOFT_INVERSION)) RotateBuildFrame(at);
+}
+
+bool GameForm::StartBuild(GameData& title, int32_t titleIndex) {
+    if (title.IsDevelopGameData() && title.haveNum_ <= 0) {
+        Services().ExecEvent(EVENT_DEVELMACHINE_ONLY1, tfw::String());
+        return false;
+    }
+    BGD::buildGameDataIndex = titleIndex;
+    BGD::buildGameData = &title;
+    BGD::buildMapchipFrame = 0;
+    const bool road = title.GetBaseGameData().buildType_ == BGD::BUILDTYPE_ROAD;
+    BGD::ChangeTBMode(road ? BGD::TBMODE_B_ROAD1 : BGD::TBMODE_B_TENANT);
+    Update_buildable();
+    // After the state's own labels, so that a rotatable cursor cell shows its rotate label at once.
+    ChangeState(STATE_BUILD);
+    Update_rotateInfo(true);
+    if (title.IsLocationTestGameData()) Services().ExecEvent(EVENT_LOCATE_START, tfw::String());
+    return true;
+}
+
+bool GameForm::StartDestruct() {
+    BGD::buildGameDataIndex = BGD::TENANTID_DESTRUCT;
+    BGD::ChangeTBMode(BGD::TBMODE_D_TENANT);
+    ChangeState(STATE_BUILD);
+    const auto& labels = AppData::softLabels_();
+    SetSoftLabel(labels.at(AppData::SOFT_NONE), labels.at(AppData::SOFT_MODORU), tfw::String(), tfw::String());
+    return true;
+}
+
+bool GameForm::StartMove() {
+    if (Money() < BGD::COST_MOVE) {
+        Services().ExecEvent(EVENT_MONEY_LACK, tfw::String());
+        return false;
+    }
+    BGD::buildGameDataIndex = BGD::TENANTID_MOVE;
+    BGD::ChangeTBMode(BGD::TBMODE_M_TENANT1);
+    Update_buildable();
+    ChangeState(STATE_BUILD);
+    return true;
+}
+
 void GameForm::BuildPass() {
     BGD::UpdateHelpMsg();
+    Update_rotateInfo(false);
     for (GameMachine* m : UserData::GetInstance()->gameMachineList_.List()) m->Update_fukidashi();
     const Address cursor{Camera::camera_address[0], Camera::camera_address[1]};
     if (Services().SelectPulsed()) ConfirmBuild(cursor);

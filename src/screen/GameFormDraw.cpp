@@ -221,6 +221,7 @@ void GameForm::DrawScreen(ScreenGraphics& g) {
         if (state_ == STATE_MAIN || state_ == STATE_BUILD) {
             if (tfw::ui::Graphics* native = g.Native()) Camera::GetInstance().Draw_cameraPos(*native);
         }
+        Draw_buildHelp(g);
         if (state_ == STATE_MAIN && IsTopFormMain()) {
             PainterContext c = Context();
             const int32_t bottom = udat_ != nullptr ? udat_->GetOyBtmBar(UserData::BTMBAR_TYPE_POPUP) : VIEW_H + TOP_BAR_H;
@@ -318,6 +319,7 @@ bool GameForm::DynamicRender(ScreenGraphics& g) {
         udat_->Draw_afterZSort(*native);
     }
     effects_.DrawEffect(g, c);
+    Draw_buildObj(g);
     return true;
 }
 

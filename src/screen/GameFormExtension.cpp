@@ -8,10 +8,14 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/MapchipData.h"
+#include "gamedata/SpCornerData.h"
 #include "screen/GameForm.h"
+#include "shell/AppData.h"
+#include "shell/AppDataSave.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
+#include "world/HumanWorld.h"
 #include "world/Map.h"
 #include "world/MapTables.h"
 #include "world/Mapchip.h"
@@ -170,6 +174,7 @@ bool GameForm::ExtendStore() {
         }
     }
     UpdateBuildArea();
+    Camera::GetInstance().UpdateCameraRect();
     SetAllDraw();
     return true;
 }
@@ -242,25 +247,27 @@ bool GameForm::Update_extension() {
                           : 0;
     if (t == -1) {
         if (step != EXTENSIONSTATE_2_CAMERA) return false;
-        // Glide to the middle of the area that is added.
+        // Glide to the middle of the area that is added, in screen positions as the camera keeps.
         Camera::Vector3D a, b;
+        Address sa{}, sb{};
         Map::GetGlobalPosFromAddressCenter(extensionAddressStart_[0], a);
         Map::GetGlobalPosFromAddressCenter(extensionAddressEnd_[1], b);
-        const float gx = (a.GetX() + b.GetX()) / 2, gz = (a.GetZ() + b.GetZ()) / 2;
-        const float dx = gx - Camera::pos.GetX(), dz = gz - Camera::pos.GetZ();
-        const float d = std::sqrt(dx * dx + dz * dz);
+        Camera::ConvertGlobalToScreen(a, sa);
+        Camera::ConvertGlobalToScreen(b, sb);
+        const float gx = static_cast<float>(sa[0] + sb[0]) / 2, gy = static_cast<float>(sa[1] + sb[1]) / 2;
+        const float dx = gx - Camera::pos.GetX(), dy = gy - Camera::pos.GetY();
+        const float d = std::sqrt(dx * dx + dy * dy);
         const float len = d < 10 ? 5.0f : d > 150 ? 26.0f : (d - 10) * 21 / 140 + 5;
         if (d < len) {
             Camera::pos.SetX(gx);
-            Camera::pos.SetZ(gz);
+            Camera::pos.SetY(gy);
             Camera::cursor_pos.SetX(gx);
-            Camera::cursor_pos.SetZ(gz);
+            Camera::cursor_pos.SetY(gy);
         } else {
-            const float sx = dx / d * len, sz = dz / d * len;
-            Camera::pos.SetX(Camera::pos.GetX() + sx);
-            Camera::pos.SetZ(Camera::pos.GetZ() + sz);
-            Camera::cursor_pos.SetX(Camera::cursor_pos.GetX() + sx);
-            Camera::cursor_pos.SetZ(Camera::cursor_pos.GetZ() + sz);
+            const float sx = dx / d * len, sy = dy / d * len;
+            Camera::GetInstance().v.Set(sx, sy, 0);
+            Camera::pos.Add(Camera::GetInstance().v);
+            Camera::cursor_pos.Add(Camera::GetInstance().v);
             return false;
         }
     } else if (extension_[EXTENSION_STATECNT] < t) {
@@ -285,6 +292,27 @@ bool GameForm::Update_extension() {
     }
     if (step == EXTENSIONSTATE_4_EFF_W) ExtendStore();
     return false;
+}
+
+void GameForm::OnGameReplaced(bool loaded) {
+    // A new game is made before the screen first starts: it works on the world the save fills.
+    if (world_ == nullptr)
+        if (GameSaveWorld* live = AppData::SaveWorld()) SetWorld(&live->People());
+    // The chosen title belonged to the game that is gone.
+    BaseGameData::buildGameData = nullptr;
+    BaseGameData::buildGameDataIndex = 0;
+    BaseGameData::ChangeTBMode(BaseGameData::TBMODE_B_TENANT);
+    if (state_ == STATE_BUILD) ChangeState(STATE_MAIN);
+    Map* map = GetMap();
+    if (map == nullptr) return;
+    SpCornerData::CreateSetMathArea(*map);
+    SpCornerData::Update_spCornerAll();
+    if (loaded) {
+        Update_extendMaxBuldArea();
+    } else {
+        UpdateBuildArea();
+    }
+    SetAllDraw();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "app/Canvas.h"
 #include "app/TouchOption.h"
 #include "core/Log.h"
+#include "screen/GameWindowMakers.h"
 #include "screen/GameView.h"
 #include "shell/AppData.h"
 
@@ -10,6 +11,10 @@ namespace game {
 
 void GameFormServices::ExecEvent(int32_t id, const tfw::String& /*text*/) {
     ran_.insert(id);
+}
+
+bool GameFormServices::PushWindow(const GameWindowRequest& request) {
+    return GameWindowMakers::Push(request);
 }
 
 void GameFormServices::AddTouch(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t value, bool drag,

@@ -59,8 +59,9 @@ public:
     virtual void ExecuteTournamentAppear(const TMData& /*tm*/) {}
 
     // Windows ------------------------------------------------------------------------------------
-    /// Opens a window; true when a form was pushed.
-    virtual bool PushWindow(const GameWindowRequest& /*request*/) { return false; }
+    /// Opens a window; true when a form was pushed (default: the maker registered for the type,
+    /// screen/GameWindowMakers.h).
+    virtual bool PushWindow(const GameWindowRequest& request);
 
     // Touch regions of the game view ----------------------------------------------------------------
     /// Registers a region on the game view: component id, rectangle (game units of the view),

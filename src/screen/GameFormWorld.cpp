@@ -201,7 +201,10 @@ struct GameFormWorld::Parts {
         int32_t BuildKind() const override {
             return BaseGameData::buildGameData != nullptr ? BaseGameData::buildGameData->id_ : -1;
         }
-        bool ChBuild(const Address& cell) const override { return p_.form.ChBuild(cell[0], cell[1]); }
+        // A question while drawing: the help line is not touched.
+        bool ChBuild(const Address& cell) const override {
+            return p_.form.ChBuild(cell[0], cell[1], BaseGameData::buildMode, false);
+        }
         std::vector<Address> SpCornerArea(int32_t kind, const Address& cursor) const override {
             if (!SpCornerData::IsEstablish_spConner(kind, cursor[0], cursor[1])) return {};
             for (const auto& area : SpCornerData::SetMathArea()) {

@@ -38,6 +38,7 @@
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
 #include "screen/SurfaceManager.h"
+#include "windows/BuildWindow.h"
 #include "shell/SubFormBase.h"
 #include "shell/TitleForm.h"
 #include "store/DelayEvent.h"
@@ -116,6 +117,7 @@ void AppData::Init() {
     } saveWriter;
     game->SetSaveWriter(&saveWriter);
     frmGame_ = std::move(game);
+    BuildWindow::Register();
 }
 
 void AppData::InitRecordStorage() {

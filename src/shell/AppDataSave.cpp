@@ -31,6 +31,7 @@
 #include "gamedata/TMBonusData.h"
 #include "gamedata/TMData.h"
 #include "gamedata/TableFile.h"
+#include "screen/GameForm.h"
 #include "shell/AppData.h"
 #include "store/DelayEvent.h"
 #include "store/GameMachine.h"
@@ -431,6 +432,7 @@ GameLoadStatus AppData::LoadGame(int32_t slot, bool autosave) {
         SaveSystem();
     }
     if (g_saveWorld != nullptr) g_saveWorld->GameReplaced(true);
+    if (auto* screen = dynamic_cast<GameForm*>(frmGame_.get())) screen->OnGameReplaced(true);
     // A facility kind's first value is a size and never negative; older saves may hold it so.
     if (RowList<BaseGameData>* kinds = GameTables::Current().baseGameData_) {
         for (auto& kind : *kinds) {
@@ -473,6 +475,7 @@ void AppData::NewGame(int32_t slot, const String& name) {
         (*sysSave_->ints)[SYSSAVEI_SCREEN_ORIENTATION] = 0;
     }
     world.GameReplaced(false);
+    if (auto* screen = dynamic_cast<GameForm*>(frmGame_.get())) screen->OnGameReplaced(false);
     if (canvas_ != nullptr) canvas_->SetLinearFilterEnable(false);
 }
 

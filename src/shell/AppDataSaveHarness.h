@@ -15,6 +15,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/ItemData.h"
+#include "gamedata/SpCornerData.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
 #include "store/GameMachine.h"
@@ -25,6 +26,7 @@
 #include "world/HumanGameMachineWorld.h"
 #include "world/HumanWorld.h"
 #include "world/Map.h"
+#include "world/Mapchip.h"
 #include "world/MapBuilder.h"
 #include "world/MapTablesFromGameData.h"
 
@@ -40,6 +42,9 @@ public:
     std::unique_ptr<Map> SwapMap(std::unique_ptr<Map> map) override {
         std::swap(map, map_);
         people.SetMap(map_.get());
+        // The corner areas point into the live map's cells.
+        SpCornerData::Unbind();
+        if (map_) SpCornerData::CreateSetMathArea(*map_);
         return map;
     }
     MapEnv Env() override {
@@ -64,6 +69,30 @@ public:
     void AddMoney(int32_t amount, int32_t recordId) override { UserData::GetInstance()->AddGameMoney(amount, recordId); }
     Map* GetMap() override { return building_ != nullptr ? building_ : map_.get(); }
     std::optional<PrizeItem> ItemAt(int32_t id) const override { return PrizeItemOf(id); }
+    bool CheckAlreadyEvent(int32_t id) const override {
+        const AppData* app = AppData::Peek();
+        return app != nullptr && app->CheckAlreadyEvent(id);
+    }
+    void ExecEvent(int32_t id, const tfw::String& args) override {
+        if (AppData* app = AppData::Peek()) app->ExecEvent(id, args, nullptr);
+    }
+    // Special corners: the rows of the loaded table and the areas of the live map.
+    int32_t SpCornerCount() const override {
+        const RowList<SpCornerData>* rows = GameTables::Current().spCornerData_;
+        return rows != nullptr ? static_cast<int32_t>(rows->size()) : 0;
+    }
+    SpCorner SpCornerAt(int32_t row) const override {
+        const SpCornerData& c = *GameTables::Current().spCornerData_->at(static_cast<size_t>(row));
+        return {c.id_, c.efValue1_, c.efValue2_};
+    }
+    std::optional<std::vector<Address>> SetMathCells(int32_t x, int32_t y) const override {
+        const std::vector<Mapchip*>* area = SpCornerData::GetSetMathMapchips(x, y);
+        if (area == nullptr) return std::nullopt;
+        std::vector<Address> cells;
+        for (const Mapchip* c : *area) cells.push_back({c->X(), c->Y()});
+        return cells;
+    }
+    void UpdateSpCorner(int32_t x, int32_t y) override { SpCornerData::Update_spCorner(x, y); }
 
     // MapBuilder
     void ClearMachines() override { GameMachine::ClearAll(); }

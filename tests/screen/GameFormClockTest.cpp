@@ -236,7 +236,8 @@ TEST_F(ActivityFixture, AnExtensionActivityStartsTheExtensionOnlyWhileRowsRemain
     EXPECT_EQ(UserData::GetInstance()->extendNum_, 1);
     EXPECT_EQ(UserData::ch_extension_direct, 0);
     EXPECT_EQ(UserData::ch_extension_dis, 5);
-    Frames(1);  // the show is over: back to the main state
+    // The show plays its steps, then the screen is back in its main state.
+    for (int i = 0; i < 400 && form_->state_ == GameForm::STATE_EXTENSION; ++i) Frames(1);
     EXPECT_EQ(form_->state_, GameForm::STATE_MAIN);
     UserData::GetInstance()->extendNum_ = 5;
     Add(game::ActivityData::EFFECTROOT_EXTENSION).actStateCnt_ = 399;

@@ -19,6 +19,7 @@
 #include "screen/SurfaceManager.h"
 #include "screen/TouchEffect.h"
 #include "world/Camera.h"
+#include "windows/BuildWindow.h"
 
 namespace shelltest {
 namespace {
@@ -199,6 +200,12 @@ TEST_F(GameTouchEndToEndTest, MapDragMovesTheCameraWithinItsRectAndTapsMoveTheCu
     const auto size = Game().SurfaceSize();
     EXPECT_NEAR(game::Camera::cursor_pos.GetX(), cx + static_cast<float>((150 - size[0] / 2) * 100 / scale), 1.0f);
     EXPECT_NEAR(game::Camera::cursor_pos.GetY(), cy - static_cast<float>((100 - size[1] / 2) * 100 / scale), 1.0f);
+
+    // A tap on an empty floor cell is also its select: the build window opens over the screen.
+    if (auto* build = dynamic_cast<game::BuildWindow*>(game::FormManager::GetInstance()->GetTopForm().get())) {
+        game::FormManager::GetInstance()->Pop(build);
+        Frames(2);
+    }
 
     // A tap on the top bar is the right soft key: the main menu.
     WindowLog windows;

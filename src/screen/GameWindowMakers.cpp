@@ -1,0 +1,34 @@
+#include "screen/GameWindowMakers.h"
+
+#include <map>
+
+namespace game {
+
+namespace {
+std::map<int32_t, GameWindowMakers::Maker>& Table() {
+    static std::map<int32_t, GameWindowMakers::Maker> table;
+    return table;
+}
+}  // namespace
+
+void GameWindowMakers::Set(int32_t type, Maker maker) {
+    if (maker) {
+        Table()[type] = std::move(maker);
+    } else {
+        Table().erase(type);
+    }
+}
+
+bool GameWindowMakers::Push(const GameWindowRequest& request) {
+    auto it = Table().find(request.type);
+    // A copy: the maker may register or remove makers while it runs.
+    if (it == Table().end()) return false;
+    const Maker maker = it->second;
+    return maker(request);
+}
+
+bool GameWindowMakers::Has(int32_t type) { return Table().count(type) != 0; }
+
+void GameWindowMakers::Clear() { Table().clear(); }
+
+}  // namespace game
