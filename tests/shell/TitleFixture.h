@@ -92,6 +92,11 @@ protected:
     }
     /// A key pressed in one frame and released in the next, then one frame more.
     void Key(int32_t key) {
+        KeyDown(key);
+        Frames(2);
+    }
+    /// A key pressed in one frame and its release queued for the next.
+    void KeyDown(int32_t key) {
         host::HostEvent down;
         down.type = host::HostEventType::KeyDown;
         down.key = key;
@@ -100,7 +105,6 @@ protected:
         host::HostEvent up = down;
         up.type = host::HostEventType::KeyUp;
         feeder.Queue(up);
-        Frames(2);
     }
     /// The answer of the next dialog or text panel (1 OK, 4 yes, 8 no), with a text for a panel.
     void Answer(int32_t button, const char* text = nullptr) {
