@@ -9,6 +9,7 @@
 #include "resources/ResourceManager.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
+#include "shell/TitleForm.h"
 
 namespace game {
 
@@ -50,11 +51,7 @@ bool RankForm::Update() {
 void RankForm::Draw(Graphics* g) {
     MyFormBase::Draw(g);
     if (g == nullptr) return;
-    std::array<int32_t, 2> size{240, 280};
-    if (tfw::IApplication* app = tfw::IApplication::GetCurrentApp()) {
-        const std::array<int32_t, 2>& v = app->GetViewport();
-        if (v[0] > 0 && v[1] > 0) size = v;
-    }
+    const std::array<int32_t, 2> size = TitleForm::GameSize();
     const int32_t ox = g->GetOriginX();
     const int32_t oy = g->GetOriginY();
     g->SetOrigin(ox + (size[0] - 240) / 2, oy + (size[1] - 240) / 2 + 13);

@@ -90,8 +90,10 @@ public:
     /// The language screen's callback after a new language was set: the program reloads from the
     /// boot form.
     void LanguageChanged();
-    /// The game height of the screen (280 without an application).
-    static int32_t GameHeight();
+    /// The game size (width, height) of the view the screens draw in: the game view's, which
+    /// leaves out the key pad below it; else the application's viewport; else 240 x 280.
+    static std::array<int32_t, 2> GameSize();
+    static int32_t GameHeight() { return GameSize()[1]; }
 
     // Animation (TitleFormAnime.cpp) --------------------------------------------------------------
     void Update_titleAnime();
