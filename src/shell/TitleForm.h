@@ -22,6 +22,12 @@ class ResourceManager;
 
 namespace game {
 
+class AppData;
+
+/// A page arrow of the title's screens (the common arrow sprite, `frame` 3 left and 0 right)
+/// at (x, y), with its touch: a press holds `key`.
+void DrawPageArrow(tfw::ui::Graphics* g, AppData* app, int32_t x, int32_t y, int32_t frame, int32_t key);
+
 class GuestData;
 class NewGameWindow;
 class TitleSaveMenu;

@@ -7,11 +7,11 @@
 set -uo pipefail
 
 arcade=$1 script=$2 work=$3
-here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "title-window: Xvfb is not installed; skipped"
   exit 77
 fi
+here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work"
 mkdir -p "$work"
