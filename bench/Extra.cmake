@@ -15,3 +15,8 @@ if(TARGET bench_GameSaveBench AND TARGET arcade_assets)
   target_compile_definitions(bench_GameSaveBench PRIVATE ARCADE_ASSETS_DIR="${CMAKE_BINARY_DIR}/apps/arcade/assets")
   add_dependencies(bench_GameSaveBench arcade_assets)
 endif()
+# The store frame draws the content pack's store.
+if(TARGET bench_StoreFrameBench AND TARGET arcade_assets)
+  target_compile_definitions(bench_StoreFrameBench PRIVATE ARCADE_ASSETS_DIR="${CMAKE_BINARY_DIR}/apps/arcade/assets")
+  add_dependencies(bench_StoreFrameBench arcade_assets)
+endif()

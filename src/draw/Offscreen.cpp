@@ -82,7 +82,8 @@ host::Camera& Offscreen::Template() {
     if (!templateOffscreen_) {
         // The layer template: an orthographic camera looking along +z, one unit a pixel once the
         // layer is sized, seeing every depth a mesh manager hands out; it keeps its target's
-        // picture from frame to frame.
+        // picture from frame to frame but not its depth (a kept depth would hide each frame's
+        // far drawing behind the last frame's near one, leaving trails where things moved).
         auto camera = std::make_unique<host::Camera>();
         camera->orthographicSize = 0.5f;
         camera->x = 0.5f;
@@ -90,7 +91,7 @@ host::Camera& Offscreen::Template() {
         camera->z = -1.0f;
         camera->nearClip = 0.0f;
         camera->farClip = 1600000.0f;
-        camera->clearFlags = host::CameraClearFlags::Nothing;
+        camera->clearFlags = host::CameraClearFlags::Depth;
         camera->backgroundColor = host::ColorF{0, 0, 0, 0};
         camera->depth = 0;
         templateOffscreen_ = std::move(camera);

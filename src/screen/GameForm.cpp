@@ -57,11 +57,13 @@ bool GameForm::Init() {
     } else if (tfw::IApplication::GetCurrentApp() != nullptr) {
         layer_ = MakeOffscreenLayer(*this);
     }
+    BindDrawing();
     SetAllDraw();
     return true;
 }
 
 bool GameForm::Finish() {
+    UnbindDrawing();
     layer_.reset();
     return true;
 }
@@ -173,23 +175,9 @@ bool GameForm::UpdateMain() {
     GameFormServices& s = Services();
     lastPassPushed_ = false;
     if (weekDrawCnt == 1 || stateCnt_ == 1) SetAllDraw();
-    if (Money() < 0 && !s.CheckAlreadyEvent(EVENT_MINUS_MONEY))
-        s.ExecEvent(EVENT_MINUS_MONEY, LT(u"<0>円", Comma(30000)));
-    // At most one scripted event starts a pass, in table order.
-    for (int32_t id : s.EventIds()) {
-        if (id < 0 || s.CheckAlreadyEvent(id)) continue;
-        if (s.CheckTermScript(id)) {
-            s.ExecEvent(id, StoreName());
-            return true;
-        }
-    }
-    if (AppData* ad = AppData::Peek()) {
-        bool ran = DelayEvent::Countdown(ad->delayEvents_, [&](const DelayEvent& e) {
-            if (ad->save_ && ad->save_->ints) ad->save_->ints->at(AppData::SAVEI_RIDE_TALK_CHARA) = e.rideChara_;
-            s.ExecuteDelayed(e);
-        });
-        if (ran) return true;
-    }
+    // The game's events: negative money, at most one scripted event a pass in table order, else
+    // the delayed scripts' countdown; the pass ends when one started.
+    if (AppData* ad = AppData::Peek(); ad != nullptr && ad->save_ && ad->UpdateEvents()) return true;
     if (udat_ != nullptr) udat_->Update();
     if (s.SelectPulsed()) {
         if (SelectOnMap()) {

@@ -41,6 +41,7 @@ class TouchEvent;
 namespace game {
 
 class GameData;
+class GameFormWorld;
 class GameSaveWriter;
 class HumanWorld;
 class Map;
@@ -106,6 +107,7 @@ public:
     /// A touch of the map component goes to the camera and is taken (false); the rest is not.
     using MyFormBase::OnTouchEvent;
     bool OnTouchEvent(int32_t componentId, const tfw::surface::TouchEvent& e);
+    bool OnTouchEvent(const tfw::surface::TouchEvent& e) override;
     tfw::String ToString() const override;
 
     // Wiring (start-up; tests) -------------------------------------------------------------------------
@@ -116,6 +118,7 @@ public:
     void SetSaveWriter(GameSaveWriter* writer) { saveWriter_ = writer; }
     /// The people's world (and through it the map and the machines); null: none.
     void SetWorld(HumanWorld* world) { world_ = world; }
+    HumanWorld* World() const { return world_; }
     /// Makes the map layer in `Init` (default: none; the application binds the offscreen one).
     using LayerMaker = std::function<std::unique_ptr<GameMapLayer>(GameForm&)>;
     static void SetLayerMaker(LayerMaker maker);
@@ -166,8 +169,13 @@ public:
     /// The surface size (width, height) the screen lays out against.
     std::array<int32_t, 2> SurfaceSize() const { return surfaceSize_; }
     void SetSurfaceSize(int32_t w, int32_t h) { surfaceSize_ = {w, h}; }
-    /// The map's cells into the depth list (floor chips; static or per-frame part).
+    /// One layer of the map into the depth list, with the people and the display person in the
+    /// per-frame one.
     void DrawMap(ScreenGraphics& g, bool staticRender);
+    /// Binds what the map, machine, store and people drawing ask of this screen (Init; again
+    /// harmless), the running game's world when none was set, and the camera.
+    void BindDrawing();
+    void UnbindDrawing();
     /// Sky colour of a week (RGB).
     static std::array<int32_t, 3> SkyColour(int32_t week);
     static bool IsInDrawScreen(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -250,6 +258,10 @@ public:
     int32_t Scale() override { return scale_; }
     std::array<int32_t, 2> GameViewSize() override { return surfaceSize_; }
     std::array<int32_t, 2> ViewSize() override { return {VIEW_W, VIEW_H}; }
+    // The camera's cursor keys, scroll limits and cursor pictures (GameFormDraw.cpp).
+    bool KeyHeld(int32_t key) override;
+    std::array<int32_t, 2> InStoreLTAddress() override { return GetInStoreLTAddress(); }
+    void DrawCommonImage(tfw::ui::Graphics& g, int32_t id, int32_t x, int32_t y) override;
 
     // Fields ---------------------------------------------------------------------------------------------
     int32_t errFunc_ = -1;
@@ -280,6 +292,8 @@ public:
     std::function<bool()> isActive_;
     /// The depth lists of the map drawing.
     ZSortList zsort_;
+    /// The drawing's answers and bindings while the screen runs (GameFormWorld.h).
+    std::shared_ptr<GameFormWorld> drawWorld_;
     /// The remembered calendar values of the top bar (-1: draw anew).
     std::array<int32_t, 3> topBarCalendar_{-1, -1, -1};
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/Canvas.h"
 #include "core/Exception.h"
 #include "core/JSystem.h"
 #include "core/Log.h"
@@ -14,10 +15,13 @@
 #include "gamedata/MapchipDrawTarget.h"
 #include "resources/ResourceManager.h"
 #include "screen/GameForm.h"
+#include "screen/GameFormWorld.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/ZSortMapchipTarget.h"
 #include "shell/AppData.h"
+#include "shell/AppDataSave.h"
 #include "store/UserData.h"
+#include "world/Camera.h"
 #include "world/HumanWorld.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
@@ -106,8 +110,69 @@ PainterContext GameForm::Context() {
     c.packs = &packs_;
     c.sprites = &sprites_;
     c.numbers = &numbers_;
+    c.hooks = drawWorld_ ? &drawWorld_->Hooks() : nullptr;
     return c;
 }
+
+void GameForm::BindDrawing() {
+    // The running game's people (and through them its map) when no one set a world.
+    if (world_ == nullptr)
+        if (GameSaveWorld* running = AppData::SaveWorld()) world_ = &running->People();
+    drawWorld_.reset();  // the earlier bindings come back first, so the new ones nest
+    drawWorld_ = std::make_shared<GameFormWorld>(*this);
+    Camera::GetInstance().Bind(world_, udat_, this);
+    Camera::GetInstance().UpdateCameraRect();
+}
+
+bool GameForm::KeyHeld(int32_t key) {
+    static constexpr int32_t keys[4] = {tfw::Canvas::KEY_UP, tfw::Canvas::KEY_DOWN, tfw::Canvas::KEY_LEFT,
+                                        tfw::Canvas::KEY_RIGHT};
+    tfw::Canvas* canvas = tfw::Canvas::GetInstance();
+    return key >= 0 && key < 4 && canvas != nullptr && canvas->CheckKeyState(keys[key]);
+}
+
+void GameForm::DrawCommonImage(tfw::ui::Graphics& g, int32_t id, int32_t x, int32_t y) {
+    if (tfw::Image* image = packs_.Image(packs_.com, id)) GraphicsScreen(g).DrawImage(*image, x, y);
+}
+
+void GameForm::UnbindDrawing() {
+    drawWorld_.reset();
+    Camera::GetInstance().Bind(nullptr, nullptr, nullptr);
+}
+
+namespace {
+/// Routes the store's and machines' painting to the frame's screen graphics while it lives.
+class DrawingTo {
+public:
+    DrawingTo(GameFormWorld* world, ScreenGraphics& g) : world_(world), before_(world ? world->SetDrawing(&g) : nullptr) {}
+    ~DrawingTo() {
+        if (world_ != nullptr) world_->SetDrawing(before_);
+    }
+    DrawingTo(const DrawingTo&) = delete;
+    DrawingTo& operator=(const DrawingTo&) = delete;
+
+private:
+    GameFormWorld* world_;
+    ScreenGraphics* before_;
+};
+
+/// A platform graphics for the store's calls: the screen's own, or one without a target for a
+/// recording graphics (whose calls go to the recorder through the draw world).
+class NativeOf {
+public:
+    explicit NativeOf(ScreenGraphics& g) : native_(g.Native()) {
+        if (native_ == nullptr) {
+            scratch_ = std::make_unique<tfw::ui::Graphics>(static_cast<tfw::Image*>(nullptr), nullptr);
+            native_ = scratch_.get();
+        }
+    }
+    tfw::ui::Graphics& operator*() const { return *native_; }
+
+private:
+    tfw::ui::Graphics* native_;
+    std::unique_ptr<tfw::ui::Graphics> scratch_;
+};
+}  // namespace
 
 bool GameForm::LayerActive() {
     return isActive_ ? isActive_() : Active();
@@ -130,6 +195,8 @@ void GameForm::DrawScreen(ScreenGraphics& g) {
     const int64_t start = tfw::JSystem::CurrentTimeMillis();
     try {
         Camera::SetDrawCenter(0, TOP_BAR_H, GAME_VIEW_W, GAME_VIEW_H);
+        // A world set after Init (tests, a new game) reaches the camera too.
+        Camera::GetInstance().Bind(world_, udat_, this);
         UpdateOffscreenTopBar(g);
         AppData* ad = AppData::Peek();
         const bool game = ad != nullptr && ad->save_ && ad->save_->ints;
@@ -151,10 +218,16 @@ void GameForm::DrawScreen(ScreenGraphics& g) {
         }
         if (state_ == STATE_MAIN && IsTopFormMain()) {
             PainterContext c = Context();
-            popups_.DrawPopupMessage(g, VIEW_H + TOP_BAR_H, c);
+            const int32_t bottom = udat_ != nullptr ? udat_->GetOyBtmBar(UserData::BTMBAR_TYPE_POPUP) : VIEW_H + TOP_BAR_H;
+            popups_.DrawPopupMessage(g, bottom, c);
         }
         g.PopClip();
         draw_time = tfw::JSystem::CurrentTimeMillis() - start;
+        if (udat_ != nullptr) {
+            DrawingTo to(drawWorld_.get(), g);
+            NativeOf native(g);
+            udat_->Draw_btmBarMsg(*native);
+        }
 
         // Touch regions: none while the camera glides to a person or moves in build mode.
         const bool moving = state_ == STATE_BUILD && Camera::GetInstance().state_ == Camera::STATE_MOVE;
@@ -231,6 +304,12 @@ bool GameForm::DynamicRender(ScreenGraphics& g) {
     zsort_.Zsort(ZSortList::ZLIST_TMP);
     PainterContext c = Context();
     zsort_.DrawZSortObjects(g, ZSortList::ZLIST_TMP, ZSortList::GOBJTYPEBITS_ALL, c);
+    if (udat_ != nullptr && drawWorld_) {
+        // The machines' play presentations and bubbles over the sorted list.
+        DrawingTo to(drawWorld_.get(), g);
+        NativeOf native(g);
+        udat_->Draw_afterZSort(*native);
+    }
     effects_.DrawEffect(g, c);
     return true;
 }
@@ -253,41 +332,16 @@ bool GameForm::StaticRender(ScreenGraphics& g) {
     return true;
 }
 
-// The map's floor chips queued for the depth sort. The map's own drawing (machines, walls,
-// doors, the per-frame chips) replaces this when it exists; until then the still floor goes into
-// the static layer and the per-frame pass queues nothing.
+// One layer of the map into the depth list; the per-frame layer adds the people and, in the
+// walk mode, the display person. Nothing is painted here: the list is sorted and painted after.
 void GameForm::DrawMap(ScreenGraphics& g, bool staticRender) {
-    Map* map = GetMap();
-    const auto* chips = GameTables::Current().mapchipData_;
-    if (map == nullptr || chips == nullptr || !staticRender) return;
-    ZSortMapchipTarget target(zsort_, packs_);
-    ScopedMapchipDrawTarget bind(target);
-    tfw::ui::Graphics* native = g.Native();
-    std::unique_ptr<tfw::ui::Graphics> scratch;
-    if (native == nullptr) {
-        // Queueing never draws; the chips only need a graphics to be named.
-        scratch = std::make_unique<tfw::ui::Graphics>(static_cast<tfw::Image*>(nullptr), nullptr);
-        native = scratch.get();
-    }
-    for (int32_t y = 0; y < map->Height(); ++y) {
-        for (int32_t x = 0; x < map->Width(); ++x) {
-            const Mapchip* cell = map->GetMapchip(x, y);
-            if (cell == nullptr || cell->mapchipDataId_ < 0 ||
-                cell->mapchipDataId_ >= static_cast<int32_t>(chips->size()))
-                continue;
-            const MapchipData* row = chips->at(static_cast<size_t>(cell->mapchipDataId_)).get();
-            if (row == nullptr) continue;
-            tfw::m3d4::util3d::Vector3D gpos;
-            Map::GetGlobalPosFromAddress(x, y, gpos);
-            std::array<int32_t, 2> spos{}, vpos{};
-            Camera::ConvertGlobalToScreen(gpos, spos);
-            Camera::ConvertScreenToCamera(spos, vpos);
-            if (vpos[0] < -60 || vpos[0] > GAME_VIEW_W + 60 || vpos[1] < -60 || vpos[1] > GAME_VIEW_H + 84) continue;
-            MapchipData::Draw_mapchip2(*native, vpos[0], vpos[1], cell->mapchipFrame_, *row,
-                                       MapchipData::DISPMODE_INSERT, nullptr, vpos[1] * 10 + row->depth_, false,
-                                       true);
-        }
-    }
+    if (!drawWorld_) return;
+    DrawingTo to(drawWorld_.get(), g);
+    NativeOf native(g);
+    if (Map* map = GetMap()) map->Draw(*native, staticRender);
+    if (staticRender || udat_ == nullptr) return;
+    udat_->Draw(*native);
+    if (state_ == STATE_USER) udat_->Draw_userPlayerMode(*native, stateCnt_);
 }
 
 }  // namespace game

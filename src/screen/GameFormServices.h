@@ -3,7 +3,8 @@
 // the event scripts, the windows it opens, the fighting match, the soft and select keys, the
 // guest table's level-up rows and the store's popularity. Every answer has a neutral default
 // (no match, no keys, no windows, events recorded as run but doing nothing), so the screen runs
-// headless before those features exist; each feature overrides what it has.
+// headless before those features exist; each feature overrides what it has. Touch regions go to
+// the game view by default, so the running game's map and top bar answer touches.
 
 #include <cstdint>
 #include <set>
@@ -62,11 +63,12 @@ public:
     virtual bool PushWindow(const GameWindowRequest& /*request*/) { return false; }
 
     // Touch regions of the game view ----------------------------------------------------------------
-    /// Registers a region: component id, rectangle, value, drag option and flags.
-    virtual void AddTouch(int32_t /*id*/, int32_t /*x*/, int32_t /*y*/, int32_t /*w*/, int32_t /*h*/,
-                          int32_t /*value*/, bool /*drag*/, int32_t /*flags*/) {}
-    /// The component holds the current touch from its start.
-    virtual bool CheckFirstTouch(int32_t /*id*/) { return false; }
+    /// Registers a region on the game view: component id, rectangle (game units of the view),
+    /// value, a one-unit drag grid and option flags.
+    virtual void AddTouch(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t value, bool drag,
+                          int32_t flags);
+    /// The game view's current touch began on a component of this id.
+    virtual bool CheckFirstTouch(int32_t id);
 
     // Keys ---------------------------------------------------------------------------------------
     /// A soft key showing label `softLabel` was pressed this frame (consumes the press).

@@ -16,6 +16,10 @@ namespace game {
 
 using tfw::surface::TouchEvent;
 
+bool GameForm::OnTouchEvent(const TouchEvent& e) {
+    return e.component ? OnTouchEvent(e.component->id, e) : true;
+}
+
 bool GameForm::OnTouchEvent(int32_t componentId, const TouchEvent& e) {
     if (componentId != ID_CAMERA) return true;
     OnTouchCamera(e.type, e);

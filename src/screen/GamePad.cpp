@@ -7,14 +7,18 @@
 #include "app/TouchEvent.h"
 #include "app/TouchOption.h"
 #include "core/JSystem.h"
+#include "core/JTimeZone.h"
 #include "core/JarInflater.h"
 #include "core/StringEx.h"
 #include "draw/Graphics.h"
+#include "host/Engine.h"
 #include "host/PowerInfo.h"
 #include "resources/Image.h"
 #include "screen/GameForm.h"
 #include "screen/TouchEffect.h"
 #include "shell/AppData.h"
+#include "shell/FormManager.h"
+#include "shell/SpForm.h"
 
 namespace game {
 
@@ -95,12 +99,22 @@ GamePad::GamePad() {
     device_.battery = [] { return host::PowerInfo::Read().percent; };
     device_.charging = [] { return host::PowerInfo::Read().charging; };
     device_.localMillis = [] { return tfw::JSystem::CurrentTimeMillis(); };
+    device_.zoneOffset = [] {
+        host::Engine* engine = host::Engine::Current();
+        if (engine != nullptr && engine->IsVirtualClock()) return int64_t{0};
+        return tfw::JTimeZone::GetDefault().GetTimeZoneInfo().baseUtcOffset;
+    };
+    supportOpener_ = [] {
+        if (FormManager* fm = FormManager::GetInstance()) fm->Push(std::make_shared<SpForm>());
+    };
 }
 
 GamePad* GamePad::GetInstance() {
     if (!Instance()) Instance() = std::make_unique<GamePad>();
     return Instance().get();
 }
+
+GamePad* GamePad::Existing() { return Instance().get(); }
 
 void GamePad::ResetForTest() {
     Instance().reset();
@@ -144,6 +158,12 @@ float GamePad::Ratio(int32_t image) const {
     tfw::Image* img = Images()[static_cast<size_t>(image)].get();
     if (!img) return 1.0f;
     return static_cast<float>(img->GetWidth()) / static_cast<float>(NominalWidths()[static_cast<size_t>(image)]);
+}
+
+bool GamePad::TopFormIsTitle() {
+    FormManager* fm = FormManager::GetInstance();
+    auto top = fm != nullptr ? fm->GetTopForm() : nullptr;
+    return top != nullptr && top->GetId() == AppData::FORMID_TITLE;
 }
 
 int64_t GamePad::Now() const { return device_.localMillis ? device_.localMillis() : 0; }
@@ -199,8 +219,20 @@ int32_t GamePad::BatteryRow(int32_t percent, bool charging) {
     return TEX_BATTERY0 + std::clamp(percent, 0, 100) * 13 / 100;
 }
 
+std::vector<std::array<int32_t, 3>> GamePad::WatchNow() {
+    const int64_t now = Now();
+    if (now < drawWatch_rangeMin || now >= drawWatch_rangeMax) {
+        const int64_t local = now + (device_.zoneOffset ? device_.zoneOffset() : 0);
+        const int64_t intoMinute = ((local % 60000) + 60000) % 60000;
+        drawWatch_rangeMin = now - intoMinute;
+        drawWatch_rangeMax = drawWatch_rangeMin + 60000;
+        drawWatch_local = local - intoMinute;
+    }
+    return WatchPictures(drawWatch_local, true);
+}
+
 void GamePad::DrawWatch(tfw::ui::Graphics* g, float x, float y) {
-    for (const auto& p : WatchPictures(Now(), true))
+    for (const auto& p : WatchNow())
         DrawImage(g, x + static_cast<float>(p[1]), y + static_cast<float>(p[2]), p[0]);
 }
 
@@ -428,6 +460,12 @@ void GamePad::OnTouchEvent(TouchEvent* e) {
             if (id == ID_WEB && e->type == TouchEvent::TYPE_DOWN) webTouchBegin_ = Now();
             if (id == ID_WEB && (e->type == TouchEvent::TYPE_LOST || e->type == TouchEvent::TYPE_CANCEL))
                 webTouchBegin_ = 0;
+            if (id == ID_WEB && e->type == TouchEvent::TYPE_ON && webTouchBegin_ != 0 && CheckFirstTouch(ID_WEB) &&
+                TopFormIsTitle() && Now() - webTouchBegin_ > 5000) {
+                // Held on the title: the support screen, once per press.
+                webTouchBegin_ = 0;
+                if (supportOpener_) supportOpener_();
+            }
             break;
         case ID_UP:
         case ID_DOWN:

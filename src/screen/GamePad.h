@@ -29,8 +29,11 @@ struct PadDevice {
     /// Battery level in percent, and whether it charges.
     std::function<int32_t()> battery;
     std::function<bool()> charging;
-    /// Local time in milliseconds since 1970 (the engine's clock, so headless runs repeat).
+    /// The clock in milliseconds since 1970 (the engine's, so headless runs repeat).
     std::function<int64_t()> localMillis;
+    /// The local zone's offset from UTC in milliseconds (east positive). Default: the device's
+    /// zone, UTC while the engine runs on its virtual clock so headless runs repeat.
+    std::function<int64_t()> zoneOffset;
 };
 
 class GamePad : public tfw::surface::SurfaceBase {
@@ -65,6 +68,8 @@ public:
     static const std::array<const char*, 3> WEB_NAMES;
 
     static GamePad* GetInstance();
+    /// The pad when it exists, else null.
+    static GamePad* Existing();
     static void ResetForTest();
     GamePad();
 
@@ -80,6 +85,9 @@ public:
     void SetModeStore(std::function<bool(int32_t)> store) { modeStore_ = std::move(store); }
     void SetDevice(PadDevice device) { device_ = std::move(device); }
     void SetCanvas(tfw::Canvas* canvas) { canvas_ = canvas; }
+    /// What a press of more than 5 s on the web key over the title opens (default: the support
+    /// screen pushed on the game's form manager).
+    void SetSupportOpener(std::function<void()> open) { supportOpener_ = std::move(open); }
     /// The site behind the web key is open.
     void SetSiteOpen(bool open) { siteOpen_ = open; }
     /// The view's rectangle in pixels (the band is drawn under it).
@@ -107,6 +115,8 @@ public:
     /// The pictures of the watch at local time `millis`: (row, x offset, y offset) from its right
     /// reference, in drawing order.
     static std::vector<std::array<int32_t, 3>> WatchPictures(int64_t millis, bool twelveHour);
+    /// The watch's pictures now; the zone is asked again only when the minute has passed.
+    std::vector<std::array<int32_t, 3>> WatchNow();
     /// The battery gauge's row.
     static int32_t BatteryRow(int32_t percent, bool charging);
 
@@ -118,6 +128,7 @@ private:
     tfw::Canvas* Canvas() const;
     float Ratio(int32_t image) const;
     int64_t Now() const;
+    static bool TopFormIsTitle();
 
     tfw::Canvas* canvas_ = nullptr;
     int32_t mode_ = MODE_PLAIN;
@@ -128,6 +139,9 @@ private:
     bool hide_ = false;
     bool siteOpen_ = false;
     int64_t webTouchBegin_ = 0;
+    /// The watch's cached minute: [min, max) of the clock and its local time at min.
+    int64_t drawWatch_rangeMin = 0, drawWatch_rangeMax = 0, drawWatch_local = 0;
+    std::function<void()> supportOpener_;
     std::array<int32_t, 4> viewRect_{0, 0, 0, 0};
     std::function<bool(int32_t)> modeStore_;
     PadDevice device_;

@@ -15,7 +15,11 @@
 #include "core/Config.h"
 #include "core/Log.h"
 #include "draw/Graphics.h"
+#include "core/JRuntime.h"
+#include "draw/Font.h"
 #include "resources/Image.h"
+#include "resources/Seb.h"
+#include "screen/GamePad.h"
 #include "screen/GameViewImages.h"
 #include "screen/TouchEffect.h"
 #include "shell/FormManager.h"
@@ -237,6 +241,46 @@ GameView::ComponentPtr GameView::AddTouch(tfw::ui::Graphics* g, int32_t id, tfw:
     // The picture shows whether or not the region registers.
     if (g && image) g->DrawImage(image, static_cast<float>(x), static_cast<float>(y), u, v, w, h);
     return GetInstance()->_addTouch(g, id, x, y, w, h, value, std::move(option));
+}
+
+GameView::ComponentPtr GameView::AddTouch(tfw::ui::Graphics* g, int32_t id, int32_t x, int32_t y, tfw::Seb& seb,
+                                          int32_t frame, int32_t value, OptionPtr option) {
+    GameView* view = GetInstance();
+    const auto b = seb.GetBoundingRect(frame);
+    int32_t rx = x + b[0], ry = y + b[1], rw = b[2], rh = b[3];
+    int32_t px = x, py = y;
+    if (g) {
+        const bool touched = view->CheckTouch(id, value);
+        if (id == ID_DLGPAGE) {
+            const int32_t tex = frame == 3 ? (touched ? TEX_LEFT_ARW_L : TEX_LEFT_ARW)
+                                           : (touched ? TEX_RIGHT_ARW_L : TEX_RIGHT_ARW);
+            GameViewImages::DrawImage(g, x, y, tex);
+        } else if (id == ID_ARROW || id == ID_ARROWPRESS_L || id == ID_ARROWPRESS_R || id == ID_ARROWPRESS2 ||
+                   id == ID_ARROW_UD) {
+            const bool left = frame == 0 || frame == 3;
+            const int32_t tex = left ? (touched ? TEX_LEFT_ARW_L : TEX_LEFT_ARW)
+                                     : (touched ? TEX_RIGHT_ARW_L : TEX_RIGHT_ARW);
+            const auto r = GetImageRect(tex);
+            // Whole units, so that the arrow's middle lands on the middle of the bounds.
+            px = x + static_cast<int32_t>(static_cast<float>(b[0]) + static_cast<float>(b[2]) / 2 - (r[0] + r[2] / 2));
+            py = y + static_cast<int32_t>(static_cast<float>(b[1]) + static_cast<float>(b[3]) / 2 - (r[1] + r[3] / 2));
+            GameViewImages::DrawImage(g, px, py, tex);
+            rx = px + static_cast<int32_t>(r[0]);
+            ry = py + static_cast<int32_t>(r[1]);
+            rw = static_cast<int32_t>(r[2]);
+            rh = static_cast<int32_t>(r[3]);
+            if (id == ID_ARROW) {
+                rx -= left ? 30 : 10;
+                ry -= 10;
+                rw += 40;
+                rh += 20;
+            }
+        }
+    }
+    const int32_t ox = g ? g->GetOriginX() : 0, oy = g ? g->GetOriginY() : 0;
+    ComponentPtr c = view->_addTouch(g, id, rx, ry, rw, rh, value, std::move(option));
+    if (c) c->SetPaint(px + ox, py + oy, frame);
+    return c;
 }
 
 bool GameView::RegistrationGate() const {
@@ -485,6 +529,14 @@ void GameView::EndTouchRegist(tfw::ui::Graphics* g) {
     if (f && q) {
         const int32_t fTop = f->y;
         const int64_t qBottom = int64_t{q->y} + q->height;
+        // The edge regions exist only while the finger is on a line at that edge or already in
+        // the region, so a press elsewhere under or over the list never scrolls it.
+        bool topTouched = false, bottomTouched = false;
+        for (const auto& c : components_) {
+            if ((c->id != ID_SLIST && c->id != ID_SLIST_2LINE) || !CheckTouch(c->id, c->value)) continue;
+            if (c->y == fTop) topTouched = true;
+            if (int64_t{c->y} + c->height == qBottom) bottomTouched = true;
+        }
         int64_t l0 = kMaxInt, r0 = std::numeric_limits<int32_t>::min();
         for (const auto& c : components_) {
             if (c->id != ID_SLIST) continue;
@@ -511,18 +563,24 @@ void GameView::EndTouchRegist(tfw::ui::Graphics* g) {
                                            static_cast<int32_t>(w), static_cast<int32_t>(h), value, args());
                 (void)c;
             };
-            add(ID_VSCROLLBTN, l0, 0, r0 - l0, f->y, s->value);
-            add(ID_VSCROLLBTN, l0, int64_t{q->y} + q->height, r0 - l0, 240, s->value + 1);
+            if (topTouched || CheckTouch(ID_VSCROLLBTN, s->value)) add(ID_VSCROLLBTN, l0, 0, r0 - l0, f->y, s->value);
+            if (bottomTouched || CheckTouch(ID_VSCROLLBTN, s->value + 1))
+                add(ID_VSCROLLBTN, l0, int64_t{q->y} + q->height, r0 - l0, 240, s->value + 1);
+            const bool upHeld = CheckTouch(ID_VSCROLLBTN_2LINE, s->value);
+            const bool downHeld = CheckTouch(ID_VSCROLLBTN_2LINE, s->value + 1);
             if (f->id == ID_SLIST_2LINE) {
-                add(ID_VSCROLLBTN_2LINE, f->x, 0, f->width, f->y, s->value);
+                if (upHeld || CheckTouch(f->id, f->value)) add(ID_VSCROLLBTN_2LINE, f->x, 0, f->width, f->y, s->value);
                 for (const auto& c : std::vector<ComponentPtr>(components_))
-                    if (c->id == ID_SLIST_2LINE && IndexOf(c->value) == IndexOf(f->value) + 1)
+                    if (c->id == ID_SLIST_2LINE && IndexOf(c->value) == IndexOf(f->value) + 1 &&
+                        (upHeld || CheckTouch(c->id, c->value)))
                         add(ID_VSCROLLBTN_2LINE, c->x, 0, c->width, c->y, s->value);
             }
             if (q->id == ID_SLIST_2LINE) {
-                add(ID_VSCROLLBTN_2LINE, q->x, int64_t{q->y} + q->height, q->width, 240, s->value + 1);
+                if (downHeld || CheckTouch(q->id, q->value))
+                    add(ID_VSCROLLBTN_2LINE, q->x, int64_t{q->y} + q->height, q->width, 240, s->value + 1);
                 for (const auto& c : std::vector<ComponentPtr>(components_))
-                    if (c->id == ID_SLIST_2LINE && IndexOf(c->value) == IndexOf(q->value) - 1)
+                    if (c->id == ID_SLIST_2LINE && IndexOf(c->value) == IndexOf(q->value) - 1 &&
+                        (downHeld || CheckTouch(c->id, c->value)))
                         add(ID_VSCROLLBTN_2LINE, c->x, int64_t{c->y} + c->height, c->width, 240, s->value + 1);
             }
         }
@@ -667,6 +725,43 @@ void GameView::Draw(tfw::ui::Graphics* g) {
     }
     g->Scale(100);
     g->ClearRenderRect();
+    DrawOverlays(g, *fm);
+}
+
+void GameView::DrawOverlays(tfw::ui::Graphics* g, const tfw::FormManagerBase& fm) {
+    const GamePad* pad = GamePad::Existing();
+    if (fm.IsPause() || (pad && pad->Hidden())) return;
+    const float r = GetScaleRatio() / 100.0f;
+    if (pad && pad->VisibleTouchRange()) {
+        // Where the last touch landed, for checking the regions by eye.
+        const float tx = static_cast<float>(GetX()) + static_cast<float>(lastTouchX) * r;
+        const float ty = static_cast<float>(GetY()) + static_cast<float>(lastTouchY) * r;
+        g->SetColor(255, 0, 0);
+        g->FillRect(static_cast<float>(GetX()), ty, static_cast<float>(GetWidth()), 1);
+        g->FillRect(tx, static_cast<float>(GetY()), 1, static_cast<float>(GetHeight()));
+    }
+    if (tfw::Config::SHOW_FPS) {
+        const float x = static_cast<float>(GetX()), y = static_cast<float>(GetY());
+        const tfw::String fps(std::to_string(fm.GetFps()).c_str());
+        const tfw::String mem(std::to_string(tfw::JRuntime::GetRuntime().FreeMemory()).c_str());
+        tfw::Font font = g->GetFont();
+        const float memW = static_cast<float>(font.StringWidth(mem) + 2);
+        constexpr int32_t kAnchor = tfw::ui::Graphics::ANCHOR_LEFT | tfw::ui::Graphics::ANCHOR_TOP;
+        g->PushRenderMode(tfw::ui::Graphics::OP_ADD, 128, 128);
+        g->SetColor(0, 0, 0);
+        g->FillRect(x, y, 14, 14);
+        g->FillRect(x + 15, y, memW, 14);
+        g->PopRenderMode();
+        g->SetColor(255, 255, 255);
+        g->DrawString(fps, x + 1, y + 1, kAnchor);
+        g->DrawString(mem, x + 16, y + 1, kAnchor);
+    }
+}
+
+int32_t GameView::GetSideSoftWidth() const {
+    const GamePad* pad = GamePad::Existing();
+    if (!pad || pad->GetMode() != GamePad::MODE_OVERLAP || GetScaleRatio() <= 0) return 0;
+    return static_cast<int32_t>(pad->GetScaleRatio() * 82.0f / GetScaleRatio() + 0.01f);
 }
 
 }  // namespace game

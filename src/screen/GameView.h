@@ -23,6 +23,7 @@ class Canvas;
 class FormBase;
 class FormManagerBase;
 class Image;
+class Seb;
 namespace ui {
 class Graphics;
 
@@ -179,6 +180,11 @@ public:
     /// Draws the image's source rectangle (u, v, w, h) at (x, y), then registers (x, y, w, h).
     static ComponentPtr AddTouch(tfw::ui::Graphics* g, int32_t id, tfw::Image* image, int32_t x, int32_t y, int32_t u,
                                  int32_t v, int32_t w, int32_t h, int32_t value = 0, OptionPtr option = nullptr);
+    /// A sprite frame's bounding rectangle at (x, y). With a Graphics, page arrows are drawn at
+    /// (x, y); the arrow kinds draw their arrow centred on the bounds and take its rectangle (the
+    /// plain arrow also a wider margin on the side it points to).
+    static ComponentPtr AddTouch(tfw::ui::Graphics* g, int32_t id, int32_t x, int32_t y, tfw::Seb& seb,
+                                 int32_t frame, int32_t value = 0, OptionPtr option = nullptr);
     /// The full form every overload ends in.
     ComponentPtr _addTouch(tfw::ui::Graphics* g, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                            int32_t value, OptionPtr option);
@@ -224,6 +230,8 @@ public:
                              int32_t h2);
 
     int32_t LoopFrame() const { return loopFrame_; }
+    /// Width in view units that the pad's corner soft keys take in the overlap mode (else 0).
+    int32_t GetSideSoftWidth() const;
 
     GameView();
 
@@ -262,6 +270,9 @@ private:
     int32_t CollisionBits(const TouchComponent& c) const;
     void PaintMarkers(tfw::ui::Graphics* g);
     bool AnyEvent(int32_t id, int32_t type) const;
+    /// Over the forms: the last touch's cross while the pad shows touch ranges, and the frame
+    /// rate with the free memory when the configuration asks; nothing while paused or hidden.
+    void DrawOverlays(tfw::ui::Graphics* g, const tfw::FormManagerBase& fm);
 
     tfw::Canvas* canvas_ = nullptr;
     tfw::FormManagerBase* formMan_ = nullptr;

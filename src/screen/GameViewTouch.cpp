@@ -72,7 +72,7 @@ void GameView::OnTouchEvent(TouchEvent* e) {
     tfw::FormManagerBase* fm = FormManager();
     if (fm) {
         if (auto* form = dynamic_cast<MyFormBase*>(fm->GetTopForm().get())) {
-            if (!form->OnTouchEvent()) return;
+            if (!form->OnTouchEvent(*e)) return;
         }
     }
     switch (e->component->id) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tfw {
@@ -16,6 +17,7 @@ class TouchComponent;
 }  // namespace surface
 class Image;
 namespace ui {
+class Matrix;
 class Graphics;
 
 }  // namespace ui
@@ -62,10 +64,32 @@ public:
     int32_t Step(int64_t now) const;
     /// The source ratio of a button effect at `now`; below 1 it is not drawn.
     int32_t ButtonSrcRatio(int64_t now) const { return 160 - 18 * Step(now); }
+    /// The matrix a growing effect draws its content with at `now`, its anchor in surface units
+    /// (pixels = surface position + ratio x units); false when the kind is not one of them.
+    bool ContentMatrix(int64_t now, const std::array<float, 2>& anchor, tfw::ui::Matrix& out) const;
+
+private:
+    void DrawContent(tfw::ui::Graphics& g, int64_t now) const;
+};
+
+/// What a map-following or growing effect shows: where it stands (surface units; none: nothing
+/// is drawn this frame) and its picture, drawn in surface units under the effect's matrix. The
+/// person, map-chip and tournament-button effects get theirs from the store, build mode and the
+/// fight; the window arrow and the common-image effects have built-in ones.
+struct TouchEffectContent {
+    std::function<std::optional<std::array<float, 2>>(TouchEffect&)> anchor;
+    std::function<void(TouchEffect&, tfw::ui::Graphics&)> draw;
 };
 
 class TouchEffectManager {
 public:
+    /// The content of an effect kind (empty: the kind draws nothing).
+    static void SetContent(int32_t kind, TouchEffectContent content);
+    static const TouchEffectContent* Content(int32_t kind);
+    /// The map zoom the following effects use, percent (default: the game screen's).
+    static void SetZoom(std::function<int32_t()> zoom);
+    static int32_t Zoom();
+
     static TouchEffectManager* GetInstance();
     /// The time source (milliseconds since 1970); the project clock unless a test sets one.
     static void SetClock(std::function<int64_t()> now);

@@ -23,6 +23,7 @@
 #include "shell/BootForm.h"
 #include "shell/FormManager.h"
 #include "shell/GameSeed.h"
+#include "shell/MainWiring.h"
 #include "shell/MyConfig.h"
 #include "shell/MyFormBase.h"
 
@@ -81,6 +82,7 @@ tfw::Language::RowTable Rows(const std::vector<String>& lines, bool textFile) {
 Main::Main() = default;
 
 Main::~Main() {
+    MainWiring::Remove();
     tfw::TovraPlugin::Finish();
 }
 
@@ -101,6 +103,7 @@ void Main::ResetForTest() {
     jingleWait_ = 0;
     StartupFailure() = nullptr;
     SupportMaker() = nullptr;
+    MainWiring::Remove();
 }
 
 void Main::ReportStartupFailure(std::exception_ptr failure) {
@@ -128,13 +131,15 @@ void Main::SetJingle(tfw::SoundBase* sound, int32_t wait) {
 
 void Main::OnCreate() {
     tfw::IApplication::OnCreate();
-    // The device plug-in's game side, the online layer and the background routines (ban words,
-    // cloud storage copy) are not part of this program yet.
+    // The device plug-in's game side, the online layer and the cloud storage copy are not part
+    // of this program yet. The ban-word list is read a step a frame from now on.
+    banWords_ = StreamingData::GetInstance().LoadBanWordData();
     SetViewport(240, 280);
     // One seed for the run's streams, taken now that the engine's clock runs.
     AppData::SetRandomSeed(GameSeed::ForStream(GameSeed::kAppDataStream));
     GameSeed::SeedStreams();
     AppData* app = AppData::GetInstance();
+    MainWiring::Install(*app);
     tfw::Canvas* canvas = tfw::Canvas::GetInstance();
     canvas->SetBackground(tfw::ui::Graphics::GetColorOfRGB(0, 0, 0));
     FormManager* fm = FormManager::GetInstance();
@@ -148,10 +153,14 @@ void Main::ReadTextTables() {
     try {
         const tfw::ByteArray bytes = tfw::RecordStore::ReadRecord(AppData::RS_RESOURCE, AppData::RSRES_XLS);
         jar = std::make_unique<tfw::JarInflater>(bytes);
-        if (auto lines = tfw::util::StringUtil::LoadStringArray(*jar, String(u"softkey.txt"), false))
-            tfw::Language::SetSoftLabelTable(Rows(*lines, false));
-        if (auto lines = tfw::util::StringUtil::LoadStringArray(*jar, String(u"text.txt"), false))
-            tfw::Language::SetTextTable(Rows(*lines, true));
+        // Both tables hold translations of the Japanese texts: in Japanese they would replace
+        // the texts themselves (the language switch clears them there too).
+        if (tfw::Language::Get() != 0) {
+            if (auto lines = tfw::util::StringUtil::LoadStringArray(*jar, String(u"softkey.txt"), false))
+                tfw::Language::SetSoftLabelTable(Rows(*lines, false));
+            if (auto lines = tfw::util::StringUtil::LoadStringArray(*jar, String(u"text.txt"), false))
+                tfw::Language::SetTextTable(Rows(*lines, true));
+        }
     } catch (...) {
         tfw::Log::Info(std::current_exception());
     }
@@ -164,6 +173,17 @@ void Main::ReadTextTables() {
     }
 }
 
+void Main::StepBanWords() {
+    if (!banWords_) return;
+    try {
+        if (banWords_->Step()) return;
+    } catch (...) {
+        // A list that cannot be read checks names against nothing; the game goes on.
+        tfw::Log::Info(std::current_exception());
+    }
+    banWords_.reset();
+}
+
 void Main::OnUpdate() {
     AppData::GetInstance();
     tfw::Canvas* canvas = tfw::Canvas::GetInstance();
@@ -172,6 +192,7 @@ void Main::OnUpdate() {
     try {
         if (std::exception_ptr failure = std::exchange(StartupFailure(), nullptr))
             std::rethrow_exception(failure);
+        StepBanWords();
         fm->Execute();
         if (jingle_ != nullptr) {
             const int32_t state = jingle_->GetState();
@@ -252,6 +273,7 @@ void Main::OnQuit() {
         app->ReleasePacks();
         // Likewise the map layers' cameras: the engine that owns them goes after this call.
         tfw::graphics::Offscreen::DisposeAll();
+        MainWiring::Remove();
     } catch (...) {
         tfw::Log::Info(std::current_exception());
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The game's application object: its creation hook brings the game up (viewport 240 x 280, the
-// global state, the boot form, the soft-key and text tables), its frame runs the form manager,
+// The game's application object: its creation hook brings the game up (the ban-word list's
+// reading, viewport 240 x 280, the global state and the running game's wiring, the boot form,
+// the soft-key and text tables outside Japanese), its frame runs the form manager,
 // restores the music after a jingle, sets the frame rate and turns any failure of a frame into
 // an error record, an error dialog and the end of the run; its draw hook paints the form stack.
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "app/IApplication.h"
+#include "gamedata/StreamingData.h"
 
 namespace tfw {
 class FormBase;
@@ -42,6 +44,9 @@ public:
     /// Back to the start (tests).
     static void ResetForTest();
 
+    /// The ban-word list's reading routine while it runs (stepped once a frame), else null.
+    const StreamingData::BanWordLoader* BanWordLoader() const { return banWords_.get(); }
+
 protected:
     void OnCreate() override;
     void OnUpdate() override;
@@ -55,10 +60,13 @@ protected:
 
 private:
     void ReadTextTables();
+    /// One step of the ban-word list's reading routine; it goes when it has ended.
+    void StepBanWords();
     void FrameFailed(std::exception_ptr failure);
 
     static inline tfw::SoundBase* jingle_ = nullptr;
     static inline int32_t jingleWait_ = 0;
+    std::unique_ptr<StreamingData::BanWordLoader> banWords_;
 };
 
 }  // namespace game

@@ -18,6 +18,9 @@
 namespace tfw {
 class Canvas;
 class IApplication;
+namespace surface {
+class TouchEvent;
+}
 namespace ui {
 class Graphics;
 }
@@ -66,6 +69,8 @@ public:
     bool Finish() override;
     /// Offered every touch first by the game view; true: not taken.
     virtual bool OnTouchEvent() { return true; }
+    /// The same with the event (its component and type); by default the form's answer above.
+    virtual bool OnTouchEvent(const tfw::surface::TouchEvent& /*e*/) { return OnTouchEvent(); }
     /// Top form of the form manager and the application has the focus.
     bool Active() const;
     /// The description the error log records for each form on the stack.

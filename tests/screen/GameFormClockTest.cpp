@@ -3,6 +3,7 @@
 // the month's upkeep and its popups; the ending; activity level-up announcements.
 
 #include "GameFormFixture.h"
+#include "gamedata/EventData.h"
 #include "gamedata/ActivityData.h"
 
 namespace gameformtest {
@@ -85,9 +86,13 @@ TEST_F(Fixture, TheMonthsUpkeepIsBookedAndShownAndMoneyMayGoNegative) {
     ASSERT_EQ(form_->popups_.popupMessages_.size(), 1u);  // no auto-stocked prizes: one popup
     EXPECT_EQ(form_->popups_.popupMessages_[0].ints[0], UserData::PUPID_KEEPCOST);
     EXPECT_NE(form_->popups_.popupMessages_[0].text.ToUtf8().find("120,000"), std::string::npos);
-    // The next main pass reacts to the negative money with its event, once.
+    // The next main pass reacts to the negative money with the game's event, once.
+    auto& rows = AppData::GetInstance()->eventData_;
+    rows.resize(GameForm::EVENT_MINUS_MONEY + 1);
+    rows.back() = std::make_unique<game::EventData>();
+    rows.back()->execsScript_ = game::EventData::ReadScript(tfw::String(u"8,1"));
     Frames(2);
-    EXPECT_EQ(std::count(services_.events.begin(), services_.events.end(), GameForm::EVENT_MINUS_MONEY), 1);
+    EXPECT_EQ(AppData::GetInstance()->eventNum_.at(GameForm::EVENT_MINUS_MONEY), 1);
 }
 
 TEST_F(Fixture, TheEndingRunsOnceAtTheLastYearsAprilAndTheGameGoesOn) {

@@ -2,6 +2,8 @@
 // scripted and delayed events, states and their soft labels, the chase glide.
 
 #include "GameFormFixture.h"
+#include "gamedata/EventData.h"
+#include "shell/ScriptWindows.h"
 #include "store/DelayEvent.h"
 
 namespace gameformtest {
@@ -58,20 +60,50 @@ TEST_F(Fixture, WhileAMatchRunsNothingElseMovesAndTheMenuKeyStopsIt) {
     EXPECT_EQ(Clock()[3], 27);
 }
 
-class EventServices : public RecordingServices {
-public:
-    std::set<int32_t> holding;
-    std::vector<int32_t> EventIds() override { return {3, -1, 5, 9}; }
-    bool CheckTermScript(int32_t id) override { return holding.count(id) != 0; }
+/// The game's event rows and a sink keeping the windows their scripts open.
+class EventFixture : public Fixture {
+protected:
+    class Windows : public game::ScriptWindows {
+    public:
+        std::shared_ptr<game::SubFormBase> Open(const game::ScriptWindow& w) override {
+            talks.push_back(w.id);
+            return nullptr;
+        }
+        std::vector<int32_t> talks;
+    };
+    void SetUp() override {
+        Fixture::SetUp();
+        for (int32_t i = 0; i < 10; ++i) AppData::talks_.push_back(tfw::String(u"talk"));
+        before_ = game::ScriptWindows::Install(&windows_);
+    }
+    void TearDown() override {
+        game::ScriptWindows::Install(before_);
+        Fixture::TearDown();
+    }
+    /// Event `id` with terms and actions in the table's text form.
+    static void Event(int32_t id, const char16_t* terms, const char16_t* exec) {
+        auto& rows = AppData::GetInstance()->eventData_;
+        if (rows.size() <= static_cast<size_t>(id)) rows.resize(static_cast<size_t>(id) + 1);
+        auto row = std::make_unique<game::EventData>();
+        row->id_ = id;
+        row->termsScript_ = game::EventData::ReadScript(tfw::String(terms));
+        row->execsScript_ = game::EventData::ReadScript(tfw::String(exec));
+        rows[static_cast<size_t>(id)] = std::move(row);
+    }
+    Windows windows_;
+    game::ScriptWindows* before_ = nullptr;
 };
 
-TEST_F(Fixture, ScriptedEventsStartOneAPassInTableOrderAndDelayedOnesCountDown) {
-    EventServices ev;
-    form_->SetServices(&ev);
-    ev.holding = {9, 5};
-    Frames(3);
-    EXPECT_EQ(ev.events, (std::vector<int32_t>{5, 9}));
-    EXPECT_EQ(Clock()[3], 27);  // two passes ended at their event
+TEST_F(EventFixture, ScriptedEventsStartOneAPassInTableOrderOnceAndDelayedOnesCountDown) {
+    // Event 3 never holds, 5 and 9 hold from the start: talk 5, then talk 9, each once.
+    Event(3, u"0,0", u"2,3");
+    Event(5, u"0,1,0", u"2,5");
+    Event(9, u"0,1,0", u"2,9");
+    Frames(4);
+    EXPECT_EQ(windows_.talks, (std::vector<int32_t>{5, 9}));
+    EXPECT_EQ(Clock()[3], 2 * 27);  // two passes ended at their event
+    EXPECT_TRUE(AppData::GetInstance()->CheckAlreadyEvent(5));
+    EXPECT_FALSE(AppData::GetInstance()->CheckAlreadyEvent(3));
 
     auto& delays = AppData::GetInstance()->delayEvents_;
     game::DelayEvent a, b;
@@ -87,10 +119,11 @@ TEST_F(Fixture, ScriptedEventsStartOneAPassInTableOrderAndDelayedOnesCountDown) 
     EXPECT_EQ(Ints().at(AppData::SAVEI_RIDE_TALK_CHARA), 7);
 }
 
-TEST_F(Fixture, NegativeMoneyStartsItsEventOnceAndThePassGoesOn) {
+TEST_F(EventFixture, NegativeMoneyStartsItsEventOnceAndThePassGoesOn) {
+    Event(GameForm::EVENT_MINUS_MONEY, u"0,0", u"2,4");
     AppData::GetInstance()->save_->lngs->at(AppData::SAVEL_MONEY) = -1;
     Frames(3);
-    EXPECT_EQ(services_.events, std::vector<int32_t>{GameForm::EVENT_MINUS_MONEY});
+    EXPECT_EQ(windows_.talks, std::vector<int32_t>{4});
     EXPECT_EQ(Clock()[3], 3 * 27);
 }
 

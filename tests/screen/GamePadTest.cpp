@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/Canvas.h"
+#include "app/FormBase.h"
+#include "app/MotionEvent.h"
 #include "app/SurfaceManagerBase.h"
 #include "app/TouchEvent.h"
 #include "app/TouchOption.h"
@@ -13,6 +15,7 @@
 #include "screen/GameView.h"
 #include "screen/SurfaceManager.h"
 #include "screen/TouchEffect.h"
+#include "shell/FormManager.h"
 
 namespace {
 
@@ -211,6 +214,83 @@ TEST_F(PadTest, ModeKeyKeepsTheOldModeWhenTheSaveFails) {
     Send(GamePad::ID_PAD_ON, TouchEvent::TYPE_CLICK);
     EXPECT_EQ(pad->GetMode(), GamePad::MODE_FULL);
     EXPECT_EQ(stored, (std::vector<int32_t>{GamePad::MODE_FULL, GamePad::MODE_FULL}));
+}
+
+TEST_F(PadTest, WebKeyHeldOverFiveSecondsOnTheTitleOpensSupportOnce) {
+    int64_t t = 100000;
+    pad->SetDevice({[] { return 100; }, [] { return false; }, [&t] { return t; }, [] { return int64_t{0}; }});
+    int32_t opened = 0;
+    pad->SetSupportOpener([&opened] { ++opened; });
+    pad->SetMode(GamePad::MODE_OVERLAP);
+    pad->SetSiteOpen(true);
+    Labels(tfw::String("Site"), tfw::String("back"), tfw::String(), tfw::String());
+    struct Title : tfw::FormBase {
+        explicit Title(int32_t id) : FormBase(id) {}
+    };
+    auto mouse = [](int32_t action, float x, float y) {
+        return tfw::surface::MotionEvent(action, {0}, {x, y}, std::vector<float>{0, 0, 0}, true);
+    };
+    // Holds the web key for `seconds` (one pass a second), then lifts; true when it clicked.
+    auto hold = [&](int32_t seconds) {
+        Paint();
+        auto web = pad->GetComponentId(GamePad::ID_WEB);
+        EXPECT_TRUE(web);
+        if (!web) return false;
+        const float x = static_cast<float>(web->x + web->width / 2), y = static_cast<float>(web->y + web->height / 2);
+        pad->OnReceiveTouchEvent(mouse(tfw::surface::MotionEvent::ACTION_DOWN, x, y));
+        surfaces.DoEvents();
+        for (int32_t i = 0; i < seconds; ++i) {
+            t += 1000;
+            Paint();
+            surfaces.DoEvents();
+        }
+        Paint();
+        pad->OnReceiveTouchEvent(mouse(tfw::surface::MotionEvent::ACTION_UP, x, y));
+        surfaces.DoEvents();
+        return Held(tfw::Canvas::KEY_SOFT1);
+    };
+    game::FormManager::GetInstance()->Push(std::make_shared<Title>(1));
+    EXPECT_TRUE(hold(3));  // released early: only the click
+    EXPECT_EQ(opened, 0);
+    hold(9);  // past 5 s: once, however long it is held
+    EXPECT_EQ(opened, 1);
+    game::FormManager::GetInstance()->Push(std::make_shared<Title>(4));
+    hold(9);  // not over the title
+    EXPECT_EQ(opened, 1);
+    game::FormManager::ResetForTest();
+}
+
+TEST(PadWatch, LocalZoneAskedOnceAMinute) {
+    GamePad* pad = GamePad::GetInstance();
+    int64_t t = 5 * 60000 + 42000;  // 00:05:42 UTC
+    int64_t offset = 9 * 3600000LL;
+    int32_t asked = 0;
+    pad->SetDevice({[] { return 100; }, [] { return false; }, [&t] { return t; }, [&] {
+                        ++asked;
+                        return offset;
+                    }});
+    EXPECT_EQ(pad->WatchNow(), GamePad::WatchPictures((9 * 60 + 5) * 60000LL, true));
+    t += 17000;  // 00:05:59: the same minute
+    EXPECT_EQ(pad->WatchNow(), GamePad::WatchPictures((9 * 60 + 5) * 60000LL, true));
+    EXPECT_EQ(asked, 1);
+    t += 1000;  // 00:06
+    offset = -5 * 3600000LL;
+    EXPECT_EQ(pad->WatchNow(), GamePad::WatchPictures((19 * 60 + 6) * 60000LL, true));  // 7:06 PM
+    EXPECT_EQ(asked, 2);
+    GamePad::ResetForTest();
+}
+
+TEST(PadWatch, SideSoftWidthOnlyInOverlap) {
+    GamePad* pad = GamePad::GetInstance();
+    game::GameView* view = game::GameView::GetInstance();
+    pad->SetScaleRatio(75);
+    view->SetScaleRatio(150);
+    pad->SetMode(GamePad::MODE_PLAIN);
+    EXPECT_EQ(view->GetSideSoftWidth(), 0);
+    pad->SetMode(GamePad::MODE_OVERLAP);
+    EXPECT_EQ(view->GetSideSoftWidth(), 41);  // 75 x 82 / 150
+    GamePad::ResetForTest();
+    game::GameView::ResetForTest();
 }
 
 TEST(PadPictures, WatchBatteryAndDivision) {

@@ -14,6 +14,9 @@
 #include "app/SurfaceManagerBase.h"
 #include "app/TouchEvent.h"
 #include "app/TouchOption.h"
+#include "SebWriter.h"
+#include "draw/Graphics.h"
+#include "resources/Seb.h"
 #include "screen/GameView.h"
 #include "screen/TouchEffect.h"
 
@@ -169,21 +172,82 @@ TEST_F(GameViewTest, OverlapSplitting) {
 TEST_F(GameViewTest, UnscrollableBarMovesAsideAndListGrowsWithEdgeRegions) {
     GameView::ComponentPtr bar, row0, row4;
     const int32_t scroll = GameView::VALUE_SCROLL;
-    Paint([&] {
+    auto regist = [&] {
         auto opt = TouchOption::Create(std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{5, 5}));
         bar = GameView::AddTouch(nullptr, GameView::ID_VSCROLLBAR, 200, 50, 5, 100, scroll, opt);
         row0 = GameView::AddTouch(nullptr, GameView::ID_SLIST, 100, 50, 90, 20, GameView::VALUE_SELECT + 0);
         row4 = GameView::AddTouch(nullptr, GameView::ID_SLIST, 100, 130, 90, 20, GameView::VALUE_SELECT + 4);
-    });
+    };
+    Paint(regist);
     EXPECT_TRUE(bar->Check(TouchOption::FLAG_MIN_PRIORITY));
     EXPECT_EQ(bar->x, 200 - 20 + 20);  // its left margin, then 20 to the right
     EXPECT_EQ(row0->y, 47 - 10);       // the top row reaches 10 higher
     EXPECT_EQ(row0->width, 160 + 20);
+    // Untouched, the list has no edge regions.
+    EXPECT_FALSE(view->GetComponent(GameView::ID_VSCROLLBTN, scroll));
+    EXPECT_FALSE(view->GetComponent(GameView::ID_VSCROLLBTN, scroll + 1));
+    // A finger on the top line: the region above; on the bottom line: the region below.
+    view->OnReceiveTouchEvent(Mouse(MotionEvent::ACTION_DOWN, 150, 55));
+    surfaces.DoEvents();
+    Paint(regist);
     auto up = view->GetComponent(GameView::ID_VSCROLLBTN, scroll);
-    auto down = view->GetComponent(GameView::ID_VSCROLLBTN, scroll + 1);
-    ASSERT_TRUE(up && down);
+    ASSERT_TRUE(up);
     EXPECT_EQ(up->height, row0->y);
+    EXPECT_FALSE(view->GetComponent(GameView::ID_VSCROLLBTN, scroll + 1));
+    view->OnReceiveTouchEvent(Mouse(MotionEvent::ACTION_UP, 150, 55));
+    surfaces.DoEvents();
+    view->OnReceiveTouchEvent(Mouse(MotionEvent::ACTION_DOWN, 150, 140));
+    surfaces.DoEvents();
+    Paint(regist);
+    auto down = view->GetComponent(GameView::ID_VSCROLLBTN, scroll + 1);
+    ASSERT_TRUE(down);
     EXPECT_EQ(down->y, row4->y + row4->height);  // below the bottom row
+}
+
+TEST_F(GameViewTest, SpriteFrameRegionsTakeTheBoundsOrTheCentredArrow) {
+    // Four frames, each one 40 by 30 picture at (10, 20) of the frame.
+    std::vector<sebwriter::Key> keys;
+    for (int32_t f = 0; f < 4; ++f) {
+        sebwriter::Key k;
+        k.frame = f;
+        k.x = 10;
+        k.y = 20;
+        k.w = 40;
+        k.h = 30;
+        keys.push_back(k);
+    }
+    tfw::Seb seb{tfw::ByteArray(sebwriter::Write({1, 4, {keys}}))};
+    ASSERT_EQ(seb.GetBoundingRect(0), (std::array<int16_t, 4>{10, 20, 40, 30}));
+    tfw::ui::Graphics g;
+    g.Scale(100);
+    struct Case {
+        int32_t id, frame;
+        std::array<int32_t, 4> rect;
+        std::array<int32_t, 2> paint;
+    };
+    // Arrows are 0.75 of their 15 by 20 texture, centred on the bounds' middle (30, 35) in whole
+    // units; the plain arrow reaches 30 further on its pointing side and 10 on the others.
+    const Case cases[] = {
+        {GameView::ID_KEYCLICK, 2, {110, 70, 40, 30}, {100, 50}},
+        {GameView::ID_DLGPAGE, 3, {0, 0, 240, 120}, {100, 50}},  // the bounds with its wide margins
+        {GameView::ID_ARROW, 0, {95, 67, 51, 35}, {128, 83}},
+        {GameView::ID_ARROW, 1, {114, 67, 51, 35}, {127, 83}},
+        {GameView::ID_ARROWPRESS_L, 1, {124, 77, 11, 15}, {127, 83}},
+    };
+    for (const Case& c : cases) {
+        GameView::ComponentPtr r;
+        Paint([&] { r = GameView::AddTouch(&g, c.id, 100, 50, seb, c.frame, GameView::KEYID_LEFT); });
+        ASSERT_TRUE(r) << c.id;
+        EXPECT_EQ(Rect(r), c.rect) << c.id << " " << c.frame;
+        EXPECT_EQ((std::array<int32_t, 3>{r->paintX, r->paintY, r->paintFrame}),
+                  (std::array<int32_t, 3>{c.paint[0], c.paint[1], c.frame}))
+            << c.id;
+    }
+    // Without a Graphics the bounds are the region.
+    GameView::ComponentPtr r;
+    Paint([&] { r = GameView::AddTouch(nullptr, GameView::ID_ARROW, 100, 50, seb, 0); });
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Rect(r), (std::array<int32_t, 4>{110, 70, 40, 30}));
 }
 
 TEST_F(GameViewTest, TapOnKeyClickPressesItsKey) {

@@ -2,7 +2,10 @@
 // and without a game in progress, the support screen's key, the jingle and the music rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -195,6 +198,7 @@ TEST_F(MainTest, TheStartReadsTheSoftKeyAndTextTablesOfTheMasterDataArchive) {
         bool garbage;
         bool softkeys;
         bool texts;
+        bool japanese = false;
     };
     const std::string softkey = "ソフト試験\tSoftTest\n";
     const std::string text = "一行目\\n二行目\tTwo lines\n\n空欄\t\tkept\n";
@@ -202,9 +206,12 @@ TEST_F(MainTest, TheStartReadsTheSoftKeyAndTextTablesOfTheMasterDataArchive) {
         {"both tables", {{"softkey.txt", softkey}, {"text.txt", text}}, false, true, true},
         {"no soft keys", {{"text.txt", text}}, false, false, true},
         {"not an archive", {}, true, false, false},
+        // Both tables translate the Japanese texts: a Japanese player keeps the texts themselves.
+        {"Japanese", {{"softkey.txt", softkey}, {"text.txt", text}}, false, false, false, true},
     };
     for (const Case& c : cases) {
         PackXls(root_ / "assets" / "Data" / "xls.dat", c.entries, c.garbage);
+        tfw::Language::SetPriorityLanguage(c.japanese ? 0 : 1);
         Start();
         ASSERT_TRUE(Run(2)) << c.name;
         EXPECT_EQ(FormManager::GetInstance()->GetTopForm(), AppData::GetInstance()->frmBoot_) << c.name;
@@ -213,6 +220,41 @@ TEST_F(MainTest, TheStartReadsTheSoftKeyAndTextTablesOfTheMasterDataArchive) {
         // The two characters backslash and n in a text line are a line break.
         EXPECT_EQ(tfw::Language::TranslateText(u"一行目\n二行目", false) == String(u"Two lines"), c.texts)
             << c.name;
+        engine->Shutdown();
+        engine.reset();
+        app.reset();
+        ShellFixture::TearDown();
+        ShellFixture::SetUp();
+    }
+}
+
+TEST_F(MainTest, TheStartReadsTheBanWordListAStepAFrame) {
+    struct Case {
+        const char* name;
+        const char* file;  ///< null: no list file
+        std::vector<String> words;
+    };
+    const std::vector<Case> cases{
+        {"a list", "\xEF\xBB\xBFng1\xE3\x80\x81ng2", {String(u"ng1"), String(u"ng2")}},
+        {"no list file", nullptr, {String(u"")}},
+    };
+    for (const Case& c : cases) {
+        game::StreamingData& data = game::StreamingData::GetInstance();
+        data.SetBanWords(std::nullopt);
+        // Read two bytes a step: the list arrives over several frames.
+        data.SetSliceBytesForTest(2);
+        if (c.file != nullptr) {
+            std::filesystem::create_directories(root_ / "assets" / "StreamingAssets");
+            std::ofstream(root_ / "assets" / "StreamingAssets" / "banwords.txt", std::ios::binary) << c.file;
+        }
+        Start();
+        ASSERT_NE(app->BanWordLoader(), nullptr) << c.name;
+        ASSERT_TRUE(Run(20)) << c.name;
+        EXPECT_EQ(app->BanWordLoader(), nullptr) << c.name;
+        EXPECT_EQ(data.BanWords(), std::optional(c.words)) << c.name;
+        EXPECT_EQ(data.CheckIfHaveBanWord(String(u"a ng2 store")), c.file != nullptr) << c.name;
+        data.SetBanWords(std::nullopt);
+        data.SetSliceBytesForTest(0);
         engine->Shutdown();
         engine.reset();
         app.reset();

@@ -157,6 +157,22 @@ std::string LinesFromSource(const std::string& source) {
     return Join(SourceLines(source), "\n");
 }
 
+std::string BanWordsFromSource(const std::string& source, const std::string& where) {
+    // The game splits the list at the ideographic comma and skips blank words; a word holding the
+    // comma would split into two, so it is refused here.
+    static const std::string kComma = "\xE3\x80\x81";
+    std::vector<std::string> words;
+    const std::vector<std::string> lines = SourceLines(source);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& word = lines[i];
+        if (word.find_first_not_of(" \t") == std::string::npos) continue;
+        if (word.find(kComma) != std::string::npos)
+            throw ContentError(where + " line " + std::to_string(i + 1) + ": a word holds the separator");
+        words.push_back(word);
+    }
+    return Join(words, kComma);
+}
+
 std::vector<uint8_t> MapFromSource(const std::string& source, const std::string& where) {
     std::vector<std::string> lines = SourceLines(source);
     int32_t w = 0, h = 0;
@@ -290,6 +306,9 @@ Built Build(const fs::path& source, const packer::Scramble& scramble) {
         if (fs::exists(file)) built.xls[name] = Bytes(LinesFromSource(ReadText(file)));
     }
     built.outputs["Data/xls.dat"] = PackFiles(built.xls, scramble);
+    // The ban-word list, read by the game from its streaming assets after start-up.
+    if (const fs::path file = source / "texts" / "banwords.txt"; fs::exists(file))
+        built.outputs["StreamingAssets/banwords.txt"] = Bytes(BanWordsFromSource(ReadText(file), "texts/banwords.txt"));
     // Maps.
     for (const std::string& name : SortedFiles(source / "maps", ".map.txt")) {
         const std::string file = name.substr(0, name.size() - 8) + ".gmap";

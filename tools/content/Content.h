@@ -63,6 +63,9 @@ std::string TableFromSource(const std::string& source, const std::string& where)
 std::string PiecesFromSource(const std::string& source);
 /// A text source with its comment lines dropped, lines joined with "\n" (no line end at the end).
 std::string LinesFromSource(const std::string& source);
+/// The ban-word source (one word a line, "#" comment lines, blank lines skipped) as the list the
+/// game reads: the words joined by the ideographic comma. A word holding that comma is an error.
+std::string BanWordsFromSource(const std::string& source, const std::string& where);
 /// A map source (character grid with a legend) as a map file.
 std::vector<uint8_t> MapFromSource(const std::string& source, const std::string& where);
 

@@ -1,0 +1,122 @@
+// One frame of a busy store drawn by the game screen through the software rasteriser at 480 x 560:
+// the content pack's map (28 x 28) with 40 machines and 100 guests, both map layers queued,
+// sorted and painted straight onto the screen (the still layer too, as when it is rendered
+// again), then the top bar and the bottom bar. One engine frame per iteration.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "draw/Graphics.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/MapchipData.h"
+#include "host/ApplicationComponent.h"
+#include "host/Engine.h"
+#include "host/PngCodec.h"
+#include "resources/ImageAtlasManager.h"
+#include "screen/GameForm.h"
+#include "screen/ScreenGraphics.h"
+#include "services/DisplayMetrics.h"
+#include "shell/AppDataSaveHarness.h"
+#include "store/GameMachine.h"
+#include "world/Camera.h"
+#include "world/Human.h"
+#include "world/HumanArrivals.h"
+#include "world/Map.h"
+#include "world/Mapchip.h"
+
+namespace {
+
+class ScreenApp : public host::ApplicationComponent {
+public:
+    explicit ScreenApp(game::GameForm& form) : form_(form) {}
+    void OnGUI() override {
+        if (AttachedEngine()->CurrentGuiEvent()->type != host::GuiEventType::Repaint) return;
+        tfw::ui::Graphics::InitGUIGroup();
+        g_.ResetRender();
+        game::GraphicsScreen screen(g_);
+        // The per-frame layer, then the still layer drawn for the camera at the origin and moved
+        // under it as the layer's transform places it (depth sorts the two), then the screen.
+        form_.DynamicRender(screen);
+        g_.SetOrigin(-static_cast<int32_t>(game::Camera::pos.GetX()), static_cast<int32_t>(game::Camera::pos.GetY()));
+        form_.StaticRender(screen);
+        g_.SetOrigin(0, 0);
+        form_.DrawScreen(screen);
+        tfw::ui::Graphics::EndGUIGroup();
+    }
+
+private:
+    game::GameForm& form_;
+    tfw::ui::Graphics g_;
+};
+
+/// Free in-store floor cells, in map order.
+std::vector<game::Map::Address> FloorCells(game::Map& map) {
+    std::vector<game::Map::Address> cells;
+    for (int32_t y = 0; y < map.Height(); ++y)
+        for (int32_t x = 0; x < map.Width(); ++x) {
+            const game::Mapchip* c = map.GetMapchip(x, y);
+            const game::MapTileRow* row = c != nullptr ? c->GetMapchipData() : nullptr;
+            if (row != nullptr && row->HasFlag(game::MapTileRow::FLAG_INSTORE) &&
+                row->movableBlockType_ == game::MapTileRow::MOVABLEBLOCKTYPE_ROAD && c->GetGameMachine() == nullptr)
+                cells.push_back({x, y});
+        }
+    return cells;
+}
+
+void BM_BusyStoreFrame(benchmark::State& state) {
+    try {
+        game::AppDataSaveHarness harness(ARCADE_ASSETS_DIR);
+        game::AppDataSaveWorld& world = harness.world;
+        game::Map& map = *world.CurrentMap();
+        // Up to 40 machines on every other free floor cell, kinds taken in turn.
+        std::vector<const game::MapFacilityRow*> kinds;
+        for (const auto& f : world.tables.facilities)
+            if (f.type_ == game::MapFacilityRow::TYPE_TENANT) kinds.push_back(&f);
+        size_t k = 0;
+        for (const auto& cell : FloorCells(map)) {
+            if (game::GameMachine::Count() >= 40 || kinds.empty()) break;
+            if ((cell[0] + cell[1]) % 2 != 0) continue;
+            try {
+                world.BuildMachine(map, cell[0], cell[1], *kinds[k++ % kinds.size()], 0);
+            } catch (const std::exception&) {
+                // A kind that does not fit there: the next cell.
+            }
+        }
+        world.MachinesReplaced();
+        // 100 guests standing on the floor.
+        const auto floor = FloorCells(map);
+        for (int32_t i = 0; i < 100 && !floor.empty(); ++i) {
+            std::unique_ptr<game::Human> h = world.arrivals.AppearHuman(game::Human::CHARATYPE_GUEST, i, i % 6);
+            if (!h) continue;
+            game::HumanArrivals::SetInitPosData(floor[static_cast<size_t>(i * 7) % floor.size()], *h);
+            h->direct_ = i % 4;
+            world.people.AddHuman(std::move(h));
+        }
+        tfw::DisplayMetrics::SetPixels(480, 560);
+        host::Engine engine(host::EngineSettings{});
+        game::GameForm form;
+        form.SetSurfaceSize(480, 560);
+        form.Init();
+        form.isActive_ = [] { return true; };
+        ScreenApp app(form);
+        engine.Attach(app);
+        engine.RunFrame();
+        for (auto _ : state) engine.RunFrame();
+        // Kept for looking at when asked for.
+        if (const char* keep = std::getenv("ARCADE_SCREENSHOT_DIR"))
+            host::WritePng(std::filesystem::path(keep) / "store-frame.png", engine.Framebuffer());
+        state.counters["machines"] = game::GameMachine::Count();
+        state.counters["people"] = world.people.HumanListCount();
+        form.Finish();
+        engine.Shutdown();
+        tfw::DisplayMetrics::Reset();
+        tfw::ImageAtlasManager::GetInstance().Dispose();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_BusyStoreFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

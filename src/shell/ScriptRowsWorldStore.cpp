@@ -1,0 +1,131 @@
+#include "shell/ScriptRowsWorldStore.h"
+
+#include "gamedata/GuestData.h"
+#include "screen/GameForm.h"
+#include "shell/AppData.h"
+#include "shell/ScriptWorldGame.h"
+#include "store/GameMachine.h"
+#include "store/UserData.h"
+#include "world/Human.h"
+#include "world/HumanWorld.h"
+
+namespace game {
+
+namespace {
+UserData& Store() {
+    return *UserData::GetInstance();
+}
+
+int32_t GuestIdOf(const Human& h) {
+    const GuestData* row = h.GetCharaData();
+    return row != nullptr ? row->id_ : -1;
+}
+}  // namespace
+
+int32_t StoreRowsWorld::AppRandom(int32_t n) {
+    return AppData::Random(n);
+}
+
+void StoreRowsWorld::AddPopupMessageLvUp(int32_t popupId, const tfw::String& text, const std::vector<int32_t>& args) {
+    if (GameForm* screen = GameScriptWorld::Screen()) screen->popups_.AddPopuupMessageLvUp(popupId, text, args);
+}
+
+void StoreRowsWorld::OnEventFlag(int32_t bits) {
+    Store().OnEventFlg(bits);
+}
+
+void StoreRowsWorld::AddFireToGuestPersons(int32_t guestId, int32_t amount) {
+    HumanWorld* people = GameScriptWorld::People();
+    if (people == nullptr) return;
+    for (int32_t i = 0; i < people->HumanListCount(); ++i) {
+        Human& h = people->HumanAt(i);
+        if (h.charaType_ == 0 && GuestIdOf(h) == guestId) h.AddFireParam(amount);
+    }
+}
+
+int32_t StoreRowsWorld::NowRank() const {
+    return Store().nowRank_;
+}
+
+int32_t StoreRowsWorld::ActivityEffUp(int32_t kind) const {
+    const auto& up = Store().activityEffUp_;
+    return kind >= 0 && static_cast<size_t>(kind) < up.size() ? up[static_cast<size_t>(kind)] : 0;
+}
+
+int32_t StoreRowsWorld::StorePopularData(int32_t index) const {
+    const auto& data = UserData::storePopularData_;
+    return index >= 0 && static_cast<size_t>(index) < data.size() ? data[static_cast<size_t>(index)] : 0;
+}
+
+bool StoreRowsWorld::IsClerkInStore(int32_t guestId) const {
+    const auto& clerks = Store().clerkList_;
+    for (int32_t i = 0; i < clerks.Size(); ++i) {
+        const Human* h = clerks.ElementAt(i);
+        if (h != nullptr && GuestIdOf(*h) == guestId) return true;
+    }
+    return false;
+}
+
+int32_t StoreRowsWorld::ExtendNum() const {
+    return Store().extendNum_;
+}
+
+int32_t StoreRowsWorld::GameMonth() const {
+    return Store().GameCalendar()[1];
+}
+
+int32_t StoreRowsWorld::GameYear() const {
+    return Store().GameCalendar()[0];
+}
+
+int32_t StoreRowsWorld::MonthSellTop() const {
+    return Store().monthSellTop;
+}
+
+std::vector<StoreMachineInfo> StoreRowsWorld::StoreMachines() const {
+    std::vector<StoreMachineInfo> machines;
+    const auto& list = Store().gameMachineList_;
+    for (int32_t i = 0; i < list.Size(); ++i) {
+        const GameMachine* m = list.ElementAt(i);
+        if (m != nullptr) machines.push_back({m->BaseGameDataId(), m->PlayHow()});
+    }
+    return machines;
+}
+
+int32_t StoreRowsWorld::StorePopular() {
+    return Store().GetStorePopular();
+}
+
+int32_t StoreRowsWorld::ActivityLevel() const {
+    return Store().actMeter_[UserData::ACTM_LV];
+}
+
+int32_t StoreRowsWorld::HscAchieveNum() const {
+    return Store().hscAchieveNum_;
+}
+
+void StoreRowsWorld::SetNowRank(int32_t rank) {
+    Store().nowRank_ = rank;
+}
+
+void StoreRowsWorld::OnUniformFlag(int32_t bits) {
+    Store().uniformFlag_ |= bits;
+}
+
+void StoreRowsWorld::AddPopularActBonus(int32_t amount) {
+    Store().AddPopularActBonus(amount);
+}
+
+void StoreRowsWorld::AddActivityMeter(int32_t activityId, int32_t points) {
+    Store().AddActivityMeter(activityId, points);
+}
+
+void StoreRowsWorld::AddHeart(int32_t amount) {
+    Store().AddHeart(amount);
+}
+
+void StoreRowsWorld::AddDevelPoint(int32_t amount) {
+    Store().AddDevelPoint(amount);
+}
+
+}  // namespace game

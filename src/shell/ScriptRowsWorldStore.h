@@ -1,0 +1,44 @@
+#pragma once
+// The table rows' world in the running game: the event parts from ScriptRowsWorld, the game
+// state's stream, and the store's state the rows read and change (rank, calendar, popularity,
+// activity, hearts and points, flags, machines, clerks) from the store, the people on the map and
+// the game screen's level-up popups. Answers without a piece here yet stay neutral (tournament
+// wins, game rooms, developed titles, rank-clear dates, corner kinds).
+
+#include "shell/AppDataScriptRows.h"
+
+namespace game {
+
+class StoreRowsWorld : public ScriptRowsWorld {
+public:
+    using ScriptRowsWorld::ScriptRowsWorld;
+
+    /// AppData.Random (the game state's seedable stream); n below 1 is refused.
+    int32_t AppRandom(int32_t n) override;
+    void AddPopupMessageLvUp(int32_t popupId, const tfw::String& text, const std::vector<int32_t>& args) override;
+    void OnEventFlag(int32_t bits) override;
+
+    void AddFireToGuestPersons(int32_t guestId, int32_t amount) override;
+
+    int32_t NowRank() const override;
+    int32_t ActivityEffUp(int32_t kind) const override;
+    int32_t StorePopularData(int32_t index) const override;
+    bool IsClerkInStore(int32_t guestId) const override;
+    int32_t ExtendNum() const override;
+    int32_t GameMonth() const override;
+    int32_t GameYear() const override;
+    int32_t MonthSellTop() const override;
+    std::vector<StoreMachineInfo> StoreMachines() const override;
+    int32_t StorePopular() override;
+    int32_t ActivityLevel() const override;
+    int32_t HscAchieveNum() const override;
+
+    void SetNowRank(int32_t rank) override;
+    void OnUniformFlag(int32_t bits) override;
+    void AddPopularActBonus(int32_t amount) override;
+    void AddActivityMeter(int32_t activityId, int32_t points) override;
+    void AddHeart(int32_t amount) override;
+    void AddDevelPoint(int32_t amount) override;
+};
+
+}  // namespace game

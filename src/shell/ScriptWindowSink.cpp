@@ -1,0 +1,96 @@
+#include "shell/ScriptWindowSink.h"
+
+#include <string>
+
+#include "gamedata/GameTables.h"
+#include "gamedata/GuestData.h"
+#include "host/HostLog.h"
+#include "localisation/Language.h"
+#include "shell/AppData.h"
+#include "shell/ScriptMessageWindow.h"
+#include "shell/ScriptRewardWindow.h"
+#include "shell/ScriptWaitWindow.h"
+
+namespace game {
+
+using tfw::String;
+using W = ScriptWindows;
+
+namespace {
+
+String Lt(const String& text, const String& arg) {
+    return tfw::Language::LT(text, arg.IsNull() ? String(u"") : arg);
+}
+
+template <class T>
+const T& At(const std::vector<T>& list, int32_t i) {
+    static const T none{};
+    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : none;
+}
+
+String GuestName(int32_t row) {
+    const RowList<GuestData>* rows = GameTables::Current().guestData_;
+    return detail::HasRow(rows, row) ? (*rows)[static_cast<size_t>(row)]->name_ : String(u"");
+}
+
+bool Reward(int32_t type) {
+    return type >= W::TYPE_GET_OBJ && type <= W::TYPE_GET_OBJ_WIN;
+}
+
+// The text of an information window the window system does not have yet.
+String TypedText(const ScriptWindow& w) {
+    switch (w.type) {
+        case W::TYPE_MANYAPPEAHUMAN: return Lt(String(u"お客さんがたくさん来ています!"), String());
+        case W::TYPE_GETGUEST_POPULAR_BUILD:
+            return Lt(String(u"<0>さんが\n人気のゲームを目当てにやって来ました!"), GuestName(w.guestRow));
+        case W::TYPE_CHARA_INFO: return Lt(String(u"<0>さん"), GuestName(w.guestRow));
+        case W::TYPE_SHOPPING_ITEMSELECT: return Lt(String(u"ショップは準備中です。"), String());
+        default: return Lt(String(u"お知らせがあります。"), String());
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
+    const AppData* app = AppData::Peek();
+    switch (w.kind) {
+        case ScriptWindow::Kind::Talk: {
+            auto form = std::make_shared<ScriptMessageWindow>(
+                w.type, w.speakerSet ? GuestName(w.speakerIndex) : String(u"メッセージ"),
+                Lt(At(AppData::talks_, w.id), w.text));
+            if (w.speakerSet) form->humanCharaIndex_ = w.speakerIndex;
+            return form;
+        }
+        case ScriptWindow::Kind::Dialog:
+            return std::make_shared<ScriptMessageWindow>(w.type, String(u"お知らせ"), w.text);
+        case ScriptWindow::Kind::News: {
+            const String title = app != nullptr ? At(app->newsTitles_, w.id) : String(u"");
+            const String text = app != nullptr ? At(app->newsTexts_, w.id) : String(u"");
+            return std::make_shared<ScriptMessageWindow>(w.type, title, Lt(text, w.text));
+        }
+        case ScriptWindow::Kind::EventMsg:
+            return std::make_shared<ScriptMessageWindow>(w.type, String(u"イベント"), Lt(w.text2, w.text));
+        case ScriptWindow::Kind::Wait: return std::make_shared<ScriptWaitWindow>(w.type, w.id);
+        case ScriptWindow::Kind::Typed: break;
+    }
+    if (Reward(w.type)) return std::make_shared<ScriptRewardWindow>(w);
+    return std::make_shared<ScriptMessageWindow>(w.type, String(u"お知らせ"), TypedText(w));
+}
+
+std::shared_ptr<SubFormBase> ScriptWindowSink::Open(const ScriptWindow& window) {
+    AppData* app = AppData::Peek();
+    if (app == nullptr) return nullptr;
+    std::shared_ptr<SubFormBase> form = Make(window);
+    // One line a window in the run's log, as the host logs its dialogs and panels (headless runs
+    // are read through it).
+    std::string line = "event window " + std::to_string(window.type);
+    if (const auto* message = dynamic_cast<const ScriptMessageWindow*>(form.get())) {
+        line += " \"" + message->Title().ToUtf8() + "\"";
+        for (const String& l : message->Lines()) line += " " + l.ToUtf8();
+    }
+    host::WriteLog(line);
+    app->Push(form);
+    return form;
+}
+
+}  // namespace game

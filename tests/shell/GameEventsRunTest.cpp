@@ -1,0 +1,108 @@
+// The booted content pack with the running game's wiring: a new game whose name the shipped
+// ban-word list refuses, then the first month on the game screen, where the opening event's
+// window shows, a key closes it and the event stays run once; the worlds the rows and the
+// scripts ask answer from the running game.
+
+#include "TitleFixture.h"
+#include "gamedata/GameDataWorld.h"
+#include "gamedata/StreamingData.h"
+#include "screen/GameForm.h"
+#include "shell/ScriptMessageWindow.h"
+#include "shell/ScriptWindowSink.h"
+#include "shell/ScriptWorld.h"
+#include "shell/ScriptWorldGame.h"
+#include "world/Map.h"
+
+namespace shelltest {
+namespace {
+
+using game::AppData;
+using tfw::String;
+namespace key = host::key;
+
+class GameEventsRunTest : public TitleFixture {
+protected:
+    static constexpr int32_t kOpening = 173;  // the content pack's first guide event (week 2)
+
+    void TearDown() override {
+        game::StreamingData::GetInstance().SetBanWords(std::nullopt);
+        TitleFixture::TearDown();
+    }
+    static game::ScriptMessageWindow* TopMessage() { return dynamic_cast<game::ScriptMessageWindow*>(Top()); }
+    int32_t Count(int32_t id) const {
+        const auto& n = Data().eventNum_;
+        return static_cast<size_t>(id) < n.size() ? n[static_cast<size_t>(id)] : 0;
+    }
+};
+
+TEST_F(GameEventsRunTest, TheShippedBanWordsRefuseANameAndTheOpeningEventShowsOnce) {
+    BootToTitle();
+    // The list came from the content pack's streaming assets, read by the start-up.
+    const auto& words = game::StreamingData::GetInstance().BanWords();
+    ASSERT_TRUE(words.has_value());
+    EXPECT_NE(std::find(words->begin(), words->end(), String(u"badword")), words->end());
+
+    Key(key::Return);
+    Key(key::Left);  // slot 1: the new-game window
+    Answer(1, "My badword Store");
+    Answer(1);  // the refusal's notice
+    Answer(1, "Test Store");
+    Key(key::Return);
+    ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 30));
+    EXPECT_EQ(DialogsWith("不可使用禁用词，请重试"), 1);
+    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Test Store"));
+
+    // The running game's worlds are the ones installed.
+    EXPECT_NE(dynamic_cast<game::GameScriptWorld*>(&game::ScriptWorld::Current()), nullptr);
+    EXPECT_NE(dynamic_cast<game::ScriptWindowSink*>(&game::ScriptWindows::Current()), nullptr);
+    EXPECT_EQ(game::GameDataWorld::Current().GameMonth(), Data().save_->ints->at(AppData::SAVEI_MONTH));
+    game::Map* map = game::GameScriptWorld::CurrentMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(map->appearPoint_.empty());
+    const auto door = map->appearPoint_[0];
+    EXPECT_TRUE(game::ScriptWorld::Current().CellTileFlag(door[0], door[1]).has_value());
+    EXPECT_FALSE(game::ScriptWorld::Current().CellTileFlag(-1, -1).has_value());
+
+    // The opening event runs in the first month: its talk window stops the screen.
+    const int64_t money = Data().save_->lngs->at(AppData::SAVEL_MONEY);
+    EXPECT_EQ(Count(kOpening), 0);
+    ASSERT_TRUE(RunUntil([&] { return TopMessage() != nullptr; }, 1200));
+    EXPECT_EQ(Data().save_->ints->at(AppData::SAVEI_MONTH), 3);
+    EXPECT_EQ(Count(kOpening), 1);
+    game::ScriptMessageWindow& talk = *TopMessage();
+    EXPECT_EQ(talk.type_, game::ScriptWindows::TYPE_TALK);
+    EXPECT_FALSE(talk.Lines().empty());
+    EXPECT_GT(Data().save_->lngs->at(AppData::SAVEL_MONEY), money);  // the opening gift
+    const std::array<int32_t, 4> clock{Data().save_->ints->at(AppData::SAVEI_MONTH),
+                                       Data().save_->ints->at(AppData::SAVEI_WEEK),
+                                       Data().save_->ints->at(AppData::SAVEI_TIME), 0};
+    Frames(30);
+    EXPECT_EQ(Data().save_->ints->at(AppData::SAVEI_TIME), clock[2]);  // the clock waits
+    EXPECT_EQ(TopMessage(), &talk);
+
+    // Return closes it and the store goes on; the event never runs again.
+    Key(key::Return);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+    Frames(100);
+    EXPECT_NE(Data().save_->ints->at(AppData::SAVEI_TIME), clock[2]);
+    EXPECT_EQ(Count(kOpening), 1);
+}
+
+TEST_F(GameEventsRunTest, TheBackKeyClosesAnEventWindowWithoutReachingTheGameScreen) {
+    BootToTitle();
+    Key(key::Return);
+    Key(key::Left);
+    Answer(1, "Test Store");
+    Key(key::Return);
+    ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 30));
+    ASSERT_TRUE(RunUntil([&] { return TopMessage() != nullptr; }, 1200));
+    Key(key::Escape);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+    Frames(3);
+    // No quit question came up.
+    EXPECT_EQ(DialogsWith("ゲームを終了します"), 0);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+}
+
+}  // namespace
+}  // namespace shelltest

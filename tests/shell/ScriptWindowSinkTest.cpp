@@ -1,0 +1,157 @@
+// The least windows the event scripts open in the running game: the message window's layout and
+// pages, which window each statement's description becomes, the reward window's grant (once, by
+// kind and type), and the wait window's hold.
+
+#include <gtest/gtest.h>
+
+#include "ScriptFixture.h"
+#include "localisation/Language.h"
+#include "screen/GameForm.h"
+#include "shell/FormManager.h"
+#include "shell/ScriptMessageWindow.h"
+#include "shell/ScriptRewardWindow.h"
+#include "shell/ScriptWaitWindow.h"
+#include "shell/ScriptWindowSink.h"
+#include "store/UserDataTables.h"
+
+namespace shelltest {
+namespace {
+
+using game::ScriptMessageWindow;
+using game::ScriptRewardWindow;
+using game::ScriptWindow;
+using game::ScriptWindows;
+using tfw::String;
+
+std::vector<std::string> Utf8(const std::vector<String>& lines) {
+    std::vector<std::string> out;
+    for (const String& l : lines) out.push_back(l.ToUtf8());
+    return out;
+}
+
+TEST(ScriptMessageWindowLayout, BreaksAtLineFeedsTagsTheWidthAndBetweenWords) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::vector<std::string> lines;
+    };
+    const std::string full17 = "あいうえおかきくけこさしすせそたち";  // 34 units: one line
+    std::string kana34;
+    for (int i = 0; i < 34; ++i) kana34 += "ｱ";
+    const std::vector<Case> cases{
+        {"empty", u"", {""}},
+        {"line feed and tag", u"一行目\n二行目<br>三行目", {"一行目", "二行目", "三行目"}},
+        {"full width at the width", u"あいうえおかきくけこさしすせそたちつ", {full17, "つ"}},
+        {"half-width kana count one", std::u16string(35, u'ｱ'), {kana34, "ｱ"}},
+        {"words", u"Congratulations on the opening! A gift of money has arrived.",
+         {"Congratulations on the opening! A", "gift of money has arrived."}},
+        {"a space at the width", u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa bb", {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bb"}},
+        {"one long word", u"abcdefghijklmnopqrstuvwxyzabcdefghij", {"abcdefghijklmnopqrstuvwxyzabcdefgh", "ij"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8(ScriptMessageWindow::Layout(String(c.text))), c.lines) << c.name;
+    const ScriptMessageWindow six(0, String(u"t"), String(u"1\n2\n3\n4\n5\n6"));
+    EXPECT_EQ(six.Pages(), 2);
+}
+
+class ScriptWindowSinkTest : public ScriptFixture {};
+
+TEST_F(ScriptWindowSinkTest, EachDescriptionBecomesItsWindow) {
+    ScriptWindow talk;
+    talk.kind = ScriptWindow::Kind::Talk;
+    talk.type = ScriptWindows::TYPE_TALK;
+    talk.id = 2;
+    talk.text = String(u"Arcade");
+    game::AppData::talks_[2] = String(u"<0>へようこそ");
+    auto form = game::ScriptWindowSink::Make(talk);
+    auto* message = dynamic_cast<ScriptMessageWindow*>(form.get());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->type_, ScriptWindows::TYPE_TALK);
+    EXPECT_EQ(Utf8(message->Lines()), std::vector<std::string>{"Arcadeへようこそ"});
+
+    ScriptWindow notice;
+    notice.kind = ScriptWindow::Kind::EventMsg;
+    notice.type = ScriptWindows::TYPE_EVENT;
+    notice.text = String(u"Arcade");
+    notice.text2 = String(u"<0>に荷物");
+    form = game::ScriptWindowSink::Make(notice);
+    message = dynamic_cast<ScriptMessageWindow*>(form.get());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(Utf8(message->Lines()), std::vector<std::string>{"Arcadeに荷物"});
+
+    ScriptWindow wait;
+    wait.kind = ScriptWindow::Kind::Wait;
+    wait.type = ScriptWindows::TYPE_WAIT;
+    wait.id = 3;
+    auto held = game::ScriptWindowSink::Make(wait);
+    ASSERT_NE(dynamic_cast<game::ScriptWaitWindow*>(held.get()), nullptr);
+    EXPECT_EQ(static_cast<game::ScriptWaitWindow&>(*held).Left(), 3);
+
+    // Reward types are reward windows; any other typed window a message naming its subject.
+    for (int32_t type : {ScriptWindows::TYPE_GET_OBJ, ScriptWindows::TYPE_GET_OBJ_WIN}) {
+        ScriptWindow w;
+        w.type = type;
+        EXPECT_NE(dynamic_cast<ScriptRewardWindow*>(game::ScriptWindowSink::Make(w).get()), nullptr) << type;
+    }
+    guests_[1]->name_ = String(u"ハナコ");
+    ScriptWindow info;
+    info.type = ScriptWindows::TYPE_CHARA_INFO;
+    info.guestRow = 1;
+    form = game::ScriptWindowSink::Make(info);
+    ASSERT_EQ(dynamic_cast<ScriptRewardWindow*>(form.get()), nullptr);
+    message = dynamic_cast<ScriptMessageWindow*>(form.get());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->Lines(), std::vector<String>{tfw::Language::LT(String(u"<0>さん"), String(u"ハナコ"))});
+}
+
+TEST_F(ScriptWindowSinkTest, ARewardIsGrantedOnceByItsKindAndType) {
+    using W = ScriptWindows;
+    auto reward = [](int32_t type, int32_t kind, int32_t value, int32_t value2 = 0) {
+        ScriptWindow w;
+        w.type = type;
+        w.getObjType = kind;
+        w.getObjValue = value;
+        w.getObjValue2 = value2;
+        return ScriptRewardWindow(w);
+    };
+    // Money goes to the running game's purse.
+    game::AppData& game = *game::AppData::GetInstance();
+    game.InitSystemSaveData();
+    game.save_ = game::AppData::NewSaveImage();
+    int64_t& purse = game.save_->lngs->at(game::AppData::SAVEL_MONEY);
+    purse = 1000;
+    ScriptRewardWindow money = reward(W::TYPE_GET_OBJ, W::ITEMGETTYPE_MONEY, 500);
+    money.Grant();
+    money.Grant();
+    EXPECT_TRUE(money.Granted());
+    EXPECT_EQ(purse, 1500);
+
+    // Hearts and points come only from the handing-over types, with their popup.
+    Store().heartNum_ = 0;
+    reward(W::TYPE_GET_OBJ, W::ITEMGETTYPE_HEART, 7).Grant();
+    EXPECT_EQ(Store().heartNum_, 0);
+    reward(W::TYPE_GET_OBJ_FROM_CHARA, W::ITEMGETTYPE_HEART, 7).Grant();
+    EXPECT_EQ(Store().heartNum_, 7);
+
+    // Items: one piece, or the count of the "many" type.
+    items_[2]->name_ = String(u"Cola");
+    items_[3]->name_ = String(u"Gum");
+    reward(W::TYPE_GET_OBJ, W::ITEMGETTYPE_ITEM, 2).Grant();
+    reward(W::TYPE_GET_OBJ_FROM_AWARD_MANY, W::ITEMGETTYPE_ITEM, 3, 4).Grant();
+    EXPECT_EQ(items_[2]->haveNum_, 1);
+    EXPECT_EQ(items_[3]->haveNum_, 4);
+
+    // The popularity win adds to the store's bonus; a row outside its table grants nothing.
+    Store().popularActBonus_ = 0;
+    reward(W::TYPE_GET_OBJ_WIN, W::ITEMGETTYPE_POPULAR, 30).Grant();
+    EXPECT_EQ(Store().popularActBonus_, 30);
+    reward(W::TYPE_GET_OBJ, W::ITEMGETTYPE_ITEM, 99).Grant();
+
+    using P = game::UserDataTables;
+    const std::vector<std::pair<int32_t, tfw::String>> popups{
+        {P::PUPID_GET_HEART, String(u"7")}, {P::PUPID_GET_ITEM, String(u"Cola")}, {P::PUPID_GET_ITEM2, String(u"Gum\t4")}};
+    EXPECT_EQ(world_.popups, popups);
+}
+
+}  // namespace
+}  // namespace shelltest
