@@ -68,7 +68,7 @@ protected:
         // An empty slot: the new-game window, a typed name, the game screen.
         Answer(1, "Arcade Taro");
         Key(key::Return);
-        EXPECT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 30));
+        EXPECT_TRUE(RunUntil([&] { return GameIsCurrent(); }, 30));
         EXPECT_TRUE(Data().save_);
         if (!Data().save_) return shots;
         const int64_t startMoney = Data().save_->lngs->at(AppData::SAVEL_MONEY);
@@ -76,19 +76,20 @@ protected:
 
         // A month of the game clock on the game screen, at the player's fast speed as the
         // options window sets it (two logic passes a frame): 4 weeks of 10,800 units at 27 a
-        // pass are 1,600 passes, 800 frames.
+        // pass are 1,600 passes. The windows the store's
+        // events open stop the clock until the player closes them.
         Data().frmGame_->SetTouchValue(game::MyFormBase::VALUE_GAMESPEED, 1);
         EXPECT_EQ(dynamic_cast<game::GameForm&>(*Data().frmGame_).PassesPerFrame(), 2);
-        int32_t frames = 0;
-        EXPECT_TRUE(RunUntil(
-            [&] {
-                ++frames;
-                return SaveInt(AppData::SAVEI_MONTH) != startMonth;
-            },
-            1000));
-        EXPECT_GE(frames, 790);
-        EXPECT_LE(frames, 810);
-        EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+        int32_t running = 0;
+        for (int32_t i = 0; i < 3000 && SaveInt(AppData::SAVEI_MONTH) == startMonth; ++i) {
+            if (TopIs(Data().frmGame_.get())) ++running;
+            PlayFrame();
+            if (!GameIsCurrent()) break;
+        }
+        EXPECT_TRUE(GameIsCurrent());
+        // About 800 frames: two passes each, not one (a frame that opens a window ends early).
+        EXPECT_GE(running, 780);
+        EXPECT_LE(running, 810);
         EXPECT_EQ(SaveInt(AppData::SAVEI_MONTH), (startMonth + 1) % 12);
         EXPECT_EQ(SaveInt(AppData::SAVEI_WEEK), 0);
         // The month end wrote the slot's autosave, with the clock just before the month end.
@@ -97,7 +98,7 @@ protected:
         EXPECT_TRUE(RecordFileExists(AppData::RSSYS_AUTO1));
         // The upkeep was paid: the money moved.
         EXPECT_NE(Data().save_->lngs->at(AppData::SAVEL_MONEY), startMoney);
-        Frames(20);
+        for (int32_t i = 0; i < 20; ++i) PlayFrame();
         shots.game = Screen();
 
         // The save window's save (the main menu's window is not part of the program yet; this is
@@ -123,7 +124,7 @@ protected:
                 if (load) loaded = StoreState::Read();
             });
             Key(key::Return);
-            EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+            EXPECT_TRUE(GameIsCurrent());
             EXPECT_TRUE(loaded.has_value());
             if (!loaded) return shots;
             StoreState::ExpectSame(before, *loaded);

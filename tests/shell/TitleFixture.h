@@ -23,6 +23,7 @@
 #include "shell/Main.h"
 #include "shell/TitleForm.h"
 #include "store/UserData.h"
+#include "world/Camera.h"
 #include "world/GameUtil.h"
 #include "localisation/Language.h"
 
@@ -56,6 +57,9 @@ protected:
     }
     void Stop() {
         if (engine) engine->Shutdown();
+        // The game screen binds the camera to its world, store and itself; the next test's
+        // program must not find this one's there.
+        game::Camera::GetInstance().Bind(nullptr, nullptr, nullptr);
         engine.reset();
         app.reset();
         tfw::SoundPlayer::Reset();
@@ -94,6 +98,26 @@ protected:
     void Key(int32_t key) {
         KeyDown(key);
         Frames(2);
+    }
+    /// The game screen runs: it is the top form, or only windows lie above it (the store's
+    /// events open theirs in its first passes).
+    static bool GameIsCurrent() {
+        game::FormManager* fm = game::FormManager::GetInstance();
+        for (int32_t i = fm->GetFormsNum() - 1; i >= 0; --i) {
+            const tfw::FormBase* form = fm->GetForm(i).get();
+            if (form == Data().frmGame_.get()) return true;
+            if (form == nullptr || form->GetId() != game::AppData::FORMID_SUB) return false;
+        }
+        return false;
+    }
+    /// A frame of a player on the game screen; a window standing over it is read and closed
+    /// with select instead, as a player would (a press and its release, three frames).
+    void PlayFrame() {
+        if (GameIsCurrent() && !TopIs(Data().frmGame_.get())) {
+            Key(host::key::Return);
+        } else {
+            engine->RunFrame();
+        }
     }
     /// A key pressed in one frame and its release queued for the next.
     void KeyDown(int32_t key) {

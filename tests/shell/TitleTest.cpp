@@ -133,7 +133,7 @@ TEST_F(TitleTest, AnAutosaveContinuesAtOnceWithItsStore) {
     Key(key::Up);
     ASSERT_EQ(Title().selectSaveType_, 0);
     Key(key::Return);
-    ASSERT_TRUE(TopIs(Data().frmGame_.get()));
+    ASSERT_TRUE(GameIsCurrent());
     ASSERT_TRUE(Data().save_);
     EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("First"));
     EXPECT_EQ(Data().save_->lngs->at(AppData::SAVEL_MONEY), 4321);
