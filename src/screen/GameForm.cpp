@@ -176,8 +176,16 @@ bool GameForm::UpdateMain() {
     lastPassPushed_ = false;
     if (weekDrawCnt == 1 || stateCnt_ == 1) SetAllDraw();
     // The game's events: negative money, at most one scripted event a pass in table order, else
-    // the delayed scripts' countdown; the pass ends when one started.
-    if (AppData* ad = AppData::Peek(); ad != nullptr && ad->save_ && ad->UpdateEvents()) return true;
+    // the delayed scripts' countdown; the pass ends when one started, the frame too when its
+    // script opened a window.
+    if (AppData* ad = AppData::Peek(); ad != nullptr && ad->save_) {
+        FormManager* fm = FormManager::GetInstance();
+        const int32_t forms = fm->GetFormsNum();
+        if (ad->UpdateEvents()) {
+            lastPassPushed_ = fm->GetFormsNum() > forms;
+            return true;
+        }
+    }
     if (udat_ != nullptr) udat_->Update();
     if (s.SelectPulsed()) {
         if (SelectOnMap()) {

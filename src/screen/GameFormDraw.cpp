@@ -284,6 +284,8 @@ void GameForm::UpdateOffscreenTopBar(ScreenGraphics& g) {
 
 bool GameForm::DynamicRender(ScreenGraphics& g) {
     if (layer_ != nullptr && !layer_->IsEmpty() && !LayerActive()) return false;
+    // The layer may render before this frame's screen pass: the packs of a reload, not the old.
+    TakePacks();
     AppData* ad = AppData::Peek();
     const int32_t week = ad != nullptr && ad->save_ && ad->save_->ints ? ad->save_->ints->at(AppData::SAVEI_WEEK) : 0;
     const auto sky = SkyColour(week);
@@ -316,6 +318,7 @@ bool GameForm::DynamicRender(ScreenGraphics& g) {
 
 bool GameForm::StaticRender(ScreenGraphics& g) {
     if (layer_ != nullptr && !layer_->IsEmpty() && !LayerActive()) return false;
+    TakePacks();
     Camera::staticRender_cameraPos = Camera::pos;
     Camera::pos = tfw::m3d4::util3d::Vector3D();
     // The camera comes back however the drawing ends.
@@ -335,7 +338,7 @@ bool GameForm::StaticRender(ScreenGraphics& g) {
 // One layer of the map into the depth list; the per-frame layer adds the people and, in the
 // walk mode, the display person. Nothing is painted here: the list is sorted and painted after.
 void GameForm::DrawMap(ScreenGraphics& g, bool staticRender) {
-    if (!drawWorld_) return;
+    if (!drawWorld_) BindDrawing();  // drawn after Finish (no layer): bound again until the end
     DrawingTo to(drawWorld_.get(), g);
     NativeOf native(g);
     if (Map* map = GetMap()) map->Draw(*native, staticRender);

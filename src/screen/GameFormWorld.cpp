@@ -4,6 +4,7 @@
 
 #include "app/Canvas.h"
 #include "draw/Graphics.h"
+#include "gamedata/ActivityData.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GuestData.h"
@@ -15,6 +16,7 @@
 #include "screen/PainterContext.h"
 #include "screen/NumberPainter.h"
 #include "screen/PainterHooks.h"
+#include "screen/PopupMessages.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/ScreenPacks.h"
 #include "screen/SpritePainter.h"
@@ -295,6 +297,32 @@ struct GameFormWorld::Parts {
         }
         void PopClip(tfw::ui::Graphics& g) override {
             p_.Paint(g, [&](ScreenGraphics& s) { s.PopClip(); });
+        }
+        void DrawNumber(tfw::ui::Graphics& g, int32_t seb, int64_t value, int32_t x, int32_t y,
+                        int32_t anchor) override {
+            p_.Paint(g, [&](ScreenGraphics& s) { p_.form.numbers_.DrawNumImage(s, seb, value, x, y, 0, anchor); });
+        }
+        void DrawPercent(tfw::ui::Graphics& g, int32_t seb, int64_t value, int32_t x, int32_t y,
+                         int32_t anchor) override {
+            p_.Paint(g, [&](ScreenGraphics& s) { p_.form.numbers_.Draw_parsent(s, x, y, value, seb, anchor); });
+        }
+        void DrawActivityRow(tfw::ui::Graphics& g, const ActivityData& a, int32_t x, int32_t y,
+                             int32_t width) override {
+            p_.Paint(g, [&](ScreenGraphics& s) {
+                // The row's back: a light panel with a dark edge (the window pieces are the windows').
+                s.SetColor(240, 232, 208);
+                s.FillRect(x, y, width, 22);
+                s.SetColor(p_.hooks.WindowBlack());
+                s.DrawRect(x, y, width - 1, 21);
+            });
+            a.Draw_icon(g, x + 2, y + 3);
+            p_.Paint(g, [&](ScreenGraphics& s) {
+                s.SetColor(p_.hooks.WindowBlack());
+                const int32_t size = PopupMessages::GetLimitFontSize(s, a.name_, 48, 10, 8);
+                s.PushFontSize(size);
+                s.DrawString(a.name_, x + 20, y + 5 + (12 - size) / 2, kTextLeftTop);
+                s.PopFont();
+            });
         }
         void DrawFollowed(tfw::ui::Graphics& g, int32_t oy) override {
             p_.Paint(g, [&](ScreenGraphics& s) {

@@ -70,6 +70,7 @@ public:
     virtual bool PlainPopups() { return false; }
 
     /// Registers a touch region with the game view: id, rectangle, value, option arguments.
+    /// Neutral: the game view when it exists, else nothing.
     virtual void AddTouch(ScreenGraphics& g, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                           int32_t value, const std::array<int32_t, 3>& args);
 

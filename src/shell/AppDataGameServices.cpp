@@ -1,9 +1,8 @@
 #include "shell/AppDataGameServices.h"
 
-#include "gamedata/EventData.h"
 #include "gamedata/GuestData.h"
+#include "gamedata/TMData.h"
 #include "shell/AppData.h"
-#include "store/DelayEvent.h"
 
 namespace game {
 
@@ -11,11 +10,6 @@ namespace {
 AppData* Game() {
     AppData* app = AppData::Peek();
     return app != nullptr && app->save_ ? app : nullptr;
-}
-
-const EventData* Row(const AppData& app, int32_t id) {
-    if (id < 0 || static_cast<size_t>(id) >= app.eventData_.size()) return nullptr;
-    return app.eventData_[static_cast<size_t>(id)].get();
 }
 }  // namespace
 
@@ -28,32 +22,22 @@ bool AppDataGameServices::CheckAlreadyEvent(int32_t id) const {
     return app != nullptr && app->CheckAlreadyEvent(id);
 }
 
-std::vector<int32_t> AppDataGameServices::EventIds() {
-    std::vector<int32_t> ids;
-    if (const AppData* app = AppData::Peek()) {
-        for (size_t i = 0; i < app->eventData_.size(); ++i)
-            ids.push_back(app->eventData_[i] ? static_cast<int32_t>(i) : -1);
-    }
-    return ids;
-}
-
-bool AppDataGameServices::CheckTermScript(int32_t eventId) {
-    const AppData* app = Game();
-    const EventData* row = app != nullptr ? Row(*app, eventId) : nullptr;
-    return row != nullptr && app->CheckTermScript(row->termsScript_);
-}
-
-void AppDataGameServices::ExecuteDelayed(const DelayEvent& event) {
-    AppData* app = Game();
-    if (app == nullptr) return;
-    app->ExecuteScript(app->GetDelayScript(event.delayId_), true, event.args_, event.argi_ ? &*event.argi_ : nullptr,
-                       event.line_);
-}
-
 void AppDataGameServices::ExecuteGuestAppear(const GuestData& guest) {
     AppData* app = Game();
     if (app == nullptr) return;
     app->ExecuteScript(&guest.execsScript_appear, true, app->save_->strs->at(AppData::SAVES_NAME),
+                       static_cast<const std::vector<int32_t>*>(nullptr), 0);
+}
+
+bool AppDataGameServices::CheckTournamentAppear(const TMData& tm) {
+    const AppData* app = Game();
+    return app != nullptr && app->CheckTermScript(tm.termsScript_appear);
+}
+
+void AppDataGameServices::ExecuteTournamentAppear(const TMData& tm) {
+    AppData* app = Game();
+    if (app == nullptr) return;
+    app->ExecuteScript(&tm.execsScript_appear_, true, app->save_->strs->at(AppData::SAVES_NAME),
                        static_cast<const std::vector<int32_t>*>(nullptr), 0);
 }
 

@@ -104,6 +104,7 @@ void Main::ResetForTest() {
     StartupFailure() = nullptr;
     SupportMaker() = nullptr;
     MainWiring::Remove();
+    StreamingData::GetInstance().SetBanWords(std::nullopt);
 }
 
 void Main::ReportStartupFailure(std::exception_ptr failure) {

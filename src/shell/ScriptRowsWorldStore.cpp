@@ -1,5 +1,7 @@
 #include "shell/ScriptRowsWorldStore.h"
 
+#include <algorithm>
+
 #include "gamedata/GuestData.h"
 #include "screen/GameForm.h"
 #include "shell/AppData.h"
@@ -40,6 +42,17 @@ void StoreRowsWorld::AddFireToGuestPersons(int32_t guestId, int32_t amount) {
     for (int32_t i = 0; i < people->HumanListCount(); ++i) {
         Human& h = people->HumanAt(i);
         if (h.charaType_ == 0 && GuestIdOf(h) == guestId) h.AddFireParam(amount);
+    }
+}
+
+void StoreRowsWorld::LvUpGuestPersons(int32_t guestId, int32_t need) {
+    HumanWorld* people = GameScriptWorld::People();
+    if (people == nullptr) return;
+    for (int32_t i = 0; i < people->HumanListCount(); ++i) {
+        Human& h = people->HumanAt(i);
+        if (h.charaType_ != 0 || GuestIdOf(h) != guestId) continue;
+        int32_t& exp = h.exp_[GuestData::EXP_VALUE_NOW];
+        exp = static_cast<int32_t>(std::max<int64_t>(int64_t{exp} - need, 0));
     }
 }
 

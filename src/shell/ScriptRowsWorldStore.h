@@ -18,7 +18,9 @@ public:
     void AddPopupMessageLvUp(int32_t popupId, const tfw::String& text, const std::vector<int32_t>& args) override;
     void OnEventFlag(int32_t bits) override;
 
+    /// The guests of the row on the map (clerks aside).
     void AddFireToGuestPersons(int32_t guestId, int32_t amount) override;
+    void LvUpGuestPersons(int32_t guestId, int32_t need) override;
 
     int32_t NowRank() const override;
     int32_t ActivityEffUp(int32_t kind) const override;

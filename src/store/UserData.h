@@ -249,6 +249,10 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks {
     static int32_t ActivityBarFill(int32_t point, int32_t pointMin, int32_t pointMax);
     static void Draw_activityBar(tfw::ui::Graphics& g, int32_t ox, int32_t oy, int32_t point, int32_t pointMin,
                                  int32_t pointMax);
+    /// The popularity and activity panel of the menu windows at (ox, oy); the main menu also lists
+    /// the activities in preparation at the right edge.
+    void Draw_btmBarActivityInfo2(tfw::ui::Graphics& g, int32_t ox, int32_t oy, int32_t subFormType);
+    static constexpr int32_t TYPE_MAIN_MENU = 2;
     /// Plays the sound only for a view position in view; returns whether it played.
     static bool PlaySeMain(int32_t se, const std::array<int32_t, 2>& cpos);
 

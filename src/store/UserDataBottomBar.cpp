@@ -1,6 +1,8 @@
 // The bottom bar that slides in while the camera follows a person or a machine, the activity
 // gauge, and the sound call that stays silent for people outside the view.
 
+#include "gamedata/ActivityData.h"
+#include "gamedata/GameTables.h"
 #include "store/UserData.h"
 #include "store/UserDataDisplay.h"
 
@@ -78,6 +80,33 @@ void UserData::Draw_activityBar(tfw::ui::Graphics& g, int32_t ox, int32_t oy, in
     StoreDrawHost& host = StoreDrawHost::Current();
     host.DrawImagePart(g, 206, ox, oy, 0, 0, 42, 10);
     host.DrawImagePart(g, 206, ox + 1, oy + 1, 1, 10, ActivityBarFill(point, pointMin, pointMax), 8);
+}
+
+void UserData::Draw_btmBarActivityInfo2(tfw::ui::Graphics& g, int32_t ox, int32_t oy, int32_t subFormType) {
+    constexpr int32_t centre = 2, right = 4;
+    StoreDrawHost& host = StoreDrawHost::Current();
+    host.DrawImage(g, 205, ox + 188, oy);
+    host.DrawImage(g, 207, ox + 192, oy + 4);
+    host.DrawNumber(g, 9, GetStorePopular(), ox + 236, oy + 16, right);
+    host.DrawImage(g, 208, ox + 193, oy + 27);
+    host.DrawImage(g, 38, ox + 201, oy + 39);
+    const int32_t level = actMeter_[ACTM_LV];
+    if (level == 99)
+        host.DrawImage(g, 129, ox + 216, oy + 40);
+    else
+        host.DrawNumber(g, 17, level, ox + 225, oy + 38, centre);
+    Draw_activityBar(g, ox + 194, oy + 49, actMeter_[ACTM_VALUE], 0, ActivityData::GetNextLvUpValue(level));
+    if (subFormType != TYPE_MAIN_MENU) return;
+    const auto* rows = GameTables::Current().activityData_;
+    if (rows == nullptr) return;
+    const int32_t w = host.GameWidth();
+    int32_t i = 0;
+    for (const auto& row : *rows) {
+        if (row == nullptr || row->actState_ != ActivityData::ACTSTATE_PRIPARE) continue;
+        const int32_t y = oy + 63 + 22 * i++;
+        host.DrawActivityRow(g, *row, w - 92, y, 92);
+        host.DrawPercent(g, 9, row->GetActivityProcessRate(), w - 4, y + 10, right);
+    }
 }
 
 bool UserData::PlaySeMain(int32_t se, const std::array<int32_t, 2>& cpos) {

@@ -13,6 +13,7 @@ class Graphics;
 
 namespace game {
 
+class ActivityData;
 class Human;
 class GameMachine;
 
@@ -43,6 +44,16 @@ public:
                                int32_t /*sx*/, int32_t /*sy*/, int32_t /*w*/, int32_t /*h*/) {}
     virtual void PushClip(tfw::ui::Graphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*w*/, int32_t /*h*/) {}
     virtual void PopClip(tfw::ui::Graphics& /*g*/) {}
+    /// `AppData.DrawNumImage` with no spacing, and `AppData.Draw_parsent`; anchors 1 left, 2
+    /// centre, 4 right.
+    virtual void DrawNumber(tfw::ui::Graphics& /*g*/, int32_t /*seb*/, int64_t /*value*/, int32_t /*x*/,
+                            int32_t /*y*/, int32_t /*anchor*/) {}
+    virtual void DrawPercent(tfw::ui::Graphics& /*g*/, int32_t /*seb*/, int64_t /*value*/, int32_t /*x*/,
+                             int32_t /*y*/, int32_t /*anchor*/) {}
+    /// One row of the activities in preparation at top-left (x, y), `width` wide: its back, the
+    /// activity's icon and its name in the largest size from 10 down to 8 that fits 48 pixels.
+    virtual void DrawActivityRow(tfw::ui::Graphics& /*g*/, const ActivityData& /*activity*/, int32_t /*x*/,
+                                 int32_t /*y*/, int32_t /*width*/) {}
     /// The bar's content for the followed person or machine at bar top `oy` (icon, name, figures).
     virtual void DrawFollowed(tfw::ui::Graphics& /*g*/, int32_t /*oy*/) {}
     /// Which kind of target the camera follows: 1 a person, 2 a machine, 0 none.

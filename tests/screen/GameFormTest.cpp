@@ -4,6 +4,7 @@
 #include "GameFormFixture.h"
 #include "gamedata/EventData.h"
 #include "shell/ScriptWindows.h"
+#include "shell/SubFormBase.h"
 #include "store/DelayEvent.h"
 
 namespace gameformtest {
@@ -67,9 +68,13 @@ protected:
     public:
         std::shared_ptr<game::SubFormBase> Open(const game::ScriptWindow& w) override {
             talks.push_back(w.id);
-            return nullptr;
+            if (!push) return nullptr;
+            auto form = std::make_shared<game::SubFormBase>(w.type);
+            game::FormManager::GetInstance()->Push(form);
+            return form;
         }
         std::vector<int32_t> talks;
+        bool push = false;  ///< windows go on the form stack
     };
     void SetUp() override {
         Fixture::SetUp();
@@ -117,6 +122,18 @@ TEST_F(EventFixture, ScriptedEventsStartOneAPassInTableOrderOnceAndDelayedOnesCo
     ASSERT_EQ(delays.size(), 1u);
     EXPECT_EQ(delays[0].wait_, 4);
     EXPECT_EQ(Ints().at(AppData::SAVEI_RIDE_TALK_CHARA), 7);
+}
+
+TEST_F(EventFixture, AnEventsWindowEndsTheFramesPassesAndAnEventWithoutOneOnlyItsPass) {
+    Ints().at(AppData::SAVEI_GAME_SPEED) = 1;
+    for (bool push : {true, false}) {
+        windows_.push = push;
+        Event(5, u"0,1,0", u"2,5");
+        AppData::GetInstance()->eventNum_.assign(6, 0);
+        const int32_t before = form_->stateCnt_;
+        Frames(1);
+        EXPECT_EQ(form_->stateCnt_, before + (push ? 1 : 2)) << push;
+    }
 }
 
 TEST_F(EventFixture, NegativeMoneyStartsItsEventOnceAndThePassGoesOn) {

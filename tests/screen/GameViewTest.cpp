@@ -14,6 +14,7 @@
 #include "app/SurfaceManagerBase.h"
 #include "app/TouchEvent.h"
 #include "app/TouchOption.h"
+#include "PainterFixture.h"
 #include "SebWriter.h"
 #include "draw/Graphics.h"
 #include "resources/Seb.h"
@@ -248,6 +249,20 @@ TEST_F(GameViewTest, SpriteFrameRegionsTakeTheBoundsOrTheCentredArrow) {
     Paint([&] { r = GameView::AddTouch(nullptr, GameView::ID_ARROW, 100, 50, seb, 0); });
     ASSERT_TRUE(r);
     EXPECT_EQ(Rect(r), (std::array<int32_t, 4>{110, 70, 40, 30}));
+}
+
+TEST_F(GameViewTest, PaintersRegisterTheirRegionsOnTheView) {
+    paintertest::RecordingGraphics g;
+    GameView::ComponentPtr bar;
+    Paint([&] {
+        game::PainterHooks::Neutral().AddTouch(g, GameView::ID_VSCROLLBAR, 100, 40, 6, 100, GameView::VALUE_SCROLL,
+                                               {10, 4, GameView::VALUE_SELECT});
+        bar = view->GetComponentId(GameView::ID_VSCROLLBAR);
+    });
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->option && bar->option->args);
+    EXPECT_EQ(*bar->option->args, (std::vector<int32_t>{10, 4, GameView::VALUE_SELECT}));
+    EXPECT_EQ(bar->width, 6 + 20 + 40);  // with the bar's margins
 }
 
 TEST_F(GameViewTest, TapOnKeyClickPressesItsKey) {

@@ -88,13 +88,24 @@ TEST_F(GameEventsRunTest, TheShippedBanWordsRefuseANameAndTheOpeningEventShowsOn
     EXPECT_EQ(Count(kOpening), 1);
 }
 
-TEST_F(GameEventsRunTest, TheBackKeyClosesAnEventWindowWithoutReachingTheGameScreen) {
+TEST_F(GameEventsRunTest, TheScreensEventsCountInTheGamesCountersAndTheBackKeyClosesTheirWindows) {
     BootToTitle();
     Key(key::Return);
     Key(key::Left);
     Answer(1, "Test Store");
     Key(key::Return);
     ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 30));
+    // An event the screen starts itself (here the lack of money's) runs the game's script.
+    auto& screen = dynamic_cast<game::GameForm&>(*Data().frmGame_);
+    EXPECT_FALSE(screen.Services().CheckAlreadyEvent(game::GameForm::EVENT_MONEY_LACK));
+    screen.Services().ExecEvent(game::GameForm::EVENT_MONEY_LACK, String());
+    EXPECT_EQ(Count(game::GameForm::EVENT_MONEY_LACK), 1);
+    EXPECT_TRUE(screen.Services().CheckAlreadyEvent(game::GameForm::EVENT_MONEY_LACK));
+    Frames(2);
+    ASSERT_NE(TopMessage(), nullptr);
+    Key(key::Escape);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+
     ASSERT_TRUE(RunUntil([&] { return TopMessage() != nullptr; }, 1200));
     Key(key::Escape);
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));

@@ -1,8 +1,9 @@
 // Touches through the headless host on the running game: the pad's keys press canvas keys in
 // each layout the screen height leaves room for, and on the game screen a drag on the map moves
 // the camera (held inside its rectangle), a tap moves the cursor there and a tap on the top bar
-// opens the main menu. Positions are taken from the regions the surfaces registered, turned into
-// screen pixels, so the events go the whole way: script event, canvas, surface dispatch, handler.
+// opens the main menu; a screen reported as turned lays the surfaces out with width and height
+// swapped. Positions are taken from the regions the surfaces registered, turned into screen
+// pixels, so the events go the whole way: script event, canvas, surface dispatch, handler.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "screen/GamePad.h"
 #include "screen/GameView.h"
 #include "screen/SurfaceManager.h"
+#include "screen/TouchEffect.h"
 #include "world/Camera.h"
 
 namespace shelltest {
@@ -39,6 +41,8 @@ class GameTouchEndToEndTest : public TitleFixture {
 protected:
     /// Starts the program on a 240-pixel-wide screen of `height` and runs it to the title.
     void Boot(int32_t height) {
+        // The camera outlives a run: one left by an earlier test would point at its game screen.
+        game::Camera::DestroyInstance();
         game::GameUtil::SetSeed(41);
         host::EngineSettings s;
         s.width = 240;
@@ -50,6 +54,10 @@ protected:
         engine->Attach(*app);
         ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmTitle_.get()); }));
         Frames(2);
+    }
+    void TearDown() override {
+        TitleFixture::TearDown();
+        game::Camera::DestroyInstance();
     }
     /// From the title through an empty slot and a typed name to the game screen.
     void ToGameScreen() {
@@ -200,6 +208,34 @@ TEST_F(GameTouchEndToEndTest, MapDragMovesTheCameraWithinItsRectAndTapsMoveTheCu
     Frames(3);
     Game().SetServices(nullptr);
     EXPECT_EQ(windows.types, (std::vector<int32_t>{game::GameForm::TYPE_MAIN_MENU}));
+}
+
+TEST_F(GameTouchEndToEndTest, TurnedScreenSwapsTheLayoutAndDropsTheSurfacesEffects) {
+    Boot(400);
+    if (HasFatalFailure()) return;
+    GamePad* pad = GamePad::GetInstance();
+    GameView* view = GameView::GetInstance();
+    EXPECT_EQ(pad->GetMode(), GamePad::MODE_PLAIN);
+    EXPECT_EQ(view->GetHeight(), 400 - 67);
+    auto* effects = game::TouchEffectManager::GetInstance();
+    effects->AddEffect(view, game::TouchEffect::ID_BUTTON, 0, 0, nullptr);
+    effects->AddEffect(pad, game::TouchEffect::ID_BUTTON, 0, 0, nullptr);
+    Frames(1);
+    EXPECT_EQ(effects->Effects().size(), 2u);  // same layout: kept
+    // Reported sideways, the 400 pixels count as the width: no room under the view.
+    engine->SetOrientation(host::ScreenOrientation::LandscapeLeft);
+    Frames(1);
+    EXPECT_EQ(pad->GetMode(), GamePad::MODE_OVERLAP);
+    EXPECT_TRUE(tfw::Canvas::GetInstance()->IsFullscreen());
+    tfw::Canvas* canvas = tfw::Canvas::GetInstance();
+    EXPECT_EQ((std::array<int32_t, 2>{view->GetWidth(), view->GetHeight()}),
+              (std::array<int32_t, 2>{canvas->GetWidth2(), canvas->GetHeight2()}));  // the whole canvas
+    EXPECT_TRUE(effects->Effects().empty());
+    engine->SetOrientation(host::ScreenOrientation::Portrait);
+    Frames(1);
+    EXPECT_EQ(pad->GetMode(), GamePad::MODE_PLAIN);
+    EXPECT_FALSE(tfw::Canvas::GetInstance()->IsFullscreen());
+    EXPECT_EQ(view->GetHeight(), 400 - 67);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ protected:
         // An empty slot: the new-game window, a typed name, the game screen.
         Answer(1, "Arcade Taro");
         Key(key::Return);
-        EXPECT_TRUE(RunUntil([&] { return GameIsCurrent(); }, 30));
+        EXPECT_TRUE(RunUntil([&] { return GameScreenUp(); }, 30));
         EXPECT_TRUE(Data().save_);
         if (!Data().save_) return shots;
         const int64_t startMoney = Data().save_->lngs->at(AppData::SAVEL_MONEY);
@@ -84,9 +84,9 @@ protected:
         for (int32_t i = 0; i < 3000 && SaveInt(AppData::SAVEI_MONTH) == startMonth; ++i) {
             if (TopIs(Data().frmGame_.get())) ++running;
             PlayFrame();
-            if (!GameIsCurrent()) break;
+            if (!GameScreenUp()) break;
         }
-        EXPECT_TRUE(GameIsCurrent());
+        EXPECT_TRUE(GameScreenUp());
         // About 800 frames: two passes each, not one (a frame that opens a window ends early).
         EXPECT_GE(running, 780);
         EXPECT_LE(running, 810);
@@ -124,7 +124,7 @@ protected:
                 if (load) loaded = StoreState::Read();
             });
             Key(key::Return);
-            EXPECT_TRUE(GameIsCurrent());
+            EXPECT_TRUE(GameScreenUp());
             EXPECT_TRUE(loaded.has_value());
             if (!loaded) return shots;
             StoreState::ExpectSame(before, *loaded);

@@ -127,7 +127,7 @@ TEST_F(TitleFailureTest, ADamagedRecordShowsTheLoadFailureChangesNothingAndTheSl
     WriteFile(RecordFile(AppData::RSSYS_SAVE1), good);
     Key(key::Return);
     Key(key::Return);
-    ASSERT_TRUE(GameIsCurrent());
+    ASSERT_TRUE(GameScreenUp());
     ASSERT_TRUE(Data().save_);
     EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("First"));
     EXPECT_GT(game::UserData::GetInstance()->gameMachineList_.Size(), 0);
@@ -156,7 +156,7 @@ TEST_F(TitleFailureTest, ANewGameThatCannotBeBuiltShowsItsNoticeLeavesNoHalfGame
     // The same slot starts a game once its map can be built.
     Answer(1, "Whole Store");
     Key(key::Return);
-    ASSERT_TRUE(RunUntil([&] { return GameIsCurrent(); }, 30));
+    ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 30));
     ASSERT_TRUE(Data().save_);
     EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Whole Store"));
     EXPECT_EQ(AppData::currentSaveSlot_, 1);

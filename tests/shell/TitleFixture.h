@@ -21,6 +21,8 @@
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/Main.h"
+#include "shell/ScriptMessageWindow.h"
+#include "shell/ScriptWaitWindow.h"
 #include "shell/TitleForm.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
@@ -99,21 +101,10 @@ protected:
         KeyDown(key);
         Frames(2);
     }
-    /// The game screen runs: it is the top form, or only windows lie above it (the store's
-    /// events open theirs in its first passes).
-    static bool GameIsCurrent() {
-        game::FormManager* fm = game::FormManager::GetInstance();
-        for (int32_t i = fm->GetFormsNum() - 1; i >= 0; --i) {
-            const tfw::FormBase* form = fm->GetForm(i).get();
-            if (form == Data().frmGame_.get()) return true;
-            if (form == nullptr || form->GetId() != game::AppData::FORMID_SUB) return false;
-        }
-        return false;
-    }
     /// A frame of a player on the game screen; a window standing over it is read and closed
     /// with select instead, as a player would (a press and its release, three frames).
     void PlayFrame() {
-        if (GameIsCurrent() && !TopIs(Data().frmGame_.get())) {
+        if (GameScreenUp() && !TopIs(Data().frmGame_.get())) {
             Key(host::key::Return);
         } else {
             engine->RunFrame();
@@ -144,6 +135,19 @@ protected:
         return game::FormManager::GetInstance()->GetTopForm().get() == form;
     }
     static tfw::FormBase* Top() { return game::FormManager::GetInstance()->GetTopForm().get(); }
+    /// The game screen runs: it is the top form, or only the store's event windows lie above it
+    /// (an event whose terms hold opens its window in the screen's first pass).
+    static bool GameScreenUp() {
+        game::FormManager* fm = game::FormManager::GetInstance();
+        for (int32_t i = fm->GetFormsNum() - 1; i >= 0; --i) {
+            tfw::FormBase* form = fm->GetForm(i).get();
+            if (form == Data().frmGame_.get()) return true;
+            if (dynamic_cast<game::ScriptMessageWindow*>(form) == nullptr &&
+                dynamic_cast<game::ScriptWaitWindow*>(form) == nullptr)
+                return false;
+        }
+        return false;
+    }
     /// The log lines of dialogs shown with `text` (translated) in them.
     int DialogsWith(const std::string& japanese) const {
         const std::string text = tfw::Language::TranslateText(tfw::String::FromUtf8(japanese), true).ToUtf8();

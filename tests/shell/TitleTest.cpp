@@ -34,6 +34,8 @@ protected:
         Data().save_->lngs->at(AppData::SAVEL_MONEY) = money;
         Data().save_->ints->at(AppData::SAVEI_YEAR) = 1;
         Data().save_->ints->at(AppData::SAVEI_WEEK) = 2;
+        // A game whose events have all run: continuing it opens no event window.
+        Data().eventNum_.assign(Data().eventData_.size(), 1);
         Data().SaveGame(false);
         if (autosave) Data().SaveGame(true);
         Data().save_.reset();
@@ -133,7 +135,7 @@ TEST_F(TitleTest, AnAutosaveContinuesAtOnceWithItsStore) {
     Key(key::Up);
     ASSERT_EQ(Title().selectSaveType_, 0);
     Key(key::Return);
-    ASSERT_TRUE(GameIsCurrent());
+    ASSERT_TRUE(TopIs(Data().frmGame_.get()));
     ASSERT_TRUE(Data().save_);
     EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("First"));
     EXPECT_EQ(Data().save_->lngs->at(AppData::SAVEL_MONEY), 4321);

@@ -87,7 +87,7 @@ TEST_F(TitleTouchTest, TapsOnTheMenuTheHighScoresTheArrowsAndAnEmptyRowStartANew
     // The empty manual row: the new-game window, a typed name, the game screen, as select does.
     Answer(1, "Tap Store");
     TapRow(1);
-    ASSERT_TRUE(RunUntil([&] { return GameIsCurrent(); }, 30));
+    ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 30));
     ASSERT_TRUE(Data().save_);
     EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Tap Store"));
     EXPECT_EQ(AppData::currentSaveSlot_, 1);
@@ -129,7 +129,7 @@ TEST_F(TitleTouchTest, TapsOnSavedRowsContinueAndTheSaveMenuDeletes) {
     TapRow(1);
     ASSERT_NE(dynamic_cast<game::TitleSaveMenu*>(Top()), nullptr);
     TapSaveMenu(0);
-    ASSERT_TRUE(GameIsCurrent());
+    ASSERT_TRUE(GameScreenUp());
     ASSERT_TRUE(Data().save_);
     EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Other"));
 }
@@ -141,7 +141,7 @@ TEST_F(TitleTouchTest, ATapOnAnAutosaveRowContinuesItAtOnce) {
     TapMenu(TitleForm::MENU_START);
     ASSERT_EQ(Title().state_, TitleForm::STATE_SAVESLOT);
     TapRow(0);
-    ASSERT_TRUE(GameIsCurrent());
+    ASSERT_TRUE(GameScreenUp());
     ASSERT_TRUE(Data().save_);
     EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("First"));
     EXPECT_EQ(Title().selectSaveType_, 0);

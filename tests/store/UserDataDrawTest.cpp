@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "draw/Graphics.h"
+#include "gamedata/ActivityData.h"
+#include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
 #include "store/UserData.h"
 #include "store/UserDataDisplay.h"
@@ -31,6 +33,15 @@ public:
     void PushClip(tfw::ui::Graphics&, int32_t x, int32_t y, int32_t w, int32_t h) override { Add("clip", x, y, w, h); }
     void PopClip(tfw::ui::Graphics&) override { Add("pop"); }
     void DrawFollowed(tfw::ui::Graphics&, int32_t oy) override { Add("followed", oy); }
+    void DrawNumber(tfw::ui::Graphics&, int32_t seb, int64_t v, int32_t x, int32_t y, int32_t anchor) override {
+        Add("num", seb, v, x, y, anchor);
+    }
+    void DrawPercent(tfw::ui::Graphics&, int32_t seb, int64_t v, int32_t x, int32_t y, int32_t anchor) override {
+        Add("percent", seb, v, x, y, anchor);
+    }
+    void DrawActivityRow(tfw::ui::Graphics&, const ActivityData& a, int32_t x, int32_t y, int32_t w) override {
+        Add("row", a.name_.ToUtf8(), x, y, w);
+    }
     int32_t FollowedKind() const override { return followed; }
     void DrawHuman(tfw::ui::Graphics&, const Human& h, int32_t x, int32_t y, bool window) override {
         Add("human", h.charaType_, h.seb_, h.bodyImg_, x, y, window ? 1 : 0);
@@ -123,6 +134,37 @@ TEST_F(StoreDrawTest, ActivityGaugeAndSoundsInView) {
         EXPECT_EQ(UserData::PlaySeMain(9, {s.x, s.y}), s.plays) << s.x << "," << s.y;
     }
     EXPECT_EQ(host.Take(), "se 9\nse 9\n");
+}
+
+TEST_F(StoreDrawTest, ThePopularityPanelAndTheActivitiesInPreparation) {
+    udat.actMeter_[UserData::ACTM_LV] = 3;
+    udat.actMeter_[UserData::ACTM_VALUE] = 37;
+    RowList<ActivityData> rows;
+    for (int32_t state : {ActivityData::ACTSTATE_PRIPARE, ActivityData::ACTSTATE_YET, ActivityData::ACTSTATE_PRIPARE}) {
+        auto a = std::make_unique<ActivityData>();
+        a->name_ = tfw::String::FromUtf8("act" + std::to_string(rows.size()));
+        a->actState_ = state;
+        rows.push_back(std::move(a));
+    }
+    GameTables t;
+    t.activityData_ = &rows;
+    ScopedGameTables bound(t);
+    // A menu other than the main one: the panel alone, relative to (ox, oy); the gauge runs to
+    // the level's next value (3 x 17 + 23 = 74).
+    udat.Draw_btmBarActivityInfo2(g, -10, 29, 11);
+    const std::string panel =
+        "img 205 178 29\nimg 207 182 33\nnum 9 0 226 45 4\nimg 208 183 56\nimg 38 191 68\nnum 17 3 215 67 2\n"
+        "part 206 184 78 0 0 42 10\npart 206 185 79 1 10 20 8\n";
+    EXPECT_EQ(host.Take(), panel);
+    // The main menu lists the two in preparation at the surface's right edge.
+    udat.Draw_btmBarActivityInfo2(g, -10, 29, UserData::TYPE_MAIN_MENU);
+    EXPECT_EQ(host.Take(), panel + "row act0 388 92 92\npercent 9 0 476 102 4\nrow act2 388 114 92\npercent 9 0 476 124 4\n");
+    // Level 99 shows its mark instead of the number.
+    udat.actMeter_[UserData::ACTM_LV] = 99;
+    udat.Draw_btmBarActivityInfo2(g, 0, 0, 11);
+    const std::string top = host.Take();
+    EXPECT_NE(top.find("img 129 216 40"), std::string::npos) << top;
+    EXPECT_EQ(top.find("num 17"), std::string::npos) << top;
 }
 
 TEST_F(StoreDrawTest, DisplayPlayerLoadsAndDraws) {
