@@ -27,7 +27,9 @@ int64_t NowMs() {
 }  // namespace
 
 GameForm::GameForm() : MyFormBase(AppData::FORMID_GAME) {}
-GameForm::~GameForm() = default;
+GameForm::~GameForm() {
+    Camera::ForgetHost(this);
+}
 
 GameForm::LayerMaker& GameForm::Maker() {
     static LayerMaker maker;

@@ -23,6 +23,7 @@
 #include "screen/NumberPainter.h"
 #include "screen/PopupMessages.h"
 #include "screen/ScreenPacks.h"
+#include "screen/ScreenPainters.h"
 #include "screen/SpritePainter.h"
 #include "screen/ZSortList.h"
 #include "shell/MyFormBase.h"
@@ -176,6 +177,8 @@ public:
     /// harmless), the running game's world when none was set, and the camera.
     void BindDrawing();
     void UnbindDrawing();
+    /// The global state's painters (a set of its own where there is no global state).
+    static std::shared_ptr<ScreenPainters> SharedPainters();
     /// Sky colour of a week (RGB).
     static std::array<int32_t, 3> SkyColour(int32_t week);
     static bool IsInDrawScreen(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -278,20 +281,24 @@ public:
     int32_t pinchScaleValue_ = 120;
     int32_t manyAppearHumanCnt_ = 0;
     std::vector<std::vector<int32_t>> script_;
+    /// The painters the screen draws with: the global state's shared ones (`AppData.Painters`),
+    /// held while the screen lives.
+    std::shared_ptr<ScreenPainters> sharedPainters_ = SharedPainters();
+    ScreenPainters& painters_ = *sharedPainters_;
     /// The popup queue (cleared on start and on load).
-    PopupMessages popups_;
+    PopupMessages& popups_ = painters_.popups_;
     /// The map effects (aged once a pass).
-    EffectManager effects_;
+    EffectManager& effects_ = painters_.effects_;
     /// The packs the screen draws from (taken from the global state each frame unless a test
     /// set its own with `usePacks_` false).
-    ScreenPacks packs_;
+    ScreenPacks& packs_ = painters_.packs_;
     bool usePacks_ = true;
-    SpritePainter sprites_{packs_};
-    NumberPainter numbers_{packs_, sprites_};
+    SpritePainter& sprites_ = painters_.sprites_;
+    NumberPainter& numbers_ = painters_.numbers_;
     /// Overrides `MyFormBase.Active` for the layer callbacks (tests); null: the form's own.
     std::function<bool()> isActive_;
     /// The depth lists of the map drawing.
-    ZSortList zsort_;
+    ZSortList& zsort_ = painters_.zsort_;
     /// The drawing's answers and bindings while the screen runs (GameFormWorld.h).
     std::shared_ptr<GameFormWorld> drawWorld_;
     /// The remembered calendar values of the top bar (-1: draw anew).

@@ -114,6 +114,11 @@ PainterContext GameForm::Context() {
     return c;
 }
 
+std::shared_ptr<ScreenPainters> GameForm::SharedPainters() {
+    if (AppData* ad = AppData::Peek()) return ad->Painters();
+    return std::make_shared<ScreenPainters>();  // tools without a global state
+}
+
 void GameForm::BindDrawing() {
     // The running game's people (and through them its map) when no one set a world.
     if (world_ == nullptr)

@@ -7,7 +7,9 @@
 #include "gamedata/ActivityData.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
+#include "gamedata/ItemData.h"
 #include "gamedata/MapchipDrawTarget.h"
 #include "gamedata/SpCornerData.h"
 #include "resources/ResourceManager.h"
@@ -19,6 +21,7 @@
 #include "screen/PopupMessages.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/ScreenPacks.h"
+#include "screen/ScreenTablePainter.h"
 #include "screen/SpritePainter.h"
 #include "screen/ZSortMapchipTarget.h"
 #include "shell/AppData.h"
@@ -131,6 +134,7 @@ struct GameFormWorld::Parts {
             if (people == nullptr || index < 0 || index >= people->HumanListCount()) return;
             const Human& h = people->HumanAt(index);
             DrawHumanBody(g, p_.People(), h, x, y, false, p_.Followed(h));
+            p_.DrawPersonEffects(g, h, x + h.draw_param[Human::DRAW_BODY_OX], y + h.draw_param[Human::DRAW_BODY_OY]);
         }
         void DrawDisplayPerson(ScreenGraphics& g, int32_t x, int32_t y) override {
             DrawHumanBody(g, p_.People(), UserData::DispHuman(), x, y, false, false);
@@ -150,6 +154,27 @@ struct GameFormWorld::Parts {
     private:
         Parts& p_;
     } hooks{*this};
+
+    // A person's speech bubble (in the main state) and bench hearts above it.
+    void DrawPersonEffects(ScreenGraphics& g, const Human& h, int32_t x, int32_t y) {
+        for (const std::vector<int32_t>& e : h.effect_) {
+            if (e.size() < 2 || e[1] < 0) continue;
+            if (e[0] == AppData::EFID_H_FUKIDASHI && e.size() >= 5 && form.state_ == GameForm::STATE_MAIN) {
+                const int32_t kind = e[3], index = e[4];
+                if (kind < 0 || kind >= static_cast<int32_t>(Human::fuki.size())) continue;
+                const auto& texts = Human::fuki[static_cast<size_t>(kind)];
+                if (index < 0 || index >= texts.size()) continue;
+                BubblePainter(Context()).Draw_fukidashi(g, hooks.LT(String(texts[index])), x, y - 51);
+            } else if (e[0] == AppData::EFID_HEART && e.size() >= 6) {
+                const auto& rise = AppData::EFPY_HEART;
+                const float dy = e[1] < static_cast<int32_t>(rise.size()) ? rise[static_cast<size_t>(e[1])] : 0.0f;
+                if (tfw::Seb* seb = form.packs_.Seb(form.packs_.com, kSebHeart))
+                    form.sprites_.DrawSeb(g, x + e[4] / 10000, y - 24 - static_cast<int32_t>(dy), seb,
+                                          form.packs_.Image(form.packs_.com, kImgHeart), e[5]);
+            }
+        }
+    }
+    static constexpr int32_t kSebHeart = 53, kImgHeart = 217;
 
     PainterContext Context() {
         PainterContext c;
@@ -250,6 +275,18 @@ struct GameFormWorld::Parts {
                 s.DrawString(text, x, y, tfw::ui::Graphics::ANCHOR_LEFT | tfw::ui::Graphics::ANCHOR_TOP);
                 s.PopFont();
             });
+        }
+        void DrawItemIcon(tfw::ui::Graphics& g, int32_t item, int32_t mode, int32_t x, int32_t y) override {
+            const auto* rows = GameTables::Current().itemData_;
+            if (rows == nullptr || item < 0 || item >= static_cast<int32_t>(rows->size())) return;
+            const ItemData* row = (*rows)[static_cast<size_t>(item)].get();
+            if (row == nullptr) return;
+            if (mode == 1) {
+                // The window class's item icon.
+                p_.Paint(g, [&](ScreenGraphics& s) { p_.hooks.DrawIcon(s, x, y, 1, item); });
+            } else if (p_.drawing == nullptr || p_.drawing->Native() != nullptr) {
+                row->Draw_icon(g, x, y, 0);  // the rows paint on a platform graphics only
+            }
         }
         int32_t SelectedMachineUid() const override { return Camera::GetInstance().subGameMachine_; }
         bool CursorShown() const override { return Camera::GetInstance().flg_disp; }
@@ -397,6 +434,8 @@ struct GameFormWorld::Parts {
                 s.DrawString(p_.hooks.LT(u"熱中"), en ? 117 : 119, en ? oy + 7 : oy + 6, kTextLeftTop);
                 if (en) s.PopFont();
                 Image(s, kImgFriend, 191, oy + 2);
+                // The rows paint on a platform graphics only.
+                if (tfw::ui::Graphics* native = s.Native()) row->Draw_goodFriendNum(*native, 239, oy + 12, false);
             }
         }
         // A machine: icon and title name; a game machine's income or medal total, then its
@@ -458,6 +497,10 @@ struct GameFormWorld::Parts {
     } people{*this};
 
     ZSortMapchipTarget chips{form.zsort_, form.packs_};
+    // What table rows draw with (icons, counts, explanations), over the screen's packs.
+    PainterContext rowsContext{&form.packs_, &form.sprites_, &form.numbers_, &hooks};
+    ScreenTablePainter table{rowsContext};
+    ScreenExplainPainter explain{rowsContext};
 
     // The bindings, undone in reverse order.
     MapDrawWorld* mapBefore = MapDrawWorld::Bind(&mapWorld);
@@ -465,8 +508,12 @@ struct GameFormWorld::Parts {
     StoreDrawHost* storeBefore = StoreDrawHost::Bind(&store);
     HumanScreen* peopleBefore = HumanScreen::Bind(&people);
     MapchipDrawTarget* chipsBefore = MapchipDrawTarget::Bind(&chips);
+    TablePainter* tableBefore = TablePainter::Bind(&table);
+    ExplainPainter* explainBefore = ExplainPainter::Bind(&explain);
 
     ~Parts() {
+        ExplainPainter::Bind(explainBefore);
+        TablePainter::Bind(tableBefore);
         MapchipDrawTarget::Bind(chipsBefore);
         HumanScreen::Bind(peopleBefore);
         StoreDrawHost::Bind(storeBefore);
@@ -476,10 +523,11 @@ struct GameFormWorld::Parts {
 };
 
 GameFormWorld::GameFormWorld(GameForm& form) : parts_(std::make_unique<Parts>(form)) {
-    form.popups_.SetHooks(&parts_->hooks);
+    // The shared painters answer with the running game (windows drawing with them too).
+    form.painters_.SetHooks(&parts_->hooks);
 }
 
-GameFormWorld::~GameFormWorld() { parts_->form.popups_.SetHooks(nullptr); }
+GameFormWorld::~GameFormWorld() { parts_->form.painters_.SetHooks(nullptr); }
 
 PainterHooks& GameFormWorld::Hooks() { return parts_->hooks; }
 

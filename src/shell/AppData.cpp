@@ -30,6 +30,7 @@
 #include "resources/ResourceManager.h"
 #include "screen/GameForm.h"
 #include "screen/GameFormSaveWriter.h"
+#include "screen/ScreenPainters.h"
 #include "services/Config.h"
 #include "shell/BootForm.h"
 #include "shell/FormManager.h"
@@ -83,6 +84,11 @@ AppData::AppData() : gameObjects_(ZLIST_END), ICON_EP_LEN{17, 25, 24, 25} {
 }
 
 AppData::~AppData() = default;
+
+const std::shared_ptr<ScreenPainters>& AppData::Painters() {
+    if (!painters_) painters_ = std::make_shared<ScreenPainters>();
+    return painters_;
+}
 
 void AppData::Init() {
     // 1. The store state registers its money book itself when it is made.

@@ -56,6 +56,7 @@ class ItemData;
 class MapchipData;
 class MyFormBase;
 class RankUpTerm;
+class ScreenPainters;
 class SpCornerData;
 class StoreBook;
 class SubFormBase;
@@ -235,6 +236,11 @@ public:
     /// The live world (map owner, people, camera) the save works on; null for none.
     static void SetSaveWorld(GameSaveWorld* world);
     static GameSaveWorld* SaveWorld();
+
+    /// The painters the game screen and the windows share (packs, depth lists, effects, popups),
+    /// made on first use; a form that uses them holds them too (forms may outlive this state).
+    const std::shared_ptr<ScreenPainters>& Painters();
+    std::shared_ptr<ScreenPainters> painters_;
 
     // Instance fields, in declaration order ------------------------------------------------------
     std::shared_ptr<BootForm> frmBoot_;

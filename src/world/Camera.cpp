@@ -86,6 +86,11 @@ void Camera::Bind(HumanWorld* world, UserData* udat, CameraHost* host) {
     host_ = host;
 }
 
+void Camera::ForgetHost(const CameraHost* host) {
+    auto& p = Instance();
+    if (p && host != nullptr && p->host_ == host) p->Bind(nullptr, nullptr, nullptr);
+}
+
 CameraHost& Camera::Host() { return host_ != nullptr ? *host_ : NeutralHost(); }
 
 void Camera::Init() {

@@ -88,6 +88,10 @@ public:
     /// What the camera reads: the people's world (and through it the map and machines), the
     /// store (bottom bar), the host. Each may be null.
     void Bind(HumanWorld* world, UserData* udat, CameraHost* host);
+    /// A host going away drops what it bound (without making the camera when none exists), so
+    /// the camera never reads a screen of an earlier run.
+    static void ForgetHost(const CameraHost* host);
+    const CameraHost* BoundHost() const { return host_; }
 
     void Init();
     void NewGame() { Init(); }

@@ -53,7 +53,7 @@ std::string Join(const paintertest::Lines& lines) {
     return out;
 }
 
-class StoreDrawTest : public ::testing::Test {
+class GameFormStoreDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::Camera::DestroyInstance();
@@ -114,7 +114,7 @@ protected:
     std::shared_ptr<GameForm> form_;
 };
 
-TEST_F(StoreDrawTest, BothLayersOfTheRunningStoreMatchTheGoldenFile) {
+TEST_F(GameFormStoreDrawTest, BothLayersOfTheRunningStoreMatchTheGoldenFile) {
     ASSERT_GT(People().HumanListCount(), 0) << "no one came to the store";
     ASSERT_GT(game::GameMachine::Count(), 0);
     // A person's drawing copies its hand motion into fields the save keeps; past that first
@@ -156,7 +156,7 @@ TEST_F(StoreDrawTest, BothLayersOfTheRunningStoreMatchTheGoldenFile) {
                                     << " (ARCADE_UPDATE_GOLDEN=1 rewrites it)";
 }
 
-TEST_F(StoreDrawTest, ThePeoplesBodiesComeFromTheirPacksAndTheFollowedOneIsMarked) {
+TEST_F(GameFormStoreDrawTest, ThePeoplesBodiesComeFromTheirPacksAndTheFollowedOneIsMarked) {
     ASSERT_GT(People().HumanListCount(), 0);
     paintertest::RecordingGraphics screen;
     form_->DrawScreen(screen);  // the frame takes the packs
@@ -178,6 +178,20 @@ TEST_F(StoreDrawTest, ThePeoplesBodiesComeFromTheirPacksAndTheFollowedOneIsMarke
     EXPECT_EQ(w.lines.size(), g.lines.size() - 2);
     form_->drawWorld_->Hooks().DrawPerson(none, People().HumanListCount(), 0, 0);
     EXPECT_TRUE(none.lines.empty());
+
+    // A speech bubble shows its text above the person in the main state once its wait is over.
+    guest.RemoveeEffect();
+    guest.AddEffectFukidashi(30, 1, 1, 0);  // "面白そう!"
+    paintertest::RecordingGraphics talk;
+    form_->drawWorld_->Hooks().DrawPerson(talk, 0, 100, 120);
+    const std::string said = Join(talk.lines);
+    EXPECT_NE(said.find("面白そう!"), std::string::npos) << said;
+    guest.RemoveeEffect();
+    guest.AddEffectFukidashi(30, 1, 1, 5);  // still waiting
+    paintertest::RecordingGraphics quiet;
+    form_->drawWorld_->Hooks().DrawPerson(quiet, 0, 100, 120);
+    EXPECT_EQ(Join(quiet.lines).find("面白そう!"), std::string::npos);
+    guest.RemoveeEffect();
 }
 
 }  // namespace

@@ -207,5 +207,15 @@ TEST_F(Fixture, PopupsAndEffectsDoNotSurviveALoadOrAStart) {
     EXPECT_TRUE(form_->popups_.popupMessages_.empty());
 }
 
+TEST(GameFormLifeTest, AScreenThatGoesAwayLeavesTheCameraUnbound) {
+    game::Camera::DestroyInstance();
+    {
+        game::GameForm screen;
+        game::Camera::GetInstance().Bind(nullptr, nullptr, &screen);
+    }
+    EXPECT_EQ(game::Camera::GetInstance().BoundHost(), nullptr);
+    game::Camera::DestroyInstance();
+}
+
 }  // namespace
 }  // namespace gameformtest

@@ -384,5 +384,18 @@ TEST(CameraDriftTest, TheCursorIsDrawnScaledWithTheRefusalMarkInBuildMode) {
     Camera::DestroyInstance();
 }
 
+TEST(CameraHostTest, AHostGoingAwayDropsOnlyItsOwnBinding) {
+    Camera::DestroyInstance();
+    Camera::ForgetHost(nullptr);  // no camera yet: none is made
+    DriftHost first, second;
+    Camera& cam = Camera::GetInstance();
+    cam.Bind(nullptr, nullptr, &first);
+    Camera::ForgetHost(&second);
+    EXPECT_EQ(cam.BoundHost(), &first);
+    Camera::ForgetHost(&first);
+    EXPECT_EQ(cam.BoundHost(), nullptr);
+    Camera::DestroyInstance();
+}
+
 }  // namespace
 }  // namespace game::test
