@@ -59,9 +59,6 @@ protected:
     }
     void Stop() {
         if (engine) engine->Shutdown();
-        // The game screen binds the camera to its world, store and itself; the next test's
-        // program must not find this one's there.
-        game::Camera::GetInstance().Bind(nullptr, nullptr, nullptr);
         engine.reset();
         app.reset();
         tfw::SoundPlayer::Reset();
