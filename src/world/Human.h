@@ -246,6 +246,9 @@ public:
     /// One pass: counters, script, cell and screen positions, facing, idle restart, jump.
     /// True when the person has left the world.
     bool Update();
+    /// Copies the hand motion, the shadow (and a passer's gender) the picture shows into the fields the
+    /// save keeps; run at the end of every pass.
+    void SyncDrawnFields();
 
     // --- Steps of machine use, benches and clerk work (their handlers live elsewhere) ------------
     bool Proc_useObj();

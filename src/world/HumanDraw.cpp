@@ -44,9 +44,7 @@ int32_t Human::SetDrawParam() {
     if (charaType_ == CHARATYPE_PASSER) {
         auto* rows = GameTables::Current().guestData_;
         if (rows != nullptr && passerGuestDataId_ >= 0 && passerGuestDataId_ < static_cast<int32_t>(rows->size())) {
-            const GuestData& r = *(*rows)[static_cast<size_t>(passerGuestDataId_)];
-            bodyImg = r.bodyImg_;
-            gender_ = r.gender_;
+            bodyImg = (*rows)[static_cast<size_t>(passerGuestDataId_)]->bodyImg_;
         }
     } else if (const GuestData* row = GetCharaData()) {
         bodyImg = row->bodyImg_;
@@ -58,8 +56,6 @@ int32_t Human::SetDrawParam() {
             faceIndex = row->faceIndex_;
         }
     }
-    handMotion_ = gp_[GP_HANDMOTION];
-    handMotionCnt_ = gp_[GP_HANDMOTION_CNT];
     return SetDrawParam(faceImg, faceIndex, bodyImg, p, c, 0);
 }
 
@@ -118,10 +114,10 @@ void Human::Draw(int32_t index) {
     const int32_t hx = camera_pos[0], hy = camera_pos[1];
     const auto view = screen.GameViewSize();
     if (hx < -7 || hx > view[0] + 7 || hy < 24 || hy > view[1] + 44) return;
-    shadowPos_.Set(pos_.GetX(), 0, pos_.GetZ());
+    const Vector3D shadow(pos_.GetX(), 0, pos_.GetZ());  // the pass keeps shadowPos_ the same
     std::array<int32_t, 2> shadowCam{}, shadowStatic{};
-    Camera::ConvertGlobalToCamera(shadowPos_, shadowCam);
-    Camera::ConvertGlobalToCamera_staticRender(shadowPos_, shadowStatic);
+    Camera::ConvertGlobalToCamera(shadow, shadowCam);
+    Camera::ConvertGlobalToCamera_staticRender(shadow, shadowStatic);
     const int32_t depth = shadowStatic[1];
 
     bool dark = true;

@@ -1,6 +1,9 @@
 // The person's own step of the store pass, after the walking step: counters, the script, the
 // cell and screen positions, facing from movement, the idle restart and the fall of a jump.
 
+#include "core/Finally.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/GuestData.h"
 #include "world/Camera.h"
 #include "world/Human.h"
 #include "world/Map.h"
@@ -12,7 +15,19 @@ namespace {
 void Tick(int32_t& c) { c = c >= 2147483646 ? 0 : c + 1; }
 }  // namespace
 
+void Human::SyncDrawnFields() {
+    handMotion_ = gp_[GP_HANDMOTION];
+    handMotionCnt_ = gp_[GP_HANDMOTION_CNT];
+    shadowPos_.Set(pos_.GetX(), 0, pos_.GetZ());
+    if (charaType_ != CHARATYPE_PASSER) return;
+    auto* rows = GameTables::Current().guestData_;
+    if (rows != nullptr && passerGuestDataId_ >= 0 && passerGuestDataId_ < static_cast<int32_t>(rows->size()))
+        gender_ = (*rows)[static_cast<size_t>(passerGuestDataId_)]->gender_;
+}
+
 bool Human::Update() {
+    // What the picture reads (and the save keeps) follows the pass, never the drawing.
+    tfw::Finally sync{[this] { SyncDrawnFields(); }};
     Tick(animeIndex_);
     Tick(sebCnt_);
     Tick(stateCnt_);

@@ -117,9 +117,7 @@ protected:
 TEST_F(GameFormStoreDrawTest, BothLayersOfTheRunningStoreMatchTheGoldenFile) {
     ASSERT_GT(People().HumanListCount(), 0) << "no one came to the store";
     ASSERT_GT(game::GameMachine::Count(), 0);
-    // A person's drawing copies its hand motion into fields the save keeps; past that first
-    // draw, drawing changes nothing of the game.
-    Draw();
+    // Drawing changes nothing of the game, from the very first frame.
     const tfw::ByteArray before = harness_->Image();
     const Layers layers = Draw();
     const tfw::ByteArray after = harness_->Image();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "TitleFixture.h"
@@ -33,10 +34,23 @@ protected:
         Answer(1, "Test Store");
         Key(key::Return);
         if (!RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 60)) return {};
-        Frames(frames);
+        Play(frames, [] { return false; });
         // Then on until a guest or a clerk stands in view (people are in the per-frame list).
-        RunUntil([&] { return PeopleInView() > 0; }, 1200);
+        EXPECT_TRUE(Play(1200, [] { return PeopleInView() > 0; })) << "no one came into view";
         return Screen();
+    }
+    /// Frames of the game screen, closing the event windows that come up over it as a player
+    /// would; true when `done` came true.
+    bool Play(int frames, const std::function<bool()>& done) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            if (TopIs(Data().frmGame_.get())) {
+                Frames(1);
+            } else {
+                Key(key::Return);
+            }
+        }
+        return done();
     }
     static game::GameForm& Game() { return dynamic_cast<game::GameForm&>(*Data().frmGame_); }
     /// People the last frame drew (the per-frame depth list stays until the next frame).
