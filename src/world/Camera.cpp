@@ -14,9 +14,10 @@ namespace game {
 
 namespace {
 
+// Never destroyed: forms held by other statics unbind from it while the program ends.
 std::unique_ptr<Camera>& Instance() {
-    static std::unique_ptr<Camera> instance;
-    return instance;
+    static auto* instance = new std::unique_ptr<Camera>();
+    return *instance;
 }
 
 CameraHost& NeutralHost() {
