@@ -7,8 +7,10 @@
 #include "app/IApplication.h"
 #include "draw/Graphics.h"
 #include "resources/ResourceManager.h"
+#include "screen/GameView.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
+#include "shell/TitleForm.h"
 
 namespace game {
 
@@ -50,11 +52,7 @@ bool RankForm::Update() {
 void RankForm::Draw(Graphics* g) {
     MyFormBase::Draw(g);
     if (g == nullptr) return;
-    std::array<int32_t, 2> size{240, 280};
-    if (tfw::IApplication* app = tfw::IApplication::GetCurrentApp()) {
-        const std::array<int32_t, 2>& v = app->GetViewport();
-        if (v[0] > 0 && v[1] > 0) size = v;
-    }
+    const std::array<int32_t, 2> size = TitleForm::GameSize();
     const int32_t ox = g->GetOriginX();
     const int32_t oy = g->GetOriginY();
     g->SetOrigin(ox + (size[0] - 240) / 2, oy + (size[1] - 240) / 2 + 13);
@@ -83,9 +81,9 @@ void RankForm::_draw(Graphics* g) {
                       String("/2"),
                   120, 3, kCentre);
     const int32_t wobble = (frame_ % 20) / 5;
-    g->SetColor(58, 52, 209);
-    g->FillRect(static_cast<float>(34 - wobble), 42, 6, 12);
-    g->FillRect(static_cast<float>(200 + wobble), 42, 6, 12);
+    // A press on an arrow holds left or right, which turns the page.
+    DrawPageArrow(g, app, 44 - wobble, 42, 3, GameView::KEYID_LEFT);
+    DrawPageArrow(g, app, 193 + wobble, 42, 0, GameView::KEYID_RIGHT);
     g->SetColor(60, 100, 200);
     g->DrawString(page_ == 0 ? LT(String(u"最高クリアポイント")) : LT(String(u"<0>年までの最高資金"), int64_t{16}),
                   120, 59, kCentre);
@@ -99,7 +97,7 @@ void RankForm::_draw(Graphics* g) {
     g->SetColor(0, 0, 60);
     g->DrawString(LT(name), 120, 166, kCentre);
     g->SetColor(60, 100, 200);
-    g->DrawString(String(u"ﾊｲｽｺｱ"), Jp() ? 58 : 46, 186);
+    g->DrawString(LT(String(u"ﾊｲｽｺｱ")), Jp() ? 58 : 46, 186);
     g->SetColor(200, 100, 60);
     const String shown = page_ == 0 ? UNI(String("P"), value) : YEN(String(Jp() ? u"円" : u"G"), value);
     g->DrawString(shown, Jp() ? 186 : 198, 186, kRight);

@@ -13,6 +13,7 @@
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
 #include "resources/SoundPlayer.h"
+#include "screen/GameView.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
@@ -29,12 +30,15 @@ namespace game {
 using tfw::Canvas;
 using tfw::String;
 
-int32_t TitleForm::GameHeight() {
+std::array<int32_t, 2> TitleForm::GameSize() {
+    if (const GameView* view = GameView::Existing()) {
+        if (view->GetGameWidth() > 0 && view->GetGameHeight() > 0) return {view->GetGameWidth(), view->GetGameHeight()};
+    }
     if (tfw::IApplication* app = tfw::IApplication::GetCurrentApp()) {
         const std::array<int32_t, 2>& v = app->GetViewport();
-        if (v[1] > 0) return v[1];
+        if (v[0] > 0 && v[1] > 0) return v;
     }
-    return 280;
+    return {240, 280};
 }
 
 TitleForm::TitleForm() : MyFormBase(AppDataConstants::FORMID_TITLE) {}

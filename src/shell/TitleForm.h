@@ -22,6 +22,12 @@ class ResourceManager;
 
 namespace game {
 
+class AppData;
+
+/// A page arrow of the title's screens (the common arrow sprite, `frame` 3 left and 0 right)
+/// at (x, y), with its touch: a press holds `key`.
+void DrawPageArrow(tfw::ui::Graphics* g, AppData* app, int32_t x, int32_t y, int32_t frame, int32_t key);
+
 class GuestData;
 class NewGameWindow;
 class TitleSaveMenu;
@@ -90,8 +96,10 @@ public:
     /// The language screen's callback after a new language was set: the program reloads from the
     /// boot form.
     void LanguageChanged();
-    /// The game height of the screen (280 without an application).
-    static int32_t GameHeight();
+    /// The game size (width, height) of the view the screens draw in: the game view's, which
+    /// leaves out the key pad below it; else the application's viewport; else 240 x 280.
+    static std::array<int32_t, 2> GameSize();
+    static int32_t GameHeight() { return GameSize()[1]; }
 
     // Animation (TitleFormAnime.cpp) --------------------------------------------------------------
     void Update_titleAnime();

@@ -8,6 +8,7 @@
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
+#include "screen/GameView.h"
 #include "shell/AppData.h"
 #include "shell/TitleForm.h"
 
@@ -47,6 +48,18 @@ void DrawPlainWindow(Graphics* g, int32_t width, int32_t height, int32_t top, co
 }
 
 }  // namespace
+
+void DrawPageArrow(Graphics* g, AppData* app, int32_t x, int32_t y, int32_t frame, int32_t key) {
+    tfw::ResourceManager* com = app != nullptr ? app->resCom_.get() : nullptr;
+    if (com != nullptr && AppData::RESCOM_SEB_ARROW02 < static_cast<int32_t>(com->seb.size()) &&
+        com->seb[AppData::RESCOM_SEB_ARROW02] != nullptr) {
+        com->DrawSeb(*g, static_cast<float>(x), static_cast<float>(y), AppData::RESCOM_SEB_ARROW02, frame);
+    } else {
+        g->SetColor(255, 3, 91);
+        g->FillRect(static_cast<float>(x - 3), static_cast<float>(y - 6), 6, 12);
+    }
+    GameView::AddTouch(g, GameView::ID_DLGPAGE, x - 6, y - 8, 12, 16, key);
+}
 
 tfw::Image* TitleForm::TitleImage(int32_t index) const {
     return ImageOf(resTitle_.get(), index);
@@ -174,6 +187,8 @@ void TitleForm::DrawMenu(Graphics* g, int32_t h) {
             g->SetColor(sel ? 255 : 200, sel ? 200 : 200, sel ? 120 : 230);
             g->FillRect(static_cast<float>(x), static_cast<float>(h - 35), 98, 28);
         }
+        // Entering the button chooses the entry, releasing on it presses select.
+        GameView::AddTouch(g, GameView::ID_TITLEMENU, x, h - 35, 98, 28, i);
         g->SetColor(255, 255, 255);
         const int32_t outline = sel ? Graphics::GetColorOfRGB(255, 3, 91) : Graphics::GetColorOfRGB(58, 52, 209);
         g->DrawStringBold(LT(kLabels[static_cast<size_t>(i)]), static_cast<float>(59 + 122 * i),
@@ -188,11 +203,15 @@ void TitleForm::DrawMenu(Graphics* g, int32_t h) {
 void TitleForm::DrawSaveSlot(Graphics* g, int32_t h) {
     const int32_t t = (h - 240) / 2;
     DrawPlainWindow(g, 198, 186, t + 50, LT(String(u"セーブスロット <0>/2"), static_cast<int64_t>(selectSave_ + 1)));
-    // Page arrows.
+    // Page arrows, 18 above the first row: their touch (with the page arrows' wide margins)
+    // then reaches only the top of the first row, never its middle.
     const int32_t wobble = (frame_ % 20) / 5;
-    g->SetColor(58, 52, 209);
-    g->FillRect(static_cast<float>(20 - wobble), static_cast<float>(t + 120), 6, 12);
-    g->FillRect(static_cast<float>(214 + wobble), static_cast<float>(t + 120), 6, 12);
+    const int32_t arrowY = t + 82;
+    if (Active()) {
+        // A press holds left or right (the key numbers are the values).
+        DrawPageArrow(g, apdat_, 34 - wobble, arrowY, 3, GameView::KEYID_LEFT);
+        DrawPageArrow(g, apdat_, 203 + wobble, arrowY, 0, GameView::KEYID_RIGHT);
+    }
     g->SetColor(30, 30, 30);
     g->DrawString(LT(String(selectSaveType_ == 1 ? u"セーブデータを読込" : u"中断データから再開")), 120,
                   static_cast<float>(t + 80), kCentre);
@@ -206,6 +225,10 @@ void TitleForm::DrawSaveSlot(Graphics* g, int32_t h) {
         g->SetColor(120, 120, 160);
         g->DrawRect(29, static_cast<float>(c + 72), 181, 41);
         g->SetColor(30, 30, 30);
+        // A row that can be chosen: entering or releasing chooses it, releasing presses select.
+        // The region is the row's box and the gap below it, so the two rows never overlap.
+        if (date != -1 || !autosave)
+            GameView::AddTouch(g, GameView::ID_DLGSEL, 0, c + 72, 240, 47, TOUCH_SAVEROW + r);
         if (date == -1) {
             if (autosave) {
                 g->DrawString(LT(String(u"中断データなし")), 126, static_cast<float>(c + 86), kCentre);

@@ -7,6 +7,7 @@
 #include "app/Canvas.h"
 #include "app/Dialog.h"
 #include "draw/Graphics.h"
+#include "screen/GameView.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 
@@ -70,10 +71,21 @@ void TitleSaveMenu::Draw(Graphics* g) {
             g->SetColor(200, 200, 255);
             g->FillRect(static_cast<float>(left + 4), static_cast<float>(top + 5 + 19 * i), 88, 16);
         }
+        // Entering an entry chooses it, releasing on it presses select.
+        GameView::AddTouch(g, GameView::ID_DLGCMD, left + 4, top + 4 + 19 * i, 88, 19,
+                           GameView::VALUE_SELMENU + i);
         g->SetColor(30, 30, 30);
         g->DrawString(LT(Entries()[static_cast<size_t>(i)]), static_cast<float>(left + 48),
                       static_cast<float>(top + 6 + 19 * i), Graphics::ANCHOR_CENTER | Graphics::ANCHOR_TOP);
     }
+}
+
+void TitleSaveMenu::SetTouchValue(int32_t type, int32_t value) {
+    if ((static_cast<uint32_t>(type) & 0xFFFF0000u) == static_cast<uint32_t>(GameView::VALUE_SELMENU)) {
+        if (value >= 0 && value < ENTRIES) sel_ = value;
+        return;
+    }
+    SubFormBase::SetTouchValue(type, value);
 }
 
 String TitleSaveMenu::ToString() const {

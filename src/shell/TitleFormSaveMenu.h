@@ -19,6 +19,8 @@ public:
     bool Update() override;
     void Draw(tfw::ui::Graphics* g) override;
     tfw::String ToString() const override;
+    /// A touch on an entry chooses it (the menu kind, the entry as value).
+    void SetTouchValue(int32_t type, int32_t value) override;
 
     /// Asks the player's confirmation of entry `entry` (1 or 2); true on yes.
     virtual bool Confirm(int32_t entry);

@@ -25,6 +25,7 @@
 #include "shell/ScriptWaitWindow.h"
 #include "shell/TitleForm.h"
 #include "store/UserData.h"
+#include "world/Camera.h"
 #include "world/GameUtil.h"
 #include "localisation/Language.h"
 
@@ -94,6 +95,20 @@ protected:
     }
     /// A key pressed in one frame and released in the next, then one frame more.
     void Key(int32_t key) {
+        KeyDown(key);
+        Frames(2);
+    }
+    /// A frame of a player on the game screen; a window standing over it is read and closed
+    /// with select instead, as a player would (a press and its release, three frames).
+    void PlayFrame() {
+        if (GameScreenUp() && !TopIs(Data().frmGame_.get())) {
+            Key(host::key::Return);
+        } else {
+            engine->RunFrame();
+        }
+    }
+    /// A key pressed in one frame and its release queued for the next.
+    void KeyDown(int32_t key) {
         host::HostEvent down;
         down.type = host::HostEventType::KeyDown;
         down.key = key;
@@ -102,7 +117,6 @@ protected:
         host::HostEvent up = down;
         up.type = host::HostEventType::KeyUp;
         feeder.Queue(up);
-        Frames(2);
     }
     /// The answer of the next dialog or text panel (1 OK, 4 yes, 8 no), with a text for a panel.
     void Answer(int32_t button, const char* text = nullptr) {

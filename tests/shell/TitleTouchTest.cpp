@@ -1,0 +1,151 @@
+// The title by touch on the booted content pack, fingers fed through the headless host: a tap on
+// a menu button, a page arrow, a slot row or a save-menu entry picks what the keys pick.
+#include <gtest/gtest.h>
+
+#include "TitleFixture.h"
+#include "core/RecordStore.h"
+#include "shell/RankForm.h"
+#include "shell/TitleFormSaveMenu.h"
+
+namespace shelltest {
+namespace {
+
+using game::AppData;
+using game::TitleForm;
+using tfw::String;
+namespace key = host::key;
+
+class TitleTouchTest : public TitleFixture {
+protected:
+    /// Finger 0 down at (x, y) in one frame and up at the same place in the next, then a frame.
+    /// The mouse's finger: a touch-screen finger's point is lifted by the framework's finger
+    /// offset, which would make the places below depend on the display's density.
+    void Tap(int32_t x, int32_t y) {
+        host::HostEvent e;
+        e.type = host::HostEventType::PointerDown;
+        e.finger = 0;
+        e.x = static_cast<float>(x);
+        e.y = static_cast<float>(y);
+        feeder.Queue(e);
+        engine->RunFrame();
+        e.type = host::HostEventType::PointerUp;
+        feeder.Queue(e);
+        Frames(2);
+    }
+    static int32_t H() { return TitleForm::GameHeight(); }
+    // Where the title draws its buttons and rows (game units; the screen is 240 wide at 1:1).
+    void TapMenu(int32_t entry) { Tap(10 + 122 * entry + 49, H() - 35 + 14); }
+    void TapRow(int32_t row) { Tap(120, (H() - 240) / 2 + 47 * row + 28 + 72 + 20); }
+    void TapArrow(bool left) { Tap(left ? 30 : 206, (H() - 240) / 2 + 82); }
+    /// The save menu's entries as the title opens it (x 136, y the game height).
+    void TapSaveMenu(int32_t entry) { Tap(96 + 48, H() - 100 + 4 + 19 * entry + 9); }
+
+    void SaveAGame(int32_t slot, const char* name, bool autosave) {
+        Data().NewGame(slot, String(name));
+        Data().SaveGame(false);
+        if (autosave) Data().SaveGame(true);
+        Data().save_.reset();
+    }
+};
+
+TEST_F(TitleTouchTest, TapsOnTheMenuTheHighScoresTheArrowsAndAnEmptyRowStartANewGame) {
+    BootToTitle();
+    ASSERT_FALSE(HasFatalFailure());
+    TitleForm& t = Title();
+    ASSERT_EQ(H(), 240) << "the title lays out in the game view above the key pad";
+
+    // "ハイスコア": chosen and opened by one tap, as Right and select do.
+    TapMenu(TitleForm::MENU_RANKING);
+    EXPECT_EQ(t.selMenu_, TitleForm::MENU_RANKING);
+    auto* rank = dynamic_cast<game::RankForm*>(Top());
+    ASSERT_NE(rank, nullptr);
+    // Its arrows turn the page as left and right do, one page a tap.
+    Tap(196, 13 + 42);
+    EXPECT_EQ(rank->page_, 1);
+    Tap(41, 13 + 42);
+    EXPECT_EQ(rank->page_, 0);
+    Key('x');
+    ASSERT_TRUE(TopIs(&t));
+
+    // "スタート" opens the slot chooser from the other entry in one tap.
+    TapMenu(TitleForm::MENU_START);
+    EXPECT_EQ(t.selMenu_, TitleForm::MENU_START);
+    ASSERT_EQ(t.state_, TitleForm::STATE_SAVESLOT);
+    // The arrows turn between the slots as left and right do.
+    TapArrow(true);
+    EXPECT_EQ(t.selectSave_, 1);
+    TapArrow(false);
+    EXPECT_EQ(t.selectSave_, 0);
+    TapArrow(false);
+    EXPECT_EQ(t.selectSave_, 1);
+    // The autosave row of a slot without one takes no tap.
+    TapRow(0);
+    EXPECT_EQ(t.selectSaveType_, 1);
+    EXPECT_EQ(t.selectSave_, 1);
+    EXPECT_TRUE(TopIs(&t));
+
+    // The empty manual row: the new-game window, a typed name, the game screen, as select does.
+    Answer(1, "Tap Store");
+    TapRow(1);
+    ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 30));
+    ASSERT_TRUE(Data().save_);
+    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Tap Store"));
+    EXPECT_EQ(AppData::currentSaveSlot_, 1);
+}
+
+TEST_F(TitleTouchTest, TapsOnSavedRowsContinueAndTheSaveMenuDeletes) {
+    BootToTitle();
+    ASSERT_FALSE(HasFatalFailure());
+    SaveAGame(1, "Other", false);
+    SaveAGame(0, "First", true);
+    TitleForm& t = Title();
+    const int32_t otherStamp = Data().SlotDate(1, false);
+    TapMenu(TitleForm::MENU_START);
+    ASSERT_EQ(t.state_, TitleForm::STATE_SAVESLOT);
+    ASSERT_EQ(t.selectSave_, 0);
+
+    // The manual row opens the save menu as select does; its "削除する" asks and deletes.
+    TapRow(1);
+    auto* menu = dynamic_cast<game::TitleSaveMenu*>(Top());
+    ASSERT_NE(menu, nullptr);
+    Answer(8);  // "いいえ": nothing happens
+    TapSaveMenu(2);
+    EXPECT_EQ(menu->sel_, 2);
+    EXPECT_TRUE(TopIs(menu));
+    EXPECT_NE(Data().SlotDate(0, false), -1);
+    Answer(4);
+    TapSaveMenu(2);
+    Frames(2);
+    EXPECT_TRUE(TopIs(&t));
+    EXPECT_EQ(Data().SlotDate(0, false), -1);
+    EXPECT_EQ(Data().SlotDate(0, true), -1);
+    EXPECT_FALSE(RecordFileExists(AppData::RSSYS_SAVE1));
+    EXPECT_FALSE(RecordFileExists(AppData::RSSYS_AUTO1));
+    EXPECT_EQ(Data().SlotDate(1, false), otherStamp);
+
+    // In the other slot the save menu's "続きから" continues that store.
+    TapArrow(true);
+    ASSERT_EQ(t.selectSave_, 1);
+    TapRow(1);
+    ASSERT_NE(dynamic_cast<game::TitleSaveMenu*>(Top()), nullptr);
+    TapSaveMenu(0);
+    ASSERT_TRUE(GameScreenUp());
+    ASSERT_TRUE(Data().save_);
+    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Other"));
+}
+
+TEST_F(TitleTouchTest, ATapOnAnAutosaveRowContinuesItAtOnce) {
+    BootToTitle();
+    ASSERT_FALSE(HasFatalFailure());
+    SaveAGame(0, "First", true);
+    TapMenu(TitleForm::MENU_START);
+    ASSERT_EQ(Title().state_, TitleForm::STATE_SAVESLOT);
+    TapRow(0);
+    ASSERT_TRUE(GameScreenUp());
+    ASSERT_TRUE(Data().save_);
+    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("First"));
+    EXPECT_EQ(Title().selectSaveType_, 0);
+}
+
+}  // namespace
+}  // namespace shelltest
