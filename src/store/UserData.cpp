@@ -13,11 +13,16 @@ std::unique_ptr<UserData>& UserData::Instance() {
 UserData* UserData::GetInstance() {
     auto& instance = Instance();
     // Constructed in full before it is stored, so a failing start leaves no half store.
-    if (!instance) instance = std::make_unique<UserData>();
+    if (!instance) {
+        instance = std::make_unique<UserData>();
+        // The money operations book the months' income and expenses into this store.
+        AppData::udat_ = instance.get();
+    }
     return instance.get();
 }
 
 void UserData::DestroyInstance() {
+    if (AppData::udat_ == Instance().get()) AppData::udat_ = nullptr;
     Instance().reset();
 }
 
