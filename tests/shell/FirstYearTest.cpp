@@ -145,7 +145,7 @@ protected:
         decltype(store.records_) storeRecords{};
         decltype(placed->records_) machineRecords{};
         int32_t mostPeople = 0, monthsEnded = 0, lastMonth = startMonth;
-        std::vector<int64_t> moneyAtMonthEnd;
+        const int32_t extendAble = store.extendAbleNum_;
         const int32_t limit = 12 * 900 + frame_;
         while (!(SaveInt(AppData::SAVEI_YEAR) == startYear + 1 && SaveInt(AppData::SAVEI_MONTH) == startMonth)) {
             if (frame_ > limit) {
@@ -161,7 +161,6 @@ protected:
             if (SaveInt(AppData::SAVEI_MONTH) != lastMonth) {
                 lastMonth = SaveInt(AppData::SAVEI_MONTH);
                 ++monthsEnded;
-                moneyAtMonthEnd.push_back(Money());
                 Shot("year-month" + std::to_string(monthsEnded));
             }
         }
@@ -209,11 +208,15 @@ protected:
             else
                 EXPECT_EQ(Count(id), 1) << id;
         }
-        for (size_t id = 0; id < Data().eventNum_.size(); ++id)
-            if (Data().eventNum_[id] != 0) std::cout << "event " << id << " x" << Data().eventNum_[id] << "\n";
-        for (const auto& [name, n] : windows_) std::cout << "window " << name << " x" << n << "\n";
-        std::cout << "frames " << frame_ << ", money " << startMoney << " -> " << Money() << ", most people "
-                  << mostPeople << "\n";
+        // Every event of the year ran at most once: the vacations of December and March once, and
+        // the guide's store extension made one extension possible.
+        for (size_t id = 0; id < Data().eventNum_.size(); ++id) EXPECT_LE(Data().eventNum_[id], 1) << "event " << id;
+        EXPECT_EQ(Count(game::GameForm::EVENT_VACATION_DEC1), 1);
+        EXPECT_EQ(Count(game::GameForm::EVENT_VACATION_MAR), 1);
+        EXPECT_EQ(store.extendAbleNum_, extendAble + 1);
+        int32_t windows = 0;
+        for (const auto& [name, n] : windows_) windows += n;
+        EXPECT_GE(windows, kGuideLast - kGuideFirst) << "the guide's talks were not all read";
 
         end.image = StoreState::Read().image;
         end.screen = TitleFixture::Screen();
