@@ -330,8 +330,20 @@ void IApplication::Sleep(int32_t ms) {
     if (host::WorkerClock::Scheduled() &&
         host::WorkerClock::Park(host::WorkerClock::NowMicros() + int64_t{ms} * 1000, nullptr))
         return;
-    int64_t start = UptimeMillis();
     IApplication* app = GetCurrentApp();
+    // The engine's thread on the virtual clock: time stands still inside a frame, so a pause
+    // only lets due workers go (and lays the surfaces out) instead of waiting in real time.
+    if (host::WorkerClock::OnVirtualEngineThread()) {
+        if (app != nullptr && app->CheckUiThread()) {
+            try {
+                if (surface::SurfaceManagerBase* sm = SurfaceManager()) sm->AdjustSurfaceLayout();
+            } catch (...) {
+            }
+        }
+        host::WorkerClock::Settle();
+        return;
+    }
+    int64_t start = UptimeMillis();
     // The surface layout belongs to the UI thread; elsewhere this only waits.
     bool layout = app != nullptr && app->CheckUiThread();
     for (;;) {

@@ -131,6 +131,11 @@ bool WorkerClock::Scheduled() {
     return t_self && TheSchedule().active.load();
 }
 
+bool WorkerClock::OnVirtualEngineThread() {
+    Schedule& s = TheSchedule();
+    return s.active.load() && OnEngineThread(s);
+}
+
 int64_t WorkerClock::NowMicros() {
     Schedule& s = TheSchedule();
     std::lock_guard<std::mutex> lock(s.mutex);

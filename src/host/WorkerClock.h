@@ -53,6 +53,8 @@ public:
     };
     /// The calling thread is an enrolled worker and an engine on the virtual clock keeps time.
     static bool Scheduled();
+    /// The calling thread runs an engine on the virtual clock: its own sleeps measure nothing.
+    static bool OnVirtualEngineThread();
     /// The engine's time for workers, in microseconds since its first frame: the current
     /// frame's start.
     static int64_t NowMicros();
