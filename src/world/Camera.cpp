@@ -1,5 +1,6 @@
 #include "world/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Exception.h"
@@ -305,6 +306,22 @@ void Camera::UpdateCameraRect() {
     for (size_t i = 0; i < 4; ++i) CAMERARECT_SPOS[i] = map->Spos(CAMERARECT_ADDRESS[i][0], CAMERARECT_ADDRESS[i][1]);
     CAMERA_RECT = {{{CAMERARECT_SPOS[3][0] + 250, CAMERARECT_SPOS[0][1] + 100},
                     {CAMERARECT_SPOS[1][0] - 170, CAMERARECT_SPOS[2][1] + 220}}};
+    // Those margins assume the store reaches the town's right and lower edges. A store with
+    // town left around it would lose its outer cells, so the rectangle also takes the centre of
+    // every cell inside the store, with room for the cursor (drawn above its point) to sit there.
+    auto& r = CAMERA_RECT;
+    for (const Mapchip& c : map->Cells()) {
+        const MapTileRow* row = c.GetMapchipData();
+        if (row == nullptr || !row->HasFlag(MapTileRow::FLAG_INSTORE) || c.X() < lt[0] || c.Y() > lt[1]) continue;
+        Vector3D g;
+        Map::GetGlobalPosFromAddressCenter(c.X(), c.Y(), g);
+        Pair s{};
+        ConvertGlobalToScreen(g, s);
+        r[0][0] = std::min(r[0][0], s[0] - 8);
+        r[1][0] = std::max(r[1][0], s[0] + 8);
+        r[1][1] = std::min(r[1][1], s[1] - 8);
+        r[0][1] = std::max(r[0][1], s[1] + 32);
+    }
 }
 
 void Camera::Collision(int32_t cursor_sx, int32_t cursor_sy) {

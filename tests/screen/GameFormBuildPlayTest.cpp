@@ -160,10 +160,12 @@ TEST_F(GameFormBuildPlayTest, ARoadRectangleIsChargedPerLaidCellAndLaidTwiceCost
     EXPECT_EQ(Money(), before - 7 * kind.buildCost_);
     EXPECT_EQ(Cell(fresh).mapchipRoadDataId_, kind.mapchipDataId_);
     EXPECT_EQ(BGD::buildMode, BGD::TBMODE_B_ROAD1);
-    // A laid cell takes no new road: refused with its notice.
+    // A laid cell may be a corner again; the same road over it costs nothing.
     Key(key::Return);
+    EXPECT_EQ(BGD::buildMode, BGD::TBMODE_B_ROAD2);
+    EXPECT_EQ(Screen().Get_buildCost(a), 0);
+    Key('x');
     EXPECT_EQ(BGD::buildMode, BGD::TBMODE_B_ROAD1);
-    EXPECT_EQ(BGD::tbmode_helpMsg.ToUtf8(), "そこは設置できません");
     // The back key: from the road's second corner to its first, then out.
     const Address other = FreeSpot(0);
     ASSERT_TRUE(WalkTo(other));

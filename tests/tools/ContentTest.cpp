@@ -271,7 +271,7 @@ TEST(ContentTest, TheGamesRowClassesReadEveryTable) {
             counts[tfw::String::FromUtf8(name)] = static_cast<int32_t>(game::SplitTableText(bytes).size());
         refs.Check(counts);
         EXPECT_EQ(kinds.size(), 30u);
-        EXPECT_EQ(chips.size(), 51u);
+        EXPECT_EQ(chips.size(), 53u);
         EXPECT_FALSE(events.empty());
         EXPECT_EQ(hsc.size(), 4u);
     } catch (const tfw::Exception& e) {

@@ -245,8 +245,22 @@ TEST_F(CameraTest, TheScrollRectangleComesFromTheStoresCorners) {
     cam().UpdateCameraRect();  // the store's top-left inner cell is (0, 0) here
     const Pair c0 = s.map().Spos(0, 0);
     const Pair c1 = s.map().Spos(3, 0);
-    EXPECT_EQ(Camera::CAMERA_RECT[0], (Pair{c0[0] + 250, c0[1] + 100}));
-    EXPECT_EQ(Camera::CAMERA_RECT[1], (Pair{c1[0] - 170, c1[1] + 220}));
+    // The corners' margins, widened where the store's own cells reach beyond them: each cell's
+    // centre keeps room for the cursor on every side. Inside the store: right of and below the
+    // top-left inner cell, so row 0 here.
+    std::array<int32_t, 4> cells{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};  // left, right, bottom, top
+    for (int32_t y = 0; y < 1; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            tfw::m3d4::util3d::Vector3D g;
+            game::Map::GetGlobalPosFromAddressCenter(x, y, g);
+            Pair c{};
+            Camera::ConvertGlobalToScreen(g, c);
+            cells = {std::min(cells[0], c[0]), std::max(cells[1], c[0]), std::min(cells[2], c[1]), std::max(cells[3], c[1])};
+        }
+    EXPECT_EQ(Camera::CAMERA_RECT[0], (Pair{std::min(c0[0] + 250, cells[0] - 8), std::max(c0[1] + 100, cells[3] + 32)}));
+    EXPECT_EQ(Camera::CAMERA_RECT[1], (Pair{std::max(c1[0] - 170, cells[1] + 8), std::min(c1[1] + 220, cells[2] - 8)}));
+    // Widening happened here: the corners' margins alone would cut the store's outer cells off.
+    EXPECT_LT(Camera::CAMERA_RECT[0][0], c0[0] + 250);
 }
 
 TEST_F(CameraTest, TheSaveBlockIsNineFloatsAndAShortOneChangesNothing) {
