@@ -245,16 +245,7 @@ TEST_F(FirstYearTest, AStorePlaysItsFirstYearByKeysAndASecondRunEndsTheSame) {
     ASSERT_FALSE(HasFailure());
     ASSERT_FALSE(first.image.empty());
 
-    Stop();
-    log.clear();
-    ResetStatics();
-    BGD::buildGameData = nullptr;
-    game::Camera::DestroyInstance();
-    tfw::Config::Create(&game::MyConfig::Overrides());
-    std::filesystem::remove_all(root_ / "data");
-    std::filesystem::remove_all(root_ / "engine");
-    tfw::Storage::SetDataPath(tfw::String((root_ / "data").string().c_str()));
-    tfw::AssetReader::SetAssetFolder((root_ / "assets").string());
+    RestartFromEmptyFolder();
     const YearEnd second = Run();
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(second.image == first.image) << "two runs of the same year end on different game images";

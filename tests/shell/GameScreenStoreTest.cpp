@@ -119,15 +119,7 @@ TEST_F(GameScreenStoreTest, ANewGameShowsTheStoreWithItsMachinesAndGuests) {
     EXPECT_GT(same, first.size() * 9 / 10);
 
     // Repeatable: a second run from an empty data folder, same frame.
-    Stop();
-    log.clear();
-    ResetStatics();
-    game::Camera::DestroyInstance();
-    tfw::Config::Create(&game::MyConfig::Overrides());
-    std::filesystem::remove_all(root_ / "data");
-    std::filesystem::remove_all(root_ / "engine");
-    tfw::Storage::SetDataPath(tfw::String((root_ / "data").string().c_str()));
-    tfw::AssetReader::SetAssetFolder((root_ / "assets").string());
+    RestartFromEmptyFolder();
     const std::vector<uint8_t> second = Run(600);
     EXPECT_TRUE(second == first) << "two runs of the same game drew different frames";
 }

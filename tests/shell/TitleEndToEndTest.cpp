@@ -155,14 +155,7 @@ protected:
 TEST_F(TitleEndToEndTest, NewGameAMonthSaveContinueTheSameStoreDeleteAndTheSameFramesTwice) {
     const Frames4 first = Run();
     ASSERT_FALSE(HasFailure());
-    Stop();
-    log.clear();
-    ResetStatics();
-    tfw::Config::Create(&game::MyConfig::Overrides());
-    std::filesystem::remove_all(root_ / "data");
-    std::filesystem::remove_all(root_ / "engine");
-    tfw::Storage::SetDataPath(tfw::String((root_ / "data").string().c_str()));
-    tfw::AssetReader::SetAssetFolder((root_ / "assets").string());
+    RestartFromEmptyFolder();
     const Frames4 second = Run();
     ASSERT_FALSE(first.title.empty());
     EXPECT_TRUE(first.title == second.title);

@@ -25,6 +25,7 @@
 #include "shell/ScriptWaitWindow.h"
 #include "shell/TitleForm.h"
 #include "store/UserData.h"
+#include "gamedata/BaseGameData.h"
 #include "world/Camera.h"
 #include "world/GameUtil.h"
 #include "localisation/Language.h"
@@ -65,6 +66,20 @@ protected:
         tfw::TovraPlugin::ResetForTest();
         tfw::DisplayMetrics::Reset();
         game::UserData::DestroyInstance();
+    }
+    /// Ends the run and puts everything back as a first start finds it, with an empty data
+    /// folder: the next boot is a second run of the same game.
+    void RestartFromEmptyFolder() {
+        Stop();
+        log.clear();
+        ResetStatics();
+        game::BaseGameData::buildGameData = nullptr;
+        game::Camera::DestroyInstance();
+        tfw::Config::Create(&game::MyConfig::Overrides());
+        std::filesystem::remove_all(root_ / "data");
+        std::filesystem::remove_all(root_ / "engine");
+        tfw::Storage::SetDataPath(tfw::String((root_ / "data").string().c_str()));
+        tfw::AssetReader::SetAssetFolder((root_ / "assets").string());
     }
     /// Starts the program and runs it until the title is the top form.
     void BootToTitle() {
