@@ -39,16 +39,12 @@ protected:
         EXPECT_TRUE(Play(1200, [] { return PeopleInView() > 0; })) << "no one came into view";
         return Screen();
     }
-    /// Frames of the game screen, closing the event windows that come up over it as a player
-    /// would; true when `done` came true.
+    /// Frames of the game screen as a player plays them (event windows read and closed); true
+    /// when `done` came true.
     bool Play(int frames, const std::function<bool()>& done) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
-            if (TopIs(Data().frmGame_.get())) {
-                Frames(1);
-            } else {
-                Key(key::Return);
-            }
+            PlayFrame();
         }
         return done();
     }
