@@ -5,12 +5,12 @@
 #include <iostream>
 #include <optional>
 
+#include "gamedata/GameUtil.h"
 #include "host/HostMain.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
 #include "shell/SpForm.h"
 #include "store/Simulation.h"
-#include "world/GameUtil.h"
 
 int main(int argc, char** argv) {
     std::optional<int64_t> seed;

@@ -9,11 +9,11 @@
 #include "gamedata/ActChara.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameDataWorld.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/ItemData.h"
 #include "gamedata/SaveRecords.h"
 #include "gamedata/TableAccess.h"
-#include "world/GameUtil.h"
 
 namespace game {
 

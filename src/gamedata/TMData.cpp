@@ -7,10 +7,10 @@
 #include "gamedata/ActChara.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameDataWorld.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
 #include "gamedata/TableAccess.h"
-#include "world/GameUtil.h"
 
 namespace game {
 

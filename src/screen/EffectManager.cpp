@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Exception.h"
+#include "gamedata/GameUtil.h"
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
 #include "screen/NumberPainter.h"
@@ -11,7 +12,6 @@
 #include "screen/ScreenPacks.h"
 #include "screen/SpritePainter.h"
 #include "store/GameMachineTables.h"
-#include "world/GameUtil.h"
 #include "world/HumanTables.h"
 
 namespace game {

@@ -11,6 +11,7 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
 #include "gamedata/TMData.h"
@@ -19,7 +20,6 @@
 #include "shell/AppData.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
-#include "world/GameUtil.h"
 
 namespace game {
 

@@ -9,11 +9,11 @@
 #include "core/Encrypter.h"
 #include "core/RecordStore.h"
 #include "core/Storage.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/StoreLinks.h"
 #include "services/Config.h"
 #include "shell/BootForm.h"
 #include "shell/MyConfig.h"
-#include "world/GameUtil.h"
 
 namespace game {
 

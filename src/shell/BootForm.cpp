@@ -16,6 +16,7 @@
 #include "core/Log.h"
 #include "core/Storage.h"
 #include "draw/Graphics.h"
+#include "gamedata/GameUtil.h"
 #include "host/WorkerClock.h"
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
@@ -24,7 +25,6 @@
 #include "shell/AppDataSaveHarness.h"
 #include "shell/FormManager.h"
 #include "shell/TitleForm.h"
-#include "world/GameUtil.h"
 
 namespace game {
 

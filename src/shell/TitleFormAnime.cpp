@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "core/Exception.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "shell/AppData.h"
 #include "shell/TitleForm.h"
-#include "world/GameUtil.h"
 
 namespace game {
 

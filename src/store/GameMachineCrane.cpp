@@ -9,8 +9,8 @@
 
 #include "draw/Graph.h"
 #include "gamedata/BaseGameData.h"
+#include "gamedata/GameUtil.h"
 #include "store/GameMachine.h"
-#include "world/GameUtil.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/MapchipData.h"
 #include "store/GameMachine.h"
 #include "store/GameMachineDraw.h"
-#include "world/GameUtil.h"
 
 namespace game {
 

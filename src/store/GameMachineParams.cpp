@@ -6,9 +6,9 @@
 #include "core/Exception.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameUtil.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
-#include "world/GameUtil.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
 

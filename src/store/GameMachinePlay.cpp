@@ -8,9 +8,9 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
-#include "world/GameUtil.h"
 
 namespace game {
 

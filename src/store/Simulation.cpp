@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "core/AssetReader.h"
+#include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
 #include "core/Encrypter.h"
 #include "core/Exception.h"
-#include "core/ByteArrayInputStream.h"
 #include "core/JarInflater.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
@@ -25,6 +25,7 @@
 #include "gamedata/EventData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/HscData.h"
@@ -41,7 +42,6 @@
 #include "store/GameMachine.h"
 #include "store/GameMachineWorld.h"
 #include "store/UserData.h"
-#include "world/GameUtil.h"
 #include "world/HumanArrivals.h"
 #include "world/HumanGameMachineWorld.h"
 #include "world/HumanWorld.h"

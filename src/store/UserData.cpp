@@ -1,7 +1,7 @@
 #include "store/UserData.h"
 
 #include "gamedata/GameData.h"
-#include "world/GameUtil.h"
+#include "gamedata/GameUtil.h"
 
 namespace game {
 

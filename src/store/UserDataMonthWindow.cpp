@@ -3,10 +3,10 @@
 // before the month changes.
 
 #include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
-#include "world/GameUtil.h"
 
 namespace game {
 

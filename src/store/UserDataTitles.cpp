@@ -8,11 +8,11 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
-#include "world/GameUtil.h"
 
 namespace game {
 

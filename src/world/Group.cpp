@@ -4,7 +4,7 @@
 
 #include "core/Exception.h"
 #include "core/StreamUtil.h"
-#include "world/GameUtil.h"
+#include "gamedata/GameUtil.h"
 #include "world/HumanWorld.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "store/UserData.h"
-#include "world/GameUtil.h"
 #include "world/Group.h"
 #include "world/HumanMachine.h"
 #include "world/HumanWorld.h"

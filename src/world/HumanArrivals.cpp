@@ -4,10 +4,10 @@
 
 #include "core/Exception.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
-#include "world/GameUtil.h"
 #include "world/Group.h"
 #include "world/Human.h"
 #include "world/HumanWorld.h"

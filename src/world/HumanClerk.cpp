@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "gamedata/BaseGameData.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "shell/AppData.h"
 #include "store/GameMachine.h"
-#include "world/GameUtil.h"
 #include "world/Human.h"
 #include "world/HumanScreen.h"
 #include "world/HumanWorld.h"

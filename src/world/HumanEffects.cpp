@@ -1,8 +1,8 @@
 // A person's own effects: the effect list (value pop-ups, hearts, the enthusiasm gauge, speech
 // balloons), how each entry advances and ends, and the balloon request.
 
+#include "gamedata/GameUtil.h"
 #include "shell/AppData.h"
-#include "world/GameUtil.h"
 #include "world/Human.h"
 #include "world/HumanScreen.h"
 

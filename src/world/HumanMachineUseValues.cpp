@@ -5,10 +5,10 @@
 
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
 #include "store/GameMachine.h"
-#include "world/GameUtil.h"
 #include "world/Human.h"
 
 namespace game {

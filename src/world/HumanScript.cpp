@@ -3,9 +3,9 @@
 
 #include <exception>
 
+#include "gamedata/GameUtil.h"
 #include "store/GameMachineTables.h"
 #include "world/Camera.h"
-#include "world/GameUtil.h"
 #include "world/Group.h"
 #include "world/Human.h"
 #include "world/HumanMachine.h"

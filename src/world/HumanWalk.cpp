@@ -7,8 +7,8 @@
 
 #include "core/JString.h"
 #include "core/Log.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
-#include "world/GameUtil.h"
 #include "world/Group.h"
 #include "world/Human.h"
 #include "world/HumanMachine.h"

@@ -5,8 +5,8 @@
 
 #include "core/Exception.h"
 #include "core/StreamUtil.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
-#include "world/GameUtil.h"
 #include "world/HumanMachine.h"
 #include "world/Map.h"
 #include "world/MapAutoDoors.h"

@@ -1,6 +1,6 @@
 #include "world/MapArrivals.h"
 
-#include "world/GameUtil.h"
+#include "gamedata/GameUtil.h"
 #include "world/MapPerson.h"
 
 namespace game {

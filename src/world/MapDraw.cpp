@@ -4,12 +4,12 @@
 #include <exception>
 
 #include "core/Log.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/MapchipData.h"
 #include "gamedata/MapchipDrawTarget.h"
 #include "gamedata/TableAccess.h"
 #include "store/GameMachine.h"
 #include "world/Camera.h"
-#include "world/GameUtil.h"
 #include "world/Map.h"
 #include "world/MapAutoDoors.h"
 #include "world/MapDraw.h"

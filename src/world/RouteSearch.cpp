@@ -6,7 +6,7 @@
 #include "core/Exception.h"
 #include "core/JSystem.h"
 #include "core/Log.h"
-#include "world/GameUtil.h"
+#include "gamedata/GameUtil.h"
 #include "world/Map.h"
 #include "world/MapMachine.h"
 #include "world/MapPerson.h"

@@ -18,6 +18,7 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameDataWorld.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
@@ -25,7 +26,6 @@
 #include "gamedata/TMBonusData.h"
 #include "gamedata/TMData.h"
 #include "gamedata/TableFile.h"
-#include "world/GameUtil.h"
 
 namespace tables_test {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "PainterFixture.h"
+#include "gamedata/GameUtil.h"
 #include "screen/EffectManager.h"
 #include "screen/NumberPainter.h"
 #include "screen/SpritePainter.h"
-#include "world/GameUtil.h"
 
 namespace paintertest {
 namespace {

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "gamedata/BaseGameData.h"
+#include "gamedata/GameUtil.h"
 #include "host/Engine.h"
 #include "host/FrontEnd.h"
 #include "host/HostLog.h"
 #include "host/KeyCode.h"
+#include "localisation/Language.h"
 #include "resources/SoundPlayer.h"
 #include "services/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
@@ -25,10 +28,7 @@
 #include "shell/ScriptWaitWindow.h"
 #include "shell/TitleForm.h"
 #include "store/UserData.h"
-#include "gamedata/BaseGameData.h"
 #include "world/Camera.h"
-#include "world/GameUtil.h"
-#include "localisation/Language.h"
 
 namespace shelltest {
 

@@ -10,11 +10,11 @@
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
 #include "gamedata/TablesFixture.h"
 #include "store/UserData.h"
-#include "world/GameUtil.h"
 
 namespace game::test {
 

@@ -10,7 +10,7 @@
 
 #include "MapFixture.h"
 #include "core/JRandom.h"
-#include "world/GameUtil.h"
+#include "gamedata/GameUtil.h"
 #include "world/Group.h"
 #include "world/Human.h"
 #include "world/HumanMachine.h"

@@ -10,10 +10,10 @@
 
 #include "draw/Graphics.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/MapchipData.h"
 #include "gamedata/MapchipDrawTarget.h"
 #include "world/Camera.h"
-#include "world/GameUtil.h"
 #include "world/MapDraw.h"
 #include "world/MapFixture.h"
 

@@ -1,4 +1,4 @@
-#include "world/GameUtil.h"
+#include "gamedata/GameUtil.h"
 
 #include <array>
 #include <vector>
