@@ -176,8 +176,4 @@ String AppData::GetHttpErrorText() {
     return tfw::Language::LT(u"通信を許可し電波状況\nを確認して下さい", String(u""));
 }
 
-void AppData::LogOut(const String& text) {
-    if (tfw::Config::PRINT) tfw::Log::Info(text);
-}
-
 }  // namespace game

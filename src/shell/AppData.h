@@ -5,10 +5,11 @@
 // labels, save defaults, effect table) and its small services (system save, money, sound, random
 // numbers, clamps).
 //
-// Split by concern: AppData.cpp (creation, forms, keys, texts), AppDataTables.cpp (the fixed
-// tables), AppDataSystemSave.cpp (the system save and its error log), AppDataServices.cpp
-// (money, high scores, sound, calendar, random numbers, clamps), AppDataScript.cpp (the event
-// scripts, their delay queue and the main state's event pass), AppDataTerm.cpp (event conditions).
+// The fixed tables are its base, AppDataTables (gamedata/), which the rows, people and store read
+// as well. Split by concern: AppData.cpp (creation, forms, keys, texts), AppDataSystemSave.cpp
+// (the system save and its error log), AppDataServices.cpp (money, high scores, sound, calendar,
+// random numbers, clamps), AppDataScript.cpp (the event scripts, their delay queue and the main
+// state's event pass), AppDataTerm.cpp (event conditions).
 //
 // Everything runs on the UI thread except the boot loader, which fills packs and tables while the
 // boot form keeps the UI thread away from them.
@@ -26,9 +27,9 @@
 #include "core/JRandom.h"
 #include "core/Property.h"
 #include "core/String.h"
+#include "gamedata/AppDataTables.h"
 #include "gamedata/TableFile.h"
 #include "gamedata/TableRow.h"
-#include "shell/AppDataConstants.h"
 
 namespace tfw {
 class Canvas;
@@ -72,7 +73,7 @@ struct SaveStatus {
     explicit operator bool() const { return ok; }
 };
 
-class AppData : public AppDataConstants {
+class AppData : public AppDataTables {
 public:
     // Creation and access -------------------------------------------------------------------
     /// The single instance. The first call constructs it, stores it and only then runs `Init`,
@@ -119,8 +120,6 @@ public:
     static bool En();
     /// The web client's last error text, or the translated hint to check the connection.
     static tfw::String GetHttpErrorText();
-    /// Prints to the framework's log when printing is switched on.
-    static void LogOut(const tfw::String& text);
 
     // System save (AppDataSystemSave.cpp) ------------------------------------------------------
     /// Reads record 0 of store 0 over fresh defaults into `sysSave_`; false when store 0 holds no
@@ -307,54 +306,10 @@ public:
     static tfw::Canvas* canvas_;
     /// The store's money book; null until the store state registers it.
     static StoreBook* udat_;
-    static const std::array<std::vector<tfw::String>, 2>& RSFILENAMESS();
-    static const std::array<std::vector<tfw::String>, 2>& SOUND_FILENAME();
-    static constexpr std::array<int32_t, 7> BGM{0, 1, 2, 3, 4, 5, 6};
-    static constexpr std::array<int32_t, 20> SE{7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-                                                17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
-    static constexpr std::array<int32_t, 2> SHOP_SE{24, 21};
-    /// The 61 soft-key labels, indexed by the SOFT_ constants.
-    static const std::vector<tfw::String>& softLabels_();
-    // Save defaults: the arrays every new or loaded image starts as copies of.
-    static const std::vector<int32_t>& defSysSaveI_();
-    static const std::vector<int64_t>& defSysSaveL_();
-    static const std::vector<tfw::String>& defSysSaveS_();
-    static constexpr int32_t kDefSysSaveB = SYSSAVEB_END;
-    static const std::vector<int32_t>& defSaveI_();
-    static const std::vector<int64_t>& defSaveL_();
-    static const std::vector<tfw::String>& defSaveS_();
-    static constexpr int32_t kDefSaveB = SAVEB_END;
-    /// A new game image made from copies of the game-save defaults.
-    static tfw::Property NewSaveImage();
-
-    static constexpr int32_t DAY_SECOND1 = 80;
-    static constexpr int32_t FRAME_TIME1 = 43200 / (DAY_SECOND1 * 20);
-    static constexpr int32_t WEEKDAY_NUM = 4;
     static std::vector<tfw::String> talks_;
     static int32_t currentSaveSlot_;
-    static constexpr std::array<std::array<int32_t, 4>, 4> TBDATA_CONNER{
-        {{24, 0, 6, 6}, {30, 0, 6, 6}, {36, 0, 6, 6}, {42, 0, 6, 6}}};
-    static constexpr std::array<int32_t, 5> EFTIME_SMOKE{1, 2, 4, 6, 7};
-    static constexpr std::array<int32_t, 1> EFTIME_HEART{18};
     static std::vector<float> EFPY_HEART;
-    static constexpr std::array<int32_t, 4> EFTIME_DEVELSAT{3, 6, 9, 12};
-    static constexpr std::array<int32_t, 6> EFF_RECOVER02_TIME{4, 8, 12, 16, 20, 24};
-    static constexpr std::array<int32_t, 6> EFF_RECOVER02_SEBF{0, 1, 2, 1, 2, 3};
-    static constexpr std::array<std::array<int32_t, 2>, 4> EFF_RECOVER02_POS{
-        {{0, -15}, {0, -2}, {0, -1}, {0, -2}}};
-    static constexpr std::array<int32_t, 6> EFF_RECOVER00_TIME{4, 8, 12, 16, 20, 24};
-    static constexpr std::array<int32_t, 4> EFF_RECOVER01_TIME{4, 8, 12, 16};
-    static constexpr std::array<std::array<int32_t, 2>, 4> EFF_RECOVER01_POS{
-        {{0, -7}, {0, -4}, {0, -4}, {0, 0}}};
-    /// The effect table: per EFID_ row its ED_TYPE, ED_DIS, ED_TIME and ED_END. Row
-    /// EFID_DISP_FIREBAR's end frame is the last entry of the people's fire-bar animation,
-    /// which the people's table sets (`SetFirebarEnd`).
-    static const std::array<std::array<int32_t, 4>, EFID_MAX>& EFFECT_DATA();
-    static void SetFirebarEnd(int32_t frame);
-    static const std::array<tfw::String, 4>& SEASON_STR();
     static bool smallFlag;
-    static constexpr std::array<int32_t, 5> BUILD_LB_FUKIDASI_HEIGHTTYPE{0, 1, 1, 1, 1};
-    static const std::array<std::vector<int32_t>, 2>& FUKIDASHI_GENE_DATA();
     /// The game's own random stream (not the store's).
     static tfw::JRandom& random();
 
@@ -370,9 +325,6 @@ public:
     /// Disposes and drops every resource pack (the title form's too). The program's end calls it
     /// while the engine and the sound list still exist.
     void ReleasePacks();
-
-    /// Menu window types (the windows `RemoveAllMenuForms` closes).
-    static bool IsMenuType(int32_t type);
 
 private:
     void InitRecordStorage();

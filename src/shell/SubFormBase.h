@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/AppDataConstants.h"
+#include "gamedata/AppDataConstants.h"
 #include "shell/MyFormBase.h"
 
 namespace game {

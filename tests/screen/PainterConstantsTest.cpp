@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "gamedata/AppDataConstants.h"
 #include "screen/EffectManager.h"
 #include "screen/PainterConstants.h"
 #include "shell/AppData.h"
-#include "shell/AppDataConstants.h"
 
 namespace paintertest {
 namespace {

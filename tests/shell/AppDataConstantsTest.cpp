@@ -1,7 +1,7 @@
 // The fixed numbers that the packs, tables and scripts share with the code.
 #include <gtest/gtest.h>
 
-#include "shell/AppDataConstants.h"
+#include "gamedata/AppDataConstants.h"
 
 namespace {
 

@@ -200,9 +200,9 @@ TEST(ContentTest, SourcesBecomeTheGamesFileForms) {
 
 // The built packs through the framework's own loader, the way the boot loads them.
 #include "core/ByteArray.h"
+#include "gamedata/AppDataConstants.h"
 #include "resources/ResourceFixture.h"
 #include "resources/ResourceManager.h"
-#include "shell/AppDataConstants.h"
 
 namespace {
 

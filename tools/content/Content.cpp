@@ -10,9 +10,9 @@
 
 #include "Art.h"
 #include "ResPack.h"
+#include "gamedata/AppDataConstants.h"
 #include "host/PngCodec.h"
 #include "host/RenderTarget.h"
-#include "shell/AppDataConstants.h"
 
 namespace content {
 

@@ -1,14 +1,17 @@
 // The game's fixed tables: record and sound names, soft-key labels, the defaults of both save
-// images, the effect table and the small class-wide arrays.
+// images, the effect table and the small class-wide arrays; the print switch's log line.
+#include "gamedata/AppDataTables.h"
+
 #include <atomic>
 
-#include "shell/AppData.h"
+#include "core/Config.h"
+#include "core/Log.h"
 
 namespace game {
 
 using tfw::String;
 
-const std::array<std::vector<String>, 2>& AppData::RSFILENAMESS() {
+const std::array<std::vector<String>, 2>& AppDataTables::RSFILENAMESS() {
     static const std::array<std::vector<String>, 2> names{{
         {"system", "save1", "save2"},
         {"test", "common", "image", "effect", "map", "event", "xls", "title", "sound", "tovra", "tournament",
@@ -17,7 +20,7 @@ const std::array<std::vector<String>, 2>& AppData::RSFILENAMESS() {
     return names;
 }
 
-const std::array<std::vector<String>, 2>& AppData::SOUND_FILENAME() {
+const std::array<std::vector<String>, 2>& AppDataTables::SOUND_FILENAME() {
     static const std::array<std::vector<String>, 2> names{{
         {"fightA1.mld", "fightB1.mld", "main-normal1.mld", "hyoushoudai.mld", "event1.mld", "main_upper1.mld",
          "title2.mld"},
@@ -29,7 +32,7 @@ const std::array<std::vector<String>, 2>& AppData::SOUND_FILENAME() {
     return names;
 }
 
-const std::vector<String>& AppData::softLabels_() {
+const std::vector<String>& AppDataTables::softLabels_() {
     static const std::vector<String> labels{
         u"",         u"決定",     u"終了", u"戻る",     u"はい",     u"いいえ", u"確認",     u"セーブ",
         u"メニュー", u"MAP",      u"HELP", u"自分",     u"上位",     u"ｻｲﾄ",    u"←",        u"→",
@@ -43,17 +46,17 @@ const std::vector<String>& AppData::softLabels_() {
     return labels;
 }
 
-const std::vector<int32_t>& AppData::defSysSaveI_() {
+const std::vector<int32_t>& AppDataTables::defSysSaveI_() {
     static const std::vector<int32_t> ints{APPLI_VERSION, 0, 0, 3, 3, 0, -1, -1, 0, 0, 0, -1, -1, -1, 0, 1};
     return ints;
 }
 
-const std::vector<int64_t>& AppData::defSysSaveL_() {
+const std::vector<int64_t>& AppDataTables::defSysSaveL_() {
     static const std::vector<int64_t> longs(SYSSAVEL_END, 0);
     return longs;
 }
 
-const std::vector<String>& AppData::defSysSaveS_() {
+const std::vector<String>& AppDataTables::defSysSaveS_() {
     static const std::vector<String> strings{u"記録がありません",
                                              u"記録がありません",
                                              u"",
@@ -69,7 +72,7 @@ const std::vector<String>& AppData::defSysSaveS_() {
     return strings;
 }
 
-const std::vector<int32_t>& AppData::defSaveI_() {
+const std::vector<int32_t>& AppDataTables::defSaveI_() {
     static const std::vector<int32_t> ints = [] {
         std::vector<int32_t> v(SAVEI_END, 0);
         v[SAVEI_MONTH] = 3;
@@ -81,17 +84,17 @@ const std::vector<int32_t>& AppData::defSaveI_() {
     return ints;
 }
 
-const std::vector<int64_t>& AppData::defSaveL_() {
+const std::vector<int64_t>& AppDataTables::defSaveL_() {
     static const std::vector<int64_t> longs{100000, 0, 20};
     return longs;
 }
 
-const std::vector<String>& AppData::defSaveS_() {
+const std::vector<String>& AppDataTables::defSaveS_() {
     static const std::vector<String> strings{u""};
     return strings;
 }
 
-tfw::Property AppData::NewSaveImage() {
+tfw::Property AppDataTables::NewSaveImage() {
     tfw::Property::Children children;
     children.push_back(std::make_unique<tfw::Property>());
     std::vector<tfw::ByteArray> blocks;
@@ -113,8 +116,8 @@ std::atomic<int32_t>& FirebarEnd() {
     return end;
 }
 
-std::array<std::array<int32_t, 4>, AppData::EFID_MAX>& EffectTable() {
-    static std::array<std::array<int32_t, 4>, AppData::EFID_MAX> table{{
+std::array<std::array<int32_t, 4>, AppDataTables::EFID_MAX>& EffectTable() {
+    static std::array<std::array<int32_t, 4>, AppDataTables::EFID_MAX> table{{
         {1, 10, 7, 25},  {1, 5, 7, 25},   {1, 15, 7, 25},  {1, 25, 7, 25},  {1, 35, 7, 25},  {1, 45, 7, 25},
         {1, 55, 7, 25},  {1, 65, 7, 25},  {1, 10, 7, 25},  {1, 6, 7, 25},   {5, 0, 0, 7},    {6, 0, 0, 0},
         {6, 0, 0, 0},    {6, 0, 0, 0},    {7, 0, 0, 18},   {8, 0, 0, 18},   {1, 16, 12, 16}, {9, 16, 12, 24},
@@ -129,26 +132,26 @@ std::array<std::array<int32_t, 4>, AppData::EFID_MAX>& EffectTable() {
 
 }  // namespace
 
-const std::array<std::array<int32_t, 4>, AppData::EFID_MAX>& AppData::EFFECT_DATA() {
+const std::array<std::array<int32_t, 4>, AppDataTables::EFID_MAX>& AppDataTables::EFFECT_DATA() {
     EffectTable()[EFID_DISP_FIREBAR][ED_END] = FirebarEnd().load();
     return EffectTable();
 }
 
-void AppData::SetFirebarEnd(int32_t frame) {
+void AppDataTables::SetFirebarEnd(int32_t frame) {
     FirebarEnd() = frame;
 }
 
-const std::array<String, 4>& AppData::SEASON_STR() {
+const std::array<String, 4>& AppDataTables::SEASON_STR() {
     static const std::array<String, 4> seasons{u"春", u"夏", u"秋", u"冬"};
     return seasons;
 }
 
-const std::array<std::vector<int32_t>, 2>& AppData::FUKIDASHI_GENE_DATA() {
+const std::array<std::vector<int32_t>, 2>& AppDataTables::FUKIDASHI_GENE_DATA() {
     static const std::array<std::vector<int32_t>, 2> data{{{22, 22, 22, 22, 29, 33}, {23, 23}}};
     return data;
 }
 
-bool AppData::IsMenuType(int32_t type) {
+bool AppDataTables::IsMenuType(int32_t type) {
     switch (type) {
         case 2:   // main menu
         case 3:   // game menu
@@ -163,6 +166,10 @@ bool AppData::IsMenuType(int32_t type) {
         default:
             return false;
     }
+}
+
+void AppDataTables::LogOut(const String& text) {
+    if (tfw::Config::PRINT) tfw::Log::Info(text);
 }
 
 }  // namespace game
