@@ -324,4 +324,30 @@ void BaseGameData::Deserialize(tfw::InputStream& in) {
     develNum_ = StreamUtil::ReadShort(in);
 }
 
+// --- Build mode: the mode and its help line -------------------------------------------------
+
+void BaseGameData::ChangeTBMode(int32_t mode) {
+    if (mode < 0 || mode >= TBMODE_MAX) throw tfw::ArgumentOutOfRangeException(u"build mode");
+    buildMode = mode;
+    SetHelpMsgInit();
+}
+
+void BaseGameData::SetHelpMsgInit() {
+    tbmode_helpMsg = tfw::String(TBMODE_HELPMSGS[buildMode]);
+    tbmode_helpMsgCnt = 0;
+    tbmode_helpMsgId = 0;
+}
+
+void BaseGameData::SetHelpMsg(const tfw::String& text) {
+    tbmode_helpMsg = text;
+    tbmode_helpMsgCnt = TBMODE_HELPMSG_TIME;
+    const bool placeRefused = text == tfw::String(TBMODE_HELPMSG_NOTSELECT) || text == tfw::String(TBMODE_HELPMSG_NOTMOVE);
+    tbmode_helpMsgId = placeRefused ? 0 : -1;
+}
+
+void BaseGameData::UpdateHelpMsg() {
+    if (tbmode_helpMsgCnt <= 0) return;
+    if (--tbmode_helpMsgCnt == 0) SetHelpMsgInit();
+}
+
 }  // namespace game

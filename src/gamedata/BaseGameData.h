@@ -23,9 +23,7 @@ class Graphics;
 namespace game {
 
 class GameData;
-class GameMachine;
 class GenerationData;
-class Map;
 class MapchipData;
 
 class BaseGameData : public BaseData {
@@ -191,8 +189,8 @@ public:
     /// Development items of the title being developed; nothing fills it.
     static inline std::vector<int32_t> develItemList;
 
-    // --- Build mode (BaseGameDataBuild.cpp): the game screen's build state and the map
-    // operations it calls; the map set-up places and lays through the same ones.
+    // --- Build mode: the game screen's build state. The map operations it calls are the
+    // store's (store/BaseGameDataBuild.h); the map set-up places and lays through the same ones.
     using Address = std::array<int32_t, 2>;
     static constexpr int32_t TBMODE_B_TENANT = 0, TBMODE_B_ROAD1 = 1, TBMODE_B_ROAD2 = 2, TBMODE_D_TENANT = 3,
                              TBMODE_D_ROAD1 = 4, TBMODE_D_ROAD2 = 5, TBMODE_M_TENANT1 = 6, TBMODE_M_TENANT2 = 7,
@@ -231,27 +229,8 @@ public:
     /// The text for 20 frames; the price shows beside it only for the two refusals of a place.
     static void SetHelpMsg(const tfw::String& text);
     static void UpdateHelpMsg();
-    /// Places a machine of the title on the map of the machines' world (every covered cell must be
-    /// on the map and free) and adds it to the store's list.
-    static GameMachine& Build(const Address& address, GameData& title, int32_t mapchipFrame, bool build);
     static void BuildRoadFirstSelect(const Address& address) { firstSelectAddress = address; }
     static void MoveTenantFirstSelect(const Address& address) { firstSelectAddress = address; }
-    /// Counts, and with `build` lays, the road cells of the rectangle from firstSelectAddress to
-    /// `end` that take this road and do not carry it yet.
-    static int32_t BuildRoad(const Address& end, const BaseGameData& road, bool build);
-    static int32_t BuildRoad(const Address& end, const BaseGameData& road) { return BuildRoad(end, road, true); }
-    /// The same on a given map.
-    static int32_t BuildRoad(Map& map, const Address& end, const BaseGameData& road, bool build);
-    /// Removes the machine standing on the cell, if any, and has the screen redrawn.
-    static void DestructTenant(const Address& address, int32_t effect);
-    /// The source's title, identity and history into the target.
-    static void CopyGameMachine(const GameMachine& source, GameMachine& target);
-    /// Moves the machine standing on `from` to `to` with its history (a copy, the removal, a new
-    /// build, the copy back). Every target cell is checked first: when one is off the map or
-    /// holds another machine nothing changes and the answer is null.
-    static GameMachine* MoveTenant(const Address& from, const Address& to, int32_t mapchipFrame);
-    /// The store machine standing on the cell, or null.
-    static GameMachine* MachineAt(const Address& address);
 
     /// An empty row with the progress start values.
     BaseGameData() { Init(); }

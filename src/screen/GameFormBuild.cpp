@@ -9,6 +9,7 @@
 #include "screen/GameForm.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
+#include "store/BaseGameDataBuild.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
@@ -120,7 +121,7 @@ int32_t GameForm::Get_buildCost(const Address& cursor) const {
             Map* map = GetMap();
             if (title == nullptr || map == nullptr) return 0;
             const int64_t cost = static_cast<int64_t>(title->GetBuildCost()) *
-                                 BGD::BuildRoad(*map, cursor, title->GetBaseGameData(), false);
+                                 BaseGameDataBuild::BuildRoad(*map, cursor, title->GetBaseGameData(), false);
             return static_cast<int32_t>(std::min<int64_t>(cost, INT32_MAX));
         }
         default: return title != nullptr ? title->GetBuildCost() : 0;
@@ -167,7 +168,7 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
     switch (BGD::buildMode) {
         case BGD::TBMODE_B_TENANT: {
             if (title == nullptr) return;
-            GameMachine& placed = BGD::Build(address, *title, mapchipFrame, true);
+            GameMachine& placed = BaseGameDataBuild::Build(address, *title, mapchipFrame, true);
             // A machine with a build time re-evaluates its corner when it is finished; one without
             // stands at once, so its corner is looked at now.
             if (placed.State() != MapMachine::STATE_BUILD) SpCornerData::Update_spCorner(address[0], address[1]);
@@ -189,7 +190,7 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
             break;
         case BGD::TBMODE_B_ROAD2: {
             if (title == nullptr) return;
-            const int32_t n = BGD::BuildRoad(*map, address, title->GetBaseGameData(), true);
+            const int32_t n = BaseGameDataBuild::BuildRoad(*map, address, title->GetBaseGameData(), true);
             BGD::ChangeTBMode(BGD::TBMODE_B_ROAD1);
             Pay(static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(n) * title->GetBuildCost(), INT32_MAX)));
             BGD::SetHelpMsg(tfw::String(BGD::TBMODE_HELPMSG_BUILD));
@@ -197,7 +198,7 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
             break;
         }
         case BGD::TBMODE_D_TENANT: {
-            GameMachine* m = BGD::MachineAt(address);
+            GameMachine* m = BaseGameDataBuild::MachineAt(address);
             if (m == nullptr) return;
             GameData* owned = m->GetGameData();
             if (owned != nullptr && owned->IsLocationTestGameData()) {
@@ -209,7 +210,7 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
             break;
         }
         case BGD::TBMODE_M_TENANT1: {
-            GameMachine* m = BGD::MachineAt(address);
+            GameMachine* m = BaseGameDataBuild::MachineAt(address);
             if (m == nullptr) return;
             if (m->GetGameData() != nullptr && m->GetGameData()->IsLocationTestGameData()) {
                 Services().ExecEvent(EVENT_LOCATIONTEST_NOTMOVE, tfw::String());
@@ -227,7 +228,7 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
             const int32_t frame = GetBuildRotateList(address[0], address[1]).size() > 1
                                       ? BGD::buildMapchipFrame
                                       : SpCornerData::GetSetMathDirectInfo(*cell);
-            if (BGD::MoveTenant(from, address, frame) == nullptr) {
+            if (BaseGameDataBuild::MoveTenant(from, address, frame) == nullptr) {
                 BGD::SetHelpMsg(tfw::String(BGD::TBMODE_HELPMSG_NOTMOVE));
                 return;
             }
@@ -245,7 +246,7 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
 
 void GameForm::DestructGameMachine(const Address& address, GameData* title, Mapchip* cell, bool isGameForm) {
     if (title == nullptr) return;
-    BGD::DestructTenant(address, 1);
+    BaseGameDataBuild::DestructTenant(address, 1);
     SetAllDraw();
     if (isGameForm) {
         BGD::SetHelpMsg(tfw::String(BGD::TBMODE_HELPMSG_DESTRUCT));

@@ -12,6 +12,7 @@
 #include "screen/GameForm.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
+#include "store/BaseGameDataBuild.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
@@ -213,7 +214,7 @@ void GameForm::Update_extendMaxBuldArea() {
             Mapchip* c = map->GetMapchip(x, y);
             if (c->extensionMaxData_ == area->id_) continue;
             if (c->GetGameMachine() != nullptr) {
-                GameMachine* m = BaseGameData::MachineAt({x, y});
+                GameMachine* m = BaseGameDataBuild::MachineAt({x, y});
                 DestructGameMachine({x, y}, m != nullptr ? m->GetGameData() : nullptr, c, true);
             } else if (const MapTileRow* now = c->GetMapchipData();
                        now != nullptr && now->buildAreaInfo_ == MapTileRow::BUILDAREAINFO_BASE && floor != nullptr) {

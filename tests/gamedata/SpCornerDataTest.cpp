@@ -5,8 +5,8 @@
 #include "gamedata/SpCornerData.h"
 
 #include "core/Exception.h"
-#include "gamedata/BaseGameDataBuild.h"
 #include "gamedata/TableException.h"
+#include "store/BaseGameDataBuild.h"
 #include "store/GameMachineFixture.h"
 
 namespace game::test {
@@ -126,7 +126,7 @@ TEST_F(SpCornerTest, ACornerFormsOnceRemovalClearsItsFlagsAndThePreviewNamesTheM
     // The full pass agrees; removing one of the pair clears every flag on the area.
     SC::Update_spCornerAll();
     EXPECT_TRUE(SC::ChSpCornerData(pair, bench));
-    BGD::DestructTenant({1, 3}, 0);
+    BaseGameDataBuild::DestructTenant({1, 3}, 0);
     SC::Update_spCorner(1, 3);
     EXPECT_FALSE(SC::ChSpCornerData(pair, a));
     EXPECT_FALSE(SC::ChSpCornerData(pair, bench));

@@ -1,7 +1,7 @@
 // The build mode's help line and its map operations: placing, road rectangles, removal, the
 // history copy and a move that keeps the machine whole.
 
-#include "gamedata/BaseGameDataBuild.h"
+#include "store/BaseGameDataBuild.h"
 #include "store/GameMachineFixture.h"
 
 namespace game::test {
@@ -64,13 +64,13 @@ TEST_F(BuildModeTest, RoadRectanglesCountOnlyCellsThatTakeTheRoad) {
     const Case cases[] = {{{5, 3}, {2, 3}, 4}, {{2, 1}, {3, 2}, 4}, {{6, 6}, {9, 9}, 4}, {{-2, 0}, {0, 0}, 1}};
     for (const Case& c : cases) {
         BGD::BuildRoadFirstSelect(c.first);
-        EXPECT_EQ(BGD::BuildRoad(c.end, road, false), c.count);
-        EXPECT_EQ(BGD::BuildRoad(c.end, road), c.count);
+        EXPECT_EQ(BaseGameDataBuild::BuildRoad(c.end, road, false), c.count);
+        EXPECT_EQ(BaseGameDataBuild::BuildRoad(c.end, road), c.count);
         // Laid once, the same line costs nothing the second time.
-        EXPECT_EQ(BGD::BuildRoad(c.end, road), 0);
+        EXPECT_EQ(BaseGameDataBuild::BuildRoad(c.end, road), 0);
     }
     BGD::BuildRoadFirstSelect({5, 3});
-    BGD::BuildRoad({2, 3}, road, false);
+    BaseGameDataBuild::BuildRoad({2, 3}, road, false);
     EXPECT_EQ(BGD::roadAddress[0], (BGD::Address{2, 3}));
     EXPECT_EQ(BGD::roadAddress[1], (BGD::Address{5, 3}));
 
@@ -79,26 +79,26 @@ TEST_F(BuildModeTest, RoadRectanglesCountOnlyCellsThatTakeTheRoad) {
         c.mapchipRoadDataId_ = 0;
     mapTables.tiles.at(kFloorTile).flag_ &= ~MapTileRow::FLAG_BUILDABLE_ROAD;
     BGD::BuildRoadFirstSelect({0, 0});
-    EXPECT_EQ(BGD::BuildRoad({3, 3}, road), 0);
+    EXPECT_EQ(BaseGameDataBuild::BuildRoad({3, 3}, road), 0);
     EXPECT_EQ(map->GetMapchip(1, 1)->mapchipRoadDataId_, 0);
 }
 
 TEST_F(BuildModeTest, PlacingAndRemovingByCell) {
     const int32_t before = GameMachine::Count();
-    GameMachine& big = BGD::Build({3, 3}, Title(kBig), 1, true);
+    GameMachine& big = BaseGameDataBuild::Build({3, 3}, Title(kBig), 1, true);
     EXPECT_EQ(GameMachine::Count(), before + 1);
     EXPECT_EQ(big.mapchipFrame_, 1);
     ASSERT_EQ(big.mapchips_.size(), 4u);
-    EXPECT_EQ(BGD::MachineAt({4, 2}), &big);
-    GameMachine& video = BGD::Build({0, 5}, Title(kVideo), 0, true);
+    EXPECT_EQ(BaseGameDataBuild::MachineAt({4, 2}), &big);
+    GameMachine& video = BaseGameDataBuild::Build({0, 5}, Title(kVideo), 0, true);
     EXPECT_EQ(video.state_, GameMachine::STATE_BUILD);
-    EXPECT_EQ(BGD::Build({1, 5}, Title(kVideo), 0, false).state_, GameMachine::STATE_NORMAL);
+    EXPECT_EQ(BaseGameDataBuild::Build({1, 5}, Title(kVideo), 0, false).state_, GameMachine::STATE_NORMAL);
 
     // Removing from any covered cell frees all of them; an empty cell changes nothing.
     world.log.clear();
-    BGD::DestructTenant({6, 6}, 1);
+    BaseGameDataBuild::DestructTenant({6, 6}, 1);
     EXPECT_TRUE(world.log.empty());
-    BGD::DestructTenant({4, 2}, 1);
+    BaseGameDataBuild::DestructTenant({4, 2}, 1);
     EXPECT_EQ(GameMachine::Count(), before + 2);
     for (BGD::Address a : {BGD::Address{3, 3}, {3, 2}, {4, 3}, {4, 2}})
         EXPECT_EQ(map->GetMapchip(a[0], a[1])->GetGameMachine(), nullptr);
@@ -106,26 +106,26 @@ TEST_F(BuildModeTest, PlacingAndRemovingByCell) {
 }
 
 TEST_F(BuildModeTest, AMoveKeepsTheHistoryAndARefusedMoveChangesNothing) {
-    GameMachine& medal = BGD::Build({1, 1}, Title(kMedal), 0, false);
+    GameMachine& medal = BaseGameDataBuild::Build({1, 1}, Title(kMedal), 0, false);
     medal.records_[2] = {500, 7};
     medal.recordsTotal_ = 1234;
     medal.playData_ = {9, 4};
     medal.gameDifficult_ = 4;
     medal.yearMedal_ = 77;
     const int32_t uid = medal.uid_, gmUid = medal.gameMachineUId_;
-    GameMachine& other = BGD::Build({5, 5}, Title(kBench), 0, false);
+    GameMachine& other = BaseGameDataBuild::Build({5, 5}, Title(kBench), 0, false);
     const int32_t count = GameMachine::Count();
 
     // Off the map, or onto another machine's cell: nothing moves.
-    EXPECT_EQ(BGD::MoveTenant({1, 1}, {7, 0}, 0), nullptr);  // medal covers (7, -1)
-    EXPECT_EQ(BGD::MoveTenant({1, 1}, {5, 6}, 0), nullptr);  // (5, 5) holds the bench
-    EXPECT_EQ(BGD::MoveTenant({3, 3}, {4, 4}, 0), nullptr);  // nothing to move
+    EXPECT_EQ(BaseGameDataBuild::MoveTenant({1, 1}, {7, 0}, 0), nullptr);  // medal covers (7, -1)
+    EXPECT_EQ(BaseGameDataBuild::MoveTenant({1, 1}, {5, 6}, 0), nullptr);  // (5, 5) holds the bench
+    EXPECT_EQ(BaseGameDataBuild::MoveTenant({3, 3}, {4, 4}, 0), nullptr);  // nothing to move
     EXPECT_EQ(GameMachine::Count(), count);
-    EXPECT_EQ(BGD::MachineAt({1, 0}), &medal);
-    EXPECT_EQ(BGD::MachineAt({5, 5}), &other);
+    EXPECT_EQ(BaseGameDataBuild::MachineAt({1, 0}), &medal);
+    EXPECT_EQ(BaseGameDataBuild::MachineAt({5, 5}), &other);
 
     // Onto its own cells (one step down overlaps), then elsewhere: one machine, same history.
-    GameMachine* moved = BGD::MoveTenant({1, 1}, {1, 2}, 1);
+    GameMachine* moved = BaseGameDataBuild::MoveTenant({1, 1}, {1, 2}, 1);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(GameMachine::Count(), count);
     EXPECT_TRUE(moved->isTenantMove_);
@@ -137,13 +137,13 @@ TEST_F(BuildModeTest, AMoveKeepsTheHistoryAndARefusedMoveChangesNothing) {
     EXPECT_EQ(moved->gameDifficult_, 4);
     EXPECT_EQ(moved->yearMedal_, 77);
     EXPECT_EQ(moved->mapchipFrame_, 1);
-    EXPECT_EQ(BGD::MachineAt({1, 2}), moved);
-    EXPECT_EQ(BGD::MachineAt({1, 1}), moved);
-    EXPECT_EQ(BGD::MachineAt({1, 0}), nullptr);
-    moved = BGD::MoveTenant({1, 2}, {6, 2}, 0);
+    EXPECT_EQ(BaseGameDataBuild::MachineAt({1, 2}), moved);
+    EXPECT_EQ(BaseGameDataBuild::MachineAt({1, 1}), moved);
+    EXPECT_EQ(BaseGameDataBuild::MachineAt({1, 0}), nullptr);
+    moved = BaseGameDataBuild::MoveTenant({1, 2}, {6, 2}, 0);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->uid_, uid);
-    EXPECT_EQ(BGD::MachineAt({1, 1}), nullptr);
+    EXPECT_EQ(BaseGameDataBuild::MachineAt({1, 1}), nullptr);
     EXPECT_EQ(GameMachine::Count(), count);
 }
 
@@ -160,7 +160,7 @@ TEST_F(BuildModeTest, TheMapSetUpPlacesFinishedMachinesOfThePlainTitles) {
     map->LoadMap(f, f, real);
     ASSERT_EQ(GameMachine::Count(), 1);
     GameMachine& m = GameMachine::At(0);
-    EXPECT_EQ(BGD::MachineAt({1, 2}), &m);
+    EXPECT_EQ(BaseGameDataBuild::MachineAt({1, 2}), &m);
     EXPECT_EQ(m.state_, GameMachine::STATE_NORMAL);
     EXPECT_EQ(m.mapchipFrame_, 3);
     ASSERT_NE(m.GetGameData(), nullptr);

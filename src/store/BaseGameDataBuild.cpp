@@ -1,11 +1,11 @@
-// The build state's class-wide mode and help line, and the map operations of placing, road
-// laying, removal and moving.
+// The build state's map operations: placing, road laying, removal and moving.
+
+#include "store/BaseGameDataBuild.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "core/Exception.h"
-#include "gamedata/BaseGameDataBuild.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "store/GameMachine.h"
@@ -27,41 +27,19 @@ Map& CurrentMap() {
 
 }  // namespace
 
-void BaseGameData::ChangeTBMode(int32_t mode) {
-    if (mode < 0 || mode >= TBMODE_MAX) throw tfw::ArgumentOutOfRangeException(u"build mode");
-    buildMode = mode;
-    SetHelpMsgInit();
-}
-
-void BaseGameData::SetHelpMsgInit() {
-    tbmode_helpMsg = tfw::String(TBMODE_HELPMSGS[buildMode]);
-    tbmode_helpMsgCnt = 0;
-    tbmode_helpMsgId = 0;
-}
-
-void BaseGameData::SetHelpMsg(const tfw::String& text) {
-    tbmode_helpMsg = text;
-    tbmode_helpMsgCnt = TBMODE_HELPMSG_TIME;
-    const bool placeRefused = text == tfw::String(TBMODE_HELPMSG_NOTSELECT) || text == tfw::String(TBMODE_HELPMSG_NOTMOVE);
-    tbmode_helpMsgId = placeRefused ? 0 : -1;
-}
-
-void BaseGameData::UpdateHelpMsg() {
-    if (tbmode_helpMsgCnt <= 0) return;
-    if (--tbmode_helpMsgCnt == 0) SetHelpMsgInit();
-}
-
-GameMachine& BaseGameData::Build(const Address& address, GameData& title, int32_t mapchipFrame, bool build) {
+GameMachine& BaseGameDataBuild::Build(const Address& address, GameData& title, int32_t mapchipFrame, bool build) {
     return GameMachine::Build(title, address, mapchipFrame, build ? 1 : 0);
 }
 
-int32_t BaseGameData::BuildRoad(const Address& end, const BaseGameData& road, bool build) {
+int32_t BaseGameDataBuild::BuildRoad(const Address& end, const BaseGameData& road, bool build) {
     return BuildRoad(CurrentMap(), end, road, build);
 }
 
-int32_t BaseGameData::BuildRoad(Map& map, const Address& end, const BaseGameData& road, bool build) {
-    roadAddress[0] = {std::min(firstSelectAddress[0], end[0]), std::min(firstSelectAddress[1], end[1])};
-    roadAddress[1] = {std::max(firstSelectAddress[0], end[0]), std::max(firstSelectAddress[1], end[1])};
+int32_t BaseGameDataBuild::BuildRoad(Map& map, const Address& end, const BaseGameData& road, bool build) {
+    const Address& first = BaseGameData::firstSelectAddress;
+    auto& roadAddress = BaseGameData::roadAddress;
+    roadAddress[0] = {std::min(first[0], end[0]), std::min(first[1], end[1])};
+    roadAddress[1] = {std::max(first[0], end[0]), std::max(first[1], end[1])};
     const MapFacilityRow row{road.id_, road.type_, road.mapchipDataId_, road.playHow_};
     int32_t count = 0;
     for (int32_t y = roadAddress[0][1]; y <= roadAddress[1][1]; ++y) {
@@ -78,7 +56,7 @@ int32_t BaseGameData::BuildRoad(Map& map, const Address& end, const BaseGameData
     return count;
 }
 
-GameMachine* BaseGameData::MachineAt(const Address& address) {
+GameMachine* BaseGameDataBuild::MachineAt(const Address& address) {
     Map* map = GameMachineWorld::Current().GetMap();
     const Mapchip* cell = map != nullptr ? map->GetMapchip(address[0], address[1]) : nullptr;
     if (cell == nullptr || cell->GetGameMachine() == nullptr) return nullptr;
@@ -88,14 +66,14 @@ GameMachine* BaseGameData::MachineAt(const Address& address) {
     return nullptr;
 }
 
-void BaseGameData::DestructTenant(const Address& address, int32_t effect) {
+void BaseGameDataBuild::DestructTenant(const Address& address, int32_t effect) {
     GameMachine* machine = MachineAt(address);
     if (machine == nullptr) return;
     GameMachine::Remove(machine, effect);
     GameMachineWorld::Current().ResetOffscreen();
 }
 
-void BaseGameData::CopyGameMachine(const GameMachine& source, GameMachine& target) {
+void BaseGameDataBuild::CopyGameMachine(const GameMachine& source, GameMachine& target) {
     if (source.gameData_ == nullptr) throw tfw::InvalidOperationException(u"the machine copied has no title");
     target.SetGameData(*source.gameData_);
     target.baseGameDataId_ = source.gameData_->baseGameDataId_;
@@ -117,7 +95,7 @@ void BaseGameData::CopyGameMachine(const GameMachine& source, GameMachine& targe
     target.yearPrize_ = source.yearPrize_;
 }
 
-GameMachine* BaseGameData::MoveTenant(const Address& from, const Address& to, int32_t mapchipFrame) {
+GameMachine* BaseGameDataBuild::MoveTenant(const Address& from, const Address& to, int32_t mapchipFrame) {
     GameMachine* machine = MachineAt(from);
     if (machine == nullptr || machine->gameData_ == nullptr) return nullptr;
     Map& map = CurrentMap();
@@ -166,7 +144,7 @@ void BaseGameDataMapBuilder::BuildMachine(Map& map, int32_t x, int32_t y, const 
         throw tfw::InvalidOperationException(u"the map set up is not the machines' world's map");
     GameData* title = GameData::GetPlainGameData(kind.id_);
     if (title == nullptr) title = &GameData::CreatePlainGameData(kind.id_);
-    BaseGameData::Build({x, y}, *title, facing, false);
+    BaseGameDataBuild::Build({x, y}, *title, facing, false);
 }
 
 }  // namespace game
