@@ -1,9 +1,8 @@
 #pragma once
 // A row of "spCornerData.txt" (a special corner: facility kinds that, standing together on one
 // connected build area, give every machine there a bonus) and the player's progress with it.
-// The class also owns the map side: it splits the store's build area into connected areas, gives
-// each cell a default facing, flags the machines of standing corners and answers the build
-// preview. The areas hold cells of the bound map (cells never move while their map lives).
+// The map side (the connected build areas, the machines' corner flags, the build preview) is the
+// store's SpCornerMap.
 
 #include <array>
 #include <cstdint>
@@ -20,11 +19,6 @@
 #include "gamedata/TableRow.h"
 
 namespace game {
-
-class GameMachine;
-class Map;
-class Mapchip;
-class BaseGameData;
 
 class SpCornerData : public BaseData {
 public:
@@ -63,42 +57,14 @@ public:
     /// so when there is none. Changes nothing. Returns the pairs found (row ids).
     static std::vector<std::pair<int32_t, int32_t>> ChOverLapData(const RowList<SpCornerData>& rows);
 
-    // --- Corner flags of a machine ------------------------------------------------------
-
-    static bool ChSpCornerData(const SpCornerData& corner, const GameMachine& machine);
-    /// Sets the corner's bit and recomputes the machine's parameters; nothing for ids beyond the
-    /// flag words.
-    static void SetOnSpCornerData(const SpCornerData& corner, GameMachine& machine);
-
-    // --- Areas of the map (rebuilt, never saved) ----------------------------------------
-
-    /// Splits the map's build area (cells whose fully extended tile is build base) into connected
-    /// areas and computes their facings. The map stays bound until the next call or Unbind.
-    static void CreateSetMathArea(Map& map);
-    static void Unbind();
-    /// Clears every store machine's corner flags and evaluates every area.
-    static void Update_spCornerAll();
-    /// Evaluates the area holding (x, y) again, with the notices of a corner just formed.
-    static void Update_spCorner(int32_t x, int32_t y);
-    /// Build preview: placing kind `kind` at (x, y) would complete a corner.
-    static bool IsEstablish_spConner(int32_t kind, int32_t x, int32_t y);
-    /// The facing of the cell; 0 when it lies in no area.
-    static int32_t GetSetMathDirectInfo(const Mapchip& cell);
-    /// The area holding (x, y), or null.
-    static const std::vector<Mapchip*>* GetSetMathMapchips(int32_t x, int32_t y);
-    static const std::vector<std::vector<Mapchip*>>& SetMathArea() { return setMathArea; }
-    static const std::vector<std::vector<int32_t>>& SetMathDirectInfo() { return setMathDirectInfo; }
-
     /// isBuildable_ of every row: every needed kind (-1 aside) is available.
     static void SetBuildable();
-    /// isExist_ of every row: some store machine carries the corner.
-    static void SetDepartSpFloorInfo();
-
-    /// The game screen sets this while it is in its build state (the move preview ignores the
-    /// machine being moved then).
-    static inline bool inBuildState = false;
     /// Pushes the corner-discovery window; none bound, nothing shows.
     static inline std::function<void(SpCornerData&)> onDiscovered;
+    /// The corner stands on the map: found now (with onDiscovered the first time) or again.
+    void Discover();
+    /// The bound table of corners, or null.
+    static RowList<SpCornerData>* Rows();
 
     tfw::String name_;
     std::vector<int32_t> tenantList_;
@@ -108,20 +74,6 @@ public:
     bool isExist_ = false;
     bool isBuildable_ = false;
     int32_t tempValue_ = 0;
-
-private:
-    /// Marks, for each entry of the list, the first unmarked cell of the area holding a machine of
-    /// that kind (ignoring machine `ignoredUid`); returns the number of entries left unmatched and
-    /// the last of them.
-    int32_t Match(const std::vector<Mapchip*>& area, int32_t ignoredUid, int32_t* lastMissing) const;
-    void Discover();
-    static void Update_spConner(const std::vector<Mapchip*>& area);
-    static RowList<SpCornerData>* Rows();
-
-    static inline Map* map_ = nullptr;
-    static inline std::vector<std::vector<Mapchip*>> setMathArea;
-    static inline std::vector<std::vector<int32_t>> setMathDirectInfo;
-    static inline std::vector<bool> chMapchip = std::vector<bool>(20);
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "store/DelayEvent.h"
+#include "store/SpCornerMap.h"
 #include "store/UserData.h"
 #include "world/Human.h"
 #include "world/HumanMachine.h"
@@ -350,7 +351,7 @@ void GameForm::ChangeState(int32_t state) {
     state_ = state;
     stateCnt_ = 0;
     Camera::GetInstance().subGameMachine_ = -1;
-    SpCornerData::inBuildState = state == STATE_BUILD;
+    SpCornerMap::inBuildState = state == STATE_BUILD;
     if (state == STATE_BUILD) SetAllDraw();
     if (state == STATE_EXTENSION) ChangeExtensionState(EXTENSIONSTATE_1_WAIT);
 }

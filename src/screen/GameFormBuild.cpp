@@ -11,6 +11,7 @@
 #include "shell/AppDataSave.h"
 #include "store/BaseGameDataBuild.h"
 #include "store/GameMachine.h"
+#include "store/SpCornerMap.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
 #include "world/Map.h"
@@ -171,7 +172,7 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
             GameMachine& placed = BaseGameDataBuild::Build(address, *title, mapchipFrame, true);
             // A machine with a build time re-evaluates its corner when it is finished; one without
             // stands at once, so its corner is looked at now.
-            if (placed.State() != MapMachine::STATE_BUILD) SpCornerData::Update_spCorner(address[0], address[1]);
+            if (placed.State() != MapMachine::STATE_BUILD) SpCornerMap::Update_spCorner(address[0], address[1]);
             BGD::SetHelpMsg(tfw::String(BGD::TBMODE_HELPMSG_BUILD));
             PlaySe(SE_BUILD);
             Pay(title->IsLocationTestGameData() ? 0 : title->GetBuildCost());
@@ -227,7 +228,7 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
             const Address from = BGD::firstSelectAddress;
             const int32_t frame = GetBuildRotateList(address[0], address[1]).size() > 1
                                       ? BGD::buildMapchipFrame
-                                      : SpCornerData::GetSetMathDirectInfo(*cell);
+                                      : SpCornerMap::GetSetMathDirectInfo(*cell);
             if (BaseGameDataBuild::MoveTenant(from, address, frame) == nullptr) {
                 BGD::SetHelpMsg(tfw::String(BGD::TBMODE_HELPMSG_NOTMOVE));
                 return;
@@ -237,7 +238,7 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
             PlaySe(SE_BUILD);
             RecomputeRoutes(map);
             Pay(BGD::COST_MOVE);
-            SpCornerData::Update_spCorner(from[0], from[1]);
+            SpCornerMap::Update_spCorner(from[0], from[1]);
             break;
         }
         default: break;
@@ -255,7 +256,7 @@ void GameForm::DestructGameMachine(const Address& address, GameData* title, Mapc
     }
     Camera::GetInstance().SetSubGameMachine(nullptr);
     RecomputeRoutes(GetMap());
-    if (cell != nullptr) SpCornerData::Update_spCorner(cell->X(), cell->Y());
+    if (cell != nullptr) SpCornerMap::Update_spCorner(cell->X(), cell->Y());
 }
 
 const std::vector<int32_t>& GameForm::GetBuildRotateList(int32_t ax, int32_t ay) {
@@ -315,7 +316,7 @@ void GameForm::Update_rotateInfo(bool isSoftKeyUpdate) {
     const auto& labels = AppData::softLabels_();
     const tfw::String& rotate = labels.at(AppData::SOFT_INVERSION);
     if (isSoftKeyUpdate || at != Camera::camera_address_old) {
-        BGD::buildMapchipFrame = SpCornerData::GetSetMathDirectInfo(*cell);
+        BGD::buildMapchipFrame = SpCornerMap::GetSetMathDirectInfo(*cell);
         const bool showsRotate = GetLeftSoftLabel() == rotate;
         if (rotatable && offered > 1) {
             if (!showsRotate) SetSoftLabel(rotate, labels.at(AppData::SOFT_MODORU), tfw::String(), tfw::String());

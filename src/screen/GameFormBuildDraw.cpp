@@ -13,6 +13,7 @@
 #include "screen/GameForm.h"
 #include "screen/ScreenGraphics.h"
 #include "shell/AppData.h"
+#include "store/SpCornerMap.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 #include "world/MapTables.h"
@@ -96,7 +97,7 @@ void GameForm::Draw_buildObj(ScreenGraphics& g) {
             if (blink16 >= 8 || title == nullptr) break;
             const Mapchip* cell = map->GetMapchip(cam[0], cam[1]);
             const int32_t facing = GetBuildRotateList(cam[0], cam[1]).size() > 1 ? BGD::buildMapchipFrame
-                                                                                 : SpCornerData::GetSetMathDirectInfo(*cell);
+                                                                                 : SpCornerMap::GetSetMathDirectInfo(*cell);
             if (tile != nullptr && tile->Check(MapchipData::FLAG_SET_CHAIR) && (facing == 2 || facing == 3) &&
                 tile->chairPos_.size() >= 4) {
                 const size_t o = facing == 2 ? 0 : 2;
@@ -105,7 +106,7 @@ void GameForm::Draw_buildObj(ScreenGraphics& g) {
                                  packs_.Image(packs_.com, AppData::RESCOM_IMG_GAME_MEDAL_CHAIR), 0);
             }
             drawTile(tile, px, py, facing);
-            if (SpCornerData::IsEstablish_spConner(title->baseGameDataId_, cam[0], cam[1]) &&
+            if (SpCornerMap::IsEstablish_spConner(title->baseGameDataId_, cam[0], cam[1]) &&
                 ChBuild(cam, BGD::buildMode, false))
                 sprites_.DrawSeb(g, px + 30, py - 31, packs_.Seb(packs_.com, AppData::RESCOM_SEB_BUILD_SP_EFF01),
                                  packs_.Image(packs_.com, AppData::RESCOM_IMG_BUILD_SP_EFF01), blink16 >= 8 ? 1 : 0);

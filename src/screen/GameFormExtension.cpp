@@ -14,6 +14,7 @@
 #include "shell/AppDataSave.h"
 #include "store/BaseGameDataBuild.h"
 #include "store/GameMachine.h"
+#include "store/SpCornerMap.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
 #include "world/HumanWorld.h"
@@ -306,8 +307,8 @@ void GameForm::OnGameReplaced(bool loaded) {
     if (state_ == STATE_BUILD) ChangeState(STATE_MAIN);
     Map* map = GetMap();
     if (map == nullptr) return;
-    SpCornerData::CreateSetMathArea(*map);
-    SpCornerData::Update_spCornerAll();
+    SpCornerMap::CreateSetMathArea(*map);
+    SpCornerMap::Update_spCornerAll();
     if (loaded) {
         Update_extendMaxBuldArea();
     } else {

@@ -15,8 +15,8 @@
 #include "resources/ResourceManager.h"
 #include "screen/BubblePainter.h"
 #include "screen/GameForm.h"
-#include "screen/PainterContext.h"
 #include "screen/NumberPainter.h"
+#include "screen/PainterContext.h"
 #include "screen/PainterHooks.h"
 #include "screen/PopupMessages.h"
 #include "screen/ScreenGraphics.h"
@@ -27,6 +27,7 @@
 #include "shell/AppData.h"
 #include "store/GameMachine.h"
 #include "store/GameMachineDraw.h"
+#include "store/SpCornerMap.h"
 #include "store/UserData.h"
 #include "store/UserDataDisplay.h"
 #include "world/Camera.h"
@@ -206,8 +207,8 @@ struct GameFormWorld::Parts {
             return p_.form.ChBuild(cell[0], cell[1], BaseGameData::buildMode, false);
         }
         std::vector<Address> SpCornerArea(int32_t kind, const Address& cursor) const override {
-            if (!SpCornerData::IsEstablish_spConner(kind, cursor[0], cursor[1])) return {};
-            for (const auto& area : SpCornerData::SetMathArea()) {
+            if (!SpCornerMap::IsEstablish_spConner(kind, cursor[0], cursor[1])) return {};
+            for (const auto& area : SpCornerMap::SetMathArea()) {
                 const bool holds = std::any_of(area.begin(), area.end(), [&](const Mapchip* c) {
                     return c != nullptr && c->X() == cursor[0] && c->Y() == cursor[1];
                 });

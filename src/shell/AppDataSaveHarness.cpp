@@ -41,7 +41,7 @@ void UnwireSaveWorld(AppDataSaveWorld& world, StoreLinks* savedLinks, GameMachin
     }
     GameMachine::ClearAll();
     world.people.Clear();
-    SpCornerData::Unbind();
+    SpCornerMap::Unbind();
     world.map_.reset();
     StoreLinks::Bind(savedLinks);
     GameMachineWorld::Bind(savedMachineWorld);

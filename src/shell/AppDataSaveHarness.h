@@ -20,15 +20,16 @@
 #include "shell/AppDataSave.h"
 #include "store/GameMachine.h"
 #include "store/GameMachineWorld.h"
+#include "store/SpCornerMap.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
 #include "world/HumanArrivals.h"
 #include "world/HumanGameMachineWorld.h"
 #include "world/HumanWorld.h"
 #include "world/Map.h"
-#include "world/Mapchip.h"
 #include "world/MapBuilder.h"
 #include "world/MapTablesFromGameData.h"
+#include "world/Mapchip.h"
 
 namespace game {
 
@@ -43,8 +44,8 @@ public:
         std::swap(map, map_);
         people.SetMap(map_.get());
         // The corner areas point into the live map's cells.
-        SpCornerData::Unbind();
-        if (map_) SpCornerData::CreateSetMathArea(*map_);
+        SpCornerMap::Unbind();
+        if (map_) SpCornerMap::CreateSetMathArea(*map_);
         return map;
     }
     MapEnv Env() override {
@@ -86,13 +87,13 @@ public:
         return {c.id_, c.efValue1_, c.efValue2_};
     }
     std::optional<std::vector<Address>> SetMathCells(int32_t x, int32_t y) const override {
-        const std::vector<Mapchip*>* area = SpCornerData::GetSetMathMapchips(x, y);
+        const std::vector<Mapchip*>* area = SpCornerMap::GetSetMathMapchips(x, y);
         if (area == nullptr) return std::nullopt;
         std::vector<Address> cells;
         for (const Mapchip* c : *area) cells.push_back({c->X(), c->Y()});
         return cells;
     }
-    void UpdateSpCorner(int32_t x, int32_t y) override { SpCornerData::Update_spCorner(x, y); }
+    void UpdateSpCorner(int32_t x, int32_t y) override { SpCornerMap::Update_spCorner(x, y); }
 
     // MapBuilder
     void ClearMachines() override { GameMachine::ClearAll(); }

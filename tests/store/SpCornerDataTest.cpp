@@ -8,12 +8,14 @@
 #include "gamedata/TableException.h"
 #include "store/BaseGameDataBuild.h"
 #include "store/GameMachineFixture.h"
+#include "store/SpCornerMap.h"
 
 namespace game::test {
 
 namespace {
 
 using SC = SpCornerData;
+using SM = SpCornerMap;
 using BGD = BaseGameData;
 
 class SpCornerTest : public MachineTest {
@@ -50,24 +52,24 @@ protected:
     }
     void TearDown() override {
         SC::onDiscovered = nullptr;
-        SC::inBuildState = false;
-        SC::Unbind();
+        SM::inBuildState = false;
+        SM::Unbind();
         cornerTables.reset();
         MachineTest::TearDown();
     }
 };
 
 TEST_F(SpCornerTest, AreasAreConnectedBuildBaseCellsWithFacingsByTheirShape) {
-    SC::CreateSetMathArea(*map);
-    ASSERT_EQ(SC::SetMathArea().size(), 2u);
-    const auto& left = SC::SetMathArea()[0];
+    SM::CreateSetMathArea(*map);
+    ASSERT_EQ(SM::SetMathArea().size(), 2u);
+    const auto& left = SM::SetMathArea()[0];
     ASSERT_EQ(left.size(), 15u);
     // Depth first, up before right: the first column upwards, then along the top.
     EXPECT_EQ(left[0]->Y(), 0);
     EXPECT_EQ(left[4]->Y(), 4);
     EXPECT_EQ(left[5]->X(), 1);
     EXPECT_EQ(left[5]->Y(), 4);
-    EXPECT_EQ(SC::SetMathArea()[1].size(), 16u);
+    EXPECT_EQ(SM::SetMathArea()[1].size(), 16u);
 
     struct Case {
         int32_t x, y, facing;
@@ -76,37 +78,37 @@ TEST_F(SpCornerTest, AreasAreConnectedBuildBaseCellsWithFacingsByTheirShape) {
     const Case cases[] = {{0, 2, 3}, {1, 0, 1}, {2, 4, 1}, {4, 4, 0}, {7, 5, 0}, {5, 6, 2}, {4, 7, 2},
                           {3, 3, 0}, {0, 7, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(SC::GetSetMathDirectInfo(*map->GetMapchip(c.x, c.y)), c.facing) << c.x << "," << c.y;
-    EXPECT_EQ(SC::GetSetMathMapchips(3, 3), nullptr);
-    EXPECT_EQ(SC::GetSetMathMapchips(6, 6), &SC::SetMathArea()[1]);
+        EXPECT_EQ(SM::GetSetMathDirectInfo(*map->GetMapchip(c.x, c.y)), c.facing) << c.x << "," << c.y;
+    EXPECT_EQ(SM::GetSetMathMapchips(3, 3), nullptr);
+    EXPECT_EQ(SM::GetSetMathMapchips(6, 6), &SM::SetMathArea()[1]);
 }
 
 TEST_F(SpCornerTest, ACornerFormsOnceRemovalClearsItsFlagsAndThePreviewNamesTheMissingKind) {
     SpCornerData& pair = AddCorner({kVideo, kVideo}, 30, 40);
     SpCornerData& other = AddCorner({kVideo, -1});
-    SC::CreateSetMathArea(*map);
+    SM::CreateSetMathArea(*map);
     world.corners = {{0, 30, 40}, {1, 0, 0}};  // what the machines' world answers from the rows
 
     GameMachine& a = Place(kVideo, 0, 0);
     GameMachine& bench = Place(kBench, 2, 2);
     GameMachine& outside = Place(kVideo, 5, 5);
-    SC::Update_spCorner(0, 0);
-    EXPECT_FALSE(SC::ChSpCornerData(pair, a));
+    SM::Update_spCorner(0, 0);
+    EXPECT_FALSE(SM::ChSpCornerData(pair, a));
     EXPECT_EQ(pair.state_, SC::STATE_UNFINDED);
     // One machine of the pair is missing: placing it completes the corner; the -1 corner never stands.
-    EXPECT_TRUE(SC::IsEstablish_spConner(kVideo, 1, 1));
-    EXPECT_TRUE(SC::IsEstablish_spConner(kVideo, 6, 6));  // the other area has one too
-    EXPECT_FALSE(SC::IsEstablish_spConner(kBench, 1, 1));
-    EXPECT_FALSE(SC::IsEstablish_spConner(kVideo, 3, 3));
+    EXPECT_TRUE(SM::IsEstablish_spConner(kVideo, 1, 1));
+    EXPECT_TRUE(SM::IsEstablish_spConner(kVideo, 6, 6));  // the other area has one too
+    EXPECT_FALSE(SM::IsEstablish_spConner(kBench, 1, 1));
+    EXPECT_FALSE(SM::IsEstablish_spConner(kVideo, 3, 3));
 
     const int32_t charm = bench.GetParam(BGD::PARAM_CHARM);
     GameMachine& b = Place(kVideo, 1, 3);
     world.log.clear();
-    SC::Update_spCorner(1, 3);
+    SM::Update_spCorner(1, 3);
     for (GameMachine* m : {&a, &b, &bench})
-        EXPECT_TRUE(SC::ChSpCornerData(pair, *m));
-    EXPECT_FALSE(SC::ChSpCornerData(pair, outside));
-    EXPECT_FALSE(SC::ChSpCornerData(other, a));
+        EXPECT_TRUE(SM::ChSpCornerData(pair, *m));
+    EXPECT_FALSE(SM::ChSpCornerData(pair, outside));
+    EXPECT_FALSE(SM::ChSpCornerData(other, a));
     EXPECT_EQ(world.Lines("event"), (std::vector<std::string>{"event 34"}));
     EXPECT_EQ(discovered, (std::vector<int32_t>{0}));
     EXPECT_TRUE(pair.new_);
@@ -119,29 +121,29 @@ TEST_F(SpCornerTest, ACornerFormsOnceRemovalClearsItsFlagsAndThePreviewNamesTheM
 
     // A standing corner evaluated again tells nothing new.
     world.log.clear();
-    SC::Update_spCorner(0, 0);
+    SM::Update_spCorner(0, 0);
     EXPECT_TRUE(world.Lines("event").empty());
     EXPECT_EQ(discovered.size(), 1u);
 
     // The full pass agrees; removing one of the pair clears every flag on the area.
-    SC::Update_spCornerAll();
-    EXPECT_TRUE(SC::ChSpCornerData(pair, bench));
+    SM::Update_spCornerAll();
+    EXPECT_TRUE(SM::ChSpCornerData(pair, bench));
     BaseGameDataBuild::DestructTenant({1, 3}, 0);
-    SC::Update_spCorner(1, 3);
-    EXPECT_FALSE(SC::ChSpCornerData(pair, a));
-    EXPECT_FALSE(SC::ChSpCornerData(pair, bench));
+    SM::Update_spCorner(1, 3);
+    EXPECT_FALSE(SM::ChSpCornerData(pair, a));
+    EXPECT_FALSE(SM::ChSpCornerData(pair, bench));
     EXPECT_EQ(pair.state_, SC::STATE_FINDED);
     EXPECT_EQ(bench.GetParam(BGD::PARAM_CHARM), charm);
 
     // While the last one is moved elsewhere, it does not count for the preview.
     GameMachine& c = Place(kVideo, 2, 0);
-    SC::Update_spCorner(2, 0);
-    EXPECT_TRUE(SC::ChSpCornerData(pair, a));
-    EXPECT_FALSE(SC::IsEstablish_spConner(kVideo, 1, 1));
-    SC::inBuildState = true;
+    SM::Update_spCorner(2, 0);
+    EXPECT_TRUE(SM::ChSpCornerData(pair, a));
+    EXPECT_FALSE(SM::IsEstablish_spConner(kVideo, 1, 1));
+    SM::inBuildState = true;
     BGD::buildMode = BGD::TBMODE_M_TENANT2;
     BGD::firstSelectAddress = {c.baseAddress_[0], c.baseAddress_[1]};
-    EXPECT_TRUE(SC::IsEstablish_spConner(kVideo, 1, 1));
+    EXPECT_TRUE(SM::IsEstablish_spConner(kVideo, 1, 1));
     BGD::buildMode = BGD::TBMODE_B_TENANT;
     BGD::firstSelectAddress = {};
 }
@@ -155,15 +157,15 @@ TEST_F(SpCornerTest, DictionaryFlagsFollowKindsAndMachines) {
     EXPECT_TRUE(a.isBuildable_);
     EXPECT_FALSE(b.isBuildable_);
     GameMachine& m = Place(kVideo, 0, 0);
-    SC::SetOnSpCornerData(b, m);
-    SC::SetDepartSpFloorInfo();
+    SM::SetOnSpCornerData(b, m);
+    SM::SetDepartSpFloorInfo();
     EXPECT_FALSE(a.isExist_);
     EXPECT_TRUE(b.isExist_);
     // Ids beyond the flag words never flag a machine.
     SpCornerData far;
     far.id_ = SC::FLAG_IDS;
-    SC::SetOnSpCornerData(far, m);
-    EXPECT_FALSE(SC::ChSpCornerData(far, m));
+    SM::SetOnSpCornerData(far, m);
+    EXPECT_FALSE(SM::ChSpCornerData(far, m));
     EXPECT_EQ(m.spCornerFlag_[0], 2);
 }
 
