@@ -253,6 +253,8 @@ public:
     int32_t Flag() const override { return flag_; }
     void SetFlag(int32_t flag) override { flag_ = flag; }
     const std::vector<Mapchip*>& Mapchips() const override { return mapchips_; }
+    int32_t StateCnt() const override { return stateCnt_; }
+    const int32_t* DisplayMode() const override { return GetGameDisplayMode(); }
 
     // --- HumanMachine: what people ask (GameMachineHuman.cpp); people by their uid_ --------
 

@@ -8,11 +8,11 @@
 #include "gamedata/MapchipData.h"
 #include "gamedata/MapchipDrawTarget.h"
 #include "gamedata/TableAccess.h"
-#include "store/GameMachine.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 #include "world/MapAutoDoors.h"
 #include "world/MapDraw.h"
+#include "world/MapMachine.h"
 #include "world/Mapchip.h"
 
 namespace game {
@@ -41,15 +41,9 @@ using W = MapDrawWorld;
 
 }  // namespace
 
-int32_t MapDrawWorld::MachineStateCnt(const MapMachine& machine) const {
-    const auto* m = dynamic_cast<const GameMachine*>(&machine);
-    return m ? m->stateCnt_ : 0;
-}
+int32_t MapDrawWorld::MachineStateCnt(const MapMachine& machine) const { return machine.StateCnt(); }
 
-const int32_t* MapDrawWorld::MachineDisplayMode(const MapMachine& machine) const {
-    const auto* m = dynamic_cast<const GameMachine*>(&machine);
-    return m ? m->GetGameDisplayMode() : nullptr;
-}
+const int32_t* MapDrawWorld::MachineDisplayMode(const MapMachine& machine) const { return machine.DisplayMode(); }
 
 MapDrawWorld& MapDrawWorld::Current() noexcept { return boundWorld ? *boundWorld : neutralWorld; }
 

@@ -73,7 +73,7 @@ public:
     virtual int32_t MapchipSebHeight(int32_t /*seb*/, int32_t /*frame*/) const { return 0; }
 
     /// A machine's pass count in its state and its display parameters (three ints or null); by
-    /// default those of the store's GameMachine.
+    /// default what the machine itself answers.
     virtual int32_t MachineStateCnt(const MapMachine& machine) const;
     virtual const int32_t* MachineDisplayMode(const MapMachine& machine) const;
 

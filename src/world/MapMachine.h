@@ -29,6 +29,10 @@ public:
     virtual void SetFlag(int32_t flag) = 0;
     /// Its cells; entry 0 is the cell people walk to.
     virtual const std::vector<Mapchip*>& Mapchips() const = 0;
+    /// Its pass count in its state, as the map drawing animates it; 0 by default.
+    virtual int32_t StateCnt() const { return 0; }
+    /// Its display parameters (three ints) for the map drawing, or null (the default).
+    virtual const int32_t* DisplayMode() const { return nullptr; }
 };
 
 /// The machines of a list of the store (a std::vector or the project's Vector of pointers to a
