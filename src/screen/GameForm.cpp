@@ -232,7 +232,7 @@ bool GameForm::SelectOnMap() {
         return false;
     }
     GameFormServices& s = Services();
-    if (Human* h = cam.SubPlayer()) {
+    if (Human* h = dynamic_cast<Human*>(cam.SubPlayer())) {
         const GuestData* row = h->GetCharaData();
         const int32_t rowType = row != nullptr ? row->charaType_ : h->charaType_;
         if (cam.state_ == Camera::STATE_NORMAL) {
@@ -256,7 +256,7 @@ bool GameForm::SelectOnMap() {
         build.x = -27;
         return Push(build);
     }
-    if (HumanMachine* m = cam.SubGameMachine(); m != nullptr && m->State() != 0) {
+    if (auto* m = dynamic_cast<HumanMachine*>(cam.SubGameMachine()); m != nullptr && m->State() != 0) {
         if (m->PlayHow() == 4) {
             if (m->IsCreanGameLackPrize() && !s.CheckAlreadyEvent(EVENT_CRANE_EMPTY))
                 s.ExecEvent(EVENT_CRANE_EMPTY, StoreName());
@@ -291,14 +291,14 @@ bool GameForm::UpdateChase() {
     std::array<int32_t, 2> target{};
     Human* person = nullptr;
     if (state_ == STATE_CHASE_CHARA) {
-        person = cam.SubPlayer();
+        person = dynamic_cast<Human*>(cam.SubPlayer());
         if (person == nullptr) {
             ChangeState(STATE_MAIN);
             return true;
         }
         target = person->screen_pos_;
     } else {
-        HumanMachine* m = cam.SubGameMachine();
+        auto* m = dynamic_cast<HumanMachine*>(cam.SubGameMachine());
         if (m == nullptr) {
             ChangeState(STATE_MAIN);
             return true;

@@ -116,7 +116,7 @@ struct GameFormWorld::Parts {
         return p;
     }
     bool Followed(const Human& h) const {
-        const Human* sub = Camera::GetInstance().SubPlayer();
+        const MapPerson* sub = Camera::GetInstance().SubPlayer();
         return sub != nullptr && sub == &h;
     }
 
@@ -368,7 +368,7 @@ struct GameFormWorld::Parts {
         void DrawFollowed(tfw::ui::Graphics& g, int32_t oy) override {
             p_.Paint(g, [&](ScreenGraphics& s) {
                 const Camera& c = Camera::GetInstance();
-                if (const Human* h = c.SubPlayer())
+                if (const auto* h = dynamic_cast<const Human*>(c.SubPlayer()))
                     DrawFollowedPerson(s, *h, oy);
                 else if (const auto* m = dynamic_cast<const GameMachine*>(c.SubGameMachine()))
                     DrawFollowedMachine(s, *m, oy);

@@ -23,6 +23,7 @@
 #include "store/StoreWorld.h"
 #include "store/UserDataPeople.h"
 #include "store/UserDataTables.h"
+#include "world/CameraWorld.h"
 
 namespace tfw {
 class Canvas;
@@ -42,7 +43,7 @@ class Human;
 class ItemData;
 class TournamentManager;
 
-class UserData : public UserDataTables, public StoreBook, public StoreLinks {
+class UserData : public UserDataTables, public StoreBook, public StoreLinks, public CameraBar {
   public:
     /// The single instance, made (and initialised) on the first call.
     static UserData* GetInstance();
@@ -237,7 +238,7 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks {
     static constexpr int32_t BTMBAR_TYPE_BAR = 1, BTMBAR_TYPE_POPUP = 2, BTMBAR_TYPE_MPLAN = 3;
     static constexpr int32_t BTMBAR_H = 22;
     /// Shows or hides the bar; only a change restarts its slide-in.
-    void SetDispBtmBar(bool isStart);
+    void SetDispBtmBar(bool isStart) override;
     /// The bar's top y (for BTMBAR_TYPE_MPLAN the top of the popup stack standing on it).
     int32_t GetOyBtmBar(int32_t type) const;
     /// The bar, over everything, while the game screen is the top form.

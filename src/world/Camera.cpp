@@ -6,10 +6,8 @@
 #include "core/Exception.h"
 #include "core/JSystem.h"
 #include "core/StreamUtil.h"
-#include "store/UserData.h"
-#include "world/HumanMachine.h"
-#include "world/HumanWorld.h"
 #include "world/Map.h"
+#include "world/MapMachine.h"
 
 namespace game {
 
@@ -82,9 +80,9 @@ Camera::Camera() {
     Init();
 }
 
-void Camera::Bind(HumanWorld* world, UserData* udat, CameraHost* host) {
+void Camera::Bind(CameraWorld* world, CameraBar* bar, CameraHost* host) {
     world_ = world;
-    udat_ = udat;
+    bar_ = bar;
     host_ = host;
 }
 
@@ -102,9 +100,9 @@ void Camera::Init() {
     pos.Set(cursor_pos);
 }
 
-Human* Camera::SubPlayer() const { return world_ != nullptr ? world_->FindHuman(subPlayer_) : nullptr; }
+MapPerson* Camera::SubPlayer() const { return world_ != nullptr ? world_->FindHuman(subPlayer_) : nullptr; }
 
-HumanMachine* Camera::SubGameMachine() const {
+MapMachine* Camera::SubGameMachine() const {
     return world_ != nullptr && subGameMachine_ != -1 ? world_->MachineByUid(subGameMachine_) : nullptr;
 }
 
@@ -166,14 +164,14 @@ void Camera::Update_pos() {
                 state_ = STATE_NORMAL;
                 break;
             }
-            const Human* h = SubPlayer();
+            const MapPerson* h = SubPlayer();
             if (h == nullptr) {
                 // The person left the store: the chase ends where the view is.
                 state_ = STATE_NORMAL;
                 subPlayer_ = 0;
             } else {
                 Pair s{};
-                ConvertGlobalToScreen(h->shadowPos_, s);
+                ConvertGlobalToScreen(h->ShadowPos(), s);
                 cursor_pos.SetX(static_cast<float>(s[0]));
                 cursor_pos.SetY(static_cast<float>(s[1]));
                 pos.Set(cursor_pos);
@@ -201,16 +199,7 @@ void Camera::Update_pos() {
     ConvertScreenToAddress(cursor_pos, camera_address);
     camera_spos = {Trunc(cursor_pos.GetX()), Trunc(cursor_pos.GetY())};
 
-    if (udat_ != nullptr) {
-        const bool picked = SubPlayer() != nullptr || SubGameMachine() != nullptr;
-        if (picked && !udat_->isDispBtmBar) {
-            udat_->isDispBtmBar = true;
-            udat_->cntDispBtmBar = 0;
-        } else if (!picked && udat_->isDispBtmBar) {
-            udat_->isDispBtmBar = false;
-            udat_->cntDispBtmBar = 0;
-        }
-    }
+    if (bar_ != nullptr) bar_->SetDispBtmBar(SubPlayer() != nullptr || SubGameMachine() != nullptr);
 }
 
 void Camera::Update_normal() {
@@ -330,17 +319,18 @@ void Camera::Collision(int32_t cursor_sx, int32_t cursor_sy) {
     subGameMachine_ = -1;
     if (world_ == nullptr) return;
     struct Hit {
-        Human* h;
+        MapPerson* h;
         float dis;
     };
     std::vector<Hit> hitList;
     const int32_t px = Trunc(cursor_pos.GetX());
     const int32_t py = Trunc(cursor_pos.GetY());
     for (int32_t i = 0; i < world_->HumanListCount(); ++i) {
-        Human& h = world_->HumanAt(i);
-        if ((h.flag_ & Human::FLG_NOTDISP) != 0) continue;
-        const int32_t hx = h.screen_pos_[0];
-        const int32_t hy = h.screen_pos_[1];
+        MapPerson& h = world_->HumanAt(i);
+        if (!h.IsShown()) continue;
+        const MapPerson::Address screen = h.ScreenPos();
+        const int32_t hx = screen[0];
+        const int32_t hy = screen[1];
         if (px + 2 < hx - 7 || px - 2 > hx + 7 || py + 2 < hy || py - 2 > hy + 14) continue;
         const int64_t ex = int64_t{cursor_sx} - hx;
         const int64_t ey = int64_t{cursor_sy} - 14 - hy;
@@ -385,7 +375,7 @@ void Camera::Deserialize(tfw::InputStream& stream) {
     // The cursor and the view become cell and screen ints: refuse what they cannot hold.
     for (const Vector3D* v : {&p, &o, &c})
         for (float f : {v->GetX(), v->GetY(), v->GetZ()})
-            if (!std::isfinite(f) || std::fabs(f) > Human::POSITION_LIMIT)
+            if (!std::isfinite(f) || std::fabs(f) > MapPerson::POSITION_LIMIT)
                 throw tfw::FormatException(tfw::String("camera block: a position outside the map screen"));
     pos = p;
     old_pos = o;

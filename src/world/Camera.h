@@ -14,7 +14,7 @@
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
 #include "core/Vector3D.h"
-#include "world/Human.h"
+#include "world/CameraWorld.h"
 #include "world/MapCameraView.h"
 
 namespace tfw::ui {
@@ -23,9 +23,7 @@ class Graphics;
 
 namespace game {
 
-class HumanMachine;
-class HumanWorld;
-class UserData;
+class MapMachine;
 
 /// What the camera asks of the game screen, the canvas and the clock. Every answer has a
 /// neutral default (no keys, no touches, the main state, zoom 100 %, nothing drawn).
@@ -86,8 +84,8 @@ public:
     Camera& operator=(const Camera&) = delete;
 
     /// What the camera reads: the people's world (and through it the map and machines), the
-    /// store (bottom bar), the host. Each may be null.
-    void Bind(HumanWorld* world, UserData* udat, CameraHost* host);
+    /// store's bottom bar, the host. Each may be null.
+    void Bind(CameraWorld* world, CameraBar* bar, CameraHost* host);
     /// A host going away drops what it bound (without making the camera when none exists), so
     /// the camera never reads a screen of an earlier run.
     static void ForgetHost(const CameraHost* host);
@@ -111,9 +109,9 @@ public:
     void Deserialize(tfw::InputStream& stream);
 
     // Picks, resolved through the world.
-    Human* SubPlayer() const;
-    void SetSubPlayer(const Human* human) { subPlayer_ = human != nullptr ? human->Handle() : 0; }
-    HumanMachine* SubGameMachine() const;
+    MapPerson* SubPlayer() const;
+    void SetSubPlayer(const MapPerson* human) { subPlayer_ = human != nullptr ? human->Handle() : 0; }
+    MapMachine* SubGameMachine() const;
     void SetSubGameMachine(const MapMachine* machine);
 
     // Conversions.
@@ -175,8 +173,8 @@ private:
     static void ResetStatics();
     CameraHost& Host();
 
-    HumanWorld* world_ = nullptr;
-    UserData* udat_ = nullptr;
+    CameraWorld* world_ = nullptr;
+    CameraBar* bar_ = nullptr;
     CameraHost* host_ = nullptr;
 };
 

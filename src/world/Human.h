@@ -28,9 +28,6 @@ class HumanWorld;
 class Map;
 class Mapchip;
 
-/// A person's or a group's run-time handle; 0 is none.
-using WorldHandle = uint64_t;
-
 class Human : public HumanTables, public MapPerson {
 public:
     using Vector3D = tfw::m3d4::util3d::Vector3D;
@@ -97,8 +94,6 @@ public:
     /// Entry length (code included) of each command.
     static constexpr std::array<int32_t, SCR_MAX> SCR_LENGTH{3, 3, 2, 2, 2, 2, 2, 2, 2, 1, 3, 4, 2, 1, 3, 1, 1,
                                                              1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    /// The largest world coordinate a save may hold (positions become cell and screen ints).
-    static constexpr float POSITION_LIMIT = 1.0e8f;
     /// Bytes of a person block without script entries and route cells.
     static constexpr int32_t SAVE_FIXED_SIZE = 314;
 
@@ -134,7 +129,7 @@ public:
 
     // --- World links --------------------------------------------------------------------------
     HumanWorld* World() const { return world_; }
-    WorldHandle Handle() const { return handle_; }
+    WorldHandle Handle() const override { return handle_; }
     /// The person's group, or null (none, or no longer in the world's group list).
     Group* GetGroup() const;
     void SetGroup(const Group* group);
@@ -352,6 +347,9 @@ public:
     bool IsGroupLeader() const override;
     int32_t GroupSize() const override;
     MapMachine* UsingGameMachine() const override;
+    bool IsShown() const override { return (flag_ & FLG_NOTDISP) == 0; }
+    Address ScreenPos() const override { return screen_pos_; }
+    Vector3D ShadowPos() const override { return shadowPos_; }
 
     // --- Fields, in declaration order -------------------------------------------------------------
     int32_t charaDataId_ = 0;

@@ -14,17 +14,18 @@
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
 #include "store/StoreWorld.h"
+#include "world/CameraWorld.h"
 #include "world/Group.h"
 #include "world/Human.h"
+#include "world/HumanMachine.h"
 
 namespace game {
 
-class HumanMachine;
 class Map;
 class MapMachine;
 class MapPerson;
 
-class HumanWorld : public StoreWorld {
+class HumanWorld : public StoreWorld, public CameraWorld {
 public:
     using Address = std::array<int32_t, 2>;
 
@@ -34,14 +35,14 @@ public:
 
     // --- Bindings -------------------------------------------------------------------------------
     void SetMap(Map* map) { map_ = map; }
-    Map* GetMap() const { return map_; }
+    Map* GetMap() const override { return map_; }
     /// The store's machine list (`UserData.gameMachineList_`), read in list order; may be null.
     void SetMachines(const std::vector<MapMachine*>* machines) { machines_ = machines; }
     int32_t MachineListCount() const;
     /// The machine at a list position, or null (also for a machine without the people's side).
     HumanMachine* MachineAt(int32_t i) const;
     /// The machine with that uid, or null.
-    HumanMachine* MachineByUid(int32_t uid) const;
+    HumanMachine* MachineByUid(int32_t uid) const override;
     /// The machines' own steps of the store pass (the store's machine side, e.g. the machine
     /// list's StoreWorld); without one the machines of `SetMachines` are stepped here.
     void SetMachineSteps(StoreWorld* steps) { machineSteps_ = steps; }
@@ -58,9 +59,9 @@ public:
     // --- People ---------------------------------------------------------------------------------
     /// Takes a person in at the end of the list and gives it its handle.
     Human& AddHuman(std::unique_ptr<Human> human);
-    int32_t HumanListCount() const { return static_cast<int32_t>(humans_.size()); }
-    Human& HumanAt(int32_t i) const { return *humans_.at(static_cast<size_t>(i)); }
-    Human* FindHuman(WorldHandle handle) const;
+    int32_t HumanListCount() const override { return static_cast<int32_t>(humans_.size()); }
+    Human& HumanAt(int32_t i) const override { return *humans_.at(static_cast<size_t>(i)); }
+    Human* FindHuman(WorldHandle handle) const override;
     /// Position in the list, -1 when absent.
     int32_t IndexOfHuman(const Human* human) const;
     /// Removes a person (destroyed); nothing when absent.

@@ -1,5 +1,6 @@
 #pragma once
-// What the route search, the doors, the arrivals and the bench list read of a person on the map.
+// What the route search, the doors, the arrivals, the bench list and the camera read of a person
+// on the map.
 //
 // The person class implements this; until it exists, MapStandIns.h has a plain one.
 
@@ -7,9 +8,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Vector3D.h"
+
 namespace game {
 
 class MapMachine;
+
+/// A person's or a group's run-time handle; 0 is none.
+using WorldHandle = uint64_t;
 
 class MapPerson {
 public:
@@ -18,6 +24,9 @@ public:
     static constexpr int32_t CHARATYPE_PASSER = 2;
 
     using Address = std::array<int32_t, 2>;
+
+    /// The largest world coordinate a save may hold (positions become cell and screen ints).
+    static constexpr float POSITION_LIMIT = 1.0e8f;
 
     virtual ~MapPerson() = default;
 
@@ -38,6 +47,16 @@ public:
     virtual int32_t GroupSize() const = 0;
     /// The machine the person's group leader is using or heading for, or null.
     virtual MapMachine* UsingGameMachine() const = 0;
+
+    // What the camera reads of a person it picks and follows; a plain person is never shown.
+    /// The person's handle in its world, 0 for none.
+    virtual WorldHandle Handle() const { return 0; }
+    /// The person is drawn (a hidden one cannot be picked).
+    virtual bool IsShown() const { return false; }
+    /// Where the person stands on the map screen.
+    virtual Address ScreenPos() const { return {0, 0}; }
+    /// The world position of the person's shadow, which a chase follows.
+    virtual tfw::m3d4::util3d::Vector3D ShadowPos() const { return {}; }
 };
 
 }  // namespace game

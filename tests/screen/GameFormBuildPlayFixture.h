@@ -18,12 +18,13 @@
 #include "screen/GameForm.h"
 #include "shell/AppDataSave.h"
 #include "shell/TitleFixture.h"
+#include "store/BaseGameDataBuild.h"
 #include "store/GameMachine.h"
+#include "windows/BuildWindow.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 #include "world/MapTables.h"
 #include "world/Mapchip.h"
-#include "windows/BuildWindow.h"
 
 namespace gameformtest {
 
@@ -210,7 +211,7 @@ protected:
         EXPECT_GE(best[0], 0) << "no free spot for pattern " << pattern;
         return best;
     }
-    game::GameMachine* MachineAt(const Address& a) { return BGD::MachineAt(a); }
+    game::GameMachine* MachineAt(const Address& a) { return game::BaseGameDataBuild::MachineAt(a); }
     /// Bare script windows closed so far.
     int scriptWindows = 0;
     /// The frame of the last build window opened.
