@@ -20,9 +20,9 @@
 #include "services/DisplayMetrics.h"
 #include "shell/AppDataSaveHarness.h"
 #include "store/GameMachine.h"
+#include "store/Human.h"
+#include "store/HumanArrivals.h"
 #include "world/Camera.h"
-#include "world/Human.h"
-#include "world/HumanArrivals.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
 

@@ -12,7 +12,7 @@
 #include "screen/ScreenPacks.h"
 #include "screen/SpritePainter.h"
 #include "store/GameMachineTables.h"
-#include "world/HumanTables.h"
+#include "store/HumanTables.h"
 
 namespace game {
 

@@ -20,9 +20,9 @@
 #include "screen/ZSortMapchipTarget.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
+#include "store/HumanWorld.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
-#include "world/HumanWorld.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
 

@@ -7,8 +7,8 @@
 #include "app/TouchEvent.h"
 #include "screen/GameForm.h"
 #include "shell/AppData.h"
-#include "world/Human.h"
-#include "world/HumanMachine.h"
+#include "store/Human.h"
+#include "store/HumanMachine.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
 

@@ -3,7 +3,7 @@
 // map effect list, their level-ups into the popup queue, their bodies and shadows into the
 // depth list ZLIST_TMP.
 
-#include "world/HumanScreen.h"
+#include "store/HumanScreen.h"
 
 namespace game {
 

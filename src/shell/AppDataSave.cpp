@@ -16,7 +16,6 @@
 #include "core/Log.h"
 #include "core/RecordStore.h"
 #include "core/StreamUtil.h"
-#include "services/Config.h"
 #include "gamedata/ActChara.h"
 #include "gamedata/ActivityData.h"
 #include "gamedata/BaseGameData.h"
@@ -32,12 +31,13 @@
 #include "gamedata/TMData.h"
 #include "gamedata/TableFile.h"
 #include "screen/GameForm.h"
+#include "services/Config.h"
 #include "shell/AppData.h"
 #include "store/DelayEvent.h"
 #include "store/GameMachine.h"
+#include "store/HumanWorld.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
-#include "world/HumanWorld.h"
 #include "world/Map.h"
 
 using tfw::String;

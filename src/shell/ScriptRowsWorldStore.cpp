@@ -7,9 +7,9 @@
 #include "shell/AppData.h"
 #include "shell/ScriptWorldGame.h"
 #include "store/GameMachine.h"
+#include "store/Human.h"
+#include "store/HumanWorld.h"
 #include "store/UserData.h"
-#include "world/Human.h"
-#include "world/HumanWorld.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include "screen/GameForm.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
+#include "store/Human.h"
+#include "store/HumanWorld.h"
 #include "world/Camera.h"
-#include "world/Human.h"
-#include "world/HumanWorld.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
 

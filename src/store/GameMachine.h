@@ -21,8 +21,8 @@
 #include "core/ByteArray.h"
 #include "store/GameMachineTables.h"
 #include "store/GameMachineWorld.h"
+#include "store/HumanMachine.h"
 #include "store/StoreWorld.h"
-#include "world/HumanMachine.h"
 
 namespace tfw {
 class InputStream;

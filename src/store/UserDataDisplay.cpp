@@ -5,10 +5,10 @@
 
 #include "gamedata/GuestData.h"
 #include "store/GameMachine.h"
+#include "store/Human.h"
+#include "store/HumanWorld.h"
 #include "store/UserData.h"
 #include "store/UserDataDisplay.h"
-#include "world/Human.h"
-#include "world/HumanWorld.h"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 #include "gamedata/GuestData.h"
 #include "gamedata/MapchipData.h"
 #include "store/GameMachine.h"
+#include "store/Human.h"
 #include "store/UserData.h"
-#include "world/Human.h"
 
 namespace game {
 

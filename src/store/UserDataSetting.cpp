@@ -24,8 +24,8 @@
 #include "gamedata/TMData.h"
 #include "shell/AppData.h"
 #include "store/GameMachine.h"
+#include "store/HumanTables.h"
 #include "store/UserData.h"
-#include "world/HumanTables.h"
 
 namespace game {
 

@@ -33,9 +33,9 @@
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
 #include "shell/ShellSurfaces.h"
+#include "store/HumanWorld.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
-#include "world/HumanWorld.h"
 #include "world/MapFixture.h"
 #include "world/Mapchip.h"
 

@@ -17,7 +17,7 @@
 #include "resources/SoundPlayer.h"
 #include "screen/GameFormWorld.h"
 #include "shell/AppDataSaveHarness.h"
-#include "world/Human.h"
+#include "store/Human.h"
 
 namespace gameformtest {
 namespace {

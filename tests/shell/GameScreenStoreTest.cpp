@@ -9,12 +9,12 @@
 #include <set>
 
 #include "TitleFixture.h"
+#include "host/PngCodec.h"
 #include "screen/GameForm.h"
 #include "screen/ZSortList.h"
-#include "host/PngCodec.h"
 #include "shell/AppDataSave.h"
+#include "store/HumanWorld.h"
 #include "world/Camera.h"
-#include "world/HumanWorld.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
 

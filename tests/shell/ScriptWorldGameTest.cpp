@@ -8,7 +8,7 @@
 #include "screen/GameForm.h"
 #include "shell/ScriptRowsWorldStore.h"
 #include "shell/ScriptWorldGame.h"
-#include "world/Human.h"
+#include "store/Human.h"
 #include "world/Mapchip.h"
 
 namespace shelltest {

@@ -18,9 +18,9 @@
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
 #include "store/GameMachine.h"
+#include "store/Human.h"
+#include "store/HumanWorld.h"
 #include "store/UserData.h"
-#include "world/Human.h"
-#include "world/HumanWorld.h"
 #include "world/Map.h"
 
 namespace shelltest {

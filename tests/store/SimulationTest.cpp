@@ -11,8 +11,8 @@
 #include "core/Property.h"
 #include "gamedata/GuestData.h"
 #include "store/GameMachine.h"
+#include "store/Human.h"
 #include "store/UserData.h"
-#include "world/Human.h"
 
 namespace game {
 namespace {

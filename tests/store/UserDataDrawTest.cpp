@@ -11,9 +11,9 @@
 #include "gamedata/ActivityData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
+#include "store/Human.h"
 #include "store/UserData.h"
 #include "store/UserDataDisplay.h"
-#include "world/Human.h"
 
 namespace game::test {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "HumanFixture.h"
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
 #include "core/StreamUtil.h"
-#include "store/UserData.h"
 #include "draw/Graphics.h"
+#include "store/HumanFixture.h"
+#include "store/UserData.h"
 #include "world/Camera.h"
 
 namespace game::test {

@@ -4,8 +4,8 @@
 #include "core/Finally.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
+#include "store/Human.h"
 #include "world/Camera.h"
-#include "world/Human.h"
 #include "world/Map.h"
 #include "world/MapTables.h"
 

@@ -5,11 +5,11 @@
 
 #include "gamedata/GameUtil.h"
 #include "store/GameMachineTables.h"
+#include "store/Group.h"
+#include "store/Human.h"
+#include "store/HumanMachine.h"
+#include "store/HumanWorld.h"
 #include "world/Camera.h"
-#include "world/Group.h"
-#include "world/Human.h"
-#include "world/HumanMachine.h"
-#include "world/HumanWorld.h"
 #include "world/Map.h"
 
 namespace game {

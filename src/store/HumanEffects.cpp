@@ -3,8 +3,8 @@
 
 #include "gamedata/GameUtil.h"
 #include "shell/AppData.h"
-#include "world/Human.h"
-#include "world/HumanScreen.h"
+#include "store/Human.h"
+#include "store/HumanScreen.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
-#include "world/Group.h"
+#include "store/Group.h"
 
 #include <string>
 
 #include "core/Exception.h"
 #include "core/StreamUtil.h"
 #include "gamedata/GameUtil.h"
-#include "world/HumanWorld.h"
+#include "store/HumanWorld.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "world/HumanTables.h"
+#include "store/HumanTables.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "core/OutputStream.h"
 #include "core/Vector3D.h"
 #include "gamedata/GuestData.h"
-#include "world/HumanTables.h"
+#include "store/HumanTables.h"
 #include "world/MapPerson.h"
 
 namespace game {

@@ -10,8 +10,8 @@
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
 #include "store/GameMachine.h"
-#include "world/Human.h"
-#include "world/HumanScreen.h"
+#include "store/Human.h"
+#include "store/HumanScreen.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 
 #include "gamedata/BaseGameData.h"
 #include "store/GameMachine.h"
-#include "world/Human.h"
+#include "store/Human.h"
 
 namespace game {
 

@@ -10,8 +10,8 @@
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/TablesFixture.h"
+#include "store/HumanArrivals.h"
 #include "store/UserData.h"
-#include "world/HumanArrivals.h"
 
 namespace game::test {
 namespace {

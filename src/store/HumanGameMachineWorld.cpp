@@ -1,12 +1,12 @@
 // The machines' questions about people, answered from the store's person list.
 
-#include "world/HumanGameMachineWorld.h"
+#include "store/HumanGameMachineWorld.h"
 
 #include "gamedata/GuestData.h"
 #include "shell/AppData.h"
-#include "world/Group.h"
-#include "world/Human.h"
-#include "world/HumanWorld.h"
+#include "store/Group.h"
+#include "store/Human.h"
+#include "store/HumanWorld.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "world/HumanWorld.h"
+#include "store/HumanWorld.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 #include "core/StreamUtil.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
-#include "world/HumanMachine.h"
+#include "store/HumanMachine.h"
 #include "world/Map.h"
 #include "world/MapAutoDoors.h"
 #include "world/MapBenchTask.h"

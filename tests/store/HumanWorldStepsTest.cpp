@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "world/Human.h"
-#include "world/HumanWorld.h"
+#include "store/Human.h"
+#include "store/HumanWorld.h"
 #include "world/MapAutoDoors.h"
 
 namespace game {

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "world/Group.h"
-#include "world/Human.h"
-#include "world/HumanMachine.h"
-#include "world/HumanWorld.h"
+#include "store/Group.h"
+#include "store/Human.h"
+#include "store/HumanMachine.h"
+#include "store/HumanWorld.h"
 #include "world/Map.h"
 #include "world/MapTables.h"
 

@@ -9,7 +9,7 @@
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
 #include "store/GameMachine.h"
-#include "world/Human.h"
+#include "store/Human.h"
 
 namespace game {
 

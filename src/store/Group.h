@@ -10,7 +10,7 @@
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
 #include "core/Vector3D.h"
-#include "world/Human.h"
+#include "store/Human.h"
 
 namespace game {
 

@@ -12,10 +12,10 @@
 #include "gamedata/GuestData.h"
 #include "gamedata/MapchipData.h"
 #include "store/GameMachine.h"
-#include "world/Group.h"
-#include "world/Human.h"
-#include "world/HumanScreen.h"
-#include "world/HumanWorld.h"
+#include "store/Group.h"
+#include "store/Human.h"
+#include "store/HumanScreen.h"
+#include "store/HumanWorld.h"
 #include "world/Map.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/MapchipData.h"
+#include "store/Human.h"
+#include "store/HumanScreen.h"
 #include "store/UserDataTables.h"
 #include "world/Camera.h"
-#include "world/Human.h"
-#include "world/HumanScreen.h"
 #include "world/Map.h"
 #include "world/MapTables.h"
 

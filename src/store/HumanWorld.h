@@ -13,11 +13,11 @@
 
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
+#include "store/Group.h"
+#include "store/Human.h"
+#include "store/HumanMachine.h"
 #include "store/StoreWorld.h"
 #include "world/CameraWorld.h"
-#include "world/Group.h"
-#include "world/Human.h"
-#include "world/HumanMachine.h"
 
 namespace game {
 

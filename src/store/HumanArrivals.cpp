@@ -1,4 +1,4 @@
-#include "world/HumanArrivals.h"
+#include "store/HumanArrivals.h"
 
 #include <algorithm>
 
@@ -6,11 +6,11 @@
 #include "gamedata/GameTables.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
+#include "store/Group.h"
+#include "store/Human.h"
+#include "store/HumanWorld.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
-#include "world/Group.h"
-#include "world/Human.h"
-#include "world/HumanWorld.h"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 #include "core/Exception.h"
 #include "core/StreamUtil.h"
 #include "gamedata/GameTables.h"
-#include "world/Group.h"
-#include "world/Human.h"
-#include "world/HumanWorld.h"
+#include "store/Group.h"
+#include "store/Human.h"
+#include "store/HumanWorld.h"
 #include "world/Map.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameTables.h"
 #include "store/GameMachine.h"
-#include "world/Human.h"
-#include "world/HumanGameMachineWorld.h"
+#include "store/Human.h"
+#include "store/HumanGameMachineWorld.h"
 
 namespace game {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "../store/GameMachineFixture.h"
+#include "GameMachineFixture.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/MapchipData.h"
-#include "world/Group.h"
-#include "world/Human.h"
-#include "world/HumanGameMachineWorld.h"
-#include "world/HumanScreen.h"
-#include "world/HumanWorld.h"
+#include "store/Group.h"
+#include "store/Human.h"
+#include "store/HumanGameMachineWorld.h"
+#include "store/HumanScreen.h"
+#include "store/HumanWorld.h"
 
 namespace game::test {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "MapFixture.h"
 #include "core/JRandom.h"
 #include "gamedata/GameUtil.h"
-#include "world/Group.h"
-#include "world/Human.h"
-#include "world/HumanMachine.h"
-#include "world/HumanWorld.h"
+#include "store/Group.h"
+#include "store/Human.h"
+#include "store/HumanMachine.h"
+#include "store/HumanWorld.h"
+#include "world/MapFixture.h"
 
 namespace game::test {
 

@@ -9,9 +9,9 @@
 #include "gamedata/GuestData.h"
 #include "shell/AppData.h"
 #include "store/GameMachine.h"
-#include "world/Human.h"
-#include "world/HumanScreen.h"
-#include "world/HumanWorld.h"
+#include "store/Human.h"
+#include "store/HumanScreen.h"
+#include "store/HumanWorld.h"
 
 namespace game {
 

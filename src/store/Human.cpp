@@ -1,4 +1,4 @@
-#include "world/Human.h"
+#include "store/Human.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include "gamedata/GameTables.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
+#include "store/Group.h"
+#include "store/HumanMachine.h"
+#include "store/HumanWorld.h"
 #include "store/UserData.h"
-#include "world/Group.h"
-#include "world/HumanMachine.h"
-#include "world/HumanWorld.h"
 
 namespace game {
 
