@@ -31,17 +31,18 @@
 #include "screen/GameForm.h"
 #include "screen/GameFormSaveWriter.h"
 #include "screen/ScreenPainters.h"
+#include "screen/SurfaceManager.h"
 #include "services/Config.h"
 #include "shell/BootForm.h"
 #include "shell/FormManager.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
-#include "screen/SurfaceManager.h"
-#include "windows/BuildWindow.h"
 #include "shell/SubFormBase.h"
 #include "shell/TitleForm.h"
 #include "store/DelayEvent.h"
+#include "store/StoreApp.h"
+#include "windows/BuildWindow.h"
 
 namespace game {
 
@@ -49,16 +50,51 @@ using tfw::String;
 
 std::unique_ptr<AppData> AppData::instance_;
 tfw::Canvas* AppData::canvas_ = nullptr;
-StoreBook* AppData::udat_ = nullptr;
 std::vector<String> AppData::talks_;
 int32_t AppData::currentSaveSlot_ = 0;
 std::vector<float> AppData::EFPY_HEART;
 bool AppData::smallFlag = false;
 
+namespace {
+
+// The store's view of the global state: its game save, its system save and its money operations,
+// answered by the instance there is (none after a reset).
+class StoreView final : public StoreApp {
+public:
+    tfw::Property* GameSave() override {
+        AppData* app = AppData::Peek();
+        return app != nullptr && app->save_ ? &*app->save_ : nullptr;
+    }
+    tfw::Property* SystemSave() override {
+        AppData* app = AppData::Peek();
+        return app != nullptr && app->sysSave_ ? &*app->sysSave_ : nullptr;
+    }
+    void AddMoney(int32_t add, int32_t recordId) override {
+        if (AppData* app = AppData::Peek()) app->AddMoney(add, recordId);
+    }
+    void SubMoney(int32_t sub, int32_t recordId) override {
+        if (AppData* app = AppData::Peek()) app->SubMoney(sub, recordId);
+    }
+    bool SaveSystem(std::string& error) override {
+        AppData* app = AppData::Peek();
+        if (app == nullptr) {
+            error = "no global state";
+            return false;
+        }
+        const SaveStatus status = app->SaveSystem();
+        error = status.error;
+        return status.ok;
+    }
+};
+
+}  // namespace
+
 AppData* AppData::GetInstance() {
     if (!instance_) {
         // Stored before Init, so what Init calls finds this instance instead of making another.
         instance_ = std::make_unique<AppData>();
+        static StoreView storeView;
+        StoreApp::Install(&storeView);
         instance_->Init();
     }
     return instance_.get();

@@ -30,6 +30,7 @@
 #include "gamedata/AppDataTables.h"
 #include "gamedata/TableFile.h"
 #include "gamedata/TableRow.h"
+#include "store/StoreBook.h"
 
 namespace tfw {
 class Canvas;
@@ -59,7 +60,6 @@ class MyFormBase;
 class RankUpTerm;
 class ScreenPainters;
 class SpCornerData;
-class StoreBook;
 class SubFormBase;
 class TitleForm;
 class TMBonusData;
@@ -304,8 +304,8 @@ public:
 
     // Class-wide fields -------------------------------------------------------------------------
     static tfw::Canvas* canvas_;
-    /// The store's money book; null until the store state registers it.
-    static StoreBook* udat_;
+    /// The store's money book; null until the store state registers it (StoreBook::registered).
+    static inline StoreBook*& udat_ = StoreBook::registered;
     static std::vector<tfw::String> talks_;
     static int32_t currentSaveSlot_;
     static std::vector<float> EFPY_HEART;
@@ -344,19 +344,6 @@ private:
     void StopMusic();
 
     static std::unique_ptr<AppData> instance_;
-};
-
-/// The store's side of the money operations: its monthly books and its extension count. The
-/// store state implements it and registers itself in `AppData::udat_`.
-class StoreBook {
-public:
-    virtual ~StoreBook() = default;
-    /// Books `add` as income of kind `recordId` in month `month`.
-    virtual void RecordAddMoney(int32_t month, int32_t recordId, int64_t add) = 0;
-    /// Books `sub` as expense.
-    virtual void RecordSubMoney(int32_t month, int32_t recordId, int64_t sub) = 0;
-    /// How often the store was extended.
-    virtual int32_t ExtendNum() const = 0;
 };
 
 }  // namespace game

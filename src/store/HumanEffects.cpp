@@ -1,8 +1,8 @@
 // A person's own effects: the effect list (value pop-ups, hearts, the enthusiasm gauge, speech
 // balloons), how each entry advances and ends, and the balloon request.
 
+#include "gamedata/AppDataTables.h"
 #include "gamedata/GameUtil.h"
-#include "shell/AppData.h"
 #include "store/Human.h"
 #include "store/HumanScreen.h"
 
@@ -41,11 +41,11 @@ void Human::AddEffectHeart(int32_t id, int32_t sx, int32_t sy, int32_t wait, int
 }
 
 void Human::AddEffectFukidashi(int32_t time, int32_t kind, int32_t index, int32_t wait) {
-    effect_.push_back({AppData::EFID_H_FUKIDASHI, -wait, time, kind, index});
+    effect_.push_back({AppDataTables::EFID_H_FUKIDASHI, -wait, time, kind, index});
 }
 
 void Human::UpdateEffect() {
-    const auto& table = AppData::EFFECT_DATA();
+    const auto& table = AppDataTables::EFFECT_DATA();
     for (size_t i = 0; i < effect_.size();) {
         std::vector<int32_t>& e = effect_[i];
         const int32_t id = e.at(0);
@@ -55,22 +55,22 @@ void Human::UpdateEffect() {
             ended = true;  // an id outside the table has no lifetime: drop it
         } else {
             const auto& row = table[static_cast<size_t>(id)];
-            switch (row[AppData::ED_TYPE]) {
-                case AppData::EFTYPE_H_FUKIDASHI: ended = cnt >= e.at(2); break;
-                case AppData::EFTYPE_VSTOP:
-                    if (cnt >= 0 && cnt < row[AppData::ED_TIME] && e.size() >= 6) {
+            switch (row[AppDataTables::ED_TYPE]) {
+                case AppDataTables::EFTYPE_H_FUKIDASHI: ended = cnt >= e.at(2); break;
+                case AppDataTables::EFTYPE_VSTOP:
+                    if (cnt >= 0 && cnt < row[AppDataTables::ED_TIME] && e.size() >= 6) {
                         e[4] += e[5];
                         e[3] += e[4];
                     }
-                    ended = cnt >= row[AppData::ED_END];
+                    ended = cnt >= row[AppDataTables::ED_END];
                     break;
-                case AppData::EFTYPE_HEART:
-                    if (cnt < row[AppData::ED_END] - 6 && e.size() >= 5) e[4] = 0;
-                    ended = cnt >= row[AppData::ED_END];
+                case AppDataTables::EFTYPE_HEART:
+                    if (cnt < row[AppDataTables::ED_END] - 6 && e.size() >= 5) e[4] = 0;
+                    ended = cnt >= row[AppDataTables::ED_END];
                     break;
                 default: {
                     // The gauge lives as long as its own animation, whatever the table was told.
-                    const int32_t end = id == AppData::EFID_DISP_FIREBAR ? FIREBAR_ANIME.back() : row[AppData::ED_END];
+                    const int32_t end = id == AppDataTables::EFID_DISP_FIREBAR ? FIREBAR_ANIME.back() : row[AppDataTables::ED_END];
                     ended = cnt >= end;
                     break;
                 }
@@ -85,7 +85,7 @@ void Human::Regist_charaFukidashi(int32_t kind, int32_t wait) {
     if (kind < 0 || kind >= CF_ID_NUM) return;
     if (GameUtil::Random(10000) >= CF_RATE[static_cast<size_t>(kind)]) return;
     for (const auto& e : effect_)
-        if (!e.empty() && e[0] == AppData::EFID_H_FUKIDASHI) return;  // one balloon at a time
+        if (!e.empty() && e[0] == AppDataTables::EFID_H_FUKIDASHI) return;  // one balloon at a time
     const auto& texts = fuki[static_cast<size_t>(kind)];
     if (texts.n <= 0) return;
     const int32_t index = GameUtil::Random(texts.n);
@@ -93,16 +93,16 @@ void Human::Regist_charaFukidashi(int32_t kind, int32_t wait) {
 }
 
 void Human::ShowHearts(int32_t hearts) {
-    AddEffectVStop(AppData::EFID_GETVALUE_ICON_HUMAN, 0, 0, 0, kHeartIcon, 0, hearts, kHeartDigits);
+    AddEffectVStop(AppDataTables::EFID_GETVALUE_ICON_HUMAN, 0, 0, 0, kHeartIcon, 0, hearts, kHeartDigits);
 }
 
 void Human::RecoverFire(int32_t recoverFire) {
-    HumanScreen::Current().AddEffectAnime(AppData::EFID_RECOVER01, screen_pos_[0], screen_pos_[1]);
+    HumanScreen::Current().AddEffectAnime(AppDataTables::EFID_RECOVER01, screen_pos_[0], screen_pos_[1]);
     const int32_t now = GetParam(PARAM_FIRE);
     int32_t to = now + recoverFire;
     if (to > GuestData::PARAM_VALUE_MAX2[PARAM_FIRE]) to = GuestData::PARAM_VALUE_MAX2[PARAM_FIRE];
     if (to < 0) to = 0;
-    AddEffectAnime(AppData::EFID_DISP_FIREBAR, 0, 0, AppData::EFF_RECOVER01_TIME.back() + 5, now, to);
+    AddEffectAnime(AppDataTables::EFID_DISP_FIREBAR, 0, 0, AppDataTables::EFF_RECOVER01_TIME.back() + 5, now, to);
     if (recoverFire > 0) AddFireParam(recoverFire);
 }
 

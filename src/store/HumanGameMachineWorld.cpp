@@ -2,8 +2,8 @@
 
 #include "store/HumanGameMachineWorld.h"
 
+#include "gamedata/AppDataTables.h"
 #include "gamedata/GuestData.h"
-#include "shell/AppData.h"
 #include "store/Group.h"
 #include "store/Human.h"
 #include "store/HumanWorld.h"
@@ -120,7 +120,7 @@ int32_t HumanGameMachineWorld::FireParam(int32_t id) const {
 
 void HumanGameMachineWorld::ShowFireGauge(int32_t id, int32_t from, int32_t to) {
     if (Human* h = FindByUid(id))
-        h->AddEffectAnime(AppData::EFID_DISP_FIREBAR, 0, 0, 0, from, to);
+        h->AddEffectAnime(AppDataTables::EFID_DISP_FIREBAR, 0, 0, 0, from, to);
 }
 
 void HumanGameMachineWorld::AddFireParam(int32_t id, int32_t add) {

@@ -16,13 +16,13 @@ UserData* UserData::GetInstance() {
     if (!instance) {
         instance = std::make_unique<UserData>();
         // The money operations book the months' income and expenses into this store.
-        AppData::udat_ = instance.get();
+        StoreBook::registered = instance.get();
     }
     return instance.get();
 }
 
 void UserData::DestroyInstance() {
-    if (AppData::udat_ == Instance().get()) AppData::udat_ = nullptr;
+    if (StoreBook::registered == Instance().get()) StoreBook::registered = nullptr;
     Instance().reset();
 }
 

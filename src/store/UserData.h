@@ -19,7 +19,7 @@
 #include "core/Vector.h"
 #include "gamedata/StoreLinks.h"
 #include "gamedata/TableFile.h"
-#include "shell/AppData.h"
+#include "store/StoreBook.h"
 #include "store/StoreWorld.h"
 #include "store/UserDataPeople.h"
 #include "store/UserDataTables.h"
@@ -34,7 +34,6 @@ class Graphics;
 
 namespace game {
 
-class AppData;
 class FormManager;
 class GameData;
 class GameMachine;
@@ -369,7 +368,6 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
 
     // --- Static state -------------------------------------------------------------------
 
-    static inline AppData* apdat_ = nullptr;
     static inline Human* dispHuman_ = nullptr;
     static inline GameMachine* dispGameMachine1_ = nullptr;
     static inline GameMachine* dispGameMachine2_ = nullptr;

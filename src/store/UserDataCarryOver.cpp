@@ -10,11 +10,14 @@
 #include "core/ByteArrayOutputStream.h"
 #include "core/Exception.h"
 #include "core/Log.h"
+#include "core/Property.h"
 #include "core/StreamUtil.h"
 #include "gamedata/ActChara.h"
+#include "gamedata/AppDataConstants.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
+#include "store/StoreApp.h"
 #include "store/UserData.h"
 
 namespace game {
@@ -23,8 +26,9 @@ using tfw::StreamUtil;
 
 namespace {
 
-constexpr std::array<int32_t, 4> kSlots{AppData::SYSSAVEB_GAME_GENREP, AppData::SYSSAVEB_SPCORNER_DISCOVER,
-                                        AppData::SYSSAVEB_GUEST, AppData::SYSSAVEB_ACTCHARA_STATE};
+constexpr std::array<int32_t, 4> kSlots{AppDataConstants::SYSSAVEB_GAME_GENREP,
+                                        AppDataConstants::SYSSAVEB_SPCORNER_DISCOVER, AppDataConstants::SYSSAVEB_GUEST,
+                                        AppDataConstants::SYSSAVEB_ACTCHARA_STATE};
 
 /// Reads one slot row by row; a row without its full entry ends the slot.
 template <class Row, class F>
@@ -62,11 +66,12 @@ void UserData::ReflectContinueGameData(const ContinueSlots& slots) {
 }
 
 void UserData::ReflectContinueGameData() {
-    AppData* ap = AppData::Peek();
-    if (ap == nullptr || !ap->sysSave_ || !ap->sysSave_->bins) return;
+    StoreApp* ap = StoreApp::Current();
+    tfw::Property* sys = ap != nullptr ? ap->SystemSave() : nullptr;
+    if (sys == nullptr || !sys->bins) return;
     ContinueSlots slots;
     for (size_t i = 0; i < kSlots.size(); ++i) {
-        const auto& bins = *ap->sysSave_->bins;
+        const auto& bins = *sys->bins;
         if (static_cast<size_t>(kSlots[i]) < bins.size()) slots[i] = bins[static_cast<size_t>(kSlots[i])];
     }
     ReflectContinueGameData(slots);
@@ -101,15 +106,16 @@ UserData::ContinueSlots UserData::MakeContinueGameData() {
 }
 
 void UserData::SetContinueGameData() {
-    AppData* ap = AppData::Peek();
-    if (ap == nullptr || !ap->sysSave_ || !ap->sysSave_->bins) throw tfw::InvalidOperationException(u"no system save");
+    StoreApp* ap = StoreApp::Current();
+    tfw::Property* sys = ap != nullptr ? ap->SystemSave() : nullptr;
+    if (sys == nullptr || !sys->bins) throw tfw::InvalidOperationException(u"no system save");
     const ContinueSlots slots = MakeContinueGameData();
-    auto& bins = *ap->sysSave_->bins;
+    auto& bins = *sys->bins;
     for (size_t i = 0; i < kSlots.size(); ++i) {
         if (i == 1) continue;  // no corner table: the slot keeps what it holds
         if (static_cast<size_t>(kSlots[i]) < bins.size()) bins[static_cast<size_t>(kSlots[i])] = slots[i];
     }
-    if (SaveStatus st = ap->SaveSystem(); !st) tfw::Log::Info(tfw::String::FromUtf8("carry-over not saved: " + st.error));
+    if (std::string error; !ap->SaveSystem(error)) tfw::Log::Info(tfw::String::FromUtf8("carry-over not saved: " + error));
 }
 
 }  // namespace game

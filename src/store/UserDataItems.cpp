@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/Property.h"
 #include "gamedata/ActivityData.h"
+#include "gamedata/AppDataConstants.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
+#include "store/StoreApp.h"
 #include "store/UserData.h"
 
 namespace game {
@@ -23,15 +26,16 @@ int64_t Points(int64_t raw, float weight) {
 
 int64_t UserData::GameMoney() const {
     if (moneyBook_.money) return moneyBook_.money();
-    AppData* ap = AppData::Peek();
-    if (ap == nullptr || !ap->save_ || !ap->save_->lngs) return 0;
-    return ap->save_->lngs->at(AppData::SAVEL_MONEY);
+    StoreApp* ap = StoreApp::Current();
+    const tfw::Property* save = ap != nullptr ? ap->GameSave() : nullptr;
+    if (save == nullptr || !save->lngs) return 0;
+    return save->lngs->at(AppDataConstants::SAVEL_MONEY);
 }
 
 void UserData::AddGameMoney(int32_t add, int32_t recordId) {
     if (moneyBook_.change) {
         moneyBook_.change(add, recordId);
-    } else if (AppData* ap = AppData::Peek(); ap != nullptr && ap->save_) {
+    } else if (StoreApp* ap = StoreApp::Current(); ap != nullptr && ap->GameSave() != nullptr) {
         ap->AddMoney(add, recordId);
     } else {
         RecordAddMoney(recordId, add);
@@ -41,7 +45,7 @@ void UserData::AddGameMoney(int32_t add, int32_t recordId) {
 void UserData::SubGameMoney(int32_t sub, int32_t recordId) {
     if (moneyBook_.change) {
         moneyBook_.change(-int64_t{sub}, recordId);
-    } else if (AppData* ap = AppData::Peek(); ap != nullptr && ap->save_) {
+    } else if (StoreApp* ap = StoreApp::Current(); ap != nullptr && ap->GameSave() != nullptr) {
         ap->SubMoney(sub, recordId);
     } else {
         RecordSubMoney(recordId, sub);

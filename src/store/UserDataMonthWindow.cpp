@@ -2,6 +2,7 @@
 // upkeep, shows the income page and the popularity page for 70 passes each, and closes just
 // before the month changes.
 
+#include "gamedata/AppDataTables.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
@@ -22,7 +23,7 @@ void UserData::UpdateMonthWindow(int32_t monthCnt) {
     const bool skip = monthWindowSkip_;
     monthWindowSkip_ = false;
     if (monthWindowState_ == MWSTATE_NOTDISP) {
-        if (monthCnt == 20 * AppData::DAY_SECOND1 - 3 - MWANIME_ALL.back()) {
+        if (monthCnt == 20 * AppDataTables::DAY_SECOND1 - 3 - MWANIME_ALL.back()) {
             monthWindowState_ = MWANIME_NEXTSTATE[0];
             monthWindowStateCnt_ = 0;
             SetMWData();

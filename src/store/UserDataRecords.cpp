@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "core/Exception.h"
+#include "core/Property.h"
 #include "gamedata/ActivityData.h"
+#include "gamedata/AppDataConstants.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
@@ -13,6 +15,7 @@
 #include "gamedata/MapchipData.h"
 #include "store/GameMachine.h"
 #include "store/Human.h"
+#include "store/StoreApp.h"
 #include "store/UserData.h"
 
 namespace game {
@@ -143,10 +146,12 @@ void UserData::AddActivityMeter(int32_t /*activityId*/, int32_t add) {
 
 std::array<int32_t, 3> UserData::GameCalendar() const {
     if (calendar_) return calendar_();
-    AppData* ap = AppData::Peek();
-    if (ap == nullptr || !ap->save_ || !ap->save_->ints) return {0, 0, 0};
-    const auto& ints = *ap->save_->ints;
-    return {ints.at(AppData::SAVEI_YEAR), ints.at(AppData::SAVEI_MONTH), ints.at(AppData::SAVEI_WEEK)};
+    StoreApp* ap = StoreApp::Current();
+    const tfw::Property* save = ap != nullptr ? ap->GameSave() : nullptr;
+    if (save == nullptr || !save->ints) return {0, 0, 0};
+    const auto& ints = *save->ints;
+    return {ints.at(AppDataConstants::SAVEI_YEAR), ints.at(AppDataConstants::SAVEI_MONTH),
+            ints.at(AppDataConstants::SAVEI_WEEK)};
 }
 
 int32_t UserData::GetGameStartWeekNum() const {

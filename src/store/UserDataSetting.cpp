@@ -9,6 +9,7 @@
 #include "gamedata/ActChara.h"
 #include "gamedata/ActData.h"
 #include "gamedata/ActivityData.h"
+#include "gamedata/AppDataTables.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
@@ -22,7 +23,6 @@
 #include "gamedata/StoreLinks.h"
 #include "gamedata/TMBonusData.h"
 #include "gamedata/TMData.h"
-#include "shell/AppData.h"
 #include "store/GameMachine.h"
 #include "store/HumanTables.h"
 #include "store/UserData.h"
@@ -61,7 +61,7 @@ void UserData::Update_appear() {
 void UserData::Setting() {
     const GameTables& tables = GameTables::Current();
     // The enthusiasm bar's effect lasts as long as the people's fire-bar animation.
-    AppData::SetFirebarEnd(HumanTables::FIREBAR_ANIME.back());
+    AppDataTables::SetFirebarEnd(HumanTables::FIREBAR_ANIME.back());
     ItemData::ufoInitList.clear();
     ItemData::ufoSweetInitList.clear();
     ItemData::itemData_trophy_ = nullptr;
@@ -166,7 +166,7 @@ void UserData::NewGame() {
             const int32_t j = GameUtil::Random(n);
             if (j != i) std::swap(found[static_cast<size_t>(i)], found[static_cast<size_t>(j)]);
         }
-        AppData::LogOut(tfw::String(u"team size 3 of ") + tfw::JString::ValueOf(n));
+        AppDataTables::LogOut(tfw::String(u"team size 3 of ") + tfw::JString::ValueOf(n));
         for (int32_t i = 0; i < 3 && i < n; ++i) {
             grGuestAry_[static_cast<size_t>(i)] = found[static_cast<size_t>(i)]->id_;
             hscGuestAry_[static_cast<size_t>(i)] = found[static_cast<size_t>(i)]->id_;
