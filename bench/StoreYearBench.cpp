@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "store/Simulation.h"
+#include "shell/Simulation.h"
 
 namespace {
 

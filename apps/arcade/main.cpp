@@ -9,8 +9,8 @@
 #include "host/HostMain.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
+#include "shell/Simulation.h"
 #include "shell/SpForm.h"
-#include "store/Simulation.h"
 
 int main(int argc, char** argv) {
     std::optional<int64_t> seed;

@@ -1,6 +1,6 @@
 // The headless simulation over the built content pack.
 
-#include "store/Simulation.h"
+#include "shell/Simulation.h"
 
 #include <gtest/gtest.h>
 

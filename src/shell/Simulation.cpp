@@ -1,4 +1,4 @@
-#include "store/Simulation.h"
+#include "shell/Simulation.h"
 
 #include <cstdlib>
 #include <cstring>
