@@ -13,7 +13,7 @@
 #include "core/Storage.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
-#include "shell/BootForm.h"
+#include "shell/BootLoader.h"
 #include "shell/MyConfig.h"
 #include "store/UserData.h"
 
@@ -31,17 +31,16 @@ void BM_BootLoad(benchmark::State& state) {
     tfw::AssetReader::SetAssetFolder(ARCADE_ASSETS_DIR);
     {
         game::AppData* app = game::AppData::GetInstance();
-        game::BootForm boot;
-        boot.apdat_ = app;
+        game::BootLoader loader;
         try {
             for (auto _ : state) {
-                boot.Load();
+                loader.Load(*app);
                 benchmark::DoNotOptimize(app->resCom_.get());
             }
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
         }
-        state.counters["steps"] = boot.LoadCnt();
+        state.counters["steps"] = loader.LoadCnt();
     }
     game::UserData::DestroyInstance();
     game::AppData::ResetForTest();

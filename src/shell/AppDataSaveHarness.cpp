@@ -12,7 +12,7 @@
 #include "gamedata/GameUtil.h"
 #include "gamedata/StoreLinks.h"
 #include "services/Config.h"
-#include "shell/BootForm.h"
+#include "shell/BootLoader.h"
 #include "shell/MyConfig.h"
 
 namespace game {
@@ -78,11 +78,7 @@ AppDataSaveHarness::AppDataSaveHarness(const std::string& assets) {
     tfw::AssetReader::SetAssetFolder(assets);
     app = AppData::GetInstance();
     app->StartSystemSave();
-    {
-        BootForm boot;
-        boot.apdat_ = app;
-        boot.Load();
-    }
+    BootLoader().Load(*app);
     savedRandom_ = GameUtil::GetRandom();
     GameUtil::SetSeed(7);
     WireSaveWorld(world, *app, &savedLinks_, &savedMachineWorld_);

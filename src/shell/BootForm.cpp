@@ -1,5 +1,5 @@
-// The boot form's UI-thread side: start-up, the state machine, the error state and the loading
-// screen. The loader thread's side is in BootFormLoad.cpp.
+// The boot form: start-up, the loader thread's run around the loading block, the state machine,
+// the error state and the loading screen.
 #include "shell/BootForm.h"
 
 #include <chrono>
@@ -15,12 +15,14 @@
 #include "core/JThread.h"
 #include "core/Log.h"
 #include "core/Storage.h"
+#include "core/UiThreadDispatcher.h"
 #include "draw/Graphics.h"
 #include "gamedata/GameUtil.h"
 #include "host/WorkerClock.h"
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
+#include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSaveHarness.h"
 #include "shell/FormManager.h"
@@ -58,7 +60,7 @@ BootForm::~BootForm() {
 
 void BootForm::StopLoader() {
     if (!th_) return;
-    stop_.store(true);
+    loader_.RequestStop();
     // The loader may wait for a UI task: serve the queue until it has ended. The application's
     // wait also lets the loader go on the virtual clock, where it is parked until the UI thread
     // waits for workers.
@@ -84,7 +86,7 @@ bool BootForm::Init() {
     ChangeState(STATE_BOOT);
     charaAppearPattern = GameUtil::Random(3);
     error_ = String(u"");
-    stop_.store(false);
+    loader_.ClearStop();
     running_.store(true, std::memory_order_release);
     th_ = std::make_unique<tfw::JThread>([this] { Run(); });
     th_->Start();
@@ -112,10 +114,11 @@ bool BootForm::Update() {
     }
     switch (state) {
         case STATE_FINISH: {
-            TitleForm* title = apdat_->frmTitle_.get();
-            if (titlePack_ && title != nullptr) {
-                if (title->resTitle_) title->resTitle_->Dispose();
-                title->resTitle_ = std::move(titlePack_);
+            if (TitleForm* title = apdat_->frmTitle_.get()) {
+                if (std::unique_ptr<tfw::ResourceManager> pack = loader_.TakeTitlePack()) {
+                    if (title->resTitle_) title->resTitle_->Dispose();
+                    title->resTitle_ = std::move(pack);
+                }
             }
             BindGameWorld(*apdat_);
             formMan_->ChangeCurrentForm(apdat_->frmTitle_, false);
@@ -150,6 +153,61 @@ void BootForm::UpdateError() {
         dialog.Show();
     }
     formMan_->RemoveAllForms();
+}
+
+void BootForm::Run() {
+    struct Ended {
+        BootForm* self;
+        ~Ended() { self->running_.store(false, std::memory_order_release); }
+    } ended{this};
+    loader_.ResetCount();
+    try {
+        if (State() == STATE_BOOT) {
+            std::vector<int32_t>& ints = *apdat_->sysSave_->ints;
+            if (ints.at(AppData::SYSSAVEI_VER) <= AppData::APPLI_VERSION - 1) {
+                ints.at(AppData::SYSSAVEI_VER) = AppData::APPLI_VERSION;
+                apdat_->SaveSystem();
+            }
+            ChangeState(STATE_LOAD);
+        }
+        if (State() == STATE_LOAD) {
+            Load();
+            apdat_->SaveSystem();
+        }
+    } catch (...) {
+        Fail(std::current_exception());
+        return;
+    }
+    // A short pause after loading; the select key ends it early. The key word is the UI
+    // thread's, so it is asked there.
+    bowWait_ = 5;
+    while (bowWait_ > 0 && !loader_.StopRequested()) {
+        try {
+            tfw::JThread::Sleep(50);
+        } catch (const tfw::ThreadInterruptedException&) {
+        }
+        --bowWait_;
+        const bool pulse = tfw::UiThreadDispatcher::Call<bool>(
+            [] { return tfw::Canvas::GetInstance()->CheckKeyPulse(tfw::Canvas::KEY_SELECT); });
+        if (pulse) break;
+    }
+    ChangeState(STATE_FINISH);
+}
+
+void BootForm::Fail(const std::exception_ptr& failure) {
+    if (loader_.StopRequested()) {
+        // The program is ending: nothing to tell.
+        ChangeState(STATE_ERROR);
+        return;
+    }
+    if (tfw::Config::PRINT) tfw::Log::Info(failure);
+    error_ = LT(String(u"読み込みに失敗しました。"));
+    try {
+        apdat_->AppendErrorLog(tfw::DescribeException(failure), ToString());
+    } catch (...) {
+        // The dialog still tells the player.
+    }
+    ChangeState(STATE_ERROR);
 }
 
 bool BootForm::Finish() {

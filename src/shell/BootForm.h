@@ -1,11 +1,11 @@
 #pragma once
 // The boot form: the first form of the run. It loads (or on the first run creates) the system
-// save, opens its own pack "load.dat" and starts the loader thread, which fills the master-data
-// tables, the texts and the resource packs of `AppData` (BootFormLoad.cpp) while the UI thread
-// draws the loading screen. When loading is done the UI thread hands over to the title form; when
-// a step failed it shows one error dialog and ends the program.
+// save, opens its own pack "load.dat" and starts the loader thread, which runs the boot's loading
+// block (BootLoader: the master-data tables, the texts and the resource packs of `AppData`) while
+// the UI thread draws the loading screen. When loading is done the UI thread hands over to the
+// title form; when a step failed it shows one error dialog and ends the program.
 //
-// Threads: the loader writes `state_`, `loadCnt_`, `loadMax_` and `error_`; the UI thread reads
+// Threads: the loader writes `state_`, the loader's counters and `error_`; the UI thread reads
 // them. The state is stored with release order after everything it announces (tables, packs,
 // error text) and read with acquire order. The loader never touches a form: soft labels and the
 // title pack are handed over on the UI thread.
@@ -15,14 +15,13 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 
 #include "core/String.h"
+#include "shell/BootLoader.h"
 #include "shell/MyFormBase.h"
 
 namespace tfw {
 class Image;
-class JarInflater;
 class JThread;
 class ResourceManager;
 }  // namespace tfw
@@ -38,8 +37,8 @@ public:
     static constexpr int32_t CHARA_TIME_MOVE = 40;
     static constexpr int32_t CHARA_TIME_MAX = 170;
     /// The meter's full scale; a complete load counts 32 steps of it.
-    static constexpr int32_t LOAD_MAX = 35;
-    static constexpr int32_t LOAD_STEPS = 32;
+    static constexpr int32_t LOAD_MAX = BootLoader::LOAD_MAX;
+    static constexpr int32_t LOAD_STEPS = BootLoader::LOAD_STEPS;
 
     // Images and the walking set of "load.dat".
     static constexpr int32_t RESLOAD_IMG_BACK = 0;
@@ -87,14 +86,11 @@ public:
     /// Stores the state (release order); the UI thread shows the empty soft labels for it.
     void ChangeState(int32_t state);
 
-    // Loader (loader thread; BootFormLoad.cpp) -------------------------------------------------
+    // Loader (loader thread) ---------------------------------------------------------------------
     /// The loader thread's body: version raise, loading, the pause, the end state.
     void Run();
-    /// Everything the title and the game need, in its fixed order. Any failure reaches the
-    /// caller with the file that failed named, and leaves `AppData`'s tables as they were.
-    void Load();
-    /// Makes and drops one object of each game class, so class-wide tables and singletons exist.
-    void CreateAllClass();
+    /// The loading block into the global state (BootLoader::Load).
+    void Load() { loader_.Load(*apdat_); }
 
     // Loading screen (UI thread) ------------------------------------------------------------------
     void SmartBeginPaint(tfw::ui::Graphics& g);
@@ -105,14 +101,12 @@ public:
     }
 
     int32_t State() const { return state_.load(std::memory_order_acquire); }
-    int32_t LoadCnt() const { return loadCnt_.load(); }
-    int32_t LoadMax() const { return loadMax_.load(); }
+    int32_t LoadCnt() const { return loader_.LoadCnt(); }
+    int32_t LoadMax() const { return loader_.LoadMax(); }
     /// The loader thread has been started and not yet ended.
     bool Loading() const { return running_.load(std::memory_order_acquire); }
 
     int32_t bowWait_ = 0;
-    std::atomic<int32_t> loadMax_{0};
-    std::atomic<int32_t> loadCnt_{0};
     /// Set before the state becomes STATE_ERROR.
     tfw::String error_;
     std::unique_ptr<tfw::JThread> th_;
@@ -122,30 +116,14 @@ public:
     int32_t charaAppearPattern = 0;
 
 private:
-    struct Loaded;
     void Fail(const std::exception_ptr& failure);
     void UpdateError();
-    void ReadTables(tfw::JarInflater& jar, Loaded& out);
-    void ReadTexts(tfw::JarInflater& jar, Loaded& out);
-    void CheckTables(Loaded& loaded);
-    void Commit(Loaded& loaded);
-    std::unique_ptr<tfw::ResourceManager> ReadPack(int32_t record);
-    void QueueSoundPack();
-    void LoadSoundPack();
-    void WaitSoundPack();
-    void Step() { loadCnt_.fetch_add(1); }
     void DrawWalker(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t image, int32_t frame);
 
+    BootLoader loader_;
     std::atomic<bool> running_{false};
-    std::atomic<bool> stop_{false};
     /// The state whose soft labels the UI thread has shown.
     int32_t shownState_ = -1;
-    /// The title pack, loaded by the loader and handed to the title form on the UI thread.
-    std::unique_ptr<tfw::ResourceManager> titlePack_;
-    /// A failure of the sound-pack task (UI thread), read by the loader after it has run.
-    std::mutex soundMutex_;
-    std::exception_ptr soundFailure_;
-    bool soundDone_ = false;
     bool errorShown_ = false;
 };
 

@@ -1,10 +1,7 @@
-// The boot form's loader thread: the system-save version, the master data (fourteen tables, four
-// texts, the event table), the resource packs and the post-load preparation.
-//
-// Everything is built aside and moved into `AppData` only when the whole loading block has read
-// cleanly, so a failure leaves the global state as it was. The sound pack is made on the UI
-// thread by a queued task; the loader checks its outcome through the same queue before it says
-// loading is done.
+// The boot's loading block: the master data (fourteen tables, four texts, the event table), the
+// resource packs and the post-load preparation.
+#include "shell/BootLoader.h"
+
 #include <any>
 #include <functional>
 #include <string>
@@ -45,8 +42,7 @@
 #include "resources/SoundBase.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
-#include "shell/BootForm.h"
-#include "shell/TitleForm.h"
+#include "shell/MyFormBase.h"
 #include "store/DelayEvent.h"
 #include "store/HumanTables.h"
 #include "store/UserData.h"
@@ -59,7 +55,7 @@ namespace game {
 using tfw::String;
 
 /// What one loading block reads, before it is moved into AppData.
-struct BootForm::Loaded {
+struct BootLoader::Loaded {
     RowList<TMData> tmData;
     RowList<TMBonusData> tmBonusData;
     RowList<MapchipData> mapchipData;
@@ -133,68 +129,18 @@ std::vector<String> Pieces(const String& text) {
 
 }  // namespace
 
-void BootForm::Run() {
-    struct Ended {
-        BootForm* self;
-        ~Ended() { self->running_.store(false, std::memory_order_release); }
-    } ended{this};
-    loadMax_.store(0);
-    loadCnt_.store(0);
-    try {
-        if (State() == STATE_BOOT) {
-            std::vector<int32_t>& ints = *apdat_->sysSave_->ints;
-            if (ints.at(AppData::SYSSAVEI_VER) <= AppData::APPLI_VERSION - 1) {
-                ints.at(AppData::SYSSAVEI_VER) = AppData::APPLI_VERSION;
-                apdat_->SaveSystem();
-            }
-            ChangeState(STATE_LOAD);
-        }
-        if (State() == STATE_LOAD) {
-            Load();
-            apdat_->SaveSystem();
-        }
-    } catch (...) {
-        Fail(std::current_exception());
-        return;
-    }
-    // A short pause after loading; the select key ends it early. The key word is the UI
-    // thread's, so it is asked there.
-    bowWait_ = 5;
-    while (bowWait_ > 0 && !stop_.load()) {
-        try {
-            tfw::JThread::Sleep(50);
-        } catch (const tfw::ThreadInterruptedException&) {
-        }
-        --bowWait_;
-        const bool pulse = tfw::UiThreadDispatcher::Call<bool>(
-            [] { return tfw::Canvas::GetInstance()->CheckKeyPulse(tfw::Canvas::KEY_SELECT); });
-        if (pulse) break;
-    }
-    ChangeState(STATE_FINISH);
-}
+BootLoader::BootLoader() = default;
 
-void BootForm::Fail(const std::exception_ptr& failure) {
-    if (stop_.load()) {
-        // The program is ending: nothing to tell.
-        ChangeState(STATE_ERROR);
-        return;
-    }
-    if (tfw::Config::PRINT) tfw::Log::Info(failure);
-    error_ = LT(String(u"読み込みに失敗しました。"));
-    try {
-        apdat_->AppendErrorLog(tfw::DescribeException(failure), ToString());
-    } catch (...) {
-        // The dialog still tells the player.
-    }
-    ChangeState(STATE_ERROR);
-}
+BootLoader::~BootLoader() = default;
 
-void BootForm::Load() {
+std::unique_ptr<tfw::ResourceManager> BootLoader::TakeTitlePack() { return std::move(titlePack_); }
+
+void BootLoader::Load(AppData& app) {
     loadMax_.store(LOAD_MAX);
     loadCnt_.store(0);
-    if (apdat_->resCom_) {
-        apdat_->resCom_->Dispose();
-        apdat_->resCom_.reset();
+    if (app.resCom_) {
+        app.resCom_->Dispose();
+        app.resCom_.reset();
     }
     loadCnt_.store(1);
 
@@ -230,7 +176,7 @@ void BootForm::Load() {
                            AppData::RSRES_TOVRA, AppData::RSRES_TOURNAMENT, AppData::RSRES_GAMEANIME}) {
         loaded.packs[static_cast<size_t>(record)] = ReadPack(record);
     }
-    QueueSoundPack();
+    QueueSoundPack(app);
     for (int32_t record :
          {AppData::RSRES_HUMAN, AppData::RSRES_HUMANWOMAN, AppData::RSRES_CLERK, AppData::RSRES_MAPCHIP}) {
         loaded.packs[static_cast<size_t>(record)] = ReadPack(record);
@@ -238,15 +184,15 @@ void BootForm::Load() {
     WaitSoundPack();
     jar->Close();
     jar.reset();
-    Commit(loaded);
+    Commit(app, loaded);
 
     CreateAllClass();
     GuestData::Setting();
-    SpCornerData::ChOverLapData(apdat_->spCornerData_);
+    SpCornerData::ChOverLapData(app.spCornerData_);
     tfw::Image::SetSourceImageValidateFrames(10);
 }
 
-void BootForm::ReadTables(tfw::JarInflater& jar, Loaded& out) {
+void BootLoader::ReadTables(tfw::JarInflater& jar, Loaded& out) {
     auto table = [&]<class Row>(const char16_t* name, RowList<Row>& rows) {
         if (stop_.load()) throw tfw::InvalidOperationException(String(u"the boot was stopped"));
         rows = LoadTable<Row>(String(name), LoadTableLines(jar, String(name)), &out.refs);
@@ -268,7 +214,7 @@ void BootForm::ReadTables(tfw::JarInflater& jar, Loaded& out) {
     table(u"spCornerData.txt", out.spCornerData);
 }
 
-void BootForm::ReadTexts(tfw::JarInflater& jar, Loaded& out) {
+void BootLoader::ReadTexts(tfw::JarInflater& jar, Loaded& out) {
     auto text = [&](const char16_t* name, const std::function<void(const String&)>& read) {
         try {
             read(ReadText(jar, String(name)));
@@ -303,7 +249,7 @@ void BootForm::ReadTexts(tfw::JarInflater& jar, Loaded& out) {
     text(u"evtmsgs.txt", [&](const String& t) { out.eventMsgs = Pieces(t); });
 }
 
-void BootForm::CheckTables(Loaded& loaded) {
+void BootLoader::CheckTables(Loaded& loaded) {
     // What one row cannot check: ids into other tables, and each table's own rules.
     const GameTables aside = loaded.Tables();
     loaded.refs.Check([&](const String& target, int32_t id) { return aside.Has(target, id); });
@@ -313,7 +259,7 @@ void BootForm::CheckTables(Loaded& loaded) {
     GenerationData::CheckTable(loaded.generationData);
 }
 
-std::unique_ptr<tfw::ResourceManager> BootForm::ReadPack(int32_t record) {
+std::unique_ptr<tfw::ResourceManager> BootLoader::ReadPack(int32_t record) {
     if (stop_.load()) throw tfw::InvalidOperationException(String(u"the boot was stopped"));
     try {
         const tfw::ByteArray bytes = tfw::RecordStore::ReadRecord(AppData::RS_RESOURCE, record);
@@ -327,21 +273,21 @@ std::unique_ptr<tfw::ResourceManager> BootForm::ReadPack(int32_t record) {
     }
 }
 
-void BootForm::QueueSoundPack() {
+void BootLoader::QueueSoundPack(AppData& app) {
     {
         std::lock_guard<std::mutex> lock(soundMutex_);
         soundDone_ = false;
         soundFailure_ = nullptr;
     }
     tfw::UiThreadDispatcher::Run(
-        [this]() -> std::any {
-            LoadSoundPack();
+        [this, &app]() -> std::any {
+            LoadSoundPack(app);
             return {};
         },
         false);
 }
 
-void BootForm::LoadSoundPack() {
+void BootLoader::LoadSoundPack(AppData& app) {
     std::exception_ptr failure;
     try {
         const String name = AppData::RSFILENAMESS()[AppData::RS_RESOURCE].at(AppData::RSRES_SOUND);
@@ -360,8 +306,8 @@ void BootForm::LoadSoundPack() {
         }
         for (int32_t index : AppData::SE)
             sound(index).SetSoundType(1);
-        if (apdat_->resSound_) apdat_->resSound_->Dispose();
-        apdat_->resSound_ = std::move(pack);
+        if (app.resSound_) app.resSound_->Dispose();
+        app.resSound_ = std::move(pack);
         Step();
     } catch (...) {
         failure = std::current_exception();
@@ -372,7 +318,7 @@ void BootForm::LoadSoundPack() {
     soundDone_ = true;
 }
 
-void BootForm::WaitSoundPack() {
+void BootLoader::WaitSoundPack() {
     // Tasks run in queueing order: once this empty one has run, so has the sound task.
     tfw::UiThreadDispatcher::Run([]() -> std::any { return {}; }, true);
     std::exception_ptr failure;
@@ -389,8 +335,7 @@ void BootForm::WaitSoundPack() {
     if (failure) FailStep(FileOfRecord(AppData::RSRES_SOUND), failure);
 }
 
-void BootForm::Commit(Loaded& loaded) {
-    AppData& app = *apdat_;
+void BootLoader::Commit(AppData& app, Loaded& loaded) {
     app.tmData_ = std::move(loaded.tmData);
     app.tmBonusData_ = std::move(loaded.tmBonusData);
     app.mapchipData_ = std::move(loaded.mapchipData);
@@ -431,7 +376,7 @@ void BootForm::Commit(Loaded& loaded) {
     take(app.resMapChip_, AppData::RSRES_MAPCHIP);
 }
 
-void BootForm::CreateAllClass() {
+void BootLoader::CreateAllClass() {
     // Each is made and dropped at once; what lasts is their class-wide set-up and the singletons.
     { ActChara o; }
     { ActData o; }
@@ -451,11 +396,10 @@ void BootForm::CreateAllClass() {
     { TMBonusData o; }
     { TMData o; }
     { MyFormBase o(0); }
-    { TitleForm o; }
     // The people's: the enthusiasm bar's effect lasts as long as their fire-bar animation.
     AppData::SetFirebarEnd(HumanTables::FIREBAR_ANIME.back());
-    // The debug, print, rank, support, game and window forms, the camera, groups, machines and
-    // tournaments join this list as their classes arrive.
+    // The forms (the title and those to come) have no class-wide set-up of their own; the camera,
+    // groups, machines and tournaments join this list as their classes arrive.
     { DelayEvent o; }
     { GameUtil o; }
     {
