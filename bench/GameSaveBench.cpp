@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "screen/ScreenForms.h"
 #include "shell/AppDataSave.h"
 #include "shell/AppDataSaveHarness.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 game::AppDataSaveHarness& MidGame() {
     static std::unique_ptr<game::AppDataSaveHarness> harness = [] {
+        game::RegisterScreenForms();
         auto h = std::make_unique<game::AppDataSaveHarness>(ARCADE_ASSETS_DIR);
         h->Passes(1600);
         return h;

@@ -16,6 +16,7 @@
 #include "host/PngCodec.h"
 #include "resources/ImageAtlasManager.h"
 #include "screen/GameForm.h"
+#include "screen/ScreenForms.h"
 #include "screen/ScreenGraphics.h"
 #include "services/DisplayMetrics.h"
 #include "shell/AppDataSaveHarness.h"
@@ -67,6 +68,7 @@ std::vector<game::Map::Address> FloorCells(game::Map& map) {
 
 void BM_BusyStoreFrame(benchmark::State& state) {
     try {
+        game::RegisterScreenForms();
         game::AppDataSaveHarness harness(ARCADE_ASSETS_DIR);
         game::AppDataSaveWorld& world = harness.world;
         game::Map& map = *world.CurrentMap();

@@ -7,6 +7,7 @@
 
 #include "FuzzTarget.h"
 #include "core/ByteArray.h"
+#include "screen/ScreenForms.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
 #include "shell/AppDataSaveHarness.h"
@@ -15,6 +16,7 @@ namespace {
 
 game::AppDataSaveHarness& Game() {
     static std::unique_ptr<game::AppDataSaveHarness> harness = [] {
+        game::RegisterScreenForms();
         auto h = std::make_unique<game::AppDataSaveHarness>(ARCADE_ASSETS_DIR);
         h->Passes(600);
         return h;

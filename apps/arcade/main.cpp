@@ -7,6 +7,7 @@
 
 #include "gamedata/GameUtil.h"
 #include "host/HostMain.h"
+#include "screen/ScreenForms.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
 #include "shell/Simulation.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     if (const int rc = game::Simulation::RunFromCommandLine(argc, argv, std::cout, std::cerr, seed.value_or(0)); rc >= 0)
         return rc;
     game::GameSeed::AddSeeder(game::GameSeed::kGameUtilStream, [](int64_t s) { game::GameUtil::SetSeed(s); });
+    game::RegisterScreenForms();
     game::RegisterSupportForm();
     game::Main app;
     return host::RunHostMain(argc, argv, app);

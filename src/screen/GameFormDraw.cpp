@@ -115,7 +115,10 @@ PainterContext GameForm::Context() {
 }
 
 std::shared_ptr<ScreenPainters> GameForm::SharedPainters() {
-    if (AppData* ad = AppData::Peek()) return ad->Painters();
+    if (AppData* ad = AppData::Peek()) {
+        if (!ad->painters_) ad->painters_ = std::make_shared<ScreenPainters>();
+        return ad->painters_;
+    }
     return std::make_shared<ScreenPainters>();  // tools without a global state
 }
 

@@ -28,21 +28,15 @@
 #include "gamedata/TMData.h"
 #include "localisation/Language.h"
 #include "resources/ResourceManager.h"
-#include "screen/GameForm.h"
-#include "screen/GameFormSaveWriter.h"
-#include "screen/ScreenPainters.h"
-#include "screen/SurfaceManager.h"
 #include "services/Config.h"
-#include "shell/BootForm.h"
 #include "shell/FormManager.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
+#include "shell/ShellHooks.h"
 #include "shell/SubFormBase.h"
-#include "shell/TitleForm.h"
 #include "store/DelayEvent.h"
 #include "store/StoreApp.h"
-#include "windows/BuildWindow.h"
 
 namespace game {
 
@@ -122,11 +116,6 @@ AppData::AppData() : gameObjects_(ZLIST_END), ICON_EP_LEN{17, 25, 24, 25} {
 
 AppData::~AppData() = default;
 
-const std::shared_ptr<ScreenPainters>& AppData::Painters() {
-    if (!painters_) painters_ = std::make_shared<ScreenPainters>();
-    return painters_;
-}
-
 void AppData::Init() {
     // 1. The store state registers its money book itself when it is made.
     canvas_ = tfw::Canvas::GetInstance();
@@ -141,19 +130,8 @@ void AppData::Init() {
     // 7-8. The key comes from the build's setting (the content builder scrambles with the same).
     tfw::Encrypter::SetEncryptionKey(MyConfig::RecordKey());
     tfw::AssetReader::SetSecurity({}, true);
-    // 9.
-    SurfaceManager::Setup();
-    // 10.
-    frmBoot_ = std::make_shared<BootForm>();
-    frmTitle_ = std::make_shared<TitleForm>();
-    auto game = std::make_shared<GameForm>();
-    // The clock's month-end autosave writes through the game save (the clock rewinds itself).
-    static struct : GameSaveWriter {
-        void SaveGame(bool autosave) override { AppData::GetInstance()->SaveGame(autosave); }
-    } saveWriter;
-    game->SetSaveWriter(&saveWriter);
-    frmGame_ = std::move(game);
-    BuildWindow::Register();
+    // 9-10. The surfaces, the three main forms and their windows come from the screen layer.
+    if (ShellHooks::MakeForms) ShellHooks::MakeForms(*this);
 }
 
 void AppData::InitRecordStorage() {

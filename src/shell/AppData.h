@@ -237,8 +237,8 @@ public:
     static GameSaveWorld* SaveWorld();
 
     /// The painters the game screen and the windows share (packs, depth lists, effects, popups),
-    /// made on first use; a form that uses them holds them too (forms may outlive this state).
-    const std::shared_ptr<ScreenPainters>& Painters();
+    /// made by the game screen on first use and kept here for the run; a form that uses them holds
+    /// them too (forms may outlive this state).
     std::shared_ptr<ScreenPainters> painters_;
 
     // Instance fields, in declaration order ------------------------------------------------------

@@ -20,7 +20,7 @@
 #include "gamedata/TMData.h"
 #include "resources/ResourceManager.h"
 #include "shell/AppData.h"
-#include "shell/TitleForm.h"
+#include "shell/ShellHooks.h"
 
 namespace game {
 
@@ -63,7 +63,7 @@ void AppData::ReleasePacks() {
     for (auto* pack : {&resCom_, &resMapChip_, &resEvent_, &resEffect_, &resHuman_, &resHumanWoman_, &resClerk_,
                        &resTovra_, &resTM_, &resGameAnime_, &resSound_})
         release(*pack);
-    if (frmTitle_) release(frmTitle_->resTitle_);
+    if (ShellHooks::ReleasePacks) ShellHooks::ReleasePacks(*this);
 }
 
 }  // namespace game

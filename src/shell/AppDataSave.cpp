@@ -30,9 +30,9 @@
 #include "gamedata/TMBonusData.h"
 #include "gamedata/TMData.h"
 #include "gamedata/TableFile.h"
-#include "screen/GameForm.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
+#include "shell/ShellHooks.h"
 #include "store/DelayEvent.h"
 #include "store/GameMachine.h"
 #include "store/HumanWorld.h"
@@ -432,7 +432,7 @@ GameLoadStatus AppData::LoadGame(int32_t slot, bool autosave) {
         SaveSystem();
     }
     if (g_saveWorld != nullptr) g_saveWorld->GameReplaced(true);
-    if (auto* screen = dynamic_cast<GameForm*>(frmGame_.get())) screen->OnGameReplaced(true);
+    if (ShellHooks::GameReplaced) ShellHooks::GameReplaced(*this, true);
     // A facility kind's first value is a size and never negative; older saves may hold it so.
     if (RowList<BaseGameData>* kinds = GameTables::Current().baseGameData_) {
         for (auto& kind : *kinds) {
@@ -475,7 +475,7 @@ void AppData::NewGame(int32_t slot, const String& name) {
         (*sysSave_->ints)[SYSSAVEI_SCREEN_ORIENTATION] = 0;
     }
     world.GameReplaced(false);
-    if (auto* screen = dynamic_cast<GameForm*>(frmGame_.get())) screen->OnGameReplaced(false);
+    if (ShellHooks::GameReplaced) ShellHooks::GameReplaced(*this, false);
     if (canvas_ != nullptr) canvas_->SetLinearFilterEnable(false);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A headless game for the save's tools (fuzzer, benchmarks, tests): the content pack booted
-// into AppData without a screen, a live world bound for the save, a new game and store passes.
+// into AppData without running a screen, a live world bound for the save, a new game and store
+// passes. Its users register the screen forms first (RegisterScreenForms): a new game sets up the
+// game screen's build areas as the running game does.
 
 #include <array>
 #include <cstdint>

@@ -20,12 +20,11 @@
 #include "services/Config.h"
 #include "services/TovraPlugin.h"
 #include "shell/AppData.h"
-#include "shell/BootForm.h"
 #include "shell/FormManager.h"
 #include "shell/GameSeed.h"
-#include "shell/MainWiring.h"
 #include "shell/MyConfig.h"
 #include "shell/MyFormBase.h"
+#include "shell/ShellHooks.h"
 
 namespace game {
 
@@ -82,7 +81,7 @@ tfw::Language::RowTable Rows(const std::vector<String>& lines, bool textFile) {
 Main::Main() = default;
 
 Main::~Main() {
-    MainWiring::Remove();
+    if (ShellHooks::Unwire) ShellHooks::Unwire();
     tfw::TovraPlugin::Finish();
 }
 
@@ -103,7 +102,7 @@ void Main::ResetForTest() {
     jingleWait_ = 0;
     StartupFailure() = nullptr;
     SupportMaker() = nullptr;
-    MainWiring::Remove();
+    if (ShellHooks::Unwire) ShellHooks::Unwire();
     StreamingData::GetInstance().SetBanWords(std::nullopt);
 }
 
@@ -140,12 +139,13 @@ void Main::OnCreate() {
     AppData::SetRandomSeed(GameSeed::ForStream(GameSeed::kAppDataStream));
     GameSeed::SeedStreams();
     AppData* app = AppData::GetInstance();
-    MainWiring::Install(*app);
+    if (ShellHooks::Wire) ShellHooks::Wire(*app);
     tfw::Canvas* canvas = tfw::Canvas::GetInstance();
     canvas->SetBackground(tfw::ui::Graphics::GetColorOfRGB(0, 0, 0));
     FormManager* fm = FormManager::GetInstance();
     canvas->SetDisplayCurrent(this);
-    fm->ChangeCurrentForm(app->frmBoot_, false);
+    if (std::shared_ptr<tfw::FormBase> first = ShellHooks::FirstForm ? ShellHooks::FirstForm(*app) : nullptr)
+        fm->ChangeCurrentForm(std::move(first), false);
     ReadTextTables();
 }
 
@@ -269,12 +269,12 @@ void Main::OnQuit() {
     AppData* app = AppData::Peek();
     if (app == nullptr) return;
     try {
-        if (app->frmBoot_) app->frmBoot_->StopLoader();
+        if (ShellHooks::StopLoader) ShellHooks::StopLoader(*app);
         // The sounds leave the engine's lists now, not in the static clean-up after them.
         app->ReleasePacks();
         // Likewise the map layers' cameras: the engine that owns them goes after this call.
         tfw::graphics::Offscreen::DisposeAll();
-        MainWiring::Remove();
+        if (ShellHooks::Unwire) ShellHooks::Unwire();
     } catch (...) {
         tfw::Log::Info(std::current_exception());
     }
