@@ -8,10 +8,10 @@
 #include "gamedata/GameUtil.h"
 #include "host/HostMain.h"
 #include "screen/ScreenForms.h"
+#include "screen/SpForm.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
 #include "shell/Simulation.h"
-#include "shell/SpForm.h"
 
 int main(int argc, char** argv) {
     std::optional<int64_t> seed;

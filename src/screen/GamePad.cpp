@@ -15,10 +15,10 @@
 #include "host/PowerInfo.h"
 #include "resources/Image.h"
 #include "screen/GameForm.h"
+#include "screen/SpForm.h"
 #include "screen/TouchEffect.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
-#include "shell/SpForm.h"
 
 namespace game {
 

@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "resources/ResourceManager.h"
+#include "screen/BootForm.h"
 #include "screen/GameForm.h"
 #include "screen/GameFormSaveWriter.h"
+#include "screen/MainWiring.h"
 #include "screen/SurfaceManager.h"
+#include "screen/TitleForm.h"
 #include "shell/AppData.h"
-#include "shell/BootForm.h"
-#include "shell/MainWiring.h"
 #include "shell/ShellHooks.h"
-#include "shell/TitleForm.h"
 #include "windows/BuildWindow.h"
 
 namespace game {

@@ -26,13 +26,13 @@
 #include "localisation/Language.h"
 #include "screen/GameForm.h"
 #include "screen/GameFormSaveWriter.h"
+#include "screen/SurfaceManager.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
-#include "shell/ShellSurfaces.h"
 #include "store/HumanWorld.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
@@ -177,7 +177,7 @@ protected:
         GameForm::GAME_VIEW_H = 216;
         game::Camera::DestroyInstance();
         UserData::DestroyInstance();
-        game::ShellSurfaces::Teardown();
+        game::SurfaceManager::Teardown();
         AppData::ResetForTest();
         game::FormManager::ResetForTest();
         game::Main::ResetForTest();

@@ -16,6 +16,7 @@
 #include "host/Engine.h"
 #include "resources/SoundPlayer.h"
 #include "screen/GameFormWorld.h"
+#include "screen/SurfaceManager.h"
 #include "shell/AppDataSaveHarness.h"
 #include "store/Human.h"
 
@@ -78,7 +79,7 @@ protected:
         GameForm::SetLayerMaker(nullptr);
         game::Camera::DestroyInstance();
         harness_.reset();
-        game::ShellSurfaces::Teardown();
+        game::SurfaceManager::Teardown();
         if (engine_) engine_->Shutdown();
         engine_.reset();
         tfw::SoundPlayer::Reset();

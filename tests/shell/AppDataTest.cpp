@@ -9,9 +9,9 @@
 #include "app/Canvas.h"
 #include "core/Encrypter.h"
 #include "core/Exception.h"
+#include "screen/BootForm.h"
+#include "screen/TitleForm.h"
 #include "shell/AppData.h"
-#include "shell/BootForm.h"
-#include "shell/TitleForm.h"
 #include "shell/FormManager.h"
 #include "shell/SubFormBase.h"
 

@@ -24,14 +24,14 @@
 #include "resources/ResourceManager.h"
 #include "resources/SoundBase.h"
 #include "resources/SoundPlayer.h"
+#include "screen/BootForm.h"
+#include "screen/TitleForm.h"
 #include "services/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
 #include "shell/AppData.h"
-#include "shell/BootForm.h"
 #include "shell/FormManager.h"
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
-#include "shell/TitleForm.h"
 #include "store/UserData.h"
 
 namespace shelltest {

@@ -7,10 +7,10 @@
 #include "gamedata/GameDataWorld.h"
 #include "gamedata/StreamingData.h"
 #include "screen/GameForm.h"
-#include "shell/ScriptMessageWindow.h"
-#include "shell/ScriptWindowSink.h"
+#include "screen/ScriptWorldGame.h"
 #include "shell/ScriptWorld.h"
-#include "shell/ScriptWorldGame.h"
+#include "windows/ScriptMessageWindow.h"
+#include "windows/ScriptWindowSink.h"
 #include "world/Map.h"
 
 namespace shelltest {

@@ -8,11 +8,11 @@
 #include "localisation/Language.h"
 #include "screen/GameForm.h"
 #include "shell/FormManager.h"
-#include "shell/ScriptMessageWindow.h"
-#include "shell/ScriptRewardWindow.h"
-#include "shell/ScriptWaitWindow.h"
-#include "shell/ScriptWindowSink.h"
 #include "store/UserDataTables.h"
+#include "windows/ScriptMessageWindow.h"
+#include "windows/ScriptRewardWindow.h"
+#include "windows/ScriptWaitWindow.h"
+#include "windows/ScriptWindowSink.h"
 
 namespace shelltest {
 namespace {

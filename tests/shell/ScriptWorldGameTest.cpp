@@ -6,8 +6,8 @@
 #include "gamedata/GameDataWorld.h"
 #include "gamedata/GuestData.h"
 #include "screen/GameForm.h"
-#include "shell/ScriptRowsWorldStore.h"
-#include "shell/ScriptWorldGame.h"
+#include "screen/ScriptRowsWorldStore.h"
+#include "screen/ScriptWorldGame.h"
 #include "store/Human.h"
 #include "world/Mapchip.h"
 

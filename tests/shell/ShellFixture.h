@@ -19,13 +19,13 @@
 #include "core/RecordStore.h"
 #include "core/Storage.h"
 #include "localisation/Language.h"
+#include "screen/SurfaceManager.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
-#include "shell/ShellSurfaces.h"
 
 namespace shelltest {
 
@@ -48,7 +48,7 @@ protected:
         std::filesystem::remove_all(root_, ec);
     }
     static void ResetStatics() {
-        game::ShellSurfaces::Teardown();
+        game::SurfaceManager::Teardown();
         game::AppData::ResetForTest();
         game::FormManager::ResetForTest();
         game::Main::ResetForTest();

@@ -19,13 +19,13 @@
 #include "host/HostLog.h"
 #include "host/WebClient.h"
 #include "resources/ResourceManager.h"
+#include "screen/BootForm.h"
+#include "screen/SpForm.h"
 #include "services/Config.h"
 #include "services/TovraPlugin.h"
 #include "shell/AppData.h"
-#include "shell/BootForm.h"
 #include "shell/FormManager.h"
 #include "shell/Main.h"
-#include "shell/SpForm.h"
 
 namespace shelltest {
 namespace {

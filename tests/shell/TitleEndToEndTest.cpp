@@ -11,10 +11,10 @@
 #include "TitleEndToEndStore.h"
 #include "TitleFixture.h"
 #include "core/RecordStore.h"
+#include "screen/BootForm.h"
 #include "screen/GameForm.h"
-#include "shell/BootForm.h"
-#include "shell/RankForm.h"
-#include "shell/TitleFormSaveMenu.h"
+#include "screen/RankForm.h"
+#include "screen/TitleFormSaveMenu.h"
 
 namespace shelltest {
 namespace {

@@ -10,8 +10,8 @@
 #include "TitleFixture.h"
 #include "core/Exception.h"
 #include "core/RecordStore.h"
+#include "screen/TitleFormSaveMenu.h"
 #include "shell/AppDataSaveHarness.h"
-#include "shell/TitleFormSaveMenu.h"
 
 namespace shelltest {
 namespace {

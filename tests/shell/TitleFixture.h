@@ -19,15 +19,15 @@
 #include "host/KeyCode.h"
 #include "localisation/Language.h"
 #include "resources/SoundPlayer.h"
+#include "screen/TitleForm.h"
 #include "services/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/Main.h"
-#include "shell/ScriptMessageWindow.h"
-#include "shell/ScriptWaitWindow.h"
-#include "shell/TitleForm.h"
 #include "store/UserData.h"
+#include "windows/ScriptMessageWindow.h"
+#include "windows/ScriptWaitWindow.h"
 #include "world/Camera.h"
 
 namespace shelltest {

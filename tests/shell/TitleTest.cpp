@@ -9,9 +9,9 @@
 #include "core/RecordStore.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/StreamingData.h"
-#include "shell/NewGameWindow.h"
-#include "shell/RankForm.h"
-#include "shell/TitleFormSaveMenu.h"
+#include "screen/RankForm.h"
+#include "screen/TitleFormSaveMenu.h"
+#include "windows/NewGameWindow.h"
 
 namespace shelltest {
 namespace {

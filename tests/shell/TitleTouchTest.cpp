@@ -4,8 +4,8 @@
 
 #include "TitleFixture.h"
 #include "core/RecordStore.h"
-#include "shell/RankForm.h"
-#include "shell/TitleFormSaveMenu.h"
+#include "screen/RankForm.h"
+#include "screen/TitleFormSaveMenu.h"
 
 namespace shelltest {
 namespace {

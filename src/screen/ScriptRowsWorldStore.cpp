@@ -1,11 +1,11 @@
-#include "shell/ScriptRowsWorldStore.h"
+#include "screen/ScriptRowsWorldStore.h"
 
 #include <algorithm>
 
 #include "gamedata/GuestData.h"
 #include "screen/GameForm.h"
+#include "screen/ScriptWorldGame.h"
 #include "shell/AppData.h"
-#include "shell/ScriptWorldGame.h"
 #include "store/GameMachine.h"
 #include "store/Human.h"
 #include "store/HumanWorld.h"

@@ -1,4 +1,4 @@
-#include "shell/ScriptRewardWindow.h"
+#include "windows/ScriptRewardWindow.h"
 
 #include <string>
 

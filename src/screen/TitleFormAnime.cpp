@@ -4,8 +4,8 @@
 #include "core/Exception.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
+#include "screen/TitleForm.h"
 #include "shell/AppData.h"
-#include "shell/TitleForm.h"
 
 namespace game {
 

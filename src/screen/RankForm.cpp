@@ -1,5 +1,5 @@
 // The high-score screen.
-#include "shell/RankForm.h"
+#include "screen/RankForm.h"
 
 #include <string>
 
@@ -8,9 +8,9 @@
 #include "draw/Graphics.h"
 #include "resources/ResourceManager.h"
 #include "screen/GameView.h"
+#include "screen/TitleForm.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
-#include "shell/TitleForm.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
 #include "screen/GameView.h"
+#include "screen/TitleForm.h"
 #include "shell/AppData.h"
-#include "shell/TitleForm.h"
 
 namespace game {
 

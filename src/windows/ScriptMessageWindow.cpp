@@ -1,4 +1,4 @@
-#include "shell/ScriptMessageWindow.h"
+#include "windows/ScriptMessageWindow.h"
 
 #include <string>
 

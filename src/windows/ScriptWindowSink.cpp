@@ -1,4 +1,4 @@
-#include "shell/ScriptWindowSink.h"
+#include "windows/ScriptWindowSink.h"
 
 #include <string>
 
@@ -7,9 +7,9 @@
 #include "host/HostLog.h"
 #include "localisation/Language.h"
 #include "shell/AppData.h"
-#include "shell/ScriptMessageWindow.h"
-#include "shell/ScriptRewardWindow.h"
-#include "shell/ScriptWaitWindow.h"
+#include "windows/ScriptMessageWindow.h"
+#include "windows/ScriptRewardWindow.h"
+#include "windows/ScriptWaitWindow.h"
 
 namespace game {
 

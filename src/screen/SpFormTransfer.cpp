@@ -10,9 +10,9 @@
 #include "core/Property.h"
 #include "core/RecordStore.h"
 #include "host/WebClient.h"
+#include "screen/SpForm.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
-#include "shell/SpForm.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 // The least new-game window: the store's name through the text-input panel, banned words refused.
-#include "shell/NewGameWindow.h"
+#include "windows/NewGameWindow.h"
 
 #include <string>
 

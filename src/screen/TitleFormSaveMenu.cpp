@@ -1,5 +1,5 @@
 // The least save-menu window of the title.
-#include "shell/TitleFormSaveMenu.h"
+#include "screen/TitleFormSaveMenu.h"
 
 #include <string>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "shell/MainWiring.h"
+#include "screen/MainWiring.h"
 
 #include "gamedata/GameDataWorld.h"
+#include "screen/AppDataGameServices.h"
 #include "screen/GameForm.h"
+#include "screen/ScriptRowsWorldStore.h"
+#include "screen/ScriptWorldGame.h"
 #include "shell/AppData.h"
-#include "shell/AppDataGameServices.h"
-#include "shell/ScriptRowsWorldStore.h"
-#include "shell/ScriptWindowSink.h"
-#include "shell/ScriptWorldGame.h"
+#include "windows/ScriptWindowSink.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "shell/ScriptMessageWindow.h"
 #include "shell/ScriptWindows.h"
+#include "windows/ScriptMessageWindow.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "shell/ScriptWorldGame.h"
+#include "screen/ScriptWorldGame.h"
 
 #include "screen/GameForm.h"
 #include "shell/AppData.h"

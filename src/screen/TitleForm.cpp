@@ -1,5 +1,5 @@
 // The title screen's life cycle, its menu and slot chooser, and the ways into a game.
-#include "shell/TitleForm.h"
+#include "screen/TitleForm.h"
 
 #include <string>
 
@@ -8,22 +8,22 @@
 #include "app/IApplication.h"
 #include "core/Exception.h"
 #include "core/Log.h"
-#include "core/Storage.h"
 #include "core/RecordStore.h"
+#include "core/Storage.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
 #include "resources/SoundPlayer.h"
+#include "screen/BootForm.h"
 #include "screen/GameView.h"
+#include "screen/RankForm.h"
+#include "screen/TitleFormSaveMenu.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
-#include "shell/BootForm.h"
 #include "shell/FormManager.h"
 #include "shell/Main.h"
-#include "shell/NewGameWindow.h"
-#include "shell/RankForm.h"
-#include "shell/TitleFormSaveMenu.h"
 #include "store/UserData.h"
+#include "windows/NewGameWindow.h"
 
 namespace game {
 

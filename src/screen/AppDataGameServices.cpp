@@ -1,4 +1,4 @@
-#include "shell/AppDataGameServices.h"
+#include "screen/AppDataGameServices.h"
 
 #include "gamedata/GuestData.h"
 #include "gamedata/TMData.h"

@@ -1,5 +1,5 @@
 // The support screen: its command rows, the per-frame logic, the questions and the drawing.
-#include "shell/SpForm.h"
+#include "screen/SpForm.h"
 
 #include <algorithm>
 #include <cstdint>

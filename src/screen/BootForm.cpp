@@ -1,6 +1,6 @@
 // The boot form: start-up, the loader thread's run around the loading block, the state machine,
 // the error state and the loading screen.
-#include "shell/BootForm.h"
+#include "screen/BootForm.h"
 
 #include <chrono>
 #include <string>
@@ -22,11 +22,11 @@
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
+#include "screen/TitleForm.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSaveHarness.h"
 #include "shell/FormManager.h"
-#include "shell/TitleForm.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "shell/ScriptWaitWindow.h"
+#include "windows/ScriptWaitWindow.h"
 
 #include <string>
 
