@@ -9,6 +9,7 @@
 
 #include "core/String.h"
 #include "gamedata/BaseData.h"
+#include "gamedata/BaseGameDataConstants.h"
 #include "gamedata/TableFile.h"
 #include "gamedata/TableRow.h"
 
@@ -26,7 +27,7 @@ class GameData;
 class GenerationData;
 class MapchipData;
 
-class BaseGameData : public BaseData {
+class BaseGameData : public BaseData, public BaseGameDataConstants {
 public:
     static constexpr const char16_t* TABLE = u"tenantData.txt";
     static constexpr int32_t COLUMNS = 41;
@@ -47,10 +48,6 @@ public:
     static constexpr int32_t GENRELV_MIN = 1;
     static constexpr int32_t GENRELV_MAX = 5;
 
-    static constexpr int32_t PLAYINFO_TENANT = 0;
-    static constexpr int32_t PLAYINFO_GAMEMACHINE = 1;
-    static constexpr int32_t TYPE_TENANT = 0;
-    static constexpr int32_t TYPE_ROAD = 1;
     static constexpr int32_t BUILDTYPE_ROAD = 0;
     static constexpr int32_t BUILDTYPE_OBJ = 1;
     static constexpr int32_t PREPARATION_STAND = 0;
@@ -74,15 +71,6 @@ public:
     static constexpr int32_t FLAG_TENANT_RACE = 32768;
     static constexpr int32_t FLAG_TENANT_SHOTING = 65536;
     static constexpr int32_t FLAG_TENANT_PLANT = 131072;
-
-    static constexpr int32_t PLAYHOW_GAMEPLAY = 0;
-    static constexpr int32_t PLAYHOW_BENCH = 1;
-    static constexpr int32_t PLAYHOW_MEDAL = 2;
-    static constexpr int32_t PLAYHOW_MEDAL_EXCHANGE = 3;
-    static constexpr int32_t PLAYHOW_UFO = 4;
-    static constexpr int32_t PLAYHOW_OBJ = 5;
-    static constexpr int32_t PLAYHOW_VIEW = 6;
-    static constexpr int32_t PLAYHOW_OBJ_EAT = 7;
 
     static constexpr int32_t INFOTYPE_GAME = 0;
     static constexpr int32_t INFOTYPE_MEDAL = 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Exception.h"
+#include "gamedata/AppDataConstants.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/MapchipDrawTarget.h"
@@ -243,30 +244,30 @@ void MapchipData::Draw_mapchip2(tfw::ui::Graphics& g, int32_t x, int32_t y, int3
             const std::vector<int32_t>& depths = row.depthOption_[static_cast<size_t>(f)];
             for (int32_t i = 0; i <= row.coverDrawNum_; ++i) {
                 const int32_t offset = depths.at(static_cast<size_t>(i));
-                queue(GOBJ_KIND_MAPCHIP, depth + offset, row.img_, coverFrame(i), i == 0 ? 0 : h, dark);
+                queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth + offset, row.img_, coverFrame(i), i == 0 ? 0 : h, dark);
             }
         }
     } else if (row.Check(FLAG_GM_ANIMEDRAW)) {
         if (row.animeStartFrame_ != 0) {
             if (staticPass) {
-                queue(GOBJ_KIND_MAPCHIP, depth, row.img_, f, 0, dark);
+                queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth, row.img_, f, 0, dark);
             } else {
-                queue(GOBJ_KIND_MAPCHIP, depth + s + 1, row.img_, f + (s + row.animeStartFrame_) * 4, 0, dark);
+                queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth + s + 1, row.img_, f + (s + row.animeStartFrame_) * 4, 0, dark);
             }
         } else if (staticPass) {
-            queue(GOBJ_KIND_MAPCHIP, depth, row.img_, f, 0, dark);
+            queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth, row.img_, f, 0, dark);
         } else if (s != 0) {
-            queue(GOBJ_KIND_MAPCHIP, depth + s, row.img_, f + 4 * s, 0, dark);
+            queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth + s, row.img_, f + 4 * s, 0, dark);
         }
     } else if (staticPass) {
         if (row.nightImg_ != -1 && dark && StoreLinks::Current().SaveWeek() >= 2) {
-            queue(GOBJ_KIND_NIGHT, depth, row.nightImg_, f, 0, false);
+            queue(AppDataConstants::GOBJTYPE_MAPCHIP2, depth, row.nightImg_, f, 0, false);
         } else {
-            queue(GOBJ_KIND_MAPCHIP, depth, row.img_, f, 0, dark);
+            queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth, row.img_, f, 0, dark);
         }
     }
     if (!staticPass && screenAnime && StoreLinks::Current().SaveQuality() == 1) {
-        queue(GOBJ_KIND_MAPCHIP, depth + 1, row.img_, f + 4 * disp[2], 0, dark);
+        queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth + 1, row.img_, f + 4 * disp[2], 0, dark);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/String.h"
 #include "core/Vector3D.h"
 #include "gamedata/BaseData.h"
+#include "gamedata/MapchipConstants.h"
 #include "gamedata/TableFile.h"
 #include "gamedata/TableRow.h"
 
@@ -23,51 +24,21 @@ namespace game {
 
 class BaseGameData;
 
-class MapchipData : public BaseData {
+class MapchipData : public BaseData, public MapchipConstants {
 public:
     using Vector3D = tfw::m3d4::util3d::Vector3D;
 
     static constexpr const char16_t* TABLE = u"mapchip_main.txt";
     static constexpr int32_t COLUMNS = 50;
 
-    static constexpr int32_t FLAG_GROUND = 1;
-    static constexpr int32_t FLAG_ROAD = 2;
-    static constexpr int32_t FLAG_OUTMAP = 4;
-    static constexpr int32_t FLAG_INSTORE = 8;
-    static constexpr int32_t FLAG_BUILDABLE_ROAD = 16;
-    static constexpr int32_t FLAG_CLERKUSEPOS = 32;
-    static constexpr int32_t FLAG_BASE_ROAD = 64;
-    static constexpr int32_t FLAG_BASE_ROAD_OUT = 128;
-    static constexpr int32_t FLAG_BASE_ROAD_OUTWALK = 256;
-    static constexpr int32_t FLAG_BASE_BUILDAREA = 512;
-    static constexpr int32_t FLAG_GM_DISPLAYANIME = 1024;
-    static constexpr int32_t FLAG_GM_UPDOWN = 2048;
-    static constexpr int32_t FLAG_GM_COVERDRAW = 4096;
-    static constexpr int32_t FLAG_GM_ANIMEDRAW = 8192;
-    static constexpr int32_t FLAG_ENTRANCE_GROUND = 16384;
-    static constexpr int32_t FLAG_BASE_OUT_TREE = 32768;
-    static constexpr int32_t FLAG_BASE_OUT_ROAD = 65536;
-    static constexpr int32_t FLAG_SET_CHAIR = 131072;
-    static constexpr int32_t FLAG_INSTORE_RIGHTBTM = 262144;
-
     static constexpr int32_t ROUTE_PASS = 0;
     static constexpr int32_t ROUTE_NOT_PASS = 1;
-    static constexpr int32_t MOVABLEBLOCKTYPE_ROAD = 0;
-    static constexpr int32_t MOVABLEBLOCKTYPE_GAMEMACHINE = 1;
-    static constexpr int32_t MOVABLEBLOCKTYPE_OUTOBJ = 2;
-    static constexpr int32_t BUILDAREAINFO_NONE = -1;
-    static constexpr int32_t BUILDAREAINFO_BASE = 0;
-    static constexpr int32_t BUILDAREAINFO_OUT1 = 1;
-    static constexpr int32_t BUILDAREAINFO_OUT2 = 2;
     static constexpr int32_t MAPCHIPANIMETYPE_NONE = -1;
     static constexpr int32_t MAPCHIPANIMETYPE_ANIME = 0;
     static constexpr int32_t MAPCHIPANIMETYPE_BIG00 = 1;
     static constexpr int32_t BUILDLAYOUTPATTERN_NORMAL = 0;
     static constexpr int32_t BUILDLAYOUTPATTERN_BIG = 1;
     static constexpr int32_t BUILDLAYOUTPATTERN_FLOOR = 2;
-    static constexpr int32_t SEASONINFOTYPE_NONE = 0;
-    static constexpr int32_t SEASONINFOTYPE_SPRING_WINTER = 1;
-    static constexpr int32_t SEASONINFOTYPE_YEAR = 2;
     static constexpr int32_t WALLPUTINFOTYPE_NONE = 0;
     static constexpr int32_t WALLPUTINFOTYPE_TRUMPET = 1;
     static constexpr int32_t WALLPUTINFOTYPE_TRUMPET_CORNER = 2;
@@ -108,10 +79,6 @@ public:
     static constexpr int32_t SPDRAWINFO_BIG00 = 0;
     static constexpr int32_t tempX = 10;
     static constexpr int32_t tempY = 5;
-
-    /// Kinds of queued map objects.
-    static constexpr int32_t GOBJ_KIND_MAPCHIP = 2;
-    static constexpr int32_t GOBJ_KIND_NIGHT = 3;
 
     /// By wall-decoration type 1 to 3 (index type - 1) and orientation index 0 or 1: x offset,
     /// y offset, frame, image, sprite set.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "gamedata/BaseGameDataConstants.h"
 #include "world/MapMachine.h"
 #include "world/Mapchip.h"
 
@@ -17,14 +18,10 @@ namespace game {
 
 class Human;
 
-class HumanMachine : public MapMachine {
+class HumanMachine : public MapMachine, public BaseGameDataConstants {
 public:
-    // The kind's play styles (`BaseGameData.playHow_`).
-    static constexpr int32_t PLAYHOW_GAMEPLAY = 0, PLAYHOW_BENCH = 1, PLAYHOW_MEDAL = 2,
-                             PLAYHOW_MEDAL_EXCHANGE = 3, PLAYHOW_UFO = 4, PLAYHOW_OBJ = 5, PLAYHOW_VIEW = 6,
-                             PLAYHOW_OBJ_EAT = 7;
-    /// `BaseGameData.playInfo_` of a game machine (the only kinds a first visit goes to).
-    static constexpr int32_t PLAYINFO_GAMEMACHINE = 1;
+    // The kind's play styles (`BaseGameData.playHow_`) and play information (a first visit goes to
+    // PLAYINFO_GAMEMACHINE kinds only) are BaseGameDataConstants'.
 
     /// The kind's play style, -1 when it has no kind.
     virtual int32_t PlayHow() const { return -1; }

@@ -20,15 +20,13 @@ namespace game {
 
 namespace {
 
-constexpr int32_t kBaseBuildArea = 512;  // the map-chip flag of build-base ground
-
 GameMachine* MachineOf(const Mapchip* cell) {
     return cell != nullptr ? dynamic_cast<GameMachine*>(cell->GetGameMachine()) : nullptr;
 }
 
 bool Qualifies(const Mapchip& cell) {
     const MapTileRow* max = cell.GetMapchipDataExtensionMax();
-    return max != nullptr && max->HasFlag(kBaseBuildArea);
+    return max != nullptr && max->HasFlag(MapTileRow::FLAG_BASE_BUILDAREA);
 }
 
 // A machine whose corners are cleared loses their bonus at once; the evaluation that follows

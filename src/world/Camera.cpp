@@ -6,6 +6,7 @@
 #include "core/Exception.h"
 #include "core/JSystem.h"
 #include "core/StreamUtil.h"
+#include "gamedata/AppDataConstants.h"
 #include "world/Map.h"
 #include "world/MapMachine.h"
 
@@ -358,8 +359,8 @@ void Camera::Draw_cameraPos(tfw::ui::Graphics& g) {
     const int32_t x = scale * (DRAW_CENTER_X + Trunc(cursor_pos.GetX() - pos.GetX())) / 100;
     const int32_t y = scale * (DRAW_VIEW_Y + DRAW_VIEW_H - (DRAW_CENTER_Y + Trunc(cursor_pos.GetY() - pos.GetY()))) / 100;
     if (host.GameState() == CameraHost::STATE_BUILD && !host.ChBuild(camera_address))
-        host.DrawCommonImage(g, CameraHost::RESCOM_IMG_CURSOR_NO2, x - 10, y - 10);
-    host.DrawCommonImage(g, CameraHost::RESCOM_IMG_CURSOR, x, y);
+        host.DrawCommonImage(g, AppDataConstants::RESCOM_IMG_CURSOR_NO2, x - 10, y - 10);
+    host.DrawCommonImage(g, AppDataConstants::RESCOM_IMG_CURSOR, x, y);
 }
 
 void Camera::Serialize(tfw::OutputStream& os) const {

@@ -31,7 +31,6 @@ class CameraHost {
 public:
     static constexpr int32_t KEY_UP = 0, KEY_DOWN = 1, KEY_LEFT = 2, KEY_RIGHT = 3;
     static constexpr int32_t STATE_MAIN = 0, STATE_BUILD = 1;
-    static constexpr int32_t RESCOM_IMG_CURSOR = 80, RESCOM_IMG_CURSOR_NO2 = 150;
 
     virtual ~CameraHost() = default;
     /// The clock in ms.

@@ -14,6 +14,7 @@
 #include "core/JarInflater.h"
 #include "core/RecordStore.h"
 #include "core/StreamUtil.h"
+#include "gamedata/AppDataConstants.h"
 #include "world/MapBuilder.h"
 #include "world/MapCameraView.h"
 #include "world/MapFile.h"
@@ -53,7 +54,7 @@ void Map::CheckBound() const {
 }
 
 std::unique_ptr<Map> Map::CreateMap(const MapEnv& env, MapBuilder& builder) {
-    tfw::ByteArray bytes = tfw::RecordStore::ReadRecord(RS_RESOURCE, RSRES_MAP);
+    tfw::ByteArray bytes = tfw::RecordStore::ReadRecord(AppDataConstants::RS_RESOURCE, AppDataConstants::RSRES_MAP);
     if (bytes.IsNull() || bytes.Size() == 0) Fail("map archive (record 4 of the resource store) is missing");
     tfw::JarInflater archive(bytes);
     return CreateMap(env, builder, archive);

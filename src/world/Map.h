@@ -62,13 +62,8 @@ public:
     static constexpr int32_t STEP_H = 30;
     static constexpr int32_t DISP_BUILDAREA = 1;
     static constexpr int32_t DISP_ENEMYAREA = 0;
-    /// The packaged resource store and its record that holds the map archive.
-    static constexpr int32_t RS_RESOURCE = 1;
-    static constexpr int32_t RSRES_MAP = 4;
     /// The largest grid accepted from a file or a save, in cells.
     static constexpr int64_t MAX_CELLS = 1 << 20;
-    /// The effect shown where a machine is removed.
-    static constexpr int32_t EFID_SMOKE00 = 10;
 
     Map();
     Map(const Map&) = delete;

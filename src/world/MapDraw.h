@@ -2,7 +2,8 @@
 // What the map drawing reads of the game screen and the store, and the map drawing's tables.
 //
 // `Map::Draw` queues the pictures of one layer into the depth list through the bound
-// `MapchipDrawTarget` (kinds 4, 7, 9 and 10 go there next to the chips' 2 and 3). The screen,
+// `MapchipDrawTarget` (kinds 4, 7, 9 and 10 go there next to the chips' 2 and 3); the kinds and
+// the common pack's pictures are the game's constants (AppDataConstants). The screen,
 // the store and the packs answer through `MapDrawWorld`; the neutral one bound by default
 // answers as a store in its main state with nothing picked and pictures of height 0.
 
@@ -17,22 +18,6 @@ class MapMachine;
 class MapDrawWorld {
 public:
     using Address = std::array<int32_t, 2>;
-
-    // Object types of the depth list queued by the map.
-    static constexpr int32_t GOBJTYPE_MAPCHIP_IMG = 4;
-    static constexpr int32_t GOBJTYPE_COM_SEB = 7;
-    static constexpr int32_t GOBJTYPE_AUTODOOR = 9;
-    static constexpr int32_t GOBJTYPE_WALLWINDOW = 10;
-
-    // Common-pack pictures: image, sprite set.
-    static constexpr int32_t IMG_CHAIR = 390, SEB_CHAIR = 99;
-    static constexpr int32_t IMG_CURSOR_RECT01 = 16, SEB_CURSOR_RECT01 = 42;
-    static constexpr int32_t IMG_AUTODOOR = 280, SEB_AUTODOOR = 68;
-    static constexpr int32_t IMG_WALLWINDOW = 286, SEB_WALLWINDOW = 70;
-    static constexpr int32_t IMG_BUILD_ANIME10 = 300, SEB_BUILD_ANIME10 = 81;
-    static constexpr int32_t IMG_BUILD_ANIME11 = 301, SEB_BUILD_ANIME11 = 82;
-    static constexpr int32_t IMG_CURSOR_RECT02 = 279, SEB_CURSOR_RECT02 = 67;
-    static constexpr int32_t IMG_BUILD_SP_EFF00 = 364, SEB_BUILD_SP_EFF00 = 90;
 
     /// By door kind: x offset, y offset, depth offset.
     static constexpr int32_t AUTODOOR_OFFPOS_CLOSE[6][3] = {{35, 19, -1}, {23, 13, -1}, {36, 11, -1},

@@ -10,25 +10,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "gamedata/BaseGameDataConstants.h"
+#include "gamedata/MapchipConstants.h"
+
 namespace game {
 
-/// The columns of one map-chip row that cells, the build pass and the search read.
-struct MapTileRow {
-    static constexpr int32_t FLAG_GROUND = 1;
-    static constexpr int32_t FLAG_ROAD = 2;
-    static constexpr int32_t FLAG_INSTORE = 8;
-    static constexpr int32_t FLAG_BUILDABLE_ROAD = 16;
-    static constexpr int32_t FLAG_BASE_ROAD = 64;
-
-    static constexpr int32_t BUILDAREAINFO_NONE = -1;
-    static constexpr int32_t BUILDAREAINFO_BASE = 0;
-
-    static constexpr int32_t MOVABLEBLOCKTYPE_ROAD = 0;
-    static constexpr int32_t MOVABLEBLOCKTYPE_GAMEMACHINE = 1;
-    static constexpr int32_t MOVABLEBLOCKTYPE_OUTOBJ = 2;
-
-    static constexpr int32_t SEASONINFOTYPE_NONE = 0;
-
+/// The columns of one map-chip row that cells, the build pass and the search read; the named
+/// values are the row class's own (MapchipConstants).
+struct MapTileRow : MapchipConstants {
     int32_t id_ = 0;
     int32_t flag_ = 0;
     int32_t baseGameDataId_ = -1;       ///< the facility this tile places, -1 none
@@ -43,11 +32,12 @@ struct MapTileRow {
     bool HasFlag(int32_t bits) const { return (flag_ & bits) != 0; }
 };
 
-/// The columns of one facility kind that the build pass and the bench list read.
-struct MapFacilityRow {
-    static constexpr int32_t TYPE_TENANT = 0;
-    static constexpr int32_t TYPE_ROAD = 1;
-    static constexpr int32_t PLAYHOW_BENCH = 1;
+/// The columns of one facility kind that the build pass and the bench list read; the named values
+/// are the row class's own (BaseGameDataConstants).
+struct MapFacilityRow : BaseGameDataConstants {
+    MapFacilityRow() = default;
+    MapFacilityRow(int32_t id, int32_t type, int32_t mapchipDataId, int32_t playHow)
+        : id_(id), type_(type), mapchipDataId_(mapchipDataId), playHow_(playHow) {}
 
     int32_t id_ = 0;
     int32_t type_ = TYPE_TENANT;

@@ -7,6 +7,7 @@
 #include "core/JString.h"
 #include "core/StreamUtil.h"
 #include "draw/Graphics.h"
+#include "gamedata/AppDataConstants.h"
 #include "localisation/Language.h"
 #include "resources/Seb.h"
 #include "world/Map.h"
@@ -138,7 +139,7 @@ void Mapchip::DestructGameMachine(int32_t effect) {
     if (effect == 1) {
         if (MapHooks* hooks = map_->Hooks()) {
             const auto& p = map_->Spos(X(), Y());
-            hooks->AddEffectAnime(Map::EFID_SMOKE00, p[0] + 30, p[1] - 15, 0, 0);
+            hooks->AddEffectAnime(AppDataConstants::EFID_SMOKE00, p[0] + 30, p[1] - 15, 0, 0);
         }
     }
 }

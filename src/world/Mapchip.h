@@ -13,6 +13,7 @@
 
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
+#include "gamedata/BaseGameDataConstants.h"
 
 namespace tfw {
 class Image;
@@ -29,10 +30,8 @@ class MapMachine;
 struct MapTileRow;
 struct MapFacilityRow;
 
-class Mapchip {
+class Mapchip : public BaseGameDataConstants {
 public:
-    static constexpr int32_t TYPE_TENANT = 0;
-    static constexpr int32_t TYPE_ROAD = 1;
     static constexpr int32_t TYPE_OBJ = 2;
     static constexpr int32_t TEMP_RATE = 48;
 

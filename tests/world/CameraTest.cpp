@@ -4,6 +4,7 @@
 #include "core/ByteArrayOutputStream.h"
 #include "core/StreamUtil.h"
 #include "draw/Graphics.h"
+#include "gamedata/AppDataConstants.h"
 #include "store/HumanFixture.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
@@ -384,13 +385,13 @@ TEST(CameraDriftTest, TheCursorIsDrawnScaledWithTheRefusalMarkInBuildMode) {
     tfw::ui::Graphics g{nullptr, nullptr};  // the host draws; the camera passes it on
     cam.Draw_cameraPos(g);
     ASSERT_EQ(host.drawn.size(), 1u);
-    EXPECT_EQ(host.drawn[0], (std::array<int32_t, 3>{CameraHost::RESCOM_IMG_CURSOR, 2 * (120 + 10), 2 * (256 - (128 - 10))}));
+    EXPECT_EQ(host.drawn[0], (std::array<int32_t, 3>{game::AppDataConstants::RESCOM_IMG_CURSOR, 2 * (120 + 10), 2 * (256 - (128 - 10))}));
     host.drawn.clear();
     host.state = CameraHost::STATE_BUILD;
     host.buildOk = false;
     cam.Draw_cameraPos(g);
     ASSERT_EQ(host.drawn.size(), 2u);
-    EXPECT_EQ(host.drawn[0][0], CameraHost::RESCOM_IMG_CURSOR_NO2);
+    EXPECT_EQ(host.drawn[0][0], game::AppDataConstants::RESCOM_IMG_CURSOR_NO2);
     host.drawn.clear();
     cam.cursorCnt_ = Camera::CURSOR_MAX;
     cam.Draw_cameraPos(g);

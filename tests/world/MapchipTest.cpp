@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Exception.h"
+#include "gamedata/AppDataConstants.h"
 #include "world/MapFixture.h"
 #include "world/Mapchip.h"
 
@@ -76,7 +77,7 @@ TEST(MapchipTest, BuildThenDestroyRestoresTheFloor) {
     }
     // Removal smoke at the cell's screen position plus (30, -15).
     ASSERT_EQ(hooks.effects.size(), 3u);
-    EXPECT_EQ(hooks.effects[1], (std::array<int32_t, 5>{Map::EFID_SMOKE00, 30 + 30, 0 - 15, 0, 0}));
+    EXPECT_EQ(hooks.effects[1], (std::array<int32_t, 5>{AppDataConstants::EFID_SMOKE00, 30 + 30, 0 - 15, 0, 0}));
     EXPECT_GT(hooks.redraws, 0);
 }
 
