@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "host/WebClient.h"
-#include "shell/SpFormTestServer.h"
+#include "support/SpFormTestServer.h"
 
 namespace {
 
-using Server = shelltest::SpFormTestServer;
+using Server = gametest::SpFormTestServer;
 
 TEST(WebClient, RepliesStatusesAndLimits) {
     Server server;

@@ -17,9 +17,9 @@
 #include "host/PngCodec.h"
 #include "screen/GameForm.h"
 #include "shell/AppDataSave.h"
-#include "shell/TitleFixture.h"
 #include "store/BaseGameDataBuild.h"
 #include "store/GameMachine.h"
+#include "support/HeadlessGame.h"
 #include "windows/BuildWindow.h"
 #include "world/Camera.h"
 #include "world/Map.h"
@@ -32,10 +32,10 @@ using Address = std::array<int32_t, 2>;
 using BGD = game::BaseGameData;
 namespace key = host::key;
 
-class BuildPlayFixture : public shelltest::TitleFixture {
+class BuildPlayFixture : public gametest::HeadlessGameFixture {
 protected:
     void TearDown() override {
-        TitleFixture::TearDown();
+        gametest::HeadlessGameFixture::TearDown();
         BGD::buildGameData = nullptr;
         BGD::buildGameDataIndex = 0;
         BGD::firstSelectAddress = {};
@@ -45,9 +45,7 @@ protected:
     void StartNewGame() {
         BootToTitle();
         if (HasFatalFailure()) return;
-        Key(key::Return);
-        Answer(1, "Build Test");
-        Key(key::Return);
+        ChooseNewGame("Build Test");
         ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()) || CloseScriptWindows() > 0; }, 60));
         Frames(3);
         scriptWindows += CloseScriptWindows();
@@ -119,7 +117,7 @@ protected:
         Key(key::Return);
         auto* window = dynamic_cast<game::BuildWindow*>(Top());
         ASSERT_NE(window, nullptr) << "no build window";
-        windowShot = TitleFixture::Screen();
+        windowShot = gametest::HeadlessGameFixture::Screen();
         const auto lines = game::BuildWindow::Lines();
         int32_t line = -1;
         for (size_t i = 0; i < lines.size(); ++i)
@@ -135,21 +133,7 @@ protected:
     /// A key press, with any event window closed first (the player reads it and goes on).
     void Key(int32_t k) {
         scriptWindows += CloseScriptWindows();
-        TitleFixture::Key(k);
-    }
-    /// Closes the windows event scripts open over the game screen (talks, rewards), as the player
-    /// would; the number closed.
-    int CloseScriptWindows() {
-        int n = 0;
-        for (;;) {
-            tfw::FormBase* top = Top();
-            if (top == nullptr || dynamic_cast<game::SubFormBase*>(top) == nullptr ||
-                dynamic_cast<game::BuildWindow*>(top) != nullptr)
-                return n;
-            game::FormManager::GetInstance()->Pop(top);
-            Frames(1);
-            ++n;
-        }
+        gametest::HeadlessGameFixture::Key(k);
     }
     /// The store's title of a facility kind.
     int32_t TitleOf(int32_t kind) {

@@ -83,7 +83,7 @@ protected:
         }
         return shots;
     }
-    std::vector<uint8_t> Screen2() { return TitleFixture::Screen(); }
+    std::vector<uint8_t> Screen2() { return gametest::HeadlessGameFixture::Screen(); }
 };
 
 TEST_F(GameFormBuildPlayTest, PlacingOneTwoAndFourCellFacilitiesChargesTheirPricesAndTheBackKeyLeaves) {
@@ -96,15 +96,7 @@ TEST_F(GameFormBuildPlayTest, PlacingOneTwoAndFourCellFacilitiesChargesTheirPric
     EXPECT_FALSE(first.ghost == first.placed);
 
     // A second run from an empty data folder shows the same frames.
-    Stop();
-    log.clear();
-    ResetStatics();
-    BGD::buildGameData = nullptr;
-    tfw::Config::Create(&game::MyConfig::Overrides());
-    std::filesystem::remove_all(root_ / "data");
-    std::filesystem::remove_all(root_ / "engine");
-    tfw::Storage::SetDataPath(tfw::String((root_ / "data").string().c_str()));
-    tfw::AssetReader::SetAssetFolder((root_ / "assets").string());
+    RestartFromEmptyFolder();
     const Frames2 second = PlaceThree();
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(first.window == second.window);

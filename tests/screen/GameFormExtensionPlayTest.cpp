@@ -38,7 +38,7 @@ TEST_F(GameFormExtensionPlayTest, TheFirstExtensionPausesGlidesSmokesRewritesThe
     const Address s0 = form.extensionAddressStart_[0], s1 = form.extensionAddressStart_[1];
     EXPECT_EQ(form.extensionAddressEnd_[0], (Address{s0[0] - d, s0[1]}));
     EXPECT_EQ(Wall({s0[0] - 1, s0[1]}), MD::WALLINFO_LEFT);
-    const std::vector<uint8_t> before = TitleFixture::Screen();
+    const std::vector<uint8_t> before = gametest::HeadlessGameFixture::Screen();
 
     int32_t pass = 0, glide = -1, glideEnd = -1, smoke = -1, changed = -1, done = -1;
     while (pass < 1500 && done < 0) {
@@ -82,7 +82,7 @@ TEST_F(GameFormExtensionPlayTest, TheFirstExtensionPausesGlidesSmokesRewritesThe
     EXPECT_EQ(form.GetInStoreLTAddress(), (Address{s0[0] - d, s0[1]}));
     scriptWindows += CloseScriptWindows();
     Frames(2);
-    EXPECT_FALSE(TitleFixture::Screen() == before);
+    EXPECT_FALSE(gametest::HeadlessGameFixture::Screen() == before);
 }
 
 TEST_F(GameFormExtensionPlayTest, ACornerFormedByItsLastMachineRunsItsEventOnceAndComesBackFromASave) {

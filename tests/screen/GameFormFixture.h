@@ -35,6 +35,7 @@
 #include "shell/MyConfig.h"
 #include "store/HumanWorld.h"
 #include "store/UserData.h"
+#include "support/GameStateFixture.h"
 #include "world/Camera.h"
 #include "world/MapFixture.h"
 #include "world/Mapchip.h"
@@ -132,17 +133,11 @@ private:
     GameForm& form_;
 };
 
-class GameFormFixture : public ::testing::Test {
+class GameFormFixture : public gametest::GameStateFixture {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "arcade-gameform-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        ResetStatics();
-        tfw::Config::Create(&game::MyConfig::Overrides());
-        tfw::Storage::SetDataPath(tfw::String((root_ / "data").string().c_str()));
-        tfw::AssetReader::SetAssetFolder((root_ / "assets").string());
+        ResetScreenStatics();
+        gametest::GameStateFixture::SetUp();
         AppData* ad = AppData::GetInstance();
         ad->save_ = AppData::NewSaveImage();
         Ints().at(AppData::SAVEI_MONTH) = 3;
@@ -165,11 +160,11 @@ protected:
         form_.reset();
         game::GameTables::Current().guestData_ = nullptr;
         game::GameTables::Current().mapchipData_ = nullptr;
-        ResetStatics();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        ResetScreenStatics();
+        gametest::GameStateFixture::TearDown();
     }
-    static void ResetStatics() {
+    /// The game screen's class-wide state, the camera and the store (the rest is the base's).
+    static void ResetScreenStatics() {
         GameForm::SetLayerMaker(nullptr);
         GameForm::VIEW_W = 240;
         GameForm::VIEW_H = 216;
@@ -177,19 +172,6 @@ protected:
         GameForm::GAME_VIEW_H = 216;
         game::Camera::DestroyInstance();
         UserData::DestroyInstance();
-        game::SurfaceManager::Teardown();
-        AppData::ResetForTest();
-        game::FormManager::ResetForTest();
-        game::Main::ResetForTest();
-        game::GameSeed::Reset();
-        tfw::Config::ResetDefaults();
-        tfw::Encrypter::ResetKey();
-        tfw::RecordStore::Reset();
-        tfw::Storage::ClearHeap();
-        tfw::Storage::SetDataPath(nullptr);
-        tfw::AssetReader::Reset();
-        tfw::Canvas::ResetForTest();
-        tfw::Language::ResetForTest();
     }
 
     static std::vector<int32_t>& Ints() { return *AppData::GetInstance()->save_->ints; }
@@ -234,7 +216,6 @@ protected:
         form_->packs_.mapChip = packs_.mapChip.get();
     }
 
-    std::filesystem::path root_;
     RecordingServices services_;
     RecordingWriter writer_;
     RecordingLayer* layer_ = nullptr;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "ShellFixture.h"
 #include "app/Canvas.h"
 #include "core/Encrypter.h"
 #include "core/Exception.h"
@@ -14,6 +13,7 @@
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/SubFormBase.h"
+#include "support/GameStateFixture.h"
 
 namespace shelltest {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 using game::AppData;
 using tfw::String;
 
-class AppDataTest : public ShellFixture {};
+class AppDataTest : public gametest::GameStateFixture {};
 
 TEST_F(AppDataTest, TheFirstGetInstanceMakesTheFormsOnceAndLeavesTheSavesEmpty) {
     AppData* app = AppData::GetInstance();
@@ -120,10 +120,10 @@ TEST_F(AppDataTest, RemoveAllMenuFormsMarksOnlyMenuWindowsFinishing) {
     EXPECT_TRUE(app->IsTopForm(talk.get()));
 }
 
-class Money : public ShellFixture {
+class Money : public gametest::GameStateFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        gametest::GameStateFixture::SetUp();
         app = AppData::GetInstance();
         app->InitSystemSaveData();
         app->save_ = AppData::NewSaveImage();

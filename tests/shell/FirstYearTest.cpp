@@ -13,8 +13,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "TitleEndToEndStore.h"
 #include "screen/GameFormBuildPlayFixture.h"
+#include "support/StoreState.h"
 
 namespace shelltest {
 namespace {
@@ -64,7 +64,7 @@ protected:
             return false;
         }
         if (stuck_ == 0) ++windows_[typeid(*top).name()];
-        TitleFixture::Key(stuck_ < 4 ? key::Return : 'x');
+        gametest::HeadlessGameFixture::Key(stuck_ < 4 ? key::Return : 'x');
         frame_ += 2;
         stuck_ = Top() == top ? stuck_ + 1 : 0;
         if (stuck_ > 12) {
@@ -96,9 +96,7 @@ protected:
         windows_.clear();
         BootToTitle();
         if (HasFatalFailure()) return end;
-        Key(key::Return);
-        Answer(1, "First Year");
-        Key(key::Return);  // the first slot, empty: the new-game window
+        ChooseNewGame("First Year");  // the first slot, empty: the new-game window
         if (!RunUntil([&] { return GameScreenUp(); }, 60)) return end;
         EXPECT_EQ(AppData::currentSaveSlot_, 0);
         const int32_t startYear = SaveInt(AppData::SAVEI_YEAR), startMonth = SaveInt(AppData::SAVEI_MONTH);
@@ -218,8 +216,8 @@ protected:
         for (const auto& [name, n] : windows_) windows += n;
         EXPECT_GE(windows, kGuideLast - kGuideFirst) << "the guide's talks were not all read";
 
-        end.image = StoreState::Read().image;
-        end.screen = TitleFixture::Screen();
+        end.image = gametest::StoreState::Read().image;
+        end.screen = gametest::HeadlessGameFixture::Screen();
 
         // Save, load, save: the same bytes.
         Data().SaveGame(false);
@@ -232,7 +230,7 @@ protected:
         EXPECT_TRUE(first.Span().size() == second.Span().size() &&
                     std::equal(first.Span().begin(), first.Span().end(), second.Span().begin()))
             << "the save of the loaded year differs from the save loaded";
-        EXPECT_TRUE(StoreState::Read().image == end.image);
+        EXPECT_TRUE(gametest::StoreState::Read().image == end.image);
         return end;
     }
 

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "ShellFixture.h"
 #include "app/Canvas.h"
 #include "core/Clock.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/SubFormBase.h"
+#include "support/GameStateFixture.h"
 
 namespace shelltest {
 namespace {
@@ -34,16 +34,16 @@ private:
     int& yields_;
 };
 
-class Pacing : public ShellFixture {
+class Pacing : public gametest::GameStateFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        gametest::GameStateFixture::SetUp();
         game::AppData::GetInstance();
         fm = std::make_unique<FormManager>(std::make_unique<FakeClock>(now, 1, yields));
     }
     void TearDown() override {
         fm.reset();
-        ShellFixture::TearDown();
+        gametest::GameStateFixture::TearDown();
     }
     int64_t now = 1000;
     int yields = 0;
@@ -111,10 +111,10 @@ TEST_F(Pacing, FramesPerSecondCountsWholeSecondsAndIsNeverBelowOne) {
     EXPECT_EQ(fm->LoopCounter(), 0);
 }
 
-class TalkTracking : public ShellFixture {
+class TalkTracking : public gametest::GameStateFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        gametest::GameStateFixture::SetUp();
         game::AppData::GetInstance();
         fm = FormManager::GetInstance();
     }

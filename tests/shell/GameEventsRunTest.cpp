@@ -3,12 +3,12 @@
 // window shows, a key closes it and the event stays run once; the worlds the rows and the
 // scripts ask answer from the running game.
 
-#include "TitleFixture.h"
 #include "gamedata/GameDataWorld.h"
 #include "gamedata/StreamingData.h"
 #include "screen/GameForm.h"
 #include "screen/ScriptWorldGame.h"
 #include "shell/ScriptWorld.h"
+#include "support/HeadlessGame.h"
 #include "windows/ScriptMessageWindow.h"
 #include "windows/ScriptWindowSink.h"
 #include "world/Map.h"
@@ -20,13 +20,13 @@ using game::AppData;
 using tfw::String;
 namespace key = host::key;
 
-class GameEventsRunTest : public TitleFixture {
+class GameEventsRunTest : public gametest::HeadlessGameFixture {
 protected:
     static constexpr int32_t kOpening = 173;  // the content pack's first guide event (week 2)
 
     void TearDown() override {
         game::StreamingData::GetInstance().SetBanWords(std::nullopt);
-        TitleFixture::TearDown();
+        gametest::HeadlessGameFixture::TearDown();
     }
     static game::ScriptMessageWindow* TopMessage() { return dynamic_cast<game::ScriptMessageWindow*>(Top()); }
     int32_t Count(int32_t id) const {
@@ -90,10 +90,7 @@ TEST_F(GameEventsRunTest, TheShippedBanWordsRefuseANameAndTheOpeningEventShowsOn
 
 TEST_F(GameEventsRunTest, TheScreensEventsCountInTheGamesCountersAndTheBackKeyClosesTheirWindows) {
     BootToTitle();
-    Key(key::Return);
-    Key(key::Left);
-    Answer(1, "Test Store");
-    Key(key::Return);
+    ChooseNewGame("Test Store", true);
     ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 30));
     // An event the screen starts itself (here the lack of money's) runs the game's script.
     auto& screen = dynamic_cast<game::GameForm&>(*Data().frmGame_);

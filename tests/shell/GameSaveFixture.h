@@ -1,7 +1,8 @@
 #pragma once
-// A booted game on the built content pack with a live world for the game save: the tables of
-// AppData, a store, people, machines, a map built by the new game and a camera, wired the way
-// the game screen wires them. `Passes(n)` runs store passes to reach a mid-game state.
+// A booted game on the built content pack (the headless game of tests/support, run to the title)
+// with a live world for the game save: the tables of AppData, a store, people, machines, a map
+// built by the new game and a camera, wired the way the game screen wires them. `Passes(n)` runs
+// store passes to reach a mid-game state.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-#include "ShellFixture.h"
 #include "core/RecordStore.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
@@ -34,6 +34,7 @@
 #include "store/HumanArrivals.h"
 #include "store/HumanWorld.h"
 #include "store/UserData.h"
+#include "support/HeadlessGame.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 #include "world/MapBuilder.h"
@@ -43,24 +44,13 @@ namespace shelltest {
 
 using GameSaveTestWorld = game::AppDataSaveWorld;
 
-class GameSaveFixture : public ShellFixture {
+class GameSaveFixture : public gametest::HeadlessGameFixture {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        ShellFixture::SetUp();
-        fs::copy(fs::path(ARCADE_BINARY_DIR) / "apps" / "arcade" / "assets", root_ / "assets", fs::copy_options::recursive);
-        host::SetLogSink([](std::string_view) {});
-        host::EngineSettings s;
-        s.width = 240;
-        s.height = 280;
-        s.dataRoot = root_ / "engine";
-        engine = std::make_unique<host::Engine>(std::move(s));
-        main = std::make_unique<game::Main>();
-        engine->Attach(*main);
+        gametest::HeadlessGameFixture::SetUp();
+        StartEngine(280, false);
         app = game::AppData::GetInstance();
-        for (int i = 0; i < 3000 && !app->IsTopForm(app->frmTitle_.get()); ++i)
-            ASSERT_TRUE(engine->RunFrame());
-        ASSERT_TRUE(app->IsTopForm(app->frmTitle_.get())) << "the boot did not reach the title";
+        ASSERT_TRUE(RunUntil([&] { return app->IsTopForm(app->frmTitle_.get()); })) << "the boot did not reach the title";
         savedRandom = game::GameUtil::GetRandom();
         game::GameUtil::SetSeed(7);
         game::WireSaveWorld(world, *app, &savedLinks, &savedMachineWorld);
@@ -68,18 +58,8 @@ protected:
     void TearDown() override {
         game::UnwireSaveWorld(world, savedLinks, savedMachineWorld);
         game::GameUtil::GetRandom() = savedRandom;
-        if (engine) engine->Shutdown();
-        engine.reset();
-        main.reset();
-        tfw::SoundPlayer::Reset();
-        host::SetLogSink(nullptr);
-        tfw::TovraPlugin::ResetForTest();
-        tfw::DisplayMetrics::Reset();
-        game::UserData::DestroyInstance();
-        ShellFixture::TearDown();
+        gametest::HeadlessGameFixture::TearDown();
     }
-    /// Store passes with the clock's time of the week moving on.
-    void Passes(int n) { game::RunStorePasses(n); }
     std::optional<tfw::ByteArray> Record(int32_t record) const {
         const tfw::ByteArray b = tfw::RecordStore::OpenRecordStore(game::AppData::RS_SYSTEM).ReadRecord(record);
         if (b.IsNull() || b.Length() == 0) return std::nullopt;
@@ -95,8 +75,6 @@ protected:
 
     game::AppData* app = nullptr;
     GameSaveTestWorld world;
-    std::unique_ptr<game::Main> main;
-    std::unique_ptr<host::Engine> engine;
     tfw::JRandom savedRandom;
     game::StoreLinks* savedLinks = nullptr;
     game::GameMachineWorld* savedMachineWorld = nullptr;

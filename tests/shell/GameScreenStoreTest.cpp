@@ -8,12 +8,12 @@
 #include <functional>
 #include <set>
 
-#include "TitleFixture.h"
 #include "host/PngCodec.h"
 #include "screen/GameForm.h"
 #include "screen/ZSortList.h"
 #include "shell/AppDataSave.h"
 #include "store/HumanWorld.h"
+#include "support/HeadlessGame.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
@@ -23,16 +23,13 @@ namespace {
 
 namespace key = host::key;
 
-class GameScreenStoreTest : public TitleFixture {
+class GameScreenStoreTest : public gametest::HeadlessGameFixture {
 protected:
     /// Boot, a new game in the first slot, then `frames` frames of the game screen; the screen.
     std::vector<uint8_t> Run(int frames) {
         BootToTitle();
         if (HasFatalFailure()) return {};
-        Key(key::Return);
-        Key(key::Left);
-        Answer(1, "Test Store");
-        Key(key::Return);
+        ChooseNewGame("Test Store", true);
         if (!RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 60)) return {};
         Play(frames, [] { return false; });
         // Then on until a guest or a clerk stands in view (people are in the per-frame list).

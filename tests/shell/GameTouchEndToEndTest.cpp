@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "TitleFixture.h"
 #include "app/Canvas.h"
 #include "app/TouchComponent.h"
 #include "screen/GameForm.h"
@@ -18,8 +17,9 @@
 #include "screen/GameView.h"
 #include "screen/SurfaceManager.h"
 #include "screen/TouchEffect.h"
-#include "world/Camera.h"
+#include "support/HeadlessGame.h"
 #include "windows/BuildWindow.h"
+#include "world/Camera.h"
 
 namespace shelltest {
 namespace {
@@ -38,26 +38,16 @@ public:
     }
 };
 
-class GameTouchEndToEndTest : public TitleFixture {
+class GameTouchEndToEndTest : public gametest::HeadlessGameFixture {
 protected:
     /// Starts the program on a 240-pixel-wide screen of `height` and runs it to the title.
     void Boot(int32_t height) {
         // The camera outlives a run: one left by an earlier test would point at its game screen.
         game::Camera::DestroyInstance();
-        game::GameUtil::SetSeed(41);
-        host::EngineSettings s;
-        s.width = 240;
-        s.height = height;
-        s.dataRoot = root_ / "engine";
-        engine = std::make_unique<host::Engine>(std::move(s));
-        engine->AddFrontEnd(&feeder);
-        app = std::make_unique<game::Main>();
-        engine->Attach(*app);
-        ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmTitle_.get()); }));
-        Frames(2);
+        BootToTitle(height);
     }
     void TearDown() override {
-        TitleFixture::TearDown();
+        gametest::HeadlessGameFixture::TearDown();
         game::Camera::DestroyInstance();
     }
     /// From the title through an empty slot and a typed name to the game screen.

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
 #include "app/Canvas.h"
 #include "core/Encrypter.h"
 #include "core/Exception.h"
@@ -32,6 +31,7 @@
 #include "shell/FormManager.h"
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
+#include "support/GameStateFixture.h"
 
 namespace shelltest {
 namespace {
@@ -97,10 +97,10 @@ public:
     int stops = 0;
 };
 
-class MainTest : public ShellFixture {
+class MainTest : public gametest::GameStateFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        gametest::GameStateFixture::SetUp();
         host::SetLogSink([this](std::string_view line) { log.emplace_back(line); });
     }
     void TearDown() override {
@@ -111,7 +111,7 @@ protected:
         host::SetLogSink(nullptr);
         tfw::TovraPlugin::ResetForTest();
         tfw::DisplayMetrics::Reset();
-        ShellFixture::TearDown();
+        gametest::GameStateFixture::TearDown();
     }
     void Start() {
         host::EngineSettings s;
@@ -223,8 +223,8 @@ TEST_F(MainTest, TheStartReadsTheSoftKeyAndTextTablesOfTheMasterDataArchive) {
         engine->Shutdown();
         engine.reset();
         app.reset();
-        ShellFixture::TearDown();
-        ShellFixture::SetUp();
+        gametest::GameStateFixture::TearDown();
+        gametest::GameStateFixture::SetUp();
     }
 }
 
@@ -258,8 +258,8 @@ TEST_F(MainTest, TheStartReadsTheBanWordListAStepAFrame) {
         engine->Shutdown();
         engine.reset();
         app.reset();
-        ShellFixture::TearDown();
-        ShellFixture::SetUp();
+        gametest::GameStateFixture::TearDown();
+        gametest::GameStateFixture::SetUp();
     }
 }
 

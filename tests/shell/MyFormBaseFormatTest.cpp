@@ -1,10 +1,10 @@
 // Number, money and count texts by currency and display language.
 #include <gtest/gtest.h>
 
-#include "ShellFixture.h"
 #include "localisation/Language.h"
 #include "shell/AppData.h"
 #include "shell/MyFormBase.h"
+#include "support/GameStateFixture.h"
 
 namespace shelltest {
 namespace {
@@ -13,10 +13,10 @@ using game::AppData;
 using game::MyFormBase;
 using tfw::String;
 
-class Formats : public ShellFixture {
+class Formats : public gametest::GameStateFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        gametest::GameStateFixture::SetUp();
         AppData::GetInstance()->InitSystemSaveData();
     }
     static void Use(int32_t currency, int32_t language) {

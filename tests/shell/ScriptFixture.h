@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "ShellFixture.h"
 #include "gamedata/ActivityData.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/EventData.h"
@@ -24,6 +23,7 @@
 #include "shell/ScriptWorld.h"
 #include "shell/SubFormBase.h"
 #include "store/UserData.h"
+#include "support/GameStateFixture.h"
 
 namespace shelltest {
 
@@ -82,12 +82,12 @@ public:
     mutable int32_t machineQueries = 0;
 };
 
-class ScriptFixture : public ShellFixture {
+class ScriptFixture : public gametest::GameStateFixture {
 protected:
     static constexpr int32_t kRows = 5;
 
     void SetUp() override {
-        ShellFixture::SetUp();
+        gametest::GameStateFixture::SetUp();
         game::UserData::DestroyInstance();
         savedStrings_ = game::EventData::StringTable();
         app_.InitSystemSaveData();
@@ -142,7 +142,7 @@ protected:
         game::EventData::LoadStringTable(joined);
         game::UserData::DestroyInstance();
         game::UserData::save_storePopular_ = 0;
-        ShellFixture::TearDown();
+        gametest::GameStateFixture::TearDown();
     }
 
     /// Event `id` with its terms and actions in the table's text form.

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "ShellFixture.h"
 #include "core/Exception.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
 #include "shell/AppData.h"
+#include "support/GameStateFixture.h"
 
 namespace shelltest {
 namespace {
@@ -16,10 +16,10 @@ namespace {
 using game::AppData;
 using tfw::String;
 
-class SystemSave : public ShellFixture {
+class SystemSave : public gametest::GameStateFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        gametest::GameStateFixture::SetUp();
         OpenRecords();
     }
     std::filesystem::path Record(int n) const {

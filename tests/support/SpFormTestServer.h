@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace shelltest {
+namespace gametest {
 
 class SpFormTestServer {
 public:
@@ -155,4 +155,4 @@ private:
     std::vector<Request> requests_;
 };
 
-}  // namespace shelltest
+}  // namespace gametest

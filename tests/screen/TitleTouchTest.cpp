@@ -2,10 +2,10 @@
 // a menu button, a page arrow, a slot row or a save-menu entry picks what the keys pick.
 #include <gtest/gtest.h>
 
-#include "TitleFixture.h"
 #include "core/RecordStore.h"
 #include "screen/RankForm.h"
 #include "screen/TitleFormSaveMenu.h"
+#include "support/HeadlessGame.h"
 
 namespace shelltest {
 namespace {
@@ -15,7 +15,7 @@ using game::TitleForm;
 using tfw::String;
 namespace key = host::key;
 
-class TitleTouchTest : public TitleFixture {
+class TitleTouchTest : public gametest::HeadlessGameFixture {
 protected:
     /// Finger 0 down at (x, y) in one frame and up at the same place in the next, then a frame.
     /// The mouse's finger: a touch-screen finger's point is lifted by the framework's finger

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
-#include "SpFormTestServer.h"
 #include "app/Canvas.h"
 #include "core/Exception.h"
 #include "core/Property.h"
@@ -26,6 +24,8 @@
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/Main.h"
+#include "support/GameStateFixture.h"
+#include "support/SpFormTestServer.h"
 
 namespace shelltest {
 namespace {
@@ -33,7 +33,7 @@ namespace {
 using game::AppData;
 using game::SpForm;
 using tfw::String;
-using Server = SpFormTestServer;
+using Server = gametest::SpFormTestServer;
 
 /// The game's question window as far as the screen sees it: a result once answered.
 class Question : public game::MyFormBase {
@@ -56,10 +56,10 @@ std::vector<uint8_t> Bytes(const tfw::ByteArray& b) {
     return {b.Data(), b.Data() + b.Length()};
 }
 
-class SpFormTest : public ShellFixture {
+class SpFormTest : public gametest::GameStateFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        gametest::GameStateFixture::SetUp();
         OpenRecords();
         host::SetLogSink([this](std::string_view line) { log.emplace_back(line); });
         app = AppData::GetInstance();
@@ -82,7 +82,7 @@ protected:
         game::MyFormBase::SetDialogMaker(nullptr);
         host::SetLogSink(nullptr);
         tfw::TovraPlugin::ResetForTest();
-        ShellFixture::TearDown();
+        gametest::GameStateFixture::TearDown();
     }
 
     // The default server: "OK" for uploads; the image for receives.
@@ -565,14 +565,14 @@ public:
     std::vector<std::vector<host::HostEvent>> frames;
 };
 
-class SpFormScreen : public ShellFixture {
+class SpFormScreen : public gametest::GameStateFixture {
 protected:
     void TearDown() override {
         if (engine) engine->Shutdown();
         engine.reset();
         app.reset();
         tfw::TovraPlugin::ResetForTest();
-        ShellFixture::TearDown();
+        gametest::GameStateFixture::TearDown();
     }
     bool Run(int n) {
         for (int i = 0; i < n; ++i)

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh data folder per test and every class-wide state of the shell and the storage code back
-// at its start: the global state, the form manager, the jingle, the run seed, the record store.
+// A fresh data folder per test and every class-wide state of the game and the storage code back
+// at its start: the global state, the form manager, the jingle, the run seed, the record store,
+// the surfaces, the canvas and the language. The game's test folders all start from it.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -27,13 +28,13 @@
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
 
-namespace shelltest {
+namespace gametest {
 
-class ShellFixture : public ::testing::Test {
+class GameStateFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "arcade-shell-XXXXXX").string();
+        std::string pattern = (fs::temp_directory_path() / "arcade-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         ResetStatics();
@@ -83,4 +84,4 @@ protected:
     std::filesystem::path root_;
 };
 
-}  // namespace shelltest
+}  // namespace gametest

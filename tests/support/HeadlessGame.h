@@ -1,6 +1,8 @@
 #pragma once
-// The game booted on the headless host with the built content pack, up to the title, with keys,
-// dialog answers and frames fed by the test.
+// The game on the headless host over the built content pack, as the game's test folders drive it:
+// the engine started over the test's folder, keys, dialog answers and frames fed by the test, the
+// boot run to the title, a new game started from it, the event windows read and closed as a
+// player would, and store passes run.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameUtil.h"
 #include "host/Engine.h"
@@ -23,17 +24,21 @@
 #include "services/DisplayMetrics.h"
 #include "services/TovraPlugin.h"
 #include "shell/AppData.h"
+#include "shell/AppDataSaveHarness.h"
 #include "shell/FormManager.h"
 #include "shell/Main.h"
+#include "shell/SubFormBase.h"
 #include "store/UserData.h"
+#include "support/GameStateFixture.h"
+#include "windows/BuildWindow.h"
 #include "windows/ScriptMessageWindow.h"
 #include "windows/ScriptWaitWindow.h"
 #include "world/Camera.h"
 
-namespace shelltest {
+namespace gametest {
 
 /// Hands the engine the events the test queued, at the start of the next frame.
-class TitleFeeder : public host::IFrontEnd {
+class EventFeeder : public host::IFrontEnd {
 public:
     void PollEvents(int64_t /*frame*/, std::vector<host::HostEvent>& out) override {
         for (host::HostEvent& e : queued_) out.push_back(std::move(e));
@@ -45,10 +50,10 @@ private:
     std::vector<host::HostEvent> queued_;
 };
 
-class TitleFixture : public ShellFixture {
+class HeadlessGameFixture : public GameStateFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        GameStateFixture::SetUp();
         std::filesystem::copy(std::filesystem::path(ARCADE_BINARY_DIR) / "apps" / "arcade" / "assets",
                               root_ / "assets", std::filesystem::copy_options::recursive);
         host::SetLogSink([this](std::string_view line) { log.emplace_back(line); });
@@ -56,12 +61,24 @@ protected:
     void TearDown() override {
         Stop();
         host::SetLogSink(nullptr);
-        ShellFixture::TearDown();
+        GameStateFixture::TearDown();
+    }
+    /// The engine of 240 x `height` over the test's folder (with the feeder when `feed`), and the
+    /// program attached to it.
+    void StartEngine(int32_t height = 280, bool feed = true) {
+        host::EngineSettings s;
+        s.width = 240;
+        s.height = height;
+        s.dataRoot = root_ / "engine";
+        engine = std::make_unique<host::Engine>(std::move(s));
+        if (feed) engine->AddFrontEnd(&feeder);
+        main = std::make_unique<game::Main>();
+        engine->Attach(*main);
     }
     void Stop() {
         if (engine) engine->Shutdown();
         engine.reset();
-        app.reset();
+        main.reset();
         tfw::SoundPlayer::Reset();
         tfw::TovraPlugin::ResetForTest();
         tfw::DisplayMetrics::Reset();
@@ -81,20 +98,22 @@ protected:
         tfw::Storage::SetDataPath(tfw::String((root_ / "data").string().c_str()));
         tfw::AssetReader::SetAssetFolder((root_ / "assets").string());
     }
-    /// Starts the program and runs it until the title is the top form.
-    void BootToTitle() {
+    /// Starts the program (on a screen 240 wide and `height` high) and runs it until the title is
+    /// the top form.
+    void BootToTitle(int32_t height = 280) {
         // The run seed of the game's random stream, as the program's start sets it.
         game::GameUtil::SetSeed(41);
-        host::EngineSettings s;
-        s.width = 240;
-        s.height = 280;
-        s.dataRoot = root_ / "engine";
-        engine = std::make_unique<host::Engine>(std::move(s));
-        engine->AddFrontEnd(&feeder);
-        app = std::make_unique<game::Main>();
-        engine->Attach(*app);
+        StartEngine(height);
         ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmTitle_.get()); }));
         Frames(2);
+    }
+    /// From the title: the slot chooser, the empty slot (the second with `secondSlot`), its
+    /// new-game window and the typed store name. The game screen opens in the frames after.
+    void ChooseNewGame(const char* storeName, bool secondSlot = false) {
+        Key(host::key::Return);
+        if (secondSlot) Key(host::key::Left);
+        Answer(1, storeName);
+        Key(host::key::Return);
     }
     template <class Done>
     bool RunUntil(Done done, int limit = 3000) {
@@ -122,6 +141,22 @@ protected:
             engine->RunFrame();
         }
     }
+    /// Closes the windows event scripts open over the game screen (talks, rewards) at once, as a
+    /// player reading them would, a frame each; the build window stays. The number closed.
+    int CloseScriptWindows() {
+        int n = 0;
+        for (;;) {
+            tfw::FormBase* top = Top();
+            if (top == nullptr || dynamic_cast<game::SubFormBase*>(top) == nullptr ||
+                dynamic_cast<game::BuildWindow*>(top) != nullptr)
+                return n;
+            game::FormManager::GetInstance()->Pop(top);
+            Frames(1);
+            ++n;
+        }
+    }
+    /// Store passes with the week's time moving on, without the screen.
+    static void Passes(int n) { game::RunStorePasses(n); }
     /// A key pressed in one frame and its release queued for the next.
     void KeyDown(int32_t key) {
         host::HostEvent down;
@@ -186,9 +221,9 @@ protected:
     static bool RecordFileExists(int32_t record) { return std::filesystem::exists(RecordFile(record)); }
 
     std::vector<std::string> log;
-    TitleFeeder feeder;
-    std::unique_ptr<game::Main> app;
+    EventFeeder feeder;
+    std::unique_ptr<game::Main> main;
     std::unique_ptr<host::Engine> engine;
 };
 
-}  // namespace shelltest
+}  // namespace gametest

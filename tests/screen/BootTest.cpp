@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
 #include "core/Encrypter.h"
 #include "core/JarInflater.h"
 #include "core/JarWriter.h"
@@ -33,6 +32,7 @@
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
 #include "store/UserData.h"
+#include "support/HeadlessGame.h"
 
 namespace shelltest {
 namespace {
@@ -45,33 +45,9 @@ using tfw::String;
 
 const fs::path kBuiltAssets = fs::path(ARCADE_BINARY_DIR) / "apps" / "arcade" / "assets";
 
-class BootTest : public ShellFixture {
+class BootTest : public gametest::HeadlessGameFixture {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        fs::copy(kBuiltAssets, root_ / "assets", fs::copy_options::recursive);
-        host::SetLogSink([this](std::string_view line) { log.emplace_back(line); });
-    }
-    void TearDown() override {
-        if (engine) engine->Shutdown();
-        engine.reset();
-        app.reset();
-        tfw::SoundPlayer::Reset();
-        host::SetLogSink(nullptr);
-        tfw::TovraPlugin::ResetForTest();
-        tfw::DisplayMetrics::Reset();
-        game::UserData::DestroyInstance();
-        ShellFixture::TearDown();
-    }
-    void Start() {
-        host::EngineSettings s;
-        s.width = 240;
-        s.height = 280;
-        s.dataRoot = root_ / "engine";
-        engine = std::make_unique<host::Engine>(std::move(s));
-        app = std::make_unique<game::Main>();
-        engine->Attach(*app);
-    }
+    void Start() { StartEngine(280, false); }
     /// Frames until the program ends or `done` holds, at most `limit`; false once it ended.
     template <class Done>
     bool RunUntil(Done done, int limit = 2000) {
@@ -113,9 +89,6 @@ protected:
         WriteFile(file, std::vector<uint8_t>(packed.Span().begin(), packed.Span().end()));
     }
 
-    std::vector<std::string> log;
-    std::unique_ptr<game::Main> app;
-    std::unique_ptr<host::Engine> engine;
 };
 
 TEST_F(BootTest, TheContentPackBootsToTheTitleWithTheFullProgressCount) {
@@ -202,10 +175,10 @@ TEST_F(BootTest, AnOlderSystemSaveIsRaisedToTheCurrentVersionAndANewerOneIsKept)
             << stored;
         engine->Shutdown();
         engine.reset();
-        app.reset();
+        main.reset();
         game::UserData::DestroyInstance();
-        ShellFixture::TearDown();
-        ShellFixture::SetUp();
+        gametest::GameStateFixture::TearDown();
+        gametest::GameStateFixture::SetUp();
         fs::copy(kBuiltAssets, root_ / "assets", fs::copy_options::recursive);
     }
 }
@@ -254,11 +227,11 @@ TEST_F(BootTest, AMissingTableTextOrPackEndsInOneDialogAndAnEmptyFormStack) {
         EXPECT_TRUE(AppData::GetInstance()->tmData_.empty()) << c.name << ": nothing is kept of a failed load";
         engine->Shutdown();
         engine.reset();
-        app.reset();
+        main.reset();
         log.clear();
         game::UserData::DestroyInstance();
-        ShellFixture::TearDown();
-        ShellFixture::SetUp();
+        gametest::GameStateFixture::TearDown();
+        gametest::GameStateFixture::SetUp();
         fs::copy(kBuiltAssets, root_ / "assets", fs::copy_options::recursive);
     }
 }

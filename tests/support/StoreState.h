@@ -23,7 +23,7 @@
 #include "store/UserData.h"
 #include "world/Map.h"
 
-namespace shelltest {
+namespace gametest {
 
 struct StoreState {
     std::string name;
@@ -130,4 +130,4 @@ private:
     std::function<void(bool)> replaced_;
 };
 
-}  // namespace shelltest
+}  // namespace gametest

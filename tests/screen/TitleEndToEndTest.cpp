@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "TitleEndToEndStore.h"
-#include "TitleFixture.h"
 #include "core/RecordStore.h"
 #include "screen/BootForm.h"
 #include "screen/GameForm.h"
 #include "screen/RankForm.h"
 #include "screen/TitleFormSaveMenu.h"
+#include "support/HeadlessGame.h"
+#include "support/StoreState.h"
 
 namespace shelltest {
 namespace {
@@ -28,7 +28,7 @@ struct Frames4 {
     std::vector<uint8_t> title, chooser, rank, game;
 };
 
-class TitleEndToEndTest : public TitleFixture {
+class TitleEndToEndTest : public gametest::HeadlessGameFixture {
 protected:
     int32_t SaveInt(int32_t index) { return Data().save_->ints->at(static_cast<size_t>(index)); }
 
@@ -103,7 +103,7 @@ protected:
 
         // The save window's save (the main menu's window is not part of the program yet; this is
         // the call it makes), then the store as it stands.
-        const StoreState before = StoreState::Read();
+        const gametest::StoreState before = gametest::StoreState::Read();
         EXPECT_FALSE(before.machines.empty());
         EXPECT_FALSE(before.people.empty()) << "nobody came into the store in a month";
         Data().SaveGame(false);
@@ -119,15 +119,15 @@ protected:
         // "続きから": the title's continue and the game screen's first update fall in one frame;
         // the store is read where the load hands the game over, before that update.
         {
-            std::optional<StoreState> loaded;
-            GameWorldTap tap([&](bool load) {
-                if (load) loaded = StoreState::Read();
+            std::optional<gametest::StoreState> loaded;
+            gametest::GameWorldTap tap([&](bool load) {
+                if (load) loaded = gametest::StoreState::Read();
             });
             Key(key::Return);
             EXPECT_TRUE(GameScreenUp());
             EXPECT_TRUE(loaded.has_value());
             if (!loaded) return shots;
-            StoreState::ExpectSame(before, *loaded);
+            gametest::StoreState::ExpectSame(before, *loaded);
         }
         EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Arcade Taro"));
 

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "TitleFixture.h"
 #include "core/RecordStore.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/StreamingData.h"
 #include "screen/RankForm.h"
 #include "screen/TitleFormSaveMenu.h"
+#include "support/HeadlessGame.h"
 #include "windows/NewGameWindow.h"
 
 namespace shelltest {
@@ -21,11 +21,11 @@ using game::TitleForm;
 using tfw::String;
 namespace key = host::key;
 
-class TitleTest : public TitleFixture {
+class TitleTest : public gametest::HeadlessGameFixture {
 protected:
     void TearDown() override {
         game::StreamingData::GetInstance().SetBanWords(std::nullopt);
-        TitleFixture::TearDown();
+        gametest::HeadlessGameFixture::TearDown();
     }
     /// A game of slot `slot` named `name` saved as its manual save and, with `autosave`, its
     /// autosave, in month `month`.

@@ -2,12 +2,12 @@
 // after a store day: the people, their aura and cells, the camera's chase, the map's tiles, and
 // the store's state the rows read and change.
 
-#include "GameSaveFixture.h"
 #include "gamedata/GameDataWorld.h"
 #include "gamedata/GuestData.h"
 #include "screen/GameForm.h"
 #include "screen/ScriptRowsWorldStore.h"
 #include "screen/ScriptWorldGame.h"
+#include "shell/GameSaveFixture.h"
 #include "store/Human.h"
 #include "world/Mapchip.h"
 

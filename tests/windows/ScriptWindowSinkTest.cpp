@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ScriptFixture.h"
 #include "localisation/Language.h"
 #include "screen/GameForm.h"
 #include "shell/FormManager.h"
+#include "shell/ScriptFixture.h"
 #include "store/UserDataTables.h"
 #include "windows/ScriptMessageWindow.h"
 #include "windows/ScriptRewardWindow.h"

@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "TitleEndToEndStore.h"
-#include "TitleFixture.h"
 #include "core/Exception.h"
 #include "core/RecordStore.h"
 #include "screen/TitleFormSaveMenu.h"
 #include "shell/AppDataSaveHarness.h"
+#include "support/HeadlessGame.h"
+#include "support/StoreState.h"
 
 namespace shelltest {
 namespace {
@@ -21,7 +21,7 @@ using game::TitleForm;
 using tfw::String;
 namespace key = host::key;
 
-class TitleFailureTest : public TitleFixture {
+class TitleFailureTest : public gametest::HeadlessGameFixture {
 protected:
     /// What a failed way into a game must leave as it was.
     struct Kept {
@@ -79,9 +79,9 @@ private:
     game::MapBuilder& real_;
 };
 
-class RefusingWorld : public GameWorldTap {
+class RefusingWorld : public gametest::GameWorldTap {
 public:
-    RefusingWorld() : GameWorldTap([](bool) {}), builder_(GameWorldTap::Builder()) {}
+    RefusingWorld() : gametest::GameWorldTap([](bool) {}), builder_(gametest::GameWorldTap::Builder()) {}
     game::MapBuilder& Builder() override { return builder_; }
 
 private:
