@@ -341,7 +341,8 @@ void BaseGameData::SetHelpMsgInit() {
 void BaseGameData::SetHelpMsg(const tfw::String& text) {
     tbmode_helpMsg = text;
     tbmode_helpMsgCnt = TBMODE_HELPMSG_TIME;
-    const bool placeRefused = text == tfw::String(TBMODE_HELPMSG_NOTSELECT) || text == tfw::String(TBMODE_HELPMSG_NOTMOVE);
+    const bool placeRefused =
+        text == tfw::String(TBMODE_HELPMSG_NOTSELECT) || text == tfw::String(TBMODE_HELPMSG_NOTMOVE);
     tbmode_helpMsgId = placeRefused ? 0 : -1;
 }
 

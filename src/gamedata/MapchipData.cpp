@@ -244,7 +244,8 @@ void MapchipData::Draw_mapchip2(tfw::ui::Graphics& g, int32_t x, int32_t y, int3
             const std::vector<int32_t>& depths = row.depthOption_[static_cast<size_t>(f)];
             for (int32_t i = 0; i <= row.coverDrawNum_; ++i) {
                 const int32_t offset = depths.at(static_cast<size_t>(i));
-                queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth + offset, row.img_, coverFrame(i), i == 0 ? 0 : h, dark);
+                queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth + offset, row.img_, coverFrame(i),
+                      i == 0 ? 0 : h, dark);
             }
         }
     } else if (row.Check(FLAG_GM_ANIMEDRAW)) {
@@ -252,7 +253,8 @@ void MapchipData::Draw_mapchip2(tfw::ui::Graphics& g, int32_t x, int32_t y, int3
             if (staticPass) {
                 queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth, row.img_, f, 0, dark);
             } else {
-                queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth + s + 1, row.img_, f + (s + row.animeStartFrame_) * 4, 0, dark);
+                queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth + s + 1, row.img_,
+                      f + (s + row.animeStartFrame_) * 4, 0, dark);
             }
         } else if (staticPass) {
             queue(AppDataConstants::GOBJTYPE_MAPCHIP, depth, row.img_, f, 0, dark);

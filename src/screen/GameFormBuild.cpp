@@ -172,7 +172,8 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
             GameMachine& placed = BaseGameDataBuild::Build(address, *title, mapchipFrame, true);
             // A machine with a build time re-evaluates its corner when it is finished; one without
             // stands at once, so its corner is looked at now.
-            if (placed.State() != MapMachine::STATE_BUILD) SpCornerMap::Update_spCorner(address[0], address[1]);
+            if (placed.State() != MapMachine::STATE_BUILD)
+                SpCornerMap::Update_spCorner(address[0], address[1]);
             BGD::SetHelpMsg(tfw::String(BGD::TBMODE_HELPMSG_BUILD));
             PlaySe(SE_BUILD);
             Pay(title->IsLocationTestGameData() ? 0 : title->GetBuildCost());

@@ -96,8 +96,9 @@ void GameForm::Draw_buildObj(ScreenGraphics& g) {
             drawCursor(0);
             if (blink16 >= 8 || title == nullptr) break;
             const Mapchip* cell = map->GetMapchip(cam[0], cam[1]);
-            const int32_t facing = GetBuildRotateList(cam[0], cam[1]).size() > 1 ? BGD::buildMapchipFrame
-                                                                                 : SpCornerMap::GetSetMathDirectInfo(*cell);
+            const int32_t facing = GetBuildRotateList(cam[0], cam[1]).size() > 1
+                                       ? BGD::buildMapchipFrame
+                                       : SpCornerMap::GetSetMathDirectInfo(*cell);
             if (tile != nullptr && tile->Check(MapchipData::FLAG_SET_CHAIR) && (facing == 2 || facing == 3) &&
                 tile->chairPos_.size() >= 4) {
                 const size_t o = facing == 2 ? 0 : 2;

@@ -1,7 +1,8 @@
 #pragma once
 // The constants of the shared screen painters: depth-list slots, types and lists, effect ids and
 // motion types, popup sizes, bubble content types, and the resource numbers the painters draw.
-// The values are the game's own (the shell's constants header carries the same numbers).
+// The values are the game's own (the game's constants header, AppDataConstants, carries the same
+// numbers; a test checks they agree).
 
 #include <cstdint>
 

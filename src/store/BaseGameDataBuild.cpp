@@ -27,7 +27,8 @@ Map& CurrentMap() {
 
 }  // namespace
 
-GameMachine& BaseGameDataBuild::Build(const Address& address, GameData& title, int32_t mapchipFrame, bool build) {
+GameMachine& BaseGameDataBuild::Build(const Address& address, GameData& title, int32_t mapchipFrame,
+                                      bool build) {
     return GameMachine::Build(title, address, mapchipFrame, build ? 1 : 0);
 }
 

@@ -26,7 +26,9 @@ public:
     /// Counts, and with `build` lays, the road cells of the rectangle from
     /// BaseGameData::firstSelectAddress to `end` that take this road and do not carry it yet.
     static int32_t BuildRoad(const Address& end, const BaseGameData& road, bool build);
-    static int32_t BuildRoad(const Address& end, const BaseGameData& road) { return BuildRoad(end, road, true); }
+    static int32_t BuildRoad(const Address& end, const BaseGameData& road) {
+        return BuildRoad(end, road, true);
+    }
     /// The same on a given map.
     static int32_t BuildRoad(Map& map, const Address& end, const BaseGameData& road, bool build);
     /// Removes the machine standing on the cell, if any, and has the screen redrawn.

@@ -53,14 +53,15 @@ bool Human::Proc_clerkWorkMaintenance() {
     const int32_t c = ++clerkParam_[CLERKPARAM_STATECNT];
     if (c == CLERK_MAINTENANCE_TIME[0]) {
         const auto& off = EFFKIRAKIRA_OFF[static_cast<size_t>(direct_ & 3)];
-        HumanScreen::Current().AddEffectAnime(AppDataTables::EFID_KIRAKIRA, screen_pos_[0] + off[0], screen_pos_[1] - off[1]);
+        HumanScreen::Current().AddEffectAnime(AppDataTables::EFID_KIRAKIRA, screen_pos_[0] + off[0],
+                                              screen_pos_[1] - off[1]);
     }
     BaseGameData& kind = m->GetBaseGameData();
     if (c == CLERK_MAINTENANCE_TIME[1] && kind.playInfo_ == HumanMachine::PLAYINFO_GAMEMACHINE) {
         const GuestData* row = GetCharaData();
         const int32_t g = row != nullptr ? row->GetClerkMaintenanceGenre() : 0;
-        HumanScreen::Current().AddEffectVStop(AppDataTables::EFID_GET_TECH, screen_pos_[0], screen_pos_[1] + 21, 0,
-                                              kind.icon_, g);
+        HumanScreen::Current().AddEffectVStop(AppDataTables::EFID_GET_TECH, screen_pos_[0],
+                                              screen_pos_[1] + 21, 0, kind.icon_, g);
         kind.AddDataParam(0, g);
     }
     if (c < CLERK_MAINTENANCE_TIME.back()) return false;

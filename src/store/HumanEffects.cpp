@@ -70,7 +70,8 @@ void Human::UpdateEffect() {
                     break;
                 default: {
                     // The gauge lives as long as its own animation, whatever the table was told.
-                    const int32_t end = id == AppDataTables::EFID_DISP_FIREBAR ? FIREBAR_ANIME.back() : row[AppDataTables::ED_END];
+                    const int32_t end = id == AppDataTables::EFID_DISP_FIREBAR ? FIREBAR_ANIME.back()
+                                                                               : row[AppDataTables::ED_END];
                     ended = cnt >= end;
                     break;
                 }
@@ -102,7 +103,8 @@ void Human::RecoverFire(int32_t recoverFire) {
     int32_t to = now + recoverFire;
     if (to > GuestData::PARAM_VALUE_MAX2[PARAM_FIRE]) to = GuestData::PARAM_VALUE_MAX2[PARAM_FIRE];
     if (to < 0) to = 0;
-    AddEffectAnime(AppDataTables::EFID_DISP_FIREBAR, 0, 0, AppDataTables::EFF_RECOVER01_TIME.back() + 5, now, to);
+    AddEffectAnime(AppDataTables::EFID_DISP_FIREBAR, 0, 0, AppDataTables::EFF_RECOVER01_TIME.back() + 5, now,
+                   to);
     if (recoverFire > 0) AddFireParam(recoverFire);
 }
 

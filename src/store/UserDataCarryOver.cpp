@@ -26,9 +26,9 @@ using tfw::StreamUtil;
 
 namespace {
 
-constexpr std::array<int32_t, 4> kSlots{AppDataConstants::SYSSAVEB_GAME_GENREP,
-                                        AppDataConstants::SYSSAVEB_SPCORNER_DISCOVER, AppDataConstants::SYSSAVEB_GUEST,
-                                        AppDataConstants::SYSSAVEB_ACTCHARA_STATE};
+constexpr std::array<int32_t, 4> kSlots{
+    AppDataConstants::SYSSAVEB_GAME_GENREP, AppDataConstants::SYSSAVEB_SPCORNER_DISCOVER,
+    AppDataConstants::SYSSAVEB_GUEST, AppDataConstants::SYSSAVEB_ACTCHARA_STATE};
 
 /// Reads one slot row by row; a row without its full entry ends the slot.
 template <class Row, class F>
@@ -115,7 +115,8 @@ void UserData::SetContinueGameData() {
         if (i == 1) continue;  // no corner table: the slot keeps what it holds
         if (static_cast<size_t>(kSlots[i]) < bins.size()) bins[static_cast<size_t>(kSlots[i])] = slots[i];
     }
-    if (std::string error; !ap->SaveSystem(error)) tfw::Log::Info(tfw::String::FromUtf8("carry-over not saved: " + error));
+    if (std::string error; !ap->SaveSystem(error))
+        tfw::Log::Info(tfw::String::FromUtf8("carry-over not saved: " + error));
 }
 
 }  // namespace game

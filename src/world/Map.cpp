@@ -54,7 +54,8 @@ void Map::CheckBound() const {
 }
 
 std::unique_ptr<Map> Map::CreateMap(const MapEnv& env, MapBuilder& builder) {
-    tfw::ByteArray bytes = tfw::RecordStore::ReadRecord(AppDataConstants::RS_RESOURCE, AppDataConstants::RSRES_MAP);
+    tfw::ByteArray bytes =
+        tfw::RecordStore::ReadRecord(AppDataConstants::RS_RESOURCE, AppDataConstants::RSRES_MAP);
     if (bytes.IsNull() || bytes.Size() == 0) Fail("map archive (record 4 of the resource store) is missing");
     tfw::JarInflater archive(bytes);
     return CreateMap(env, builder, archive);

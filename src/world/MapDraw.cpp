@@ -45,7 +45,9 @@ using K = AppDataConstants;
 
 int32_t MapDrawWorld::MachineStateCnt(const MapMachine& machine) const { return machine.StateCnt(); }
 
-const int32_t* MapDrawWorld::MachineDisplayMode(const MapMachine& machine) const { return machine.DisplayMode(); }
+const int32_t* MapDrawWorld::MachineDisplayMode(const MapMachine& machine) const {
+    return machine.DisplayMode();
+}
 
 MapDrawWorld& MapDrawWorld::Current() noexcept { return boundWorld ? *boundWorld : neutralWorld; }
 
@@ -112,35 +114,36 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
                             MapchipData::Draw_mapchip2(g, vx, vy, frame, Row(next->mapchipDataId_),
                                                        MapchipData::DISPMODE_INSERT, nullptr, depth - 2, dark, true);
                             if (row->entranceUnderImg_ != -1)
-                                Queue(K::GOBJTYPE_MAPCHIP_IMG, depth - 1, row->entranceUnderImg_, row->seb_, 0, vx,
-                                      vy - 1, true);
+                                Queue(K::GOBJTYPE_MAPCHIP_IMG, depth - 1, row->entranceUnderImg_, row->seb_,
+                                      0, vx, vy - 1, true);
                             continue;
                         }
                         if (row->Check(MapchipData::FLAG_SET_CHAIR) && (frame == 2 || frame == 3)) {
                             const size_t k = frame == 2 ? 0 : 2;
-                            Queue(K::GOBJTYPE_COM_SEB, depth - 15, K::RESCOM_IMG_GAME_MEDAL_CHAIR, K::RESCOM_SEB_GAME_MEDAL_CHAIR, 0,
-                                  vx + row->chairPos_.at(k), vy + row->chairPos_.at(k + 1), false);
+                            Queue(K::GOBJTYPE_COM_SEB, depth - 15, K::RESCOM_IMG_GAME_MEDAL_CHAIR,
+                                  K::RESCOM_SEB_GAME_MEDAL_CHAIR, 0, vx + row->chairPos_.at(k),
+                                  vy + row->chairPos_.at(k + 1), false);
                         }
                         if (row->fenceUnderImg_ != -1)
                             Queue(K::GOBJTYPE_MAPCHIP_IMG, depth - 1, row->fenceUnderImg_, row->seb_, 0, vx,
                                   vy + 29 - world.MapchipImageHeight(row->fenceUnderImg_), true);
                         if ((cell.flag_ & Mapchip::FLAG_BUILD_ABLE) != 0 && DISP_BUILDAREA == 1)
-                            Queue(K::GOBJTYPE_COM_SEB, depth + 2, K::RESCOM_IMG_CURSOR_RECT01, K::RESCOM_SEB_CURSOR_RECT01, 0, vx,
-                                  vy, dark);
+                            Queue(K::GOBJTYPE_COM_SEB, depth + 2, K::RESCOM_IMG_CURSOR_RECT01,
+                                  K::RESCOM_SEB_CURSOR_RECT01, 0, vx, vy, dark);
                         const int32_t wi = row->windowInfo_;
                         if (wi == 4 || wi == 5) {
                             const auto& p = MapchipData::WINDOWINFO_POS_AUTODOOR[wi - 4];
-                            Queue(K::GOBJTYPE_AUTODOOR, depth + 1, K::RESCOM_IMG_AUTODOOR, K::RESCOM_SEB_AUTODOOR, 2, vx + p[0],
-                                  vy + p[1], true);
+                            Queue(K::GOBJTYPE_AUTODOOR, depth + 1, K::RESCOM_IMG_AUTODOOR,
+                                  K::RESCOM_SEB_AUTODOOR, 2, vx + p[0], vy + p[1], true);
                         } else if (wi == 3) {
                             for (const auto& p : W::WINDOWINFO_POS_CORNER)
-                                Queue(K::GOBJTYPE_WALLWINDOW, depth + 1, K::RESCOM_IMG_WALLWINDOW, K::RESCOM_SEB_WALLWINDOW, p[2],
-                                      vx + p[0], vy + p[1], true);
+                                Queue(K::GOBJTYPE_WALLWINDOW, depth + 1, K::RESCOM_IMG_WALLWINDOW,
+                                      K::RESCOM_SEB_WALLWINDOW, p[2], vx + p[0], vy + p[1], true);
                         } else if (wi >= 0) {
                             if (wi > 2) throw tfw::IndexOutOfRangeException(u"window index outside its table");
                             const auto& p = W::WINDOWINFO_POS[wi];
-                            Queue(K::GOBJTYPE_WALLWINDOW, depth + 1, K::RESCOM_IMG_WALLWINDOW, K::RESCOM_SEB_WALLWINDOW, p[2],
-                                  vx + p[0], vy + p[1], true);
+                            Queue(K::GOBJTYPE_WALLWINDOW, depth + 1, K::RESCOM_IMG_WALLWINDOW,
+                                  K::RESCOM_SEB_WALLWINDOW, p[2], vx + p[0], vy + p[1], true);
                         }
                         const int32_t wt = row->wallPutInfo_[MapchipData::WALLPUTINFO_TYPE];
                         if (wt != 0) {
@@ -148,7 +151,8 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
                             if (wt < 1 || wt > 3 || wx < 0 || wx > 1)
                                 throw tfw::IndexOutOfRangeException(u"wall decoration outside its table");
                             const auto& p = MapchipData::WALLPUTINFO_POS[wt - 1][wx];
-                            Queue(K::GOBJTYPE_COM_SEB, depth + 2, p[3], p[4], p[2], vx + p[0], vy + p[1], dark);
+                            Queue(K::GOBJTYPE_COM_SEB, depth + 2, p[3], p[4], p[2], vx + p[0], vy + p[1],
+                                  dark);
                         }
                     }
                     continue;
@@ -165,19 +169,20 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
                 const int32_t base = row.Check(MapchipData::FLAG_GROUND) ? svy : svy + 115;
                 const bool dark = !inside;
                 if (hasMachine && machine->State() == MapMachine::STATE_BUILD) {
-                    Queue(K::GOBJTYPE_COM_SEB, svy + 115, K::RESCOM_IMG_BUILD_ANIME10, K::RESCOM_SEB_BUILD_ANIME10, 0, vx, vy, dark);
+                    Queue(K::GOBJTYPE_COM_SEB, svy + 115, K::RESCOM_IMG_BUILD_ANIME10,
+                          K::RESCOM_SEB_BUILD_ANIME10, 0, vx, vy, dark);
                     const int32_t n = world.MachineStateCnt(*machine);
                     if (n >= 1 && n <= 10) {
-                        Queue(K::GOBJTYPE_COM_SEB, svy + 116, K::RESCOM_IMG_BUILD_ANIME11, K::RESCOM_SEB_BUILD_ANIME11, (n - 1) / 2,
-                              vx + 30, vy, dark);
+                        Queue(K::GOBJTYPE_COM_SEB, svy + 116, K::RESCOM_IMG_BUILD_ANIME11,
+                              K::RESCOM_SEB_BUILD_ANIME11, (n - 1) / 2, vx + 30, vy, dark);
                     } else if (n >= 11) {
                         const int32_t t = (n - 11) % PREPARE_EFFOY_TIME[1];
                         const int32_t hop = t < PREPARE_EFFOY_TIME[0]
                                                 ? 0
                                                 : -static_cast<int32_t>(GameUtil::GetParabolaValue(
                                                       3.0f, 10, t - PREPARE_EFFOY_TIME[0]));
-                        Queue(K::GOBJTYPE_COM_SEB, svy + 116, K::RESCOM_IMG_BUILD_ANIME11, K::RESCOM_SEB_BUILD_ANIME11, 5, vx + 30,
-                              vy + hop, dark);
+                        Queue(K::GOBJTYPE_COM_SEB, svy + 116, K::RESCOM_IMG_BUILD_ANIME11,
+                              K::RESCOM_SEB_BUILD_ANIME11, 5, vx + 30, vy + hop, dark);
                     }
                     continue;
                 }
@@ -197,9 +202,10 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
                     }
                     const int32_t f = (row.autoDoorInfo_ % 4) / 2;
                     const int32_t d = base + row.depth_ - 1 + off[2];
-                    Queue(K::GOBJTYPE_COM_SEB, d, K::RESCOM_IMG_AUTODOOR, K::RESCOM_SEB_AUTODOOR, f, vx + off[0], vy + off[1], true);
-                    Queue(K::GOBJTYPE_AUTODOOR, d, K::RESCOM_IMG_AUTODOOR, K::RESCOM_SEB_AUTODOOR, f + 2, vx + off[0],
-                          vy + off[1], true);
+                    Queue(K::GOBJTYPE_COM_SEB, d, K::RESCOM_IMG_AUTODOOR, K::RESCOM_SEB_AUTODOOR, f,
+                          vx + off[0], vy + off[1], true);
+                    Queue(K::GOBJTYPE_AUTODOOR, d, K::RESCOM_IMG_AUTODOOR, K::RESCOM_SEB_AUTODOOR, f + 2,
+                          vx + off[0], vy + off[1], true);
                 }
             }
         }
@@ -226,8 +232,8 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
         if (frame >= 0) {
             Address view{}, sview{};
             viewOf(cursor, view, sview);
-            Queue(K::GOBJTYPE_COM_SEB, sview[1] + lastDepth + 1, K::RESCOM_IMG_CURSOR_RECT02, K::RESCOM_SEB_CURSOR_RECT02, frame,
-                  view[0], view[1], false);
+            Queue(K::GOBJTYPE_COM_SEB, sview[1] + lastDepth + 1, K::RESCOM_IMG_CURSOR_RECT02,
+                  K::RESCOM_SEB_CURSOR_RECT02, frame, view[0], view[1], false);
         }
     }
     if (world.ScreenState() == W::STATE_BUILD &&
@@ -239,8 +245,8 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
             if (!InMap(a)) continue;
             Address view{}, sview{};
             viewOf(a, view, sview);
-            Queue(K::GOBJTYPE_COM_SEB, sview[1] + lastDepth + 3, K::RESCOM_IMG_BUILD_SP_EFF00, K::RESCOM_SEB_BUILD_SP_EFF00, frame,
-                  view[0], view[1], false);
+            Queue(K::GOBJTYPE_COM_SEB, sview[1] + lastDepth + 3, K::RESCOM_IMG_BUILD_SP_EFF00,
+                  K::RESCOM_SEB_BUILD_SP_EFF00, frame, view[0], view[1], false);
         }
     }
 }

@@ -50,7 +50,8 @@ protected:
         gametest::HeadlessGameFixture::SetUp();
         StartEngine(280, false);
         app = game::AppData::GetInstance();
-        ASSERT_TRUE(RunUntil([&] { return app->IsTopForm(app->frmTitle_.get()); })) << "the boot did not reach the title";
+        ASSERT_TRUE(RunUntil([&] { return app->IsTopForm(app->frmTitle_.get()); }))
+            << "the boot did not reach the title";
         savedRandom = game::GameUtil::GetRandom();
         game::GameUtil::SetSeed(7);
         game::WireSaveWorld(world, *app, &savedLinks, &savedMachineWorld);

@@ -385,7 +385,8 @@ TEST(CameraDriftTest, TheCursorIsDrawnScaledWithTheRefusalMarkInBuildMode) {
     tfw::ui::Graphics g{nullptr, nullptr};  // the host draws; the camera passes it on
     cam.Draw_cameraPos(g);
     ASSERT_EQ(host.drawn.size(), 1u);
-    EXPECT_EQ(host.drawn[0], (std::array<int32_t, 3>{game::AppDataConstants::RESCOM_IMG_CURSOR, 2 * (120 + 10), 2 * (256 - (128 - 10))}));
+    EXPECT_EQ(host.drawn[0], (std::array<int32_t, 3>{game::AppDataConstants::RESCOM_IMG_CURSOR,
+                                                     2 * (120 + 10), 2 * (256 - (128 - 10))}));
     host.drawn.clear();
     host.state = CameraHost::STATE_BUILD;
     host.buildOk = false;

@@ -77,7 +77,8 @@ TEST(MapchipTest, BuildThenDestroyRestoresTheFloor) {
     }
     // Removal smoke at the cell's screen position plus (30, -15).
     ASSERT_EQ(hooks.effects.size(), 3u);
-    EXPECT_EQ(hooks.effects[1], (std::array<int32_t, 5>{AppDataConstants::EFID_SMOKE00, 30 + 30, 0 - 15, 0, 0}));
+    EXPECT_EQ(hooks.effects[1],
+              (std::array<int32_t, 5>{AppDataConstants::EFID_SMOKE00, 30 + 30, 0 - 15, 0, 0}));
     EXPECT_GT(hooks.redraws, 0);
 }
 
