@@ -10,6 +10,7 @@
 #include "host/HostError.h"
 #include "host/HostLog.h"
 #include "host/PngCodec.h"
+#include "host/Scene.h"
 #include "host/WorkerClock.h"
 
 namespace host {
@@ -31,12 +32,14 @@ Engine::Engine(EngineSettings settings)
     audio_ =
         settings.audio ? std::move(settings.audio) : CreateNullAudioDevice([this] { return timeMicros_; });
     cameras_ = std::make_unique<CameraSystem>(*this);
+    scene_ = std::make_unique<Scene>(this);
     g_current = this;
     // On the virtual clock the program's workers keep the frames' time too.
     if (clock_->IsVirtual()) WorkerClock::Begin();
 }
 
 Engine::~Engine() {
+    scene_.reset();
     if (clock_->IsVirtual()) WorkerClock::End();
     cameras_.reset();
     if (g_current == this) g_current = nullptr;
@@ -92,6 +95,11 @@ void Engine::SetTargetFrameRate(int32_t fps) {
     // period after it.
     paceBase_ = clockStart_ + timeMicros_;
     paceFrame_ = std::max<int64_t>(frameCount_ - 1, 0);
+}
+
+void Engine::DelayNextFrame(int64_t micros) {
+    if (micros < 0) throw HostError("a frame cannot be moved earlier");
+    paceBase_ += micros;
 }
 
 void Engine::SetFixedDeltaTimeMicros(int64_t micros) {
@@ -173,10 +181,12 @@ void Engine::HandleLifecycle(const HostEvent& e) {
         if (e.flag == paused_) return;
         paused_ = e.flag;
         CallEntry("OnApplicationPause", [&] { app_->OnApplicationPause(e.flag); });
+        scene_->Pause(e.flag);
     } else if (e.type == HostEventType::Focus) {
         if (e.flag == focused_) return;
         focused_ = e.flag;
         CallEntry("OnApplicationFocus", [&] { app_->OnApplicationFocus(e.flag); });
+        scene_->Focus(e.flag);
     }
 }
 
@@ -251,10 +261,13 @@ bool Engine::RunFrame() {
             break;
         }
         CallEntry("FixedUpdate", [&] { app_->FixedUpdate(); });
+        scene_->FixedStep();
         nextFixedMicros_ += fixedStepMicros_;
     }
     CallEntry("Update", [&] { app_->Update(); });
+    scene_->FrameStep();
     CallEntry("LateUpdate", [&] { app_->LateUpdate(); });
+    scene_->LateStep();
     CallEntry("OnPreRender", [&] { app_->OnPreRender(); });
 
     // 4. GUI: each event with its layout pass, the render stages, then layout and repaint.
@@ -386,6 +399,7 @@ void Engine::Shutdown() {
     if (stopped_) return;
     stopped_ = true;
     if (app_) CallEntry("OnApplicationQuit", [&] { app_->OnApplicationQuit(); });
+    scene_->Quit();
     if (prefs_) {
         try {
             prefs_->Flush();
@@ -395,6 +409,21 @@ void Engine::Shutdown() {
     }
     for (IFrontEnd* f : frontEnds_)
         f->Shutdown(framebuffer_, frameCount_);
+}
+
+float EngineFrameTime() {
+    Engine* e = Engine::Current();
+    return e ? static_cast<float>(e->Time()) : 0.0f;
+}
+
+float EngineDeltaTime() {
+    Engine* e = Engine::Current();
+    return e ? e->DeltaTime() : 0.0f;
+}
+
+float EngineRealtimeSinceStartup() {
+    Engine* e = Engine::Current();
+    return e ? static_cast<float>(static_cast<double>(e->NowMicros()) / 1e6) : 0.0f;
 }
 
 }  // namespace host

@@ -9,7 +9,9 @@
 //      pause and focus entries run here (in the first frame after the start entry, which
 //      says the application is visible and focused), a close request runs the quit path;
 //   3. the start entry (first frame, unless it ran in 2); each fixed step that is due; the frame entry;
-//      the late-frame entry; the pre-render entry;
+//      the late-frame entry; the pre-render entry; the scene's components (Scene.h) take each
+//      fixed, frame and late step, and the pause, focus and quit entries, right after the
+//      application component;
 //   4. GUI: for each pointer, key and wheel event of the frame a Layout pass and its event
 //      pass; then the render stages in order (hook for offscreen layer layouts and cameras);
 //      then a Layout pass and the Repaint pass;
@@ -45,6 +47,7 @@
 namespace host {
 
 class CameraSystem;
+class Scene;
 
 enum class ScreenOrientation {
     Unknown,
@@ -112,6 +115,9 @@ public:
     /// Frames a second the loop keeps to; values of 0 or below mean the default, 60.
     int32_t TargetFrameRate() const { return targetFps_; }
     void SetTargetFrameRate(int32_t fps);
+    /// Holds the next frame back by `micros` more, as a long frame or a sleeping device would:
+    /// the virtual clock jumps there, the real one waits. Frames after it keep their pace.
+    void DelayNextFrame(int64_t micros);
     /// Game time between fixed steps (default 0.02 s). Must be above 0.
     int64_t FixedDeltaTimeMicros() const { return fixedStepMicros_; }
     float FixedDeltaTime() const { return static_cast<float>(static_cast<double>(fixedStepMicros_) / 1e6); }
@@ -148,6 +154,8 @@ public:
     /// The audio device: the window's sound card, or the headless device, which follows the
     /// frame time (TimeMicros).
     AudioDevice& Audio() { return *audio_; }
+    /// The scene: named objects and the components the frame loop steps (Scene.h).
+    Scene& Objects() { return *scene_; }
 
     // Application ---------------------------------------------------------------------------
     /// The engine's version text; its digits up to the first other character (dots skipped)
@@ -269,7 +277,17 @@ private:
     std::vector<std::string> screenshotsDue_;
     std::vector<std::string> openedUrls_;
 
-    std::unique_ptr<CameraSystem> cameras_;  // last: it goes first
+    std::unique_ptr<CameraSystem> cameras_;
+    std::unique_ptr<Scene> scene_;  // last: its components go first, while the engine is whole
 };
+
+/// The running engine's clocks for code that is not a component; 0 without an engine.
+/// The start of the current frame, in seconds of game time.
+float EngineFrameTime();
+/// The time since the previous frame's start, in seconds.
+float EngineDeltaTime();
+/// The engine's clock now, in seconds since the first frame (on the virtual clock, the current
+/// frame's start).
+float EngineRealtimeSinceStartup();
 
 }  // namespace host
