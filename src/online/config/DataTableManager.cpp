@@ -1,0 +1,9 @@
+#include "online/config/DataTableManager.h"
+
+namespace online {
+
+String DataTableManager::GetWordText(int32_t) {
+    return String::Empty();
+}
+
+}  // namespace online
