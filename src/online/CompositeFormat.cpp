@@ -121,24 +121,24 @@ std::optional<std::string> Custom(double value, const std::string& pattern) {
     return (negative ? "-" : "") + prefix + number + suffix;
 }
 
-std::string FormatNumber(const Value& v, const std::string& spec) {
+std::string FormatNumber(const Value& v, const std::string& fmt) {
     const bool integral = v.GetKind() == Value::Kind::Int32 || v.GetKind() == Value::Kind::Int64;
     const bool single = v.GetKind() == Value::Kind::Float;
     const double d = integral ? static_cast<double>(v.AsInt64()) : v.AsDouble();
-    if (spec.empty()) return v.ToText().ToUtf8();
+    if (fmt.empty()) return v.ToText().ToUtf8();
 
-    char kind = spec[0];
+    char kind = fmt[0];
     std::optional<int> precision;
     bool standard = (kind >= 'A' && kind <= 'Z') || (kind >= 'a' && kind <= 'z');
-    if (standard && spec.size() > 1) {
-        if (spec.size() > 3 || spec.find_first_not_of("0123456789", 1) != std::string::npos) {
+    if (standard && fmt.size() > 1) {
+        if (fmt.size() > 3 || fmt.find_first_not_of("0123456789", 1) != std::string::npos) {
             standard = false;
         } else {
-            precision = std::atoi(spec.c_str() + 1);
+            precision = std::atoi(fmt.c_str() + 1);
         }
     }
     if (!standard) {
-        if (auto custom = Custom(d, spec)) return *custom;
+        if (auto custom = Custom(d, fmt)) return *custom;
         Bad();
     }
     switch (kind) {
@@ -278,19 +278,19 @@ String CompositeFormat::Format(const String& format, const Args& args) {
             while (i < n && f[i] == u' ')
                 ++i;
         }
-        std::u16string spec;
+        std::u16string fmt;
         if (i < n && f[i] == u':') {
             ++i;
             while (i < n && f[i] != u'}') {
                 if (f[i] == u'{') Bad();
-                spec += f[i];
+                fmt += f[i];
                 ++i;
             }
         }
         if (i >= n || f[i] != u'}') Bad();
         ++i;
         if (index >= args.size()) Bad();
-        String text = FormatValue(args[index], spec);
+        String text = FormatValue(args[index], fmt);
         std::u16string_view t = text.View();
         size_t pad = static_cast<size_t>(width) > t.size() ? static_cast<size_t>(width) - t.size() : 0;
         if (!left) out.append(pad, u' ');
