@@ -15,9 +15,11 @@ packages=(
   fonts-ipafont-gothic fonts-dejavu-core  # Japanese-capable and Latin fonts
   libvorbis-dev libogg-dev             # Ogg Vorbis sounds
   libssl-dev                           # digests and ciphers
-  libcurl4-openssl-dev                 # web requests
+  libcurl4-openssl-dev                 # web requests and mail
+  libpugixml-dev                       # the online layer's XML tables
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev                   # loopback web servers of the tests
   libpixman-1-dev                      # benchmark reference only
   xvfb xauth                           # window test under a virtual display
 )

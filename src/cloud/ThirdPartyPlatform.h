@@ -31,6 +31,11 @@ struct ThirdPartyPlatform {
     static inline bool hasInitSdk = false;
     /// The SDK side reports that the game may start.
     static inline bool initGameOK = false;
+
+    /// The game-server choice panel: there is none.
+    static void ShowChooseServerPanel() {}
+    /// Marks the SDK as no longer initialised.
+    static void CloseSDK() { hasInitSdk = false; }
 };
 
 }  // namespace online

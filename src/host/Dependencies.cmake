@@ -13,3 +13,6 @@ target_link_libraries(host PRIVATE PkgConfig::VORBISFILE)
 # Web requests (libcurl), private to the host.
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 target_link_libraries(host PRIVATE PkgConfig::LIBCURL)
+# Ciphers and digests (OpenSSL), private to the host.
+find_package(OpenSSL REQUIRED)
+target_link_libraries(host PRIVATE OpenSSL::Crypto)

@@ -66,6 +66,9 @@ public:
 
     /// Characters typed in this frame (UTF-8).
     const std::string& TypedText() const { return typed_; }
+    /// Whether text typed through an input method is composed in place (off at start).
+    bool ImeComposition() const { return imeComposition_; }
+    void SetImeComposition(bool on) { imeComposition_ = on; }
 
     /// The answer queued for the next system dialog or input panel, removed from the queue;
     /// empty when none is queued (a dialog then waits for its front end to answer).
@@ -97,6 +100,7 @@ private:
     float mouseX_ = 0, mouseTopY_ = 0;
     float scroll_ = 0;
     std::string typed_;
+    bool imeComposition_ = false;
     std::deque<DialogAnswer> answers_;
 };
 

@@ -167,6 +167,12 @@ private:
     std::weak_ptr<const void> alive_;
 };
 
+/// A position or scale of a scene object.
+struct Vector3f {
+    float x = 0, y = 0, z = 0;
+    friend bool operator==(const Vector3f&, const Vector3f&) = default;
+};
+
 /// A named object of the scene: a node of the object tree with its components.
 class SceneObject {
 public:
@@ -207,6 +213,15 @@ public:
         return nullptr;
     }
     int32_t ComponentCount() const { return static_cast<int32_t>(components_.size()); }
+    /// The component at a place of the attach order.
+    Component& ComponentAt(int32_t index) const { return *components_.at(static_cast<size_t>(index)); }
+
+    /// Where the object stands relative to its parent, and its scale (for an interface object,
+    /// in pixels from the screen's centre, y upward).
+    const Vector3f& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3f position) { localPosition_ = position; }
+    const Vector3f& LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3f scale) { localScale_ = scale; }
 
     /// Marks a root object to survive ChangeScene.
     void KeepAcrossScenes() { keep_ = true; }
@@ -222,6 +237,8 @@ private:
     SceneObject* parent_;
     std::string name_;
     bool keep_ = false;
+    Vector3f localPosition_;
+    Vector3f localScale_{1, 1, 1};
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
 };

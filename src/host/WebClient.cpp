@@ -27,7 +27,7 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 
 class CurlWebClient final : public WebClient {
 public:
-    CurlWebClient() {
+    explicit CurlWebClient(std::string caFile) : caFile_(std::move(caFile)) {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     }
@@ -49,6 +49,7 @@ public:
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+        if (!caFile_.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile_.c_str());
         curl_slist* headers = nullptr;
         if (post != nullptr) {
             headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
@@ -77,6 +78,9 @@ public:
         curl_easy_cleanup(curl);
         return reply;
     }
+
+private:
+    std::string caFile_;
 };
 
 class OfflineWebClient final : public WebClient {
@@ -100,8 +104,8 @@ std::unique_ptr<WebClient>& Current() {
 
 }  // namespace
 
-std::unique_ptr<WebClient> CreateCurlWebClient() {
-    return std::make_unique<CurlWebClient>();
+std::unique_ptr<WebClient> CreateCurlWebClient(std::string caFile) {
+    return std::make_unique<CurlWebClient>(std::move(caFile));
 }
 
 std::unique_ptr<WebClient> CreateOfflineWebClient() {
@@ -110,7 +114,7 @@ std::unique_ptr<WebClient> CreateOfflineWebClient() {
 
 WebClient& GetWebClient() {
     std::lock_guard<std::mutex> hold(ClientLock());
-    if (!Current()) Current() = CreateCurlWebClient();
+    if (!Current()) Current() = CreateCurlWebClient({});
     return *Current();
 }
 

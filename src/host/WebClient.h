@@ -31,8 +31,9 @@ public:
     virtual WebReply Send(const std::string& url, const std::vector<uint8_t>* post, size_t maxBody) = 0;
 };
 
-/// libcurl: plain HTTP(S), redirects not followed, bounded connect and transfer times.
-std::unique_ptr<WebClient> CreateCurlWebClient();
+/// libcurl: plain HTTP(S), redirects not followed, bounded connect and transfer times. A `caFile`
+/// (tests) is the only store of trusted certificates in place of the system's.
+std::unique_ptr<WebClient> CreateCurlWebClient(std::string caFile = {});
 /// Every request fails with "offline".
 std::unique_ptr<WebClient> CreateOfflineWebClient();
 

@@ -41,6 +41,22 @@ public:
     /// Nothing to step.
     void Update() {}
 
+    /// Finds the components of "GlobalScripts" in the engine's scene (the running engine's when
+    /// `scene` is null); each one missing leaves its member empty with a note, and without the
+    /// object every member is empty.
+    void Wire(host::Scene* scene = nullptr);
+    /// Disconnects the game server, releases the state machine and every bus subscription.
+    void Release();
+    /// Writes the settings file; nothing is reloaded.
+    void Restart();
+    void GameInsideToServerList();
+    void Relogin();
+    /// Through the SDK when its login is used; else the restart flag.
+    void Logout();
+    /// Writes the settings file and asks the engine to stop, which runs the application's own
+    /// quit (and its saves) before the program ends.
+    void QuitGame();
+
 private:
     bool _isNextFlagRestart = false;
 };

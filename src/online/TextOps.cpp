@@ -53,4 +53,24 @@ std::u16string_view TextOps::Trim(std::u16string_view text) {
     return text;
 }
 
+String TextOps::DecodeUtf8(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return String::FromUtf8(bytes);
+}
+
+std::vector<String> TextOps::Lines(const String& text) {
+    std::u16string_view v = text.Checked().View();
+    std::vector<String> lines;
+    size_t at = 0;
+    while (at < v.size()) {
+        size_t end = at;
+        while (end < v.size() && v[end] != u'\n' && v[end] != u'\r')
+            ++end;
+        lines.emplace_back(v.substr(at, end - at));
+        if (end < v.size() && v[end] == u'\r' && end + 1 < v.size() && v[end + 1] == u'\n') ++end;
+        at = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace online

@@ -25,6 +25,11 @@ public:
     /// Leading and trailing white space removed.
     static std::u16string_view Trim(std::u16string_view text);
     static bool IsWhiteSpace(char16_t c);
+    /// The text of UTF-8 bytes, a leading byte-order mark skipped.
+    static String DecodeUtf8(std::string_view bytes);
+    /// The lines of a text as a line reader gives them: a line ends at "\n", "\r\n" or "\r",
+    /// and a line end at the very end gives no empty last line.
+    static std::vector<String> Lines(const String& text);
 };
 
 }  // namespace online

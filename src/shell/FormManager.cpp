@@ -2,10 +2,13 @@
 
 #include "app/Canvas.h"
 #include "app/SurfaceManagerBase.h"
+#include "cloud/TalkingDataGA.h"
 #include "core/Clock.h"
 #include "core/JSystem.h"
 #include "core/JThread.h"
 #include "core/Log.h"
+#include "online/Debug.h"
+#include "online/GameDefines.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/SubFormBase.h"
@@ -97,8 +100,11 @@ void FormManager::Updated() {
 }
 
 bool FormManager::DoTerminationDialog() {
-    tfw::Log::Info(tfw::String(u"DoTerminationDialog"));
-    // The publisher SDK's own quit flow is not part of this program: the framework asks.
+    online::Debug::LogWarning(tfw::String(u"DoTerminationDialog"));
+    if (online::GameDefines::B_NeedCallSDKQuit) {
+        online::TalkingDataGA::DoSDKCallQuit();
+        return false;
+    }
     return FormManagerBase::DoTerminationDialog();
 }
 

@@ -14,6 +14,8 @@
 #include "draw/Offscreen.h"
 #include "host/Engine.h"
 #include "localisation/Language.h"
+#include "online/GameDefines.h"
+#include "online/Starter.h"
 #include "resources/SoundBase.h"
 #include "resources/SoundPlayer.h"
 #include "services/AnalyticsTracker.h"
@@ -131,8 +133,10 @@ void Main::SetJingle(tfw::SoundBase* sound, int32_t wait) {
 
 void Main::OnCreate() {
     tfw::IApplication::OnCreate();
-    // The device plug-in's game side, the online layer and the cloud storage copy are not part
-    // of this program yet. The ban-word list is read a step a frame from now on.
+    // The device plug-in's game side and the cloud storage copy are not part of this program
+    // yet. The online layer's global object comes up now; nothing of the game waits for it.
+    online::Starter::CreateGlobalScript();
+    // The ban-word list is read a step a frame from now on.
     banWords_ = StreamingData::GetInstance().LoadBanWordData();
     SetViewport(240, 280);
     // One seed for the run's streams, taken now that the engine's clock runs.
@@ -189,6 +193,7 @@ void Main::OnUpdate() {
     AppData::GetInstance();
     tfw::Canvas* canvas = tfw::Canvas::GetInstance();
     FormManager* fm = FormManager::GetInstance();
+    online::GameDefines::GAME_ID = MyConfig::PID;
     fm->tagFps_ = 21;
     try {
         if (std::exception_ptr failure = std::exchange(StartupFailure(), nullptr))

@@ -221,7 +221,15 @@ tfw::Vector3 StrParser::ParseVec3(const String& text) {
 }
 
 bool StrParser::ParseBool(const String& text, bool def) {
-    if (text.IsNull()) return def;
+    return TryParseBool(text).value_or(def);
+}
+
+std::optional<int32_t> StrParser::TryParseDecInt(const String& text) {
+    return ReadDec(text);
+}
+
+std::optional<bool> StrParser::TryParseBool(const String& text) {
+    if (text.IsNull()) return std::nullopt;
     std::u16string_view v = TextOps::Trim(text.View());
     auto equalsIgnoringCase = [v](std::u16string_view word) {
         if (v.size() != word.size()) return false;
@@ -233,7 +241,7 @@ bool StrParser::ParseBool(const String& text, bool def) {
     };
     if (equalsIgnoringCase(u"true")) return true;
     if (equalsIgnoringCase(u"false")) return false;
-    return def;
+    return std::nullopt;
 }
 
 int32_t StrParser::ParseDecInt(const String& text, int32_t def) {

@@ -9,6 +9,7 @@
 // kind after the other over the whole text, in that order.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     static bool ParseBool(const String& text, bool def);
     /// White space, an optional sign, decimal digits, white space; within 32 bits.
     static int32_t ParseDecInt(const String& text, int32_t def);
+    /// The same readers for callers that must tell a bad text from a default: empty when the
+    /// text does not read.
+    static std::optional<int32_t> TryParseDecInt(const String& text);
+    static std::optional<bool> TryParseBool(const String& text);
     /// White space, hexadecimal digits (no sign, no "0x"), white space; the 32-bit pattern.
     static int32_t ParseHexInt(const String& text, int32_t def);
     /// White space, an optional sign, digits (with "," between them allowed) and an optional

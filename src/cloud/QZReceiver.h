@@ -1,0 +1,23 @@
+#pragma once
+// The component of "GlobalScripts" that receives the publisher SDK's messages by name. The SDK's
+// answers to the start-up's questions are handled here: whether its login is used, and its logout.
+
+#include "core/String.h"
+#include "host/Scene.h"
+
+namespace online {
+
+using tfw::String;
+
+class QZReceiver : public host::Component {
+public:
+    /// The stored pay orders would be read here; this program has none.
+    void Start() override {}
+
+    /// "a_b": whether the SDK's login is used (a) and whether adverts show (b), each "true" or not.
+    void QZ_IfUseSDKLogin(const String& answer);
+    /// Raises the registry's restart flag.
+    void QZ_Logout(const String& ignored);
+};
+
+}  // namespace online

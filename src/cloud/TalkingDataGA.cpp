@@ -1,0 +1,31 @@
+#include "cloud/TalkingDataGA.h"
+
+#include "cloud/ThirdPartyPlatform.h"
+
+namespace online {
+
+void TalkingDataGA::CallActivity(const char* method, const String& argument) {
+    calls_.push_back(Call{method, argument});
+}
+
+void TalkingDataGA::AskIfUseSDKLogin() {
+    CallActivity("_QZ_UseSDKLogin");
+}
+
+void TalkingDataGA::QZ_OnBackButton() {
+    CallActivity("_OnBackButton");
+}
+
+void TalkingDataGA::Logout() {
+    CallActivity("_QZ_Logout");
+}
+
+void TalkingDataGA::QZ_Event(const String& eventId) {
+    if (ThirdPartyPlatform::useSDKLogin) CallActivity("_QZ_Event", eventId);
+}
+
+void TalkingDataGA::DoSDKCallQuit() {
+    CallActivity("_Do_SDKCallQuit");
+}
+
+}  // namespace online

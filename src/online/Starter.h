@@ -1,0 +1,65 @@
+#pragma once
+// The component that starts and drives the online layer. CreateGlobalScript builds the scene
+// object "GlobalScripts" with the layer's eight components in their order (each one's creation
+// step runs as it is attached, and Starter, last, wires the registry). When first run, Starter
+// reads the settings file, enters the login state and fixes the server; then it steps the
+// game-state machine each frame, forwards the back key to the SDK, and publishes the
+// application's life events.
+
+#include <cstdint>
+
+#include "core/String.h"
+#include "host/Scene.h"
+#include "online/AwayClock.h"
+#include "online/MonoEventPublisher.h"
+
+namespace online {
+
+using tfw::String;
+
+/// A camera on a scene object, as far as the start-up's late step touches it.
+class SceneCamera : public host::Component {
+public:
+    bool clearsNothing = false;
+};
+
+class Starter : public host::Component {
+public:
+    /// The components of "GlobalScripts", in the order they are attached.
+    static constexpr const char* kComponentOrder[] = {"GSNetManager", "GameDataManager", "DataTableManager",
+                                                      "WwwLoaderMgr", "QZReceiver",      "ResourceMgr",
+                                                      "OssManager",   "Starter"};
+    /// The first game server of the development environment: a bare address without scheme or
+    /// port. A setting, empty by default, so no connection leaves the machine.
+    static inline String BuiltInServerAddress = String::Empty();
+    static constexpr int32_t kBuiltInServerPort = 10007;
+
+    /// Builds "GlobalScripts" in the running engine's scene (nothing without an engine), then
+    /// requests the substitution table once. Returns the object, or null.
+    static host::SceneObject* CreateGlobalScript();
+    static host::SceneObject* CreateGlobalScript(host::Scene& scene);
+    /// Fixes the first game server of the development environment and writes the settings file.
+    static void ChooseServer();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+
+    /// The moment of the last pause or loss of focus.
+    const AwayClock& lt() const { return lt_; }
+    float LastPauseTime() const { return _lastPauseTime; }
+    int32_t LastflagsChange() const { return _LastflagsChange; }
+    void SetLastflagsChange(int32_t frames) { _LastflagsChange = frames; }
+
+private:
+    AwayClock lt_;
+    MonoEventPublisher publisher;
+    int32_t _LastflagsChange = 0;
+    float _lastPauseTime = 0;
+};
+
+}  // namespace online
