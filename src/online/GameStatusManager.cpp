@@ -71,8 +71,8 @@ void GameStatusManager::ResetForTest() {
     _mIsPaused = false;
     _mGameLastState = _mGameState = _mGameNextState = GameState::GAME_STATE_INVALID;
     _mLastGameStatus = _mCurrentGameStatus = nullptr;
-    _pLoginStatus = std::make_unique<LoginStatus>();
-    _pMainStatus = std::make_unique<MainStatus>();
+    *_pLoginStatus = LoginStatus();
+    *_pMainStatus = MainStatus();
     UnRegisterSubscriber();
 }
 
