@@ -21,6 +21,10 @@
 #include "host/FrontEnd.h"
 #include "host/HostEvent.h"
 #include "host/HostLog.h"
+#include "cloud/TalkingDataGA.h"
+#include "online/GameDefines.h"
+#include "online/Globals.h"
+#include "online/Starter.h"
 #include "resources/ResourceManager.h"
 #include "resources/SoundBase.h"
 #include "resources/SoundPlayer.h"
@@ -172,6 +176,29 @@ TEST_F(MainTest, AHeadlessStartLeavesTheBootFormCurrentOnABlackGameArea) {
         const host::Color32 c = engine->Framebuffer().At(x, y);
         EXPECT_EQ(c.r + c.g + c.b, 0) << x << "," << y;
     }
+}
+
+TEST_F(MainTest, TheStartBringsUpTheOnlineLayerAndEachFrameGivesItTheProductId) {
+    online::GameDefines::GAME_ID = 25;
+    Start();
+    host::SceneObject* global = engine->Objects().Find("GlobalScripts");
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(global->ComponentCount(), 8);
+    EXPECT_TRUE(online::Globals::Instance().MStarter);
+    ASSERT_TRUE(Run(2));
+    EXPECT_EQ(online::GameDefines::GAME_ID, 88);
+    EXPECT_TRUE(std::filesystem::exists(root_ / "engine" / "configure.set"));  // the server choice wrote it
+    EXPECT_EQ(engine->TargetFrameRate(), 20);  // the game's own rate, set every frame, wins
+
+    // The quit request goes to the SDK when it handles quitting, and the program goes on.
+    online::TalkingDataGA::ClearCalls();
+    online::GameDefines::B_NeedCallSDKQuit = true;
+    EXPECT_FALSE(FormManager::GetInstance()->DoTerminationDialog());
+    ASSERT_EQ(online::TalkingDataGA::Calls().size(), 1u);
+    EXPECT_EQ(online::TalkingDataGA::Calls()[0].method, "_Do_SDKCallQuit");
+    EXPECT_TRUE(Logged("[Warning]  DoTerminationDialog"));
+    online::GameDefines::ResetForTest();
+    online::TalkingDataGA::ClearCalls();
 }
 
 // The packaged master-data archive with these entries, scrambled as packaged archives are.
