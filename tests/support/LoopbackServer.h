@@ -47,7 +47,20 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     /// Starts listening on plain HTTP; false when no port could be bound.
-    bool Start(Handler handler) { return Begin(std::move(handler), std::make_unique<httplib::Server>(), "http"); }
+    bool Start(Handler handler) { return Bind(std::move(handler)) && Run(); }
+    /// Only binds the port (no thread runs yet; connections wait in the backlog), for a test that
+    /// must know its address before it forks.
+    bool Bind(Handler handler) { return Begin(std::move(handler), std::make_unique<httplib::Server>(), "http"); }
+    /// Starts answering on a bound port.
+    bool Run() {
+        if (!server_) return false;
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        for (int i = 0; i < 5000 && !server_->is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (server_->is_running()) return true;
+        Stop();
+        return false;
+    }
     /// Starts listening on HTTPS with a fresh self-signed certificate for 127.0.0.1.
     bool StartTls(Handler handler) {
         EVP_PKEY* key = EVP_RSA_gen(2048);
@@ -67,7 +80,7 @@ public:
         X509_free(cert);
         EVP_PKEY_free(key);
         if (!server->is_valid()) return false;
-        return Begin(std::move(handler), std::move(server), "https");
+        return Begin(std::move(handler), std::move(server), "https") && Run();
     }
     /// Stops listening, lets held replies go and waits for the server's threads.
     void Stop() {
@@ -111,13 +124,7 @@ private:
             server_.reset();
             return false;
         }
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
-        // Bound already, so connections wait in the backlog; this only makes the start visible.
-        for (int i = 0; i < 5000 && !server_->is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (server_->is_running()) return true;
-        Stop();
-        return false;
+        return true;
     }
     void Serve(const httplib::Request& in, httplib::Response& out) {
         Request req;
