@@ -147,6 +147,19 @@ TEST_F(HttpTest, NetworkFailuresAskWhetherToTryAgain) {
     EXPECT_GE(dialogs.shown[0].at - start, std::chrono::milliseconds(150));
     EXPECT_EQ(timing.GetErrorCode(), -98);
 
+    // A server whose certificate nobody vouches for is a network failure like any other.
+    tfw::HttpObject::SetTimeoutMillis(0);
+    Server tls;
+    ASSERT_TRUE(tls.StartTls([](const Server::Request&) { return Ok("secret"); }));
+    dialogs.shown.clear();
+    try {
+        HttpObject(false).Connect(String::FromUtf8(tls.Base() + "/s"), ByteArray(), true);
+        ADD_FAILURE() << "an unverified server was trusted";
+    } catch (const tfw::IOException& e) {
+        EXPECT_TRUE(e.Message().Contains(u"certificate")) << e.Message();
+    }
+    EXPECT_TRUE(tls.Requests().empty());
+
     // A refused connection; without the retry flag nobody is asked.
     const std::string closed = Url("/gone");
     server_.Stop();

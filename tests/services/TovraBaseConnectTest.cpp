@@ -2,6 +2,7 @@
 // failed login is reported, automatic login and the step after a request, the counters, the time
 // service, the line-up and language-pack services, connection objects per thread and the retry
 // queue with its limits.
+#include <fstream>
 #include <thread>
 
 #include "ServiceFixture.h"
@@ -272,6 +273,61 @@ TEST_F(ConnectTest, TheQueueAndItsLimits) {
         }
     }
     TovraBase::SetInstance(base_.get());
+}
+
+TEST_F(ConnectTest, QueueingDoesNotWaitForARunningQueue) {
+    RouteLogin();
+    ASSERT_TRUE(base_->ConnectLogin(false, false));
+    Route("slow.php", Server::Reply{200, Bytes("OK\n"), 1500});
+    Route("b.php", Ok(""));
+    TovraBase::ConnectAsync("slow.php", ByteArray(), -1, -1);
+    server_.ClearRequests();
+    std::thread run([&] { base_->ExecuteConnectTask(); });
+    while (server_.Requests().empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto start = std::chrono::steady_clock::now();
+    TovraBase::ConnectAsync("b.php", ByteArray(), -1, -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(750));
+    EXPECT_EQ(base_->GetAsyncConnectNum(), 2);  // the one being sent counts
+    run.join();
+    // The run took the request queued meanwhile too.
+    EXPECT_EQ(CgiNames(), (std::vector<std::string>{"slow.php", "b.php"}));
+    EXPECT_EQ(base_->GetAsyncConnectNum(), 0);
+}
+
+TEST_F(ConnectTest, TheQueueFile) {
+    namespace fs = std::filesystem;
+    const fs::path file = root_ / "data" / "files" / "app" / "connect.bin";
+    TovraBase::ConnectAsync("a.php", ByteArray::CopyOf(std::string_view("xy")), 3, -1);
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string url = base_->GetConnectTasks()[0].url_.ToUtf8();
+    const auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    // "TQ01", one task: its URL and body with their lengths, the time, attempts, day and attempt
+    // limits; then the MD5 of all that.
+    const std::string body = "TQ01" + be32(1) + be32(static_cast<uint32_t>(url.size())) + url + be32(2) + "xy" +
+                             be32(static_cast<uint32_t>(kNow >> 32)) + be32(static_cast<uint32_t>(kNow)) + be32(0) +
+                             be32(0xFFFFFFFF) + be32(3);
+    ASSERT_EQ(bytes.size(), body.size() + 16);
+    EXPECT_EQ(bytes.substr(0, body.size()), body);
+    const std::array<uint8_t, 16> digest = tfw::MD5::Digest(Bytes(body));
+    EXPECT_EQ(bytes.substr(body.size()), std::string(digest.begin(), digest.end()));
+
+    // A damaged file is set aside whole and the queue starts empty; the next write replaces it.
+    for (size_t cut : {bytes.size() - 1, size_t{20}}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, cut);
+        TovraBase::ResetConnectTasksForTest();
+        EXPECT_EQ(base_->GetAsyncConnectNum(), 0) << cut;
+        std::ifstream bad(root_ / "data" / "files" / "app" / "connect.bad", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bad)), std::istreambuf_iterator<char>()),
+                  bytes.substr(0, cut));
+    }
+    TovraBase::ConnectAsync("b.php", ByteArray(), 3, -1);
+    TovraBase::ResetConnectTasksForTest();
+    EXPECT_EQ(base_->GetAsyncConnectNum(), 1);
 }
 
 }  // namespace
