@@ -44,7 +44,8 @@ std::vector<ByteArray> Http::Connect(const String& url, const ByteArray& body, b
     if (Config::DEBUG) {
         IApplication* app = IApplication::GetCurrentApp();
         if (app != nullptr && app->HasUiThread() && app->CheckUiThread())
-            TovraPlugin::ShowToast(String(u"UIスレッドで通信が行われました。\niOS版ではフリーズします。\n") + url, 0);
+            TovraPlugin::ShowToast(
+                String(u"UIスレッドで通信が行われました。\niOS版ではフリーズします。\n") + url, 0);
     }
     try {
         std::vector<ByteArray> blocks = http->Connect(url, body, check, split);

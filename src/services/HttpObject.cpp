@@ -84,10 +84,11 @@ std::vector<ByteArray> HttpObject::Connect(const String& url, const ByteArray& b
             if (!ask) throw;
             if (attempts > 0) JThread::Sleep(500);
             ui::Dialog dialog(3, japanese ? String(u"接続確認") : String("Connection"));
-            dialog.SetText(japanese ? String(u"ネットワーク接続に失敗しました。\n電波が無いか、通信が許可されていない"
-                                             u"可能性があります。")
-                                    : String("Failure to network connection. \nOr radio waves do not, there is a "
-                                             "possibility that the communication is not permitted."));
+            dialog.SetText(
+                japanese ? String(u"ネットワーク接続に失敗しました。\n電波が無いか、通信が許可されていない"
+                                  u"可能性があります。")
+                         : String("Failure to network connection. \nOr radio waves do not, there is a "
+                                  "possibility that the communication is not permitted."));
             dialog.SetButtons(japanese ? std::vector<String>{String(u"再接続"), String(u"中止")}
                                        : std::vector<String>{String("Retry"), String("Cancel")});
             ++attempts;
@@ -96,7 +97,8 @@ std::vector<ByteArray> HttpObject::Connect(const String& url, const ByteArray& b
     }
 }
 
-std::vector<ByteArray> HttpObject::_connect(const String& url, const ByteArray& body, bool check, bool split) {
+std::vector<ByteArray> HttpObject::_connect(const String& url, const ByteArray& body, bool check,
+                                            bool split) {
     {
         std::lock_guard<std::mutex> hold(lock_);
         askRetry_ = false;
@@ -118,15 +120,16 @@ std::vector<ByteArray> HttpObject::_connect(const String& url, const ByteArray& 
     try {
         const std::string target = full.ToUtf8();
         if (!NamesAHost(target)) throw IOException(String("no service host in the address ") + full);
-        if (full.Contains(u"NULLGWDOCOMO")) throw IOException(String("an address that is never sent: ") + full);
+        if (full.Contains(u"NULLGWDOCOMO"))
+            throw IOException(String("an address that is never sent: ") + full);
         if (OnUiThread()) throw IOException(String("a request from the UI thread is not made: ") + full);
         std::vector<uint8_t> post;
         if (!body.IsNull()) {
             post.assign(body.begin(), body.end());
             if (Config::POST_MARK) post.insert(post.end(), std::begin(kPostMark), std::end(kPostMark));
         }
-        const host::WebReply reply =
-            host::GetWebClient().Send(target, body.IsNull() ? nullptr : &post, kMaxReplyBytes, TimeoutMillis());
+        const host::WebReply reply = host::GetWebClient().Send(target, body.IsNull() ? nullptr : &post,
+                                                               kMaxReplyBytes, TimeoutMillis());
         return ReadReply(reply, check, split);
     } catch (...) {
         Fail(full);
@@ -152,7 +155,8 @@ std::vector<ByteArray> HttpObject::ReadReply(const host::WebReply& reply, bool c
     size_t pos = 0;
     if (check) {
         const size_t total = data.size();
-        if (total <= 1) throw IOException(String("response ") + String(std::to_string(total).c_str()) + " bytes");
+        if (total <= 1)
+            throw IOException(String("response ") + String(std::to_string(total).c_str()) + " bytes");
         const bool ok = data[0] == 'O' && data[1] == 'K';
         pos = total > 2 ? 3 : 2;
         if (!ok) {
@@ -169,8 +173,8 @@ std::vector<ByteArray> HttpObject::ReadReply(const host::WebReply& reply, bool c
                     // Not a code: the whole text is shown, without mark-up or line breaks.
                     code = kNoServerCode;
                     message = text;
-                    for (const auto& [from, to] : {std::pair{"<", "("}, {">", ")"}, {"\r\n", " "}, {"\n", " "},
-                                                   {"\r", " "}})
+                    for (const auto& [from, to] :
+                         {std::pair{"<", "("}, {">", ")"}, {"\r\n", " "}, {"\n", " "}, {"\r", " "}})
                         message = util::StringUtil::Replace(message, from, to);
                 }
             }
@@ -197,7 +201,8 @@ std::vector<ByteArray> HttpObject::SplitBlocks(std::span<const uint8_t> data, bo
     }
     size_t pos = 0;
     while (pos < data.size()) {
-        if (data.size() - pos < 4) throw EndOfStreamException("a block length runs past the end of the reply");
+        if (data.size() - pos < 4)
+            throw EndOfStreamException("a block length runs past the end of the reply");
         const auto length = static_cast<int32_t>(Load32(data.data() + pos));
         pos += 4;
         if (length == -1) {
@@ -213,7 +218,8 @@ std::vector<ByteArray> HttpObject::SplitBlocks(std::span<const uint8_t> data, bo
 }
 
 String HttpObject::DefaultErrorText() {
-    if (Language::Japanese()) return Language::TranslateText(u"通信を許可し電波状況<br>を確認して下さい", true);
+    if (Language::Japanese())
+        return Language::TranslateText(u"通信を許可し電波状況<br>を確認して下さい", true);
     return "Make sure to allow connection to network and<br>check your signal quality.";
 }
 

@@ -30,7 +30,8 @@ std::vector<String> SplitRaw(const String& text, char16_t separator) {
     size_t from = 0;
     for (;;) {
         const size_t at = v.find(separator, from);
-        parts.emplace_back(v.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from));
+        parts.emplace_back(
+            v.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from));
         if (at == std::u16string_view::npos) break;
         from = at + 1;
     }

@@ -195,7 +195,8 @@ public:
     // Each static request runs on GetInstance's object: a login first while logged out (with
     // auto-login), the request, then Connected. Failures reach the caller. A null CGI name
     // sends nothing and gives no blocks.
-    static std::vector<ByteArray> Connect(const String& cgi, const ByteArray& body, bool split, bool autoLogin);
+    static std::vector<ByteArray> Connect(const String& cgi, const ByteArray& body, bool split,
+                                          bool autoLogin);
     /// Block 0 (null when none): no body, split off, auto-login.
     static ByteArray Connect(const String& cgi);
     static std::vector<ByteArray> Connect(const String& cgi, bool split);
@@ -241,8 +242,8 @@ public:
     /// Reports one purchase: true when the service took it, or when it was queued with `async`.
     /// A report that cannot be sent now (UI thread, no user id yet, service unreachable) is
     /// queued. IllegalPurchaseException when the service rejects the purchase.
-    bool AddPaymentMoney(const String& productId, const String& orderCode, const String& token, int32_t amount,
-                         int32_t action, bool async);
+    bool AddPaymentMoney(const String& productId, const String& orderCode, const String& token,
+                         int32_t amount, int32_t action, bool async);
     /// The service's answer before a purchase flow; -1 on any failure.
     int32_t GetPaymentMoney();
     /// Sends (or queues, with `async`) the records whose send_ is set. 1 a text reply, the
@@ -258,9 +259,11 @@ public:
     // Off unless whoever sends batches turns it on: it then answers requests from stored replies
     // of a batch and records the batchable requests it sees.
     /// A stored reply's blocks for this request, or none (then it goes to the network).
-    static std::optional<std::vector<ByteArray>> RegistConnectBatching(const String& url, const ByteArray& body,
-                                                                       bool check, bool split);
-    static std::optional<ByteArray> RegistConnectBatching(const String& url, const ByteArray& body, bool check);
+    static std::optional<std::vector<ByteArray>> RegistConnectBatching(const String& url,
+                                                                       const ByteArray& body, bool check,
+                                                                       bool split);
+    static std::optional<ByteArray> RegistConnectBatching(const String& url, const ByteArray& body,
+                                                          bool check);
     static void SetConnectBatching(bool on);
     static bool IsConnectBatching();
     /// The batchable patterns: regular expressions searched in readable URLs (the int is the

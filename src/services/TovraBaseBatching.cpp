@@ -44,8 +44,9 @@ bool TovraBase::ConnectCommand::Equals(const String& url, const ByteArray& send)
     return send_ == send;
 }
 
-std::optional<std::vector<ByteArray>> TovraBase::RegistConnectBatching(const String& url, const ByteArray& body,
-                                                                       bool check, bool split) {
+std::optional<std::vector<ByteArray>> TovraBase::RegistConnectBatching(const String& url,
+                                                                       const ByteArray& body, bool check,
+                                                                       bool split) {
     Batching& s = State();
     ByteArray reply;
     {
@@ -83,7 +84,8 @@ std::optional<std::vector<ByteArray>> TovraBase::RegistConnectBatching(const Str
     return HttpObject::SplitBlocks(reply.Span().subspan(pos), split);
 }
 
-std::optional<ByteArray> TovraBase::RegistConnectBatching(const String& url, const ByteArray& body, bool check) {
+std::optional<ByteArray> TovraBase::RegistConnectBatching(const String& url, const ByteArray& body,
+                                                          bool check) {
     std::optional<std::vector<ByteArray>> blocks = RegistConnectBatching(url, body, check, false);
     if (!blocks) return std::nullopt;
     return blocks->empty() ? ByteArray() : (*blocks)[0];

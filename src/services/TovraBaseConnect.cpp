@@ -109,9 +109,9 @@ ByteArray WriteTaskFile(const std::vector<TovraBase::ConnectTask>& tasks) {
 
 // The retry queue of the process and its file.
 struct ConnectQueue {
-    std::mutex run;     // one queue run at a time
-    std::mutex list;    // the list below; never held during a request
-    std::mutex file;    // writes of the file, in the order their snapshots were taken
+    std::mutex run;   // one queue run at a time
+    std::mutex list;  // the list below; never held during a request
+    std::mutex file;  // writes of the file, in the order their snapshots were taken
     std::deque<TovraBase::ConnectTask> connectTaskList_;
     std::optional<TovraBase::ConnectTask> sending_;  // the task a run is sending, still in the file
     bool loaded = false;
@@ -165,7 +165,8 @@ void PersistTasks(ConnectQueue& q) {
     try {
         Storage::Write(Storage::kFiles, false, TovraBase::kConnectTaskFile, WriteTaskFile(tasks));
     } catch (...) {
-        Log::Info(String("the request queue could not be written; it stays in memory"), std::current_exception());
+        Log::Info(String("the request queue could not be written; it stays in memory"),
+                  std::current_exception());
     }
 }
 
@@ -177,7 +178,8 @@ String TovraBase::AccessCount::ToString() const {
 
 // Routing -------------------------------------------------------------------------------------
 
-std::vector<ByteArray> TovraBase::Connect(const String& cgi, const ByteArray& body, bool split, bool autoLogin) {
+std::vector<ByteArray> TovraBase::Connect(const String& cgi, const ByteArray& body, bool split,
+                                          bool autoLogin) {
     TovraBase* base = GetInstance();
     if (autoLogin && !cgi.IsNull() && !base->login_.load()) base->ConnectLogin(false, false);
     std::vector<ByteArray> blocks;
@@ -200,9 +202,10 @@ ByteArray TovraBase::Connect(const String& cgi, const ByteArray& body) {
     return blocks.empty() ? ByteArray() : blocks[0];
 }
 
-std::vector<ByteArray> TovraBase::HttpConnect(const String& url, const ByteArray& body, bool check, bool split,
-                                              int32_t* failCode) {
-    if (std::optional<std::vector<ByteArray>> stored = RegistConnectBatching(url, body, check, split)) return *stored;
+std::vector<ByteArray> TovraBase::HttpConnect(const String& url, const ByteArray& body, bool check,
+                                              bool split, int32_t* failCode) {
+    if (std::optional<std::vector<ByteArray>> stored = RegistConnectBatching(url, body, check, split))
+        return *stored;
     if (ConnectObject* connection = ThreadConnection()) {
         try {
             return connection->Connect(url, body, check, split);
@@ -311,7 +314,8 @@ void TovraBase::AccessCounter(int32_t type, const String& name, int32_t count, b
     {
         std::lock_guard<std::mutex> hold(fieldLock_);
         std::vector<AccessCount>& list = type == 0 ? accessCounter_ : userCounter_;
-        auto it = std::find_if(list.begin(), list.end(), [&](const AccessCount& c) { return c.name_ == name; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const AccessCount& c) { return c.name_ == name; });
         if (it == list.end()) it = list.insert(list.end(), AccessCount{name, 0});
         it->value_ += count;
     }
@@ -344,7 +348,8 @@ void TovraBase::SendCounters(int32_t type, const String& cgiName, const String& 
         std::lock_guard<std::mutex> hold(fieldLock_);
         std::vector<AccessCount>& list = type == 0 ? accessCounter_ : userCounter_;
         for (const AccessCount& later : list) {
-            auto it = std::find_if(sent.begin(), sent.end(), [&](const AccessCount& c) { return c.name_ == later.name_; });
+            auto it = std::find_if(sent.begin(), sent.end(),
+                                   [&](const AccessCount& c) { return c.name_ == later.name_; });
             if (it == sent.end()) {
                 sent.push_back(later);
             } else {
@@ -365,18 +370,18 @@ void TovraBase::ConnectAccessCounter() {
 // Line-up, push registration, the step after a request ----------------------------------------
 
 std::vector<ByteArray> TovraBase::ConnectLineupList(const String& time) {
-    return Connect(String("lineup.php") + MakeQuery("mode", "list") + MakeQuery("time", time), ByteArray(), true,
-                   false);
+    return Connect(String("lineup.php") + MakeQuery("mode", "list") + MakeQuery("time", time), ByteArray(),
+                   true, false);
 }
 
 std::vector<ByteArray> TovraBase::ConnectLineupImage(const String& files) {
-    return Connect(String("lineup.php") + MakeQuery("mode", "img") + MakeQuery("files", files), ByteArray(), true,
-                   false);
+    return Connect(String("lineup.php") + MakeQuery("mode", "img") + MakeQuery("files", files), ByteArray(),
+                   true, false);
 }
 
 void TovraBase::ConnectNotificationRegist(const String& gcmId) {
-    const String cgi = String("notification.php") + MakeQuery("friendid", GetFriendId()) + MakeQuery("mode", "regist") +
-                       MakeQuery("gcmid", gcmId);
+    const String cgi = String("notification.php") + MakeQuery("friendid", GetFriendId()) +
+                       MakeQuery("mode", "regist") + MakeQuery("gcmid", gcmId);
     HttpConnect(MakeUrl(cgi), ByteArray(), true);
 }
 
@@ -434,13 +439,15 @@ std::vector<ByteArray> TovraBase::ConnectLangPackLib() {
     // Without a common service host there is no library to ask for: the template goes without it.
     if (GetCommonServer().IsNullOrEmpty()) return {};
     std::shared_ptr<const JLocale> locale = JLocale::GetDefault();
-    return Connect(LangPackUrl() + MakeQuery("mode", "lib") + MakeQuery("lang", locale ? locale->ToString() : String()),
-                   true);
+    return Connect(
+        LangPackUrl() + MakeQuery("mode", "lib") + MakeQuery("lang", locale ? locale->ToString() : String()),
+        true);
 }
 
 void TovraBase::ConnectLangPackWeb(const String& file, const String& copy) {
     // Unsigned, but the names are encoded: a name must not add parts to the address.
-    String page = LangPackUrl() + "?file=" + URLEncoder::Encode(WithoutBlanks(file.IsNull() ? String("") : file));
+    String page =
+        LangPackUrl() + "?file=" + URLEncoder::Encode(WithoutBlanks(file.IsNull() ? String("") : file));
     if (!copy.IsNull()) page = page + "&file2=" + URLEncoder::Encode(WithoutBlanks(copy));
     Canvas::OpenBrowser(page);
 }
@@ -526,7 +533,8 @@ void TovraBase::ExecuteConnectTask() {
         bool keep = false;
         if (!sent && code != 2) {
             const int64_t age = (ClockTime::GetTime() - task.time_) / kDayMillis;
-            keep = (task.dayMax_ == -1 || age < task.dayMax_) && (task.countMax_ == -1 || task.count_ < task.countMax_);
+            keep = (task.dayMax_ == -1 || age < task.dayMax_) &&
+                   (task.countMax_ == -1 || task.count_ < task.countMax_);
         }
         {
             std::lock_guard<std::mutex> hold(q.list);

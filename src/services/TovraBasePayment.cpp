@@ -44,7 +44,8 @@ String PaymentBody(int32_t mode, const std::vector<PaymentDataRecord>& records) 
 
 }  // namespace
 
-int32_t TovraBase::ConnectPaymemtMoney(int32_t mode, const std::vector<PaymentDataRecord>& records, bool async) {
+int32_t TovraBase::ConnectPaymemtMoney(int32_t mode, const std::vector<PaymentDataRecord>& records,
+                                       bool async) {
     if (mode < 1 || mode > 3 || records.empty()) return -1;
     // A report is queued even before there is a user id: the queue sends it after the login.
     if (GetUserId().IsNullOrEmpty() && !(async && mode == 2)) return -1;

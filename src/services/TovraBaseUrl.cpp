@@ -29,7 +29,8 @@ String Decimal(int64_t v) {
 
 // The three bytes of the query key setting (six hex digits); none while it is unset or malformed.
 std::optional<std::array<uint8_t, 3>> QueryKey() {
-    const std::string text = Config::TOVRA_QUERY_KEY.IsNull() ? std::string() : Config::TOVRA_QUERY_KEY.ToUtf8();
+    const std::string text =
+        Config::TOVRA_QUERY_KEY.IsNull() ? std::string() : Config::TOVRA_QUERY_KEY.ToUtf8();
     if (text.size() != 6) return std::nullopt;
     std::array<uint8_t, 3> key{};
     for (size_t i = 0; i < 6; ++i) {
@@ -199,11 +200,13 @@ String TovraBase::DecodeUrl(const String& signedUrl) const {
         const int32_t from = at + 3;
         int32_t to = url.IndexOf(u'&', from);
         if (to < 0) to = url.Size();
-        std::optional<std::vector<uint8_t>> bytes = Base64::Decode(URLDecoder::Decode(url.Substring(from, to - from)));
+        std::optional<std::vector<uint8_t>> bytes =
+            Base64::Decode(URLDecoder::Decode(url.Substring(from, to - from)));
         if (!bytes) throw FormatException(String("the signed query is not Base64: ") + signedUrl);
         const std::array<uint8_t, 3> key = RequireQueryKey();
         Encrypter::Apply(*bytes, key);
-        const String plain = String::FromUtf8(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        const String plain =
+            String::FromUtf8(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
         url = url.Substring(0, at) + plain + url.Substring(to);
     }
     url = URLDecoder::Decode(url);

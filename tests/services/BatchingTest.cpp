@@ -60,7 +60,8 @@ TEST_F(BatchingTest, OffByDefaultThenNotedAndAnsweredOnce) {
               (std::vector<String>{String(u"○\t") + readable, String(u"×\t") + base_->DecodeUrl(time)}));
 
     // A ".cgi" address is never batched nor noted.
-    EXPECT_FALSE(TovraBase::RegistConnectBatching("http://127.0.0.1:9/x.cgi?a=1", ByteArray(), true).has_value());
+    EXPECT_FALSE(
+        TovraBase::RegistConnectBatching("http://127.0.0.1:9/x.cgi?a=1", ByteArray(), true).has_value());
     EXPECT_EQ(TovraBase::GetConnectBatchingCgi().size(), 2u);
 }
 
@@ -75,7 +76,8 @@ TEST_F(BatchingTest, StoredRepliesAsTheReplyFormSays) {
     };
     const std::string blocks = std::string("OK\n") + std::string("\0\0\0\1x\0\0\0\0", 9);
     store(blocks);
-    std::optional<std::vector<ByteArray>> got = TovraBase::RegistConnectBatching(url, ByteArray(), true, true);
+    std::optional<std::vector<ByteArray>> got =
+        TovraBase::RegistConnectBatching(url, ByteArray(), true, true);
     ASSERT_TRUE(got.has_value());
     ASSERT_EQ(got->size(), 2u);
     EXPECT_EQ(Text((*got)[0]), "x");
@@ -90,7 +92,10 @@ TEST_F(BatchingTest, StoredRepliesAsTheReplyFormSays) {
     }
     store("raw");
     EXPECT_EQ(Text(*TovraBase::RegistConnectBatching(url, ByteArray(), false)), "raw");
-    store(std::string("OK\n\0\0\0\x09" "ab", 9));
+    store(
+        std::string("OK\n\0\0\0\x09"
+                    "ab",
+                    9));
     EXPECT_THROW(TovraBase::RegistConnectBatching(url, ByteArray(), true, true), tfw::EndOfStreamException);
 }
 

@@ -40,8 +40,13 @@ TEST_F(HttpTest, RepliesBecomeBlocksOrCodedFailures) {
     };
     const Case cases[] = {
         {"data after the separator", "OK\n" + Raw({1, 2, 3}), true, false, {Raw({1, 2, 3})}, 0, def},
-        {"length-prefixed blocks", "OK\n" + Raw({0, 0, 0, 2}) + "ab" + Raw({0, 0, 0, 0}) + Raw({0, 0, 0, 1}) + "c",
-         true, true, {"ab", "", "c"}, 0, def},
+        {"length-prefixed blocks",
+         "OK\n" + Raw({0, 0, 0, 2}) + "ab" + Raw({0, 0, 0, 0}) + Raw({0, 0, 0, 1}) + "c",
+         true,
+         true,
+         {"ab", "", "c"},
+         0,
+         def},
         {"a null block", "OK\n" + Raw({0xff, 0xff, 0xff, 0xff}), true, true, {std::nullopt}, 0, def},
         {"status alone, split on", "OK", true, true, {}, 0, def},
         {"status alone, split off", "OK", true, false, {""}, 0, def},
@@ -61,7 +66,8 @@ TEST_F(HttpTest, RepliesBecomeBlocksOrCodedFailures) {
         const bool fails = c.code != 0;
         std::vector<ByteArray> got;
         if (fails) {
-            EXPECT_THROW(http.Connect(String::FromUtf8(Url("/r")), ByteArray(), c.check, c.split), tfw::IOException)
+            EXPECT_THROW(http.Connect(String::FromUtf8(Url("/r")), ByteArray(), c.check, c.split),
+                         tfw::IOException)
                 << c.name;
             EXPECT_TRUE(http.GetErrorUrl().StartsWith(String::FromUtf8(Url("/r?_ts=")).View())) << c.name;
         } else {
@@ -226,7 +232,8 @@ TEST_F(HttpTest, TheCannedScoreReplyIsMarkedInTheLog) {
     tfw::Config::PRINT = true;
     std::vector<std::string> log;
     host::SetLogSink([&](std::string_view line) { log.emplace_back(line); });
-    const ByteArray reply = Http::Connect(String::FromUtf8(Url("/cgi/get_score.php?id=1")), ByteArray(), true);
+    const ByteArray reply =
+        Http::Connect(String::FromUtf8(Url("/cgi/get_score.php?id=1")), ByteArray(), true);
     host::SetLogSink(nullptr);
     EXPECT_EQ(Text(reply), "OK\n0,0");
     EXPECT_TRUE(server_.Requests().empty());

@@ -14,7 +14,8 @@ using tfw::PaymentDataRecord;
 using tfw::TovraBase;
 
 std::string Int32(uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
 }
 
 class PaymentTest : public ServiceTest {
@@ -28,8 +29,8 @@ protected:
     std::vector<Call> Payments() { return CallsTo("virtual_currency.php"); }
 };
 
-PaymentDataRecord Record(const char* product, const char* order, int32_t amount, int64_t time, const char* token,
-                         bool send) {
+PaymentDataRecord Record(const char* product, const char* order, int32_t amount, int64_t time,
+                         const char* token, bool send) {
     PaymentDataRecord r(product, order, amount, 1);
     r.SetTimeStamp(time);
     r.purchaseToken_ = token;
@@ -75,9 +76,10 @@ TEST_F(PaymentTest, RepliesOfEachModeAndTheirAttempts) {
         size_t attempts;
     };
     const Case cases[] = {
-        {1, Ok("balance 12"), 1, 1},  {2, Ok(Int32(7)), 7, 1}, {2, Ok("\1\2\3"), -1, 3}, {1, Ok("\1\2\3"), -1, 2},
-        {3, Ok("\1"), -1, 1},         {2, Ok(""), 0, 1},       {2, Fails(), -1, 3},      {1, Fails(), -1, 2},
-        {0, Ok(Int32(1)), -1, 0},     {4, Ok(Int32(1)), -1, 0},
+        {1, Ok("balance 12"), 1, 1}, {2, Ok(Int32(7)), 7, 1}, {2, Ok("\1\2\3"), -1, 3},
+        {1, Ok("\1\2\3"), -1, 2},    {3, Ok("\1"), -1, 1},    {2, Ok(""), 0, 1},
+        {2, Fails(), -1, 3},         {1, Fails(), -1, 2},     {0, Ok(Int32(1)), -1, 0},
+        {4, Ok(Int32(1)), -1, 0},
     };
     for (const Case& c : cases) {
         Route("virtual_currency.php", c.reply);

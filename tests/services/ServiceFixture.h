@@ -64,7 +64,8 @@ inline Server::Reply OkBlocks(const std::vector<std::string>& blocks) {
     std::string data;
     for (const std::string& b : blocks) {
         const auto n = static_cast<uint32_t>(b.size());
-        data += {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8), static_cast<char>(n)};
+        data += {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
+                 static_cast<char>(n)};
         data += b;
     }
     return Ok(data);
@@ -96,7 +97,9 @@ inline std::map<std::string, std::string> ParseQuery(const std::string& q) {
         const size_t eq = kv.find('=');
         if (!kv.empty())
             out[kv.substr(0, eq)] =
-                eq == std::string::npos ? "" : tfw::URLDecoder::Decode(String::FromUtf8(kv.substr(eq + 1))).ToUtf8();
+                eq == std::string::npos
+                    ? ""
+                    : tfw::URLDecoder::Decode(String::FromUtf8(kv.substr(eq + 1))).ToUtf8();
         from = amp + 1;
     }
     return out;
@@ -125,7 +128,8 @@ inline Call ReadCall(const Server::Request& r) {
         c.postMark = true;
         c.body.resize(c.body.size() - 4);
     }
-    if (auto it = c.outer.find("_3"); it != c.outer.end()) c.bodyCheckOk = it->second == tfw::MD5::GetValue(c.body).ToUtf8();
+    if (auto it = c.outer.find("_3"); it != c.outer.end())
+        c.bodyCheckOk = it->second == tfw::MD5::GetValue(c.body).ToUtf8();
     return c;
 }
 

@@ -70,8 +70,11 @@ TEST_F(ConnectTest, AFailedLoginIsReportedByTheNetworkLevel) {
         int32_t level;
         bool network, enforce, throws;
     };
-    const Case cases[] = {{0, false, false, false}, {1, true, false, false}, {1, false, false, true},
-                          {2, true, false, true},   {0, true, true, true}};
+    const Case cases[] = {{0, false, false, false},
+                          {1, true, false, false},
+                          {1, false, false, true},
+                          {2, true, false, true},
+                          {0, true, true, true}};
     for (const Case& c : cases) {
         base_->SetNetworkLevel(c.level);
         base_->network = c.network;
@@ -108,7 +111,8 @@ TEST_F(ConnectTest, AutoLoginTheRequestAndTheCounters) {
     Route("user_counter.php", Ok(""));
     server_.ClearRequests();
     EXPECT_EQ(Text(TovraBase::Connect("x.php")), "first");
-    EXPECT_EQ(CgiNames(), (std::vector<std::string>{"login.php", "counter.php", "user_counter.php", "x.php"}));
+    EXPECT_EQ(CgiNames(),
+              (std::vector<std::string>{"login.php", "counter.php", "user_counter.php", "x.php"}));
     EXPECT_EQ(CallsTo("counter.php")[0].plain.at("values"), "shop+2");
     EXPECT_EQ(CallsTo("user_counter.php")[0].plain.at("values"), "level-3");
     EXPECT_EQ(CallsTo("user_counter.php")[0].plain.count("pkg"), 0u);
@@ -143,7 +147,8 @@ TEST_F(ConnectTest, TimeLineupAndLanguagePacks) {
 
     // The line-up asks without logging in.
     Route("lineup.php", [](const Call& c) {
-        return c.plain.at("mode") == "list" ? OkBlocks({"a", "bc"}) : OkBlocks({"img:" + c.plain.at("files")});
+        return c.plain.at("mode") == "list" ? OkBlocks({"a", "bc"})
+                                            : OkBlocks({"img:" + c.plain.at("files")});
     });
     const std::vector<ByteArray> list = base_->ConnectLineupList("20140305");
     ASSERT_EQ(list.size(), 2u);
@@ -177,7 +182,9 @@ TEST_F(ConnectTest, TimeLineupAndLanguagePacks) {
     host::Engine& engine = TheEngine();
     base_->ConnectLangPackWeb(String(u"my pack\u3000v2.csv"), "a&b.csv");
     ASSERT_EQ(engine.OpenedURLs().size(), 1u);
-    EXPECT_EQ(engine.OpenedURLs()[0].rfind(server_.Base() + "/common-dev/com/cgi/langpack.php?file=%6D%79%70", 0), 0u)
+    EXPECT_EQ(
+        engine.OpenedURLs()[0].rfind(server_.Base() + "/common-dev/com/cgi/langpack.php?file=%6D%79%70", 0),
+        0u)
         << engine.OpenedURLs()[0];
     EXPECT_NE(engine.OpenedURLs()[0].find("&file2=%61%26%62.%63%73%76"), std::string::npos);
 
@@ -308,9 +315,9 @@ TEST_F(ConnectTest, TheQueueFile) {
     };
     // "TQ01", one task: its URL and body with their lengths, the time, attempts, day and attempt
     // limits; then the MD5 of all that.
-    const std::string body = "TQ01" + be32(1) + be32(static_cast<uint32_t>(url.size())) + url + be32(2) + "xy" +
-                             be32(static_cast<uint32_t>(kNow >> 32)) + be32(static_cast<uint32_t>(kNow)) + be32(0) +
-                             be32(0xFFFFFFFF) + be32(3);
+    const std::string body = "TQ01" + be32(1) + be32(static_cast<uint32_t>(url.size())) + url + be32(2) +
+                             "xy" + be32(static_cast<uint32_t>(kNow >> 32)) +
+                             be32(static_cast<uint32_t>(kNow)) + be32(0) + be32(0xFFFFFFFF) + be32(3);
     ASSERT_EQ(bytes.size(), body.size() + 16);
     EXPECT_EQ(bytes.substr(0, body.size()), body);
     const std::array<uint8_t, 16> digest = tfw::MD5::Digest(Bytes(body));

@@ -81,11 +81,12 @@ TEST_F(BaseTest, InstanceSavesStateAndProgress) {
 
 TEST_F(BaseTest, AppListFiles) {
     int32_t date = 0;
-    const std::vector<GameAppli> list = TovraBase::LoadAppList(
-        AppListFile(9, "0,1,2,10,11,12,20,21,22,23,40\n"
-                       "25, JA ,Arcade,com.a,300,20130101,id1,400,-1,jp.a,ignored\n"
-                       "26,,Other,com.b,0,-7,,0,4294967297,,x"),
-        date);
+    const std::vector<GameAppli> list =
+        TovraBase::LoadAppList(AppListFile(9,
+                                           "0,1,2,10,11,12,20,21,22,23,40\n"
+                                           "25, JA ,Arcade,com.a,300,20130101,id1,400,-1,jp.a,ignored\n"
+                                           "26,,Other,com.b,0,-7,,0,4294967297,,x"),
+                               date);
     EXPECT_EQ(date, 9);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].Pid, 25);
@@ -125,7 +126,8 @@ TEST_F(BaseTest, AppListFiles) {
     };
     for (const auto& [name, text] : bad)
         EXPECT_THROW(TovraBase::LoadAppList(AppListFile(1, text), date), tfw::Exception) << name;
-    EXPECT_THROW(TovraBase::LoadAppList(ByteArray::CopyOf(std::string_view("\0\0", 2)), date), tfw::Exception);
+    EXPECT_THROW(TovraBase::LoadAppList(ByteArray::CopyOf(std::string_view("\0\0", 2)), date),
+                 tfw::Exception);
 }
 
 TEST_F(BaseTest, TheStoredListWinsOnlyWhenNewerAndTheFiltersChoose) {
@@ -156,7 +158,8 @@ TEST_F(BaseTest, TheStoredListWinsOnlyWhenNewerAndTheFiltersChoose) {
     EXPECT_EQ(names(TestBase().GetAppList(false, false)), std::vector<std::string>{"packaged"});
     tfw::Encrypter::ResetKey();
 
-    packaged(5, "1,2,12,22\nen,english,1,1\nja,japanese,1,1\n,any,1,1\nja,notOnAndroid,-1,1\nja,notOnIos,1,-1");
+    packaged(5,
+             "1,2,12,22\nen,english,1,1\nja,japanese,1,1\n,any,1,1\nja,notOnAndroid,-1,1\nja,notOnIos,1,-1");
     tfw::Storage::Write(tfw::Storage::kFiles, false, "app/list.bin", ByteArray());
     TestBase base;
     tfw::Language::SetPriorityLanguage(0);
@@ -164,7 +167,8 @@ TEST_F(BaseTest, TheStoredListWinsOnlyWhenNewerAndTheFiltersChoose) {
               (std::vector<std::string>{"japanese", "any", "notOnAndroid", "notOnIos"}));
     tfw::Language::SetPriorityLanguage(1);
     EXPECT_EQ(names(base.GetAppList(true, true)), (std::vector<std::string>{"english", "any"}));
-    EXPECT_EQ(names(base.GetAppList(false, true)), (std::vector<std::string>{"english", "japanese", "any", "notOnIos"}));
+    EXPECT_EQ(names(base.GetAppList(false, true)),
+              (std::vector<std::string>{"english", "japanese", "any", "notOnIos"}));
     tfw::Config::APPLI_TYPE = 3;
     EXPECT_EQ(names(base.GetAppList(false, true)),
               (std::vector<std::string>{"english", "japanese", "any", "notOnAndroid"}));

@@ -41,14 +41,18 @@ TEST_F(UrlTest, TheSignedFormOfATimeRequest) {
     const String url = base_->MakeUrl("time.php");
     // The query "pid=%38%38&ver=%30" scrambled with the key 5a 3c 96, in Base64, percent-encoded;
     // then the MD5 of the Base64 text.
-    EXPECT_EQ(url, String("http://127.0.0.1:9/android/gm88/cgi/time.php?_1=%4B%6C%58%79%5A%78%6D%6C%59%68%6D%6C%59"
-                          "%68%72%67%50%30%36%72%66%77%2B%6D&_2=7682260c30ac34734e06c79554f6ea02&hl=ja&log=222&pkg="));
-    EXPECT_EQ(base_->DecodeUrl(url), String("http://127.0.0.1:9/android/gm88/cgi/time.php?pid=88&ver=0&pkg="));
+    EXPECT_EQ(
+        url,
+        String("http://127.0.0.1:9/android/gm88/cgi/time.php?_1=%4B%6C%58%79%5A%78%6D%6C%59%68%6D%6C%59"
+               "%68%72%67%50%30%36%72%66%77%2B%6D&_2=7682260c30ac34734e06c79554f6ea02&hl=ja&log=222&pkg="));
+    EXPECT_EQ(base_->DecodeUrl(url),
+              String("http://127.0.0.1:9/android/gm88/cgi/time.php?pid=88&ver=0&pkg="));
 
     // The server reads the same query back and finds the checks right.
     Server::Request r;
     const std::string s = url.ToUtf8();
-    r.path = s.substr(std::string("http://127.0.0.1:9").size(), s.find('?') - std::string("http://127.0.0.1:9").size());
+    r.path = s.substr(std::string("http://127.0.0.1:9").size(),
+                      s.find('?') - std::string("http://127.0.0.1:9").size());
     r.query = ParseQuery(s.substr(s.find('?') + 1));
     for (auto& [k, v] : r.query)
         v = tfw::URLEncoder::Encode(String::FromUtf8(v)).ToUtf8();
@@ -79,15 +83,18 @@ TEST_F(UrlTest, WhereEachCgiNameGoes) {
         String readable;
     };
     const Case cases[] = {
-        {"lineup.php" + TovraBase::MakeQuery("mode", "list") + TovraBase::MakeQuery("time", "20140305"), {},
+        {"lineup.php" + TovraBase::MakeQuery("mode", "list") + TovraBase::MakeQuery("time", "20140305"),
+         {},
          h + "lineup.php?mode=list&time=20140305&pid=88&ver=0&pkg="},
         {"x.php?pid=5&a=1", {}, h + "x.php?pid=5&a=1&ver=0&pkg="},
         {"x.php&&a=1&&&b=2", {}, h + "x.php?a=1&b=2&pid=88&ver=0&pkg="},
         {"post.php", ByteArray::CopyOf(std::string_view("abc")),
          h + "post.php?pid=88&ver=0&_3=900150983cd24fb0d6963f7d28e17f72&pkg="},
-        {"virtual_currency.php" + TovraBase::MakeQuery("startUpSync", "1"), {},
+        {"virtual_currency.php" + TovraBase::MakeQuery("startUpSync", "1"),
+         {},
          "http://127.0.0.1:9/pay-test/vc/cgi/virtual_currency.php?startUpSync=1&pid=88&ver=0&pkg=&sus=1"},
-        {"http://127.0.0.1:9/common/com/cgi/langpack.php" + TovraBase::MakeQuery("mode", "check"), {},
+        {"http://127.0.0.1:9/common/com/cgi/langpack.php" + TovraBase::MakeQuery("mode", "check"),
+         {},
          "http://127.0.0.1:9/common/com/cgi/langpack.php?mode=check&pid=88&ver=0&pkg="},
         {"https://elsewhere.invalid/deep/path/a.php&k=v", {}, h + "a.php?k=v&pid=88&ver=0&pkg="},
     };
@@ -99,7 +106,8 @@ TEST_F(UrlTest, WhereEachCgiNameGoes) {
 
     // The log level goes by the base name: folders and ".cgi" left off.
     base_->SetCgiLogLevel("rank", 7);
-    EXPECT_TRUE(base_->MakeUrl("dir/sub/rank.cgi?m=1").Contains(u"&log=7&")) << base_->MakeUrl("dir/sub/rank.cgi?m=1");
+    EXPECT_TRUE(base_->MakeUrl("dir/sub/rank.cgi?m=1").Contains(u"&log=7&"))
+        << base_->MakeUrl("dir/sub/rank.cgi?m=1");
     EXPECT_TRUE(base_->MakeUrl("rank.php").Contains(u"&log=7&"));
     EXPECT_TRUE(base_->MakeUrl("ranking.php").Contains(u"&log=222&"));
 

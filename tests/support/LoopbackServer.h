@@ -50,7 +50,9 @@ public:
     bool Start(Handler handler) { return Bind(std::move(handler)) && Run(); }
     /// Only binds the port (no thread runs yet; connections wait in the backlog), for a test that
     /// must know its address before it forks.
-    bool Bind(Handler handler) { return Begin(std::move(handler), std::make_unique<httplib::Server>(), "http"); }
+    bool Bind(Handler handler) {
+        return Begin(std::move(handler), std::make_unique<httplib::Server>(), "http");
+    }
     /// Starts answering on a bound port.
     bool Run() {
         if (!server_) return false;
@@ -72,8 +74,8 @@ public:
         X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
         X509_set_pubkey(cert, key);
         X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
-                                   -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(cert, name);
         X509_sign(cert, key, EVP_sha256());
         auto server = std::make_unique<httplib::SSLServer>(cert, key);
@@ -140,7 +142,8 @@ private:
                 if (amp == std::string::npos) amp = rest.size();
                 const std::string kv = rest.substr(from, amp - from);
                 const size_t eq = kv.find('=');
-                if (!kv.empty()) req.query[kv.substr(0, eq)] = eq == std::string::npos ? "" : kv.substr(eq + 1);
+                if (!kv.empty())
+                    req.query[kv.substr(0, eq)] = eq == std::string::npos ? "" : kv.substr(eq + 1);
                 from = amp + 1;
             }
         }
@@ -150,7 +153,8 @@ private:
             requests_.push_back(req);
             if (handler_) reply = handler_(req);
             if (reply.holdMs > 0)
-                released_.wait_for(hold, std::chrono::milliseconds(reply.holdMs), [this] { return stopping_; });
+                released_.wait_for(hold, std::chrono::milliseconds(reply.holdMs),
+                                   [this] { return stopping_; });
         }
         out.status = reply.status;
         out.set_content(std::string(reply.body.begin(), reply.body.end()), "application/octet-stream");
