@@ -63,7 +63,9 @@ TEST(WebClient, RepliesStatusesAndLimits) {
 
 TEST(WebClient, TimesOutAndChecksCertificates) {
     Server slow;
-    ASSERT_TRUE(slow.Start([](const Server::Request&) { return Server::Reply{200, Server::Bytes("late"), 5000}; }));
+    ASSERT_TRUE(slow.Start([](const Server::Request&) {
+        return Server::Reply{200, Server::Bytes("late"), 5000};
+    }));
     std::unique_ptr<host::WebClient> web = host::CreateCurlWebClient();
     host::WebReply late = web->Send(slow.Base() + "/t", nullptr, 100, 200);
     EXPECT_FALSE(late.ok);
@@ -73,7 +75,9 @@ TEST(WebClient, TimesOutAndChecksCertificates) {
 
     // A self-signed certificate: the client refuses it before it sends anything.
     Server tls;
-    ASSERT_TRUE(tls.StartTls([](const Server::Request&) { return Server::Reply{200, Server::Bytes("secret")}; }));
+    ASSERT_TRUE(tls.StartTls([](const Server::Request&) {
+        return Server::Reply{200, Server::Bytes("secret")};
+    }));
     host::WebReply refused = web->Send(tls.Base() + "/s", nullptr, 100, 5000);
     EXPECT_FALSE(refused.ok);
     EXPECT_FALSE(refused.timedOut);
