@@ -407,7 +407,7 @@ const std::vector<Schema>& Schemas() {
         {"battleData.txt",
          "itiiiLL" + Rep('i', 14),
          {{2, "battleChara.txt", false}, {9, "attackData.txt", true}}},
-        {"attackData.txt", "it" + Rep('i', 11), {}},
+        {"attackData.txt", "it" + Rep('i', 11), {{10, "battleData.txt", false}, {11, "battleData.txt", false}}},
         {"battleChara.txt", "it" + Rep('i', 8) + "TLii", {}},
         {"item.txt",
          "it" + Rep('i', 7) + "S" + Rep('i', 5) + "LiiiiLLitLii",
