@@ -48,6 +48,8 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     static UserData* GetInstance();
     /// Drops the instance; for tests and the end of the program.
     static void DestroyInstance();
+    /// The instance when it exists, else null (nothing is made).
+    static UserData* Existing() noexcept { return Instance().get(); }
 
     /// A store in its creation state.
     UserData();

@@ -51,6 +51,7 @@ const std::array<std::vector<tfw::String>, 2> TournamentManager::PARAMFUKIDASHI_
 
 TournamentManager* TournamentManager::GetInstance() {
     if (!Instance()) Instance() = std::make_unique<TournamentManager>();
+    Instance()->Store().tournamentManager_ = Instance().get();
     return Instance().get();
 }
 
@@ -61,33 +62,34 @@ void TournamentManager::DestroyInstance() { Instance().reset(); }
 TournamentManager::TournamentManager(int32_t) {}
 
 TournamentManager::TournamentManager() {
-    udat_ = UserData::GetInstance();
-    udat_->tournamentManager_ = this;
+    Store().tournamentManager_ = this;
     state_ = STATE_NONE;
     stateCnt_ = 0;
     Init();
 }
 
 TournamentManager::~TournamentManager() {
-    if (udat_ != nullptr && udat_->tournamentManager_ == this) udat_->tournamentManager_ = nullptr;
+    UserData* store = UserData::Existing();
+    if (store != nullptr && store->tournamentManager_ == this) store->tournamentManager_ = nullptr;
 }
 
+UserData& TournamentManager::Store() const { return *UserData::GetInstance(); }
+
 const TMData& TournamentManager::Tournament() const {
-    const int32_t index = udat_ != nullptr ? udat_->tm_[UserData::TM_MAKER] : 0;
+    const int32_t index = Store().tm_[UserData::TM_MAKER];
     return RowRef(GameTables::Current().tmData_, index, "tm.txt");
 }
 
 // --- Set-up -------------------------------------------------------------------------------------
 
 void TournamentManager::Init() {
-    if (udat_ == nullptr) udat_ = UserData::GetInstance();
     const TMData& tm = Tournament();
-    const auto& tmRec = udat_->tm_;
+    const auto& tmRec = Store().tm_;
     const int32_t firstEnemy = tmRec[UserData::TM_FIRSTENEMYINDEX];
 
     setLv = {1, 1, 1};
     int32_t chara0 = 0;
-    const auto& team = udat_->playerList_[UserData::PLTEAM_STORE];
+    const auto& team = Store().playerList_[UserData::PLTEAM_STORE];
     if (team.Size() > 0) {
         const int32_t guestId = team.ElementAt(0)[UserData::PL_DATA];
         const GuestData& g = RowRef(GameTables::Current().guestData_, guestId, "guestData.txt");
@@ -224,7 +226,7 @@ bool TournamentManager::IsKnockOut() const {
 }
 
 void TournamentManager::AddScore(int32_t index, int32_t add) {
-    int32_t& score = udat_->tm_.at(static_cast<size_t>(UserData::TM_GAMEPLAY_SCORE_1P + index));
+    int32_t& score = Store().tm_.at(static_cast<size_t>(UserData::TM_GAMEPLAY_SCORE_1P + index));
     score = SatAdd(score, add);
 }
 

@@ -194,8 +194,11 @@ public:
     /// A fighter's x on the screen.
     static int32_t ScreenX(const TournamentPlayer& p);
 
+    /// The store state (UserData::GetInstance): the show's record, scores and totals. Asked each
+    /// time, since the store may be made again while the match lives on.
+    UserData& Store() const;
+
     // --- Fields ------------------------------------------------------------------------------
-    UserData* udat_ = nullptr;
     std::array<std::unique_ptr<TournamentPlayer>, 2> bp_;
     int32_t state_ = STATE_NONE;
     int32_t stateCnt_ = 0;

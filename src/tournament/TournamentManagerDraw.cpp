@@ -99,7 +99,7 @@ void TournamentManager::Draw_back(tfw::ui::Graphics& g, int32_t backOY, bool /*i
 
     // The background of the opponent of this stage.
     const TMData& tm = Tournament();
-    const bool firstOfTwo = !tm.IsOneMatch() && udat_->tm_[UserData::TM_STATE] < UserData::TMSTATE_CURTAIN_OPEN2;
+    const bool firstOfTwo = !tm.IsOneMatch() && Store().tm_[UserData::TM_STATE] < UserData::TMSTATE_CURTAIN_OPEN2;
     const size_t opponent = firstOfTwo ? 1 : 0;
     if (opponent < tm.ntmChara_.size()) {
         const int32_t img = RESTM_IMG_SCREEN10 + ActChara::GetActChara(tm.ntmChara_[opponent]).backImg_;

@@ -124,6 +124,8 @@ const AttackData& TournamentPlayer::AttackOf(const ActData& act) {
 }
 
 void TournamentPlayer::SettingActRows() {
+    // The characters' act lists and the guard-slide row, from the tables bound now.
+    ActData::GenerateActDataList();
     for (const auto& a : Rows(GameTables::Current().actData_)) {
         if (!a || a->actId_ < 0 || a->actId_ >= ACT_MAX) continue;
         a->seb_ = ACT_BASESEB[static_cast<size_t>(a->actId_)] + BASEACT_SEB_NUM * a->charaId_;
@@ -318,7 +320,7 @@ void TournamentPlayer::DecideAct() {
 int32_t TournamentPlayer::GetDecideInterval() {
     int32_t upper = DECIDE_INTERVAL_MIN[0], lower = DECIDE_INTERVAL_MIN[1];
     if (id_ != 0) {
-        const UserData* store = match_ != nullptr ? match_->udat_ : nullptr;
+        const UserData* store = match_ != nullptr ? &match_->Store() : nullptr;
         const int32_t wins = store ? store->tmTotalData_[UserData::TTD_NUM_VICTORY] : 0;
         const int32_t losses = store ? store->tmTotalData_[UserData::TTD_NUM_LOSE_CONTINUE] : 0;
         if (wins > 2 || isDebugMode) {

@@ -196,8 +196,8 @@ public:
     const ActChara& Chara() const;
     /// The attack row of an act row; one without throws.
     static const AttackData& AttackOf(const ActData& act);
-    /// Fills every act row's sprite set from its act's base set and its character (after the
-    /// tables are loaded).
+    /// Fills every act row's sprite set from its act's base set and its character and finds the
+    /// guard-slide row (after the tables are loaded).
     static void SettingActRows();
 
     // --- Fields --------------------------------------------------------------------------------
