@@ -40,12 +40,15 @@ std::vector<tfw::String> Rows(const std::string& name) {
 }
 
 struct Tables {
-    game::RowList<game::ActData> acts = game::LoadTable<game::ActData>(u"battleData.txt", Rows("battleData"), nullptr);
+    game::RowList<game::ActData> acts =
+        game::LoadTable<game::ActData>(u"battleData.txt", Rows("battleData"), nullptr);
     game::RowList<game::AttackData> attacks =
         game::LoadTable<game::AttackData>(u"attackData.txt", Rows("attackData"), nullptr);
-    game::RowList<game::ActChara> charas = game::LoadTable<game::ActChara>(u"battleChara.txt", Rows("battleChara"), nullptr);
+    game::RowList<game::ActChara> charas =
+        game::LoadTable<game::ActChara>(u"battleChara.txt", Rows("battleChara"), nullptr);
     game::RowList<game::TMData> tms = game::LoadTable<game::TMData>(u"tm.txt", Rows("tm"), nullptr);
-    game::RowList<game::GuestData> guests = game::LoadTable<game::GuestData>(u"guestData.txt", Rows("guestData"), nullptr);
+    game::RowList<game::GuestData> guests =
+        game::LoadTable<game::GuestData>(u"guestData.txt", Rows("guestData"), nullptr);
     Tables() {
         game::GameTables t;
         t.actData_ = &acts;
@@ -86,7 +89,8 @@ void BM_WholeMatch(benchmark::State& state) {
         const double matchSeconds = static_cast<double>(passes) / 20.0;
         state.counters["passes_per_match"] =
             benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
-        state.counters["knock_outs"] = benchmark::Counter(static_cast<double>(knockOuts), benchmark::Counter::kAvgIterations);
+        state.counters["knock_outs"] =
+            benchmark::Counter(static_cast<double>(knockOuts), benchmark::Counter::kAvgIterations);
         // Logic time over match time: seconds of logic per second of match (goal: below 1m).
         state.counters["logic_per_match_s"] =
             benchmark::Counter(matchSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -53,8 +53,10 @@ void ActData::ChangeState(int32_t state) {
 }
 
 void ActData::CheckTables(const RowList<ActData>& acts, const RowList<AttackData>& attacks,
-                          const RowList<ActChara>& charas, int32_t charaLimit, int32_t actNum, int32_t typeNum) {
-    const tfw::String acts_t = u"battleData.txt", attacks_t = u"attackData.txt", charas_t = u"battleChara.txt";
+                          const RowList<ActChara>& charas, int32_t charaLimit, int32_t actNum,
+                          int32_t typeNum) {
+    const tfw::String acts_t = u"battleData.txt", attacks_t = u"attackData.txt",
+                      charas_t = u"battleChara.txt";
     auto fail = [](const tfw::String& table, int32_t row, int32_t column, const std::string& what) {
         throw TableException(table, row, column, tfw::String::FromUtf8(what));
     };
@@ -64,9 +66,11 @@ void ActData::CheckTables(const RowList<ActData>& acts, const RowList<AttackData
     for (size_t i = 0; i < charas.size(); ++i) {
         const ActChara& c = *charas[i];
         if (c.costParsent_.size() < 2 || c.costParsent_[0] < 0 || c.costParsent_[1] < 0)
-            fail(charas_t, static_cast<int32_t>(i), 11, "needs two gauge costs, not negative (attack & special)");
+            fail(charas_t, static_cast<int32_t>(i), 11,
+                 "needs two gauge costs, not negative (attack & special)");
         if (c.assistFukidashi_.size() < 5)
-            fail(charas_t, static_cast<int32_t>(i), 10, "needs five assist balloons (3 attacks, special, guard)");
+            fail(charas_t, static_cast<int32_t>(i), 10,
+                 "needs five assist balloons (3 attacks, special, guard)");
     }
     const ActData* slide = nullptr;
     for (size_t i = 0; i < acts.size(); ++i) {
@@ -77,7 +81,8 @@ void ActData::CheckTables(const RowList<ActData>& acts, const RowList<AttackData
         if (a.actType_ < 0 || a.actType_ >= typeNum)
             fail(acts_t, row, 7, "act types are 0 to " + std::to_string(typeNum - 1));
         if (a.actSelectValue_ < 0) fail(acts_t, row, 11, "a weight must not be negative");
-        if (a.attackJudge_ != 0 && a.attackData_ < 0) fail(acts_t, row, 9, "an attacking act needs an attack row");
+        if (a.attackJudge_ != 0 && a.attackData_ < 0)
+            fail(acts_t, row, 9, "an attacking act needs an attack row");
         if (a.attackJudge_ == 1 && a.moveAnimeTime_ >= 1 && a.moveTime_ < 1)
             fail(acts_t, row, 15, "an attack that moves needs a moving time above 0");
         if (a.actType_ == 11 && a.moveAnimeTime_ < 1 && a.moveAirTime_ < 1)
@@ -96,16 +101,19 @@ void ActData::CheckTables(const RowList<ActData>& acts, const RowList<AttackData
                 }
             const ActData* own = first != nullptr && first->Check(FLAG_YARARE) ? first : nullptr;
             for (size_t i = 0; own == nullptr && i < acts.size(); ++i)
-                if (acts[i]->charaId_ == static_cast<int32_t>(c) && acts[i]->actId_ == act) own = acts[i].get();
+                if (acts[i]->charaId_ == static_cast<int32_t>(c) && acts[i]->actId_ == act)
+                    own = acts[i].get();
             if (own == nullptr)
-                fail(acts_t, -1, 3, "battle character " + std::to_string(c) + " has no act " + std::to_string(act));
+                fail(acts_t, -1, 3,
+                     "battle character " + std::to_string(c) + " has no act " + std::to_string(act));
             if (act >= 6 && act <= 8 && own->attackData_ < 0)
                 fail(acts_t, own->id_, 9, "a ground attack (acts 6 to 8) needs an attack row");
         }
     }
     for (size_t i = 0; i < attacks.size(); ++i) {
         const AttackData& k = *attacks[i];
-        for (const auto& [column, value] : {std::pair{10, k.atk_yarareGround_}, std::pair{11, k.atk_yarareAir_}})
+        for (const auto& [column, value] :
+             {std::pair{10, k.atk_yarareGround_}, std::pair{11, k.atk_yarareAir_}})
             if (value < 0 || static_cast<size_t>(value) >= acts.size())
                 fail(attacks_t, static_cast<int32_t>(i), column,
                      "the reaction names row " + std::to_string(value) + " of the act table, which has " +

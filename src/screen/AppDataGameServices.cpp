@@ -51,7 +51,8 @@ bool AppDataGameServices::MatchStep() {
 }
 
 void AppDataGameServices::StopMatch() {
-    if (TournamentManager* match = TournamentManager::Existing()) match->ChangeState(TournamentManager::STATE_NONE);
+    if (TournamentManager* match = TournamentManager::Existing())
+        match->ChangeState(TournamentManager::STATE_NONE);
 }
 
 }  // namespace game

@@ -28,11 +28,16 @@ tfw::ResourceManager* Pack(int32_t pack) {
     AppData* ad = AppData::Peek();
     if (ad == nullptr) return nullptr;
     switch (pack) {
-        case MatchPainter::PACK_TM: return ad->resTM_.get();
-        case MatchPainter::PACK_EFFECT: return ad->resEffect_.get();
-        case MatchPainter::PACK_COM: return ad->resCom_.get();
-        case MatchPainter::PACK_TOVRA: return ad->resTovra_.get();
-        default: return nullptr;
+        case MatchPainter::PACK_TM:
+            return ad->resTM_.get();
+        case MatchPainter::PACK_EFFECT:
+            return ad->resEffect_.get();
+        case MatchPainter::PACK_COM:
+            return ad->resCom_.get();
+        case MatchPainter::PACK_TOVRA:
+            return ad->resTovra_.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -90,11 +95,13 @@ void MatchScreen::UpdateEffect() {
     if (ScreenPainters* p = Painters()) p->effects_.UpdateEffect();
 }
 
-int32_t MatchScreen::GameHeight() const { return GameForm::GAME_VIEW_H; }
+int32_t MatchScreen::GameHeight() const {
+    return GameForm::GAME_VIEW_H;
+}
 
 void MatchScreen::AddButtonEffect(int32_t button) {
-    TouchEffectManager::GetInstance()->AddEffect(GameView::GetInstance(), TouchEffect::ID_TM_BUTTON, 0, 0, nullptr,
-                                                 std::any(button));
+    TouchEffectManager::GetInstance()->AddEffect(GameView::GetInstance(), TouchEffect::ID_TM_BUTTON, 0, 0,
+                                                 nullptr, std::any(button));
 }
 
 bool MatchScreen::KeyState(int32_t keys) const {
@@ -127,10 +134,12 @@ void MatchScreen::PushClip(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t w
     GraphicsScreen(g).PushClip(x, y, w, h);
 }
 
-void MatchScreen::PopClip(tfw::ui::Graphics& g) { GraphicsScreen(g).PopClip(); }
+void MatchScreen::PopClip(tfw::ui::Graphics& g) {
+    GraphicsScreen(g).PopClip();
+}
 
-void MatchScreen::DrawSeb(tfw::ui::Graphics& g, int32_t pack, int32_t seb, int32_t img, int32_t frame, int32_t x,
-                          int32_t y) {
+void MatchScreen::DrawSeb(tfw::ui::Graphics& g, int32_t pack, int32_t seb, int32_t img, int32_t frame,
+                          int32_t x, int32_t y) {
     ScreenPainters* p = Painters();
     tfw::Seb* set = SebOf(pack, seb);
     tfw::Image* image = ImageOf(pack, img);
@@ -139,8 +148,8 @@ void MatchScreen::DrawSeb(tfw::ui::Graphics& g, int32_t pack, int32_t seb, int32
     p->sprites_.DrawSeb(s, x, y, set, image, frame);
 }
 
-void MatchScreen::DrawSebFrame(tfw::ui::Graphics& g, int32_t pack, int32_t seb, int32_t frame, int32_t x, int32_t y,
-                               int32_t layer) {
+void MatchScreen::DrawSebFrame(tfw::ui::Graphics& g, int32_t pack, int32_t seb, int32_t frame, int32_t x,
+                               int32_t y, int32_t layer) {
     ScreenPainters* p = Painters();
     tfw::Seb* set = SebOf(pack, seb);
     if (p == nullptr || set == nullptr || !p->packs_.HasFrame(*set, frame)) return;
@@ -151,8 +160,8 @@ void MatchScreen::DrawImage(tfw::ui::Graphics& g, int32_t pack, int32_t img, int
     if (tfw::Image* image = ImageOf(pack, img)) GraphicsScreen(g).DrawImage(*image, x, y);
 }
 
-void MatchScreen::DrawImagePart(tfw::ui::Graphics& g, int32_t pack, int32_t img, int32_t x, int32_t y, int32_t sx,
-                                int32_t sy, int32_t w, int32_t h) {
+void MatchScreen::DrawImagePart(tfw::ui::Graphics& g, int32_t pack, int32_t img, int32_t x, int32_t y,
+                                int32_t sx, int32_t sy, int32_t w, int32_t h) {
     if (tfw::Image* image = ImageOf(pack, img)) GraphicsScreen(g).DrawImage(*image, x, y, sx, sy, w, h);
 }
 
@@ -174,11 +183,20 @@ void MatchScreen::DrawFukidashi(tfw::ui::Graphics& g, const tfw::String& text, i
 void MatchScreen::DrawBattleIcon(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t mode, int32_t chara) {
     int32_t base = 0;
     switch (mode) {
-        case TournamentManager::ICON_STAND_R: base = 14; break;
-        case TournamentManager::ICON_STAND_L: base = 15; break;
-        case TournamentManager::ICON_HIT_R: base = 16; break;
-        case TournamentManager::ICON_HIT_L: base = 17; break;
-        default: return;
+        case TournamentManager::ICON_STAND_R:
+            base = 14;
+            break;
+        case TournamentManager::ICON_STAND_L:
+            base = 15;
+            break;
+        case TournamentManager::ICON_HIT_R:
+            base = 16;
+            break;
+        case TournamentManager::ICON_HIT_L:
+            base = 17;
+            break;
+        default:
+            return;
     }
     ScreenPainters* p = Painters();
     const int32_t seb = base + TournamentPlayer::BASEACT_SEB_NUM * chara;

@@ -44,8 +44,8 @@ public:
     void DrawImage(tfw::ui::Graphics& g, int32_t pack, int32_t img, int32_t x, int32_t y) override;
     void DrawImagePart(tfw::ui::Graphics& g, int32_t pack, int32_t img, int32_t x, int32_t y, int32_t sx,
                        int32_t sy, int32_t w, int32_t h) override;
-    void DrawNumImage(tfw::ui::Graphics& g, int32_t digits, int64_t value, int32_t x, int32_t y, int32_t spacing,
-                      int32_t anchor) override;
+    void DrawNumImage(tfw::ui::Graphics& g, int32_t digits, int64_t value, int32_t x, int32_t y,
+                      int32_t spacing, int32_t anchor) override;
     void DrawFukidashi(tfw::ui::Graphics& g, const tfw::String& text, int32_t x, int32_t y) override;
     /// The character's face: the top 18 rows of frame 2 of its set, their top-left at (x, y - 18).
     void DrawBattleIcon(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t mode, int32_t chara) override;

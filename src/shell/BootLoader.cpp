@@ -259,8 +259,8 @@ void BootLoader::CheckTables(Loaded& loaded) {
     GuestData::CheckTable(loaded.guestData);
     GenerationData::CheckTable(loaded.generationData);
     ActData::CheckTables(loaded.actData, loaded.attackData, loaded.actChara,
-                         static_cast<int32_t>(TournamentManager::COLLISION_DATA.size()), TournamentPlayer::ACT_MAX,
-                         TournamentPlayer::ACT_TYPE_MAX);
+                         static_cast<int32_t>(TournamentManager::COLLISION_DATA.size()),
+                         TournamentPlayer::ACT_MAX, TournamentPlayer::ACT_TYPE_MAX);
 }
 
 std::unique_ptr<tfw::ResourceManager> BootLoader::ReadPack(int32_t record) {

@@ -26,11 +26,14 @@ public:
 
     virtual void SetColor(tfw::ui::Graphics& /*g*/, int32_t /*r*/, int32_t /*gr*/, int32_t /*b*/) {}
     /// Graphics.FillRect: exactly w by h.
-    virtual void FillRect(tfw::ui::Graphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*w*/, int32_t /*h*/) {}
+    virtual void FillRect(tfw::ui::Graphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*w*/,
+                          int32_t /*h*/) {}
     /// Graphics.DrawRect: an outline over w + 1 by h + 1 pixels.
-    virtual void DrawRect(tfw::ui::Graphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*w*/, int32_t /*h*/) {}
+    virtual void DrawRect(tfw::ui::Graphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*w*/,
+                          int32_t /*h*/) {}
     /// Narrows the clip to the rectangle, saving the old one; PopClip restores it.
-    virtual void PushClip(tfw::ui::Graphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*w*/, int32_t /*h*/) {}
+    virtual void PushClip(tfw::ui::Graphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*w*/,
+                          int32_t /*h*/) {}
     virtual void PopClip(tfw::ui::Graphics& /*g*/) {}
 
     /// AppData.DrawSeb: frame `frame` of set `seb` of a pack drawn from its image `img` at (x, y).

@@ -12,11 +12,17 @@ MatchPainter neutralPainter;
 MatchPainter* boundPainter = nullptr;
 }  // namespace
 
-bool MatchWorld::CheckAlreadyEvent(int32_t eventId) { return GameDataWorld::Current().CheckAlreadyEvent(eventId); }
+bool MatchWorld::CheckAlreadyEvent(int32_t eventId) {
+    return GameDataWorld::Current().CheckAlreadyEvent(eventId);
+}
 
-void MatchWorld::ExecEvent(int32_t eventId) { GameDataWorld::Current().ExecEvent(eventId); }
+void MatchWorld::ExecEvent(int32_t eventId) {
+    GameDataWorld::Current().ExecEvent(eventId);
+}
 
-MatchWorld& MatchWorld::Current() noexcept { return boundWorld ? *boundWorld : neutralWorld; }
+MatchWorld& MatchWorld::Current() noexcept {
+    return boundWorld ? *boundWorld : neutralWorld;
+}
 
 MatchWorld* MatchWorld::Bind(MatchWorld* world) noexcept {
     MatchWorld* before = boundWorld;
@@ -24,7 +30,9 @@ MatchWorld* MatchWorld::Bind(MatchWorld* world) noexcept {
     return before;
 }
 
-MatchPainter& MatchPainter::Current() noexcept { return boundPainter ? *boundPainter : neutralPainter; }
+MatchPainter& MatchPainter::Current() noexcept {
+    return boundPainter ? *boundPainter : neutralPainter;
+}
 
 MatchPainter* MatchPainter::Bind(MatchPainter* painter) noexcept {
     MatchPainter* before = boundPainter;

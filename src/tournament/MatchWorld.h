@@ -25,7 +25,8 @@ public:
 
     // --- Screen effects -------------------------------------------------------------------
     /// AppData.AddEffectAnime: effect `id` at the view position (x, y) after `wait` passes.
-    virtual void AddEffectAnime(int32_t /*id*/, int32_t /*x*/, int32_t /*y*/, int32_t /*wait*/, int32_t /*value*/) {}
+    virtual void AddEffectAnime(int32_t /*id*/, int32_t /*x*/, int32_t /*y*/, int32_t /*wait*/,
+                                int32_t /*value*/) {}
     /// AppData.UpdateEffect: one pass of the screen effects.
     virtual void UpdateEffect() {}
     /// The game view's height (SurfaceBase.GetGameHeight); effects are placed from its middle.

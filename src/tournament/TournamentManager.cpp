@@ -26,7 +26,8 @@ std::unique_ptr<TournamentManager>& Instance() {
 
 std::vector<tfw::String> Texts(std::initializer_list<const char16_t*> texts) {
     std::vector<tfw::String> out;
-    for (const char16_t* t : texts) out.emplace_back(t);
+    for (const char16_t* t : texts)
+        out.emplace_back(t);
     return out;
 }
 
@@ -44,9 +45,9 @@ constexpr int32_t TM_COLUMN_NTMCHARA = 13;
 
 const std::array<std::vector<tfw::String>, 2> TournamentManager::PARAMFUKIDASHI_STR{
     Texts({u"えい", u"やぁ", u"とぅ!", u"おりゃ", u"あわわ"}),
-    Texts({u"がんばれ!", u"それ!", u"動け!", u"動いて!", u"えい!", u"あれ!?", u"まずい!", u"しまった!", u"わー!",
-           u"まいった!", u"やられる!", u"ヒィッ!!", u"体が…", u"指が…", u"うわっ!", u"待って!", u"タンマ!",
-           u"ちょっと!", u"危ない!", u"困った", u"早く!!"}),
+    Texts({u"がんばれ!", u"それ!",   u"動け!",     u"動いて!",   u"えい!",    u"あれ!?", u"まずい!",
+           u"しまった!", u"わー!",   u"まいった!", u"やられる!", u"ヒィッ!!", u"体が…",  u"指が…",
+           u"うわっ!",   u"待って!", u"タンマ!",   u"ちょっと!", u"危ない!",  u"困った", u"早く!!"}),
 };
 
 TournamentManager* TournamentManager::GetInstance() {
@@ -55,9 +56,13 @@ TournamentManager* TournamentManager::GetInstance() {
     return Instance().get();
 }
 
-TournamentManager* TournamentManager::Existing() noexcept { return Instance().get(); }
+TournamentManager* TournamentManager::Existing() noexcept {
+    return Instance().get();
+}
 
-void TournamentManager::DestroyInstance() { Instance().reset(); }
+void TournamentManager::DestroyInstance() {
+    Instance().reset();
+}
 
 TournamentManager::TournamentManager(int32_t) {}
 
@@ -73,7 +78,9 @@ TournamentManager::~TournamentManager() {
     if (store != nullptr && store->tournamentManager_ == this) store->tournamentManager_ = nullptr;
 }
 
-UserData& TournamentManager::Store() const { return *UserData::GetInstance(); }
+UserData& TournamentManager::Store() const {
+    return *UserData::GetInstance();
+}
 
 const TMData& TournamentManager::Tournament() const {
     const int32_t index = Store().tm_[UserData::TM_MAKER];
@@ -222,7 +229,8 @@ bool TournamentManager::IsWin1P() const {
 }
 
 bool TournamentManager::IsKnockOut() const {
-    return Player(0).powerP_[TournamentPlayer::POWERP_NOW] < 1 || Player(1).powerP_[TournamentPlayer::POWERP_NOW] < 1;
+    return Player(0).powerP_[TournamentPlayer::POWERP_NOW] < 1 ||
+           Player(1).powerP_[TournamentPlayer::POWERP_NOW] < 1;
 }
 
 void TournamentManager::AddScore(int32_t index, int32_t add) {

@@ -65,8 +65,8 @@ public:
     static constexpr int32_t OPERATIONMODE_CPU = 0, OPERATIONMODE_INPUT = 1, OPERATIONMODE_10KEY = 2;
     static constexpr int32_t TOUCHID_BUTTON00 = 10, TOUCHID_BUTTON01 = 11, TOUCHID_BUTTON02 = 12;
     /// Canvas key bits the match reads.
-    static constexpr int32_t KEY_0 = 1, KEY_1 = 2, KEY_2 = 4, KEY_3 = 8, KEY_7 = 128, KEY_8 = 256, KEY_9 = 512,
-                             KEY_LEFT = 1 << 16, KEY_RIGHT = 1 << 18, KEY_SELECT = 1 << 20;
+    static constexpr int32_t KEY_0 = 1, KEY_1 = 2, KEY_2 = 4, KEY_3 = 8, KEY_7 = 128, KEY_8 = 256,
+                             KEY_9 = 512, KEY_LEFT = 1 << 16, KEY_RIGHT = 1 << 18, KEY_SELECT = 1 << 20;
     /// Acts of keys 1, 2, 3 (three-key mode) and of keys 0 to 9 (ten-key mode).
     static constexpr std::array<int32_t, 3> ACTKEY{6, 4, 5};
     static constexpr std::array<int32_t, 10> ACTKEY_10KEY{9, 5, 3, 4, 2, 11, 1, 6, 7, 8};
@@ -97,9 +97,10 @@ public:
     // --- Drawing --------------------------------------------------------------------------------
     static constexpr int32_t RESTM_SEB_WINLOSE = 4, RESTM_IMG_WINLOSE = 5, RESTM_SEB_READYFIGHT = 5,
                              RESTM_IMG_READYFIGHT = 6, RESTM_SEB_OBJ05 = 6, RESTM_IMG_OBJ05 = 35,
-                             RESTM_SEB_TM_GUARD00 = 10, RESTM_SEB_TM_GUARD01 = 11, RESTM_SEB_EFF_PIYOPIYO = 15,
-                             RESTM_IMG_EFF_PIYOPIYO = 62, RESTM_SEB_TM_SHADOW = 16, RESTM_SEB_STAMINASWEAT = 18,
-                             RESTM_SEB_EFF_KO = 19, RESTM_IMG_EFF_KO = 68, RESTM_IMG_SCREEN10 = 20;
+                             RESTM_SEB_TM_GUARD00 = 10, RESTM_SEB_TM_GUARD01 = 11,
+                             RESTM_SEB_EFF_PIYOPIYO = 15, RESTM_IMG_EFF_PIYOPIYO = 62,
+                             RESTM_SEB_TM_SHADOW = 16, RESTM_SEB_STAMINASWEAT = 18, RESTM_SEB_EFF_KO = 19,
+                             RESTM_IMG_EFF_KO = 68, RESTM_IMG_SCREEN10 = 20;
     static constexpr int32_t RESEFFECT_SEB_AURA00 = 5, RESEFFECT_IMG_AURA00 = 10, RESEFFECT_SEB_AURA02 = 7,
                              RESEFFECT_IMG_AURA02 = 21;
     static constexpr int32_t RESCOM_IMG_MINIGAME_COMBO = 345;

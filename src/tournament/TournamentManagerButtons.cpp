@@ -40,7 +40,8 @@ void TournamentManager::Update_button() {
                 pad = 2;
             }
             isOnKeyPad_[pad] = true;
-            isNew = !((world.KeyState(KEY_LEFT) || world.KeyState(KEY_RIGHT)) && button == old_buttonTouchIndex);
+            isNew =
+                !((world.KeyState(KEY_LEFT) || world.KeyState(KEY_RIGHT)) && button == old_buttonTouchIndex);
         }
         if (button >= TOUCHID_BUTTON00 && button <= TOUCHID_BUTTON02 && state_ == STATE_FIGHT) {
             if (isNew && !p0.IsAssistStateGage0()) world.AddButtonEffect(button - TOUCHID_BUTTON00);
@@ -68,13 +69,25 @@ void TournamentManager::Proc_touchButton(int32_t touchId) {
     p0.SetAssistInput(a->actId_);
     p0.assist_[P::ASSISTIDX_INPUT_TOUCHID] = touchId;
     switch (a->actId_) {
-        case P::ACT_ATTACK1: SetPlayerFukidashi(0, PARAMFUKIDASHIID_00_ATK1); break;
-        case P::ACT_ATTACK2: SetPlayerFukidashi(0, PARAMFUKIDASHIID_01_ATK2); break;
+        case P::ACT_ATTACK1:
+            SetPlayerFukidashi(0, PARAMFUKIDASHIID_00_ATK1);
+            break;
+        case P::ACT_ATTACK2:
+            SetPlayerFukidashi(0, PARAMFUKIDASHIID_01_ATK2);
+            break;
         case P::ACT_ATTACK3:
-        case P::ACT_JAMP_ATTACK: SetPlayerFukidashi(0, PARAMFUKIDASHIID_02_ATK3); break;
-        case P::ACT_ATTACK_SPCIAL: SetPlayerFukidashi(0, PARAMFUKIDASHIID_03_ATK_SP); break;
-        case P::ACT_GUARD: SetPlayerFukidashi(0, PARAMFUKIDASHIID_04_GUARD); break;
-        default: SetPlayerFukidashi(-1, -1); break;
+        case P::ACT_JAMP_ATTACK:
+            SetPlayerFukidashi(0, PARAMFUKIDASHIID_02_ATK3);
+            break;
+        case P::ACT_ATTACK_SPCIAL:
+            SetPlayerFukidashi(0, PARAMFUKIDASHIID_03_ATK_SP);
+            break;
+        case P::ACT_GUARD:
+            SetPlayerFukidashi(0, PARAMFUKIDASHIID_04_GUARD);
+            break;
+        default:
+            SetPlayerFukidashi(-1, -1);
+            break;
     }
 }
 

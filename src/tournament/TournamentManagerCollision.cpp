@@ -25,9 +25,13 @@ bool Overlap(float x1, float top1, float w1, float h1, float x2, float top2, flo
     return !(x1 + w1 < x2 || x2 + w2 < x1 || top1 - h1 > top2 || top2 - h2 > top1);
 }
 
-int32_t ToInt(int64_t v) { return Clamp(v, INT32_MIN, INT32_MAX); }
+int32_t ToInt(int64_t v) {
+    return Clamp(v, INT32_MIN, INT32_MAX);
+}
 
-int32_t ActTypeOf(const P& p) { return p.CurrentAct().actType_; }
+int32_t ActTypeOf(const P& p) {
+    return p.CurrentAct().actType_;
+}
 
 bool Blocking(const P& p) {
     const int32_t type = ActTypeOf(p);
@@ -56,7 +60,8 @@ void TournamentManager::Collision_attack(TournamentPlayer& p1, TournamentPlayer&
     const ActData& act1 = p1.CurrentAct();
     const AttackData& atk = P::AttackOf(act1);
     const auto& range = atk.atk_range_;
-    const int32_t w = range[AttackData::RANGE_W], h = range[AttackData::RANGE_H], oy = range[AttackData::RANGE_OY];
+    const int32_t w = range[AttackData::RANGE_W], h = range[AttackData::RANGE_H],
+                  oy = range[AttackData::RANGE_OY];
     const int32_t ox = p1.direct_ == 3 ? -(range[AttackData::RANGE_OX] + w) : range[AttackData::RANGE_OX];
     chCollisionData = {ox, oy, w, h};
     const auto& body = BodyBox(p2.charaId_);
@@ -80,11 +85,20 @@ void TournamentManager::Collision_attack(TournamentPlayer& p1, TournamentPlayer&
 
     int32_t se = 18, score = ADDSCORE_JATK;
     switch (p1.actId_) {
-        case P::ACT_ATTACK1: se = 16, score = ADDSCORE_ATK1; break;
-        case P::ACT_ATTACK2: se = 17, score = ADDSCORE_ATK2; break;
-        case P::ACT_ATTACK3: se = 18, score = ADDSCORE_ATK3; break;
-        case P::ACT_ATTACK_SPCIAL: se = 19, score = ADDSCORE_SP; break;
-        default: break;
+        case P::ACT_ATTACK1:
+            se = 16, score = ADDSCORE_ATK1;
+            break;
+        case P::ACT_ATTACK2:
+            se = 17, score = ADDSCORE_ATK2;
+            break;
+        case P::ACT_ATTACK3:
+            se = 18, score = ADDSCORE_ATK3;
+            break;
+        case P::ACT_ATTACK_SPCIAL:
+            se = 19, score = ADDSCORE_SP;
+            break;
+        default:
+            break;
     }
     world.PlaySe(se);
     AddScore(p1.id_, score);

@@ -49,7 +49,8 @@ void TournamentManager::Draw(tfw::ui::Graphics& g, int32_t oy, bool isDebug) {
     MatchPainter& paint = MatchPainter::Current();
     Draw_back(g, oy, isDebug);
     paint.PushClip(g, ARENA_X, oy + 1, ARENA_W, ARENA_H);
-    for (auto& p : bp_) p->SetDrawParam();
+    for (auto& p : bp_)
+        p->SetDrawParam();
     auto feet = [&](const P& p) { return oy + GROUND_OY - static_cast<int32_t>(p.pos_.GetY()); };
     for (const auto& p : bp_) {
         if (!p->IsAura()) continue;
@@ -58,8 +59,10 @@ void TournamentManager::Draw(tfw::ui::Graphics& g, int32_t oy, bool isDebug) {
                       big ? RESEFFECT_IMG_AURA02 : RESEFFECT_IMG_AURA00, (p->updateCnt_ % 6) / 3, ScreenX(*p),
                       feet(*p) + 2);
     }
-    for (const auto& p : bp_) p->Draw(g, ScreenX(*p), feet(*p), oy + GROUND_OY);
-    for (const auto& p : bp_) p->Draw_eff(g, ScreenX(*p), feet(*p));
+    for (const auto& p : bp_)
+        p->Draw(g, ScreenX(*p), feet(*p), oy + GROUND_OY);
+    for (const auto& p : bp_)
+        p->Draw_eff(g, ScreenX(*p), feet(*p));
     for (const auto& p : bp_) {
         if (p->hit_[0] != P::HITSTATE_EFF) continue;
         const float rise = GameUtil::GetParabolaValue(10, 10, std::min(p->hit_[1], 5));
@@ -89,7 +92,8 @@ void TournamentManager::DrawBanner(tfw::ui::Graphics& g, int32_t y) const {
     } else if (state_ == STATE_FINISH) {
         if (c >= FINISH_ANIME[0] && c < FINISH_ANIME[1]) {
             const bool lost = Player(0).powerP_[P::POWERP_NOW] < Player(1).powerP_[P::POWERP_NOW];
-            paint.DrawSeb(g, MatchPainter::PACK_TM, RESTM_SEB_WINLOSE, RESTM_IMG_WINLOSE, lost ? 1 : 0, 120, y);
+            paint.DrawSeb(g, MatchPainter::PACK_TM, RESTM_SEB_WINLOSE, RESTM_IMG_WINLOSE, lost ? 1 : 0, 120,
+                          y);
         }
     }
 }
@@ -99,7 +103,8 @@ void TournamentManager::Draw_back(tfw::ui::Graphics& g, int32_t backOY, bool /*i
 
     // The background of the opponent of this stage.
     const TMData& tm = Tournament();
-    const bool firstOfTwo = !tm.IsOneMatch() && Store().tm_[UserData::TM_STATE] < UserData::TMSTATE_CURTAIN_OPEN2;
+    const bool firstOfTwo =
+        !tm.IsOneMatch() && Store().tm_[UserData::TM_STATE] < UserData::TMSTATE_CURTAIN_OPEN2;
     const size_t opponent = firstOfTwo ? 1 : 0;
     if (opponent < tm.ntmChara_.size()) {
         const int32_t img = RESTM_IMG_SCREEN10 + ActChara::GetActChara(tm.ntmChara_[opponent]).backImg_;
@@ -107,10 +112,11 @@ void TournamentManager::Draw_back(tfw::ui::Graphics& g, int32_t backOY, bool /*i
         if (bgMode_ == BGMODE_NORMAL) {
             const int32_t w = paint.ImageWidth(MatchPainter::PACK_TM, img);
             const int32_t h = paint.ImageHeight(MatchPainter::PACK_TM, img);
-            paint.DrawImagePart(g, MatchPainter::PACK_TM, img, (240 - w) / 2, backOY, 0, std::max(0, h - ARENA_H), w,
-                                std::min(h, ARENA_H));
+            paint.DrawImagePart(g, MatchPainter::PACK_TM, img, (240 - w) / 2, backOY, 0,
+                                std::max(0, h - ARENA_H), w, std::min(h, ARENA_H));
         } else {
-            paint.DrawImagePart(g, MatchPainter::PACK_TM, img, 30, backOY, bgCameraPos[0], 0, BG_SCREEN_W, ARENA_H);
+            paint.DrawImagePart(g, MatchPainter::PACK_TM, img, 30, backOY, bgCameraPos[0], 0, BG_SCREEN_W,
+                                ARENA_H);
         }
         paint.PopClip(g);
     }
@@ -171,7 +177,8 @@ void TournamentManager::Draw_back(tfw::ui::Graphics& g, int32_t backOY, bool /*i
         const int32_t n = Digits(c);
         const int32_t x = i == 0 ? 33 : 179 - 8 * n;
         const int32_t baseY = backOY + (i == 0 ? 24 : 22);
-        const int32_t rise = static_cast<int32_t>(GameUtil::GetParabolaValue(6, 8, p.assist_[P::ASSISTIDX_COMBO_CNT]));
+        const int32_t rise =
+            static_cast<int32_t>(GameUtil::GetParabolaValue(6, 8, p.assist_[P::ASSISTIDX_COMBO_CNT]));
         paint.DrawNumImage(g, DIGITS_COMBO, c, x, baseY - rise + 1, 0, ANCHOR_LEFT);
         paint.DrawImage(g, MatchPainter::PACK_COM, RESCOM_IMG_MINIGAME_COMBO, x + 8 * n, baseY - rise);
     }

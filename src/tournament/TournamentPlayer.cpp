@@ -26,15 +26,16 @@ using Able = TournamentPlayer::AbleTable;
 Able MakeAble(const std::array<std::vector<int32_t>, TournamentPlayer::ACT_TYPE_MAX>& allowed) {
     Able t{};
     for (size_t now = 0; now < allowed.size(); ++now)
-        for (int32_t next : allowed[now]) t[now][static_cast<size_t>(next)] = true;
+        for (int32_t next : allowed[now])
+            t[now][static_cast<size_t>(next)] = true;
     return t;
 }
 
 size_t TypeIndex(const ActData& act) {
     if (act.actType_ < 0 || act.actType_ >= TournamentPlayer::ACT_TYPE_MAX)
-        throw tfw::IndexOutOfRangeException(
-            tfw::String::FromUtf8("battleData.txt: row " + std::to_string(act.id_) + " has act type " +
-                                  std::to_string(act.actType_)));
+        throw tfw::IndexOutOfRangeException(tfw::String::FromUtf8("battleData.txt: row " +
+                                                                  std::to_string(act.id_) + " has act type " +
+                                                                  std::to_string(act.actType_)));
     return static_cast<size_t>(act.actType_);
 }
 
@@ -77,7 +78,8 @@ const Able TournamentPlayer::ACT_ABLE_DATA_ASSIST = MakeAble({{
     {},                        // blown away
 }});
 
-TournamentPlayer::TournamentPlayer(int32_t id, int32_t charaDataId, int32_t abilityEva, TournamentManager* match)
+TournamentPlayer::TournamentPlayer(int32_t id, int32_t charaDataId, int32_t abilityEva,
+                                   TournamentManager* match)
     : id_(id), charaId_(charaDataId), playerAbilityEva_(abilityEva), match_(match) {
     Init();
 }
@@ -109,12 +111,15 @@ int32_t TournamentPlayer::GetPowerMax(int32_t e) {
 const ActData& TournamentPlayer::ActRow(int32_t act) const {
     const ActData* row = ActData::GetActData(charaId_, act);
     if (row == nullptr)
-        throw tfw::IndexOutOfRangeException(tfw::String::FromUtf8(
-            "battleData.txt: battle character " + std::to_string(charaId_) + " has no act " + std::to_string(act)));
+        throw tfw::IndexOutOfRangeException(tfw::String::FromUtf8("battleData.txt: battle character " +
+                                                                  std::to_string(charaId_) + " has no act " +
+                                                                  std::to_string(act)));
     return *row;
 }
 
-const ActChara& TournamentPlayer::Chara() const { return ActChara::GetActChara(charaId_); }
+const ActChara& TournamentPlayer::Chara() const {
+    return ActChara::GetActChara(charaId_);
+}
 
 const AttackData& TournamentPlayer::AttackOf(const ActData& act) {
     if (act.attackData_ < 0)
@@ -248,7 +253,8 @@ void TournamentPlayer::Update() {
         SetAssistInput(-1);
     }
     // A jump ends only by landing.
-    if (actCnt_ >= a.moveAnimeTime_ && a.moveAnimeTime_ != TIME_INFINITE && a.actType_ != ACT_TYPE_MOVE_JAMP) {
+    if (actCnt_ >= a.moveAnimeTime_ && a.moveAnimeTime_ != TIME_INFINITE &&
+        a.actType_ != ACT_TYPE_MOVE_JAMP) {
         if (a.actType_ == ACT_TYPE_BASE || a.moveSpInfo_ != 0 || pos_.GetY() <= 0) {
             // An act that rose nothing ends standing: falling from the ground would never land.
             ChangeAct(ACT_TATI, true);
@@ -267,7 +273,8 @@ void TournamentPlayer::UpdatePowerBar() {
     } else if (cnt > POWERBAR_TIME[1]) {
         powerP_[POWERP_METER] = now;
     } else {
-        const int64_t slide = (int64_t{now} - old) * (cnt - POWERBAR_TIME[0]) / (POWERBAR_TIME[1] - POWERBAR_TIME[0]);
+        const int64_t slide =
+            (int64_t{now} - old) * (cnt - POWERBAR_TIME[0]) / (POWERBAR_TIME[1] - POWERBAR_TIME[0]);
         powerP_[POWERP_METER] = static_cast<int32_t>(old + slide);
     }
     if (powerP_[POWERP_CNT] < INT32_MAX) ++powerP_[POWERP_CNT];

@@ -32,22 +32,23 @@ public:
     static constexpr int32_t ACT_TATI = 0, ACT_STEP_FRONT = 1, ACT_STEP_BACK = 2, ACT_JAMP_UP = 3,
                              ACT_JAMP_FRONT = 4, ACT_JAMP_BACK = 5, ACT_ATTACK1 = 6, ACT_ATTACK2 = 7,
                              ACT_ATTACK3 = 8, ACT_ATTACK_SPCIAL = 9, ACT_JAMP_ATTACK = 10, ACT_GUARD = 11,
-                             ACT_YARARE = 12, ACT_YARARE_AIR = 13, ACT_YARARE_BLOWN = 14, ACT_YARARE_BLOWN2 = 15,
-                             ACT_YARARE_BLOWN3 = 16, ACT_MAX = 17;
+                             ACT_YARARE = 12, ACT_YARARE_AIR = 13, ACT_YARARE_BLOWN = 14,
+                             ACT_YARARE_BLOWN2 = 15, ACT_YARARE_BLOWN3 = 16, ACT_MAX = 17;
     /// The base sprite set of each act; a character's sets are base + 20 x character, the odd set
     /// after a base faces left.
-    static constexpr std::array<int32_t, ACT_MAX> ACT_BASESEB{14, 12, 12, 8, 8, 8, 0, 2, 4, 18, 10, 6, 16, 16, 16, 16, 16};
+    static constexpr std::array<int32_t, ACT_MAX> ACT_BASESEB{14, 12, 12, 8,  8,  8,  0,  2, 4,
+                                                              18, 10, 6,  16, 16, 16, 16, 16};
     static constexpr int32_t BASEACT_SEB_NUM = 20;
 
     static constexpr int32_t ACT_TYPE_BASE = 0, ACT_TYPE_ATTACK_GROUND1 = 1, ACT_TYPE_ATTACK_GROUND2 = 2,
-                             ACT_TYPE_ATTACK_GROUND3 = 3, ACT_TYPE_ATTACK_SPECIAL = 4, ACT_TYPE_ATTACK_JAMP = 5,
-                             ACT_TYPE_MOVE_GROUND = 6, ACT_TYPE_MOVE_JAMP = 7, ACT_TYPE_GUARD = 8,
-                             ACT_TYPE_YARARE = 9, ACT_TYPE_YARARE_AIR = 10, ACT_TYPE_YARARE_BLOWN = 11,
-                             ACT_TYPE_MAX = 12;
-    static constexpr int32_t ANIMESEB_TATI = 0, ANIMESEB_ATTACK1 = 1, ANIMESEB_ATTACK2 = 2, ANIMESEB_ATTACK3 = 3,
-                             ANIMESEB_GUARD = 4, ANIMESEB_HADOUKEN = 5, ANIMESEB_JAMPKICK = 6, ANIMESEB_JAMP = 7,
-                             ANIMESEB_STEP = 8, ANIMESEB_YARARE = 9, ANIMESEB_YARARE_AIR = 10,
-                             ANIMESEB_YARARE_BLOWN = 11;
+                             ACT_TYPE_ATTACK_GROUND3 = 3, ACT_TYPE_ATTACK_SPECIAL = 4,
+                             ACT_TYPE_ATTACK_JAMP = 5, ACT_TYPE_MOVE_GROUND = 6, ACT_TYPE_MOVE_JAMP = 7,
+                             ACT_TYPE_GUARD = 8, ACT_TYPE_YARARE = 9, ACT_TYPE_YARARE_AIR = 10,
+                             ACT_TYPE_YARARE_BLOWN = 11, ACT_TYPE_MAX = 12;
+    static constexpr int32_t ANIMESEB_TATI = 0, ANIMESEB_ATTACK1 = 1, ANIMESEB_ATTACK2 = 2,
+                             ANIMESEB_ATTACK3 = 3, ANIMESEB_GUARD = 4, ANIMESEB_HADOUKEN = 5,
+                             ANIMESEB_JAMPKICK = 6, ANIMESEB_JAMP = 7, ANIMESEB_STEP = 8, ANIMESEB_YARARE = 9,
+                             ANIMESEB_YARARE_AIR = 10, ANIMESEB_YARARE_BLOWN = 11;
     /// The animation state each act type starts.
     static constexpr std::array<int32_t, ACT_TYPE_MAX> ACT_TYPE_ANIME{0, 1, 2, 3, 5, 6, 8, 7, 4, 9, 10, 11};
     static constexpr int32_t ACTWAY_M_FRONT = 0, ACTWAY_STOP = 1, ACTWAY_M_BACK = 2, ACTWAY_ATTACK = 3,
@@ -82,12 +83,13 @@ public:
     static constexpr int32_t ASSISTIDX_FUKIDASHIID = 0, ASSISTIDX_FUKIDASHICNT = 1, ASSISTIDX_INPUT_ACTID = 2,
                              ASSISTIDX_INPUT_TOUCHID = 3, ASSISTIDX_COMBO_NUM = 4, ASSISTIDX_COMBO_CNT = 5,
                              ASSISTIDX_GAGE_STATE = 6, ASSISTIDX_GAGE_STATECNT = 7, ASSISTIDX_GAGE_POWER = 8,
-                             ASSISTIDX_GUARD_STATE = 9, ASSISTIDX_GUARD_STATECNT = 10, ASSISTIDX_GUARD_ACTID = 11,
-                             ASSISTIDX_GAGE0_TOUCHNUM = 12, ASSISTIDX_MAX = 13;
-    static constexpr int32_t ASSISTGAGE_STATE_RECOVER = 0, ASSISTGAGE_STATE_WAIT = 1, ASSISTGAGE_STATE_GAGE0 = 2;
+                             ASSISTIDX_GUARD_STATE = 9, ASSISTIDX_GUARD_STATECNT = 10,
+                             ASSISTIDX_GUARD_ACTID = 11, ASSISTIDX_GAGE0_TOUCHNUM = 12, ASSISTIDX_MAX = 13;
+    static constexpr int32_t ASSISTGAGE_STATE_RECOVER = 0, ASSISTGAGE_STATE_WAIT = 1,
+                             ASSISTGAGE_STATE_GAGE0 = 2;
     static constexpr int32_t ASSISTGAGE_POWERMAX = 300, ASSISTGAGE_RECOVER = 7, ASSISTGAGETIME_WAIT = 20,
-                             ASSISTGAGETIME_GAGE0 = 60, ASSISTGUARD_COST = 2, ASSIST_GAGE0_RECOVERFAST_NUM = 4,
-                             ASSIST_TIME = 15;
+                             ASSISTGAGETIME_GAGE0 = 60, ASSISTGUARD_COST = 2,
+                             ASSIST_GAGE0_RECOVERFAST_NUM = 4, ASSIST_TIME = 15;
     static constexpr int32_t ASSISTGUARD_STATE_NONE = 0, ASSISTGUARD_STATE_GUARD = 1;
     static constexpr int32_t ASSIST_STRID_ATK1 = 0, ASSIST_STRID_ATK2 = 1, ASSIST_STRID_ATK3 = 2,
                              ASSIST_STRID_ATKSP = 3, ASSIST_STRID_GUARD = 4;
@@ -169,7 +171,9 @@ public:
     /// The gauge is empty and locked.
     bool IsAssistStateGage0() const;
     /// More than three taps while the gauge is locked empty.
-    bool IsAssistGage0SpeedUp() const { return assist_[ASSISTIDX_GAGE0_TOUCHNUM] >= ASSIST_GAGE0_RECOVERFAST_NUM; }
+    bool IsAssistGage0SpeedUp() const {
+        return assist_[ASSISTIDX_GAGE0_TOUCHNUM] >= ASSIST_GAGE0_RECOVERFAST_NUM;
+    }
     void Update_guardButton(bool isButtonOn);
     void ChangeAssistGuardState(int32_t guardState);
     /// The balloon chance of an act started by ActWay.

@@ -53,9 +53,11 @@ const ActData* TournamentPlayer::GetAssistActionData(int32_t button) const {
 }
 
 bool TournamentPlayer::IsAbleCancel_Assist(const ActData& now, const ActData& next) const {
-    if (now.actType_ < 0 || now.actType_ >= ACT_TYPE_MAX || next.actType_ < 0 || next.actType_ >= ACT_TYPE_MAX)
+    if (now.actType_ < 0 || now.actType_ >= ACT_TYPE_MAX || next.actType_ < 0 ||
+        next.actType_ >= ACT_TYPE_MAX)
         return false;
-    if (!ACT_ABLE_DATA_ASSIST[static_cast<size_t>(now.actType_)][static_cast<size_t>(next.actType_)]) return false;
+    if (!ACT_ABLE_DATA_ASSIST[static_cast<size_t>(now.actType_)][static_cast<size_t>(next.actType_)])
+        return false;
     if (now.actType_ == ACT_TYPE_ATTACK_GROUND1 || now.actType_ == ACT_TYPE_ATTACK_GROUND2) {
         const AttackData& atk = AttackOf(now);
         if (actCnt_ < atk.atk_start_ + atk.atk_continue_ * 6 / 10) return false;
@@ -64,7 +66,8 @@ bool TournamentPlayer::IsAbleCancel_Assist(const ActData& now, const ActData& ne
     }
     if (stamina_ < now.staminaSub_) return false;
     // In the air only the jump attack among the attacks and the guard.
-    const bool groundOnly = next.actId_ >= ACT_ATTACK1 && next.actId_ <= ACT_GUARD && next.actId_ != ACT_JAMP_ATTACK;
+    const bool groundOnly =
+        next.actId_ >= ACT_ATTACK1 && next.actId_ <= ACT_GUARD && next.actId_ != ACT_JAMP_ATTACK;
     return pos_.GetY() == 0 || !groundOnly;
 }
 
@@ -134,12 +137,23 @@ void TournamentPlayer::ChangeAssistGuardState(int32_t guardState) {
 void TournamentPlayer::SetAssistFukidashi(const ActData& act) {
     int32_t index = -1;
     switch (act.actId_) {
-        case ACT_ATTACK1: index = ASSIST_STRID_ATK1; break;
-        case ACT_ATTACK2: index = ASSIST_STRID_ATK2; break;
-        case ACT_ATTACK3: index = ASSIST_STRID_ATK3; break;
-        case ACT_ATTACK_SPCIAL: index = ASSIST_STRID_ATKSP; break;
-        case ACT_GUARD: index = ASSIST_STRID_GUARD; break;
-        default: return;
+        case ACT_ATTACK1:
+            index = ASSIST_STRID_ATK1;
+            break;
+        case ACT_ATTACK2:
+            index = ASSIST_STRID_ATK2;
+            break;
+        case ACT_ATTACK3:
+            index = ASSIST_STRID_ATK3;
+            break;
+        case ACT_ATTACK_SPCIAL:
+            index = ASSIST_STRID_ATKSP;
+            break;
+        case ACT_GUARD:
+            index = ASSIST_STRID_GUARD;
+            break;
+        default:
+            return;
     }
     if (GameUtil::Random(100) < ASSIST_FUKIDASHI_RATE[static_cast<size_t>(index)]) SetAssistFukidashi(index);
 }

@@ -29,7 +29,8 @@ void TournamentPlayer::SetDrawParam() {
     }
     draw_param[DRAW_BODY_SEB] = direct_ == 3 ? set + 1 : set;
     int32_t count = animeStateCnt_;
-    if (anim == ANIMESEB_YARARE_AIR || anim == ANIMESEB_YARARE_BLOWN) count = std::min(count, d.animeTime_.back() - 1);
+    if (anim == ANIMESEB_YARARE_AIR || anim == ANIMESEB_YARARE_BLOWN)
+        count = std::min(count, d.animeTime_.back() - 1);
     draw_param[DRAW_BODY_F] = GetAnimeIndex(anim, count, charaId_);
 }
 
@@ -50,7 +51,8 @@ void TournamentPlayer::Draw(tfw::ui::Graphics& g, int32_t dx, int32_t dy, int32_
     const ActChara& ch = Chara();
     using M = TournamentManager;
     const int32_t air = dy < groundPy - 1 ? 1 : 0;
-    paint.DrawSebFrame(g, MatchPainter::PACK_TM, M::RESTM_SEB_TM_SHADOW, 2 * ch.shadowSize_ + air, dx, groundPy, -1);
+    paint.DrawSebFrame(g, MatchPainter::PACK_TM, M::RESTM_SEB_TM_SHADOW, 2 * ch.shadowSize_ + air, dx,
+                       groundPy, -1);
     const int32_t set = draw_param[DRAW_BODY_SEB], frame = draw_param[DRAW_BODY_F];
     paint.DrawSebFrame(g, MatchPainter::PACK_TOVRA, set, frame, dx, dy, -1);
 
@@ -71,8 +73,8 @@ void TournamentPlayer::Draw(tfw::ui::Graphics& g, int32_t dx, int32_t dy, int32_
     if (IsAssistStateGage0()) {
         const int32_t cnt = assist_[ASSISTIDX_GAGE_STATECNT];
         const int32_t stars = IsAssistGage0SpeedUp() ? (cnt % 6) / 2 : (cnt % 12) / 4;
-        paint.DrawSeb(g, MatchPainter::PACK_TM, M::RESTM_SEB_EFF_PIYOPIYO, M::RESTM_IMG_EFF_PIYOPIYO, stars, dx,
-                      dy - ch.height_ - 2);
+        paint.DrawSeb(g, MatchPainter::PACK_TM, M::RESTM_SEB_EFF_PIYOPIYO, M::RESTM_IMG_EFF_PIYOPIYO, stars,
+                      dx, dy - ch.height_ - 2);
     } else if (const int32_t b = assist_[ASSISTIDX_FUKIDASHIID];
                b >= 0 && static_cast<size_t>(b) < ch.assistFukidashi_.size()) {
         paint.DrawFukidashi(g, ch.assistFukidashi_[static_cast<size_t>(b)], dx, dy - ch.height_ - 24);
@@ -103,8 +105,9 @@ void TournamentPlayer::Draw_eff(tfw::ui::Graphics& g, int32_t dx, int32_t dy) co
     const int32_t ox = ch.width_ * (special ? 23 : 30) / 100;
     const int32_t oy = ch.height_ * (special ? 57 : 60) / 100;
     MatchPainter::Current().DrawSebFrame(
-        g, MatchPainter::PACK_TM, special ? TournamentManager::RESTM_SEB_TM_GUARD01 : TournamentManager::RESTM_SEB_TM_GUARD00,
-        frame, left ? dx - ox : dx + ox, dy - oy, -1);
+        g, MatchPainter::PACK_TM,
+        special ? TournamentManager::RESTM_SEB_TM_GUARD01 : TournamentManager::RESTM_SEB_TM_GUARD00, frame,
+        left ? dx - ox : dx + ox, dy - oy, -1);
 }
 
 }  // namespace game

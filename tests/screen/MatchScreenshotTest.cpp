@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "host/PngCodec.h"
+#include "screen/MatchScreen.h"
 #include "shell/SubFormBase.h"
 #include "support/HeadlessGame.h"
-#include "screen/MatchScreen.h"
 #include "tournament/MatchPainter.h"
 #include "tournament/TournamentManager.h"
 
@@ -28,7 +28,8 @@ public:
         return true;
     }
     void Draw(tfw::ui::Graphics* g) override {
-        if (M* m = M::Existing(); m != nullptr && g != nullptr) m->Draw(*g, M::GetInstance()->GetBaseDrawY(), false);
+        if (M* m = M::Existing(); m != nullptr && g != nullptr)
+            m->Draw(*g, M::GetInstance()->GetBaseDrawY(), false);
     }
 };
 
@@ -85,8 +86,9 @@ TEST_F(MatchScreenshotTest, TheStartTheFightAndTheFinish) {
     Keep("match-fight");
     bars(1);
     EXPECT_EQ(Pixels({0x30, 0xA0, 0x50, 255}), 0);
-    EXPECT_GT(Pixels({0x30, 0x30, 0x60, 255}) + Pixels({0xFF, 0x90, 0x60, 255}) + Pixels({0x40, 0xA0, 0xE0, 255}),
-              100 * 40);  // an arena strip's sky
+    EXPECT_GT(
+        Pixels({0x30, 0x30, 0x60, 255}) + Pixels({0xFF, 0x90, 0x60, 255}) + Pixels({0x40, 0xA0, 0xE0, 255}),
+        100 * 40);  // an arena strip's sky
     // The opponent (the tank of the first match) in its body's green.
     EXPECT_GT(Pixels({0x60, 0x90, 0x40, 255}), 50);
 

@@ -17,10 +17,13 @@ TEST_F(MatchTest, TheGameScreensPassStepsARunningMatch) {
     EXPECT_FALSE(services.MatchStep());
     EXPECT_EQ(m.stateCnt_, 0);
     m.ChangeState(M::STATE_START);
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(services.MatchStep());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(services.MatchStep());
     EXPECT_EQ(m.stateCnt_, 5);
-    while (m.state_ != M::STATE_FIGHT) services.MatchStep();
-    for (int i = 0; i < 40; ++i) services.MatchStep();
+    while (m.state_ != M::STATE_FIGHT)
+        services.MatchStep();
+    for (int i = 0; i < 40; ++i)
+        services.MatchStep();
     services.StopMatch();
     EXPECT_EQ(m.state_, M::STATE_NONE);
     EXPECT_TRUE(m.IsTimeUp() || m.IsKnockOut());

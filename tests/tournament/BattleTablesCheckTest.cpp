@@ -7,7 +7,7 @@
 namespace matchtest {
 namespace {
 
-using Change = std::function<void(std::vector<ActSpec>&, std::vector<std::vector<std::string>>&)>;
+using Change = std::function<void(std::vector<ActCols>&, std::vector<std::vector<std::string>>&)>;
 
 class BattleTablesCheck : public MatchTest {
 protected:
@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(BattleTablesCheck, FaultsAreNamedByFileRowAndColumn) {
-    // Act spec columns from 0: actId animeId sebFrame animeTime actType attackJudge attackData
+    // Act row columns from 0: actId animeId sebFrame animeTime actType attackJudge attackData
     // actWay actSelectValue moveDisX moveDisY moveAnimeTime moveTime moveAirTime moveSpInfo
     // invincibleTime staminaSub flag (file columns 3 onwards); attack columns from 0: start
     // continue num damage ox oy w h ground air flag (file columns 2 onwards).

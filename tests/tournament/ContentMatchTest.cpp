@@ -13,14 +13,16 @@
 namespace matchtest {
 namespace {
 
-const std::filesystem::path kSource = std::filesystem::path(ARCADE_TEST_DIR) / ".." / ".." / "content" / "game";
+const std::filesystem::path kSource =
+    std::filesystem::path(ARCADE_TEST_DIR) / ".." / ".." / "content" / "game";
 
 std::vector<tfw::String> TableLines(const std::string& name) {
     std::ifstream in(kSource / "tables" / (name + ".tsv"), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     const std::string text = content::TableFromSource(s.str(), name);
-    return SplitTableText(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return SplitTableText(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 class ContentMatch : public MatchTest {
@@ -63,8 +65,8 @@ protected:
 };
 
 TEST_F(ContentMatch, TheContentTablesPassTheMatchsChecks) {
-    EXPECT_NO_THROW(ActData::CheckTables(acts, attacks, charas, static_cast<int32_t>(M::COLLISION_DATA.size()),
-                                         P::ACT_MAX, P::ACT_TYPE_MAX));
+    EXPECT_NO_THROW(ActData::CheckTables(
+        acts, attacks, charas, static_cast<int32_t>(M::COLLISION_DATA.size()), P::ACT_MAX, P::ACT_TYPE_MAX));
     ASSERT_NE(ActData::actData_atkGuardMoveData, nullptr);
 }
 

@@ -65,9 +65,7 @@ public:
     std::vector<std::string> lines;
     int32_t imageW = 240, imageH = 79, spriteW = 32, layers = 1;
 
-    void SetColor(tfw::ui::Graphics&, int32_t r, int32_t g, int32_t b) override {
-        Add("color", {r, g, b});
-    }
+    void SetColor(tfw::ui::Graphics&, int32_t r, int32_t g, int32_t b) override { Add("color", {r, g, b}); }
     void FillRect(tfw::ui::Graphics&, int32_t x, int32_t y, int32_t w, int32_t h) override {
         Add("fill", {x, y, w, h});
     }
@@ -89,12 +87,12 @@ public:
     void DrawImage(tfw::ui::Graphics&, int32_t pack, int32_t img, int32_t x, int32_t y) override {
         Add("image", {pack, img, x, y});
     }
-    void DrawImagePart(tfw::ui::Graphics&, int32_t pack, int32_t img, int32_t x, int32_t y, int32_t sx, int32_t sy,
-                       int32_t w, int32_t h) override {
+    void DrawImagePart(tfw::ui::Graphics&, int32_t pack, int32_t img, int32_t x, int32_t y, int32_t sx,
+                       int32_t sy, int32_t w, int32_t h) override {
         Add("part", {pack, img, x, y, sx, sy, w, h});
     }
-    void DrawNumImage(tfw::ui::Graphics&, int32_t digits, int64_t value, int32_t x, int32_t y, int32_t spacing,
-                      int32_t anchor) override {
+    void DrawNumImage(tfw::ui::Graphics&, int32_t digits, int64_t value, int32_t x, int32_t y,
+                      int32_t spacing, int32_t anchor) override {
         Add("number", {digits, static_cast<int32_t>(value), x, y, spacing, anchor});
     }
     void DrawFukidashi(tfw::ui::Graphics&, const tfw::String& text, int32_t x, int32_t y) override {
@@ -118,7 +116,8 @@ public:
     }
     std::string Text() const {
         std::string s;
-        for (const std::string& l : lines) s += l + "\n";
+        for (const std::string& l : lines)
+            s += l + "\n";
         return s;
     }
 
@@ -137,7 +136,7 @@ private:
 /// One act row's columns after id, name and character: actId animeId sebFrame animeTime actType
 /// attackJudge attackData actWay actSelectValue moveDisX moveDisY moveAnimeTime moveTime
 /// moveAirTime moveSpInfo invincibleTime staminaSub flag.
-using ActSpec = std::vector<std::string>;
+using ActCols = std::vector<std::string>;
 
 class MatchTest : public tables_test::TablesTest {
 protected:
@@ -167,33 +166,44 @@ protected:
         P::isDebugMode = false;
     }
 
-    /// The act rows of a character, acts 0 to 11; its attacks are rows 5c to 5c + 4.
-    static std::vector<ActSpec> OwnActs(int32_t c) {
-        const std::string a = std::to_string(5 * c);
-        auto atk = [&](int k) { return std::to_string(5 * c + k); };
-        return {
-            {"0", "0", "0&1", "16&32", "0", "0", "-1", "1", "30", "0", "0", "32", "32", "0", "-1", "0", "0", "1"},
-            {"1", "8", "0&1&2&3", "4&8&12&16", "6", "0", "-1", "0", "40", "24", "0", "16", "16", "0", "-1", "0", "0", "1"},
-            {"2", "8", "3&2&1&0", "4&8&12&16", "6", "0", "-1", "2", "20", "-24", "0", "16", "16", "0", "-1", "0", "0", "1"},
-            {"3", "7", "0&1", "12&24", "7", "0", "-1", "1", "10", "0", "40", "24", "24", "24", "-1", "0", "2", "1"},
-            {"4", "7", "0&1", "12&24", "7", "0", "-1", "0", "10", "40", "40", "24", "24", "24", "-1", "0", "2", "1"},
-            {"5", "7", "0&1", "12&24", "7", "0", "-1", "2", "10", "-40", "40", "24", "24", "24", "-1", "0", "2", "1"},
-            {"6", "1", "0&1&2", "6&12&18", "1", "1", a, "3", "40", "8", "0", "18", "10", "0", "-1", "0", "3", "1"},
-            {"7", "2", "0&1&2", "6&12&20", "2", "1", atk(1), "3", "30", "10", "0", "20", "12", "0", "-1", "0", "4", "1"},
-            {"8", "3", "0&1&2&3", "6&12&18&24", "3", "1", atk(2), "3", "20", "6", "16", "24", "14", "0", "0", "0", "6", "1"},
-            {"9", "5", "0&1&2&3", "9&18&27&36", "4", "1", atk(3), "3", "10", "0", "0", "36", "20", "0", "-1", "0", "12", "1"},
-            {"10", "6", "0&1", "10&20", "5", "2", atk(4), "3", "30", "30", "0", "-1", "0", "0", "-1", "0", "4", "1"},
-            {"11", "4", "0&1", "10&20", "8", "0", "-1", "4", "30", "-4", "0", "20", "20", "0", "-1", "0", "1",
-             c == 0 ? "5" : "1"},
-        };
+    /// The columns of a row written with spaces between them.
+    static ActCols Cols(const std::string& row) {
+        ActCols cols;
+        std::istringstream in(row);
+        for (std::string c; in >> c;)
+            cols.push_back(c);
+        return cols;
     }
-    static std::vector<ActSpec> SharedActs() {
+    /// The act rows of a character, acts 0 to 11; its attacks are rows 5c to 5c + 4 (column 6,
+    /// "A" + the attack), its guard is the guard-slide row for character 0.
+    static std::vector<ActCols> OwnActs(int32_t c) {
+        // act anime frames times type judge atk way weight disX disY anime move air sp inv stamina flag
+        std::vector<ActCols> rows{
+            Cols("0  0 0&1     16&32       0 0 -1 1 30   0  0 32 32  0 -1 0  0 1"),
+            Cols("1  8 0&1&2&3 4&8&12&16   6 0 -1 0 40  24  0 16 16  0 -1 0  0 1"),
+            Cols("2  8 3&2&1&0 4&8&12&16   6 0 -1 2 20 -24  0 16 16  0 -1 0  0 1"),
+            Cols("3  7 0&1     12&24       7 0 -1 1 10   0 40 24 24 24 -1 0  2 1"),
+            Cols("4  7 0&1     12&24       7 0 -1 0 10  40 40 24 24 24 -1 0  2 1"),
+            Cols("5  7 0&1     12&24       7 0 -1 2 10 -40 40 24 24 24 -1 0  2 1"),
+            Cols("6  1 0&1&2   6&12&18     1 1 A0 3 40   8  0 18 10  0 -1 0  3 1"),
+            Cols("7  2 0&1&2   6&12&20     2 1 A1 3 30  10  0 20 12  0 -1 0  4 1"),
+            Cols("8  3 0&1&2&3 6&12&18&24  3 1 A2 3 20   6 16 24 14  0  0 0  6 1"),
+            Cols("9  5 0&1&2&3 9&18&27&36  4 1 A3 3 10   0  0 36 20  0 -1 0 12 1"),
+            Cols("10 6 0&1     10&20       5 2 A4 3 30  30  0 -1  0  0 -1 0  4 1"),
+            Cols("11 4 0&1     10&20       8 0 -1 4 30  -4  0 20 20  0 -1 0  1 1"),
+        };
+        for (ActCols& r : rows)
+            if (r[6][0] == 'A') r[6] = std::to_string(5 * c + std::stoi(r[6].substr(1)));
+        if (c == 0) rows[11][17] = "5";
+        return rows;
+    }
+    static std::vector<ActCols> SharedActs() {
         return {
-            {"12", "9", "0&1", "8&16", "9", "0", "-1", "5", "0", "-6", "0", "16", "16", "0", "-1", "4", "0", "3"},
-            {"13", "10", "0&1", "8&16", "10", "0", "-1", "5", "0", "-6", "20", "-1", "16", "16", "-1", "6", "0", "3"},
-            {"14", "11", "0&1&2&3", "8&16&24&32", "11", "0", "-1", "5", "0", "-16", "20", "-1", "32", "32", "-1", "32", "0", "3"},
-            {"15", "11", "0&1&2&3", "8&16&24&32", "11", "0", "-1", "5", "0", "-16", "20", "-1", "32", "32", "-1", "32", "0", "3"},
-            {"16", "11", "0&1&2&3", "8&16&24&32", "11", "0", "-1", "5", "0", "-16", "20", "-1", "32", "32", "-1", "32", "0", "3"},
+            Cols("12  9 0&1     8&16        9 0 -1 5 0  -6  0 16 16 0  -1  4 0 3"),
+            Cols("13 10 0&1     8&16       10 0 -1 5 0  -6 20 -1 16 16 -1  6 0 3"),
+            Cols("14 11 0&1&2&3 8&16&24&32 11 0 -1 5 0 -16 20 -1 32 32 -1 32 0 3"),
+            Cols("15 11 0&1&2&3 8&16&24&32 11 0 -1 5 0 -16 20 -1 32 32 -1 32 0 3"),
+            Cols("16 11 0&1&2&3 8&16&24&32 11 0 -1 5 0 -16 20 -1 32 32 -1 32 0 3"),
         };
     }
     /// Attack columns after id and name: start continue num damage ox oy w h ground air flag.
@@ -206,40 +216,45 @@ protected:
                 {"3", "-1", "1", "24", "4", "12", "22", "28", hit, air, "1"}};
     }
 
-    /// Rebuilds the battle tables; `change` may edit any act spec (by row) or attack first.
-    void BuildTables(const std::function<void(std::vector<ActSpec>&, std::vector<std::vector<std::string>>&)>&
+    /// Rebuilds the battle tables; `change` may edit any act row (by row number) or attack first.
+    void BuildTables(const std::function<void(std::vector<ActCols>&, std::vector<std::vector<std::string>>&)>&
                          change = nullptr) {
-        std::vector<ActSpec> actSpecs;
+        std::vector<ActCols> actCols;
         for (int32_t c = 0; c < kCharas; ++c)
-            for (auto& s : OwnActs(c)) actSpecs.push_back(s);
-        for (auto& s : SharedActs()) actSpecs.push_back(s);
-        std::vector<std::vector<std::string>> atkSpecs;
+            for (auto& s : OwnActs(c))
+                actCols.push_back(s);
+        for (auto& s : SharedActs())
+            actCols.push_back(s);
+        std::vector<std::vector<std::string>> atkCols;
         for (int32_t c = 0; c < kCharas; ++c)
-            for (auto& s : Attacks()) atkSpecs.push_back(s);
-        if (change) change(actSpecs, atkSpecs);
+            for (auto& s : Attacks())
+                atkCols.push_back(s);
+        if (change) change(actCols, atkCols);
 
         std::vector<tfw::String> actLines, atkLines;
-        for (size_t i = 0; i < actSpecs.size(); ++i) {
+        for (size_t i = 0; i < actCols.size(); ++i) {
             std::vector<std::string> cols{std::to_string(i), "act", std::to_string(i < 24 ? i / 12 : 0)};
-            cols.insert(cols.end(), actSpecs[i].begin(), actSpecs[i].end());
+            cols.insert(cols.end(), actCols[i].begin(), actCols[i].end());
             actLines.push_back(tables_test::Line(cols, {}));
         }
-        for (size_t i = 0; i < atkSpecs.size(); ++i) {
+        for (size_t i = 0; i < atkCols.size(); ++i) {
             std::vector<std::string> cols{std::to_string(i), "attack"};
-            cols.insert(cols.end(), atkSpecs[i].begin(), atkSpecs[i].end());
+            cols.insert(cols.end(), atkCols[i].begin(), atkCols[i].end());
             atkLines.push_back(tables_test::Line(cols, {}));
         }
         acts = Make<ActData>("battleData.txt", actLines);
         attacks = Make<AttackData>("attackData.txt", atkLines);
-        charas = Make<ActChara>("battleChara.txt",
-                                {tables_test::CharaLine(0, {{10, "a&b&c&d&e"}, {11, "30&40"}, {12, "1"}}),
-                                 tables_test::CharaLine(1, {{2, "100"}, {3, "100"}, {4, "1"}, {5, "1"}, {10, "a&b&c&d&e"},
-                                                            {11, "30&40"}, {12, "0"}})});
+        charas = Make<ActChara>(
+            "battleChara.txt",
+            {tables_test::CharaLine(0, {{10, "a&b&c&d&e"}, {11, "30&40"}, {12, "1"}}),
+             tables_test::CharaLine(
+                 1,
+                 {{2, "100"}, {3, "100"}, {4, "1"}, {5, "1"}, {10, "a&b&c&d&e"}, {11, "30&40"}, {12, "0"}})});
         // 0: one opponent; 1: two opponents (first match: opponent 1); 2: a permanent-aura boss.
-        tms = Make<TMData>("tm.txt",
-                           {tables_test::TmLine(0, {{12, "100"}, {13, "1"}}),
-                            tables_test::TmLine(1, {{10, "boss&first"}, {11, "0&1"}, {12, "800&200"}, {13, "1&0"}}),
-                            tables_test::TmLine(2, {{12, "300"}, {13, "1"}, {25, "2"}})});
+        tms = Make<TMData>("tm.txt", {tables_test::TmLine(0, {{12, "100"}, {13, "1"}}),
+                                      tables_test::TmLine(
+                                          1, {{10, "boss&first"}, {11, "0&1"}, {12, "800&200"}, {13, "1&0"}}),
+                                      tables_test::TmLine(2, {{12, "300"}, {13, "1"}, {25, "2"}})});
         guests = Make<GuestData>("guestData.txt", {tables_test::GuestLine(0, {{26, "1"}}),
                                                    tables_test::GuestLine(1, {{26, "0"}})});
         ActData::ClearActDataList();
@@ -253,7 +268,8 @@ protected:
         u.tm_[UserData::TM_MAKER] = tm;
         u.tm_[UserData::TM_STATE] = showState;
         u.tm_[UserData::TM_FIRSTENEMYINDEX] = tms[static_cast<size_t>(tm)]->IsOneMatch() ? 0 : 1;
-        for (auto& team : u.playerList_) team.RemoveAllElements();
+        for (auto& team : u.playerList_)
+            team.RemoveAllElements();
         if (guest >= 0) {
             std::array<int32_t, UserData::PL_MAX> rec{};
             rec[UserData::PL_DATA] = guest;
@@ -268,7 +284,8 @@ protected:
     M& Fighting() {
         M& m = Match();
         m.ChangeState(M::STATE_START);
-        while (m.state_ != M::STATE_FIGHT) m.Update();
+        while (m.state_ != M::STATE_FIGHT)
+            m.Update();
         return m;
     }
 

@@ -61,14 +61,16 @@ TEST_F(AssistTest, APressPaysWaitsAndTheEmptyGaugeLocks) {
     EXPECT_EQ(Gauge(m), 210);
     EXPECT_EQ(GaugeState(m), P::ASSISTGAGE_STATE_WAIT);
     // The wait of 20 passes, then the refill of 7 a pass.
-    for (int i = 0; i < 19; ++i) m.Update();
+    for (int i = 0; i < 19; ++i)
+        m.Update();
     EXPECT_EQ(Gauge(m), 210);
     m.Update();
     EXPECT_EQ(GaugeState(m), P::ASSISTGAGE_STATE_RECOVER);
     m.Update();
     EXPECT_EQ(Gauge(m), 217);
     // A special press (3 x 40) on a gauge of 100 empties it: locked for 60 passes, buttons dead.
-    for (int i = 0; i < 40 && m.Player(0).actId_ != P::ACT_TATI; ++i) m.Update();
+    for (int i = 0; i < 40 && m.Player(0).actId_ != P::ACT_TATI; ++i)
+        m.Update();
     m.Player(0).assist_[P::ASSISTIDX_GAGE_POWER] = 100;
     int32_t pass = 0, lockedAt = -1, unlockedAt = -1;
     for (; pass < 200 && unlockedAt < 0; ++pass) {
@@ -120,7 +122,8 @@ TEST_F(AssistTest, ATapAndItsKeyGiveTheSameActs) {
     struct Input {
         int32_t button, key;
     };
-    for (const Input& in : {Input{M::TOUCHID_BUTTON00, M::KEY_LEFT}, Input{M::TOUCHID_BUTTON01, M::KEY_SELECT}}) {
+    for (const Input& in :
+         {Input{M::TOUCHID_BUTTON00, M::KEY_LEFT}, Input{M::TOUCHID_BUTTON01, M::KEY_SELECT}}) {
         std::vector<std::vector<int32_t>> runs;
         for (const bool touch : {true, false}) {
             GameUtil::SetSeed(5);
@@ -136,7 +139,8 @@ TEST_F(AssistTest, ATapAndItsKeyGiveTheSameActs) {
                     Key(m, in.key);
                 for (int i = 0; i < 30; ++i) {
                     m.Update();
-                    trace.insert(trace.end(), {m.Player(0).actId_, Gauge(m), m.Player(1).powerP_[P::POWERP_NOW]});
+                    trace.insert(trace.end(),
+                                 {m.Player(0).actId_, Gauge(m), m.Player(1).powerP_[P::POWERP_NOW]});
                 }
             }
             trace.push_back(static_cast<int32_t>(recWorld.buttonEffects.size()));
@@ -235,7 +239,8 @@ TEST_F(AssistTest, ASpecialButtonInTheAirCostsAsTheAttackButton) {
     M& m = Calm();
     P& p = m.Player(0);
     p.ChangeAct(P::ACT_JAMP_UP);
-    for (int i = 0; i < 7; ++i) m.Update();
+    for (int i = 0; i < 7; ++i)
+        m.Update();
     Tap(m, M::TOUCHID_BUTTON01);
     EXPECT_EQ(p.assist_[P::ASSISTIDX_INPUT_ACTID], P::ACT_JAMP_ATTACK);
     EXPECT_EQ(p.assist_[P::ASSISTIDX_INPUT_TOUCHID], M::TOUCHID_BUTTON00);
@@ -244,7 +249,8 @@ TEST_F(AssistTest, ASpecialButtonInTheAirCostsAsTheAttackButton) {
     EXPECT_EQ(p.actId_, P::ACT_JAMP_ATTACK);
     EXPECT_EQ(Gauge(m), 300 - 3 * 30);
     // The jump kick goes on with the jump's fall and ends on landing.
-    while (p.actId_ == P::ACT_JAMP_ATTACK) m.Update();
+    while (p.actId_ == P::ACT_JAMP_ATTACK)
+        m.Update();
     EXPECT_EQ(p.actId_, P::ACT_TATI);
     EXPECT_EQ(p.pos_.GetY(), 0.0f);
 }
@@ -260,11 +266,13 @@ TEST_F(AssistTest, HoldingTheGuardDrainsTheGauge) {
     }
     EXPECT_LE(p.actCnt_, 1);  // held: the guard never runs out
     m.SetButtonHold(2, false);
-    for (int i = 0; i < 21; ++i) m.Update();
+    for (int i = 0; i < 21; ++i)
+        m.Update();
     EXPECT_EQ(Gauge(m), 220 + 7);
     // A blocked hit holds the guard pose; the locked gauge takes no guard.
     p.ChangeActAtkGuard(P::ACT_ATTACK1);
-    for (int i = 0; i < 8; ++i) m.Update();
+    for (int i = 0; i < 8; ++i)
+        m.Update();
     EXPECT_EQ(p.actCnt_, 5);
     EXPECT_EQ(p.assist_[P::ASSISTIDX_GUARD_STATECNT], 8);
     M& n = Calm();
@@ -279,7 +287,8 @@ TEST_F(AssistTest, BalloonsShowForFifteenPasses) {
     M& m = Calm();
     P& p = m.Player(1);
     p.SetAssistFukidashi(P::ASSIST_STRID_ATKSP);
-    for (int i = 0; i < 14; ++i) m.Update();
+    for (int i = 0; i < 14; ++i)
+        m.Update();
     EXPECT_EQ(p.assist_[P::ASSISTIDX_FUKIDASHIID], P::ASSIST_STRID_ATKSP);
     m.Update();
     EXPECT_EQ(p.assist_[P::ASSISTIDX_FUKIDASHIID], -1);

@@ -108,11 +108,12 @@ TEST_F(HitTest, SoundsScoresAndReactionsByAttack) {
         float targetY;
         int32_t se, score, reaction;
     };
-    for (const Case& c : {Case{P::ACT_ATTACK1, 0, 16, 10, P::ACT_YARARE}, Case{P::ACT_ATTACK2, 0, 17, 20, P::ACT_YARARE},
-                          Case{P::ACT_ATTACK3, 0, 18, 30, P::ACT_YARARE_BLOWN},
-                          Case{P::ACT_ATTACK_SPCIAL, 0, 19, 50, P::ACT_YARARE_BLOWN2},
-                          Case{P::ACT_JAMP_ATTACK, 0, 18, 20, P::ACT_YARARE},
-                          Case{P::ACT_ATTACK1, 10, 16, 10, P::ACT_YARARE_AIR}}) {
+    for (const Case& c :
+         {Case{P::ACT_ATTACK1, 0, 16, 10, P::ACT_YARARE}, Case{P::ACT_ATTACK2, 0, 17, 20, P::ACT_YARARE},
+          Case{P::ACT_ATTACK3, 0, 18, 30, P::ACT_YARARE_BLOWN},
+          Case{P::ACT_ATTACK_SPCIAL, 0, 19, 50, P::ACT_YARARE_BLOWN2},
+          Case{P::ACT_JAMP_ATTACK, 0, 18, 20, P::ACT_YARARE},
+          Case{P::ACT_ATTACK1, 10, 16, 10, P::ACT_YARARE_AIR}}) {
         auto [p1, p2] = Punch(1, 115, c.targetY);
         p1.ChangeAct(c.act);
         p1.actCnt_ = P::AttackOf(p1.CurrentAct()).atk_start_;
@@ -167,7 +168,8 @@ TEST_F(HitTest, EdgesTouchingHitAndInvincibilityDoesNot) {
         EXPECT_EQ(p1.actAttackHitNum_ == 1, c.hit) << c.targetX << " " << c.targetAct << "/" << c.targetCnt;
     }
     // Not active before its start nor after start + continue.
-    for (const auto& [cnt, active] : std::vector<std::pair<int32_t, bool>>{{3, false}, {4, true}, {10, true}, {11, false}}) {
+    for (const auto& [cnt, active] :
+         std::vector<std::pair<int32_t, bool>>{{3, false}, {4, true}, {10, true}, {11, false}}) {
         auto [p1, p2] = Punch(1);
         p1.actCnt_ = cnt;
         EXPECT_EQ(p1.IsAttackCollision(), active) << cnt;
@@ -181,13 +183,13 @@ TEST_F(MatchTest, BodiesPushApart) {
         float after1, after2;
     };
     // Standard bodies keep their centres 9 apart; a fighter above the other is not pushed.
-    for (const Case& c : {Case{100, 0, 105, M::COLLISIONMODE_DIV, 98, 107},
-                          Case{100, 0, 105, M::COLLISIONMODE_PUSH, 100, 109},
-                          Case{105, 0, 100, M::COLLISIONMODE_DIV, 107, 98},
-                          Case{105, 0, 100, M::COLLISIONMODE_PUSH, 105, 96},
-                          Case{100, 0, 100, M::COLLISIONMODE_DIV, 104.5f, 95.5f},
-                          Case{100, 0, 112, M::COLLISIONMODE_DIV, 100, 112},
-                          Case{100, 30, 105, M::COLLISIONMODE_DIV, 100, 105}}) {
+    for (const Case& c :
+         {Case{100, 0, 105, M::COLLISIONMODE_DIV, 98, 107},
+          Case{100, 0, 105, M::COLLISIONMODE_PUSH, 100, 109},
+          Case{105, 0, 100, M::COLLISIONMODE_DIV, 107, 98}, Case{105, 0, 100, M::COLLISIONMODE_PUSH, 105, 96},
+          Case{100, 0, 100, M::COLLISIONMODE_DIV, 104.5f, 95.5f},
+          Case{100, 0, 112, M::COLLISIONMODE_DIV, 100, 112},
+          Case{100, 30, 105, M::COLLISIONMODE_DIV, 100, 105}}) {
         M& m = Match();
         P& a = m.Player(0);
         P& b = m.Player(1);
@@ -209,13 +211,14 @@ TEST_F(MatchTest, WallsAndTheViewInBothArenas) {
     };
     // Fixed arena: walls at 30 and 210, the view stays. Scrolling arena: walls at 0 and 240, the
     // view 180 wide follows both fighters and pushes one back when it cannot show both.
-    for (const Case& c : {Case{0, 35, 100, false, 39, 100, {30, 210}}, Case{0, 35, 100, true, 39, 102, {30, 210}},
-                          Case{0, 205, 100, false, 201, 100, {30, 210}}, Case{0, 205, 100, true, 201, 98, {30, 210}},
-                          Case{0, 100, 25, false, 100, 39, {30, 210}}, Case{0, 100, 207, false, 100, 201, {30, 210}},
-                          Case{0, 25, 25, false, 25, 39, {30, 210}}, Case{1, 35, 100, false, 35, 100, {26, 206}},
-                          Case{1, 12, 200, false, 38, 200, {29, 209}}, Case{1, 100, 215, false, 100, 215, {44, 224}},
-                          Case{1, 5, 100, false, 9, 100, {0, 180}}, Case{1, 100, 238, false, 100, 231, {60, 240}},
-                          Case{1, 100, 120, false, 100, 120, {30, 210}}}) {
+    for (const Case& c :
+         {Case{0, 35, 100, false, 39, 100, {30, 210}}, Case{0, 35, 100, true, 39, 102, {30, 210}},
+          Case{0, 205, 100, false, 201, 100, {30, 210}}, Case{0, 205, 100, true, 201, 98, {30, 210}},
+          Case{0, 100, 25, false, 100, 39, {30, 210}}, Case{0, 100, 207, false, 100, 201, {30, 210}},
+          Case{0, 25, 25, false, 25, 39, {30, 210}}, Case{1, 35, 100, false, 35, 100, {26, 206}},
+          Case{1, 12, 200, false, 38, 200, {29, 209}}, Case{1, 100, 215, false, 100, 215, {44, 224}},
+          Case{1, 5, 100, false, 9, 100, {0, 180}}, Case{1, 100, 238, false, 100, 231, {60, 240}},
+          Case{1, 100, 120, false, 100, 120, {30, 210}}}) {
         M::bgMode_ = c.bgMode;
         M& m = Match();
         m.Init();
@@ -225,7 +228,8 @@ TEST_F(MatchTest, WallsAndTheViewInBothArenas) {
         p1.pos_.SetX(c.x1);
         if (c.guard0) p0.ChangeAct(P::ACT_GUARD);
         m.Collision_wall();
-        SCOPED_TRACE("mode " + std::to_string(c.bgMode) + " " + std::to_string(c.x0) + "/" + std::to_string(c.x1));
+        SCOPED_TRACE("mode " + std::to_string(c.bgMode) + " " + std::to_string(c.x0) + "/" +
+                     std::to_string(c.x1));
         EXPECT_FLOAT_EQ(p0.pos_.GetX(), c.after0);
         EXPECT_FLOAT_EQ(p1.pos_.GetX(), c.after1);
         EXPECT_EQ(M::bgCameraPos, c.view);

@@ -33,7 +33,8 @@ protected:
 
 TEST_F(DrawTest, AFightFrameMatchesItsGoldenDrawLog) {
     M& m = Fighting();
-    for (int i = 0; i < 30; ++i) m.Update();
+    for (int i = 0; i < 30; ++i)
+        m.Update();
     P& p0 = m.Player(0);
     P& p1 = m.Player(1);
     p0.pos_ = {100, 0, 0};
@@ -59,7 +60,8 @@ TEST_F(DrawTest, AFightFrameMatchesItsGoldenDrawLog) {
     m.fightCnt_ = 100;
     const std::string text = "# a fight frame at oy 80\n" + [&] {
         std::string s;
-        for (const std::string& l : Frame(m)) s += l + "\n";
+        for (const std::string& l : Frame(m))
+            s += l + "\n";
         return s;
     }();
     const std::string golden = std::string(ARCADE_TEST_DIR) + "/golden/match_fight.txt";
@@ -85,16 +87,16 @@ TEST_F(DrawTest, TheBannerOfEachState) {
     const std::string ready0 = "seb 0,5,6,0,120,114", ready1 = "seb 0,5,6,1,120,114";
     auto ko = [](int f) { return "seb 0,19,68," + std::to_string(f) + ",120,114"; };
     const std::string win = "seb 0,4,5,0,120,114", lose = "seb 0,4,5,1,120,114";
-    for (const Case& c : {Case{M::STATE_START, 5, false, ""}, Case{M::STATE_START2, 9, false, ""},
+    for (const Case& c : {Case{M::STATE_START, 5, false, ""},       Case{M::STATE_START2, 9, false, ""},
                           Case{M::STATE_START2, 10, false, ready0}, Case{M::STATE_START2, 39, false, ready0},
-                          Case{M::STATE_START2, 40, false, ""}, Case{M::STATE_START2, 50, false, ready1},
+                          Case{M::STATE_START2, 40, false, ""},     Case{M::STATE_START2, 50, false, ready1},
                           Case{M::STATE_START2, 74, false, ready1}, Case{M::STATE_START2, 75, false, ""},
-                          Case{M::STATE_FIGHT, 10, false, ""}, Case{M::STATE_KO, 4, false, ""},
-                          Case{M::STATE_KO, 5, false, ko(0)}, Case{M::STATE_KO, 6, false, ko(0)},
-                          Case{M::STATE_KO, 7, false, ko(1)}, Case{M::STATE_KO, 9, false, ko(2)},
-                          Case{M::STATE_KO, 35, false, ko(2)}, Case{M::STATE_KO, 36, false, ""},
-                          Case{M::STATE_FINISH, 0, false, win}, Case{M::STATE_FINISH, 69, false, win},
-                          Case{M::STATE_FINISH, 70, false, ""}, Case{M::STATE_FINISH, 3, true, lose}}) {
+                          Case{M::STATE_FIGHT, 10, false, ""},      Case{M::STATE_KO, 4, false, ""},
+                          Case{M::STATE_KO, 5, false, ko(0)},       Case{M::STATE_KO, 6, false, ko(0)},
+                          Case{M::STATE_KO, 7, false, ko(1)},       Case{M::STATE_KO, 9, false, ko(2)},
+                          Case{M::STATE_KO, 35, false, ko(2)},      Case{M::STATE_KO, 36, false, ""},
+                          Case{M::STATE_FINISH, 0, false, win},     Case{M::STATE_FINISH, 69, false, win},
+                          Case{M::STATE_FINISH, 70, false, ""},     Case{M::STATE_FINISH, 3, true, lose}}) {
         M& m = Match();
         m.state_ = c.state;
         m.stateCnt_ = c.count;
@@ -125,11 +127,12 @@ TEST_F(DrawTest, PowerBarsStayInsideTheirFrame) {
         std::vector<std::string> fills;  // the power, then the part just lost
     };
     // Fighter 0's full power is 650 (rating 0 here), fighter 1's as well.
-    for (const Case& c : {Case{0, 650, 650, {"fill 52,88,46,3"}}, Case{0, 325, 650, {"fill 52,88,23,3", "fill 75,88,23,3"}},
-                          Case{0, -50, 100, {"fill 52,88,0,3", "fill 52,88,7,3"}}, Case{0, 0, -10, {"fill 52,88,0,3"}},
-                          Case{0, 7000, 9000, {"fill 52,88,46,3"}}, Case{1, 650, 650, {"fill 142,88,46,3"}},
-                          Case{1, 325, 650, {"fill 165,88,23,3", "fill 142,88,23,3"}},
-                          Case{1, -1, 650, {"fill 188,88,0,3", "fill 142,88,46,3"}}}) {
+    for (const Case& c :
+         {Case{0, 650, 650, {"fill 52,88,46,3"}}, Case{0, 325, 650, {"fill 52,88,23,3", "fill 75,88,23,3"}},
+          Case{0, -50, 100, {"fill 52,88,0,3", "fill 52,88,7,3"}}, Case{0, 0, -10, {"fill 52,88,0,3"}},
+          Case{0, 7000, 9000, {"fill 52,88,46,3"}}, Case{1, 650, 650, {"fill 142,88,46,3"}},
+          Case{1, 325, 650, {"fill 165,88,23,3", "fill 142,88,23,3"}},
+          Case{1, -1, 650, {"fill 188,88,0,3", "fill 142,88,46,3"}}}) {
         Store(0, UserData::TMSTATE_GAME_MAIN, -1);
         M& m = Match();
         m.ChangeState(M::STATE_FIGHT);
@@ -180,8 +183,9 @@ TEST_F(DrawTest, ComboCountsFromTwoHits) {
         }
         const int32_t baseY = kOy + (c.id == 0 ? 24 : 22);
         const int32_t digits = static_cast<int32_t>(std::to_string(c.combo).size());
-        EXPECT_EQ(counts, std::vector<std::string>{"number 9," + std::to_string(c.combo) + "," + std::to_string(c.x) +
-                                                   "," + std::to_string(baseY + 1) + ",0,1"});
+        EXPECT_EQ(counts,
+                  std::vector<std::string>{"number 9," + std::to_string(c.combo) + "," + std::to_string(c.x) +
+                                           "," + std::to_string(baseY + 1) + ",0,1"});
         EXPECT_EQ(labels, std::vector<std::string>{"image 2,345," + std::to_string(c.x + 8 * digits) + "," +
                                                    std::to_string(baseY)});
     }
@@ -249,16 +253,21 @@ TEST_F(DrawTest, FacesBackgroundsAndSprites) {
 /// The match's state as a text: what a run of passes must leave the same with or without drawing.
 std::string Digest(const M& m, uint64_t draws) {
     std::ostringstream s;
-    s << m.state_ << ' ' << m.stateCnt_ << ' ' << m.fightCnt_ << ' ' << m.comboNumMax_ << ' ' << M::bgCameraPos[0];
+    s << m.state_ << ' ' << m.stateCnt_ << ' ' << m.fightCnt_ << ' ' << m.comboNumMax_ << ' '
+      << M::bgCameraPos[0];
     for (const auto& p : m.bp_) {
-        s << " | " << p->pos_.GetX() << ',' << p->pos_.GetY() << ' ' << p->v_.GetX() << ',' << p->v_.GetY() << ' '
-          << p->actId_ << ' ' << p->actCnt_ << ' ' << p->animeState_ << ' ' << p->animeStateCnt_ << ' '
+        s << " | " << p->pos_.GetX() << ',' << p->pos_.GetY() << ' ' << p->v_.GetX() << ',' << p->v_.GetY()
+          << ' ' << p->actId_ << ' ' << p->actCnt_ << ' ' << p->animeState_ << ' ' << p->animeStateCnt_ << ' '
           << p->decideActCnt_ << ' ' << p->updateCnt_;
-        for (int32_t v : p->powerP_) s << ' ' << v;
-        for (int32_t v : p->assist_) s << ' ' << v;
-        for (int32_t v : p->hit_) s << ' ' << v;
+        for (int32_t v : p->powerP_)
+            s << ' ' << v;
+        for (int32_t v : p->assist_)
+            s << ' ' << v;
+        for (int32_t v : p->hit_)
+            s << ' ' << v;
     }
-    for (const auto& f : m.firePoint_) s << ' ' << f[0] << ',' << f[1] << ',' << f[2];
+    for (const auto& f : m.firePoint_)
+        s << ' ' << f[0] << ',' << f[1] << ',' << f[2];
     s << ' ' << GameUtil::RandomCount() - draws;
     return s.str();
 }

@@ -40,7 +40,8 @@ protected:
             ++t.passes;
         }
         t.states.emplace_back(m.state_, m.fightCnt_);
-        for (int32_t i = 0; i < 2; ++i) t.power[i] = m.Player(i).powerP_[P::POWERP_NOW];
+        for (int32_t i = 0; i < 2; ++i)
+            t.power[i] = m.Player(i).powerP_[P::POWERP_NOW];
         t.score = {u.tm_[UserData::TM_GAMEPLAY_SCORE_1P], u.tm_[UserData::TM_GAMEPLAY_SCORE_2P]};
         t.combo = m.comboNumMax_;
         t.win = m.IsWin1P();
@@ -85,7 +86,8 @@ TEST_F(MatchRun, TheBannerStateRunsTheFirstUnseenExplanation) {
         recWorld.ran = seen;
         recWorld.events.clear();
         m.ChangeState(M::STATE_START);
-        for (int i = 0; i < 100; ++i) m.Update();
+        for (int i = 0; i < 100; ++i)
+            m.Update();
         EXPECT_EQ(recWorld.events, expected);
         EXPECT_EQ(m.state_, M::STATE_FIGHT);
     }
@@ -99,8 +101,10 @@ TEST_F(MatchTest, SetUpByShowStageAndPlayerList) {
     // Guest 0 fights with character 1 at half its tournament strength; the first match of the
     // two-match tournament meets opponent 1, its final opponent 0; no player list: character 0
     // and rating 1 on both sides.
-    const int32_t half = tables_test::TablesTest::Make<GuestData>("guestData.txt", {tables_test::GuestLine(0)})[0]
-                             ->GetTmCharaEva() / 2;
+    const int32_t half =
+        tables_test::TablesTest::Make<GuestData>("guestData.txt", {tables_test::GuestLine(0)})[0]
+            ->GetTmCharaEva() /
+        2;
     for (const Case& c : {Case{1, UserData::TMSTATE_GAME_MAIN, 0, 1, half, 0, 200},
                           Case{1, UserData::TMSTATE_GAME_MAIN2, 0, 1, half, 1, 800},
                           Case{0, UserData::TMSTATE_GAME_MAIN, 1, 0, half, 1, 100},
@@ -112,7 +116,8 @@ TEST_F(MatchTest, SetUpByShowStageAndPlayerList) {
         m.ChangeState(M::STATE_START);
         const P& p0 = m.Player(0);
         const P& p1 = m.Player(1);
-        SCOPED_TRACE(std::to_string(c.tm) + "/" + std::to_string(c.showState) + "/" + std::to_string(c.guest));
+        SCOPED_TRACE(std::to_string(c.tm) + "/" + std::to_string(c.showState) + "/" +
+                     std::to_string(c.guest));
         EXPECT_EQ(p0.charaId_, c.chara0);
         EXPECT_EQ(p0.playerAbilityEva_, c.lv0);
         EXPECT_EQ(p1.charaId_, c.chara1);
@@ -162,7 +167,8 @@ TEST_F(MatchTest, KnockOutAndTimeUpDecideTheWinner) {
         EXPECT_EQ(m.IsWin1P(), c.win);
         if (c.next == M::STATE_FIGHT) continue;
         recWorld.jingles.clear();
-        while (m.state_ != M::STATE_NONE) m.Update();
+        while (m.state_ != M::STATE_NONE)
+            m.Update();
         EXPECT_EQ(recWorld.jingles, std::vector<int32_t>{c.win ? M::JINGLE_WIN : M::JINGLE_LOSE});
     }
 }
@@ -173,8 +179,9 @@ TEST_F(MatchTest, TheClockCountsDownFrom99) {
         int32_t fightCnt, shown;
         bool timeUp;
     };
-    for (const Case& c : {Case{0, 99, false}, Case{1, 98, false}, Case{25, 98, false}, Case{26, 97, false},
-                          Case{2450, 1, false}, Case{2451, 0, false}, Case{2474, 0, false}, Case{2475, 0, true}}) {
+    for (const Case& c :
+         {Case{0, 99, false}, Case{1, 98, false}, Case{25, 98, false}, Case{26, 97, false},
+          Case{2450, 1, false}, Case{2451, 0, false}, Case{2474, 0, false}, Case{2475, 0, true}}) {
         m.fightCnt_ = c.fightCnt;
         EXPECT_EQ(m.GetDispCnt(), c.shown) << c.fightCnt;
         EXPECT_EQ(m.IsTimeUp(), c.timeUp) << c.fightCnt;
@@ -184,7 +191,8 @@ TEST_F(MatchTest, TheClockCountsDownFrom99) {
 TEST_F(MatchTest, AStoppedMatchEndsAsATimeUp) {
     // Stopped mid-fight: the show's test (a knock-out or the time-up) holds, the winner by power.
     M& m = Fighting();
-    for (int i = 0; i < 30; ++i) m.Update();
+    for (int i = 0; i < 30; ++i)
+        m.Update();
     m.ChangeState(M::STATE_NONE);
     EXPECT_TRUE(m.IsTimeUp());
     EXPECT_EQ(m.fightCnt_, M::FIGHTTIME);
@@ -213,12 +221,14 @@ TEST_F(MatchTest, FirePointsRaiseAnAuraForItsTime) {
     m.Add_firePoint(0, 50);  // nothing while in aura
     EXPECT_EQ(m.firePoint_[0][M::FIREPOINT_POINT], 100);
     m.Add_firePoint(1, 100);
-    for (int i = 0; i < 127; ++i) m.Update_firePoint(0);
+    for (int i = 0; i < 127; ++i)
+        m.Update_firePoint(0);
     EXPECT_TRUE(m.Player(0).IsAura());
     m.Update_firePoint(0);
     EXPECT_FALSE(m.Player(0).IsAura());
     EXPECT_EQ(m.firePoint_[0], (std::array<int32_t, 3>{0, 0, 0}));
-    for (int i = 0; i < 159; ++i) m.Update_firePoint(1);
+    for (int i = 0; i < 159; ++i)
+        m.Update_firePoint(1);
     EXPECT_TRUE(m.Player(1).IsAura());
     m.Update_firePoint(1);
     EXPECT_FALSE(m.Player(1).IsAura());

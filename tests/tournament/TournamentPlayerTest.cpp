@@ -21,7 +21,8 @@ TEST_F(MatchTest, PowerMaximumByRating) {
 
 TEST_F(MatchTest, ThePowerMeterHoldsThenSlidesToTheNewPower) {
     P p(0, 0, 0);
-    for (int i = 0; i < 50; ++i) p.UpdatePowerBar();
+    for (int i = 0; i < 50; ++i)
+        p.UpdatePowerBar();
     p.AddDamage(100);
     EXPECT_EQ(p.powerP_[P::POWERP_NOW], 550);
     EXPECT_EQ(p.powerP_[P::POWERP_OLD], 650);
@@ -31,7 +32,8 @@ TEST_F(MatchTest, ThePowerMeterHoldsThenSlidesToTheNewPower) {
         p.UpdatePowerBar();
         meter.push_back(p.powerP_[P::POWERP_METER]);
     }
-    for (int i = 0; i < 30; ++i) EXPECT_EQ(meter[static_cast<size_t>(i)], 650) << i;
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(meter[static_cast<size_t>(i)], 650) << i;
     EXPECT_EQ(meter[31], 640);
     EXPECT_EQ(meter[35], 600);
     EXPECT_EQ(meter[40], 550);
@@ -66,7 +68,8 @@ TEST_F(MatchTest, AJumpRisesToItsHeightAndEndsOnlyByLanding) {
     p.v_ = {};
     p.a_ = {};
     p.pos_.SetY(10);
-    for (int i = 0; i < 60; ++i) p.Update();
+    for (int i = 0; i < 60; ++i)
+        p.Update();
     EXPECT_EQ(p.actId_, P::ACT_JAMP_UP);
     // The uppercut rises 16 by its moving time and falls in the jump act after its 24 passes.
     P u(0, 0, 0);
@@ -79,7 +82,7 @@ TEST_F(MatchTest, AJumpRisesToItsHeightAndEndsOnlyByLanding) {
 
 TEST_F(MatchTest, AnActThatRoseNothingEndsStanding) {
     // Falling at the end of an act that never left the ground would never land.
-    BuildTables([](std::vector<ActSpec>& acts, auto&) { acts[8][10] = "0"; });
+    BuildTables([](std::vector<ActCols>& acts, auto&) { acts[8][10] = "0"; });
     P p(0, 0, 0);
     const std::vector<float> ys = Heights(p, P::ACT_ATTACK3);
     EXPECT_EQ(ys.size(), 24u);
@@ -163,7 +166,7 @@ TEST_F(MatchTest, PickingAnActOfAWay) {
     p.ActWay(P::ACTWAY_ATTACK, {&p.ActRow(P::ACT_ATTACK1)});
     EXPECT_EQ(p.actCnt_, 5);
     // A way of weights 0 picks nothing and draws nothing; a way without acts neither.
-    BuildTables([](std::vector<ActSpec>& acts, auto&) {
+    BuildTables([](std::vector<ActCols>& acts, auto&) {
         acts[6][8] = "0";
         acts[7][8] = "0";
     });
