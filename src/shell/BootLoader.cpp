@@ -46,6 +46,7 @@
 #include "store/DelayEvent.h"
 #include "store/HumanTables.h"
 #include "store/UserData.h"
+#include "tournament/TournamentManager.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
 #include "world/RouteSearch.h"
@@ -257,6 +258,9 @@ void BootLoader::CheckTables(Loaded& loaded) {
     BaseGameData::CheckTable(loaded.baseGameData, static_cast<int32_t>(loaded.generationData.size()));
     GuestData::CheckTable(loaded.guestData);
     GenerationData::CheckTable(loaded.generationData);
+    ActData::CheckTables(loaded.actData, loaded.attackData, loaded.actChara,
+                         static_cast<int32_t>(TournamentManager::COLLISION_DATA.size()),
+                         TournamentPlayer::ACT_MAX, TournamentPlayer::ACT_TYPE_MAX);
 }
 
 std::unique_ptr<tfw::ResourceManager> BootLoader::ReadPack(int32_t record) {
@@ -402,6 +406,7 @@ void BootLoader::CreateAllClass() {
     // groups, machines and tournaments join this list as their classes arrive.
     { DelayEvent o; }
     { GameUtil o; }
+    { TournamentManager o(0); }
     {
         Map map;
         Mapchip cell(&map, 0, 0);
