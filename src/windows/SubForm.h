@@ -40,6 +40,7 @@ class SpCornerData;
 class TMBonusData;
 class TMData;
 class UserData;
+class WindowGraphics;
 
 class SubForm : public SubFormBase, public SubFormTables {
 public:
@@ -349,7 +350,7 @@ private:
     void Construct();
     /// What the drawing frame always does afterwards: the origin back at (0, 0) and, within half a
     /// second of `touchInvalidTime_`, every touch region removed.
-    void AfterDraw(ScreenGraphics& g);
+    void AfterDraw(WindowGraphics& g);
 };
 
 }  // namespace game
