@@ -494,9 +494,11 @@ void GameView::SplitOverlaps(const ComponentPtr& n) {
         if (o->y == n->y && o->height == n->height) sideBySide = true;
         // The first of the two is the one drawn further left (or up): where they were drawn, not
         // where earlier splits and the screen's edges left them, keeps a row of regions in order.
-        const bool painted = o->paintX != TouchComponent::kPaintUnset && n->paintX != TouchComponent::kPaintUnset;
-        const bool oFirst = sideBySide ? (painted && o->paintX != n->paintX ? o->paintX < n->paintX : o->x < n->x)
-                                       : (painted && o->paintY != n->paintY ? o->paintY < n->paintY : o->y < n->y);
+        const bool painted =
+            o->paintX != TouchComponent::kPaintUnset && n->paintX != TouchComponent::kPaintUnset;
+        const bool oFirst = sideBySide
+                                ? (painted && o->paintX != n->paintX ? o->paintX < n->paintX : o->x < n->x)
+                                : (painted && o->paintY != n->paintY ? o->paintY < n->paintY : o->y < n->y);
         TouchComponent& first = oFirst ? *o : *n;
         TouchComponent& second = oFirst ? *n : *o;
         // Each keeps its side of the middle of the overlap.

@@ -29,8 +29,8 @@ int32_t ScreenGraphics::OriginY() {
 void ScreenGraphics::DrawLayout(tfw::TextLayout& layout, int32_t x, int32_t y) {
     if (tfw::ui::Graphics* g = Native()) layout.Draw(*g, F(x), F(y));
 }
-void ScreenGraphics::DrawText(const tfw::String& text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour,
-                              int32_t lineSpace, int32_t anchor) {
+void ScreenGraphics::DrawText(const tfw::String& text, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t colour, int32_t lineSpace, int32_t anchor) {
     if (tfw::ui::Graphics* g = Native())
         tfw::TextLayout::Draw(*g, text, F(x), F(y), F(w), F(h), colour, lineSpace, anchor);
 }
@@ -45,7 +45,8 @@ void ScreenGraphics::AddTouch(int32_t id, std::optional<std::array<int32_t, 4>> 
         GameView::AddTouch(g, id, r[0], r[1], r[2], r[3], value, std::move(option));
     } else {
         // Without a framework Graphics the region is placed by this object's own origin.
-        GameView::AddTouch(nullptr, id, r[0] + originX_, r[1] + originY_, r[2], r[3], value, std::move(option));
+        GameView::AddTouch(nullptr, id, r[0] + originX_, r[1] + originY_, r[2], r[3], value,
+                           std::move(option));
     }
 }
 

@@ -28,9 +28,10 @@ int32_t Number(const std::vector<String>& fields, int32_t at, const char* what) 
 
 TalkRecord TalkRecord::Read(const std::vector<String>& fields) {
     if (fields.size() < static_cast<size_t>(FIELD_PAGES)) {
-        throw tfw::FormatException(String::FromUtf8(
-            "a talk record is a name, a speaker kind, a speaker index and the next record before its pages; it has " +
-            std::to_string(fields.size()) + " fields"));
+        throw tfw::FormatException(
+            String::FromUtf8("a talk record is a name, a speaker kind, a speaker index and the next record "
+                             "before its pages; it has " +
+                             std::to_string(fields.size()) + " fields"));
     }
     TalkRecord r;
     r.name = fields[FIELD_NAME];
@@ -53,7 +54,8 @@ void TalkRecord::CheckTable(const std::vector<String>& records, int32_t guests, 
         if (r.pages.empty()) Fail(i, "a talk record needs at least one page");
         if (r.kind == KIND_SPCHARA) {
             if (r.index < SPCHARA_MIN || r.index > SPCHARA_MAX)
-                Fail(i, "speaker " + std::to_string(r.index) + " is not one of the fixed characters (-1 to 4)");
+                Fail(i,
+                     "speaker " + std::to_string(r.index) + " is not one of the fixed characters (-1 to 4)");
         } else if (r.kind == KIND_CHARA || r.kind == KIND_MAKER || r.kind == KIND_TM) {
             const bool guest = r.kind == KIND_CHARA;
             const int32_t count = guest ? guests : tournaments;
@@ -71,7 +73,8 @@ void TalkRecord::CheckTable(const std::vector<String>& records, int32_t guests, 
     for (size_t i = 0; i < next.size(); ++i) {
         size_t steps = 0;
         for (int32_t at = next[i]; at != -1; at = next[static_cast<size_t>(at)]) {
-            if (at == static_cast<int32_t>(i) || ++steps > next.size()) Fail(i, "the talk continues in a circle");
+            if (at == static_cast<int32_t>(i) || ++steps > next.size())
+                Fail(i, "the talk continues in a circle");
         }
     }
 }

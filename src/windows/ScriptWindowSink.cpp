@@ -66,7 +66,8 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
         }
         case ScriptWindow::Kind::EventMsg:
             return std::make_shared<ScriptMessageWindow>(w.type, String(u"イベント"), Lt(w.text2, w.text));
-        case ScriptWindow::Kind::Wait: return SubForm::MakeWait(w.id);
+        case ScriptWindow::Kind::Wait:
+            return SubForm::MakeWait(w.id);
         case ScriptWindow::Kind::Typed: break;
     }
     if (Reward(w.type)) return std::make_shared<ScriptRewardWindow>(w);
@@ -86,9 +87,11 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Open(const ScriptWindow& window) 
     } else if (const auto* sub = dynamic_cast<const SubForm*>(form.get())) {
         if (sub->type_ == SubForm::TYPE_TALK) {
             line += " \"" + tfw::Language::LT(String(u"会話ウィンドウ"), String(u"")).ToUtf8() + "\"";
-            for (const String& page : sub->textAry_) line += " " + page.ToUtf8();
+            for (const String& page : sub->textAry_)
+                line += " " + page.ToUtf8();
         } else if (sub->type_ == SubForm::TYPE_DIALOG) {
-            line += " \"" + tfw::Language::LT(String(u"メッセージ"), String(u"")).ToUtf8() + "\" " + sub->text_.ToUtf8();
+            line += " \"" + tfw::Language::LT(String(u"メッセージ"), String(u"")).ToUtf8() + "\" " +
+                    sub->text_.ToUtf8();
         }
     }
     host::WriteLog(line);

@@ -101,7 +101,8 @@ void SubForm::Draw(ScreenGraphics& g) {
 void SubForm::AfterDraw(WindowGraphics& g) {
     g.Unwind();
     g.SetOrigin(0, 0);
-    if (touchInvalidTime_ != 0 && tfw::JSystem::CurrentTimeMillis() - touchInvalidTime_ < kTouchInvalidMillis) {
+    if (touchInvalidTime_ != 0 &&
+        tfw::JSystem::CurrentTimeMillis() - touchInvalidTime_ < kTouchInvalidMillis) {
         if (GameView* view = GameView::Existing()) view->ClearTouchComponent();
     }
 }
@@ -165,7 +166,8 @@ ScreenPainters& SubForm::Painters() {
     return p;
 }
 
-void SubForm::DrawWindow(ScreenGraphics& g, int32_t w, int32_t h, int32_t top, const String& title, int32_t yOffset) {
+void SubForm::DrawWindow(ScreenGraphics& g, int32_t w, int32_t h, int32_t top, const String& title,
+                         int32_t yOffset) {
     Painters().windows_.DrawWindow(g, w, h, top, title, yOffset);
 }
 
@@ -177,9 +179,10 @@ void SubForm::DrawBox(ScreenGraphics& g, int32_t x1, int32_t y1, int32_t x2, int
 
 void SubForm::Register() {
     // Every game dialog is a window of type 1, drawn by the game.
-    MyFormBase::SetDialogMaker([](const String& text, const String& buttons) -> std::shared_ptr<tfw::FormBase> {
-        return MakeDialog(text, buttons);
-    });
+    MyFormBase::SetDialogMaker(
+        [](const String& text, const String& buttons) -> std::shared_ptr<tfw::FormBase> {
+            return MakeDialog(text, buttons);
+        });
     GameView::SetMenuTest([](const tfw::FormBase& form) {
         const auto* window = dynamic_cast<const SubFormBase*>(&form);
         return window != nullptr && IsMenu(window->type_);

@@ -46,11 +46,12 @@ class SubForm : public SubFormBase, public SubFormTables {
 public:
     // Window types ---------------------------------------------------------------------------------
     static constexpr int32_t TYPE_TALK = 0, TYPE_DIALOG = 1, TYPE_MAIN_MENU = 2, TYPE_GAME_MENU = 3,
-                             TYPE_ACT_MENU = 4, TYPE_SETTING_MENU = 5, TYPE_INFO_MENU = 6, TYPE_SYSTEM_MENU = 7,
-                             TYPE_EVENT = 8, TYPE_CONFIG = 9, TYPE_MANUAL = 10, TYPE_SAVE = 11, TYPE_NEWS = 12,
-                             TYPE_WAIT = 13, TYPE_CLEARPOINT = 14, TYPE_SAVE_MENU = 17, TYPE_MATCH_MENU = 18,
-                             TYPE_BUILD = 20, TYPE_DESTRUCT_DEVELGAME = 21, TYPE_INFO_TOWN = 22,
-                             TYPE_INFO_GUESTLIST = 23, TYPE_INFO_ITEM = 26, TYPE_INFO_GAMEMACHINE_NEW = 27,
+                             TYPE_ACT_MENU = 4, TYPE_SETTING_MENU = 5, TYPE_INFO_MENU = 6,
+                             TYPE_SYSTEM_MENU = 7, TYPE_EVENT = 8, TYPE_CONFIG = 9, TYPE_MANUAL = 10,
+                             TYPE_SAVE = 11, TYPE_NEWS = 12, TYPE_WAIT = 13, TYPE_CLEARPOINT = 14,
+                             TYPE_SAVE_MENU = 17, TYPE_MATCH_MENU = 18, TYPE_BUILD = 20,
+                             TYPE_DESTRUCT_DEVELGAME = 21, TYPE_INFO_TOWN = 22, TYPE_INFO_GUESTLIST = 23,
+                             TYPE_INFO_ITEM = 26, TYPE_INFO_GAMEMACHINE_NEW = 27,
                              TYPE_INFO_GAMEMACHINE_SETUP = 28, TYPE_INFO_GAMEMACHINE_SETUP_BUNCH = 29,
                              TYPE_INFO_SPCORNER_TOP = 30, TYPE_INFO_SPCORNER_DICTIONARY = 31,
                              TYPE_INFO_SPCORNER_CONFIRM = 32, TYPE_INFO_SPCORNER_DISCOVER = 33,
@@ -61,26 +62,29 @@ public:
                              TYPE_VACATION_P2_CAP_SELE_GADD = 46, TYPE_VACATION_P2_CAP_FINISH = 47,
                              TYPE_DEVEL_NV_TOP = 48, TYPE_DEVEL_NV_SELE_DEVELOPER = 49,
                              TYPE_DEVEL_NV_SELE_GAME = 50, TYPE_DEVEL_NV_SELE_ITEM = 51,
-                             TYPE_DEVEL_NV_ANIME = 52, TYPE_DEVEL_NV_ANIME_ITEM = 53, TYPE_DEVEL_NV_NEWGAME = 54,
-                             TYPE_DEVEL_NV_DEVELSTART = 55, TYPE_DEVEL_NV_PARAMUP = 56,
-                             TYPE_DEVEL_NV_PARAMUP2 = 57, TYPE_DEVEL_NV_LOCATIONTEST = 58,
-                             TYPE_DEVEL_NV_COMPLETE = 59, TYPE_APLAN_TOP_NEWVER = 60,
-                             TYPE_APLAN_TOP_NEWVER_P2 = 61, TYPE_APLAN_TOP_FINISH = 62, TYPE_VACATION_TOP = 63,
-                             TYPE_ASSO_CHALLENGE_TOP = 64, TYPE_ASSO_CHALLENGE = 65, TYPE_ASSO_CHALLENGE_P2 = 66,
+                             TYPE_DEVEL_NV_ANIME = 52, TYPE_DEVEL_NV_ANIME_ITEM = 53,
+                             TYPE_DEVEL_NV_NEWGAME = 54, TYPE_DEVEL_NV_DEVELSTART = 55,
+                             TYPE_DEVEL_NV_PARAMUP = 56, TYPE_DEVEL_NV_PARAMUP2 = 57,
+                             TYPE_DEVEL_NV_LOCATIONTEST = 58, TYPE_DEVEL_NV_COMPLETE = 59,
+                             TYPE_APLAN_TOP_NEWVER = 60, TYPE_APLAN_TOP_NEWVER_P2 = 61,
+                             TYPE_APLAN_TOP_FINISH = 62, TYPE_VACATION_TOP = 63, TYPE_ASSO_CHALLENGE_TOP = 64,
+                             TYPE_ASSO_CHALLENGE = 65, TYPE_ASSO_CHALLENGE_P2 = 66,
                              TYPE_ASSO_CHALLENGE_ANIME_NEWVER = 67, TYPE_ASSO_CHALLENGE_BONUS = 68,
-                             TYPE_AS_RANKUP_TOWN = 69, TYPE_AS_RANKUP_TOWN_ANIME = 70, TYPE_GAMEROOM2_TOP = 71,
-                             TYPE_GAMEROOM2_SELE_GAME = 72, TYPE_GAMEROOM2_SELE_GUEST = 73,
-                             TYPE_GAMEROOM2_SELE_GUESTADD = 74, TYPE_GAMEROOM2_FINISH = 75,
-                             TYPE_GAMEROOM2_FINISH_BONUS = 76, TYPE_MANYAPPEAHUMAN = 77,
-                             TYPE_GETGUEST_CAP_FINISH = 78, TYPE_GETGUEST_POPULAR_BUILD = 79, TYPE_CHARA_INFO = 80,
+                             TYPE_AS_RANKUP_TOWN = 69, TYPE_AS_RANKUP_TOWN_ANIME = 70,
+                             TYPE_GAMEROOM2_TOP = 71, TYPE_GAMEROOM2_SELE_GAME = 72,
+                             TYPE_GAMEROOM2_SELE_GUEST = 73, TYPE_GAMEROOM2_SELE_GUESTADD = 74,
+                             TYPE_GAMEROOM2_FINISH = 75, TYPE_GAMEROOM2_FINISH_BONUS = 76,
+                             TYPE_MANYAPPEAHUMAN = 77, TYPE_GETGUEST_CAP_FINISH = 78,
+                             TYPE_GETGUEST_POPULAR_BUILD = 79, TYPE_CHARA_INFO = 80,
                              TYPE_CHARA_INFO_ITEMSELECT_UFO = 82, TYPE_CHARA_INFO_FAVORGAME_LIST = 83,
                              TYPE_CHARA_INFO_GOODFRIEND_LIST = 84, TYPE_CLERK_MANAGE = 85,
-                             TYPE_CLERK_INFO_RECRUIT = 86, TYPE_CLERK_INFO2 = 87, TYPE_TENANT_INFO_NEWVER = 88,
-                             TYPE_TENANT_INFO_ITEMSELECT_UFO = 89, TYPE_TENANT_SETUP_CHANGE = 90,
-                             TYPE_SHOPPING_TOP = 91, TYPE_SHOPPING_ITEMSELECT = 92, TYPE_SHOPPING_ITEMSELECT2 = 93,
-                             TYPE_NEWGAME = 94, TYPE_GET_OBJ = 95, TYPE_GET_OBJ_FROM_CHARA = 96,
-                             TYPE_GET_OBJ_FROM_AWARD = 97, TYPE_GET_OBJ_FROM_AWARD_MANY = 98,
-                             TYPE_GET_OBJ_FROM_TMAWARD = 99, TYPE_GET_OBJ_FROM_HSC = 100, TYPE_GET_OBJ_TOGATHER = 101,
+                             TYPE_CLERK_INFO_RECRUIT = 86, TYPE_CLERK_INFO2 = 87,
+                             TYPE_TENANT_INFO_NEWVER = 88, TYPE_TENANT_INFO_ITEMSELECT_UFO = 89,
+                             TYPE_TENANT_SETUP_CHANGE = 90, TYPE_SHOPPING_TOP = 91,
+                             TYPE_SHOPPING_ITEMSELECT = 92, TYPE_SHOPPING_ITEMSELECT2 = 93, TYPE_NEWGAME = 94,
+                             TYPE_GET_OBJ = 95, TYPE_GET_OBJ_FROM_CHARA = 96, TYPE_GET_OBJ_FROM_AWARD = 97,
+                             TYPE_GET_OBJ_FROM_AWARD_MANY = 98, TYPE_GET_OBJ_FROM_TMAWARD = 99,
+                             TYPE_GET_OBJ_FROM_HSC = 100, TYPE_GET_OBJ_TOGATHER = 101,
                              TYPE_GET_OBJ_KUMAX = 102, TYPE_GET_OBJ_WIN = 103, TYPE_BEFRIEND_ACTIVITY = 104,
                              TYPE_BEFRIEND5 = 105, TYPE_BEFRIEND10 = 106, TYPE_GENERATION_BONUSUP = 107,
                              TYPE_GENERATION_ALLINFO = 108, TYPE_CHANGE_MAINFORM = 109, TYPE_REPORT = 110;
@@ -140,8 +144,8 @@ public:
     void AddEffectVStop(int32_t id, int32_t sx, int32_t sy, int32_t wait, int32_t value, int32_t value2,
                         int32_t value3, int32_t value4);
     void AddEffectAnime(int32_t id, int32_t sx, int32_t sy, int32_t wait, int32_t value);
-    void AddEffectMoveParabolla(int32_t effId, int32_t sx, int32_t sy, int32_t goalX, int32_t goalY, int32_t dis,
-                                int32_t time, int32_t wait, int32_t value1, int32_t value2);
+    void AddEffectMoveParabolla(int32_t effId, int32_t sx, int32_t sy, int32_t goalX, int32_t goalY,
+                                int32_t dis, int32_t time, int32_t wait, int32_t value1, int32_t value2);
     /// Every record advances once, in list order; finished ones are removed.
     void UpdateEffect();
     void DrawEffect(ScreenGraphics& g);
@@ -171,14 +175,15 @@ public:
 
     // Talk: type 0 (WindowsTalk.cpp) ----------------------------------------------------------------------
     // (Every record of the talk table has one layout: shell/TalkRecord.h.)
-    static constexpr int32_t TALK_TYPE_SPCHARA = 0, TALK_TYPE_CHARA = 1, TALK_TYPE_MAKER = 2, TALK_TYPE_TM = 3;
+    static constexpr int32_t TALK_TYPE_SPCHARA = 0, TALK_TYPE_CHARA = 1, TALK_TYPE_MAKER = 2,
+                             TALK_TYPE_TM = 3;
     static constexpr const char16_t* HISHOKO_NAME = u"revove";
     static constexpr const char16_t* PUMPKIN_NAME = u"ﾊﾟﾝﾌﾟｷﾝ商会";
     static constexpr const char16_t* AWARD_NAME = u"日本ｹﾞｰｾﾝ協議会";
     static constexpr const char16_t* KUMAX_NAME = u"クマックス";
     static std::shared_ptr<SubForm> MakeTalkForm(int32_t msgId, const tfw::String& arg);
-    static std::shared_ptr<SubForm> MakeTalkForm(int32_t msgId, const tfw::String& arg, int32_t change_charaType,
-                                                 int32_t change_charaIndex);
+    static std::shared_ptr<SubForm> MakeTalkForm(int32_t msgId, const tfw::String& arg,
+                                                 int32_t change_charaType, int32_t change_charaIndex);
     /// A talk from a text (pages separated by TAB) instead of a record.
     static std::shared_ptr<SubForm> MakeTalkForm(int32_t characterType, int32_t characterIndex,
                                                  const tfw::String& text, const tfw::String& arg);

@@ -16,6 +16,9 @@ namespace game {
 
 using tfw::String;
 
+// The type lists stay a few cases a line, so that each reads as the list it is.
+// clang-format off
+
 // ---- Set-up ------------------------------------------------------------------------------------------
 
 bool SubForm::Init() {
@@ -91,7 +94,8 @@ bool SubForm::_update() {
     if (apdat_->resCom_) {
         auto& sets = apdat_->resCom_->seb;
         for (int32_t id : {RESCOM_SEB_FINGER_L, RESCOM_SEB_FINGER_R, RESCOM_SEB_FINGER_D}) {
-            if (static_cast<size_t>(id) < sets.size() && sets[static_cast<size_t>(id)]) sets[static_cast<size_t>(id)]->Frame();
+            const size_t i = static_cast<size_t>(id);
+            if (i < sets.size() && sets[i]) sets[i]->Frame();
         }
     }
 
@@ -261,5 +265,7 @@ void SubForm::_draw4(ScreenGraphics& g) {
             break;  // 103 grants at once and 109 hands over before either draws
     }
 }
+
+// clang-format on
 
 }  // namespace game

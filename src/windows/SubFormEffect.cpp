@@ -20,8 +20,8 @@ constexpr size_t ID = 0, CNT = 1;
 constexpr size_t VS_X = 2, VS_Y = 3, VS_SPEED = 4, VS_ACCEL = 5, VS_VALUE = 6, VS_VALUE2 = 7, VS_VALUE3 = 8,
                  VS_VALUE4 = 9;
 constexpr size_t AN_X = 2, AN_Y = 3;
-constexpr size_t PB_SX = 2, PB_SY = 3, PB_GX = 4, PB_GY = 5, PB_DIS = 6, PB_TIME = 7, PB_VALUE1 = 8, PB_CX = 10,
-                 PB_CY = 11;
+constexpr size_t PB_SX = 2, PB_SY = 3, PB_GX = 4, PB_GY = 5, PB_DIS = 6, PB_TIME = 7, PB_VALUE1 = 8,
+                 PB_CX = 10, PB_CY = 11;
 constexpr int32_t MOTION_RISE = 1, MOTION_ARC = 11;
 
 /// The start speeds and accelerations of the rising effects, derived once from the shared table.
@@ -41,7 +41,8 @@ const std::array<int32_t, 4>& Row(int32_t id) {
 int32_t Digits(int32_t v) {
     int64_t n = std::llabs(static_cast<int64_t>(v));
     int32_t d = 1;
-    for (; n >= 10; n /= 10) ++d;
+    for (; n >= 10; n /= 10)
+        ++d;
     return d;
 }
 
@@ -49,8 +50,8 @@ int32_t Digits(int32_t v) {
 
 void SubForm::AddEffectVStop(int32_t id, int32_t sx, int32_t sy, int32_t wait, int32_t value, int32_t value2,
                              int32_t value3, int32_t value4) {
-    effect_.push_back({id, -wait, sx, sy * 100, Speeds().GetEffectV0(id), Speeds().GetEffectA(id), value, value2,
-                       value3, value4});
+    effect_.push_back({id, -wait, sx, sy * 100, Speeds().GetEffectV0(id), Speeds().GetEffectA(id), value,
+                       value2, value3, value4});
 }
 
 void SubForm::AddEffectAnime(int32_t id, int32_t sx, int32_t sy, int32_t wait, int32_t value) {
@@ -58,7 +59,8 @@ void SubForm::AddEffectAnime(int32_t id, int32_t sx, int32_t sy, int32_t wait, i
 }
 
 void SubForm::AddEffectMoveParabolla(int32_t effId, int32_t sx, int32_t sy, int32_t goalX, int32_t goalY,
-                                     int32_t dis, int32_t time, int32_t wait, int32_t value1, int32_t value2) {
+                                     int32_t dis, int32_t time, int32_t wait, int32_t value1,
+                                     int32_t value2) {
     effect_.push_back({effId, -wait, sx, sy, goalX, goalY, dis, time, value1, value2, 0, 0});
 }
 
@@ -80,7 +82,8 @@ void SubForm::UpdateEffect() {
                 const int64_t sx = e.at(PB_SX), sy = e.at(PB_SY);
                 e.at(PB_CX) = static_cast<int32_t>(sx + (e.at(PB_GX) - sx) * c / time);
                 e.at(PB_CY) = static_cast<int32_t>(sy + (e.at(PB_GY) - sy) * c / time) -
-                              static_cast<int32_t>(GameUtil::GetParabolaValue(static_cast<float>(e.at(PB_DIS)), time, c));
+                              static_cast<int32_t>(
+                                  GameUtil::GetParabolaValue(static_cast<float>(e.at(PB_DIS)), time, c));
             }
             e[CNT] = c + 1;
             done = c >= time;
@@ -125,7 +128,8 @@ void SubForm::DrawEffect(ScreenGraphics& g) {
                 const int32_t half = (Digits(v) * 8 + 28) / 2;
                 Draw_icon(g, x - half, y - 16, e.at(VS_VALUE), e.at(VS_VALUE2));
                 if (v < 0) {
-                    numbers.Draw_minusValue(g, x + half, y - 13, -static_cast<int64_t>(v), RESCOM_SEB_NUMBER12, 4);
+                    numbers.Draw_minusValue(g, x + half, y - 13, -static_cast<int64_t>(v),
+                                            RESCOM_SEB_NUMBER12, 4);
                 } else {
                     numbers.Draw_plusValue(g, x + half, y - 13, v, RESCOM_SEB_NUMBER08, 4);
                 }
@@ -145,7 +149,8 @@ void SubForm::DrawEffect(ScreenGraphics& g) {
                                    EffectManager::GetEffectFrame(EFID_SUBW_DEVELSAT, e[CNT]));
                 break;
             case EFID_SUBW_GETSCORE:
-                numbers.Draw_scoreValue(g, e.at(VS_X), e.at(VS_Y) / 100 - 13, e.at(VS_VALUE), e.at(VS_VALUE2), 2);
+                numbers.Draw_scoreValue(g, e.at(VS_X), e.at(VS_Y) / 100 - 13, e.at(VS_VALUE), e.at(VS_VALUE2),
+                                        2);
                 break;
             case EFID_KIRAN:
             case EFID_KIRAN_9: {
@@ -161,7 +166,8 @@ void SubForm::DrawEffect(ScreenGraphics& g) {
 }
 
 void SubForm::RemoveeEffect() {
-    while (!effect_.empty()) effect_.pop_back();
+    while (!effect_.empty())
+        effect_.pop_back();
 }
 
 }  // namespace game

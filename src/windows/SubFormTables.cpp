@@ -1,8 +1,8 @@
 // The window tables taken from other classes' tables (built on first use, after those classes'
 // own), and the reset of the shared work statics.
+#include "windows/SubFormTables.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GuestData.h"
-#include "windows/SubFormTables.h"
 
 namespace game {
 
@@ -10,10 +10,12 @@ using tfw::String;
 
 const std::array<String, SubFormTables::ITEMGETTYPE_MAX>& SubFormTables::ITEMGETTYPE_NAME() {
     static const std::array<String, ITEMGETTYPE_MAX> names{
-        String(u"お金"),  String(u"お客"),   String(u"店員"),
-        String(u"ゲーム機"), String(u"ｱｲﾃﾑ"), String(u"ゲーム開発ｷｯﾄ"),
-        String(u"配置移動"), String(u"人気"), String(u"ハート"),
-        String::FromUtf8(BaseGameData::DATA_NAME[0]), String(u"活動"), String(u"ﾕﾆﾌｫｰﾑ"),
+        String(u"お金"),     String(u"お客"),
+        String(u"店員"),     String(u"ゲーム機"),
+        String(u"ｱｲﾃﾑ"),     String(u"ゲーム開発ｷｯﾄ"),
+        String(u"配置移動"), String(u"人気"),
+        String(u"ハート"),   String::FromUtf8(BaseGameData::DATA_NAME[0]),
+        String(u"活動"),     String(u"ﾕﾆﾌｫｰﾑ"),
         String(u"専門ｺｰﾅｰ")};
     return names;
 }

@@ -15,8 +15,10 @@ public:
     explicit WindowGraphics(ScreenGraphics& g) : g_(g) {}
     /// Takes back the clips and font sizes pushed through this object and not popped.
     void Unwind() {
-        for (; clips_ > 0; --clips_) g_.PopClip();
-        for (; fonts_ > 0; --fonts_) g_.PopFont();
+        for (; clips_ > 0; --clips_)
+            g_.PopClip();
+        for (; fonts_ > 0; --fonts_)
+            g_.PopFont();
     }
 
     void SetColor(int32_t r, int32_t gr, int32_t b) override { g_.SetColor(r, gr, b); }
@@ -36,8 +38,8 @@ public:
                    int32_t h) override {
         g_.DrawImage(image, dx, dy, sx, sy, w, h);
     }
-    void DrawScaledImage(tfw::Image& image, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx, int32_t sy,
-                         int32_t sw, int32_t sh) override {
+    void DrawScaledImage(tfw::Image& image, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx,
+                         int32_t sy, int32_t sw, int32_t sh) override {
         g_.DrawScaledImage(image, dx, dy, w, h, sx, sy, sw, sh);
     }
     void DrawSebFrame(tfw::Seb& seb, tfw::Seb::ImageTable images, int32_t frame, int32_t x, int32_t y,
@@ -74,7 +76,9 @@ public:
         g_.PopFont();
         --fonts_;
     }
-    std::unique_ptr<tfw::Image> CreateWorkImage(int32_t w, int32_t h) override { return g_.CreateWorkImage(w, h); }
+    std::unique_ptr<tfw::Image> CreateWorkImage(int32_t w, int32_t h) override {
+        return g_.CreateWorkImage(w, h);
+    }
     std::unique_ptr<ScreenGraphics> GraphicsOf(tfw::Image& image) override { return g_.GraphicsOf(image); }
     void MakeBlackTransparent(tfw::Image& image) override { g_.MakeBlackTransparent(image); }
     tfw::ui::Graphics* Native() override { return g_.Native(); }
@@ -82,8 +86,8 @@ public:
     int32_t OriginX() override { return g_.OriginX(); }
     int32_t OriginY() override { return g_.OriginY(); }
     void DrawLayout(tfw::TextLayout& layout, int32_t x, int32_t y) override { g_.DrawLayout(layout, x, y); }
-    void DrawText(const tfw::String& text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour, int32_t lineSpace,
-                  int32_t anchor) override {
+    void DrawText(const tfw::String& text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour,
+                  int32_t lineSpace, int32_t anchor) override {
         g_.DrawText(text, x, y, w, h, colour, lineSpace, anchor);
     }
     void AddTouch(int32_t id, std::optional<std::array<int32_t, 4>> rect, int32_t value,
@@ -96,6 +100,5 @@ private:
     int32_t clips_ = 0;
     int32_t fonts_ = 0;
 };
-
 
 }  // namespace game

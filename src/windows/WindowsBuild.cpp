@@ -1,4 +1,5 @@
-// The window family of the build window, game recycling and the special-corner windows (types 20, 21, 30 to 33).
+// The window family of the build window, game recycling and the special-corner windows (types 20, 21, 30 to
+// 33).
 //
 // Its windows are not built yet: each of its types is set up, steps with result 1 and draws
 // nothing, as a type no dispatcher handles. The family's change replaces this file: its position

@@ -1,5 +1,5 @@
-// The window family of character information, clerk windows, the drawing of the high-score challenge and rank-up
-// windows, game rooms and new guests (types 64 to 87).
+// The window family of character information, clerk windows, the drawing of the high-score challenge and
+// rank-up windows, game rooms and new guests (types 64 to 87).
 //
 // Its windows are not built yet: each of its types is set up, steps with result 1 and draws
 // nothing, as a type no dispatcher handles. The family's change replaces this file: its position

@@ -1,5 +1,5 @@
-// The window family of game development: the development windows, the road and item stack, the location test (types
-// 48 to 58).
+// The window family of game development: the development windows, the road and item stack, the location test
+// (types 48 to 58).
 //
 // Its windows are not built yet: each of its types is set up, steps with result 1 and draws
 // nothing, as a type no dispatcher handles. The family's change replaces this file: its position

@@ -46,7 +46,8 @@ std::shared_ptr<SubForm> SubForm::MakeDialog(const String& text, const String& b
     return form;
 }
 
-std::shared_ptr<SubForm> SubForm::MakeDialog(const String& text, const String& buttons, int32_t defaultSelect) {
+std::shared_ptr<SubForm> SubForm::MakeDialog(const String& text, const String& buttons,
+                                             int32_t defaultSelect) {
     std::shared_ptr<SubForm> form = MakeDialog(text, buttons);
     form->select_ = defaultSelect;
     return form;
@@ -86,8 +87,8 @@ void SubForm::DrawDialog(ScreenGraphics& g) {
         DrawWindow(g, kFrameW, kFrameH, 0, LT(String(u"メッセージ")), 0);
         DrawBox(g, kMessageBox[0], kMessageBox[1], kMessageBox[2], kMessageBox[3], 0);
         if (!text_.IsNull())
-            g.DrawText(text_, kMessageText[0], kMessageText[1], kMessageText[2], kMessageText[3], SC_WINDOW_BLACK,
-                       kMessageLineSpace, kMessageAnchor);
+            g.DrawText(text_, kMessageText[0], kMessageText[1], kMessageText[2], kMessageText[3],
+                       SC_WINDOW_BLACK, kMessageLineSpace, kMessageAnchor);
     } catch (...) {
     }
 

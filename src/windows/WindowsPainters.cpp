@@ -6,7 +6,8 @@
 
 namespace game {
 
-void SubForm::Draw_icon(ScreenGraphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*mode*/, int32_t /*index*/) {}
+void SubForm::Draw_icon(ScreenGraphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*mode*/,
+                        int32_t /*index*/) {}
 
 void SubForm::Draw_eventChara(ScreenGraphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*id*/,
                               int32_t /*anime*/, int32_t /*direct*/, int32_t /*frame*/) {}

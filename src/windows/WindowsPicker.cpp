@@ -1,5 +1,5 @@
-// The window family of the guest, clerk and player picker, the item list with the income panels, the game, item and
-// facility pickers, the machine lists and set-up (types 26 to 29, and the pickers' common set-up,
+// The window family of the guest, clerk and player picker, the item list with the income panels, the game,
+// item and facility pickers, the machine lists and set-up (types 26 to 29, and the pickers' common set-up,
 // step and drawing that other windows call).
 //
 // Its windows are not built yet: each of its types is set up, steps with result 1 and draws

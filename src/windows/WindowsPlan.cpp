@@ -1,5 +1,5 @@
-// The window family of activity plans and vacations, high-score challenges and the store rank-up (set-up and steps of
-// types 43 to 47 and 60 to 70).
+// The window family of activity plans and vacations, high-score challenges and the store rank-up (set-up and
+// steps of types 43 to 47 and 60 to 70).
 //
 // Its windows are not built yet: each of its types is set up, steps with result 1 and draws
 // nothing, as a type no dispatcher handles. The family's change replaces this file: its position

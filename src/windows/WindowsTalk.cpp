@@ -54,8 +54,8 @@ constexpr std::array<FixedFace, 3> kFixedFaces{{
 }};
 constexpr int32_t kAwardIndex = 3;
 /// The English name sizes of a guest by its width: (width from, font size, y).
-constexpr std::array<std::array<int32_t, 3>, 4> kEnglishNameSizes{{{130, 9, 179}, {120, 10, 179}, {100, 11, 178},
-                                                                   {0, 12, 177}}};
+constexpr std::array<std::array<int32_t, 3>, 4> kEnglishNameSizes{
+    {{130, 9, 179}, {120, 10, 179}, {100, 11, 178}, {0, 12, 177}}};
 constexpr int32_t kEnglishAwardSize = 9;
 /// The talk English players read instead of record 36.
 constexpr int32_t kHighScoreNotice = 36;
@@ -106,8 +106,9 @@ std::shared_ptr<SubForm> SubForm::MakeTalkForm(int32_t msgId, const String& arg,
                                                int32_t change_charaIndex) {
     String record;
     if (msgId == kHighScoreNotice && En()) {
-        record = String(u"初めてハイスコアチャレンジお知らせ\t0\t-1\t-1\tThis month there is a hi-score challenge!\t"
-                        u"Why not try practicing at the game mixer?");
+        record = String(
+            u"初めてハイスコアチャレンジお知らせ\t0\t-1\t-1\tThis month there is a hi-score challenge!\t"
+            u"Why not try practicing at the game mixer?");
     } else {
         if (msgId < 0 || static_cast<size_t>(msgId) >= AppData::talks_.size())
             throw tfw::IndexOutOfRangeException(String::FromUtf8("no talk record " + std::to_string(msgId)));
@@ -129,8 +130,8 @@ std::shared_ptr<SubForm> SubForm::MakeTalkForm(int32_t msgId, const String& arg,
     return form;
 }
 
-std::shared_ptr<SubForm> SubForm::MakeTalkForm(int32_t characterType, int32_t characterIndex, const String& text,
-                                               const String& arg) {
+std::shared_ptr<SubForm> SubForm::MakeTalkForm(int32_t characterType, int32_t characterIndex,
+                                               const String& text, const String& arg) {
     auto form = std::make_shared<SubForm>();
     form->talkArg_ = arg;
     form->type_ = TYPE_TALK;
@@ -163,7 +164,8 @@ SubForm::StepEnd SubForm::UpdateTalk() {
     // The talk goes on with the next record, read by the same layout; the speaker stays.
     if (nextIndex_ < 0 || static_cast<size_t>(nextIndex_) >= AppData::talks_.size())
         throw tfw::IndexOutOfRangeException(String::FromUtf8("no talk record " + std::to_string(nextIndex_)));
-    const TalkRecord r = TalkRecord::Read(TalkFields(AppData::talks_[static_cast<size_t>(nextIndex_)], talkArg_));
+    const TalkRecord r =
+        TalkRecord::Read(TalkFields(AppData::talks_[static_cast<size_t>(nextIndex_)], talkArg_));
     nextIndex_ = r.next;
     textAry_ = r.pages;
     textIdx_ = 0;
@@ -189,8 +191,8 @@ void SubForm::DrawTalk(ScreenGraphics& g) {
     if (humanCharaType_ == TALK_TYPE_SPCHARA) {
         for (const FixedFace& f : kFixedFaces) {
             if (f.index != index) continue;
-            p.sprites_.DrawSeb(g, kFace[0], kFace[1], p.packs_.Seb(p.packs_.com, f.seb), p.packs_.Image(p.packs_.com, f.image),
-                               f.frame);
+            p.sprites_.DrawSeb(g, kFace[0], kFace[1], p.packs_.Seb(p.packs_.com, f.seb),
+                               p.packs_.Image(p.packs_.com, f.image), f.frame);
             name = String(f.name);
         }
         award = index == kAwardIndex;

@@ -197,8 +197,10 @@ TEST_F(BootTest, AMissingTableTextOrPackEndsInOneDialogAndAnEmptyFormStack) {
     const std::vector<Case> cases{
         {"item table", [&] { EditXls("item.txt"); }, "item.txt"},
         {"talk text", [&] { EditXls("talk.txt"); }, "talk.txt"},
-        {"talk record without pages", [&] { EditXls("talk.txt", &shortTalk); }, "record 0: a talk record needs at least one page"},
-        {"talk speaker outside the guests", [&] { EditXls("talk.txt", &strangerTalk); }, "record 1: speaker 9999 is not a row of the guest table"},
+        {"talk record without pages", [&] { EditXls("talk.txt", &shortTalk); },
+         "record 0: a talk record needs at least one page"},
+        {"talk speaker outside the guests", [&] { EditXls("talk.txt", &strangerTalk); },
+         "record 1: speaker 9999 is not a row of the guest table"},
         {"news record", [&] { EditXls("news.txt", &badNews); }, "news.txt"},
         {"event table", [&] { EditXls("events.txt"); }, "events.txt"},
         {"negative event id", [&] { EditXls("events.txt", &badEvent); }, "events.txt"},

@@ -166,13 +166,14 @@ TEST_F(GameViewTest, OverlapSplitting) {
     std::array<GameView::ComponentPtr, 3> row;
     Paint([&] {
         for (int32_t i = 0; i < 3; ++i)
-            row[static_cast<size_t>(i)] =
-                GameView::AddTouch(nullptr, GameView::ID_DLGSEL, -73 + 72 * i, 64, 242, 217, GameView::VALUE_SELECT + i);
+            row[static_cast<size_t>(i)] = GameView::AddTouch(nullptr, GameView::ID_DLGSEL, -73 + 72 * i, 64,
+                                                             242, 217, GameView::VALUE_SELECT + i);
     });
     for (int32_t i = 0; i < 3; ++i) {
         const auto& c = row[static_cast<size_t>(i)];
         const int32_t centre = 48 + 72 * i;
-        EXPECT_TRUE(c->x <= centre && centre < c->x + c->width) << "button " << i << " at " << c->x << "+" << c->width;
+        EXPECT_TRUE(c->x <= centre && centre < c->x + c->width)
+            << "button " << i << " at " << c->x << "+" << c->width;
         if (i > 0) {
             const auto& before = row[static_cast<size_t>(i - 1)];
             EXPECT_LE(before->x + before->width, c->x);

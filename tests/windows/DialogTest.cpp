@@ -20,7 +20,8 @@ class DialogTest : public WindowFixture {};
 
 std::vector<std::string> Labels(const SubForm& w) {
     std::vector<std::string> out;
-    for (const String& l : w.selectButtons_) out.push_back(l.ToUtf8());
+    for (const String& l : w.selectButtons_)
+        out.push_back(l.ToUtf8());
     return out;
 }
 
@@ -43,13 +44,15 @@ TEST_F(DialogTest, AThreeButtonRowIsCentredOnItsMiddleButtonWithTheCursorsHighli
     WindowRecorder g;
     dialog->Draw(g);
     // The message, laid out centred in its box.
-    EXPECT_EQ(g.With("box text"), (Lines{"box text 'どれ?' @26,115 187x32 c" + N(SubForm::SC_WINDOW_BLACK) + " ls6 a34"}));
+    EXPECT_EQ(g.With("box text"),
+              (Lines{"box text 'どれ?' @26,115 187x32 c" + N(SubForm::SC_WINDOW_BLACK) + " ls6 a34"}));
     // The labels 72 pixels apart around x 120; the widest (5 characters, 30 pixels) sizes the row.
-    EXPECT_EQ(g.With("text '"), (Lines{"text 'メッセージ' @105,79 a17", "text 'はい' @48,167 a2", "text 'いいえ' @120,167 a2",
-                                       "text 'キャンセル' @192,167 a2"}));
+    EXPECT_EQ(g.With("text '"), (Lines{"text 'メッセージ' @105,79 a17", "text 'はい' @48,167 a2",
+                                       "text 'いいえ' @120,167 a2", "text 'キャンセル' @192,167 a2"}));
     EXPECT_EQ(g.With("fill @99,164"), (Lines{"fill @99,164 42x17"}));
-    EXPECT_EQ(g.With("touch"), (Lines{"touch 3 @-73,64 242x217 value 131072", "touch 3 @-1,64 242x217 value 131073",
-                                      "touch 3 @71,64 242x217 value 131074"}));
+    EXPECT_EQ(g.With("touch"),
+              (Lines{"touch 3 @-73,64 242x217 value 131072", "touch 3 @-1,64 242x217 value 131073",
+                     "touch 3 @71,64 242x217 value 131074"}));
     EXPECT_EQ(dialog->err_line, 207);
     // The titled frame (210 x 110) first, centred on x 120.
     ASSERT_GE(g.lines.size(), 3u);
@@ -79,7 +82,8 @@ TEST_F(DialogTest, AFailingFrameOrMessageStillLeavesTheButtonsAndTheSaveWindowSh
         WindowRecorder g;
         save->Draw(g);
         EXPECT_EQ(g.With("box text").size(), 1u) << state;
-        EXPECT_EQ(g.With("text '").size(), state == 2 ? 2u : 1u) << state << ": the title, and the button once saved";
+        EXPECT_EQ(g.With("text '").size(), state == 2 ? 2u : 1u)
+            << state << ": the title, and the button once saved";
         EXPECT_EQ(save->err_line, state == 2 ? 207 : 206) << state;
     }
 }
@@ -92,7 +96,8 @@ protected:
         BootToTitle();
     }
     std::shared_ptr<SubForm> Open(int32_t defaultSelect = 0) {
-        auto dialog = SubForm::MakeDialog(String(u"どれにしますか"), String(u"はい\tいいえ\tキャンセル"), defaultSelect);
+        auto dialog = SubForm::MakeDialog(String(u"どれにしますか"), String(u"はい\tいいえ\tキャンセル"),
+                                          defaultSelect);
         Data().Push(dialog);
         Frames(2);
         EXPECT_TRUE(TopIs(dialog.get()));
@@ -137,7 +142,8 @@ TEST_F(DialogPlayTest, KeysMoveTheCursorWithWrapAroundSelectAnswersAndTheBackKey
     };
     for (const Case& c : cases) {
         auto dialog = Open(c.defaultSelect);
-        for (int32_t k : c.keys) Key(k);
+        for (int32_t k : c.keys)
+            Key(k);
         EXPECT_TRUE(TopIs(&Title())) << c.what;
         EXPECT_EQ(dialog->result_, c.result) << c.what;
     }
@@ -171,7 +177,8 @@ TEST_F(DialogPlayTest, OnTheScreenTheDialogShowsItsFrameAndTheCursorsHighlight) 
     auto dialog = Open(2);
     Frames(1);
     const host::RenderTarget& fb = engine->Framebuffer();
-    if (const char* dir = std::getenv("ARCADE_SHOT_DIR")) host::WritePng(std::filesystem::path(dir) / "dialog.png", fb);
+    if (const char* dir = std::getenv("ARCADE_SHOT_DIR"))
+        host::WritePng(std::filesystem::path(dir) / "dialog.png", fb);
     auto at = [&](int32_t x, int32_t y) {
         const auto p = OnScreen(*dialog, x, y);
         return fb.At(static_cast<int32_t>(p[0]), static_cast<int32_t>(p[1]));

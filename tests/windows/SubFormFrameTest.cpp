@@ -23,7 +23,8 @@ protected:
     std::vector<std::shared_ptr<SubForm>> Stack(std::initializer_list<int32_t> types) {
         FormManager::ResetForTest();
         std::vector<std::shared_ptr<SubForm>> forms;
-        for (int32_t type : types) forms.push_back(Push(std::make_shared<SubForm>(type)));
+        for (int32_t type : types)
+            forms.push_back(Push(std::make_shared<SubForm>(type)));
         return forms;
     }
 };
@@ -86,7 +87,8 @@ TEST_F(SubFormFrameTest, OnlyTheTopWindowDrawsExceptMenusUnderMenusAndTheTournam
     for (const Case& c : cases) {
         FormManager::ResetForTest();
         std::vector<std::shared_ptr<SubForm>> stack;
-        for (int32_t type : c.types) stack.push_back(Push(std::make_shared<SubForm>(type)));
+        for (int32_t type : c.types)
+            stack.push_back(Push(std::make_shared<SubForm>(type)));
         for (size_t i = 0; i < stack.size(); ++i)
             EXPECT_EQ(stack[i]->IsVisible(), c.drawn[i]) << c.what << ", window " << i;
     }
@@ -146,12 +148,21 @@ TEST_F(SubFormFrameTest, TypesNoFamilyHandlesStepWithResultOneDrawNothingAndMark
         const char* mark;  // the step mark the dispatchers leave
     };
     const std::vector<Case> cases{
-        {15, "_update()_end"},   {16, "_update()_end"},   {24, "_update()_end"}, {81, "_update()_end"},
-        {103, "_update()_end"},  {500, "_update()_end"},  {-3, "_update()_end"},
+        {15, "_update()_end"},
+        {16, "_update()_end"},
+        {24, "_update()_end"},
+        {81, "_update()_end"},
+        {103, "_update()_end"},
+        {500, "_update()_end"},
+        {-3, "_update()_end"},
         // Types handled by the first and second step dispatchers leave the start mark.
-        {19, "_update()_start"}, {40, "_update()_start"}, {62, "_update()_start"},
+        {19, "_update()_start"},
+        {40, "_update()_start"},
+        {62, "_update()_start"},
         // Families still to come step like an unhandled type of their dispatcher.
-        {88, "_update()_end"},   {109, "_update()_end"},  {2, "_update()_start"},
+        {88, "_update()_end"},
+        {109, "_update()_end"},
+        {2, "_update()_start"},
     };
     const auto nothing = Lines{"origin 0,0", "origin 0,0"};
     for (const Case& c : cases) {
@@ -173,9 +184,9 @@ TEST_F(SubFormFrameTest, EverySetUpShowsTheTypesSoftKeys) {
         int32_t left, right;
     };
     const std::vector<Case> cases{
-        {0, 0, 0},  {1, 0, 3},  {2, 7, 3},  {7, 13, 3}, {20, 21, 3}, {27, 58, 3}, {35, 0, 3},  {36, 52, 3},
-        {38, 0, 17}, {62, 0, 0}, {66, 18, 3}, {71, 54, 3}, {87, 53, 3}, {92, 55, 3}, {95, 0, 0},  {109, 0, 0},
-        {110, 0, 3}, {500, 0, 0},
+        {0, 0, 0},   {1, 0, 3},   {2, 7, 3},   {7, 13, 3},  {20, 21, 3}, {27, 58, 3},
+        {35, 0, 3},  {36, 52, 3}, {38, 0, 17}, {62, 0, 0},  {66, 18, 3}, {71, 54, 3},
+        {87, 53, 3}, {92, 55, 3}, {95, 0, 0},  {109, 0, 0}, {110, 0, 3}, {500, 0, 0},
     };
     for (const Case& c : cases) {
         auto stack = Stack({c.type});
@@ -226,7 +237,8 @@ TEST(WindowGraphicsTest, TheClipsAndFontsAWindowLeftPushedAreTakenBack) {
     g.PushClip(1, 1, 5, 5);
     g.PopClip();
     g.Unwind();
-    EXPECT_EQ(inner.lines, (Lines{"clip @0,0 10x10", "font 9", "clip @1,1 5x5", "popclip", "popclip", "popfont"}));
+    EXPECT_EQ(inner.lines,
+              (Lines{"clip @0,0 10x10", "font 9", "clip @1,1 5x5", "popclip", "popclip", "popfont"}));
     // Never below what the window found.
     g.PopClip();
     g.PopFont();
@@ -246,7 +258,8 @@ TEST_F(SubFormFrameTest, TouchesAreTakenAwayForHalfASecondAfterTheGuardStarts) {
     const int64_t now = 1735689600000;
     tfw::Clock::SetFixedMillis(now);
     ASSERT_EQ(tfw::JSystem::CurrentTimeMillis(), now);
-    for (const Case& c : {Case{-1, false}, Case{0, false}, Case{499, false}, Case{500, true}, Case{2000, true}}) {
+    for (const Case& c :
+         {Case{-1, false}, Case{0, false}, Case{499, false}, Case{500, true}, Case{2000, true}}) {
         view->SetRegistTouch(true);
         view->ClearTouchComponent();
         talk->touchInvalidTime_ = now - c.ago;

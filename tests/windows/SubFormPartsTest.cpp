@@ -38,7 +38,8 @@ TEST_F(SubFormPartsTest, TouchValuesGoToTheCursorTheFirstRowThePageOrTheMatchAnd
     // The up-and-down arrow count changes nothing.
     const int32_t select = w.select_, scroll = w.scrollValue_, page = w.page_;
     w.SetTouchValue(GameView::VALUE_UDARROWCNT, 9);
-    EXPECT_EQ((std::array<int32_t, 3>{w.select_, w.scrollValue_, w.page_}), (std::array<int32_t, 3>{select, scroll, page}));
+    EXPECT_EQ((std::array<int32_t, 3>{w.select_, w.scrollValue_, w.page_}),
+              (std::array<int32_t, 3>{select, scroll, page}));
 
     // A key value clicks the key on the canvas (through the form base).
     tfw::Canvas* canvas = tfw::Canvas::GetInstance();
@@ -83,7 +84,8 @@ TEST_F(SubFormPartsTest, EffectsEndingInOneStepGoTogetherAndTheNextOneStillAdvan
     w.AddEffectAnime(game::AppData::EFID_KIRAN, 1, 1, 0, 0);
     w.AddEffectAnime(game::AppData::EFID_KIRAN_9, 2, 2, 0, 0);
     w.AddEffectAnime(game::AppData::EFID_SUBW_DEVELSAT, 3, 3, 0, 0);
-    for (int32_t i = 0; i < 8; ++i) w.UpdateEffect();
+    for (int32_t i = 0; i < 8; ++i)
+        w.UpdateEffect();
     ASSERT_EQ(w.effect_.size(), 3u);
     w.UpdateEffect();
     ASSERT_EQ(w.effect_.size(), 1u);
@@ -102,7 +104,8 @@ TEST_F(SubFormPartsTest, AnArcStartsAtItsStartAndEndsInTheStepItReachesItsGoal) 
     EXPECT_EQ(point(), (std::array<int32_t, 2>{10, 100})) << "still waiting";
     w.UpdateEffect();  // counter 0
     EXPECT_EQ(point(), (std::array<int32_t, 2>{10, 100}));
-    for (int32_t c = 1; c < 30; ++c) w.UpdateEffect();
+    for (int32_t c = 1; c < 30; ++c)
+        w.UpdateEffect();
     ASSERT_EQ(w.effect_.size(), 1u);
     // Half way along, the arc is at its top above the straight line.
     w.effect_[0][1] = 15;
@@ -126,7 +129,8 @@ TEST_F(SubFormPartsTest, AnArcStartsAtItsStartAndEndsInTheStepItReachesItsGoal) 
 
 TEST_F(SubFormPartsTest, TablesHoldTheirValuesAndTheDerivedOnesFollowTheirSources) {
     // Soft labels: the talk and the reward types show none; the rest "戻る" on the right at least.
-    for (int32_t t : {0, 95, 100, 109}) EXPECT_EQ(SubForm::softLabels_[static_cast<size_t>(t)], (std::array<int32_t, 2>{0, 0})) << t;
+    for (int32_t t : {0, 95, 100, 109})
+        EXPECT_EQ(SubForm::softLabels_[static_cast<size_t>(t)], (std::array<int32_t, 2>{0, 0})) << t;
     EXPECT_EQ(SubForm::softLabels_[2], (std::array<int32_t, 2>{7, 3}));
     EXPECT_EQ(SubForm::softLabels_[110], (std::array<int32_t, 2>{0, 3}));
     EXPECT_EQ(SubForm::MENU_STR[SubForm::MENU_EXIT], std::u16string_view(u"ゲーム終了"));
@@ -149,7 +153,8 @@ TEST_F(SubFormPartsTest, TablesHoldTheirValuesAndTheDerivedOnesFollowTheirSource
     EXPECT_EQ(SubForm::ITEMGETTYPE_NAME()[SubForm::ITEMGETTYPE_DEVEL].ToUtf8(), "開発P");
     const auto& names = SubForm::EFFV_ELEMENTNAME()[2];
     std::vector<std::string> utf8;
-    for (const auto& n : names) utf8.push_back(n.ToUtf8());
+    for (const auto& n : names)
+        utf8.push_back(n.ToUtf8());
     EXPECT_EQ(utf8, (std::vector<std::string>{"1ﾌﾟﾚｲ", "面白さ", "難しさ", "魅力", "ｹﾞｰﾑ"}));
     EXPECT_EQ(SubForm::WORKI_SETTING_MAX, 6);
 

@@ -21,7 +21,8 @@ namespace key = host::key;
 
 std::vector<std::string> Utf8(const std::vector<String>& list) {
     std::vector<std::string> out;
-    for (const String& s : list) out.push_back(s.ToUtf8());
+    for (const String& s : list)
+        out.push_back(s.ToUtf8());
     return out;
 }
 
@@ -47,13 +48,15 @@ TEST_F(TalkTest, ARecordGivesTheSpeakerTheNextRecordAndThePagesWithTheArgumentsP
     EXPECT_EQ(talk->talkArg_, String(u"Aki\tBen"));
     // A speaker given by the opener replaces the record's; -1 keeps it.
     auto guest = SubForm::MakeTalkForm(0, String(), SubForm::TALK_TYPE_CHARA, 2);
-    EXPECT_EQ((std::array<int32_t, 2>{guest->humanCharaType_, guest->humanCharaIndex_}), (std::array<int32_t, 2>{1, 2}));
+    EXPECT_EQ((std::array<int32_t, 2>{guest->humanCharaType_, guest->humanCharaIndex_}),
+              (std::array<int32_t, 2>{1, 2}));
     EXPECT_EQ(Utf8(guest->textAry_)[0], "<0>さん、ようこそ!") << "no argument, no substitution";
     // A talk from a text: its TAB-separated pages, no next record.
     auto text = SubForm::MakeTalkForm(1, 4, String(u"一\t<0>二"), String(u"X"));
     EXPECT_EQ(Utf8(text->textAry_), (std::vector<std::string>{"一", "X二"}));
     EXPECT_EQ(text->nextIndex_, -1);
-    EXPECT_EQ((std::array<int32_t, 2>{text->humanCharaType_, text->humanCharaIndex_}), (std::array<int32_t, 2>{1, 4}));
+    EXPECT_EQ((std::array<int32_t, 2>{text->humanCharaType_, text->humanCharaIndex_}),
+              (std::array<int32_t, 2>{1, 4}));
     // No record there, or one without its fields, is a failure of the caller.
     EXPECT_THROW(SubForm::MakeTalkForm(5, String()), tfw::IndexOutOfRangeException);
     game::AppData::talks_.push_back(String(u"broken\t0"));
@@ -68,11 +71,13 @@ TEST_F(TalkTest, TheArgumentsPartsAreTranslatedAndEnglishPlayersReadTheirOwnNoti
     auto talk = SubForm::MakeTalkForm(0, String(u"お客さん"));
     EXPECT_EQ(Utf8(talk->textAry_), (std::vector<std::string>{"guestsが来ました"}));
     auto notice = SubForm::MakeTalkForm(36, String());
-    EXPECT_EQ(Utf8(notice->textAry_), (std::vector<std::string>{"This month there is a hi-score challenge!",
-                                                                "Why not try practicing at the game mixer?"}));
+    EXPECT_EQ(Utf8(notice->textAry_),
+              (std::vector<std::string>{"This month there is a hi-score challenge!",
+                                        "Why not try practicing at the game mixer?"}));
     EXPECT_EQ(notice->nextIndex_, -1);
     tfw::Language::SetPriorityLanguage(0);
-    EXPECT_EQ(Utf8(SubForm::MakeTalkForm(36, String(u"X"))->textAry_), (std::vector<std::string>{"Xが来ました"}));
+    EXPECT_EQ(Utf8(SubForm::MakeTalkForm(36, String(u"X"))->textAry_),
+              (std::vector<std::string>{"Xが来ました"}));
 }
 
 TEST_F(TalkTest, ATalkTableThatBreaksTheLayoutIsRefusedNamingTheRecord) {
@@ -87,19 +92,30 @@ TEST_F(TalkTest, ATalkTableThatBreaksTheLayoutIsRefusedNamingTheRecord) {
         {"no page", {u"a\t0\t-1\t-1"}, "record 0: a talk record needs at least one page"},
         {"a kind that is not a number", {u"a\tx\t-1\t-1\tone"}, "record 0: the speaker kind is not a number"},
         {"an unknown kind", {u"a\t7\t0\t-1\tone"}, "record 0: speaker kind 7 is not 0 to 3"},
-        {"a fixed character that is not one", {u"a\t0\t5\t-1\tone"}, "record 0: speaker 5 is not one of the fixed"},
-        {"a guest past the table", {u"a\t1\t3\t-1\tone"}, "record 0: speaker 3 is not a row of the guest table"},
-        {"a tournament past the table", {u"a\t2\t0\t-1\tone", u"b\t3\t2\t-1\ttwo"},
+        {"a fixed character that is not one",
+         {u"a\t0\t5\t-1\tone"},
+         "record 0: speaker 5 is not one of the fixed"},
+        {"a guest past the table",
+         {u"a\t1\t3\t-1\tone"},
+         "record 0: speaker 3 is not a row of the guest table"},
+        {"a tournament past the table",
+         {u"a\t2\t0\t-1\tone", u"b\t3\t2\t-1\ttwo"},
          "record 1: speaker 2 is not a row of the tournament table"},
-        {"a next record past the table", {u"a\t0\t-1\t2\tone"}, "record 0: the next record 2 is not in the table"},
+        {"a next record past the table",
+         {u"a\t0\t-1\t2\tone"},
+         "record 0: the next record 2 is not in the table"},
         // The talk of record 0 never ends: it comes round to record 1 again and again.
-        {"a circle", {u"a\t0\t-1\t1\tone", u"b\t0\t-1\t2\ttwo", u"c\t0\t-1\t1\tthree"},
+        {"a circle",
+         {u"a\t0\t-1\t1\tone", u"b\t0\t-1\t2\ttwo", u"c\t0\t-1\t1\tthree"},
          "record 0: the talk continues in a circle"},
-        {"a record that continues with itself", {u"a\t0\t-1\t0\tone"}, "record 0: the talk continues in a circle"},
+        {"a record that continues with itself",
+         {u"a\t0\t-1\t0\tone"},
+         "record 0: the talk continues in a circle"},
     };
     for (const Case& c : cases) {
         std::vector<String> records;
-        for (const auto& r : c.records) records.emplace_back(r.c_str());
+        for (const auto& r : c.records)
+            records.emplace_back(r.c_str());
         try {
             TalkRecord::CheckTable(records, 3, 2);
             EXPECT_STREQ(c.error, "") << c.what;
@@ -119,9 +135,14 @@ TEST_F(TalkTest, TheTalkIsDrawnInItsFrameWithThePageTheSpeakerByKindAndATouchAny
     };
     const std::vector<Case> cases{
         {"the secretary", 0, -1, {"image com126 @194,191 src 0,0 30x30", "text 'revove' @84,177 a17"}},
-        {"the pumpkin company", 0, 2, {"image com173 @194,191 src 10,0 30x30", "text 'ﾊﾟﾝﾌﾟｷﾝ商会' @84,177 a17"}},
+        {"the pumpkin company",
+         0,
+         2,
+         {"image com173 @194,191 src 10,0 30x30", "text 'ﾊﾟﾝﾌﾟｷﾝ商会' @84,177 a17"}},
         {"the bear", 0, 4, {"image com174 @194,191 src 10,0 30x30", "text 'クマックス' @84,177 a17"}},
-        {"the association (its figure comes with the event characters)", 0, 3,
+        {"the association (its figure comes with the event characters)",
+         0,
+         3,
          {"text '日本ｹﾞｰｾﾝ協議会' @84,177 a17"}},
         {"nobody", 0, 0, {}},
         {"nobody either", 0, 1, {}},
@@ -136,7 +157,8 @@ TEST_F(TalkTest, TheTalkIsDrawnInItsFrameWithThePageTheSpeakerByKindAndATouchAny
         talk->Draw(g);
         Lines face;
         for (const std::string& l : g.lines)
-            if (l.find("@194,191") != std::string::npos || l.find("@84,177") != std::string::npos) face.push_back(l);
+            if (l.find("@194,191") != std::string::npos || l.find("@84,177") != std::string::npos)
+                face.push_back(l);
         EXPECT_EQ(face, c.face) << c.what;
         // The frame of 202 x 122, the box, the decoration, the page and the touch.
         EXPECT_EQ(g.lines[2], "rect @18,69 203x124") << c.what;
@@ -156,7 +178,8 @@ protected:
     /// Adds records to the loaded talk table; the index of the first.
     int32_t AddRecords(std::initializer_list<const char16_t*> records) {
         kept_ = game::AppData::talks_.size();
-        for (const char16_t* r : records) game::AppData::talks_.emplace_back(r);
+        for (const char16_t* r : records)
+            game::AppData::talks_.emplace_back(r);
         return static_cast<int32_t>(kept_);
     }
     std::shared_ptr<SubForm> Open(int32_t record) {
@@ -180,8 +203,9 @@ protected:
 
 TEST_F(TalkPlayTest, EachConfirmShowsTheWholePageOrTurnsItAndTheLastClosesTheTalk) {
     BootToTitle();
-    const int32_t at = AddRecords({u"three\t0\t-1\t-1\t一ページ目のお話はここまで長く続きます。\t"
-                                   u"二ページ目のお話もここまで長く続きます。\t<0>の三ページ目のお話もここまで続きます。"});
+    const int32_t at =
+        AddRecords({u"three\t0\t-1\t-1\t一ページ目のお話はここまで長く続きます。\t"
+                    u"二ページ目のお話もここまで長く続きます。\t<0>の三ページ目のお話もここまで続きます。"});
     // Each page read to its end before the confirm: three confirms.
     auto talk = Open(at);
     EXPECT_EQ(Read(talk, 30), (std::vector<std::string>{"一ページ目のお話はここまで長く続きます。",
@@ -201,7 +225,8 @@ TEST_F(TalkPlayTest, EachConfirmShowsTheWholePageOrTurnsItAndTheLastClosesTheTal
 
 TEST_F(TalkPlayTest, ATalkGoesOnWithItsNextRecordReadByTheSameLayoutAndKeepsItsSpeaker) {
     BootToTitle();
-    const int32_t at = AddRecords({u"first\t0\t2\t-1\t最初のお話", u"second\t0\t-1\t-1\t<0>への二つ目\tもう一つ"});
+    const int32_t at =
+        AddRecords({u"first\t0\t2\t-1\t最初のお話", u"second\t0\t-1\t-1\t<0>への二つ目\tもう一つ"});
     game::AppData::talks_[static_cast<size_t>(at)] =
         String::FromUtf8("first\t0\t2\t" + std::to_string(at + 1) + "\t最初のお話");
     auto talk = Open(at);
@@ -240,7 +265,8 @@ TEST_F(TalkPlayTest, ATalkOverTheGameScreenIgnoresTapsForHalfASecondThenATapConf
     tap();
     Frames(1);
     EXPECT_TRUE(TopIs(Data().frmGame_.get())) << "a tap anywhere confirms the read page";
-    if (const char* dir = std::getenv("ARCADE_SHOT_DIR")) host::WritePng(std::filesystem::path(dir) / "talk-closed.png", engine->Framebuffer());
+    if (const char* dir = std::getenv("ARCADE_SHOT_DIR"))
+        host::WritePng(std::filesystem::path(dir) / "talk-closed.png", engine->Framebuffer());
 }
 
 TEST_F(TalkPlayTest, OnTheScreenTheTalkShowsItsFrameAndTextBox) {
@@ -249,13 +275,15 @@ TEST_F(TalkPlayTest, OnTheScreenTheTalkShowsItsFrameAndTextBox) {
     auto talk = Open(at);
     Frames(20);
     const host::RenderTarget& fb = engine->Framebuffer();
-    if (const char* dir = std::getenv("ARCADE_SHOT_DIR")) host::WritePng(std::filesystem::path(dir) / "talk.png", fb);
+    if (const char* dir = std::getenv("ARCADE_SHOT_DIR"))
+        host::WritePng(std::filesystem::path(dir) / "talk.png", fb);
     const game::GameView& view = *game::GameView::GetInstance();
     auto at_ = [&](int32_t x, int32_t y) {
         const auto o = talk->DrawOrigin();
         const float r = view.GetScaleRatio() / 100.0f;
-        return fb.At(static_cast<int32_t>(static_cast<float>(view.GetX()) + static_cast<float>(x + o[0]) * r),
-                     static_cast<int32_t>(static_cast<float>(view.GetY()) + static_cast<float>(y + o[1]) * r));
+        return fb.At(
+            static_cast<int32_t>(static_cast<float>(view.GetX()) + static_cast<float>(x + o[0]) * r),
+            static_cast<int32_t>(static_cast<float>(view.GetY()) + static_cast<float>(y + o[1]) * r));
     };
     EXPECT_EQ(at_(24, 180), (host::Color32{245, 244, 186, 255})) << "the frame's body";
     EXPECT_EQ(at_(40, 145), (host::Color32{251, 251, 255, 255})) << "the text box";

@@ -35,17 +35,17 @@ public:
     void DrawLayout(tfw::TextLayout& layout, int32_t x, int32_t y) override {
         lines.push_back("layout '" + layout.GetText().ToUtf8() + "' @" + N(x) + "," + N(y));
     }
-    void DrawText(const String& text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour, int32_t lineSpace,
-                  int32_t anchor) override {
-        lines.push_back("box text '" + text.ToUtf8() + "' @" + N(x) + "," + N(y) + " " + N(w) + "x" + N(h) + " c" +
-                        N(colour) + " ls" + N(lineSpace) + " a" + N(anchor));
+    void DrawText(const String& text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour,
+                  int32_t lineSpace, int32_t anchor) override {
+        lines.push_back("box text '" + text.ToUtf8() + "' @" + N(x) + "," + N(y) + " " + N(w) + "x" + N(h) +
+                        " c" + N(colour) + " ls" + N(lineSpace) + " a" + N(anchor));
     }
     void AddTouch(int32_t id, std::optional<std::array<int32_t, 4>> rect, int32_t value,
                   std::shared_ptr<tfw::surface::TouchOption> option) override {
         if (rect) {
             const auto& r = *rect;
-            lines.push_back("touch " + N(id) + " @" + N(r[0]) + "," + N(r[1]) + " " + N(r[2]) + "x" + N(r[3]) +
-                            " value " + N(value));
+            lines.push_back("touch " + N(id) + " @" + N(r[0]) + "," + N(r[1]) + " " + N(r[2]) + "x" +
+                            N(r[3]) + " value " + N(value));
         } else {
             lines.push_back("touch " + N(id) + " screen value " + N(value));
         }
@@ -79,8 +79,13 @@ protected:
         app_->painters_ = std::make_shared<game::ScreenPainters>();
         // Common pack: window corners (6), faces (44, 45, 48), digits (9, 11, 14); effects 3 and 4.
         com_ = paintertest::MakePack("com", 200,
-                                     {{6, 9, 6, 6}, {9, 12, 7, 10}, {11, 12, 7, 10}, {14, 12, 7, 10}, {44, 2, 30, 30},
-                                      {45, 2, 30, 30}, {48, 1, 30, 30}});
+                                     {{6, 9, 6, 6},
+                                      {9, 12, 7, 10},
+                                      {11, 12, 7, 10},
+                                      {14, 12, 7, 10},
+                                      {44, 2, 30, 30},
+                                      {45, 2, 30, 30},
+                                      {48, 1, 30, 30}});
         effect_ = paintertest::MakePack("eff", 10, {{3, 3, 12, 12}, {4, 4, 12, 12}});
         app_->painters_->packs_.com = com_.get();
         app_->painters_->packs_.effect = effect_.get();

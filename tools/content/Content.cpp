@@ -448,20 +448,25 @@ void CheckTalks(const std::string& text, const std::vector<std::vector<std::stri
         const std::string at = "record " + std::to_string(i) + ": ";
         int32_t kind = 0, index = 0, follow = 0;
         if (f.size() < 5) {
-            check.Fail("talk.txt", i + 1, -1, at + "a name, speaker kind, speaker index, next record and a page are needed");
+            check.Fail("talk.txt", i + 1, -1,
+                       at + "a name, speaker kind, speaker index, next record and a page are needed");
             continue;
         }
         if (!ParseInt(f[1], kind) || !ParseInt(f[2], index) || !ParseInt(f[3], follow)) {
-            check.Fail("talk.txt", i + 1, -1, at + "the speaker kind, speaker index and next record are numbers");
+            check.Fail("talk.txt", i + 1, -1,
+                       at + "the speaker kind, speaker index and next record are numbers");
             continue;
         }
-        const size_t rows = kind == 1 ? (guests ? guests->size() : 0) : (tournaments ? tournaments->size() : 0);
+        const size_t rows =
+            kind == 1 ? (guests ? guests->size() : 0) : (tournaments ? tournaments->size() : 0);
         if (kind == 0 ? (index < -1 || index > 4)
                       : (kind < 0 || kind > 3 || index < -1 || index >= static_cast<int32_t>(rows)))
-            check.Fail("talk.txt", i + 1, 2, at + "speaker " + std::to_string(kind) + "/" + std::to_string(index) +
-                                                 " is not in its table");
+            check.Fail("talk.txt", i + 1, 2,
+                       at + "speaker " + std::to_string(kind) + "/" + std::to_string(index) +
+                           " is not in its table");
         if (follow < -1 || follow >= static_cast<int32_t>(records.size()))
-            check.Fail("talk.txt", i + 1, 3, at + "next record " + std::to_string(follow) + " is not in talk.txt");
+            check.Fail("talk.txt", i + 1, 3,
+                       at + "next record " + std::to_string(follow) + " is not in talk.txt");
         else
             next[i] = follow;
     }
@@ -469,7 +474,8 @@ void CheckTalks(const std::string& text, const std::vector<std::vector<std::stri
         size_t steps = 0;
         for (int32_t r = next[i]; r != -1; r = next[static_cast<size_t>(r)]) {
             if (r == static_cast<int32_t>(i) || ++steps > next.size()) {
-                check.Fail("talk.txt", i + 1, 3, "record " + std::to_string(i) + ": the talk continues in a circle");
+                check.Fail("talk.txt", i + 1, 3,
+                           "record " + std::to_string(i) + ": the talk continues in a circle");
                 break;
             }
         }
