@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/JSystem.h"
+#include "screen/GameWindowMakers.h"
 #include "screen/TitleForm.h"
 #include "windows/WindowFixture.h"
 #include "windows/WindowGraphics.h"
@@ -16,6 +17,12 @@ namespace {
 
 using game::FormManager;
 using game::SubForm;
+
+std::vector<std::string> Labels(const SubForm& w) {
+    std::vector<std::string> out;
+    for (const String& l : w.selectButtons_) out.push_back(l.ToUtf8());
+    return out;
+}
 
 class SubFormFrameTest : public WindowFixture {
 protected:
@@ -227,6 +234,37 @@ TEST_F(SubFormFrameTest, TheTextFormTellsTheTypeStepAndMarkerAndAFailedDrawingRe
     FailingRecorder failingTalk;
     EXPECT_THROW(talk->Draw(failingTalk), std::runtime_error);
     EXPECT_EQ(talk->ToString().ToUtf8(), "SubForm:0,_draw()_start,0");
+}
+
+TEST_F(SubFormFrameTest, StartUpMakesEveryGameDialogAWindowAndTheScreensWaitsRealWaits) {
+    // (The global state's creation ran the registration, as the program's does.)
+    FormManager* fm = FormManager::GetInstance();
+    fm->Push(app_->frmTitle_);
+    app_->frmTitle_->Push(String(u"お知らせです"));
+    auto* notice = dynamic_cast<SubForm*>(fm->GetTopForm().get());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->type_, SubForm::TYPE_DIALOG);
+    EXPECT_EQ(notice->text_, String(u"お知らせです"));
+    EXPECT_EQ(Labels(*notice), (std::vector<std::string>{"了解"}));
+    // A question is kept by its opener, which reads the answer after the window closed.
+    app_->frmTitle_->Push(String(u"どうする?"), String(SubForm::BUTTONSTR_HAI_IIE));
+    std::shared_ptr<tfw::FormBase> asked = app_->frmTitle_->dialog_;
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(fm->GetTopForm(), asked);
+    EXPECT_EQ(Labels(dynamic_cast<SubForm&>(*asked)), (std::vector<std::string>{"はい", "いいえ"}));
+    fm->Pop(asked.get());
+    fm->ExecuteInitAndFinish();
+    EXPECT_NE(fm->GetTopForm(), asked);
+    EXPECT_EQ(dynamic_cast<SubForm&>(*asked).result_, -1) << "it outlives its pop";
+
+    // The game screen's wait request opens the window class's wait.
+    game::GameWindowRequest wait;
+    wait.type = SubForm::TYPE_WAIT;
+    wait.value1 = 4;
+    ASSERT_TRUE(game::GameWindowMakers::Push(wait));
+    auto* held = dynamic_cast<SubForm*>(fm->GetTopForm().get());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ((std::array<int32_t, 2>{held->type_, held->wait_}), (std::array<int32_t, 2>{SubForm::TYPE_WAIT, 4}));
 }
 
 TEST(WindowGraphicsTest, TheClipsAndFontsAWindowLeftPushedAreTakenBack) {

@@ -306,5 +306,24 @@ TEST_F(TalkPlayTest, ATalkFailingInItsStepIsRecordedWithItsTypeAndStep) {
     EXPECT_EQ(game::FormManager::GetInstance()->GetFormsNum(), 0) << "the forms were removed";
 }
 
+TEST_F(TalkPlayTest, AWindowFailingInItsSetUpIsRecordedWithItsSetUpStep) {
+    BootToTitle();
+    ChooseNewGame("Failing Store");
+    ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 60));
+    // A window whose own set-up fails after the common one.
+    struct FailingSetUp : SubForm {
+        FailingSetUp() : SubForm(TYPE_INFO_TOWN) {}
+        bool Init() override {
+            SubForm::Init();
+            throw tfw::InvalidOperationException(String(u"the store is closed"));
+        }
+    };
+    Data().Push(std::make_shared<FailingSetUp>());
+    Frames(2);
+    const std::string errors = Data().sysSave_->strs->at(game::AppData::SYSSAVES_ERROR).ToUtf8();
+    EXPECT_NE(errors.find("the store is closed"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("SubForm:22,init(),0"), std::string::npos) << errors;
+}
+
 }  // namespace
 }  // namespace windowtest
