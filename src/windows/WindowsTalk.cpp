@@ -146,6 +146,11 @@ std::shared_ptr<SubForm> SubForm::MakeTalkForm(int32_t characterType, int32_t ch
 }
 
 SubForm::StepEnd SubForm::UpdateTalk() {
+    // A talk window made without its factory has no pages: the first confirm closes it.
+    if (!textLay_) {
+        textLay_ = TalkLayout(true);
+        ShowPage(*this);
+    }
     textLay_->Frame();
     if (!ConfirmPressed()) return StepEnd::Finished;
     if (!textLay_->IsEnd()) {
