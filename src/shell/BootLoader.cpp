@@ -43,6 +43,7 @@
 #include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/MyFormBase.h"
+#include "shell/TalkRecord.h"
 #include "store/DelayEvent.h"
 #include "store/HumanTables.h"
 #include "store/UserData.h"
@@ -225,7 +226,12 @@ void BootLoader::ReadTexts(tfw::JarInflater& jar, Loaded& out) {
         Step();
     };
     text(u"manual.txt", [&](const String& t) { out.manualTexts = Pieces(t); });
-    text(u"talk.txt", [&](const String& t) { out.talks = Pieces(t); });
+    text(u"talk.txt", [&](const String& t) {
+        out.talks = Pieces(t);
+        // The tables are read by now: a record's speaker is checked against its table.
+        TalkRecord::CheckTable(out.talks, static_cast<int32_t>(out.guestData.size()),
+                               static_cast<int32_t>(out.tmData.size()));
+    });
     text(u"news.txt", [&](const String& t) {
         const std::vector<String> records = Pieces(t);
         out.newsTypes.assign(records.size(), 0);
