@@ -90,6 +90,10 @@ std::string BigInteger::ToHex() const {
     for (char& c : s) {
         if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
     }
+    // OpenSSL writes whole bytes ("07"); drop the leading zero digits.
+    const size_t digits = s[0] == '-' ? 1 : 0;
+    const size_t first = s.find_first_not_of('0', digits);
+    s.erase(digits, (first == std::string::npos ? s.size() - 1 : first) - digits);
     return s;
 }
 
