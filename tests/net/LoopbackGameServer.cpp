@@ -112,6 +112,8 @@ std::unique_ptr<google::protobuf::Message> NewMessage(const std::string& name) {
         google::protobuf::MessageFactory::generated_factory()->GetPrototype(desc)->New());
 }
 
+LoopbackGameServer::LoopbackGameServer() = default;
+
 LoopbackGameServer::~LoopbackGameServer() {
     Stop();
 }

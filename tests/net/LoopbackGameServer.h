@@ -60,7 +60,7 @@ public:
     enum class Fault { None, BadLength, UnknownOpcodeFirst, UndecodableBody, StallAfterPartialHeader };
     using ReplyFunction = std::function<std::unique_ptr<google::protobuf::Message>(const Request&)>;
 
-    LoopbackGameServer() = default;
+    LoopbackGameServer();
     ~LoopbackGameServer();
     LoopbackGameServer(const LoopbackGameServer&) = delete;
     LoopbackGameServer& operator=(const LoopbackGameServer&) = delete;
