@@ -35,7 +35,8 @@ std::vector<uint8_t> AsciiBytes(const tfw::String& text) {
         }
         out.push_back('?');
         // A surrogate pair is one character, so one "?".
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF)
             ++i;
     }
     return out;
@@ -65,7 +66,8 @@ std::vector<uint8_t> HashUtilities::FinalizeHash(HashAlgorithm algorithm,
     return Digest(algorithm, buffer);
 }
 
-BigInteger HashUtilities::HashToBigInteger(HashAlgorithm algorithm, std::initializer_list<HashDataBroker> inputs) {
+BigInteger HashUtilities::HashToBigInteger(HashAlgorithm algorithm,
+                                           std::initializer_list<HashDataBroker> inputs) {
     return BigInteger::FromBytes(FinalizeHash(algorithm, inputs));
 }
 

@@ -33,7 +33,8 @@ public:
     };
 
     /// The digest of the inputs written one after another, with nothing between them.
-    static std::vector<uint8_t> FinalizeHash(HashAlgorithm algorithm, std::initializer_list<HashDataBroker> inputs);
+    static std::vector<uint8_t> FinalizeHash(HashAlgorithm algorithm,
+                                             std::initializer_list<HashDataBroker> inputs);
     /// That digest read as an unsigned big-endian number.
     static BigInteger HashToBigInteger(HashAlgorithm algorithm, std::initializer_list<HashDataBroker> inputs);
 

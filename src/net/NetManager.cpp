@@ -70,14 +70,16 @@ void NetManager::BeginConnect(const String& host, int32_t port, NetDelegate comp
     m_connectDoneDelegate = std::move(completion);
     serverHost = host.IsNull() ? String::Empty() : host;
     serverPort = port;
-    if (m_state == ConnectionState::NotConnect) DoConnect([this](ConnectionState s) { ConnectedDoneProc(s); });
+    if (m_state == ConnectionState::NotConnect)
+        DoConnect([this](ConnectionState s) { ConnectedDoneProc(s); });
 }
 
 void NetManager::DoConnect(NetDelegate completion) {
     m_connectingTime = 0;
     m_state = ConnectionState::Connecting;
     StopConnecting();
-    m_connectRoutine = StartRoutine(StartConnect(serverHost.ToUtf8(), serverPort, std::move(completion), m_attempt));
+    m_connectRoutine =
+        StartRoutine(StartConnect(serverHost.ToUtf8(), serverPort, std::move(completion), m_attempt));
 }
 
 void NetManager::StopConnecting() {
@@ -86,7 +88,8 @@ void NetManager::StopConnecting() {
     m_connectRoutine = 0;
 }
 
-host::Routine NetManager::StartConnect(std::string host, int32_t port, NetDelegate completion, uint64_t attempt) {
+host::Routine NetManager::StartConnect(std::string host, int32_t port, NetDelegate completion,
+                                       uint64_t attempt) {
     m_socket = std::make_unique<host::TcpSocket>();
     m_receive.reset();
     m_send.reset();
@@ -97,7 +100,8 @@ host::Routine NetManager::StartConnect(std::string host, int32_t port, NetDelega
         Debug::LogError(Utf8(std::string("m_socket.BeginConnect Exception:") + e.what()));
     }
     m_connectingTime = 0;
-    while (!m_socket->Connected() && m_connectingTime < static_cast<float>(GameDefines::SOCKET_CONNECT_TIME_OUT)) {
+    while (!m_socket->Connected() &&
+           m_connectingTime < static_cast<float>(GameDefines::SOCKET_CONNECT_TIME_OUT)) {
         m_connectingTime += FrameSeconds();
         m_state = ConnectionState::Connecting;
         co_yield host::NextFrame{};
@@ -135,8 +139,8 @@ void NetManager::ReconnectServer() {
     Close();
     m_state = ConnectionState::NotConnect;
     SwitchCipherOff();
-    Debug::Log(String("[Reconnect:]Request reconnect the server: ") + serverHost + " port: " +
-               Utf8(std::to_string(serverPort)));
+    Debug::Log(String("[Reconnect:]Request reconnect the server: ") + serverHost +
+               " port: " + Utf8(std::to_string(serverPort)));
     DoConnect([this](ConnectionState s) {
         ReconnectDoneProc(s);
         ConnectedDoneProc(s);

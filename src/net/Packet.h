@@ -18,7 +18,8 @@ public:
 
     Packet() = default;
     explicit Packet(MySerializeId id) : m_SerializerId(id) {}
-    Packet(int32_t opcode, std::shared_ptr<wy::Message> message) : m_packetType(opcode), m_object(std::move(message)) {}
+    Packet(int32_t opcode, std::shared_ptr<wy::Message> message)
+        : m_packetType(opcode), m_object(std::move(message)) {}
 
     /// A new packet holding a copy of `message`.
     template <class T>

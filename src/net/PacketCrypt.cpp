@@ -59,7 +59,8 @@ std::string PacketCrypt::KeyText(std::span<const uint8_t> sessionKey) {
     return text.substr(std::min(text.find_first_not_of('0'), text.size()));
 }
 
-std::vector<uint8_t> PacketCrypt::StreamKey(std::span<const uint8_t> serverKey, std::span<const uint8_t> sessionKey) {
+std::vector<uint8_t> PacketCrypt::StreamKey(std::span<const uint8_t> serverKey,
+                                            std::span<const uint8_t> sessionKey) {
     std::string text = KeyText(sessionKey);
     auto mac = Cryptography::HashUtilities::HmacSha1(
         serverKey, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});

@@ -44,7 +44,8 @@ public:
     /// The key material: ArrayToString's text with every leading '0' removed.
     static std::string KeyText(std::span<const uint8_t> sessionKey);
     /// The RC4 key of a stream: HMAC-SHA1 of the key material under `serverKey`.
-    static std::vector<uint8_t> StreamKey(std::span<const uint8_t> serverKey, std::span<const uint8_t> sessionKey);
+    static std::vector<uint8_t> StreamKey(std::span<const uint8_t> serverKey,
+                                          std::span<const uint8_t> sessionKey);
 
 private:
     ARC4 encryptClientData;

@@ -32,7 +32,8 @@ private:
 /// The mark of a response handler.
 struct PacketHandlerAttribute {
     explicit PacketHandlerAttribute(int32_t opcode) : PacketOpcodeID(opcode) {}
-    PacketHandlerAttribute(int32_t opcode, std::type_index type) : PacketOpcodeID(opcode), HandlerType(type) {}
+    PacketHandlerAttribute(int32_t opcode, std::type_index type)
+        : PacketOpcodeID(opcode), HandlerType(type) {}
     template <class T>
     static PacketHandlerAttribute Of(int32_t opcode) {
         return PacketHandlerAttribute(opcode, std::type_index(typeid(T)));

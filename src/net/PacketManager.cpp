@@ -100,8 +100,8 @@ void PacketManager::RegisterPacketHandler(IPacketHandlerClass& handlers) {
             }
         }
         if (!cause.IsNull()) {
-            throw tfw::Exception(String::FromUtf8("Unable to register PacketHandler " + handlers.FullName() + "." +
-                                                  method.name + ".\n") +
+            throw tfw::Exception(String::FromUtf8("Unable to register PacketHandler " + handlers.FullName() +
+                                                  "." + method.name + ".\n") +
                                  cause);
         }
     }
@@ -112,8 +112,8 @@ void PacketManager::RegisterPacketSequence(const IPacketRequestClass& requests) 
         for (const PacketSequenceAttribute& mark : method.marks) {
             if (!mark.IsSequence) continue;
             if (!_mSequencePackets.emplace(mark.PacketOpcodeID, true).second) {
-                throw tfw::Exception(String::FromUtf8("Unable to register sequence packet " + requests.FullName() + "." +
-                                                      method.name + ".\n") +
+                throw tfw::Exception(String::FromUtf8("Unable to register sequence packet " +
+                                                      requests.FullName() + "." + method.name + ".\n") +
                                      String(kDuplicateKey));
             }
         }
@@ -184,14 +184,16 @@ std::shared_ptr<Packet> PacketManager::HandlePacketStream(int32_t opcode, std::s
 void PacketManager::HandlePacket(const std::shared_ptr<Packet>& packet) {
     if (!packet) return;
     const int32_t opcode = packet->m_packetType;
-    if (opcode != ToInt(PacketOpcode::GS2C_HEARTBEAT_RES)) Debug::Log(String("Handle Packet: ") + OpcodeName(opcode));
+    if (opcode != ToInt(PacketOpcode::GS2C_HEARTBEAT_RES))
+        Debug::Log(String("Handle Packet: ") + OpcodeName(opcode));
     if (packet->m_object) {
         const wy::MessageType* row = wy::FindMessageType(std::type_index(typeid(*packet->m_object)));
         if (row) kStores.at(static_cast<size_t>(row->key))(packet->m_object);
     }
     auto it = _mPacketHandlers.find(opcode);
     if (it == _mPacketHandlers.end()) {
-        Debug::Log(String("Do you forget add [PacketHandlerAttribute(id)], and the id is ") + OpcodeName(opcode));
+        Debug::Log(String("Do you forget add [PacketHandlerAttribute(id)], and the id is ") +
+                   OpcodeName(opcode));
         return;
     }
     if (it->second) {
@@ -218,10 +220,12 @@ void PacketManager::RequestPacket(std::shared_ptr<Packet> packet) {
 void PacketManager::Update() {
     if (_mRequestQueues.empty()) return;
     const int32_t opcode = _mRequestQueues.front()->m_packetType;
-    auto held = std::find_if(_mReceivePackets.begin(), _mReceivePackets.end(),
-                             [opcode](const std::shared_ptr<Packet>& p) { return p->m_packetType == opcode; });
+    auto held =
+        std::find_if(_mReceivePackets.begin(), _mReceivePackets.end(),
+                     [opcode](const std::shared_ptr<Packet>& p) { return p->m_packetType == opcode; });
     if (held == _mReceivePackets.end()) {
-        Debug::Log(String("Handle the first packet which in the temporary cache list? ") + OpcodeName(opcode));
+        Debug::Log(String("Handle the first packet which in the temporary cache list? ") +
+                   OpcodeName(opcode));
         return;
     }
     std::shared_ptr<Packet> answer = *held;

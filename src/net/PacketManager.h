@@ -68,7 +68,9 @@ public:
     const std::map<int32_t, std::optional<PacketHandler>>& Handlers() const { return _mPacketHandlers; }
     /// The handler entry of an opcode; tfw::KeyNotFoundException when it has none.
     const std::optional<PacketHandler>& Item(int32_t opcode) const;
-    void SetItem(int32_t opcode, std::optional<PacketHandler> handler) { _mPacketHandlers[opcode] = std::move(handler); }
+    void SetItem(int32_t opcode, std::optional<PacketHandler> handler) {
+        _mPacketHandlers[opcode] = std::move(handler);
+    }
     /// Nothing to deploy.
     void DeploySequencePackets() {}
 

@@ -67,7 +67,8 @@ SecureRemotePassword::SecureRemotePassword(const tfw::String& username, const tf
 }
 
 BigInteger SecureRemotePassword::Multiplier() const {
-    if (m_srpParams.AlgorithmVersion == SRPParameters::SRPVersion::SRP6a) return Hash({Modulus(), Generator()});
+    if (m_srpParams.AlgorithmVersion == SRPParameters::SRPVersion::SRP6a)
+        return Hash({Modulus(), Generator()});
     return BigInteger(3);
 }
 
@@ -86,7 +87,8 @@ const BigInteger& SecureRemotePassword::CredentialsHash() {
 }
 
 const BigInteger& SecureRemotePassword::B() const {
-    if (!m_publicEphemeralValueB) throw tfw::InvalidOperationException("the server's public value has not been set");
+    if (!m_publicEphemeralValueB)
+        throw tfw::InvalidOperationException("the server's public value has not been set");
     return *m_publicEphemeralValueB;
 }
 

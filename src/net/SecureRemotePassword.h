@@ -58,7 +58,8 @@ public:
     SecureRemotePassword();
     explicit SecureRemotePassword(SRPParameters parameters);
     SecureRemotePassword(const tfw::String& username, const tfw::String& credentials);
-    SecureRemotePassword(const tfw::String& username, const tfw::String& credentials, SRPParameters parameters);
+    SecureRemotePassword(const tfw::String& username, const tfw::String& credentials,
+                         SRPParameters parameters);
 
     const SRPParameters& Parameters() const { return m_srpParams; }
     void SetParameters(SRPParameters parameters) { m_srpParams = parameters; }

@@ -8,8 +8,8 @@ namespace online {
 
 std::array<uint8_t, 4> TypeConvertUtil::intToBytes(int32_t value, int32_t flag) {
     auto v = static_cast<uint32_t>(value);
-    std::array<uint8_t, 4> b{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                             static_cast<uint8_t>(v >> 24)};
+    std::array<uint8_t, 4> b{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                             static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
     if (flag != 1) {
         std::swap(b[0], b[3]);
         std::swap(b[1], b[2]);

@@ -106,7 +106,8 @@ std::unique_ptr<google::protobuf::Message> NewMessage(const std::string& name) {
     // Touch the generated file so that its types are in the pool.
     static const bool linked = wy::GS2C_Heartbeat_Res::descriptor() != nullptr;
     (void)linked;
-    const auto* desc = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("wy." + name);
+    const auto* desc =
+        google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("wy." + name);
     if (!desc) return nullptr;
     return std::unique_ptr<google::protobuf::Message>(
         google::protobuf::MessageFactory::generated_factory()->GetPrototype(desc)->New());
@@ -261,9 +262,9 @@ void LoopbackGameServer::SendFrameLocked(uint16_t opcode, const std::vector<uint
     std::vector<uint8_t> payload = fault == Fault::UndecodableBody ? std::vector<uint8_t>{0x00} : body;
     uint32_t total = static_cast<uint32_t>(payload.size() + 6);
     if (fault == Fault::BadLength) total = 6;
-    std::vector<uint8_t> frame = {static_cast<uint8_t>(total), static_cast<uint8_t>(total >> 8),
+    std::vector<uint8_t> frame = {static_cast<uint8_t>(total),       static_cast<uint8_t>(total >> 8),
                                   static_cast<uint8_t>(total >> 16), static_cast<uint8_t>(total >> 24),
-                                  static_cast<uint8_t>(opcode), static_cast<uint8_t>(opcode >> 8)};
+                                  static_cast<uint8_t>(opcode),      static_cast<uint8_t>(opcode >> 8)};
     if (cipherOn_) toClient_->Apply(frame.data(), 4);
     frame.insert(frame.end(), payload.begin(), payload.end());
     if (fault == Fault::StallAfterPartialHeader) {

@@ -64,7 +64,12 @@ TEST(MessageCodec, ByteExamplesOfTheProtocol) {
         {"gold 1.5, money 0 left out", wealth, "09000000000000f83f"},
         // Required integers always go out; the unset required text does not.
         {"game entry with three nodes", enter,
-         "0800" "1000" "1a0a1208312e302e302e3130" "1a0b08011207312e302e302e31" "1a050802120130" "2800"},
+         "0800"
+         "1000"
+         "1a0a1208312e302e302e3130"
+         "1a0b08011207312e302e302e31"
+         "1a050802120130"
+         "2800"},
         {"required text unset", unsetName, ""},
         {"required text empty", emptyName, "0a00"},
         {"optional texts empty", emptyOptional, ""},
@@ -94,11 +99,12 @@ const google::protobuf::Descriptor* PeerType(const std::string& name) {
     static const auto byName = [] {
         std::map<std::string, const google::protobuf::Descriptor*> out;
         const auto* file = ::wy::Player_Role::descriptor()->file();
-        std::function<void(const google::protobuf::Descriptor*)> add = [&](const google::protobuf::Descriptor* d) {
-            out[d->name()] = d;
-            for (int i = 0; i < d->nested_type_count(); ++i)
-                add(d->nested_type(i));
-        };
+        std::function<void(const google::protobuf::Descriptor*)> add =
+            [&](const google::protobuf::Descriptor* d) {
+                out[d->name()] = d;
+                for (int i = 0; i < d->nested_type_count(); ++i)
+                    add(d->nested_type(i));
+            };
         for (int i = 0; i < file->message_type_count(); ++i)
             add(file->message_type(i));
         return out;
@@ -124,17 +130,32 @@ TEST(MessageCodec, TheTableAgreesWithThePeersSchemaFieldByField) {
             EXPECT_EQ(pf->label(), label) << type.name << "." << f.name;
             FieldDescriptor::Type expected = FieldDescriptor::TYPE_MESSAGE;
             switch (f.kind) {
-                case FieldKind::Int32: expected = FieldDescriptor::TYPE_INT32; break;
-                case FieldKind::Int64: expected = FieldDescriptor::TYPE_INT64; break;
-                case FieldKind::Double: expected = FieldDescriptor::TYPE_DOUBLE; break;
-                case FieldKind::Bool: expected = FieldDescriptor::TYPE_BOOL; break;
-                case FieldKind::String: expected = FieldDescriptor::TYPE_STRING; break;
-                case FieldKind::Bytes: expected = FieldDescriptor::TYPE_BYTES; break;
+                case FieldKind::Int32:
+                    expected = FieldDescriptor::TYPE_INT32;
+                    break;
+                case FieldKind::Int64:
+                    expected = FieldDescriptor::TYPE_INT64;
+                    break;
+                case FieldKind::Double:
+                    expected = FieldDescriptor::TYPE_DOUBLE;
+                    break;
+                case FieldKind::Bool:
+                    expected = FieldDescriptor::TYPE_BOOL;
+                    break;
+                case FieldKind::String:
+                    expected = FieldDescriptor::TYPE_STRING;
+                    break;
+                case FieldKind::Bytes:
+                    expected = FieldDescriptor::TYPE_BYTES;
+                    break;
                 case FieldKind::Message:
-                case FieldKind::MessageList: expected = FieldDescriptor::TYPE_MESSAGE; break;
+                case FieldKind::MessageList:
+                    expected = FieldDescriptor::TYPE_MESSAGE;
+                    break;
             }
             EXPECT_EQ(pf->type(), expected) << type.name << "." << f.name;
-            EXPECT_EQ(f.label == FieldLabel::Repeated, f.kind == FieldKind::MessageList) << type.name << "." << f.name;
+            EXPECT_EQ(f.label == FieldLabel::Repeated, f.kind == FieldKind::MessageList)
+                << type.name << "." << f.name;
             if (pf->type() == FieldDescriptor::TYPE_MESSAGE) {
                 EXPECT_EQ(pf->message_type()->name(), f.subType().name) << type.name << "." << f.name;
             }
@@ -158,7 +179,8 @@ TEST(MessageCodec, EveryTypeRoundTripsThroughThePeersEncoder) {
         EXPECT_EQ(ToHex({again.begin(), again.end()}), ToHex(bytes)) << type.name;
 
         // Ours reads protobuf's bytes into the same message.
-        auto back = MySerialize1().Decode({reinterpret_cast<const uint8_t*>(again.data()), again.size()}, type.type);
+        auto back =
+            MySerialize1().Decode({reinterpret_cast<const uint8_t*>(again.data()), again.size()}, type.type);
         EXPECT_EQ(ToHex(Encode(*back)), ToHex(bytes)) << type.name;
     }
 }
@@ -179,7 +201,9 @@ TEST(MessageCodec, DefaultsThatProtobufWritesAreLeftOutAndReadBackTheSame) {
     EXPECT_FALSE(ours.sessionId.IsNull());
     EXPECT_EQ(ours.sdkVersion, "");
     EXPECT_EQ(ours.bindFlag, 0);
-    EXPECT_EQ(ToHex(Encode(ours)), "0a01631200" "1a0164");
+    EXPECT_EQ(ToHex(Encode(ours)),
+              "0a01631200"
+              "1a0164");
     EXPECT_GT(bytes.size(), Encode(ours).size());
 }
 

@@ -77,7 +77,8 @@ public:
         online::GameDataManager::ClearServerData();
     }
     void TearDown() override {
-        online::PacketManager::Instance().Rebuild(online::NetReceiver::Instance(), online::NetSender::Instance());
+        online::PacketManager::Instance().Rebuild(online::NetReceiver::Instance(),
+                                                  online::NetSender::Instance());
         online::GameDataManager::ClearServerData();
         online::GameDefines::ServerDecryptionKey.clear();
         online::GameDefines::ServerEncryptionKey.clear();
@@ -129,9 +130,9 @@ public:
 /// A frame as the server writes it in clear.
 inline std::vector<uint8_t> Frame(uint16_t opcode, const std::vector<uint8_t>& body, uint32_t total = 0) {
     if (total == 0) total = static_cast<uint32_t>(body.size() + 6);
-    std::vector<uint8_t> f = {static_cast<uint8_t>(total), static_cast<uint8_t>(total >> 8),
+    std::vector<uint8_t> f = {static_cast<uint8_t>(total),       static_cast<uint8_t>(total >> 8),
                               static_cast<uint8_t>(total >> 16), static_cast<uint8_t>(total >> 24),
-                              static_cast<uint8_t>(opcode), static_cast<uint8_t>(opcode >> 8)};
+                              static_cast<uint8_t>(opcode),      static_cast<uint8_t>(opcode >> 8)};
     f.insert(f.end(), body.begin(), body.end());
     return f;
 }

@@ -35,8 +35,9 @@ TEST_F(NetTest, FramesBothWaysAsTheProtocolSays) {
     ASSERT_TRUE(requests[0].message);
     EXPECT_EQ(dynamic_cast<::wy::C2GS_Heartbeat_Req&>(*requests[0].message).roleid(), 5);
 
-    // A message with no bytes goes out as the header alone.
-    net->Send(Packet::Make(8194, C2GS_OSS_Get_Bucket_Req()));
+    // A message with no bytes goes out as the header alone; its callback runs after its answer.
+    int answered = 0;
+    net->Send(Packet::Make(8194, C2GS_OSS_Get_Bucket_Req()), [&] { ++answered; });
     Step();
     ASSERT_TRUE(server.WaitForRequests(2));
     requests = server.Requests();
@@ -56,6 +57,7 @@ TEST_F(NetTest, FramesBothWaysAsTheProtocolSays) {
     ASSERT_TRUE(online::GameDataManager::GetServerData<GS2C_Heartbeat_Res>());
     EXPECT_EQ(online::GameDataManager::GetServerData<GS2C_Heartbeat_Res>()->errorCode, 7);
     EXPECT_EQ(Lines("ErrorCode:7 In Opcode:GS2C_HEARTBEAT_RES"), 1u);
+    EXPECT_EQ(answered, 1);
     EXPECT_EQ(net->State(), State::Connected);
 }
 
@@ -110,7 +112,8 @@ TEST_F(NetTest, ALengthOutOfRangeClosesAndReconnects) {
     const struct {
         const char* what;
         uint32_t total;
-    } cases[] = {{"no body", 6}, {"shorter than a header", 2}, {"zero", 0x80000000u}, {"above the limit", 102407}};
+    } cases[] = {
+        {"no body", 6}, {"shorter than a header", 2}, {"zero", 0x80000000u}, {"above the limit", 102407}};
     int32_t connections = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,7 +192,9 @@ TEST_F(NetTest, FaultsThatGiveTheConnectionUpReconnectFiveStepsLater) {
          "ProtoBuf.ProtoException"},
         {"a handler's fault",
          [](NetTest& t) {
-             t.receiver.hooks[4103] = [](online::Packet&) { throw tfw::InvalidOperationException("handler broke"); };
+             t.receiver.hooks[4103] = [](online::Packet&) {
+                 throw tfw::InvalidOperationException("handler broke");
+             };
              t.Heartbeat();
              t.WaitArrived(9);
          },
@@ -247,8 +252,9 @@ TEST_F(NetTest, ReconnectTimingAndWhatTheCompletionHears) {
     Step(4);
     EXPECT_EQ(Lines("[Reconnect:]Request reconnect the server: 127.0.0.1"), 0u);
     Step();
-    EXPECT_EQ(Lines("[Reconnect:]Request reconnect the server: 127.0.0.1 port: " + std::to_string(server.Port())),
-              1u);
+    EXPECT_EQ(
+        Lines("[Reconnect:]Request reconnect the server: 127.0.0.1 port: " + std::to_string(server.Port())),
+        1u);
     ASSERT_TRUE(server.WaitForConnections(1));
     Step();
     EXPECT_EQ(net->State(), State::Connected);

@@ -98,11 +98,12 @@ inline void Fill(const online::wy::MessageType& type, online::wy::Message& m, in
                 *static_cast<bool*>(p) = true;
                 break;
             case FieldKind::String:
-                *static_cast<tfw::String*>(p) =
-                    tfw::String::FromUtf8("v" + std::to_string(n) + (n % 2 ? " \xE6\x97\xA5\xE6\x9C\xAC" : ""));
+                *static_cast<tfw::String*>(p) = tfw::String::FromUtf8(
+                    "v" + std::to_string(n) + (n % 2 ? " \xE6\x97\xA5\xE6\x9C\xAC" : ""));
                 break;
             case FieldKind::Bytes:
-                static_cast<online::wy::Bytes*>(p)->emplace(std::vector<uint8_t>{static_cast<uint8_t>(n), 0, 0xFF});
+                static_cast<online::wy::Bytes*>(p)->emplace(
+                    std::vector<uint8_t>{static_cast<uint8_t>(n), 0, 0xFF});
                 break;
             case FieldKind::Message:
                 Fill(f.subType(), f.subEnsure(p), n);

@@ -14,12 +14,12 @@
 
 namespace {
 
+using nettest::Hex;
+using nettest::ToHex;
 using online::Cryptography::BigInteger;
 using online::Cryptography::HashUtilities;
 using online::Cryptography::SecureRemotePassword;
 using online::Cryptography::SrpAbortException;
-using nettest::Hex;
-using nettest::ToHex;
 using Params = SecureRemotePassword::SRPParameters;
 
 /// Draws the given bytes in place of the system's random source while it lives.
@@ -163,7 +163,8 @@ TEST(SecureRemotePassword, BigIntegerModPowOfANegativeBase) {
     for (const auto& c : cases) {
         BigInteger base = c.base < 0 ? BigInteger(0) - BigInteger(static_cast<uint64_t>(-c.base))
                                      : BigInteger(static_cast<uint64_t>(c.base));
-        EXPECT_EQ(BigInteger::ModPow(base, BigInteger(c.exponent), BigInteger(c.modulus)), BigInteger(c.expected))
+        EXPECT_EQ(BigInteger::ModPow(base, BigInteger(c.exponent), BigInteger(c.modulus)),
+                  BigInteger(c.expected))
             << c.base << "^" << c.exponent;
     }
     EXPECT_TRUE(BigInteger::FromBytes(std::vector<uint8_t>{}).IsZero());
@@ -183,7 +184,7 @@ TEST(HashUtilities, HexMd5AndZeroFirst) {
     } cases[] = {
         {u"", "d41d8cd98f00b204e9800998ecf8427e"},
         {u"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        {u"a\u65e5b", "0166d849f21a9d699d896ea2a79a375f"},             // a?b
+        {u"a\u65e5b", "0166d849f21a9d699d896ea2a79a375f"},            // a?b
         {u"a\U0001F600b\u00e9", "0cdfe8da77f76f02837a468e27971c6e"},  // a?b? (a pair is one character)
     };
     for (const auto& c : cases)

@@ -148,8 +148,9 @@ void ReadValue(const FieldInfo& f, Message& m, ProtoReader::Tag tag, ProtoReader
         }
         case FieldKind::Int64: {
             uint64_t raw = ReadInteger(f, tag.wire, r, fixed64, fixed32);
-            *static_cast<int64_t*>(p) = fixed32 ? static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(raw)))
-                                                : static_cast<int64_t>(raw);
+            *static_cast<int64_t*>(p) =
+                fixed32 ? static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(raw)))
+                        : static_cast<int64_t>(raw);
             return;
         }
         case FieldKind::Bool: {
@@ -201,7 +202,8 @@ void ReadFields(const MessageType& type, Message& m, ProtoReader& r, int32_t gro
     while (auto tag = r.ReadTag()) {
         if (tag->wire == WireType::EndGroup) {
             if (groupField != 0 && tag->field == groupField) return;
-            throw ProtoException(groupField != 0 ? "end-group of another field" : "end-group outside a group");
+            throw ProtoException(groupField != 0 ? "end-group of another field"
+                                                 : "end-group outside a group");
         }
         if (const FieldInfo* f = type.Find(tag->field)) {
             ReadValue(*f, m, *tag, r);
