@@ -20,3 +20,7 @@ if(TARGET bench_StoreFrameBench AND TARGET arcade_assets)
   target_compile_definitions(bench_StoreFrameBench PRIVATE ARCADE_ASSETS_DIR="${CMAKE_BINARY_DIR}/apps/arcade/assets")
   add_dependencies(bench_StoreFrameBench arcade_assets)
 endif()
+# The match benchmark fights on the content pack's battle tables, read from their sources.
+if(TARGET bench_MatchBench)
+  target_compile_definitions(bench_MatchBench PRIVATE ARCADE_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content/game")
+endif()

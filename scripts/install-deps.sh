@@ -18,6 +18,7 @@ packages=(
   libcurl4-openssl-dev                 # web requests
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev                   # loopback test servers
   libprotobuf-dev protobuf-compiler    # the game-server tests' independent protocol peer
   libpixman-1-dev                      # benchmark reference only
   xvfb xauth                           # window test under a virtual display

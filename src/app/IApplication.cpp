@@ -855,7 +855,7 @@ void IApplication::OnApplicationPause(bool paused) {
 
 void IApplication::ExecuteAsyncConnectMethod() {
     TovraBase* base = TovraBase::GetInstance();
-    std::unique_ptr<TovraBase::Connection> connection = base->ReadyConnection();
+    std::unique_ptr<TovraBase::ConnectObject> connection = base->ReadyConnection();
     try {
         TovraBase::ExecuteAsyncConnects();
     } catch (...) {

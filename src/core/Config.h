@@ -86,6 +86,14 @@ using ConfigOverrides = std::vector<std::pair<std::string, ConfigValue>>;
     /* the two development source prefixes; the first is the second and more, so tested first */ \
     X(String, DEV_SOURCE_PREFIX_1, "http://dev.example.invalid/appli/test/")                     \
     X(String, DEV_SOURCE_PREFIX_2, "http://dev.example.invalid/appli/")                          \
+    /* the maker's web services: base URLs ending in "/" (http:// or https://), and the query */ \
+    /* key, three bytes as six hex digits; all empty, so no service request leaves the machine */ \
+    X(String, TOVRA_HOST, "")              /* the game-service host */                          \
+    X(String, TOVRA_COMMON_HOST, "")       /* the common service host of a release build */     \
+    X(String, TOVRA_COMMON_DEV_HOST, "")   /* the common service host of a debug build */       \
+    X(String, TOVRA_PAYMENT_HOST, "")      /* the production payment host */                    \
+    X(String, TOVRA_PAYMENT_TEST_HOST, "") /* the test payment host */                          \
+    X(String, TOVRA_QUERY_KEY, "")                                                               \
     /* service URLs, built by Init */                                                            \
     X(String, URL_RANKING, nullptr)                                                              \
     X(String, URL_REGIST_SCORE, nullptr)                                                         \

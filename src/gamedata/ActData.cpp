@@ -5,6 +5,7 @@
 #include "gamedata/ActChara.h"
 #include "gamedata/AttackData.h"
 #include "gamedata/TableAccess.h"
+#include "gamedata/TableException.h"
 
 namespace game {
 
@@ -49,6 +50,75 @@ void ActData::NewGame() {
 
 void ActData::ChangeState(int32_t state) {
     ChangeStateBy(state, NewRule::LeavingZero);
+}
+
+void ActData::CheckTables(const RowList<ActData>& acts, const RowList<AttackData>& attacks,
+                          const RowList<ActChara>& charas, int32_t charaLimit, int32_t actNum,
+                          int32_t typeNum) {
+    const tfw::String acts_t = u"battleData.txt", attacks_t = u"attackData.txt",
+                      charas_t = u"battleChara.txt";
+    auto fail = [](const tfw::String& table, int32_t row, int32_t column, const std::string& what) {
+        throw TableException(table, row, column, tfw::String::FromUtf8(what));
+    };
+    if (static_cast<int64_t>(charas.size()) > charaLimit)
+        fail(charas_t, charaLimit, 0,
+             "the fight has body boxes for " + std::to_string(charaLimit) + " battle characters only");
+    for (size_t i = 0; i < charas.size(); ++i) {
+        const ActChara& c = *charas[i];
+        if (c.costParsent_.size() < 2 || c.costParsent_[0] < 0 || c.costParsent_[1] < 0)
+            fail(charas_t, static_cast<int32_t>(i), 11,
+                 "needs two gauge costs, not negative (attack & special)");
+        if (c.assistFukidashi_.size() < 5)
+            fail(charas_t, static_cast<int32_t>(i), 10,
+                 "needs five assist balloons (3 attacks, special, guard)");
+    }
+    const ActData* slide = nullptr;
+    for (size_t i = 0; i < acts.size(); ++i) {
+        const ActData& a = *acts[i];
+        const int32_t row = static_cast<int32_t>(i);
+        if (a.actId_ < 0 || a.actId_ >= actNum)
+            fail(acts_t, row, 3, "acts are 0 to " + std::to_string(actNum - 1));
+        if (a.actType_ < 0 || a.actType_ >= typeNum)
+            fail(acts_t, row, 7, "act types are 0 to " + std::to_string(typeNum - 1));
+        if (a.actSelectValue_ < 0) fail(acts_t, row, 11, "a weight must not be negative");
+        if (a.attackJudge_ != 0 && a.attackData_ < 0)
+            fail(acts_t, row, 9, "an attacking act needs an attack row");
+        if (a.attackJudge_ == 1 && a.moveAnimeTime_ >= 1 && a.moveTime_ < 1)
+            fail(acts_t, row, 15, "an attack that moves needs a moving time above 0");
+        if (a.actType_ == 11 && a.moveAnimeTime_ < 1 && a.moveAirTime_ < 1)
+            fail(acts_t, row, 16, "a blow without its own time needs an air time above 0");
+        if (a.Check(FLAG_ATKGUARD_MOVEDATA)) slide = &a;
+    }
+    if (slide == nullptr) fail(acts_t, -1, 20, "no guard-slide row (flag 4)");
+    if (slide->moveAnimeTime_ < 1) fail(acts_t, slide->id_, 14, "the guard slide needs a time above 0");
+    for (size_t c = 0; c < charas.size(); ++c) {
+        for (int32_t act = 0; act < actNum; ++act) {
+            const ActData* first = nullptr;
+            for (const auto& a : acts)
+                if (a->actId_ == act) {
+                    first = a.get();
+                    break;
+                }
+            const ActData* own = first != nullptr && first->Check(FLAG_YARARE) ? first : nullptr;
+            for (size_t i = 0; own == nullptr && i < acts.size(); ++i)
+                if (acts[i]->charaId_ == static_cast<int32_t>(c) && acts[i]->actId_ == act)
+                    own = acts[i].get();
+            if (own == nullptr)
+                fail(acts_t, -1, 3,
+                     "battle character " + std::to_string(c) + " has no act " + std::to_string(act));
+            if (act >= 6 && act <= 8 && own->attackData_ < 0)
+                fail(acts_t, own->id_, 9, "a ground attack (acts 6 to 8) needs an attack row");
+        }
+    }
+    for (size_t i = 0; i < attacks.size(); ++i) {
+        const AttackData& k = *attacks[i];
+        for (const auto& [column, value] :
+             {std::pair{10, k.atk_yarareGround_}, std::pair{11, k.atk_yarareAir_}})
+            if (value < 0 || static_cast<size_t>(value) >= acts.size())
+                fail(attacks_t, static_cast<int32_t>(i), column,
+                     "the reaction names row " + std::to_string(value) + " of the act table, which has " +
+                         std::to_string(acts.size()) + " rows");
+    }
 }
 
 void ActData::GenerateActDataList() {

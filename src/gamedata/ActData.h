@@ -10,10 +10,12 @@
 #include "core/String.h"
 #include "gamedata/BaseData.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/TableFile.h"
 #include "gamedata/TableRow.h"
 
 namespace game {
 
+class ActChara;
 class AttackData;
 
 class ActData : public BaseData {
@@ -54,6 +56,17 @@ public:
     void Load(const TableRow& row);
     void NewGame();
     void ChangeState(int32_t state);
+
+    /// What the fight relies on across the three battle tables, checked once they are loaded:
+    /// acts 0 to `actNum` - 1 of every character (own or shared rows), act ids and types inside
+    /// their ranges, weights not negative, an attack row for every attacking act and for the
+    /// three ground attacks, the motion times the motion divides by, a guard-slide row, reaction
+    /// acts inside the act table, at most `charaLimit` characters (the fight's body boxes), and
+    /// the assist costs and balloons of every character. Throws TableException naming the file,
+    /// row and column of the first fault.
+    static void CheckTables(const RowList<ActData>& acts, const RowList<AttackData>& attacks,
+                            const RowList<ActChara>& charas, int32_t charaLimit, int32_t actNum,
+                            int32_t typeNum);
 
     /// Builds the per-character lists and the shared hit-reaction list from the bound tables.
     static void GenerateActDataList();

@@ -1,7 +1,10 @@
 #include "host/WebClient.h"
 
 #include <curl/curl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace host {
@@ -32,7 +35,8 @@ public:
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     }
 
-    WebReply Send(const std::string& url, const std::vector<uint8_t>* post, size_t maxBody) override {
+    WebReply Send(const std::string& url, const std::vector<uint8_t>* post, size_t maxBody,
+                  int32_t timeoutMs) override {
         WebReply reply;
         CURL* curl = curl_easy_init();
         if (curl == nullptr) {
@@ -45,8 +49,17 @@ public:
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        // A proxy from the environment never sees what is meant for this machine.
+        curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+        if (timeoutMs > 0) {
+            curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(timeoutMs, 20000)));
+        } else {
+            curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+        }
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         curl_slist* headers = nullptr;
@@ -66,6 +79,7 @@ public:
         if (sink.tooLong) {
             reply.error = "the reply is longer than " + std::to_string(maxBody) + " bytes";
         } else if (code != CURLE_OK) {
+            reply.timedOut = code == CURLE_OPERATION_TIMEDOUT;
             reply.error = message[0] != '\0' ? message : curl_easy_strerror(code);
         } else if (status < 200 || status > 299) {
             reply.error = "HTTP status " + std::to_string(status);
@@ -81,7 +95,7 @@ public:
 
 class OfflineWebClient final : public WebClient {
 public:
-    WebReply Send(const std::string&, const std::vector<uint8_t>*, size_t) override {
+    WebReply Send(const std::string&, const std::vector<uint8_t>*, size_t, int32_t) override {
         WebReply reply;
         reply.error = "offline";
         return reply;
@@ -106,6 +120,19 @@ std::unique_ptr<WebClient> CreateCurlWebClient() {
 
 std::unique_ptr<WebClient> CreateOfflineWebClient() {
     return std::make_unique<OfflineWebClient>();
+}
+
+bool NetworkReachable() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool reachable = false;
+    for (const ifaddrs* a = list; a != nullptr && !reachable; a = a->ifa_next) {
+        const unsigned flags = a->ifa_flags;
+        reachable = a->ifa_addr != nullptr && (flags & IFF_UP) != 0 && (flags & IFF_RUNNING) != 0 &&
+                    (flags & IFF_LOOPBACK) == 0;
+    }
+    freeifaddrs(list);
+    return reachable;
 }
 
 WebClient& GetWebClient() {

@@ -15,6 +15,8 @@ namespace host {
 struct WebReply {
     /// The request reached the server and the status was 2xx.
     bool ok = false;
+    /// The request ran out of time before the reply was complete.
+    bool timedOut = false;
     /// The HTTP status, 0 when no reply arrived.
     int32_t status = 0;
     std::vector<uint8_t> body;
@@ -25,16 +27,28 @@ struct WebReply {
 class WebClient {
 public:
     virtual ~WebClient() = default;
-    /// Sends a GET (`post` null) or a POST of `post` to `url` and waits for the reply. A body
+    /// Sends a GET (`post` null) or a POST of `post` to `url` and waits for the reply, at most
+    /// `timeoutMs` milliseconds for the whole request (0 or below: the client's own bounds). A body
     /// longer than `maxBody` bytes ends the request as a failure. Never throws. Safe to call from
     /// several threads at once.
-    virtual WebReply Send(const std::string& url, const std::vector<uint8_t>* post, size_t maxBody) = 0;
+    virtual WebReply Send(const std::string& url, const std::vector<uint8_t>* post, size_t maxBody,
+                          int32_t timeoutMs) = 0;
+    /// The same within the client's own bounds.
+    WebReply Send(const std::string& url, const std::vector<uint8_t>* post, size_t maxBody) {
+        return Send(url, post, maxBody, 0);
+    }
 };
 
-/// libcurl: plain HTTP(S), redirects not followed, bounded connect and transfer times.
+/// libcurl: plain HTTP and HTTPS (certificates and host names verified against the system's
+/// authorities), redirects not followed, no proxy for loopback addresses, bounded connect and
+/// transfer times.
 std::unique_ptr<WebClient> CreateCurlWebClient();
 /// Every request fails with "offline".
 std::unique_ptr<WebClient> CreateOfflineWebClient();
+
+/// Whether the device reaches a network: some interface other than loopback is up and running
+/// and has an address.
+bool NetworkReachable();
 
 /// The client the program uses: libcurl unless another was set.
 WebClient& GetWebClient();

@@ -3,6 +3,7 @@
 #include "gamedata/GuestData.h"
 #include "gamedata/TMData.h"
 #include "shell/AppData.h"
+#include "tournament/TournamentManager.h"
 
 namespace game {
 
@@ -39,6 +40,19 @@ void AppDataGameServices::ExecuteTournamentAppear(const TMData& tm) {
     if (app == nullptr) return;
     app->ExecuteScript(&tm.execsScript_appear_, true, app->save_->strs->at(AppData::SAVES_NAME),
                        static_cast<const std::vector<int32_t>*>(nullptr), 0);
+}
+
+bool AppDataGameServices::MatchStep() {
+    // No match was ever made: none can be running.
+    TournamentManager* match = TournamentManager::Existing();
+    if (match == nullptr || match->state_ == TournamentManager::STATE_NONE) return false;
+    match->Update();
+    return match->state_ != TournamentManager::STATE_NONE;
+}
+
+void AppDataGameServices::StopMatch() {
+    if (TournamentManager* match = TournamentManager::Existing())
+        match->ChangeState(TournamentManager::STATE_NONE);
 }
 
 }  // namespace game

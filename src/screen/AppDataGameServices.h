@@ -2,8 +2,8 @@
 // The game screen's events in the running game: the events it starts (month ends, holidays,
 // activities, machine help, the chase's aura) and the guests' and tournaments' appearance
 // scripts run through AppData's event interpreter, and count in its run counters, the same
-// counters the scripted events and their conditions read. The rest of the screen's features are
-// the base's.
+// counters the scripted events and their conditions read; the fighting match steps on the screen's
+// pass. The rest of the screen's features are the base's.
 
 #include "screen/GameFormServices.h"
 
@@ -21,6 +21,10 @@ public:
     bool CheckTournamentAppear(const TMData& tm) override;
     /// The tournament's appearance script with popups, the store name as text.
     void ExecuteTournamentAppear(const TMData& tm) override;
+    /// One pass of the fighting match when one runs; true while it still runs afterwards.
+    bool MatchStep() override;
+    /// The match goes idle (a stopped match ends as a time-up).
+    void StopMatch() override;
 };
 
 }  // namespace game

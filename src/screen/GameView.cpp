@@ -80,6 +80,11 @@ std::map<const TouchOption*, std::vector<int32_t>>& KeyOverrides() {
 
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
 
+/// The length two spans (start, length) share.
+int64_t OverlapLength(int32_t a, int32_t alen, int32_t b, int32_t blen) {
+    return std::min(int64_t{a} + alen, int64_t{b} + blen) - std::max<int64_t>(a, b);
+}
+
 int32_t BitOfNumber(int32_t n) { return static_cast<int32_t>(1u << (static_cast<uint32_t>(n) & 31u)); }
 
 bool HasKind(int32_t v) { return static_cast<uint32_t>(v) > 0xffffu; }
@@ -482,25 +487,35 @@ void GameView::SplitOverlaps(const ComponentPtr& n) {
         if (!((oBits & BitOfNumber(n->id)) || (nBits & BitOfNumber(o->id)))) continue;
         if (o->GetPriority() != n->GetPriority()) continue;
         if (!Overlaps(*o, *n)) continue;
-        const int64_t k = o->x < n->x ? int64_t{o->x} + o->width - n->x : int64_t{n->x} + n->width - o->x;
-        const int64_t l = o->y < n->y ? int64_t{o->y} + o->height - n->y : int64_t{n->y} + n->height - o->y;
+        const int64_t k = OverlapLength(o->x, o->width, n->x, n->width);
+        const int64_t l = OverlapLength(o->y, o->height, n->y, n->height);
         bool sideBySide = k < l;
         if (o->x == n->x && o->width == n->width) sideBySide = false;
         if (o->y == n->y && o->height == n->height) sideBySide = true;
+        // The first of the two is the one drawn further left (or up): where they were drawn, not
+        // where earlier splits and the screen's edges left them, keeps a row of regions in order.
+        const bool painted =
+            o->paintX != TouchComponent::kPaintUnset && n->paintX != TouchComponent::kPaintUnset;
+        const bool oFirst = sideBySide
+                                ? (painted && o->paintX != n->paintX ? o->paintX < n->paintX : o->x < n->x)
+                                : (painted && o->paintY != n->paintY ? o->paintY < n->paintY : o->y < n->y);
+        TouchComponent& first = oFirst ? *o : *n;
+        TouchComponent& second = oFirst ? *n : *o;
+        // Each keeps its side of the middle of the overlap.
         if (sideBySide) {
-            TouchComponent& leftOne = o->x < n->x ? *o : *n;
-            TouchComponent& rightOne = o->x < n->x ? *n : *o;
-            const int32_t half = static_cast<int32_t>(k / 2), rest = static_cast<int32_t>(k - k / 2);
-            leftOne.width -= half;
-            rightOne.x += rest;
-            rightOne.width -= rest;
+            const int64_t from = std::max(first.x, second.x);
+            const int64_t to = std::min(int64_t{first.x} + first.width, int64_t{second.x} + second.width);
+            const int64_t cut = from + (to - from) / 2, end = int64_t{second.x} + second.width;
+            first.width = static_cast<int32_t>(cut - first.x);
+            second.x = static_cast<int32_t>(cut);
+            second.width = static_cast<int32_t>(end - cut);
         } else {
-            TouchComponent& upper = o->y < n->y ? *o : *n;
-            TouchComponent& lower = o->y < n->y ? *n : *o;
-            const int32_t half = static_cast<int32_t>(l / 2), rest = static_cast<int32_t>(l - l / 2);
-            upper.height -= half;
-            lower.y += rest;
-            lower.height -= rest;
+            const int64_t from = std::max(first.y, second.y);
+            const int64_t to = std::min(int64_t{first.y} + first.height, int64_t{second.y} + second.height);
+            const int64_t cut = from + (to - from) / 2, end = int64_t{second.y} + second.height;
+            first.height = static_cast<int32_t>(cut - first.y);
+            second.y = static_cast<int32_t>(cut);
+            second.height = static_cast<int32_t>(end - cut);
         }
     }
 }

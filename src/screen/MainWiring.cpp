@@ -3,6 +3,7 @@
 #include "gamedata/GameDataWorld.h"
 #include "screen/AppDataGameServices.h"
 #include "screen/GameForm.h"
+#include "screen/MatchScreen.h"
 #include "screen/ScriptRowsWorldStore.h"
 #include "screen/ScriptWorldGame.h"
 #include "shell/AppData.h"
@@ -38,6 +39,7 @@ struct Wiring {
     GameScriptWorld world;
     ScriptWindowSink sink;
     AppDataGameServices services;
+    MatchScreen match;
     std::weak_ptr<MyFormBase> screen;
     GameDataWorld* rowsBefore = nullptr;
     ScriptWorld* worldBefore = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // What the creation hook installs so the running game's features meet: the table rows' world,
-// the event scripts' world and window sink, and the game screen's event services. One set lives
+// the event scripts' world and window sink, the game screen's event services and the fighting
+// match's world and painter. One set lives
 // from the creation hook to the end of the run (or a test's reset); the previous installations
 // come back when it goes.
 

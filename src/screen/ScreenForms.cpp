@@ -12,6 +12,7 @@
 #include "shell/AppData.h"
 #include "shell/ShellHooks.h"
 #include "windows/BuildWindow.h"
+#include "windows/SubForm.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void MakeForms(AppData& app) {
     game->SetSaveWriter(&saveWriter);
     app.frmGame_ = std::move(game);
     BuildWindow::Register();
+    SubForm::Register();
 }
 
 void GameReplaced(AppData& app, bool loaded) {

@@ -1,14 +1,54 @@
 #include "screen/ScreenGraphics.h"
 
+#include "app/TouchOption.h"
 #include "draw/Graphics.h"
 #include "draw/MeshManager.h"
+#include "draw/TextLayout.h"
 #include "resources/Image.h"
+#include "screen/GameView.h"
 
 namespace game {
 
 namespace {
 float F(int32_t v) { return static_cast<float>(v); }
 }  // namespace
+
+void ScreenGraphics::SetOrigin(int32_t x, int32_t y) {
+    originX_ = x;
+    originY_ = y;
+    if (tfw::ui::Graphics* g = Native()) g->SetOrigin(x, y);
+}
+int32_t ScreenGraphics::OriginX() {
+    tfw::ui::Graphics* g = Native();
+    return g != nullptr ? g->GetOriginX() : originX_;
+}
+int32_t ScreenGraphics::OriginY() {
+    tfw::ui::Graphics* g = Native();
+    return g != nullptr ? g->GetOriginY() : originY_;
+}
+void ScreenGraphics::DrawLayout(tfw::TextLayout& layout, int32_t x, int32_t y) {
+    if (tfw::ui::Graphics* g = Native()) layout.Draw(*g, F(x), F(y));
+}
+void ScreenGraphics::DrawText(const tfw::String& text, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t colour, int32_t lineSpace, int32_t anchor) {
+    if (tfw::ui::Graphics* g = Native())
+        tfw::TextLayout::Draw(*g, text, F(x), F(y), F(w), F(h), colour, lineSpace, anchor);
+}
+void ScreenGraphics::AddTouch(int32_t id, std::optional<std::array<int32_t, 4>> rect, int32_t value,
+                              std::shared_ptr<tfw::surface::TouchOption> option) {
+    if (!rect) {
+        GameView::AddTouch(id, value, std::move(option));
+        return;
+    }
+    const auto& r = *rect;
+    if (tfw::ui::Graphics* g = Native()) {
+        GameView::AddTouch(g, id, r[0], r[1], r[2], r[3], value, std::move(option));
+    } else {
+        // Without a framework Graphics the region is placed by this object's own origin.
+        GameView::AddTouch(nullptr, id, r[0] + originX_, r[1] + originY_, r[2], r[3], value,
+                           std::move(option));
+    }
+}
 
 GraphicsScreen::GraphicsScreen(tfw::ui::Graphics& g) : g_(g) {}
 GraphicsScreen::GraphicsScreen(std::unique_ptr<tfw::ui::Graphics> owned) : owned_(std::move(owned)), g_(*owned_) {}

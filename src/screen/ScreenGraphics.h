@@ -3,8 +3,10 @@
 // one small interface so that a test can record every call as text. `GraphicsScreen` forwards
 // to the framework's Graphics; the painters never hold it longer than a call.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/String.h"
 #include "resources/Image.h"
@@ -12,6 +14,10 @@
 
 namespace tfw {
 class Image;
+class TextLayout;
+namespace surface {
+class TouchOption;
+}
 namespace ui {
 class Graphics;
 }
@@ -75,6 +81,26 @@ public:
 
     /// The framework's drawing interface behind this one, null when there is none (a recorder).
     virtual tfw::ui::Graphics* Native() { return nullptr; }
+
+    // The origin of what follows, and what the windows lay out and register at it. The defaults
+    // go to the framework's Graphics when there is one; a recorder overrides them to see them.
+    /// Moves the origin the following calls are drawn from (absolute, not added to the old one).
+    virtual void SetOrigin(int32_t x, int32_t y);
+    virtual int32_t OriginX();
+    virtual int32_t OriginY();
+    /// A laid-out text (a typewriter's page, up to its position) with its box at (x, y).
+    virtual void DrawLayout(tfw::TextLayout& layout, int32_t x, int32_t y);
+    /// A marked-up text laid out in the box (x, y, w, h) with a colour, extra line space and anchor.
+    virtual void DrawText(const tfw::String& text, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour,
+                          int32_t lineSpace, int32_t anchor);
+    /// Registers a touch region on the game view at the origin: the rectangle (x, y, w, h), or the
+    /// whole screen without one.
+    virtual void AddTouch(int32_t id, std::optional<std::array<int32_t, 4>> rect, int32_t value,
+                          std::shared_ptr<tfw::surface::TouchOption> option);
+
+private:
+    int32_t originX_ = 0;
+    int32_t originY_ = 0;
 };
 
 /// The painters' calls on the framework's Graphics.

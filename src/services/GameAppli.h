@@ -1,19 +1,31 @@
 #pragma once
-// One entry of the maker's application line-up: what the canvas reads of it to send a store
-// link to the other platform's store page.
+// One app of the maker's app list: its product id, language, name and its store entries on
+// both platforms.
+
+#include <cstdint>
 
 #include "core/String.h"
 
 namespace tfw {
 
 struct GameAppli {
-    /// "ja" for a Japanese edition.
+    /// Product id, compared with `Config::PID`.
+    int32_t Pid = 0;
+    /// Lower-case language code ("ja", "en"); empty for any language.
     String Language;
-    /// The Android package and the iOS bundle name.
+    String Name;
+    /// The Android package, its price and release date (-1: not on Android).
     String AndPkg;
+    int32_t AndPrice = 0;
+    int32_t AndDate = -1;
+    /// The iOS bundle name and store id, its price and release date (-1: not on iOS).
     String IOSPkg;
-    /// The iOS store id.
     String IOSId;
+    int32_t IOSPrice = 0;
+    int32_t IOSDate = -1;
+
+    bool IsReleaseAndroid() const { return AndDate != -1; }
+    bool IsReleaseIOS() const { return IOSDate != -1; }
 };
 
 }  // namespace tfw

@@ -20,6 +20,9 @@ public:
     /// Takes notification data the device delivered and reports it.
     virtual void UpdateValues() {}
 
+    /// Push notifications are wanted: the service base registers the device's push id.
+    bool pushEnable_ = false;
+
     static inline NotifyManager* instance = nullptr;
 };
 

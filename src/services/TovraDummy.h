@@ -1,5 +1,6 @@
 #pragma once
-// The built-in service object that answers when the program installs no service base.
+// The do-nothing service object handed out while the game registers none: its saves do nothing
+// and everything else is the service base's.
 
 #include "services/TovraBase.h"
 

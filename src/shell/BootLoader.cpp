@@ -43,9 +43,11 @@
 #include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/MyFormBase.h"
+#include "shell/TalkRecord.h"
 #include "store/DelayEvent.h"
 #include "store/HumanTables.h"
 #include "store/UserData.h"
+#include "tournament/TournamentManager.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
 #include "world/RouteSearch.h"
@@ -224,7 +226,12 @@ void BootLoader::ReadTexts(tfw::JarInflater& jar, Loaded& out) {
         Step();
     };
     text(u"manual.txt", [&](const String& t) { out.manualTexts = Pieces(t); });
-    text(u"talk.txt", [&](const String& t) { out.talks = Pieces(t); });
+    text(u"talk.txt", [&](const String& t) {
+        out.talks = Pieces(t);
+        // The tables are read by now: a record's speaker is checked against its table.
+        TalkRecord::CheckTable(out.talks, static_cast<int32_t>(out.guestData.size()),
+                               static_cast<int32_t>(out.tmData.size()));
+    });
     text(u"news.txt", [&](const String& t) {
         const std::vector<String> records = Pieces(t);
         out.newsTypes.assign(records.size(), 0);
@@ -257,6 +264,9 @@ void BootLoader::CheckTables(Loaded& loaded) {
     BaseGameData::CheckTable(loaded.baseGameData, static_cast<int32_t>(loaded.generationData.size()));
     GuestData::CheckTable(loaded.guestData);
     GenerationData::CheckTable(loaded.generationData);
+    ActData::CheckTables(loaded.actData, loaded.attackData, loaded.actChara,
+                         static_cast<int32_t>(TournamentManager::COLLISION_DATA.size()),
+                         TournamentPlayer::ACT_MAX, TournamentPlayer::ACT_TYPE_MAX);
 }
 
 std::unique_ptr<tfw::ResourceManager> BootLoader::ReadPack(int32_t record) {
@@ -402,6 +412,7 @@ void BootLoader::CreateAllClass() {
     // groups, machines and tournaments join this list as their classes arrive.
     { DelayEvent o; }
     { GameUtil o; }
+    { TournamentManager o(0); }
     {
         Map map;
         Mapchip cell(&map, 0, 0);

@@ -48,6 +48,8 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     static UserData* GetInstance();
     /// Drops the instance; for tests and the end of the program.
     static void DestroyInstance();
+    /// The instance when it exists, else null (nothing is made).
+    static UserData* Existing() noexcept { return Instance().get(); }
 
     /// A store in its creation state.
     UserData();
@@ -361,7 +363,8 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     /// Good-friend notices, entries indexed by RTWIN_.
     tfw::Vector<std::array<int32_t, 5>> trwin_;
     tfw::Vector<> galleryList_;
-    std::array<tfw::Vector<>, TMTEAM_MAX> playerList_;
+    /// The show's figures, one player record (PL_ slots) each, by team (PLTEAM_).
+    std::array<tfw::Vector<std::array<int32_t, PL_MAX>>, PLTEAM_MAX> playerList_;
     tfw::Vector<> zsortList;
     bool isDrawBackAlpha = false;
     std::array<int32_t, ANIME_MAX> animeData_{};

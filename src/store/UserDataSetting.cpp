@@ -26,6 +26,7 @@
 #include "store/GameMachine.h"
 #include "store/HumanTables.h"
 #include "store/UserData.h"
+#include "tournament/TournamentPlayer.h"
 
 namespace game {
 
@@ -77,6 +78,8 @@ void UserData::Setting() {
     }
     if (tables.baseGameData_ != nullptr) BaseGameData::SettingSpecialRows(*tables.baseGameData_);
     if (tables.mapchipData_ != nullptr) MapchipData::Setting(*tables.mapchipData_);
+    // Each act draws from its act's base set of its character's twenty.
+    TournamentPlayer::SettingActRows();
     GuestData::passerData_ = nullptr;
     if (tables.guestData_ != nullptr) {
         for (const auto& g : *tables.guestData_) {

@@ -185,6 +185,8 @@ struct UserDataTables {
     static constexpr int32_t PL_PX = 0, PL_PY = 1, PL_DATA = 2, PL_INDEX = 3, PL_SEB = 4, PL_FRAME = 5,
                              PL_ANIMEINDEX = 6, PL_DIRECT = 7, PL_HANDMOTION = 8, PL_HANDMOTIONCNT = 9,
                              PL_AY = 10, PL_PLAYSTATE = 11, PL_PLAYSTATECNT = 12, PL_PLAYSIDE = 13, PL_MAX = 14;
+    /// Teams of the show's player lists: the store's entrants, the first-match and the final opponent.
+    static constexpr int32_t PLTEAM_STORE = 0, PLTEAM_FIRST = 1, PLTEAM_FINAL = 2, PLTEAM_MAX = 3;
     static constexpr int32_t PLPLAYSTATE_NOTPLAY = 0, PLPLAYSTATE_PLAY = 1;
     static constexpr int32_t PL_ONEPLAYTIME = 80;
 

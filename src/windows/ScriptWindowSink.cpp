@@ -9,7 +9,7 @@
 #include "shell/AppData.h"
 #include "windows/ScriptMessageWindow.h"
 #include "windows/ScriptRewardWindow.h"
-#include "windows/ScriptWaitWindow.h"
+#include "windows/SubForm.h"
 
 namespace game {
 
@@ -54,15 +54,11 @@ String TypedText(const ScriptWindow& w) {
 std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
     const AppData* app = AppData::Peek();
     switch (w.kind) {
-        case ScriptWindow::Kind::Talk: {
-            auto form = std::make_shared<ScriptMessageWindow>(
-                w.type, w.speakerSet ? GuestName(w.speakerIndex) : String(u"メッセージ"),
-                Lt(At(AppData::talks_, w.id), w.text));
-            if (w.speakerSet) form->humanCharaIndex_ = w.speakerIndex;
-            return form;
-        }
+        case ScriptWindow::Kind::Talk:
+            return w.speakerSet ? SubForm::MakeTalkForm(w.id, w.text, w.speakerType, w.speakerIndex)
+                                : SubForm::MakeTalkForm(w.id, w.text);
         case ScriptWindow::Kind::Dialog:
-            return std::make_shared<ScriptMessageWindow>(w.type, String(u"お知らせ"), w.text);
+            return SubForm::MakeDialog(w.text);
         case ScriptWindow::Kind::News: {
             const String title = app != nullptr ? At(app->newsTitles_, w.id) : String(u"");
             const String text = app != nullptr ? At(app->newsTexts_, w.id) : String(u"");
@@ -70,7 +66,8 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
         }
         case ScriptWindow::Kind::EventMsg:
             return std::make_shared<ScriptMessageWindow>(w.type, String(u"イベント"), Lt(w.text2, w.text));
-        case ScriptWindow::Kind::Wait: return std::make_shared<ScriptWaitWindow>(w.type, w.id);
+        case ScriptWindow::Kind::Wait:
+            return SubForm::MakeWait(w.id);
         case ScriptWindow::Kind::Typed: break;
     }
     if (Reward(w.type)) return std::make_shared<ScriptRewardWindow>(w);
@@ -83,10 +80,19 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Open(const ScriptWindow& window) 
     std::shared_ptr<SubFormBase> form = Make(window);
     // One line a window in the run's log, as the host logs its dialogs and panels (headless runs
     // are read through it).
-    std::string line = "event window " + std::to_string(window.type);
+    std::string line = "event window " + std::to_string(form->type_);
     if (const auto* message = dynamic_cast<const ScriptMessageWindow*>(form.get())) {
         line += " \"" + message->Title().ToUtf8() + "\"";
         for (const String& l : message->Lines()) line += " " + l.ToUtf8();
+    } else if (const auto* sub = dynamic_cast<const SubForm*>(form.get())) {
+        if (sub->type_ == SubForm::TYPE_TALK) {
+            line += " \"" + tfw::Language::LT(String(u"会話ウィンドウ"), String(u"")).ToUtf8() + "\"";
+            for (const String& page : sub->textAry_)
+                line += " " + page.ToUtf8();
+        } else if (sub->type_ == SubForm::TYPE_DIALOG) {
+            line += " \"" + tfw::Language::LT(String(u"メッセージ"), String(u"")).ToUtf8() + "\" " +
+                    sub->text_.ToUtf8();
+        }
     }
     host::WriteLog(line);
     app->Push(form);

@@ -1,16 +1,17 @@
 // The host's web client against the loopback server: GET and POST bodies, a failing status, a
-// reply over the caller's limit, a closed port and the offline client.
+// reply over the caller's limit, a closed port, the offline client, a time-out and a server
+// whose certificate nobody vouches for.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "host/WebClient.h"
-#include "support/SpFormTestServer.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
-using Server = gametest::SpFormTestServer;
+using Server = testsupport::LoopbackServer;
 
 TEST(WebClient, RepliesStatusesAndLimits) {
     Server server;
@@ -58,6 +59,30 @@ TEST(WebClient, RepliesStatusesAndLimits) {
     host::WebReply offline = host::CreateOfflineWebClient()->Send(base, nullptr, 100);
     EXPECT_FALSE(offline.ok);
     EXPECT_EQ(offline.error, "offline");
+}
+
+TEST(WebClient, TimesOutAndChecksCertificates) {
+    Server slow;
+    ASSERT_TRUE(slow.Start([](const Server::Request&) {
+        return Server::Reply{200, Server::Bytes("late"), 5000};
+    }));
+    std::unique_ptr<host::WebClient> web = host::CreateCurlWebClient();
+    host::WebReply late = web->Send(slow.Base() + "/t", nullptr, 100, 200);
+    EXPECT_FALSE(late.ok);
+    EXPECT_TRUE(late.timedOut);
+    EXPECT_TRUE(late.body.empty());
+    slow.Stop();
+
+    // A self-signed certificate: the client refuses it before it sends anything.
+    Server tls;
+    ASSERT_TRUE(tls.StartTls([](const Server::Request&) {
+        return Server::Reply{200, Server::Bytes("secret")};
+    }));
+    host::WebReply refused = web->Send(tls.Base() + "/s", nullptr, 100, 5000);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.timedOut);
+    EXPECT_NE(refused.error.find("certificate"), std::string::npos) << refused.error;
+    EXPECT_TRUE(tls.Requests().empty());
 }
 
 }  // namespace

@@ -191,9 +191,16 @@ TEST_F(BootTest, AMissingTableTextOrPackEndsInOneDialogAndAnEmptyFormStack) {
     };
     const std::string badNews = "0\tonly a title";
     const std::string badEvent = "-1\tnegative\t0\t\t";
+    // A talk record whose pages are missing, and one whose speaker is not a guest of the table.
+    const std::string shortTalk = "hello\t0\t-1\t-1|bye\t0\t-1";
+    const std::string strangerTalk = "hello\t0\t-1\t-1\tpage|who\t1\t9999\t-1\tpage";
     const std::vector<Case> cases{
         {"item table", [&] { EditXls("item.txt"); }, "item.txt"},
         {"talk text", [&] { EditXls("talk.txt"); }, "talk.txt"},
+        {"talk record without pages", [&] { EditXls("talk.txt", &shortTalk); },
+         "record 0: a talk record needs at least one page"},
+        {"talk speaker outside the guests", [&] { EditXls("talk.txt", &strangerTalk); },
+         "record 1: speaker 9999 is not a row of the guest table"},
         {"news record", [&] { EditXls("news.txt", &badNews); }, "news.txt"},
         {"event table", [&] { EditXls("events.txt"); }, "events.txt"},
         {"negative event id", [&] { EditXls("events.txt", &badEvent); }, "events.txt"},

@@ -161,6 +161,24 @@ TEST_F(GameViewTest, OverlapSplitting) {
         EXPECT_EQ(Rect(a), c.ra) << c.what;
         EXPECT_EQ(Rect(b), c.rb) << c.what;
     }
+    // A row of three wide regions that the screen's edges clamp (a dialog's buttons): each keeps
+    // its own part around where it was drawn, in the row's order.
+    std::array<GameView::ComponentPtr, 3> row;
+    Paint([&] {
+        for (int32_t i = 0; i < 3; ++i)
+            row[static_cast<size_t>(i)] = GameView::AddTouch(nullptr, GameView::ID_DLGSEL, -73 + 72 * i, 64,
+                                                             242, 217, GameView::VALUE_SELECT + i);
+    });
+    for (int32_t i = 0; i < 3; ++i) {
+        const auto& c = row[static_cast<size_t>(i)];
+        const int32_t centre = 48 + 72 * i;
+        EXPECT_TRUE(c->x <= centre && centre < c->x + c->width)
+            << "button " << i << " at " << c->x << "+" << c->width;
+        if (i > 0) {
+            const auto& before = row[static_cast<size_t>(i - 1)];
+            EXPECT_LE(before->x + before->width, c->x);
+        }
+    }
     // Kinds outside each other's collision bits do not split.
     GameView::ComponentPtr a, b;
     Paint([&] {

@@ -25,7 +25,7 @@
 #include "shell/FormManager.h"
 #include "shell/Main.h"
 #include "support/GameStateFixture.h"
-#include "support/SpFormTestServer.h"
+#include "support/LoopbackServer.h"
 
 namespace shelltest {
 namespace {
@@ -33,7 +33,7 @@ namespace {
 using game::AppData;
 using game::SpForm;
 using tfw::String;
-using Server = gametest::SpFormTestServer;
+using Server = testsupport::LoopbackServer;
 
 /// The game's question window as far as the screen sees it: a result once answered.
 class Question : public game::MyFormBase {

@@ -107,7 +107,6 @@ TEST_F(TitleFailureTest, ADamagedRecordShowsTheLoadFailureChangesNothingAndTheSl
         {"the first half", {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)}},
         {"all but the last byte", {good.begin(), good.end() - 1}},
     };
-    int32_t notices = 0;
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.what);
         WriteFile(RecordFile(AppData::RSSYS_SAVE1), d.bytes);
@@ -116,7 +115,7 @@ TEST_F(TitleFailureTest, ADamagedRecordShowsTheLoadFailureChangesNothingAndTheSl
         ASSERT_NE(dynamic_cast<game::TitleSaveMenu*>(Top()), nullptr);
         Key(key::Return);  // "続きから"
         Frames(2);
-        EXPECT_EQ(DialogsWith("ロードに失敗しました"), ++notices);
+        EXPECT_TRUE(ConfirmDialog("ロードに失敗しました"));
         EXPECT_TRUE(TopIs(&Title()));
         EXPECT_EQ(Title().state_, TitleForm::STATE_SAVESLOT);
         ExpectNoGame();
@@ -146,7 +145,7 @@ TEST_F(TitleFailureTest, ANewGameThatCannotBeBuiltShowsItsNoticeLeavesNoHalfGame
         Key(key::Return);
         Frames(2);
     }
-    EXPECT_EQ(DialogsWith("ゲーム開始に失敗しました"), 1);
+    EXPECT_TRUE(ConfirmDialog("ゲーム開始に失敗しました"));
     EXPECT_TRUE(TopIs(&Title()));
     EXPECT_EQ(Title().state_, TitleForm::STATE_SAVESLOT);
     ExpectNoGame();

@@ -153,7 +153,8 @@ TEST_F(TitleTest, ADamagedRecordShowsTheLoadFailureAndTheTitleStays) {
     ASSERT_NE(dynamic_cast<game::TitleSaveMenu*>(Top()), nullptr);
     Key(key::Return);  // "続きから"
     Frames(2);
-    EXPECT_EQ(DialogsWith("ロードに失敗しました"), 1);
+    // The game's own dialog tells it; confirming it leaves the title.
+    EXPECT_TRUE(ConfirmDialog("ロードに失敗しました"));
     EXPECT_TRUE(TopIs(&Title()));
     EXPECT_EQ(Title().state_, TitleForm::STATE_SAVESLOT);
     EXPECT_FALSE(Data().save_);

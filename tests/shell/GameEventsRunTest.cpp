@@ -1,7 +1,7 @@
 // The booted content pack with the running game's wiring: a new game whose name the shipped
-// ban-word list refuses, then the first month on the game screen, where the opening event's
-// window shows, a key closes it and the event stays run once; the worlds the rows and the
-// scripts ask answer from the running game.
+// ban-word list refuses, then the first month on the game screen, where the opening event's talk
+// shows, a confirm a page reads it to its end and the event stays run once; the worlds the rows
+// and the scripts ask answer from the running game.
 
 #include "gamedata/GameDataWorld.h"
 #include "gamedata/StreamingData.h"
@@ -9,8 +9,8 @@
 #include "screen/ScriptWorldGame.h"
 #include "shell/ScriptWorld.h"
 #include "support/HeadlessGame.h"
-#include "windows/ScriptMessageWindow.h"
 #include "windows/ScriptWindowSink.h"
+#include "windows/SubForm.h"
 #include "world/Map.h"
 
 namespace shelltest {
@@ -28,7 +28,22 @@ protected:
         game::StreamingData::GetInstance().SetBanWords(std::nullopt);
         gametest::HeadlessGameFixture::TearDown();
     }
-    static game::ScriptMessageWindow* TopMessage() { return dynamic_cast<game::ScriptMessageWindow*>(Top()); }
+    static game::SubForm* TopTalk() {
+        auto* window = dynamic_cast<game::SubForm*>(Top());
+        return window != nullptr && window->type_ == game::SubForm::TYPE_TALK ? window : nullptr;
+    }
+    /// Reads the talk on top as a player does, each page typed out before its confirm; the number
+    /// of confirms it took to close.
+    int ReadTalk() {
+        const tfw::FormBase* talk = Top();
+        int confirms = 0;
+        while (Top() == talk && confirms < 20) {
+            Frames(20);
+            Key(key::Return);
+            ++confirms;
+        }
+        return confirms;
+    }
     int32_t Count(int32_t id) const {
         const auto& n = Data().eventNum_;
         return static_cast<size_t>(id) < n.size() ? n[static_cast<size_t>(id)] : 0;
@@ -66,29 +81,29 @@ TEST_F(GameEventsRunTest, TheShippedBanWordsRefuseANameAndTheOpeningEventShowsOn
     // The opening event runs in the first month: its talk window stops the screen.
     const int64_t money = Data().save_->lngs->at(AppData::SAVEL_MONEY);
     EXPECT_EQ(Count(kOpening), 0);
-    ASSERT_TRUE(RunUntil([&] { return TopMessage() != nullptr; }, 1200));
+    ASSERT_TRUE(RunUntil([&] { return TopTalk() != nullptr; }, 1200));
     EXPECT_EQ(Data().save_->ints->at(AppData::SAVEI_MONTH), 3);
     EXPECT_EQ(Count(kOpening), 1);
-    game::ScriptMessageWindow& talk = *TopMessage();
-    EXPECT_EQ(talk.type_, game::ScriptWindows::TYPE_TALK);
-    EXPECT_FALSE(talk.Lines().empty());
+    game::SubForm& talk = *TopTalk();
+    const size_t pages = talk.textAry_.size();
+    EXPECT_GE(pages, 1u);
     EXPECT_GT(Data().save_->lngs->at(AppData::SAVEL_MONEY), money);  // the opening gift
     const std::array<int32_t, 4> clock{Data().save_->ints->at(AppData::SAVEI_MONTH),
                                        Data().save_->ints->at(AppData::SAVEI_WEEK),
                                        Data().save_->ints->at(AppData::SAVEI_TIME), 0};
     Frames(30);
     EXPECT_EQ(Data().save_->ints->at(AppData::SAVEI_TIME), clock[2]);  // the clock waits
-    EXPECT_EQ(TopMessage(), &talk);
+    EXPECT_EQ(TopTalk(), &talk);
 
-    // Return closes it and the store goes on; the event never runs again.
-    Key(key::Return);
+    // A confirm a page closes it and the store goes on; the event never runs again.
+    EXPECT_EQ(ReadTalk(), static_cast<int>(pages));
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));
     Frames(100);
     EXPECT_NE(Data().save_->ints->at(AppData::SAVEI_TIME), clock[2]);
     EXPECT_EQ(Count(kOpening), 1);
 }
 
-TEST_F(GameEventsRunTest, TheScreensEventsCountInTheGamesCountersAndTheBackKeyClosesTheirWindows) {
+TEST_F(GameEventsRunTest, TheScreensEventsCountInTheGamesCountersAndTheBackKeyLeavesTheirTalksUp) {
     BootToTitle();
     ChooseNewGame("Test Store", true);
     ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 30));
@@ -99,16 +114,19 @@ TEST_F(GameEventsRunTest, TheScreensEventsCountInTheGamesCountersAndTheBackKeyCl
     EXPECT_EQ(Count(game::GameForm::EVENT_MONEY_LACK), 1);
     EXPECT_TRUE(screen.Services().CheckAlreadyEvent(game::GameForm::EVENT_MONEY_LACK));
     Frames(2);
-    ASSERT_NE(TopMessage(), nullptr);
+    ASSERT_NE(TopTalk(), nullptr);
+    // A talk has no back key: the device's back key is taken by the window and does nothing, and
+    // no quit question comes up; confirms read it to its end.
+    const tfw::FormBase* talk = Top();
     Key(key::Escape);
+    Frames(3);
+    EXPECT_EQ(Top(), talk);
+    EXPECT_EQ(DialogsWith("ゲームを終了します"), 0);
+    EXPECT_GE(ReadTalk(), 1);
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));
 
-    ASSERT_TRUE(RunUntil([&] { return TopMessage() != nullptr; }, 1200));
-    Key(key::Escape);
-    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
-    Frames(3);
-    // No quit question came up.
-    EXPECT_EQ(DialogsWith("ゲームを終了します"), 0);
+    ASSERT_TRUE(RunUntil([&] { return TopTalk() != nullptr; }, 1200));
+    EXPECT_GE(ReadTalk(), 1);
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));
 }
 

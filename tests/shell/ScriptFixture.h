@@ -115,7 +115,9 @@ protected:
             auto hsc = std::make_unique<game::HscData>();
             hsc->id_ = i;
             hscs_.push_back(std::move(hsc));
-            game::AppData::talks_.push_back(tfw::String::FromUtf8("talk" + std::to_string(i)));
+            // Records of the talk table: name, speaker kind and index, no next record, one page.
+            game::AppData::talks_.push_back(
+                tfw::String::FromUtf8("talk" + std::to_string(i) + "\t0\t-1\t-1\ttalk" + std::to_string(i)));
             app_.newsTitles_.push_back(tfw::String::FromUtf8("news" + std::to_string(i)));
             app_.eventMsgs_.push_back(tfw::String::FromUtf8("notice" + std::to_string(i)));
         }

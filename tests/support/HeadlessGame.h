@@ -32,7 +32,7 @@
 #include "support/GameStateFixture.h"
 #include "windows/BuildWindow.h"
 #include "windows/ScriptMessageWindow.h"
-#include "windows/ScriptWaitWindow.h"
+#include "windows/SubForm.h"
 #include "world/Camera.h"
 
 namespace gametest {
@@ -190,10 +190,25 @@ protected:
             tfw::FormBase* form = fm->GetForm(i).get();
             if (form == Data().frmGame_.get()) return true;
             if (dynamic_cast<game::ScriptMessageWindow*>(form) == nullptr &&
-                dynamic_cast<game::ScriptWaitWindow*>(form) == nullptr)
+                dynamic_cast<game::SubForm*>(form) == nullptr)
                 return false;
         }
         return false;
+    }
+    /// The game's dialog window (type 1) on top, or null.
+    static game::SubForm* TopDialog() {
+        auto* window = dynamic_cast<game::SubForm*>(Top());
+        return window != nullptr && window->type_ == game::SubForm::TYPE_DIALOG ? window : nullptr;
+    }
+    /// A game dialog on top tells `japanese` (translated); the player reads it and confirms it with
+    /// select. True when such a dialog was up and the confirm closed it.
+    bool ConfirmDialog(const std::string& japanese) {
+        game::SubForm* dialog = TopDialog();
+        if (dialog == nullptr) return false;
+        const std::string text = tfw::Language::TranslateText(tfw::String::FromUtf8(japanese), true).ToUtf8();
+        if (dialog->text_.ToUtf8().find(text) == std::string::npos) return false;
+        Key(host::key::Return);
+        return Top() != dialog;
     }
     /// The log lines of dialogs shown with `text` (translated) in them.
     int DialogsWith(const std::string& japanese) const {

@@ -123,6 +123,14 @@ TEST(ContentTest, BrokenTablesAreNamedByTableRowAndColumn) {
         {"a missing table", [](content::Files& x) { x.erase("item.txt"); }, "item.txt: missing"},
         {"a news record without its text", [](content::Files& x) { x["news.txt"] = Bytes("1\ttitle"); },
          "news.txt row 1"},
+        {"a talk record without its pages",
+         [](content::Files& x) { x["talk.txt"] = Bytes("hello\t0\t-1\t-1"); }, "talk.txt row 1: record 0"},
+        {"a talk speaker outside its table",
+         [](content::Files& x) { x["talk.txt"] = Bytes("hello\t1\t999\t-1\tpage"); },
+         "talk.txt row 1 column 2"},
+        {"a talk that comes back round",
+         [](content::Files& x) { x["talk.txt"] = Bytes("a\t0\t-1\t1\tone|b\t0\t-1\t0\ttwo"); },
+         "record 0: the talk continues in a circle"},
     };
     for (const Case& c : cases) {
         content::Files xls = Pack().xls;

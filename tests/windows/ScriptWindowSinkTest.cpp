@@ -1,6 +1,7 @@
-// The least windows the event scripts open in the running game: the message window's layout and
-// pages, which window each statement's description becomes, the reward window's grant (once, by
-// kind and type), and the wait window's hold.
+// The windows the event scripts open in the running game: the message window's layout and pages
+// (news, notices and the windows still to come), which window each statement's description
+// becomes (talks, dialogs and waits are the window class's own), and the reward window's grant
+// (once, by kind and type).
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 #include "store/UserDataTables.h"
 #include "windows/ScriptMessageWindow.h"
 #include "windows/ScriptRewardWindow.h"
-#include "windows/ScriptWaitWindow.h"
 #include "windows/ScriptWindowSink.h"
+#include "windows/SubForm.h"
 
 namespace shelltest {
 namespace {
@@ -62,12 +63,30 @@ TEST_F(ScriptWindowSinkTest, EachDescriptionBecomesItsWindow) {
     talk.type = ScriptWindows::TYPE_TALK;
     talk.id = 2;
     talk.text = String(u"Arcade");
-    game::AppData::talks_[2] = String(u"<0>へようこそ");
+    game::AppData::talks_[2] = String(u"greeting\t0\t-1\t-1\t<0>へようこそ\tまたね");
     auto form = game::ScriptWindowSink::Make(talk);
-    auto* message = dynamic_cast<ScriptMessageWindow*>(form.get());
-    ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->type_, ScriptWindows::TYPE_TALK);
-    EXPECT_EQ(Utf8(message->Lines()), std::vector<std::string>{"Arcadeへようこそ"});
+    auto* window = dynamic_cast<game::SubForm*>(form.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->type_, game::SubForm::TYPE_TALK);
+    EXPECT_EQ(Utf8(window->textAry_), (std::vector<std::string>{"Arcadeへようこそ", "またね"}));
+    // A speaker the statement names replaces the record's.
+    talk.speakerSet = true;
+    talk.speakerType = game::SubForm::TALK_TYPE_CHARA;
+    talk.speakerIndex = 1;
+    form = game::ScriptWindowSink::Make(talk);
+    window = dynamic_cast<game::SubForm*>(form.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->humanCharaType_, game::SubForm::TALK_TYPE_CHARA);
+    EXPECT_EQ(window->humanCharaIndex_, 1);
+
+    ScriptWindow dialog;
+    dialog.kind = ScriptWindow::Kind::Dialog;
+    dialog.text = String(u"お知らせです");
+    form = game::ScriptWindowSink::Make(dialog);
+    window = dynamic_cast<game::SubForm*>(form.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->type_, game::SubForm::TYPE_DIALOG);
+    EXPECT_EQ(window->text_, String(u"お知らせです"));
 
     ScriptWindow notice;
     notice.kind = ScriptWindow::Kind::EventMsg;
@@ -75,7 +94,7 @@ TEST_F(ScriptWindowSinkTest, EachDescriptionBecomesItsWindow) {
     notice.text = String(u"Arcade");
     notice.text2 = String(u"<0>に荷物");
     form = game::ScriptWindowSink::Make(notice);
-    message = dynamic_cast<ScriptMessageWindow*>(form.get());
+    auto* message = dynamic_cast<ScriptMessageWindow*>(form.get());
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(Utf8(message->Lines()), std::vector<std::string>{"Arcadeに荷物"});
 
@@ -84,8 +103,10 @@ TEST_F(ScriptWindowSinkTest, EachDescriptionBecomesItsWindow) {
     wait.type = ScriptWindows::TYPE_WAIT;
     wait.id = 3;
     auto held = game::ScriptWindowSink::Make(wait);
-    ASSERT_NE(dynamic_cast<game::ScriptWaitWindow*>(held.get()), nullptr);
-    EXPECT_EQ(static_cast<game::ScriptWaitWindow&>(*held).Left(), 3);
+    window = dynamic_cast<game::SubForm*>(held.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->type_, game::SubForm::TYPE_WAIT);
+    EXPECT_EQ(window->wait_, 3);
 
     // Reward types are reward windows; any other typed window a message naming its subject.
     for (int32_t type : {ScriptWindows::TYPE_GET_OBJ, ScriptWindows::TYPE_GET_OBJ_WIN}) {

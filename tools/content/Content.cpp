@@ -407,7 +407,9 @@ const std::vector<Schema>& Schemas() {
         {"battleData.txt",
          "itiiiLL" + Rep('i', 14),
          {{2, "battleChara.txt", false}, {9, "attackData.txt", true}}},
-        {"attackData.txt", "it" + Rep('i', 11), {}},
+        {"attackData.txt",
+         "it" + Rep('i', 11),
+         {{10, "battleData.txt", false}, {11, "battleData.txt", false}}},
         {"battleChara.txt", "it" + Rep('i', 8) + "TLii", {}},
         {"item.txt",
          "it" + Rep('i', 7) + "S" + Rep('i', 5) + "LiiiiLLitLii",
@@ -435,6 +437,52 @@ public:
 private:
     std::vector<std::string>& problems_;
 };
+
+// The talk table: every record (numbered from 0, as events name them) is a name, a speaker kind,
+// a speaker index, the record the talk goes on with and at least one page; the speaker is one of
+// its kind's table and a talk never comes back round to a record it already showed.
+void CheckTalks(const std::string& text, const std::vector<std::vector<std::string>>* guests,
+                const std::vector<std::vector<std::string>>* tournaments, Checker& check) {
+    const auto records = SplitTrim(text, '|');
+    std::vector<int32_t> next(records.size(), -1);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto f = SplitTrim(records[i], '\t');
+        const std::string at = "record " + std::to_string(i) + ": ";
+        int32_t kind = 0, index = 0, follow = 0;
+        if (f.size() < 5) {
+            check.Fail("talk.txt", i + 1, -1,
+                       at + "a name, speaker kind, speaker index, next record and a page are needed");
+            continue;
+        }
+        if (!ParseInt(f[1], kind) || !ParseInt(f[2], index) || !ParseInt(f[3], follow)) {
+            check.Fail("talk.txt", i + 1, -1,
+                       at + "the speaker kind, speaker index and next record are numbers");
+            continue;
+        }
+        const size_t rows =
+            kind == 1 ? (guests ? guests->size() : 0) : (tournaments ? tournaments->size() : 0);
+        if (kind == 0 ? (index < -1 || index > 4)
+                      : (kind < 0 || kind > 3 || index < -1 || index >= static_cast<int32_t>(rows)))
+            check.Fail("talk.txt", i + 1, 2,
+                       at + "speaker " + std::to_string(kind) + "/" + std::to_string(index) +
+                           " is not in its table");
+        if (follow < -1 || follow >= static_cast<int32_t>(records.size()))
+            check.Fail("talk.txt", i + 1, 3,
+                       at + "next record " + std::to_string(follow) + " is not in talk.txt");
+        else
+            next[i] = follow;
+    }
+    for (size_t i = 0; i < next.size(); ++i) {
+        size_t steps = 0;
+        for (int32_t r = next[i]; r != -1; r = next[static_cast<size_t>(r)]) {
+            if (r == static_cast<int32_t>(i) || ++steps > next.size()) {
+                check.Fail("talk.txt", i + 1, 3,
+                           "record " + std::to_string(i) + ": the talk continues in a circle");
+                break;
+            }
+        }
+    }
+}
 
 bool IntList(const std::string& s, std::vector<int32_t>& out) {
     out.clear();
@@ -673,6 +721,8 @@ std::vector<std::string> ValidateTables(const Files& xls) {
                 if (f.size() < 3 || !ParseInt(f[0], v))
                     check.Fail(name, i + 1, -1, "a news record is type, title and text");
             }
+        } else if (std::string(name) == "talk.txt") {
+            CheckTalks(text, rowsOf("guestData.txt"), rowsOf("tm.txt"), check);
         } else if (std::string(name) == "softkey.txt" || std::string(name) == "text.txt") {
             Table t = Rows(name, text, check);
             for (size_t r = 0; r < t.rows.size(); ++r)

@@ -1,0 +1,361 @@
+#pragma once
+// Every pop-up window of the game is one SubForm: its `type_` (a TYPE_ constant) chooses the window.
+// The frame (set-up, step, drawing) is shared; four chained dispatchers per phase route each type
+// to the code of its window family, one file per family under windows/ (README.md lists them).
+//
+// A window is made for one showing and pushed on the form stack; the stack and its opener hold
+// it by shared ownership, so the opener still reads `result_` after the window closed.
+//
+// Split by concern: SubForm.cpp (constructors, the frame, the error trace, start-up
+// registration), SubFormDispatch.cpp (the dispatchers: routing only), SubFormTouch.cpp (touch
+// values), SubFormEffect.cpp (the window's effect list), SubFormTables.cpp (tables built on
+// first use), and the family files Windows*.cpp.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/String.h"
+#include "core/Vector3D.h"
+#include "shell/SubFormBase.h"
+#include "windows/SubFormTables.h"
+#include "world/MapPerson.h"
+
+namespace tfw {
+class TextLayout;
+}
+
+namespace game {
+
+class ActivityData;
+class BaseGameData;
+class GameData;
+class GuestData;
+class HscData;
+class ItemData;
+class ScreenGraphics;
+class ScreenPainters;
+class SpCornerData;
+class TMBonusData;
+class TMData;
+class UserData;
+class WindowGraphics;
+
+class SubForm : public SubFormBase, public SubFormTables {
+public:
+    // Window types ---------------------------------------------------------------------------------
+    static constexpr int32_t TYPE_TALK = 0, TYPE_DIALOG = 1, TYPE_MAIN_MENU = 2, TYPE_GAME_MENU = 3,
+                             TYPE_ACT_MENU = 4, TYPE_SETTING_MENU = 5, TYPE_INFO_MENU = 6,
+                             TYPE_SYSTEM_MENU = 7, TYPE_EVENT = 8, TYPE_CONFIG = 9, TYPE_MANUAL = 10,
+                             TYPE_SAVE = 11, TYPE_NEWS = 12, TYPE_WAIT = 13, TYPE_CLEARPOINT = 14,
+                             TYPE_SAVE_MENU = 17, TYPE_MATCH_MENU = 18, TYPE_BUILD = 20,
+                             TYPE_DESTRUCT_DEVELGAME = 21, TYPE_INFO_TOWN = 22, TYPE_INFO_GUESTLIST = 23,
+                             TYPE_INFO_ITEM = 26, TYPE_INFO_GAMEMACHINE_NEW = 27,
+                             TYPE_INFO_GAMEMACHINE_SETUP = 28, TYPE_INFO_GAMEMACHINE_SETUP_BUNCH = 29,
+                             TYPE_INFO_SPCORNER_TOP = 30, TYPE_INFO_SPCORNER_DICTIONARY = 31,
+                             TYPE_INFO_SPCORNER_CONFIRM = 32, TYPE_INFO_SPCORNER_DISCOVER = 33,
+                             TYPE_TM_P3_CHARASELECT = 34, TYPE_TM_P3ENEMYINFO = 35, TYPE_TM_TOP = 36,
+                             TYPE_TM_P2 = 37, TYPE_TM = 38, TYPE_TM_BATTLESCORE = 39, TYPE_TM_RESULT = 40,
+                             TYPE_TM_BONUS_LIST = 41, TYPE_TM_BONUS_ACHIVE = 42, TYPE_VACATION_P2_CAP = 43,
+                             TYPE_VACATION_P2_CAP_SELE_GAME = 44, TYPE_VACATION_P2_CAP_SELE_G = 45,
+                             TYPE_VACATION_P2_CAP_SELE_GADD = 46, TYPE_VACATION_P2_CAP_FINISH = 47,
+                             TYPE_DEVEL_NV_TOP = 48, TYPE_DEVEL_NV_SELE_DEVELOPER = 49,
+                             TYPE_DEVEL_NV_SELE_GAME = 50, TYPE_DEVEL_NV_SELE_ITEM = 51,
+                             TYPE_DEVEL_NV_ANIME = 52, TYPE_DEVEL_NV_ANIME_ITEM = 53,
+                             TYPE_DEVEL_NV_NEWGAME = 54, TYPE_DEVEL_NV_DEVELSTART = 55,
+                             TYPE_DEVEL_NV_PARAMUP = 56, TYPE_DEVEL_NV_PARAMUP2 = 57,
+                             TYPE_DEVEL_NV_LOCATIONTEST = 58, TYPE_DEVEL_NV_COMPLETE = 59,
+                             TYPE_APLAN_TOP_NEWVER = 60, TYPE_APLAN_TOP_NEWVER_P2 = 61,
+                             TYPE_APLAN_TOP_FINISH = 62, TYPE_VACATION_TOP = 63, TYPE_ASSO_CHALLENGE_TOP = 64,
+                             TYPE_ASSO_CHALLENGE = 65, TYPE_ASSO_CHALLENGE_P2 = 66,
+                             TYPE_ASSO_CHALLENGE_ANIME_NEWVER = 67, TYPE_ASSO_CHALLENGE_BONUS = 68,
+                             TYPE_AS_RANKUP_TOWN = 69, TYPE_AS_RANKUP_TOWN_ANIME = 70,
+                             TYPE_GAMEROOM2_TOP = 71, TYPE_GAMEROOM2_SELE_GAME = 72,
+                             TYPE_GAMEROOM2_SELE_GUEST = 73, TYPE_GAMEROOM2_SELE_GUESTADD = 74,
+                             TYPE_GAMEROOM2_FINISH = 75, TYPE_GAMEROOM2_FINISH_BONUS = 76,
+                             TYPE_MANYAPPEAHUMAN = 77, TYPE_GETGUEST_CAP_FINISH = 78,
+                             TYPE_GETGUEST_POPULAR_BUILD = 79, TYPE_CHARA_INFO = 80,
+                             TYPE_CHARA_INFO_ITEMSELECT_UFO = 82, TYPE_CHARA_INFO_FAVORGAME_LIST = 83,
+                             TYPE_CHARA_INFO_GOODFRIEND_LIST = 84, TYPE_CLERK_MANAGE = 85,
+                             TYPE_CLERK_INFO_RECRUIT = 86, TYPE_CLERK_INFO2 = 87,
+                             TYPE_TENANT_INFO_NEWVER = 88, TYPE_TENANT_INFO_ITEMSELECT_UFO = 89,
+                             TYPE_TENANT_SETUP_CHANGE = 90, TYPE_SHOPPING_TOP = 91,
+                             TYPE_SHOPPING_ITEMSELECT = 92, TYPE_SHOPPING_ITEMSELECT2 = 93, TYPE_NEWGAME = 94,
+                             TYPE_GET_OBJ = 95, TYPE_GET_OBJ_FROM_CHARA = 96, TYPE_GET_OBJ_FROM_AWARD = 97,
+                             TYPE_GET_OBJ_FROM_AWARD_MANY = 98, TYPE_GET_OBJ_FROM_TMAWARD = 99,
+                             TYPE_GET_OBJ_FROM_HSC = 100, TYPE_GET_OBJ_TOGATHER = 101,
+                             TYPE_GET_OBJ_KUMAX = 102, TYPE_GET_OBJ_WIN = 103, TYPE_BEFRIEND_ACTIVITY = 104,
+                             TYPE_BEFRIEND5 = 105, TYPE_BEFRIEND10 = 106, TYPE_GENERATION_BONUSUP = 107,
+                             TYPE_GENERATION_ALLINFO = 108, TYPE_CHANGE_MAINFORM = 109, TYPE_REPORT = 110;
+
+    /// How a type's step ended: at the end of its case (the last dispatcher then marks the step's
+    /// end) or early (a pop, a wait, a refusal), leaving the step's start mark.
+    enum class StepEnd { Finished, Early };
+
+    // Construction ---------------------------------------------------------------------------------
+    /// A window whose type a factory sets afterwards.
+    SubForm();
+    explicit SubForm(int32_t type);
+    /// A window drawn from (x, y) (menus beside their parent).
+    SubForm(int32_t type, int32_t x, int32_t y);
+    ~SubForm() override;
+
+    /// Installs the windows' answers at start-up: the dialog maker of the form base, the game
+    /// view's menu test and the game screen's window makers of the types built here.
+    static void Register();
+    /// Whether a type is one of the menu types (2 to 7, 17, 18 and 20).
+    static bool IsMenu(int32_t type);
+
+    // The frame (SubForm.cpp) --------------------------------------------------------------------------
+    bool Init() override;
+    bool Update() override;
+    void Draw(tfw::ui::Graphics* g) override;
+    /// The drawing frame over any drawing interface (the form's Draw wraps the framework's).
+    void Draw(ScreenGraphics& g);
+    bool Resume() override { return true; }
+    bool Finish() override;
+    bool CheckMainWindow() override { return false; }
+    /// "SubForm:" type "," step "," marker: where a window failed.
+    tfw::String ToString() const override;
+    /// The tournament show window draws under other windows.
+    bool IsDrawWindow() const { return type_ == TYPE_TM; }
+    /// The origin a window is drawn from on the game view: (x_, y_), moved to the centre of a
+    /// view larger than 240 x 240 except for the types that never move.
+    std::array<int32_t, 2> DrawOrigin() const;
+    /// Whether the window draws itself this frame (it is visible by the stack's rule).
+    bool IsVisible() const;
+
+    // Dispatchers (SubFormDispatch.cpp): routing only ------------------------------------------------
+    bool Init2();
+    bool _update();
+    bool Update2();
+    bool Update3();
+    void _draw(ScreenGraphics& g);
+    void _draw2(ScreenGraphics& g);
+    void _draw3(ScreenGraphics& g);
+    void _draw4(ScreenGraphics& g);
+
+    // Touch values (SubFormTouch.cpp) ----------------------------------------------------------------
+    int32_t GetTouchValue(int32_t type, int32_t index) override;
+    void SetTouchValue(int32_t type, int32_t value) override;
+
+    // Effects (SubFormEffect.cpp) --------------------------------------------------------------------
+    void AddEffectVStop(int32_t id, int32_t sx, int32_t sy, int32_t wait, int32_t value, int32_t value2,
+                        int32_t value3, int32_t value4);
+    void AddEffectAnime(int32_t id, int32_t sx, int32_t sy, int32_t wait, int32_t value);
+    void AddEffectMoveParabolla(int32_t effId, int32_t sx, int32_t sy, int32_t goalX, int32_t goalY,
+                                int32_t dis, int32_t time, int32_t wait, int32_t value1, int32_t value2);
+    /// Every record advances once, in list order; finished ones are removed.
+    void UpdateEffect();
+    void DrawEffect(ScreenGraphics& g);
+    /// Removes every record, last first.
+    void RemoveeEffect();
+
+    // Shared drawing services of the windows (SubForm.cpp) -------------------------------------------
+    /// The painters the windows share with the game screen, with the packs of the global state.
+    static ScreenPainters& Painters();
+    /// `AppData.DrawWindow`: the centred titled frame.
+    static void DrawWindow(ScreenGraphics& g, int32_t w, int32_t h, int32_t top, const tfw::String& title,
+                           int32_t yOffset);
+    /// `AppData.DrawBox`: a framed inner box.
+    static void DrawBox(ScreenGraphics& g, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t style);
+    /// The confirm key pulsed (also key 6 held while debug commands are on).
+    bool ConfirmPressed() const;
+
+    // Dialog: type 1, and the button row of type 11 (WindowsDialog.cpp) -------------------------------
+    static constexpr const char16_t* BUTTONSTR_HAI_IIE = u"はい\tいいえ";
+    static std::shared_ptr<SubForm> MakeDialog(const tfw::String& text);
+    static std::shared_ptr<SubForm> MakeDialog(const tfw::String& text, const tfw::String& buttons);
+    static std::shared_ptr<SubForm> MakeDialog(const tfw::String& text, const tfw::String& buttons,
+                                               int32_t defaultSelect);
+    void InitDialog(const tfw::String& text, const tfw::String& buttons);
+    StepEnd UpdateDialog();
+    void DrawDialog(ScreenGraphics& g);
+
+    // Talk: type 0 (WindowsTalk.cpp) ----------------------------------------------------------------------
+    // (Every record of the talk table has one layout: shell/TalkRecord.h.)
+    static constexpr int32_t TALK_TYPE_SPCHARA = 0, TALK_TYPE_CHARA = 1, TALK_TYPE_MAKER = 2,
+                             TALK_TYPE_TM = 3;
+    static constexpr const char16_t* HISHOKO_NAME = u"revove";
+    static constexpr const char16_t* PUMPKIN_NAME = u"ﾊﾟﾝﾌﾟｷﾝ商会";
+    static constexpr const char16_t* AWARD_NAME = u"日本ｹﾞｰｾﾝ協議会";
+    static constexpr const char16_t* KUMAX_NAME = u"クマックス";
+    static std::shared_ptr<SubForm> MakeTalkForm(int32_t msgId, const tfw::String& arg);
+    static std::shared_ptr<SubForm> MakeTalkForm(int32_t msgId, const tfw::String& arg,
+                                                 int32_t change_charaType, int32_t change_charaIndex);
+    /// A talk from a text (pages separated by TAB) instead of a record.
+    static std::shared_ptr<SubForm> MakeTalkForm(int32_t characterType, int32_t characterIndex,
+                                                 const tfw::String& text, const tfw::String& arg);
+    /// A record's fields (or a text's pages) after the placeholders took the argument's TAB-separated
+    /// parts, each translated; split at TAB.
+    static std::vector<tfw::String> TalkFields(const tfw::String& record, const tfw::String& arg);
+    StepEnd UpdateTalk();
+    void DrawTalk(ScreenGraphics& g);
+
+    // Menus and system windows: types 2-14, 17, 18, 22, 23, 109, 110 (WindowsMenu.cpp) -----------------
+    static std::shared_ptr<SubForm> MakeWait(int32_t frames);
+    bool InitMenu();
+    StepEnd UpdateMenu();
+    void DrawMenu(ScreenGraphics& g);
+    // Steps of the tournament entry windows, types 34-37 (WindowsTournamentEntry.cpp) ----------------
+    StepEnd UpdateTournamentEntry();
+
+    // Build window, game recycling, special corners: 20, 21, 30-33 (WindowsBuild.cpp) ------------------
+    bool InitBuild();
+    StepEnd UpdateBuild();
+    void DrawBuild(ScreenGraphics& g);
+    // Shared window painters (WindowsPainters.cpp) -------------------------------------------------------
+    static constexpr int32_t ICON_STOREPOPULAR = 39;
+    static constexpr int32_t EVENTCHARA_ID_AWARD = 2;
+    static void Draw_icon(ScreenGraphics& g, int32_t x, int32_t y, int32_t mode, int32_t index);
+    static void Draw_eventChara(ScreenGraphics& g, int32_t x, int32_t y, int32_t id, int32_t anime,
+                                int32_t direct, int32_t frame);
+
+    // Pickers, item list, machine lists and set-up: 26-29 (WindowsPicker.cpp) ----------------------------
+    bool InitPicker();
+    StepEnd UpdatePicker();
+    void DrawPicker(ScreenGraphics& g);
+
+    // Character, clerk, challenge and rank-up drawing, game room, new guests: 64-87 (WindowsChara.cpp) ---
+    bool InitChara();
+    StepEnd UpdateChara();
+    void DrawChara(ScreenGraphics& g);
+
+    // Machine information and shop: 88-93 (WindowsMachine.cpp) ------------------------------------------
+    bool InitMachine();
+    StepEnd UpdateMachine();
+    void DrawMachine(ScreenGraphics& g);
+
+    // New game, rewards, befriending, generations: 59, 94-108 (WindowsReward.cpp) ------------------------
+    bool InitReward();
+    StepEnd UpdateReward();
+    void DrawReward(ScreenGraphics& g);
+
+    // Tournament windows: set-up of 34-42, steps of 38-42, drawing of 34-42 (WindowsTournament.cpp) ------
+    bool InitTournament();
+    StepEnd UpdateTournament();
+    void DrawTournament(ScreenGraphics& g);
+    /// The tournament show behind the window when a shown tournament window lies under it.
+    void Draw_tm_back(ScreenGraphics& g);
+
+    // Event-progress windows: the model other families call (WindowsEventProgress.cpp) -------------------
+    void Init_eventCommon(int32_t type);
+    StepEnd Update_eventCommon(int32_t type);
+    void Draw_eventCommon(ScreenGraphics& g, int32_t type);
+
+    // Game development: 48-58 (WindowsDevel.cpp) ------------------------------------------------------------
+    bool InitDevel();
+    StepEnd UpdateDevel();
+    void DrawDevel(ScreenGraphics& g);
+
+    // Activity plans, vacations, high-score challenges, rank-up: 43-47, 60-70 (WindowsPlan.cpp) -----------
+    bool InitPlan();
+    StepEnd UpdatePlan();
+    void DrawPlan(ScreenGraphics& g);
+
+    // Fields shared by the frame and most windows ---------------------------------------------------------
+    /// The step in progress, for error reports.
+    tfw::String err_method = tfw::String(u"");
+    /// A marker set at points inside the drawing step.
+    int32_t err_line = 0;
+    UserData* udat_ = nullptr;
+    /// True until the first step: the window draws nothing before.
+    bool untilActiveHide_ = true;
+    int32_t select_ = 0, oldSelect_ = 0;
+    int32_t scrollValue_ = 0;
+    int32_t x_ = 0, y_ = 0;
+    int32_t loopCounter_ = 0;
+    /// Steps since set-up (the first step sees 1) and since construction.
+    int32_t frame_ = 0, frame2_ = 0;
+    int32_t page_ = 0, pagesNum_ = 0;
+    /// The jingle the next step plays, -1 none.
+    int32_t jingle_ = -1;
+    /// Tells the opener which question this window answers.
+    int32_t dialogId_ = -1;
+    /// Windows this one opened and polls (`dialog_` is the form base's).
+    std::shared_ptr<SubForm> dialog2_, subForm_;
+    /// The effect records: [0] id, [1] counter (negative while waiting), then the adder's slots.
+    std::vector<std::vector<int32_t>> effect_;
+    std::array<int32_t, 2> ef_cpos{};
+    int32_t value1_ = 0, value2_ = 0, value3_ = 0, value4_ = 0;
+    tfw::String text_;
+    std::vector<tfw::String> textAry_;
+    int32_t textIdx_ = 0;
+    std::unique_ptr<tfw::TextLayout> textLay_;
+    std::vector<tfw::String> selectButtons_;
+    std::vector<std::vector<int32_t>> menus_;
+    std::array<int32_t, 27> EVENT_HAPPY_ANIME_OY{};
+    std::array<int32_t, 25> EVENT_SAD_ANIME_OY{};
+    std::array<int32_t, 2> tempCameraPos{};
+
+    // Fields of one family each ------------------------------------------------------------------------
+    // Talk (the speaker index is the base's humanCharaIndex_).
+    int32_t humanCharaType_ = 0;
+    tfw::String talkArg_;
+    int32_t nextIndex_ = -1;
+    // Event notice.
+    std::vector<int32_t> eventIds_;
+    std::vector<tfw::String> eventTexts_;
+    // Save.
+    int32_t saveState_ = 0;
+    // Clear points.
+    int32_t clearPoint_mode = 0, clearPoint_cnt = 0, clearPoint_index = 0;
+    int64_t clearPoint_score = 0, clearPoint_highScore = 0, clearPoint_highScore_disp = 0;
+    // Build window: its tabs of entries (element type settled by the build window).
+    std::vector<std::vector<int32_t>> buildList_;
+    // Subject records: table rows by pointer (rows live as long as their tables); a person by its
+    // world handle and a machine by its uid, resolved through the store's lists when used, so a
+    // person who left or a machine removed is simply not found.
+    WorldHandle chara_ = 0;
+    GuestData* guestData_ = nullptr;
+    int32_t gameMachine_ = -1;
+    BaseGameData* baseGameData_ = nullptr;
+    GameData* gameData_ = nullptr;
+    ActivityData* activityData_ = nullptr;
+    HscData* hscData_ = nullptr;
+    ItemData* itemData_ = nullptr;
+    TMData* tmData_ = nullptr;
+    TMBonusData* tmBonusData_ = nullptr;
+    SpCornerData* spCornerData_ = nullptr;
+    // Rewards.
+    int32_t getObjType_ = -1, getObjValue_ = 0, getObjValue2_ = 0, getObjFromDataId_ = -1;
+    int32_t presentEva_ = 0;
+    tfw::String presentMsg_;
+    // Lists and work arrays (ints until the family that fills one settles its element type; the
+    // guest lists hold table rows).
+    std::vector<GuestData*> ary1;
+    std::vector<int32_t> ary2, ary3;
+    std::vector<tfw::String> arys;
+    std::vector<int32_t> buy_;
+    std::vector<int64_t> highScoreAry_;
+    std::vector<int32_t> workI_, workI2_;
+    std::vector<int32_t> hscValue_, hscPlayNum_;
+    std::vector<GuestData*> generationGuestAry;
+    std::vector<int32_t> devel_;
+    std::vector<int32_t> ary_sumItem_param, ary_sumItem_pop, ary_sumItem_param_addNum, ary_sumItem_pop_addNum;
+    std::vector<int32_t> locationTest_;
+    std::vector<std::vector<int32_t>> effData_;
+    std::vector<int32_t> effValue_, effMeter_;
+    std::vector<std::vector<int32_t>> tempEffData_;
+    /// State, counter and two values of a window animation (empty until set up).
+    std::vector<int32_t> animeData_;
+    // Flags and values.
+    bool firstMedalList = false, changeName = false, charaInfoChase_ = false, isConfirm_ = false,
+         isRecycle_ = false;
+    int32_t inputFig_ = 0, twoFaceChara1_ = 0, twoFaceChara2_ = 0;
+    tfw::String name_;
+    int32_t mode_ = 0;
+    // The maker area and world map views.
+    float makerArea_cameraPx = 0;
+    int32_t makerArea_userPx = 0, makerArea_userPxOld = 0;
+    tfw::m3d4::util3d::Vector3D wm_cameraPos_, wm_cursorPos_, wm_cursorGoalPos_;
+
+private:
+    void Construct();
+    /// What the drawing frame always does afterwards: the origin back at (0, 0) and, within half a
+    /// second of `touchInvalidTime_`, every touch region removed.
+    void AfterDraw(WindowGraphics& g);
+};
+
+}  // namespace game
