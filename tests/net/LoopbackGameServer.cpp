@@ -154,17 +154,23 @@ void LoopbackGameServer::Stop() {
 void LoopbackGameServer::Serve() {
     while (!stop_) {
         int client;
+        int receiveBuffer;
+        bool paused;
         {
             std::lock_guard<std::mutex> hold(lock_);
             client = client_;
+            paused = pauseReading_;
+            receiveBuffer = receiveBuffer_;
         }
         pollfd fds[3] = {{listen_, POLLIN, 0}, {wake_[0], POLLIN, 0}, {client, POLLIN, 0}};
-        if (::poll(fds, client >= 0 ? 3 : 2, 50) <= 0) continue;
+        const bool reading = client >= 0 && !paused;
+        if (::poll(fds, reading ? 3 : 2, 50) <= 0) continue;
         if (fds[0].revents & POLLIN) {
             int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0) {
                 int on = 1;
                 ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+                if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
                 std::lock_guard<std::mutex> hold(lock_);
                 DropClientLocked();
                 client_ = fd;
@@ -172,7 +178,7 @@ void LoopbackGameServer::Serve() {
                 changed_.notify_all();
             }
         }
-        if (client >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) ReadFrom(client);
+        if (reading && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) ReadFrom(client);
     }
 }
 
@@ -385,6 +391,16 @@ void LoopbackGameServer::CloseClient() {
     std::lock_guard<std::mutex> hold(lock_);
     DropClientLocked();
     changed_.notify_all();
+}
+
+void LoopbackGameServer::PauseReading(bool paused) {
+    std::lock_guard<std::mutex> hold(lock_);
+    pauseReading_ = paused;
+}
+
+void LoopbackGameServer::SetReceiveBuffer(int bytes) {
+    std::lock_guard<std::mutex> hold(lock_);
+    receiveBuffer_ = bytes;
 }
 
 void LoopbackGameServer::SetCipher(std::vector<uint8_t> session, std::vector<uint8_t> clientToServerKey,

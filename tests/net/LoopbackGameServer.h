@@ -98,6 +98,11 @@ public:
     void PushRaw(const std::vector<uint8_t>& bytes);
     /// Closes the client's connection from the server's side.
     void CloseClient();
+    /// While paused the server reads nothing, so the client's writes fill the system's buffers.
+    void PauseReading(bool paused);
+    /// The receive buffer of connections accepted from now on (0: the system's own, which grows
+    /// to megabytes); a small one makes a paused server's window close soon.
+    void SetReceiveBuffer(int bytes);
 
     // The header cipher -------------------------------------------------------------------------
     /// The session value and the two shared keys; the cipher starts with the next successful
@@ -144,6 +149,8 @@ private:
     std::deque<Outgoing> held_;
     Fault nextFault_ = Fault::None;
     bool stalled_ = false;  // a partial frame went out: nothing more may follow on this connection
+    bool pauseReading_ = false;
+    int receiveBuffer_ = 0;
 
     std::vector<uint8_t> session_, c2sKey_, s2cKey_;
     bool cipherOn_ = false;

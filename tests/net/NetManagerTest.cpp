@@ -1,8 +1,8 @@
 // The connection against the loopback game server on the virtual clock: framing both ways, the
-// receive limit, unknown opcodes, the faults that give a connection up (bad lengths, a stalled
-// frame, a peer that closes, an undecodable body, a handler's fault) and their reconnects, the
-// reconnect timer and the connect completion, the reconnection request's place in the queue, and
-// the header cipher from game entry on.
+// receive limit, a server that stops reading, unknown opcodes, the faults that give a connection
+// up (bad lengths, a stalled frame, a peer that closes, an undecodable body, a handler's fault)
+// and their reconnects, the reconnect timer and the connect completion, the reconnection
+// request's place in the queue, and the header cipher from game entry on.
 
 #include <gtest/gtest.h>
 
@@ -155,6 +155,48 @@ TEST_F(NetTest, TheLargestBodyIsAccepted) {
     }
     ASSERT_EQ(receiver.handled.size(), 1u);
     EXPECT_EQ(receiver.handled[0].As<GS2C_Heartbeat_Res>()->errorCode, 9);
+}
+
+TEST_F(NetTest, AServerThatReadsNothingNeverHoldsTheStepAndEveryFrameArrivesWhole) {
+    server.SetReceiveBuffer(16 * 1024);
+    Connect();
+    server.SetAutoReply(false);
+    server.PauseReading(true);
+    // Far more than the system's buffers of both sides hold; each body says which frame it is.
+    constexpr int kFrames = 200;
+    constexpr size_t kBody = 60000;
+    for (int i = 0; i < kFrames; ++i) {
+        C2LS_Login_Proof_Req proof;
+        proof.a.emplace(kBody, static_cast<uint8_t>(i));
+        proof.m1.emplace(std::vector<uint8_t>{static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)});
+        net->Send(Packet::Make(24578, proof));
+    }
+    Step();  // returns with the buffers full
+    const size_t waiting = net->PendingSendCount();
+    EXPECT_GT(waiting, 0u);
+    Step();
+    EXPECT_EQ(net->PendingSendCount(), waiting) << "nothing more is taken while the window is shut";
+    EXPECT_EQ(net->State(), State::Connected);
+
+    server.PauseReading(false);
+    for (int i = 0; i < 400 && server.RequestCount() < kFrames; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Step();
+    }
+    ASSERT_TRUE(server.WaitForRequests(kFrames));
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), static_cast<size_t>(kFrames));
+    for (int i = 0; i < kFrames; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(requests[i].message);
+        const auto& got = dynamic_cast<const ::wy::C2LS_Login_Proof_Req&>(*requests[i].message);
+        ASSERT_EQ(got.a().size(), kBody);
+        EXPECT_EQ(static_cast<uint8_t>(got.a()[kBody - 1]), static_cast<uint8_t>(i));
+        EXPECT_EQ(got.m1(), std::string({static_cast<char>(i >> 8), static_cast<char>(i)}));
+    }
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(server.RefusedFrames(), 0);
+    EXPECT_EQ(net->State(), State::Connected);
 }
 
 TEST_F(NetTest, AStalledFrameNeverHoldsTheFrameAndIsGivenUp) {
