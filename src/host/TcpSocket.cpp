@@ -11,28 +11,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "host/HostError.h"
 
 namespace host {
 
-namespace {
-
-in_addr Resolve(const std::string& host) {
-    in_addr addr{};
-    if (::inet_pton(AF_INET, host.c_str(), &addr) == 1) return addr;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-    if (rc != 0 || !found) throw HostError("no IPv4 address for '" + host + "': " + ::gai_strerror(rc));
-    addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    ::freeaddrinfo(found);
-    return addr;
-}
-
-}  // namespace
+struct TcpSocket::Lookup {
+    std::mutex lock;
+    bool done = false;
+    bool found = false;
+    uint32_t address = 0;
+    std::string error;
+};
 
 void TcpSocket::Open() {
     Close();
@@ -48,20 +42,67 @@ void TcpSocket::Open() {
 void TcpSocket::BeginConnect(const std::string& host, int32_t port) {
     if (fd_ < 0) throw HostError("connect on a closed socket");
     if (port < 0 || port > 65535) throw HostError("port out of range: " + std::to_string(port));
+    lookup_.reset();
+    failure_.clear();
+    connecting_ = connected_ = false;
+    in_addr addr{};
+    if (::inet_pton(AF_INET, host.c_str(), &addr) == 1) {
+        std::string failed = StartConnect(addr.s_addr, port);
+        if (!failed.empty()) throw HostError(failed);
+        return;
+    }
+    auto lookup = std::make_shared<Lookup>();
+    try {
+        std::thread([lookup, host] {
+            addrinfo hints{};
+            hints.ai_family = AF_INET;
+            hints.ai_socktype = SOCK_STREAM;
+            addrinfo* found = nullptr;
+            const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+            std::lock_guard<std::mutex> hold(lookup->lock);
+            if (rc == 0 && found) {
+                lookup->found = true;
+                lookup->address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+            } else {
+                lookup->error = "no IPv4 address for '" + host + "': " + ::gai_strerror(rc);
+            }
+            if (found) ::freeaddrinfo(found);
+            lookup->done = true;
+        }).detach();
+    } catch (const std::system_error& e) {
+        throw HostError(std::string("name lookup: ") + e.what());
+    }
+    lookup_ = std::move(lookup);
+    port_ = port;
+}
+
+std::string TcpSocket::StartConnect(uint32_t address, int32_t port) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr = Resolve(host);
+    addr.sin_addr.s_addr = address;
     addr.sin_port = htons(static_cast<uint16_t>(port));
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
         connected_ = true;
-        return;
+        return {};
     }
-    if (errno != EINPROGRESS) throw HostError(SystemErrorText("connect", errno));
+    if (errno != EINPROGRESS) return SystemErrorText("connect", errno);
     connecting_ = true;
+    return {};
 }
 
 bool TcpSocket::Connected() {
     if (fd_ < 0) return false;
+    if (lookup_) {
+        std::unique_lock<std::mutex> hold(lookup_->lock);
+        if (!lookup_->done) return false;
+        const bool found = lookup_->found;
+        const uint32_t address = lookup_->address;
+        std::string error = lookup_->error;
+        hold.unlock();
+        lookup_.reset();
+        failure_ = found ? StartConnect(address, port_) : error;
+        if (!failure_.empty()) return false;
+    }
     if (connecting_) {
         pollfd p{fd_, POLLOUT, 0};
         if (::poll(&p, 1, 0) <= 0) return false;
@@ -70,8 +111,19 @@ bool TcpSocket::Connected() {
         socklen_t len = sizeof err;
         ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len);
         connected_ = err == 0;
+        if (err != 0) failure_ = SystemErrorText("connect", err);
     }
     return connected_;
+}
+
+bool TcpSocket::LookingUp() const {
+    if (!lookup_) return false;
+    std::lock_guard<std::mutex> hold(lookup_->lock);
+    return !lookup_->done;
+}
+
+std::string TcpSocket::TakeConnectFailure() {
+    return std::exchange(failure_, std::string());
 }
 
 int64_t TcpSocket::Read(std::span<uint8_t> out) {
@@ -118,6 +170,8 @@ void TcpSocket::Close() {
     fd_ = -1;
     connecting_ = false;
     connected_ = false;
+    lookup_.reset();
+    failure_.clear();
 }
 
 }  // namespace host

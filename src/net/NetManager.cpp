@@ -107,6 +107,9 @@ host::Routine NetManager::StartConnect(std::string host, int32_t port, NetDelega
         co_yield host::NextFrame{};
         // Closed meanwhile, or a newer attempt has begun: this one ends without a word.
         if (!m_socket || attempt != m_attempt) co_return;
+        // A host name is looked up while the frames go on; its failure shows only now.
+        const std::string failed = m_socket->TakeConnectFailure();
+        if (!failed.empty()) Debug::LogError(Utf8("m_socket.BeginConnect Exception:" + failed));
     }
     m_connectRoutine = 0;
     if (m_socket->Connected()) {

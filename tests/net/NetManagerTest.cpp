@@ -312,6 +312,33 @@ TEST_F(NetTest, ReconnectTimingAndWhatTheCompletionHears) {
     EXPECT_EQ(outcomes.size(), 2u);
 }
 
+TEST_F(NetTest, AHostNameIsLookedUpWhileTheFramesGoOn) {
+    const auto lookedUp = [this] {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (net->Socket() && net->Socket()->LookingUp() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return net->Socket() && !net->Socket()->LookingUp();
+    };
+    // A name without an address: told once, and the attempt runs to its limit like any other.
+    net->BeginConnect("no-such-host.invalid", server.Port(), [this](State s) { outcomes.push_back(s); });
+    EXPECT_EQ(net->State(), State::Connecting);
+    ASSERT_TRUE(lookedUp());
+    Step(10);
+    EXPECT_EQ(Lines("[Error]  m_socket.BeginConnect Exception:no IPv4 address for 'no-such-host.invalid'"), 1u);
+    EXPECT_EQ(outcomes, std::vector<State>{State::ConnectFailed});
+
+    net->Disconnect();
+    net->BeginConnect("localhost", server.Port(), [this](State s) { outcomes.push_back(s); });
+    ASSERT_TRUE(lookedUp());
+    Step();  // the connect begins
+    ASSERT_TRUE(server.WaitForConnections(1));
+    Step();
+    EXPECT_EQ(net->State(), State::Connected);
+    EXPECT_EQ(outcomes, (std::vector<State>{State::ConnectFailed, State::Connected}));
+    Heartbeat();
+    EXPECT_EQ(server.Requests().back().opcode, 4103);
+}
+
 TEST_F(NetTest, AfterDisconnectNothingReconnectsByItself) {
     Connect();
     net->Disconnect();
