@@ -20,6 +20,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev                   # loopback web servers of the tests
+  libprotobuf-dev protobuf-compiler    # the game-server tests' independent protocol peer
   libpixman-1-dev                      # benchmark reference only
   xvfb xauth                           # window test under a virtual display
 )

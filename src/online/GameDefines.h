@@ -16,6 +16,9 @@
 #include "core/String.h"
 #include "online/Debug.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace online {
 
 using tfw::String;
@@ -165,6 +168,12 @@ public:
     static String AssetWeightFile() { return "Artist/AssetWeight.xml"; }
     static String AssetWeightPackage() { return "00003"; }
     static String ConfigPath() { return "Config"; }
+
+    // the game-server connection's settings
+    /// The header cipher's two 16-byte keys, shared with the game server (client-to-server and
+    /// server-to-client streams). None is built in: the cipher cannot start until both are set.
+    static inline std::vector<uint8_t> ServerDecryptionKey;
+    static inline std::vector<uint8_t> ServerEncryptionKey;
 };
 
 }  // namespace online
