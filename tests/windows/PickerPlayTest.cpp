@@ -1,0 +1,418 @@
+// The pickers and the machine windows on the booted game's new store (the content pack's nine
+// machines and its found guests), driven by keys: the machine list's pages, sort and hand-over,
+// one machine's level and the store-wide one, the crane's prize chosen, won, restocked and run
+// out, the person lists by type, and how the lists look on the screen.
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "gamedata/BaseGameData.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/GuestData.h"
+#include "gamedata/ItemData.h"
+#include "host/PngCodec.h"
+#include "screen/GameForm.h"
+#include "store/GameMachine.h"
+#include "store/UserData.h"
+#include "support/HeadlessGame.h"
+#include "windows/WindowFixture.h"
+#include "world/Camera.h"
+
+namespace windowtest {
+namespace {
+
+using game::GameMachine;
+using game::GuestData;
+using game::ItemData;
+using game::SubForm;
+using game::UserData;
+namespace key = host::key;
+
+class PickerPlayTest : public gametest::HeadlessGameFixture {
+protected:
+    void SetUp() override {
+        gametest::HeadlessGameFixture::SetUp();
+        BootToTitle();
+        ASSERT_FALSE(HasFatalFailure());
+        ChooseNewGame("Picker Store");
+        ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 60));
+        Frames(2);
+        CloseAbove(Data().frmGame_.get());
+        u = UserData::GetInstance();
+    }
+    /// A window of `type` pushed over the game screen, its fields set first, after two frames.
+    std::shared_ptr<SubForm> Open(int32_t type, const std::function<void(SubForm&)>& set = {}) {
+        auto w = std::make_shared<SubForm>(type);
+        if (set) set(*w);
+        Data().Push(w);
+        Frames(2);
+        return w;
+    }
+    /// Closes the windows events opened over `form`, as a player reading them would.
+    void CloseAbove(const tfw::FormBase* form) {
+        for (int i = 0; i < 20 && Top() != nullptr && Top() != form && Top() != Data().frmGame_.get(); ++i) {
+            game::FormManager::GetInstance()->Pop(Top());
+            Frames(1);
+        }
+    }
+    /// The form is still on the form stack.
+    static bool OnStack(const tfw::FormBase* form) {
+        game::FormManager* fm = game::FormManager::GetInstance();
+        for (int32_t i = 0; i < fm->GetFormsNum(); ++i)
+            if (fm->GetForm(i).get() == form) return true;
+        return false;
+    }
+    static int32_t Ran(int32_t event) {
+        const auto& n = Data().eventNum_;
+        return static_cast<size_t>(event) < n.size() ? n[static_cast<size_t>(event)] : 0;
+    }
+    static std::vector<int32_t> Uids(const game::WindowList& list) {
+        std::vector<int32_t> out;
+        for (const auto& e : list) out.push_back(e.MachineUidValue());
+        return out;
+    }
+    static std::vector<int32_t> Ids(const game::WindowList& list) {
+        std::vector<int32_t> out;
+        for (const auto& e : list) {
+            if (const GuestData* g = e.As<GuestData>())
+                out.push_back(g->id_);
+            else if (const ItemData* item = e.As<ItemData>())
+                out.push_back(item->id_);
+            else
+                out.push_back(e.IsNumber() ? e.NumberValue() : -100);
+        }
+        return out;
+    }
+    GameMachine* Machine(int32_t uid) const {
+        for (GameMachine* m : u->gameMachineList_.List())
+            if (m->uid_ == uid) return m;
+        return nullptr;
+    }
+    static GuestData& Guest(int32_t id) { return *game::GameTables::Current().guestData_->at(static_cast<size_t>(id)); }
+    static ItemData& Item(int32_t id) { return *game::GameTables::Current().itemData_->at(static_cast<size_t>(id)); }
+    /// Every machine's parameters are what its current values give.
+    void ExpectParamsCurrent() const {
+        for (GameMachine* m : u->gameMachineList_.List()) {
+            const auto shown = m->param_;
+            m->UpdateParam();
+            EXPECT_EQ(shown, m->param_) << "machine " << m->uid_ << " kept stale parameters";
+        }
+    }
+    /// The framebuffer pixel of a point of window `w`.
+    host::Color32 At(const SubForm& w, int32_t x, int32_t y) const {
+        const game::GameView& view = *game::GameView::GetInstance();
+        const float r = view.GetScaleRatio() / 100.0f;
+        const auto o = w.DrawOrigin();
+        return engine->Framebuffer().At(
+            static_cast<int32_t>(static_cast<float>(view.GetX()) + static_cast<float>(x + o[0]) * r),
+            static_cast<int32_t>(static_cast<float>(view.GetY()) + static_cast<float>(y + o[1]) * r));
+    }
+    void Shot(const char* name) const {
+        if (const char* dir = std::getenv("ARCADE_SHOT_DIR"))
+            host::WritePng(std::filesystem::path(dir) / name, engine->Framebuffer());
+    }
+
+    UserData* u = nullptr;
+    static constexpr int32_t kCrane = 0, kFirstVideo = 3, kSecondVideo = 4, kExchanger = 5, kBench = 7;
+    static constexpr host::Color32 kSelect{255, 153, 0, 255};
+};
+
+TEST_F(PickerPlayTest, TheMachineListSortsItsFivePagesPagesWithWrapAroundAndHandsOverToTheSetUpAndTheScreen) {
+    auto list = Open(SubForm::TYPE_INFO_GAMEMACHINE_NEW);
+    ASSERT_TRUE(TopIs(list.get()));
+    ASSERT_EQ(list->arys.size(), 5u);
+    // By kind, the exchange sort putting the later of two machines of a kind first on the full
+    // pages (kinds 3, 3, 4, 9, 9, 11, 12, 14, 17).
+    const std::vector<int32_t> all{4, 3, 6, 2, 1, 5, 0, 7, 8};
+    EXPECT_EQ(Uids(list->arys[0]), all);
+    EXPECT_EQ(Uids(list->arys[1]), all);
+    EXPECT_EQ(Uids(list->arys[2]), (std::vector<int32_t>{3, 4, 6})) << "video";
+    EXPECT_EQ(Uids(list->arys[3]), (std::vector<int32_t>{1, 2})) << "medal";
+    EXPECT_EQ(Uids(list->arys[4]), (std::vector<int32_t>{0})) << "crane";
+
+    struct Step {
+        int32_t key, page, select, scroll;
+    };
+    const Step steps[] = {
+        {key::Up, 0, 8, 4},     // from the first row up to the last, the bottom row of the view
+        {key::Down, 0, 0, 0},   // and down past the last back to the top
+        {key::Down, 0, 1, 0},   //
+        {key::Right, 1, 0, 0},  // a new page starts at its first row
+        {key::Left, 0, 0, 0},   //
+        {key::Left, 4, 0, 0},   // the pages wrap
+        {key::Down, 4, 0, 0},   // one row: the cursor stays
+        {key::Right, 0, 0, 0},  //
+    };
+    for (const Step& s : steps) {
+        Key(s.key);
+        EXPECT_EQ((std::array<int32_t, 3>{list->page_, list->select_, list->scrollValue_}),
+                  (std::array<int32_t, 3>{s.page, s.select, s.scroll}))
+            << "after key " << s.key;
+    }
+
+    // The crane page: select opens its set-up on the crane, and back returns to the same page.
+    Key(key::Left);
+    Key(key::Return);
+    auto* setup = dynamic_cast<SubForm*>(Top());
+    ASSERT_NE(setup, nullptr);
+    ASSERT_EQ(setup->type_, SubForm::TYPE_INFO_GAMEMACHINE_SETUP);
+    CloseAbove(setup);
+    EXPECT_EQ(setup->gameMachine_, kCrane);
+    EXPECT_EQ(Uids(setup->ary1), (std::vector<int32_t>{4, 3, 6, 2, 1, 0})) << "game machines only";
+    EXPECT_EQ(setup->select_, 5);
+    EXPECT_EQ(setup->scrollValue_, 1);
+    Key('x');
+    ASSERT_TRUE(TopIs(list.get()));
+    EXPECT_EQ(list->page_, 4);
+
+    // "移動": every window goes and the screen follows the machine.
+    Key('a');
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+    auto& screen = dynamic_cast<game::GameForm&>(*Data().frmGame_);
+    EXPECT_EQ(screen.GameState(), game::GameForm::STATE_CHASE_TENANT);
+    EXPECT_EQ(game::Camera::GetInstance().subGameMachine_, kCrane);
+}
+
+TEST_F(PickerPlayTest, OneMachinesLevelWrapsAndTheStoreWideOneSetsEveryGameMachineAndRecomputesIt) {
+    auto setup = Open(SubForm::TYPE_INFO_GAMEMACHINE_SETUP);
+    ASSERT_TRUE(OnStack(setup.get()));
+    EXPECT_EQ(Ran(35), 1) << "the first set-up's event";
+    CloseAbove(setup.get());
+    ASSERT_TRUE(TopIs(setup.get()));
+    GameMachine* video = Machine(kSecondVideo);
+    ASSERT_EQ(setup->ary1.front().MachineUidValue(), kSecondVideo);
+    const auto before = video->param_;
+    for (auto [k, level] : {std::pair{key::Right, 3}, {key::Right, 4}, {key::Right, 0}, {key::Left, 4}, {key::Left, 3}}) {
+        Key(k);
+        EXPECT_EQ(video->gameDifficult_, level);
+        EXPECT_EQ(setup->value1_, level);
+    }
+    EXPECT_NE(video->param_, before) << "the level is part of the parameters";
+    ExpectParamsCurrent();
+    // The next row shows its own machine's level.
+    Key(key::Down);
+    EXPECT_EQ(setup->value1_, Machine(kFirstVideo)->gameDifficult_);
+
+    // The store-wide window: left of 0 is 4, right of 4 is 0; back changes nothing.
+    Key('a');
+    auto* bunch = dynamic_cast<SubForm*>(Top());
+    ASSERT_NE(bunch, nullptr);
+    ASSERT_EQ(bunch->type_, SubForm::TYPE_INFO_GAMEMACHINE_SETUP_BUNCH);
+    auto value = [&] { return bunch->workI_.at(SubForm::WORKI_SETTING_VALUE); };
+    EXPECT_EQ(value(), 2);
+    for (auto [k, v] : {std::pair{key::Left, 1}, {key::Left, 0}, {key::Left, 4}, {key::Right, 0}, {key::Right, 1}}) {
+        Key(k);
+        EXPECT_EQ(value(), v);
+    }
+    Key(key::Return);  // on the value row: nothing
+    EXPECT_TRUE(TopIs(bunch));
+    const int32_t exchangerBefore = Machine(kExchanger)->gameDifficult_;
+    Key(key::Down);
+    EXPECT_EQ(bunch->select_, 1);
+    Key(key::Return);
+    CloseAbove(setup.get());
+    EXPECT_EQ(Ran(124), 1);
+    ASSERT_TRUE(TopIs(setup.get())) << "the set-up is on top again";
+    // Value 1: the video machines 1, the medal machines and the crane 3; facilities untouched.
+    for (GameMachine* m : u->gameMachineList_.List()) {
+        const int32_t how = m->GetBaseGameData().playHow_;
+        const bool game = m->GetBaseGameData().playInfo_ == game::BaseGameData::PLAYINFO_GAMEMACHINE;
+        const int32_t want = !game ? (m->uid_ == kExchanger ? exchangerBefore : 2)
+                                   : how == game::BaseGameData::PLAYHOW_GAMEPLAY ? 1 : 3;
+        EXPECT_EQ(m->gameDifficult_, want) << "machine " << m->uid_;
+    }
+    EXPECT_EQ(Machine(kBench)->gameDifficult_, 2);
+    ExpectParamsCurrent();
+
+    // Back out of a second store-wide window: nothing changes.
+    Key('a');
+    Key(key::Right);
+    Key('x');
+    EXPECT_TRUE(TopIs(setup.get()));
+    EXPECT_EQ(Machine(kFirstVideo)->gameDifficult_, 1);
+}
+
+TEST_F(PickerPlayTest, ACranesPrizeIsChosenWonRestockedAndRunsOut) {
+    GameMachine* crane = Machine(kCrane);
+    ItemData& plush = Item(0);  // in stock
+    ItemData& robot = Item(1);  // none in stock, sold at the store's rank
+    ASSERT_EQ(crane->ufoItem_, 0);
+    crane->yearPrize_ = 7;
+
+    auto picker = Open(SubForm::TYPE_TENANT_INFO_ITEMSELECT_UFO, [&](SubForm& w) { w.gameMachine_ = kCrane; });
+    ASSERT_TRUE(TopIs(picker.get()));
+    // Ordinary prizes in stock or able to restock; the sweets and the mug (not yet sold) are not.
+    EXPECT_EQ(Ids(picker->ary1), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(picker->select_, 0) << "on the crane's prize";
+    // The same prize again keeps the year's count.
+    Key(key::Return);
+    EXPECT_FALSE(OnStack(picker.get()));
+    CloseAbove(Data().frmGame_.get());
+    EXPECT_EQ(crane->yearPrize_, 7);
+    EXPECT_EQ(Ran(106), 1);
+
+    picker = Open(SubForm::TYPE_TENANT_INFO_ITEMSELECT_UFO, [&](SubForm& w) { w.gameMachine_ = kCrane; });
+    Key(key::Down);
+    EXPECT_EQ(picker->GetLeftSoftLabel().ToUtf8(), Data().softLabels_().at(55).ToUtf8());
+    Key(key::Return);
+    CloseAbove(Data().frmGame_.get());
+    EXPECT_EQ(crane->ufoItem_, 1);
+    EXPECT_EQ(crane->yearPrize_, 0) << "another prize starts the count again";
+    EXPECT_TRUE(crane->IsCreanGameLackPrize()) << "no robot in stock and no restock";
+
+    // The restock switch in the picker, then a robot won: bought for the month, paid at its end.
+    picker = Open(SubForm::TYPE_TENANT_INFO_ITEMSELECT_UFO, [&](SubForm& w) { w.gameMachine_ = kCrane; });
+    EXPECT_EQ(picker->select_, 1);
+    Key('a');
+    EXPECT_TRUE(robot.isAutoStock_);
+    EXPECT_TRUE(TopIs(picker.get())) << "the switch keeps the window";
+    Key('x');
+    EXPECT_FALSE(crane->IsCreanGameLackPrize());
+    crane->SetPlayUfoItem(1);
+    crane->ChangePrizeState(GameMachine::UFOPRIZEPHASE_GET);
+    EXPECT_EQ(robot.haveNum_, 0);
+    ASSERT_EQ(u->creanItemAutoStockList_.Size(), 1);
+    const int64_t money = u->GameMoney();
+    const UserData::AutoStockBill bill = u->ChargeAutoStock();
+    EXPECT_EQ(bill.total, robot.price_);
+    EXPECT_EQ(u->GameMoney(), money - robot.price_);
+
+    // A plush won takes a piece of its stock.
+    const int32_t plushes = plush.haveNum_;
+    crane->SetPlayUfoItem(0);
+    crane->ChangePrizeState(GameMachine::UFOPRIZEPHASE_GET);
+    EXPECT_EQ(plush.haveNum_, plushes - 1);
+    EXPECT_EQ(u->creanItemAutoStockList_.Size(), 0);
+}
+
+TEST_F(PickerPlayTest, EachPersonListHoldsItsTypesRows) {
+    auto& rows = *game::GameTables::Current().guestData_;
+    // A small cast: guests 1, 2, 4 and clerks 3, 5 known; everyone else unknown.
+    for (auto& g : rows) g->state_ = GuestData::STATE_UNFINDED;
+    for (int32_t id : {1, 2, 4}) {
+        Guest(id).state_ = GuestData::STATE_FINDED;
+        Guest(id).charaType_ = GuestData::CHARATYPE_GUEST;
+    }
+    for (int32_t id : {3, 5}) {
+        Guest(id).state_ = GuestData::STATE_FINDED;
+        Guest(id).charaType_ = GuestData::CHARATYPE_CLERK;
+    }
+    u->activityCapList_.RemoveAllElements();
+    u->activityCapList_.AddElement(&Guest(4));
+
+    // Friendship of guest 1 for the others: 5 has 900, 2 has 0 but they are good friends.
+    GuestData& of = Guest(1);
+    of.goodFriend_.assign(rows.size(), 0);
+    of.goodFriend_appearWin_.assign(rows.size(), false);
+    of.goodFriend_[5] = 900;
+    of.goodFriend_[3] = 20;
+    of.goodFriend_appearWin_[2] = true;
+
+    struct Case {
+        int32_t type;
+        std::vector<int32_t> rows;
+    };
+    const Case cases[] = {
+        {SubForm::TYPE_INFO_GUESTLIST, {1, 2, 4}},
+        {SubForm::TYPE_VACATION_P2_CAP_SELE_GADD, {1, 2}},
+        {SubForm::TYPE_GAMEROOM2_SELE_GUESTADD, {1, 2, 3, 5}},
+        {SubForm::TYPE_VACATION_P2_CAP_SELE_G, {4, -1, -2}},
+        {SubForm::TYPE_GAMEROOM2_SELE_GUEST, {4, -1, -2}},
+        {SubForm::TYPE_GAMEROOM2_FINISH_BONUS, {4}},
+        {SubForm::TYPE_DEVEL_NV_SELE_DEVELOPER, {3, 5}},
+        {SubForm::TYPE_CLERK_MANAGE, {3, 5}},
+        {SubForm::TYPE_CHARA_INFO_GOODFRIEND_LIST, {2, 5, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        auto w = Open(c.type, [&](SubForm& s) { s.guestData_ = &of; });
+        // The guest list's window is the menu family's; it sets up with the picker's rows.
+        if (c.type == SubForm::TYPE_INFO_GUESTLIST) w->Init_guestSelectCommon(c.type);
+        CloseAbove(w.get());
+        EXPECT_EQ(Ids(w->ary1), c.rows) << "type " << c.type;
+        EXPECT_TRUE(OnStack(w.get())) << "type " << c.type;
+        game::FormManager::GetInstance()->Pop(w.get());
+        Frames(1);
+    }
+
+    // Nobody left to add: the add lists run their event and close; the clerk list just closes.
+    u->activityCapList_.RemoveAllElements();
+    for (int32_t id : {1, 2, 4}) u->activityCapList_.AddElement(&Guest(id));
+    auto none = Open(SubForm::TYPE_VACATION_P2_CAP_SELE_GADD);
+    EXPECT_FALSE(OnStack(none.get()));
+    EXPECT_EQ(Ran(15), 1);
+    CloseAbove(Data().frmGame_.get());
+    for (auto& g : rows) g->state_ = GuestData::STATE_UNFINDED;
+    auto empty = Open(SubForm::TYPE_CLERK_MANAGE);
+    EXPECT_FALSE(OnStack(empty.get()));
+    EXPECT_EQ(Ran(15), 1);
+}
+
+TEST_F(PickerPlayTest, TheParticipantListInvitesRemovesAndRefusesAnEighth) {
+    auto& rows = *game::GameTables::Current().guestData_;
+    std::vector<GuestData*> guests;
+    for (auto& g : rows)
+        if (g->state_ == GuestData::STATE_FINDED && g->charaType_ == GuestData::CHARATYPE_GUEST) guests.push_back(g.get());
+    ASSERT_GE(guests.size(), 8u);
+    u->activityCapList_.RemoveAllElements();
+
+    auto list = Open(SubForm::TYPE_VACATION_P2_CAP_SELE_G);
+    CloseAbove(list.get());
+    EXPECT_EQ(Ids(list->ary1), (std::vector<int32_t>{-1, -2})) << "no participant yet";
+    // Invite: the add picker lists the guests; choosing one adds it and returns below it.
+    Key(key::Return);
+    auto* add = dynamic_cast<SubForm*>(Top());
+    ASSERT_NE(add, nullptr);
+    ASSERT_EQ(add->type_, SubForm::TYPE_VACATION_P2_CAP_SELE_GADD);
+    EXPECT_EQ(add->ary1.size(), guests.size());
+    Key(key::Down);
+    Key(key::Return);
+    CloseAbove(list.get());
+    ASSERT_TRUE(TopIs(list.get()));
+    Frames(1);
+    EXPECT_EQ(Ids(list->ary1), (std::vector<int32_t>{guests[1]->id_, -1, -2}));
+    EXPECT_EQ(list->select_, 1) << "on the invite row again";
+    // "外す" on the participant removes it.
+    Key(key::Up);
+    Key('a');
+    EXPECT_EQ(Ids(list->ary1), (std::vector<int32_t>{-1, -2}));
+    EXPECT_EQ(u->activityCapList_.Size(), 0);
+
+    // Seven chosen: the invite row refuses with its event.
+    for (size_t i = 0; i < 7; ++i) u->activityCapList_.AddElement(guests[i]);
+    game::FormManager::GetInstance()->Pop(list.get());
+    Frames(1);
+    list = Open(SubForm::TYPE_VACATION_P2_CAP_SELE_G);
+    CloseAbove(list.get());
+    list->select_ = 7;
+    Key(key::Return);
+    EXPECT_EQ(Ran(92), 1);
+    CloseAbove(list.get());
+    EXPECT_TRUE(TopIs(list.get()));
+    EXPECT_EQ(u->activityCapList_.Size(), 7);
+}
+
+TEST_F(PickerPlayTest, OnTheScreenTheListsShowTheirCursorBars) {
+    u->activityCapList_.RemoveAllElements();
+    auto guests = Open(SubForm::TYPE_VACATION_P2_CAP_SELE_GADD);
+    CloseAbove(guests.get());
+    Key(key::Down);
+    Frames(1);
+    Shot("guest-list.png");
+    // The bar of the second row (rows 22 apart from 89), not of the first.
+    EXPECT_EQ(At(*guests, 120, 89 + 22 + 9), kSelect);
+    EXPECT_NE(At(*guests, 120, 89 + 9), kSelect);
+    game::FormManager::GetInstance()->Pop(guests.get());
+    Frames(1);
+
+    auto machines = Open(SubForm::TYPE_INFO_GAMEMACHINE_NEW);
+    Key(key::Down);
+    Key(key::Down);
+    Frames(1);
+    Shot("machine-list.png");
+    EXPECT_EQ(At(*machines, 120, 95 + 2 * 19 + 8), kSelect);
+    EXPECT_NE(At(*machines, 120, 95 + 8), kSelect);
+}
+
+}  // namespace
+}  // namespace windowtest
