@@ -8,9 +8,11 @@
 #include <functional>
 
 #include "gamedata/BaseGameData.h"
+#include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
+#include "gamedata/TMData.h"
 #include "host/PngCodec.h"
 #include "screen/GameForm.h"
 #include "store/GameMachine.h"
@@ -390,6 +392,187 @@ TEST_F(PickerPlayTest, TheParticipantListInvitesRemovesAndRefusesAnEighth) {
     CloseAbove(list.get());
     EXPECT_TRUE(TopIs(list.get()));
     EXPECT_EQ(u->activityCapList_.Size(), 7);
+}
+
+TEST_F(PickerPlayTest, TheEntrantPickerPutsTheStrongestFirstHolidaysLastAndDropsAnAnswerItCouldNotPay) {
+    auto& rows = *game::GameTables::Current().guestData_;
+    game::TMData& tm = *game::GameTables::Current().tmData_->at(0);
+    // Men only; guest 5 is a woman, guest 4 on holiday, 1 to 3 by strength 10, 500, 500.
+    tm.entry_type_ = game::TMData::ENTRYTYPE_GENDER;
+    tm.entry_value_ = {GuestData::GENDER_MALE};
+    for (auto& g : rows) g->state_ = GuestData::STATE_UNFINDED;
+    const std::pair<int32_t, int32_t> cast[] = {{1, 10}, {2, 500}, {3, 500}, {4, 900}, {5, 900}};
+    for (auto [id, strength] : cast) {
+        GuestData& g = Guest(id);
+        g.state_ = GuestData::STATE_FINDED;
+        g.gender_ = id == 5 ? GuestData::GENDER_WOMAN : GuestData::GENDER_MALE;
+        g.param_.fill(0);
+        g.battleExp_ = strength;
+        g.tmInfo_ = {GuestData::TMINFOSTATE_NORMAL, 0};
+    }
+    Guest(4).tmInfo_[GuestData::TMINFOIDX_STATE] = GuestData::TMINFOSTATE_HOLIDAY;
+
+    // The entrant windows' set-up and step are the tournament family's; they use the picker's.
+    auto w = Open(SubForm::TYPE_TM_P3_CHARASELECT, [&](SubForm& s) { s.tmData_ = &tm; });
+    w->Init_guestSelectCommon(SubForm::TYPE_TM_P3_CHARASELECT);
+    CloseAbove(w.get());
+    EXPECT_EQ(Ids(w->ary1), (std::vector<int32_t>{3, 2, 1, 4})) << "equal strengths: the later first";
+    EXPECT_EQ((std::array<int32_t, 2>{Ran(136), Ran(137)}), (std::array<int32_t, 2>{1, 0}));
+    w->Init_guestSelectCommon(SubForm::TYPE_TM_P3_CHARASELECT);
+    CloseAbove(w.get());
+    EXPECT_EQ((std::array<int32_t, 2>{Ran(136), Ran(137)}), (std::array<int32_t, 2>{1, 1})) << "the rule's later event";
+
+    // "出場する" without the money: its event once, however often the picker steps after.
+    const int64_t money = u->GameMoney();
+    tm.joinCost_ = static_cast<int32_t>(money + 1);
+    auto answer = [&] {
+        auto dialog = SubForm::MakeDialog(String(u"?"));
+        dialog->result_ = 0;
+        w->dialog_ = dialog;
+    };
+    answer();
+    w->Update_guestSelectCommon(SubForm::TYPE_TM_P3_CHARASELECT);
+    w->Update_guestSelectCommon(SubForm::TYPE_TM_P3_CHARASELECT);
+    EXPECT_EQ(Ran(7), 1);
+    EXPECT_FALSE(w->dialog_);
+    EXPECT_EQ(u->GameMoney(), money);
+    CloseAbove(w.get());
+
+    // Paid: the strongest enters, goes on holiday, and the tournament window takes the picker's place.
+    tm.joinCost_ = 1000;
+    answer();
+    w->Update_guestSelectCommon(SubForm::TYPE_TM_P3_CHARASELECT);
+    EXPECT_EQ(u->GameMoney(), money - 1000);
+    ASSERT_EQ(u->tHoldList_.Size(), 1);
+    EXPECT_EQ(u->tHoldList_.ElementAt(0), &Guest(3));
+    EXPECT_TRUE(Guest(3).IsTmHoliday());
+    EXPECT_EQ(u->tHold_[UserData::THOLD_TM_MAKER], tm.id_);
+    Frames(1);
+    EXPECT_FALSE(OnStack(w.get()));
+    bool tournament = false;
+    game::FormManager* fm = game::FormManager::GetInstance();
+    for (int32_t i = 0; i < fm->GetFormsNum(); ++i)
+        if (auto* f = dynamic_cast<SubForm*>(fm->GetForm(i).get())) tournament |= f->type_ == SubForm::TYPE_TM;
+    EXPECT_TRUE(tournament);
+}
+
+TEST_F(PickerPlayTest, TheGamePickersListTheKnownGamesOfTheirKindsButNotTheOneInDevelopment) {
+    // Titles in acquisition order: floor, floor, carpet, shooter, puzzle, fighter, pusher,
+    // changer, catcher, bench, juice; the fighter becomes a developed game and the puzzle the
+    // title in development.
+    auto title = [&](int32_t uid) -> game::GameData& {
+        for (game::GameData* t : u->gameDataList_.List())
+            if (t->uid_ == uid) return *t;
+        throw std::runtime_error("no title " + std::to_string(uid));
+    };
+    title(9).setInfo_ = game::GameData::SETINFO_DEVELOP;
+    title(4).flagInfo_ |= game::GameData::FLAGINFO_DEVELDATA;
+    struct Case {
+        int32_t type;
+        std::vector<int32_t> uids;
+    };
+    const Case cases[] = {
+        {SubForm::TYPE_VACATION_P2_CAP_SELE_GAME, {2, 9, 1, 0}},
+        {SubForm::TYPE_DEVEL_NV_SELE_GAME, {2, 1, 0}},
+        {SubForm::TYPE_GAMEROOM2_SELE_GAME, {2, 9, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        auto w = Open(c.type);
+        CloseAbove(w.get());
+        std::vector<int32_t> uids;
+        for (const auto& e : w->ary1) uids.push_back(e.As<game::GameData>()->uid_);
+        EXPECT_EQ(uids, c.uids) << "type " << c.type;
+        if (c.type == SubForm::TYPE_VACATION_P2_CAP_SELE_GAME) {
+            // Either page key flips the two column pages; the cursor stays.
+            Key(key::Down);
+            Key(key::Left);
+            EXPECT_EQ(w->page_, 1);
+            Key(key::Left);
+            EXPECT_EQ(w->page_, 0);
+            Key(key::Right);
+            EXPECT_EQ((std::array<int32_t, 2>{w->page_, w->select_}), (std::array<int32_t, 2>{1, 1}));
+            Key(key::Return);
+            EXPECT_EQ(u->activityCapData_[UserData::ACTCAP_GAME], 9);
+        } else if (c.type == SubForm::TYPE_GAMEROOM2_SELE_GAME) {
+            Key(key::Up);
+            Key(key::Return);
+            EXPECT_EQ(u->grData_[UserData::GRDATA_GAME], 0) << "from the first row up to the last";
+        } else {
+            const int32_t before = u->develParam_[UserData::DEVELPARAM_GAME];
+            Key('x');
+            EXPECT_EQ(u->develParam_[UserData::DEVELPARAM_GAME], before) << "back chooses nothing";
+        }
+        EXPECT_FALSE(OnStack(w.get())) << "type " << c.type;
+    }
+    // Only developed games: the genre picker has nothing and closes with its event.
+    for (game::GameData* t : u->gameDataList_.List()) t->setInfo_ = game::GameData::SETINFO_DEVELOP;
+    auto none = Open(SubForm::TYPE_DEVEL_NV_SELE_GAME);
+    EXPECT_FALSE(OnStack(none.get()));
+    EXPECT_EQ(Ran(121), 1);
+}
+
+TEST_F(PickerPlayTest, TheItemListShowsHeldItemsAndSwitchesTheRestockOfThoseThatMay) {
+    Item(2).haveNum_ = 3;   // a mug: held, not yet sold at the store's rank
+    Item(6).haveNum_ = 1;   // a buy-once badge: never listed
+    Item(0).new_ = true;
+    auto list = Open(SubForm::TYPE_INFO_ITEM);
+    ASSERT_TRUE(TopIs(list.get()));
+    EXPECT_EQ(Ids(list->ary1), (std::vector<int32_t>{0, 2, 3}));
+    const String restock = Data().softLabels_().at(55);
+    EXPECT_EQ(list->GetLeftSoftLabel(), restock) << "the plush may switch";
+    Key('a');
+    EXPECT_TRUE(Item(0).isAutoStock_);
+    Key(key::Down);
+    EXPECT_NE(list->GetLeftSoftLabel(), restock) << "the mug may not";
+    Key('a');
+    EXPECT_FALSE(Item(2).isAutoStock_);
+    Key('x');
+    EXPECT_FALSE(OnStack(list.get()));
+    EXPECT_FALSE(Item(0).new_) << "back clears the new marks";
+
+    // Nothing held: event 12 and no window.
+    for (auto& item : *game::GameTables::Current().itemData_) item->haveNum_ = 0;
+    auto empty = Open(SubForm::TYPE_INFO_ITEM);
+    EXPECT_FALSE(OnStack(empty.get()));
+    EXPECT_EQ(Ran(12), 1);
+}
+
+TEST_F(PickerPlayTest, TheIncomePanelsSumTheMonthOrTheYearAndShowALossInRed) {
+    const int32_t month = u->GameCalendar()[1];
+    for (auto& m : u->records_)
+        for (auto& kind : m) kind = {0, 0};
+    u->records_[static_cast<size_t>(month)][UserData::RECORD_ID_GAMEMACHINE] = {12000, 500};
+    u->records_[static_cast<size_t>(month)][UserData::RECORD_ID_SHOP] = {0, 2500};
+    u->records_[static_cast<size_t>((month + 5) % 12)][UserData::RECORD_ID_CLERK] = {0, 2'000'000'000};
+    u->records_[static_cast<size_t>((month + 6) % 12)][UserData::RECORD_ID_CLERK] = {0, 2'000'000'000};
+    SubForm w(SubForm::TYPE_INFO_TOWN);
+    auto texts = [&](int32_t page) {
+        WindowRecorder g;
+        w.Draw_incomeWindow(g, page, 4);
+        std::vector<std::string> out;
+        std::string colour;
+        for (const std::string& l : g.lines) {
+            if (l.rfind("color", 0) == 0) colour = l;
+            if (l.rfind("text '", 0) == 0 && l.find("円") != std::string::npos) out.push_back(l.substr(5, l.find(" @") - 5) + " " + colour);
+        }
+        return out;
+    };
+    auto hex = [](int32_t argb) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%08X", static_cast<uint32_t>(argb));
+        return std::string("color #") + buf;
+    };
+    const std::string blue = hex(SubForm::SC_WINDOW_BLUE), red = hex(SubForm::SC_WINDOW_RED);
+    const std::vector<std::string> monthly = texts(0);
+    ASSERT_EQ(monthly.size(), 11u) << "income and expense of five kinds, and the profit";
+    EXPECT_EQ(monthly[0], "'12,000円' " + blue);
+    EXPECT_EQ(monthly[1], "'500円' " + red);
+    EXPECT_EQ(monthly[7], "'2,500円' " + red);
+    EXPECT_EQ(monthly[10], "'9,000円' " + blue) << "a profit in blue";
+    const std::vector<std::string> yearly = texts(1);
+    ASSERT_EQ(yearly.size(), 11u);
+    EXPECT_EQ(yearly[5], "'4,000,000,000円' " + red) << "the year's sum beyond the int range";
+    EXPECT_EQ(yearly[10], "'-3,999,991,000円' " + red) << "a loss keeps its sign, in red";
 }
 
 TEST_F(PickerPlayTest, OnTheScreenTheListsShowTheirCursorBars) {
