@@ -575,6 +575,73 @@ TEST_F(PickerPlayTest, TheIncomePanelsSumTheMonthOrTheYearAndShowALossInRed) {
     EXPECT_EQ(yearly[10], "'-3,999,991,000円' " + red) << "a loss keeps its sign, in red";
 }
 
+TEST_F(PickerPlayTest, TheDevelopmentsItemPickerAddsFromStockAndBackTakesItemsBackLastFirst) {
+    ItemData& plush = Item(0);
+    ItemData& sweets = Item(3);
+    const int32_t plushes = plush.haveNum_, sweetsHeld = sweets.haveNum_;
+    auto picker = Open(SubForm::TYPE_DEVEL_NV_SELE_ITEM);
+    ASSERT_TRUE(TopIs(picker.get()));
+    EXPECT_EQ(Ids(picker->ary1), (std::vector<int32_t>{0, 3})) << "the items in stock";
+    EXPECT_EQ(u->develRoadItemList.Size(), 1) << "the road's start";
+    Key(key::Return);
+    Key(key::Down);
+    Key(key::Return);
+    EXPECT_EQ(plush.haveNum_, plushes - 1);
+    EXPECT_EQ(sweets.haveNum_, sweetsHeld - 1);
+    EXPECT_EQ(u->develRoadItemList.Size(), 3);
+    // The button: up goes to the last row, down to the first.
+    picker->select_ = 9999;
+    Key(key::Up);
+    EXPECT_EQ(picker->select_, 1);
+    picker->select_ = 9999;
+    Key(key::Down);
+    EXPECT_EQ(picker->select_, 0);
+    // Back: the sweets first, then the plush, then the window closes.
+    Key('x');
+    EXPECT_EQ(sweets.haveNum_, sweetsHeld);
+    EXPECT_EQ(plush.haveNum_, plushes - 1);
+    Key('x');
+    EXPECT_EQ(plush.haveNum_, plushes);
+    EXPECT_TRUE(TopIs(picker.get()));
+    Key('x');
+    EXPECT_FALSE(OnStack(picker.get()));
+
+    // A chosen item whose last piece went stays listed; choosing it again does nothing.
+    plush.haveNum_ = 1;
+    sweets.haveNum_ = 0;
+    picker = Open(SubForm::TYPE_DEVEL_NV_SELE_ITEM);
+    Key(key::Return);
+    EXPECT_EQ(plush.haveNum_, 0);
+    game::FormManager::GetInstance()->Pop(picker.get());
+    Frames(1);
+    picker = Open(SubForm::TYPE_DEVEL_NV_SELE_ITEM);
+    EXPECT_EQ(Ids(picker->ary1), (std::vector<int32_t>{0}));
+    const int32_t road = u->develRoadItemList.Size();
+    Key(key::Return);
+    EXPECT_EQ(u->develRoadItemList.Size(), road);
+    EXPECT_EQ(plush.haveNum_, 0);
+}
+
+TEST_F(PickerPlayTest, TheWonPrizesListEveryPrizeAndTheFavouritesListStepsNothingWhenEmpty) {
+    GuestData& guest = Guest(1);
+    auto prizes = Open(SubForm::TYPE_CHARA_INFO_ITEMSELECT_UFO, [&](SubForm& w) { w.guestData_ = &guest; });
+    ASSERT_TRUE(TopIs(prizes.get()));
+    EXPECT_EQ(Ids(prizes->ary1), (std::vector<int32_t>{0, 1, 2, 3})) << "won or not";
+    Key(key::Up);
+    EXPECT_EQ(prizes->select_, 3);
+    Key(key::Return);
+    EXPECT_FALSE(OnStack(prizes.get()));
+
+    // The favourites list with no kinds (its set-up is the character windows'): keys do nothing.
+    auto favourites = Open(SubForm::TYPE_CHARA_INFO_FAVORGAME_LIST, [&](SubForm& w) { w.guestData_ = &guest; });
+    favourites->ary1.clear();
+    for (int32_t k : {key::Up, key::Down}) Key(k);
+    EXPECT_EQ((std::array<int32_t, 2>{favourites->select_, favourites->scrollValue_}), (std::array<int32_t, 2>{0, 0}));
+    EXPECT_TRUE(TopIs(favourites.get()));
+    Key(key::Return);
+    EXPECT_FALSE(OnStack(favourites.get()));
+}
+
 TEST_F(PickerPlayTest, OnTheScreenTheListsShowTheirCursorBars) {
     u->activityCapList_.RemoveAllElements();
     auto guests = Open(SubForm::TYPE_VACATION_P2_CAP_SELE_GADD);
