@@ -642,6 +642,37 @@ TEST_F(PickerPlayTest, TheWonPrizesListEveryPrizeAndTheFavouritesListStepsNothin
     EXPECT_FALSE(OnStack(favourites.get()));
 }
 
+TEST_F(PickerPlayTest, UpToFiveRowsTouchAsAListAndSixOrMoreAsAScrolledOne) {
+    auto& rows = *game::GameTables::Current().guestData_;
+    for (int32_t clerks : {1, 5, 6}) {
+        for (auto& g : rows) g->state_ = GuestData::STATE_UNFINDED;
+        for (int32_t id = 1; id <= clerks; ++id) {
+            Guest(id).state_ = GuestData::STATE_FINDED;
+            Guest(id).charaType_ = GuestData::CHARATYPE_CLERK;
+        }
+        auto w = Open(SubForm::TYPE_CLERK_MANAGE);
+        CloseAbove(w.get());
+        ASSERT_EQ(static_cast<int32_t>(w->ary1.size()), clerks);
+        WindowRecorder g;
+        w->Draw(g);
+        const int32_t id = clerks < 6 ? game::GameView::ID_LIST : game::GameView::ID_SLIST;
+        const Lines touches = g.With("touch " + N(id) + " @");
+        ASSERT_EQ(static_cast<int32_t>(touches.size()), std::min(clerks, 5)) << clerks << " clerks";
+        // Rows 22 apart from 89, each 191 x 19, valued by their index.
+        EXPECT_NE(touches.back().find(" 191x19 value " + N(game::GameView::VALUE_SELECT | (std::min(clerks, 5) - 1))),
+                  std::string::npos)
+            << touches.back();
+        // One row: the keys keep the cursor on it.
+        if (clerks == 1) {
+            Key(key::Down);
+            Key(key::Up);
+            EXPECT_EQ(w->select_, 0);
+        }
+        game::FormManager::GetInstance()->Pop(w.get());
+        Frames(1);
+    }
+}
+
 TEST_F(PickerPlayTest, OnTheScreenTheListsShowTheirCursorBars) {
     u->activityCapList_.RemoveAllElements();
     auto guests = Open(SubForm::TYPE_VACATION_P2_CAP_SELE_GADD);
