@@ -693,6 +693,35 @@ TEST_F(PickerPlayTest, OnTheScreenTheListsShowTheirCursorBars) {
     Shot("machine-list.png");
     EXPECT_EQ(At(*machines, 120, 95 + 2 * 19 + 8), kSelect);
     EXPECT_NE(At(*machines, 120, 95 + 8), kSelect);
+    game::FormManager::GetInstance()->Pop(machines.get());
+    Frames(1);
+
+    // The year's income panel, as the store information draws it, with a loss.
+    struct IncomePage : SubForm {
+        IncomePage() : SubForm(TYPE_INFO_TOWN) {}
+        void Draw(tfw::ui::Graphics* g) override {
+            SubForm::Draw(g);
+            if (g == nullptr) return;
+            game::GraphicsScreen screen(*g);
+            const auto o = DrawOrigin();
+            screen.SetOrigin(o[0], o[1]);
+            Draw_incomeWindow(screen, 1, 4);
+            screen.SetOrigin(0, 0);
+        }
+    };
+    u->records_[0][UserData::RECORD_ID_GAMEMACHINE] = {5000, 0};
+    u->records_[1][UserData::RECORD_ID_CLERK] = {0, 90000};
+    auto income = std::make_shared<IncomePage>();
+    Data().Push(income);
+    Frames(3);
+    Shot("income-year.png");
+    // The box of the rows is drawn inside the frame.
+    EXPECT_EQ(At(*income, 100, 150), (host::Color32{251, 251, 255, 255}));
+    // The loss on the profit line is written in red.
+    int32_t red = 0;
+    for (int32_t y = 184; y < 198; ++y)
+        for (int32_t x = 150; x < 216; ++x) red += At(*income, x, y) == host::Color32{255, 104, 149, 255};
+    EXPECT_GT(red, 0);
 }
 
 }  // namespace
