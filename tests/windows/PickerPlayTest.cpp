@@ -422,6 +422,19 @@ TEST_F(PickerPlayTest, TheEntrantPickerPutsTheStrongestFirstHolidaysLastAndDrops
     CloseAbove(w.get());
     EXPECT_EQ((std::array<int32_t, 2>{Ran(136), Ran(137)}), (std::array<int32_t, 2>{1, 1})) << "the rule's later event";
 
+    // A guest on holiday cannot be chosen: one of the holiday talks and the name's event.
+    w->select_ = 3;
+    KeyDown(key::Return);
+    w->Update_guestSelectCommon(SubForm::TYPE_TM_P3_CHARASELECT);
+    Frames(1);
+    int32_t holidayTalks = 0;
+    for (int32_t e = 149; e <= 153; ++e) holidayTalks += Ran(e);
+    EXPECT_EQ(holidayTalks, 1);
+    EXPECT_EQ(Ran(154), 1);
+    EXPECT_FALSE(w->dialog_) << "no confirmation";
+    CloseAbove(w.get());
+    w->select_ = 0;
+
     // "出場する" without the money: its event once, however often the picker steps after.
     const int64_t money = u->GameMoney();
     tm.joinCost_ = static_cast<int32_t>(money + 1);
