@@ -288,6 +288,23 @@ TEST_F(PickerPlayTest, ACranesPrizeIsChosenWonRestockedAndRunsOut) {
     EXPECT_EQ(u->creanItemAutoStockList_.Size(), 0);
 }
 
+TEST_F(PickerPlayTest, ASweetsCraneListsOnlySweetsAndAnEmptyListRunsItsEvent) {
+    game::BaseGameData& kind = Machine(kCrane)->GetBaseGameData();
+    kind.flag_ |= game::BaseGameData::FLAG_UFO_SWEET;
+    auto picker = Open(SubForm::TYPE_TENANT_INFO_ITEMSELECT_UFO, [&](SubForm& w) { w.gameMachine_ = kCrane; });
+    EXPECT_EQ(Ids(picker->ary1), (std::vector<int32_t>{3}));
+    EXPECT_EQ(picker->select_, 0) << "the crane's prize is no sweet: the first row";
+    game::FormManager::GetInstance()->Pop(picker.get());
+    Frames(1);
+    // No sweets in stock, and none the shop sells: event 13 and no window.
+    Item(3).haveNum_ = 0;
+    Item(3).rankShop_ = -1;
+    picker = Open(SubForm::TYPE_TENANT_INFO_ITEMSELECT_UFO, [&](SubForm& w) { w.gameMachine_ = kCrane; });
+    EXPECT_FALSE(OnStack(picker.get()));
+    EXPECT_EQ((std::array<int32_t, 2>{Ran(13), Ran(12)}), (std::array<int32_t, 2>{1, 0}));
+    kind.flag_ &= ~game::BaseGameData::FLAG_UFO_SWEET;
+}
+
 TEST_F(PickerPlayTest, EachPersonListHoldsItsTypesRows) {
     auto& rows = *game::GameTables::Current().guestData_;
     // A small cast: guests 1, 2, 4 and clerks 3, 5 known; everyone else unknown.
