@@ -703,6 +703,39 @@ TEST_F(PickerPlayTest, UpToFiveRowsTouchAsAListAndSixOrMoreAsAScrolledOne) {
     }
 }
 
+TEST_F(PickerPlayTest, InEnglishLongerNamesAreDrawnSmallerAndLower) {
+    auto& rows = *game::GameTables::Current().guestData_;
+    for (auto& g : rows) g->state_ = GuestData::STATE_UNFINDED;
+    // Widths at the recorder's 12-pixel font: 6 pixels a character.
+    const std::pair<int32_t, std::string> names[] = {{1, std::string(22, 'a')}, {2, std::string(20, 'b')},
+                                                     {3, std::string(17, 'c')}, {4, std::string(15, 'd')},
+                                                     {5, std::string(14, 'e')}};
+    for (const auto& [id, name] : names) {
+        Guest(id).state_ = GuestData::STATE_FINDED;
+        Guest(id).charaType_ = GuestData::CHARATYPE_CLERK;
+        Guest(id).name_ = String::FromUtf8(name);
+    }
+    tfw::Language::SetPriorityLanguage(1);
+    auto w = Open(SubForm::TYPE_CLERK_MANAGE);
+    CloseAbove(w.get());
+    WindowRecorder g;
+    w->Draw(g);
+    tfw::Language::SetPriorityLanguage(0);
+    // Each name with the font size in force and its top.
+    std::vector<std::string> drawn;
+    std::vector<int32_t> sizes{12};
+    for (const std::string& l : g.lines) {
+        if (l.rfind("font ", 0) == 0) sizes.push_back(std::stoi(l.substr(5)));
+        if (l == "popfont" && sizes.size() > 1) sizes.pop_back();
+        for (const auto& [id, name] : names)
+            if (l.rfind("text '" + name + "'", 0) == 0)
+                drawn.push_back(N(sizes.back()) + " " + l.substr(l.find('@')));
+    }
+    // Rows 22 apart from 89; the name 3 below the row's top, lowered by 2 or 1 when shrunk.
+    EXPECT_EQ(drawn, (std::vector<std::string>{"7 @48,94 a17", "8 @48,116 a17", "9 @48,137 a17", "10 @48,159 a17",
+                                               "12 @48,180 a17"}));
+}
+
 TEST_F(PickerPlayTest, OnTheScreenTheListsShowTheirCursorBars) {
     u->activityCapList_.RemoveAllElements();
     auto guests = Open(SubForm::TYPE_VACATION_P2_CAP_SELE_GADD);
