@@ -703,6 +703,45 @@ TEST_F(PickerPlayTest, UpToFiveRowsTouchAsAListAndSixOrMoreAsAScrolledOne) {
     }
 }
 
+TEST_F(PickerPlayTest, TheGameRoomInvitesClerksTooAndItsResultListClosesWithItsEventOnce) {
+    auto& rows = *game::GameTables::Current().guestData_;
+    for (auto& g : rows) g->state_ = GuestData::STATE_UNFINDED;
+    for (int32_t id : {1, 2}) {
+        Guest(id).state_ = GuestData::STATE_FINDED;
+        Guest(id).charaType_ = GuestData::CHARATYPE_GUEST;
+    }
+    Guest(3).state_ = GuestData::STATE_FINDED;
+    Guest(3).charaType_ = GuestData::CHARATYPE_CLERK;
+    u->activityCapList_.RemoveAllElements();
+    u->activityCapList_.AddElement(&Guest(2));
+
+    auto room = Open(SubForm::TYPE_GAMEROOM2_SELE_GUEST);
+    CloseAbove(room.get());
+    room->select_ = 1;  // the invite row
+    Key(key::Return);
+    auto* add = dynamic_cast<SubForm*>(Top());
+    ASSERT_NE(add, nullptr);
+    ASSERT_EQ(add->type_, SubForm::TYPE_GAMEROOM2_SELE_GUESTADD);
+    EXPECT_EQ(Ids(add->ary1), (std::vector<int32_t>{1, 3})) << "the guest, then the clerk";
+    Key(key::Up);
+    Key(key::Return);
+    CloseAbove(room.get());
+    Frames(1);
+    EXPECT_EQ(Ids(room->ary1), (std::vector<int32_t>{2, 3, -1, -2}));
+    game::FormManager::GetInstance()->Pop(room.get());
+    Frames(1);
+
+    for (int32_t k : {int32_t{key::Return}, int32_t{'x'}}) {
+        auto result = Open(SubForm::TYPE_GAMEROOM2_FINISH_BONUS);
+        CloseAbove(result.get());
+        EXPECT_EQ(Ids(result->ary1), (std::vector<int32_t>{2, 3}));
+        Key(k);
+        EXPECT_FALSE(OnStack(result.get()));
+        CloseAbove(Data().frmGame_.get());
+        EXPECT_EQ(Ran(217), 1);
+    }
+}
+
 TEST_F(PickerPlayTest, InEnglishLongerNamesAreDrawnSmallerAndLower) {
     auto& rows = *game::GameTables::Current().guestData_;
     for (auto& g : rows) g->state_ = GuestData::STATE_UNFINDED;
