@@ -275,10 +275,28 @@ TEST_F(PickerPlayTest, ACranesPrizeIsChosenWonRestockedAndRunsOut) {
     crane->ChangePrizeState(GameMachine::UFOPRIZEPHASE_GET);
     EXPECT_EQ(robot.haveNum_, 0);
     ASSERT_EQ(u->creanItemAutoStockList_.Size(), 1);
-    const int64_t money = u->GameMoney();
-    const UserData::AutoStockBill bill = u->ChargeAutoStock();
-    EXPECT_EQ(bill.total, robot.price_);
-    EXPECT_EQ(u->GameMoney(), money - robot.price_);
+
+    // The game's month end pays it with its popup; with the restock off again the empty crane
+    // has its popup too.
+    robot.isAutoStock_ = false;
+    auto& screen = dynamic_cast<game::GameForm&>(*Data().frmGame_);
+    std::vector<int32_t>& ints = *Data().save_->ints;
+    const int32_t month = ints.at(game::AppData::SAVEI_MONTH);
+    ints.at(game::AppData::SAVEI_WEEK) = 3;
+    ints.at(game::AppData::SAVEI_TIME) = game::GameForm::WEEK_TIME - 1;
+    // Frames of the game screen, the windows events open read and closed at once.
+    for (int i = 0; i < 200 && ints.at(game::AppData::SAVEI_MONTH) == month; ++i) {
+        CloseAbove(Data().frmGame_.get());
+        Frames(1);
+    }
+    ASSERT_NE(ints.at(game::AppData::SAVEI_MONTH), month);
+    EXPECT_EQ(u->creanItemAutoStockList_.Size(), 0);
+    // Booked, as the month's upkeep is, in the month the calendar turned to.
+    const size_t booked = static_cast<size_t>(ints.at(game::AppData::SAVEI_MONTH));
+    EXPECT_EQ(u->records_[booked][UserData::RECORD_ID_SHOP][1], robot.price_);
+    EXPECT_TRUE(screen.popups_.ChExistPopup(UserData::PUPID_AUTOSTOCKCOST));
+    EXPECT_TRUE(screen.popups_.ChExistPopup(UserData::PUPID_CREAN_PRIZE0));
+    CloseAbove(Data().frmGame_.get());
 
     // A plush won takes a piece of its stock.
     const int32_t plushes = plush.haveNum_;
