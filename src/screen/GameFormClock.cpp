@@ -132,16 +132,7 @@ void GameForm::ActivitiesInPreparation() {
 }
 
 void GameForm::YearEnd() {
-    if (udat_ == nullptr) return;
-    for (auto& month : udat_->records_)
-        for (auto& kind : month) kind = {0, 0};
-    for (int32_t i = 0; i < udat_->gameMachineList_.Size(); ++i) {
-        GameMachine* m = udat_->gameMachineList_.ElementAt(i);
-        if (m == nullptr) continue;
-        m->RecordReset();
-        m->yearMedal_ = 0;
-        m->yearPrize_ = 0;
-    }
+    if (udat_ != nullptr) udat_->ResetYearRecords();
 }
 
 void GameForm::MonthEnd() {
@@ -172,17 +163,11 @@ void GameForm::MonthEnd() {
     }
     popups_.AddPopupMessage(UserData::PUPID_KEEPCOST, LT(u"<0>円", Comma(total)));
 
-    auto& stock = udat_->creanItemAutoStockList_;
-    if (stock.Size() > 0) {
-        int64_t sum = 0;
-        for (int32_t i = 0; i < stock.Size(); ++i)
-            if (const ItemData* item = stock.ElementAt(i)) sum += item->GetPrice(ItemData::PRICE_BUY);
-        if (ad != nullptr)
-            ad->SubMoney(static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX)), UserData::RECORD_ID_SHOP);
+    if (udat_->creanItemAutoStockList_.Size() > 0) {
+        const UserData::AutoStockBill bill = udat_->ChargeAutoStock();
         popups_.AddPopupMessage(UserData::PUPID_AUTOSTOCKCOST,
-                                LT(u"<0>\t<1>円", String::FromUtf8(std::to_string(stock.Size())) + String(u"\t") +
-                                                       Comma(sum)));
-        stock.RemoveAllElements();
+                                LT(u"<0>\t<1>円", String::FromUtf8(std::to_string(bill.pieces)) + String(u"\t") +
+                                                       Comma(bill.total)));
     }
 
     for (int32_t i = 0; i < udat_->gameMachineList_.Size(); ++i) {

@@ -61,6 +61,8 @@ public:
     void AddMoney(int32_t amount, int32_t recordId) override { UserData::GetInstance()->AddGameMoney(amount, recordId); }
     Map* GetMap() override { return map_; }
     std::optional<PrizeItem> ItemAt(int32_t id) const override { return PrizeItemOf(id); }
+    void SubItem(int32_t id) override { UserData::GetInstance()->SubPrizeItem(id); }
+    void AddAutoStock(int32_t id) override { UserData::GetInstance()->AddAutoStock(id); }
     Map* map_ = nullptr;
 
 private:
@@ -306,13 +308,15 @@ void Simulation::Pass() {
     for (const auto& [index, kind] : upkeep) {
         u->SubGameMoney(u->upKeep_[static_cast<size_t>(index)], kind);
     }
+    // The prizes the cranes' restock bought this month.
+    u->ChargeAutoStock();
     u->monthCnt_ = 0;
     week_ = 0;
     time_ = 0;
     if (++month_ == 12) {
         month_ = 0;
         ++year_;
-        u->RecordReset();
+        u->ResetYearRecords();
     }
 }
 

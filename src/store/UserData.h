@@ -156,6 +156,24 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     /// Appends the year's statistics record to dList_.
     void RegistDParam();
 
+    // --- The cranes' prize stock and the year's machine records (UserDataCraneStock.cpp) --
+
+    /// A crane handed out a prize of item `id` from stock: one piece leaves it.
+    void SubPrizeItem(int32_t id);
+    /// A crane handed out a prize of item `id` with none in stock: the automatic restock bought it,
+    /// so it goes on this month's restock list.
+    void AddAutoStock(int32_t id);
+    /// What the month's restock cost: the pieces bought and their buying prices' total.
+    struct AutoStockBill {
+        int32_t pieces = 0;
+        int64_t total = 0;
+    };
+    /// The month end pays the restock list (under RECORD_ID_SHOP) and empties it.
+    AutoStockBill ChargeAutoStock();
+    /// The turn of the year: the income records start again, and so do the machines' monthly
+    /// records and their medals and prizes of the year (their running totals stay).
+    void ResetYearRecords();
+
     // --- Save block SAVEB_USERDATA (UserDataSave.cpp) -----------------------------------
 
     void Serialize(tfw::OutputStream& out) const;

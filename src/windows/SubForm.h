@@ -20,6 +20,7 @@
 #include "core/Vector3D.h"
 #include "shell/SubFormBase.h"
 #include "windows/SubFormTables.h"
+#include "windows/WindowList.h"
 #include "world/MapPerson.h"
 
 namespace tfw {
@@ -31,6 +32,7 @@ namespace game {
 class ActivityData;
 class BaseGameData;
 class GameData;
+class GameMachine;
 class GuestData;
 class HscData;
 class ItemData;
@@ -212,10 +214,33 @@ public:
     static void Draw_eventChara(ScreenGraphics& g, int32_t x, int32_t y, int32_t id, int32_t anime,
                                 int32_t direct, int32_t frame);
 
-    // Pickers, item list, machine lists and set-up: 26-29 (WindowsPicker.cpp) ----------------------------
+    // Pickers, item list, machine lists and set-up: 26-29, the pickers' types 44-46, 49-51, 72-74, 76,
+    // 82-85 and 89, and the common set-up, step and drawing other families call for theirs
+    // (WindowsPicker*.cpp) ----------------------------------------------------------------------------
     bool InitPicker();
     StepEnd UpdatePicker();
     void DrawPicker(ScreenGraphics& g);
+    /// The person picker (types 23, 34, 45, 46, 49, 73, 74, 76, 84, 85): fills `ary1` for the type
+    /// and closes the window when nothing is listed; one input step; the drawing.
+    void Init_guestSelectCommon(int32_t type);
+    StepEnd Update_guestSelectCommon(int32_t type);
+    void Draw_guestSelectCommon(ScreenGraphics& g, int32_t type);
+    /// The title picker (types 44, 50, 72).
+    void Init_gameSelectCommon(int32_t type);
+    StepEnd Update_gameSelectCommon(int32_t type);
+    void Draw_gameSelectCommon(ScreenGraphics& g, int32_t type);
+    /// The item picker (types 51, 82, 89; type 51 is drawn by the development windows).
+    void Init_itemSelectCommon(int32_t type);
+    StepEnd Update_itemSelectCommon(int32_t type);
+    void Draw_itemSelectCommon(ScreenGraphics& g, int32_t type);
+    /// The facility-kind list of type 83, over the kinds its set-up put in `ary1`.
+    StepEnd Update_baseGameSelectCommon(int32_t type);
+    void Draw_baseGameSelectCommon(ScreenGraphics& g, int32_t type);
+    /// A whole income page: page 0 the current month, 1 the year; `pageMax` is shown in the title.
+    void Draw_incomeWindow(ScreenGraphics& g, int32_t page, int32_t pageMax);
+    /// A machine's running money (video games, cranes) or medal total: the kind's icon at (dx1, dy),
+    /// the value right-aligned at dx2; nothing for no machine or another kind.
+    static void Draw_yearIncome(ScreenGraphics& g, int32_t dx1, int32_t dx2, int32_t dy, const GameMachine* machine);
 
     // Character, clerk, challenge and rank-up drawing, game room, new guests: 64-87 (WindowsChara.cpp) ---
     bool InitChara();
@@ -322,11 +347,12 @@ public:
     int32_t getObjType_ = -1, getObjValue_ = 0, getObjValue2_ = 0, getObjFromDataId_ = -1;
     int32_t presentEva_ = 0;
     tfw::String presentMsg_;
-    // Lists and work arrays (ints until the family that fills one settles its element type; the
-    // guest lists hold table rows).
-    std::vector<GuestData*> ary1;
-    std::vector<int32_t> ary2, ary3;
-    std::vector<tfw::String> arys;
+    // Lists and work arrays (ints until the family that fills one settles its element type). Each
+    // window fills `ary1` and `ary2` with one kind of entry (rows, machines, numbers) and reads
+    // them back as that kind; `arys` holds a list per page.
+    WindowList ary1, ary2;
+    std::vector<int32_t> ary3;
+    std::vector<WindowList> arys;
     std::vector<int32_t> buy_;
     std::vector<int64_t> highScoreAry_;
     std::vector<int32_t> workI_, workI2_;

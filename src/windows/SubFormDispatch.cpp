@@ -44,10 +44,12 @@ bool SubForm::Init() {
             return InitTournament();
         case 35: case 62:
             return true;
-        case 43: case 44: case 45: case 46: case 47: case 60: case 61: case 63:
+        case 43: case 47: case 60: case 61: case 63:
         case 64: case 65: case 66: case 67: case 68: case 69: case 70:
             return InitPlan();
-        case 48: case 49: case 50: case 51: case 52: case 53: case 54: case 55: case 56: case 57: case 58:
+        case 44: case 45: case 46: case 49: case 50: case 51:
+            return InitPicker();
+        case 48: case 52: case 53: case 54: case 55: case 56: case 57: case 58:
             return InitDevel();
         default:
             return Init2();
@@ -59,13 +61,14 @@ bool SubForm::Init2() {
         case 24: case 25:
             return true;
         case 26: case 27: case 28: case 29:
+        case 72: case 73: case 74: case 76: case 82: case 84: case 85: case 89:
             return InitPicker();
         case 30: case 31: case 32: case 33:
             return InitBuild();
-        case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 78: case 79:
-        case 80: case 81: case 82: case 83: case 84: case 85: case 86: case 87:
+        case 71: case 75: case 77: case 78: case 79:
+        case 80: case 81: case 83: case 86: case 87:
             return InitChara();
-        case 88: case 89: case 90: case 91: case 92: case 93:
+        case 88: case 90: case 91: case 92: case 93:
             return InitMachine();
         case 94: case 95: case 96: case 97: case 98: case 99: case 100: case 101: case 102: case 103:
         case 104: case 105: case 106: case 107: case 108:
@@ -126,11 +129,14 @@ bool SubForm::Update2() {
         case 38: case 39: case 40: case 41: case 42:
             UpdateTournament();
             return true;
-        case 43: case 44: case 45: case 46: case 47: case 60: case 61: case 62: case 63:
+        case 43: case 47: case 60: case 61: case 62: case 63:
         case 64: case 65: case 66: case 67: case 68: case 69: case 70:
             UpdatePlan();
             return true;
-        case 48: case 49: case 50: case 51: case 52: case 53: case 54: case 55: case 56: case 57: case 58:
+        case 44: case 45: case 46: case 49: case 50: case 51:
+            UpdatePicker();
+            return true;
+        case 48: case 52: case 53: case 54: case 55: case 56: case 57: case 58:
             UpdateDevel();
             return true;
         default:
@@ -144,6 +150,7 @@ bool SubForm::Update3() {
         case 24: case 25:
             break;
         case 26: case 27: case 28: case 29:
+        case 72: case 73: case 74: case 76: case 82: case 83: case 84: case 85: case 89:
             end = UpdatePicker();
             break;
         case 30: case 31: case 32: case 33:
@@ -152,11 +159,11 @@ bool SubForm::Update3() {
         case 59:
             end = UpdateReward();
             break;
-        case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 78: case 79:
-        case 80: case 81: case 82: case 83: case 84: case 85: case 86: case 87:
+        case 71: case 75: case 77: case 78: case 79:
+        case 80: case 81: case 86: case 87:
             end = UpdateChara();
             break;
-        case 88: case 89: case 90: case 91: case 92: case 93:
+        case 88: case 90: case 91: case 92: case 93:
             end = UpdateMachine();
             break;
         case 94: case 95: case 96: case 97: case 98: case 99: case 100: case 101: case 102: case 103:
@@ -216,10 +223,13 @@ void SubForm::_draw2(ScreenGraphics& g) {
         case 36: case 37: case 38: case 39: case 40: case 41: case 42:
             DrawTournament(g);
             break;
-        case 43: case 44: case 45: case 46: case 47: case 60: case 61: case 62: case 63:
+        case 43: case 47: case 60: case 61: case 62: case 63:
             DrawPlan(g);
             break;
-        case 48: case 49: case 50: case 51: case 52: case 53: case 54: case 55: case 56: case 57: case 58:
+        case 44: case 45: case 46: case 49: case 50:
+            DrawPicker(g);
+            break;
+        case 48: case 51: case 52: case 53: case 54: case 55: case 56: case 57: case 58:
             DrawDevel(g);
             break;
         default:
@@ -233,13 +243,14 @@ void SubForm::_draw3(ScreenGraphics& g) {
         case 24: case 25:
             break;
         case 26: case 27: case 28: case 29:
+        case 72: case 73: case 74: case 76: case 82: case 83: case 84: case 85:
             DrawPicker(g);
             break;
         case 30: case 31: case 32: case 33:
             DrawBuild(g);
             break;
-        case 64: case 65: case 66: case 67: case 68: case 69: case 70: case 71: case 72: case 73: case 74:
-        case 75: case 76: case 77: case 78: case 79: case 80: case 81: case 82: case 83: case 84: case 85:
+        case 64: case 65: case 66: case 67: case 68: case 69: case 70: case 71:
+        case 75: case 77: case 78: case 79: case 80: case 81:
         case 86: case 87:
             DrawChara(g);
             break;
@@ -255,7 +266,10 @@ void SubForm::_draw4(ScreenGraphics& g) {
         case 104: case 105: case 106: case 107: case 108:
             DrawReward(g);
             break;
-        case 88: case 89: case 90: case 91: case 92: case 93:
+        case 89:
+            DrawPicker(g);
+            break;
+        case 88: case 90: case 91: case 92: case 93:
             DrawMachine(g);
             break;
         case 110:

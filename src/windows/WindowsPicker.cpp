@@ -1,22 +1,406 @@
-// The window family of the guest, clerk and player picker, the item list with the income panels, the game,
-// item and facility pickers, the machine lists and set-up (types 26 to 29, and the pickers' common set-up,
-// step and drawing that other windows call).
+// The window family of the lists: the guest, clerk and player picker, the item list with the income
+// panels, the game, item and facility pickers, the machine lists and set-up (types 26 to 29, and the
+// pickers' types 44 to 46, 49 to 51, 72 to 74, 76, 82 to 85 and 89, whose set-up, step and drawing do
+// nothing but call the common code other families call too).
 //
-// Its windows are not built yet: each of its types is set up, steps with result 1 and draws
-// nothing, as a type no dispatcher handles. The family's change replaces this file: its position
-// and timing tables at the top, then its set-up, step and drawing cases.
+// This file routes the family's types and holds what its files share; the person picker lives in
+// WindowsPickerGuest.cpp, the title, item and kind pickers and the item list in
+// WindowsPickerItems.cpp, the machine windows and the income panels in WindowsPickerMachine.cpp.
+#include <algorithm>
+
+#include "app/Canvas.h"
+#include "draw/Graphics.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
+#include "gamedata/GuestData.h"
+#include "gamedata/ItemData.h"
+#include "localisation/Language.h"
+#include "resources/Seb.h"
+#include "screen/GameView.h"
+#include "shell/AppData.h"
+#include "store/UserData.h"
 #include "windows/SubForm.h"
+#include "windows/WindowsPickerParts.h"
 
 namespace game {
 
+using tfw::String;
+using tfw::surface::TouchOption;
+
+// ---- The family's routing ----------------------------------------------------------------------------
+
 bool SubForm::InitPicker() {
+    switch (type_) {
+        case TYPE_INFO_ITEM:
+            picker::InitItemList(*this);
+            break;
+        case TYPE_INFO_GAMEMACHINE_NEW:
+            picker::InitMachineList(*this);
+            break;
+        case TYPE_INFO_GAMEMACHINE_SETUP:
+            picker::InitMachineSetup(*this);
+            break;
+        case TYPE_INFO_GAMEMACHINE_SETUP_BUNCH:
+            picker::InitMachineSetupBunch(*this);
+            break;
+        case TYPE_VACATION_P2_CAP_SELE_GAME:
+        case TYPE_DEVEL_NV_SELE_GAME:
+        case TYPE_GAMEROOM2_SELE_GAME:
+            Init_gameSelectCommon(type_);
+            break;
+        case TYPE_DEVEL_NV_SELE_ITEM:
+            Init_itemSelectCommon(type_);
+            picker::Init_develItem();
+            picker::InitDevelRoadItem();
+            break;
+        case TYPE_CHARA_INFO_ITEMSELECT_UFO:
+        case TYPE_TENANT_INFO_ITEMSELECT_UFO:
+            Init_itemSelectCommon(type_);
+            break;
+        default:
+            Init_guestSelectCommon(type_);
+            break;
+    }
     return true;
 }
 
 SubForm::StepEnd SubForm::UpdatePicker() {
-    return StepEnd::Finished;
+    switch (type_) {
+        case TYPE_INFO_ITEM:
+            return picker::UpdateItemList(*this);
+        case TYPE_INFO_GAMEMACHINE_NEW:
+            return picker::UpdateMachineList(*this);
+        case TYPE_INFO_GAMEMACHINE_SETUP:
+            return picker::UpdateMachineSetup(*this);
+        case TYPE_INFO_GAMEMACHINE_SETUP_BUNCH:
+            return picker::UpdateMachineSetupBunch(*this);
+        case TYPE_VACATION_P2_CAP_SELE_GAME:
+        case TYPE_DEVEL_NV_SELE_GAME:
+        case TYPE_GAMEROOM2_SELE_GAME:
+            return Update_gameSelectCommon(type_);
+        case TYPE_DEVEL_NV_SELE_ITEM:
+        case TYPE_CHARA_INFO_ITEMSELECT_UFO:
+        case TYPE_TENANT_INFO_ITEMSELECT_UFO:
+            return Update_itemSelectCommon(type_);
+        case TYPE_CHARA_INFO_FAVORGAME_LIST:
+            return Update_baseGameSelectCommon(type_);
+        default:
+            return Update_guestSelectCommon(type_);
+    }
 }
 
-void SubForm::DrawPicker(ScreenGraphics& /*g*/) {}
+void SubForm::DrawPicker(ScreenGraphics& g) {
+    switch (type_) {
+        case TYPE_INFO_ITEM:
+            picker::DrawItemList(*this, g);
+            break;
+        case TYPE_INFO_GAMEMACHINE_NEW:
+            picker::DrawMachineList(*this, g);
+            break;
+        case TYPE_INFO_GAMEMACHINE_SETUP:
+            picker::DrawMachineSetup(*this, g);
+            break;
+        case TYPE_INFO_GAMEMACHINE_SETUP_BUNCH:
+            picker::DrawMachineSetupBunch(*this, g);
+            break;
+        case TYPE_VACATION_P2_CAP_SELE_GAME:
+        case TYPE_DEVEL_NV_SELE_GAME:
+        case TYPE_GAMEROOM2_SELE_GAME:
+            Draw_gameSelectCommon(g, type_);
+            break;
+        case TYPE_CHARA_INFO_ITEMSELECT_UFO:
+        case TYPE_TENANT_INFO_ITEMSELECT_UFO:
+            Draw_itemSelectCommon(g, type_);
+            break;
+        case TYPE_CHARA_INFO_FAVORGAME_LIST:
+            Draw_baseGameSelectCommon(g, type_);
+            break;
+        default:
+            Draw_guestSelectCommon(g, type_);
+            break;
+    }
+}
 
+// ---- What the family's files share -------------------------------------------------------------------
+
+namespace picker {
+
+ScreenPainters& P() {
+    return SubForm::Painters();
+}
+
+bool StepCursor(tfw::Canvas& canvas, int32_t& select, int32_t n) {
+    if (n <= 0) return false;
+    const int32_t before = select;
+    if (canvas.CheckKeyRepeat(tfw::Canvas::KEY_UP)) select = (select + n - 1) % n;
+    if (canvas.CheckKeyRepeat(tfw::Canvas::KEY_DOWN)) select = (select + 1) % n;
+    return select != before;
+}
+
+void FollowCursor(int32_t select, int32_t& scroll, int32_t visible) {
+    if (select < scroll) scroll = select;
+    if (select >= scroll + visible) scroll = select - visible + 1;
+}
+
+void StepPage(tfw::Canvas& canvas, int32_t& page, int32_t p) {
+    if (p <= 0) return;
+    if (canvas.CheckKeyRepeat(tfw::Canvas::KEY_LEFT)) page = (page + p - 1) % p;
+    if (canvas.CheckKeyRepeat(tfw::Canvas::KEY_RIGHT)) page = (page + 1) % p;
+}
+
+void AddRowTouch(ScreenGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, bool slist, int32_t row,
+                 bool marker) {
+    std::shared_ptr<TouchOption> option = TouchOption::Create(marker ? TouchOption::FLAG_MARKER : 0);
+    option->Margin(20, 20, 10, 10);
+    g.AddTouch(slist ? GameView::ID_SLIST : GameView::ID_LIST, std::array<int32_t, 4>{x, y, w, h},
+               GameView::VALUE_SELECT | row, option);
+}
+
+void AddScreenConfirmTouch(ScreenGraphics& g) {
+    g.AddTouch(GameView::ID_DLGCMD, std::nullopt, 0, TouchOption::Create(TouchOption::FLAG_MIN_PRIORITY));
+}
+
+void AddScrollBar(ScreenGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t n) {
+    P().windows_.DrawVerticalScroll(g, x, y, w, h, 0, n - 1, kVisibleRows, GameView::VALUE_SELECT);
+}
+
+void DrawComSeb(ScreenGraphics& g, int32_t seb, int32_t image, int32_t frame, int32_t x, int32_t y) {
+    ScreenPainters& p = P();
+    p.sprites_.DrawSeb(g, x, y, p.packs_.Seb(p.packs_.com, seb), p.packs_.Image(p.packs_.com, image), frame);
+}
+
+namespace {
+/// A common set at the frame it runs at (the window step advances the fingers).
+void DrawRunningSeb(ScreenGraphics& g, int32_t seb, int32_t x, int32_t y) {
+    ScreenPainters& p = P();
+    tfw::Seb* set = p.packs_.Seb(p.packs_.com, seb);
+    if (set == nullptr || !p.packs_.HasFrame(*set, set->GetCurrentFrame())) return;
+    g.DrawSebFrame(*set, ScreenPacks::Images(p.packs_.com), set->GetCurrentFrame(), x, y, -1);
+}
+}  // namespace
+
+void DrawFinger(ScreenGraphics& g, int32_t x, int32_t y) {
+    DrawRunningSeb(g, AppData::RESCOM_SEB_FINGER_R, x, y);
+}
+
+void DrawListCursor(ScreenGraphics& g, int32_t x, int32_t y) {
+    DrawRunningSeb(g, AppData::RESCOM_SEB_FINGER_R, x, y);
+}
+
+void DrawComImage(ScreenGraphics& g, int32_t image, int32_t x, int32_t y) {
+    ScreenPainters& p = P();
+    if (tfw::Image* img = p.packs_.Image(p.packs_.com, image)) g.DrawImage(*img, x, y);
+}
+
+void DrawNewMark(ScreenGraphics& g, int32_t x, int32_t y) {
+    DrawComImage(g, AppData::RESCOM_IMG_WND_NEW, x, y);
+}
+
+void DrawText(ScreenGraphics& g, const String& text, int32_t x, int32_t y, int32_t anchor, int32_t colour) {
+    g.SetColor(colour);
+    g.DrawString(text, x, y, anchor);
+}
+
+void DrawTextSized(ScreenGraphics& g, const String& text, int32_t x, int32_t y, int32_t anchor, int32_t colour,
+                   int32_t size) {
+    if (size <= 0) {
+        DrawText(g, text, x, y, anchor, colour);
+        return;
+    }
+    g.PushFontSize(size);
+    DrawText(g, text, x, y, anchor, colour);
+    g.PopFont();
+}
+
+void DrawItemIcon(ScreenGraphics& g, const ItemData& item, int32_t x, int32_t y) {
+    // The rows draw on the framework's interface (the origin moves with it).
+    if (tfw::ui::Graphics* native = g.Native()) item.Draw_icon(*native, x, y, 0);
+}
+
+void DrawAutoStockMark(ScreenGraphics& g, const ItemData& item, int32_t x, int32_t y, int32_t seb, int32_t image) {
+    if (tfw::Language::GetLanguageCode() == String(u"zh-CN")) {
+        g.PushFontSize(6);
+        if (item.isAutoStock_)
+            DrawText(g, String(u"开启"), x, y, kLeft, WindowRgb(250, 2, 2));
+        else
+            DrawText(g, String(u"关闭"), x, y, kLeft, WindowRgb(2, 143, 250));
+        g.PopFont();
+        return;
+    }
+    DrawComSeb(g, seb, image, item.isAutoStock_ ? 0 : 1, x, y);
+}
+
+void DrawShrunkName(ScreenGraphics& g, const String& name, int32_t x, int32_t y, int32_t colour) {
+    if (!MyFormBase::En()) {
+        DrawText(g, name, x, y, kLeft, colour);
+        return;
+    }
+    static constexpr std::array<std::array<int32_t, 3>, 4> kSizes{{{130, 7, 2}, {120, 8, 2}, {100, 9, 1}, {90, 10, 1}}};
+    const int32_t w = g.StringWidth(name);
+    int32_t size = 12, lower = 0;
+    for (const auto& s : kSizes) {
+        if (w < s[0]) continue;
+        size = s[1];
+        lower = s[2];
+        break;
+    }
+    DrawTextSized(g, name, x, y + lower, kLeft, colour, size);
+}
+
+// ---- Stand-ins until their families are built ----------------------------------------------------
+
+void Draw_titleBarArrow(ScreenGraphics& g, int32_t frame, int32_t w, int32_t h) {
+    const int32_t b = frame % 16 >= 8 ? 3 : 0;
+    constexpr int32_t kArrow = 16;
+    g.AddTouch(GameView::ID_DLGPAGE, std::array<int32_t, 4>{136 - w / 2 - b, 139 - h / 2, kArrow, kArrow},
+               GameView::KEYID_LEFT, nullptr);
+    g.AddTouch(GameView::ID_DLGPAGE, std::array<int32_t, 4>{w / 2 + 104 + b, 139 - h / 2, kArrow, kArrow},
+               GameView::KEYID_RIGHT, nullptr);
+}
+
+void Draw_btmMsg_touch(ScreenGraphics& g, const String& text, int32_t x, int32_t y, bool selected, bool cursor,
+                       int32_t colour, int32_t index, std::shared_ptr<TouchOption> option) {
+    const int32_t w = g.StringWidth(text) + 16, left = x - w / 2;
+    if (selected) {
+        g.SetColor(SubForm::SC_WINDOW_SELECT);
+        g.FillRect(left, y, w, 16);
+    }
+    if (!option) option = TouchOption::Create()->Margin(30, 30, 30, 30);
+    g.AddTouch(GameView::ID_DLGSEL, std::array<int32_t, 4>{left, y, w, 16}, GameView::VALUE_SELECT | index, option);
+    DrawText(g, text, x, y + 2, kCentre, colour);
+    if (cursor) DrawFinger(g, left - 4, y + 9);
+}
+
+void Draw_charaBackRect(ScreenGraphics& g, int32_t x, int32_t y) {
+    g.SetColor(196, 236, 169);
+    g.FillRect(x, y, 16, 16);
+    g.SetColor(204, 204, 204);
+    g.DrawRect(x, y, 15, 15);
+}
+
+void Draw_charaClip(ScreenGraphics& g, int32_t x, int32_t y, int32_t faceImg, int32_t bodyImg, int32_t w, int32_t h) {
+    tfw::ui::Graphics* native = g.Native();
+    if (native == nullptr) return;
+    g.PushClip(x, y, w, h);
+    UserData::SetDispPlayerData(bodyImg >= 150 ? 12 : 0, faceImg, bodyImg, 0, 1, 0);
+    UserData::DrawDispPlayer(*native, x + 8, y + 27);
+    g.PopClip();
+}
+
+void Draw_tmParamMeter(ScreenGraphics& g, int32_t x, int32_t y, int32_t strength, int32_t /*width*/) {
+    P().numbers_.DrawNumImage(g, 15, strength, x, y, 0, kNumLeft);
+}
+
+void Draw_twoFaceCharaIcon_president(ScreenGraphics& /*g*/, int32_t /*x*/, int32_t /*y*/) {}
+
+void Proc_activityCapListSuffle(bool gameRoom) {
+    UserData& store = *UserData::GetInstance();
+    RowList<GuestData>* rows = GameTables::Current().guestData_;
+    if (rows == nullptr) return;
+    constexpr int32_t kMax = 7, kDraws = 10;
+    const int64_t budget = gameRoom ? store.heartNum_ : store.GameMoney();
+    std::vector<GuestData*> drawn;
+    for (int32_t draw = 0; draw < kDraws && drawn.size() < 2; ++draw) {
+        const bool last = draw == kDraws - 1;
+        std::vector<GuestData*> pool;
+        for (auto& row : *rows)
+            if (row && row->state_ == GuestData::STATE_FINDED &&
+                (row->charaType_ == GuestData::CHARATYPE_GUEST || row->charaType_ == GuestData::CHARATYPE_CLERK))
+                pool.push_back(row.get());
+        drawn.clear();
+        int64_t spent = 0;
+        while (!pool.empty() && drawn.size() < static_cast<size_t>(kMax)) {
+            int32_t total = 0;
+            for (const GuestData* g : pool) total += g->isJoinGameRoom_ ? 10 : 30;
+            int32_t r = GameUtil::Random(total);
+            size_t k = 0;
+            for (; k + 1 < pool.size(); ++k) {
+                r -= pool[k]->isJoinGameRoom_ ? 10 : 30;
+                if (r < 0) break;
+            }
+            GuestData* g = pool[k];
+            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
+            const int64_t cost = gameRoom ? g->GetGRCost() : g->GetActivityJoinCost();
+            if (!last && spent + cost > budget) continue;
+            spent += cost;
+            drawn.push_back(g);
+        }
+    }
+    store.activityCapList_.RemoveAllElements();
+    for (GuestData* g : drawn) store.activityCapList_.AddElement(g);
+}
+
+WindowList Update_popularGuestList(const ItemData& item) {
+    WindowList out;
+    RowList<GuestData>* rows = GameTables::Current().guestData_;
+    if (rows == nullptr) return out;
+    // The largest popularity: a generation (its index), or a gender (6 + its index).
+    int32_t best = -1, bestValue = 0;
+    for (size_t i = 0; i < item.develGenerationPopular_.size(); ++i)
+        if (best == -1 || item.develGenerationPopular_[i] > bestValue)
+            best = static_cast<int32_t>(i), bestValue = item.develGenerationPopular_[i];
+    for (size_t i = 0; i < item.develGenderPopular_.size(); ++i)
+        if (best == -1 || item.develGenderPopular_[i] > bestValue)
+            best = 6 + static_cast<int32_t>(i), bestValue = item.develGenderPopular_[i];
+    if (best == -1) return out;
+    for (auto& row : *rows)
+        if (row && row->state_ == GuestData::STATE_FINDED && row->charaType_ == GuestData::CHARATYPE_GUEST &&
+            (best < 6 ? row->generation_ == best : row->gender_ == best - 6))
+            out.emplace_back(row.get());
+    return out;
+}
+
+namespace {
+// Entry rows and columns of the development's item stack.
+constexpr size_t kStackNow = 1, kStackUsesItem = 13, kStackItem = 14;
+}  // namespace
+
+void Init_develItem() {
+    UserData& store = *UserData::GetInstance();
+    if (store.develBtmItemList_.Size() == 0) store.develBtmItemList_.AddElement({});
+}
+
+void InitDevelRoadItem() {
+    UserData& store = *UserData::GetInstance();
+    if (store.develRoadItemList.Size() == 0) store.develRoadItemList.AddElement({});
+}
+
+void Add_develItem(ItemData& item) {
+    std::array<std::array<int32_t, 15>, 2> entry{};
+    entry[kStackNow][kStackUsesItem] = 1;
+    entry[kStackNow][kStackItem] = item.id_;
+    UserData::GetInstance()->develBtmItemList_.AddElement(entry);
+    item.SubItem(1);
+}
+
+void Remove_develItem() {
+    auto& stack = UserData::GetInstance()->develBtmItemList_;
+    if (stack.Size() <= 1) return;
+    const auto& last = stack.LastElement();
+    if (last[kStackNow][kStackUsesItem] == 1)
+        if (ItemData* item = TableRowAt(GameTables::Current().itemData_, last[kStackNow][kStackItem], "item.txt"))
+            item->AddItem(1);
+    stack.RemoveElementAt(stack.Size() - 1);
+}
+
+void Add_DevelRoadItem(const ItemData& item) {
+    std::array<int32_t, 8> entry{};
+    entry[4] = item.id_;
+    UserData::GetInstance()->develRoadItemList.AddElement(entry);
+}
+
+void RemoveDevelRoadItem() {
+    auto& road = UserData::GetInstance()->develRoadItemList;
+    if (road.Size() > 0) road.RemoveElementAt(road.Size() - 1);
+}
+
+bool IsDevelItemChosen(const ItemData& item) {
+    for (const auto& entry : UserData::GetInstance()->develBtmItemList_.List())
+        if (entry[kStackNow][kStackUsesItem] == 1 && entry[kStackNow][kStackItem] == item.id_) return true;
+    return false;
+}
+
+void Init_tm() {}
+
+}  // namespace picker
 }  // namespace game

@@ -9,7 +9,10 @@
 #include <sstream>
 
 #include "core/Property.h"
+#include "gamedata/BaseGameData.h"
+#include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
+#include "gamedata/ItemData.h"
 #include "store/GameMachine.h"
 #include "store/Human.h"
 #include "store/UserData.h"
@@ -152,6 +155,58 @@ TEST(Simulation, ThePassCountsThePeopleAtEachBench) {
             mostSeated = std::max(mostSeated, u->benchTask_.ElementAt(b)[UserData::BENCHTASKIDX_NUM]);
     }
     EXPECT_GT(mostSeated, 0);  // some group sat down or headed for a bench
+}
+
+TEST(Simulation, ACranesPrizesComeOutOfStockThenOutOfTheRestockWhichEachMonthPays) {
+    if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
+    Simulation sim({12, 0, 9, kAssets});
+    sim.Start();
+    UserData* u = UserData::GetInstance();
+    GameMachine* crane = nullptr;
+    for (GameMachine* m : u->gameMachineList_.List())
+        if (m->GetBaseGameData().playHow_ == BaseGameData::PLAYHOW_UFO) crane = m;
+    ASSERT_NE(crane, nullptr) << "the content map has no crane";
+    ItemData* prize = TableRowAt(GameTables::Current().itemData_, crane->ufoItem_, "item.txt");
+    ASSERT_NE(prize, nullptr);
+    prize->haveNum_ = 2;
+    prize->isAutoStock_ = true;
+
+    const int32_t winsBefore = crane->calP_[GameMachine::CALP_CRANE_GETNUM];
+    int32_t taken = 0, restocked = 0, months = 0;
+    for (int32_t month = 0; month < 12; ++month) {
+        for (int32_t i = 0; i < Simulation::PASSES_PER_MONTH; ++i) {
+            const int32_t stock = prize->haveNum_, listed = u->creanItemAutoStockList_.Size();
+            const int32_t shop = u->records_[static_cast<size_t>(month)][UserData::RECORD_ID_SHOP][1];
+            sim.Pass();
+            ASSERT_LE(prize->haveNum_, stock);
+            taken += stock - prize->haveNum_;
+            if (i + 1 < Simulation::PASSES_PER_MONTH) {
+                const int32_t added = u->creanItemAutoStockList_.Size() - listed;
+                ASSERT_GE(added, 0);
+                // Bought only once the stock has run out.
+                if (added > 0) {
+                    EXPECT_EQ(prize->haveNum_, 0);
+                }
+                restocked += added;
+                continue;
+            }
+            // The month end pays the list at the prize's price and empties it.
+            EXPECT_EQ(u->creanItemAutoStockList_.Size(), 0);
+            if (month == 11) continue;  // the year's end starts the records again
+            const int32_t charged = u->records_[static_cast<size_t>(month)][UserData::RECORD_ID_SHOP][1] - shop;
+            ASSERT_EQ(charged % prize->price_, 0);
+            EXPECT_GE(charged / prize->price_, listed);
+            restocked += charged / prize->price_ - listed;
+            if (charged > 0) ++months;
+        }
+    }
+    const int32_t won = crane->calP_[GameMachine::CALP_CRANE_GETNUM] - winsBefore;
+    EXPECT_EQ(taken, 2) << "the stock went first";
+    EXPECT_EQ(prize->haveNum_, 0);
+    EXPECT_GT(restocked, 0);
+    EXPECT_GT(months, 0) << "a month paid for its restock";
+    // Every prize handed out came from one or the other (a play may be under way at the end).
+    EXPECT_NEAR(taken + restocked, won, 1);
 }
 
 }  // namespace

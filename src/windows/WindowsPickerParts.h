@@ -1,0 +1,124 @@
+#pragma once
+// What the picker family's files share: the list cursor and view rule, the row touches, the small
+// pictures every list draws (finger, new mark, common images and sets, icons) and the stand-ins
+// for painters and operations of other families that are not built yet. Family-internal.
+
+#include <cstdint>
+#include <memory>
+
+#include "app/TouchOption.h"
+#include "core/String.h"
+#include "screen/ScreenGraphics.h"
+#include "screen/ScreenPainters.h"
+#include "windows/SubForm.h"
+#include "windows/WindowList.h"
+
+namespace tfw {
+class Canvas;
+}
+
+namespace game {
+
+class GuestData;
+class ItemData;
+
+namespace picker {
+
+// Icon modes of the window icon painter.
+constexpr int32_t ICON_GENRE = 6, ICON_GAMEROOT = 7, ICON_TM_PLAYER_1P_FRAME = 13, ICON_STATUS = 18,
+                  ICON_GUESTPARAM = 19, ICON_RANK = 23, ICON_CHARA = 24, ICON_HEART = 28, ICON_DEVEL = 40;
+constexpr int32_t ICONIDX_STA_HEART = 0, ICONIDX_STA_CHARM = 4, ICONIDX_STA_DIFFICULT = 5,
+                  ICONIDX_STA_QUALITY = 6;
+// Text anchors (top edge at y).
+constexpr int32_t kLeft = 17, kCentre = 18, kRight = 20;
+// Digit sets and number anchors.
+constexpr int32_t kDigits9 = 9, kDigits11 = 11, kDigits14 = 14, kDigits17 = 17, kDigits18 = 18;
+constexpr int32_t kNumLeft = 1, kNumCentre = 2, kNumRight = 4;
+/// Rows a list shows at once.
+constexpr int32_t kVisibleRows = 5;
+
+ScreenPainters& P();
+
+/// Up then down with key repeat over n rows, wrapping; nothing for an empty list. True when a
+/// key moved the cursor.
+bool StepCursor(tfw::Canvas& canvas, int32_t& select, int32_t n);
+/// The view follows the cursor by whole rows.
+void FollowCursor(int32_t select, int32_t& scroll, int32_t visible = kVisibleRows);
+/// Left then right with key repeat over p pages, wrapping.
+void StepPage(tfw::Canvas& canvas, int32_t& page, int32_t p);
+
+/// A list row's touch: `ID_LIST` or `ID_SLIST` (`slist`), value VALUE_SELECT | row, margins
+/// 20, 20, 10, 10, the marker flag when `marker`.
+void AddRowTouch(ScreenGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, bool slist, int32_t row,
+                 bool marker);
+/// The full-screen confirm touch with the lowest priority.
+void AddScreenConfirmTouch(ScreenGraphics& g);
+/// The scroll-bar region of a list of n rows.
+void AddScrollBar(ScreenGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t n);
+
+/// The pointing finger, the lists' cursor, at the frame it runs at.
+void DrawFinger(ScreenGraphics& g, int32_t x, int32_t y);
+void DrawNewMark(ScreenGraphics& g, int32_t x, int32_t y);
+void DrawComImage(ScreenGraphics& g, int32_t image, int32_t x, int32_t y);
+void DrawComSeb(ScreenGraphics& g, int32_t seb, int32_t image, int32_t frame, int32_t x, int32_t y);
+void DrawText(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, int32_t anchor, int32_t colour);
+/// A text at font size `size` (0: the current one).
+void DrawTextSized(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, int32_t anchor, int32_t colour,
+                   int32_t size);
+/// An item's icon through the table rows' painter (on the framework's interface only).
+void DrawItemIcon(ScreenGraphics& g, const ItemData& item, int32_t x, int32_t y);
+/// The restock switch mark of an item: the text on zh-CN, else frame 0 (on) or 1 (off) of `seb`.
+void DrawAutoStockMark(ScreenGraphics& g, const ItemData& item, int32_t x, int32_t y, int32_t seb, int32_t image);
+/// A name shrunk by its width in English (larger widths get smaller fonts, drawn lower).
+void DrawShrunkName(ScreenGraphics& g, const tfw::String& name, int32_t x, int32_t y, int32_t colour);
+
+// The windows of the family's other files -------------------------------------------------------------
+void InitItemList(SubForm& w);
+SubForm::StepEnd UpdateItemList(SubForm& w);
+void DrawItemList(SubForm& w, ScreenGraphics& g);
+void InitMachineList(SubForm& w);
+SubForm::StepEnd UpdateMachineList(SubForm& w);
+void DrawMachineList(SubForm& w, ScreenGraphics& g);
+void InitMachineSetup(SubForm& w);
+SubForm::StepEnd UpdateMachineSetup(SubForm& w);
+void DrawMachineSetup(SubForm& w, ScreenGraphics& g);
+void InitMachineSetupBunch(SubForm& w);
+SubForm::StepEnd UpdateMachineSetupBunch(SubForm& w);
+void DrawMachineSetupBunch(SubForm& w, ScreenGraphics& g);
+
+// Stand-ins until their families are built -----------------------------------------------------------
+/// The title-bar page arrows of a window W x H (until the window painters are built): the two
+/// page touches, left and right.
+void Draw_titleBarArrow(ScreenGraphics& g, int32_t frame, int32_t w, int32_t h);
+/// A bottom button with its touch (until the window painters are built).
+void Draw_btmMsg_touch(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, bool selected, bool cursor,
+                       int32_t colour, int32_t index, std::shared_ptr<tfw::surface::TouchOption> option);
+/// The 16 x 16 backdrop of a portrait (until the window painters are built).
+void Draw_charaBackRect(ScreenGraphics& g, int32_t x, int32_t y);
+/// A figure clipped into a rectangle (until the window painters are built).
+void Draw_charaClip(ScreenGraphics& g, int32_t x, int32_t y, int32_t faceImg, int32_t bodyImg, int32_t w, int32_t h);
+/// A tournament strength meter (until the tournament windows are built): the number only.
+void Draw_tmParamMeter(ScreenGraphics& g, int32_t x, int32_t y, int32_t strength, int32_t width);
+/// The two event characters' faces (until the event-progress windows are built): nothing.
+void Draw_twoFaceCharaIcon_president(ScreenGraphics& g, int32_t x, int32_t y);
+/// A new draw of the activity's participants (until the activity windows are built): up to 7 found
+/// guests and clerks whose summed cost fits the activity's budget.
+void Proc_activityCapListSuffle(bool gameRoom);
+/// The guests who like an item most (until the popularity lists are built): the found regular
+/// guests of the generation or gender the item is most popular with.
+WindowList Update_popularGuestList(const ItemData& item);
+/// The development's item stack and road (until the development windows are built): the base
+/// entry when the stack is empty, an item added (one taken from stock) or taken back (returned).
+void Init_develItem();
+void InitDevelRoadItem();
+void Add_develItem(ItemData& item);
+void Remove_develItem();
+void Add_DevelRoadItem(const ItemData& item);
+void RemoveDevelRoadItem();
+/// The chosen items hold this one.
+bool IsDevelItemChosen(const ItemData& item);
+/// The tournament show set up for the entry (until the tournament show is built): nothing.
+void Init_tm();
+
+}  // namespace picker
+}  // namespace game
