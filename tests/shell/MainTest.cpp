@@ -14,6 +14,7 @@
 #include "core/Exception.h"
 #include "core/JarWriter.h"
 #include "core/NotPermitException.h"
+#include "core/Storage.h"
 #include "core/RecordStore.h"
 #include "draw/Font.h"
 #include "draw/Graphics.h"
@@ -310,6 +311,11 @@ TEST_F(MainTest, ARefusedStorageAsksForThePermissionAndRecordsNothing) {
     EXPECT_TRUE(Logged("host: dialog 0 "));
     EXPECT_FALSE(Logged("An error has occurred."));
     EXPECT_EQ((*data->sysSave_->strs)[AppData::SYSSAVES_ERROR], String(u""));
+    // The dialog names the folder, the log says why, and the run ends with status 1.
+    EXPECT_TRUE(Logged(tfw::Storage::DataPath().ToUtf8()));
+    EXPECT_TRUE(Logged("arcade: the game could not start: "));
+    EXPECT_TRUE(Logged("read-only"));
+    EXPECT_EQ(app->ExitStatus(), 1);
 }
 
 TEST_F(MainTest, ThePoundKeyHeldWhenAFrameFailsLeavesTheSupportScreen) {
