@@ -13,6 +13,7 @@
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
 #include "core/Exception.h"
+#include "core/IllegalFileException.h"
 #include "core/Log.h"
 #include "core/RecordStore.h"
 #include "core/StreamUtil.h"
@@ -412,15 +413,57 @@ GameLoadStatus AppData::LoadGame(int32_t slot, bool autosave) {
         status.error = "game save: no slot " + std::to_string(slot);
         return status;
     }
+    bool damaged = false;  // the record was read and is not a game: it goes aside
+    const bool wasRunning = save_.has_value();
     try {
         tfw::RecordStore rs = tfw::RecordStore::OpenRecordStore(RS_SYSTEM);
-        const tfw::ByteArray bytes = rs.ReadRecord(GameSaveBlocks::RecordOf(slot, autosave));
-        GameSaveBlocks::Restore(bytes);
+        tfw::ByteArray bytes;
+        try {
+            bytes = rs.ReadRecord(GameSaveBlocks::RecordOf(slot, autosave));
+        } catch (const tfw::IllegalFileException&) {
+            damaged = true;  // cut short or its checksum fails
+            throw;
+        }
+        std::optional<Prepared> prepared;
+        try {
+            if (bytes.IsNull() || bytes.Length() == 0) Fail("the record is empty");
+            tfw::Property image = NewSaveImage();
+            image.Load(bytes);
+            prepared.emplace(Prepare(std::move(image)));
+        } catch (...) {
+            damaged = true;
+            throw;
+        }
+        // A facility kind's first value is a size and never negative; older saves may hold it so.
+        if (RowList<BaseGameData>* kinds = GameTables::Current().baseGameData_) {
+            for (auto& kind : *kinds) {
+                int32_t& v = kind->data_[0];
+                if (v < 0) v = v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -v;
+            }
+        }
+        // Every step after the swap is inside the roll-back: a load either runs its game on a
+        // rebuilt screen or leaves the game before it.
+        WithRollBack([&] {
+            Commit(*prepared);
+            if (g_saveWorld != nullptr) g_saveWorld->GameReplaced(true);
+            if (ShellHooks::GameReplaced) ShellHooks::GameReplaced(*this, true);
+        });
     } catch (...) {
         tfw::Log::Info(std::current_exception());
         tfw::RecordStore::SetListener(nullptr);
         status.ok = false;
         status.error = TextOf(std::current_exception());
+        if (damaged) SetDamagedRecordAside(slot, autosave);
+        // The game put back gets its screen back too.
+        if (wasRunning && save_) {
+            try {
+                if (g_saveWorld != nullptr) g_saveWorld->GameReplaced(true);
+                if (ShellHooks::GameReplaced) ShellHooks::GameReplaced(*this, true);
+            } catch (...) {
+                tfw::Log::Info(String(u"game save: the screen of the game put back was not rebuilt"),
+                               std::current_exception());
+            }
+        }
         return status;
     }
     tfw::RecordStore::SetListener(nullptr);
@@ -430,15 +473,6 @@ GameLoadStatus AppData::LoadGame(int32_t slot, bool autosave) {
     if (sysSave_) {
         (*sysSave_->ints)[SYSSAVEI_CURRENT_SAVE] = slot;
         SaveSystem();
-    }
-    if (g_saveWorld != nullptr) g_saveWorld->GameReplaced(true);
-    if (ShellHooks::GameReplaced) ShellHooks::GameReplaced(*this, true);
-    // A facility kind's first value is a size and never negative; older saves may hold it so.
-    if (RowList<BaseGameData>* kinds = GameTables::Current().baseGameData_) {
-        for (auto& kind : *kinds) {
-            int32_t& v = kind->data_[0];
-            if (v < 0) v = v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -v;
-        }
     }
     try {
         LogDuplicateTitles();
