@@ -58,11 +58,16 @@ void GameForm::ProgressTime(int32_t units) {
             tfw::Finally restore{[&] { si.at(AppData::SAVEI_TIME) = now; }};
             saveWriter_->SaveGame(true);
             autosaveFailureReported_ = false;
-        } catch (const std::exception&) {
-            String line = tfw::Log::Info(String(u"autosave"), std::current_exception());
+        } catch (const std::exception& e) {
+            tfw::Log::Info(String(u"autosave"), std::current_exception());
             if (!autosaveFailureReported_) {
                 autosaveFailureReported_ = true;
-                Services().ReportFailure(LT(u"オートセーブに失敗しました") + String(u"\n") + line);
+                // The save window's own failure text: the step reached and what went wrong.
+                const AppData* app = AppData::Peek();
+                const int32_t step = app != nullptr ? app->saveLine_ : 0;
+                Services().ReportFailure(
+                    LT(u"セーブに失敗しました【<0>】<1>",
+                       String::FromUtf8(std::to_string(step) + "\t") + String::FromUtf8(e.what())));
             }
         }
     }

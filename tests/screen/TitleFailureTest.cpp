@@ -10,6 +10,8 @@
 
 #include "core/Exception.h"
 #include "core/RecordStore.h"
+#include "screen/GameForm.h"
+#include "core/Storage.h"
 #include "screen/TitleFormSaveMenu.h"
 #include "shell/AppDataSaveHarness.h"
 #include "shell/ShellHooks.h"
@@ -173,6 +175,50 @@ TEST_F(TitleFailureTest, ALoadWhoseScreenRebuildFailsLeavesNoGameAndKeepsTheReco
     ExpectNoGame();
     EXPECT_TRUE(Now() == before) << "a failure that is not the record's own changed the saves";
     EXPECT_TRUE(Data().LoadGame(0, false));
+}
+
+TEST_F(TitleFailureTest, AnAutosaveThatCannotBeWrittenIsToldInADialogLoggedAndTheGameGoesOn) {
+    BootToTitle();
+    ASSERT_FALSE(HasFatalFailure());
+    ChooseNewGame("Shop");
+    ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 60));
+    CloseScriptWindows();
+    // A month end with an autosave already written, then the next one into a full disk.
+    auto& ints = *Data().save_->ints;
+    auto toMonthEnd = [&] {
+        ints.at(AppData::SAVEI_WEEK) = 3;
+        ints.at(AppData::SAVEI_TIME) = game::GameForm::WEEK_TIME - 27;
+    };
+    toMonthEnd();
+    // Played as a player would: the store's windows read and closed as they come.
+    auto playUntil = [&](auto done) {
+        for (int i = 0; i < 300 && !done(); ++i) PlayFrame();
+        return done();
+    };
+    ASSERT_TRUE(playUntil([&] { return Data().SlotDate(0, true) != -1; }));
+    const std::vector<uint8_t> lastGood = ReadFile(RecordFile(AppData::RSSYS_AUTO1));
+    const int32_t month = ints.at(AppData::SAVEI_MONTH);
+    toMonthEnd();
+    tfw::Storage::SetWriteProbeForTest([](size_t, size_t) { throw tfw::IOException(String(u"the disk is full")); });
+    ASSERT_TRUE(playUntil([&] {
+        const game::SubForm* d = TopDialog();
+        return d != nullptr && d->text_.ToUtf8().find("disk is full") != std::string::npos;
+    }));
+    const std::string text = TopDialog()->text_.ToUtf8();
+    EXPECT_NE(text.find("disk is full"), std::string::npos) << text;
+    EXPECT_NE(text.find("could not be saved"), std::string::npos) << text;
+    EXPECT_TRUE(ConfirmDialog("the disk is full"));
+    tfw::Storage::SetWriteProbeForTest(nullptr);
+    // The log has it, the last good autosave stays, and the month went on.
+    EXPECT_NE(Data().sysSave_->strs->at(AppData::SYSSAVES_ERROR).ToUtf8().find("disk is full"), std::string::npos);
+    EXPECT_EQ(ReadFile(RecordFile(AppData::RSSYS_AUTO1)), lastGood);
+    EXPECT_EQ(ints.at(AppData::SAVEI_MONTH), (month + 1) % 12);
+    EXPECT_TRUE(GameScreenUp());
+    // A save once the disk has room works, and takes the log along.
+    Data().SaveGame(false);
+    AppData reader;
+    ASSERT_TRUE(reader.LoadSystem());
+    EXPECT_NE((*reader.sysSave_->strs)[AppData::SYSSAVES_ERROR].ToUtf8().find("disk is full"), std::string::npos);
 }
 
 TEST_F(TitleFailureTest, TheStartListsEverySlotFromItsRecordWhenTheSystemSaveIsLostOrBehind) {
