@@ -238,6 +238,11 @@ public:
     /// Makes `slot` current and builds a fresh game named `name`; writes no game record. A map
     /// that cannot be built fails the new game (exception) and changes nothing.
     void NewGame(int32_t slot, const tfw::String& name);
+    /// The store name's limit in half-width units (7 full-width characters), as its panel says.
+    static constexpr int32_t kStoreNameMax = 14;
+    /// A store name from anywhere (the panel, a script, a save) within the panel's limits and
+    /// character filter; the default name when nothing is left.
+    static tfw::String StoreName(const tfw::String& name);
     /// The live world (map owner, people, camera) the save works on; null for none.
     static void SetSaveWorld(GameSaveWorld* world);
     static GameSaveWorld* SaveWorld();

@@ -32,6 +32,7 @@
 #include "gamedata/TMData.h"
 #include "gamedata/TableFile.h"
 #include "services/Config.h"
+#include "services/MainPanel.h"
 #include "shell/AppData.h"
 #include "shell/ShellHooks.h"
 #include "store/DelayEvent.h"
@@ -430,6 +431,9 @@ GameLoadStatus AppData::LoadGame(int32_t slot, bool autosave) {
             tfw::Property image = NewSaveImage();
             image.Load(bytes);
             prepared.emplace(Prepare(std::move(image)));
+            // A save written elsewhere may hold a name the panel would not have let through.
+            String& storeName = prepared->image.strs->at(SAVES_NAME);
+            storeName = StoreName(storeName);
         } catch (...) {
             damaged = true;
             throw;
@@ -482,13 +486,18 @@ GameLoadStatus AppData::LoadGame(int32_t slot, bool autosave) {
     return status;
 }
 
+String AppData::StoreName(const String& name) {
+    const String kept = tfw::panel::MainPanel::Conform(name, kStoreNameMax);
+    return kept.Length() > 0 ? kept : String(u"すこやか店");
+}
+
 void AppData::NewGame(int32_t slot, const String& name) {
     if (slot < 0 || slot > 1) throw tfw::ArgumentException(String::FromUtf8("game save: no slot " + std::to_string(slot)));
     GameSaveWorld& world = World();
     RowList<EventData>& events = Rows(GameTables::Current().eventData_, "events");
     WithRollBack([&] {
         tfw::Property image = NewSaveImage();
-        (*image.strs)[SAVES_NAME] = name;
+        (*image.strs)[SAVES_NAME] = StoreName(name);
         UserData* u = UserData::GetInstance();
         u->ResetStore();
         world.People().Clear();

@@ -71,7 +71,7 @@ std::optional<Stamp> StampOfRecord(int32_t record) {
         Stamp stamp;
         stamp.date = ints.at(AppData::SAVEI_YEAR) * 10000 + ints.at(AppData::SAVEI_MONTH) * 100 +
                      ints.at(AppData::SAVEI_WEEK);
-        stamp.name = image.strs.value().at(AppData::SAVES_NAME);
+        stamp.name = AppData::StoreName(image.strs.value().at(AppData::SAVES_NAME));
         stamp.money = String(std::to_string(image.lngs.value().at(AppData::SAVEL_MONEY)).c_str());
         return stamp;
     } catch (...) {

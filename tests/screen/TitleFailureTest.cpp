@@ -221,6 +221,22 @@ TEST_F(TitleFailureTest, AnAutosaveThatCannotBeWrittenIsToldInADialogLoggedAndTh
     EXPECT_NE((*reader.sysSave_->strs)[AppData::SYSSAVES_ERROR].ToUtf8().find("disk is full"), std::string::npos);
 }
 
+TEST_F(TitleFailureTest, AStoreNameThatDidNotComeThroughThePanelKeepsItsLimits) {
+    BootToTitle();
+    ASSERT_FALSE(HasFatalFailure());
+    // A name as a script's answer may bring it: sixteen characters, one the panel forbids.
+    Data().NewGame(0, String(u"ABCDEFGHIJKLMN/OP"));
+    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String(u"ABCDEFGHIJKLMN"));
+    // A save written elsewhere with a longer name loads with the name cut to the limit.
+    game::RunStorePasses(10);
+    Data().save_->strs->at(AppData::SAVES_NAME) = String(u"ながいながいおみせのなまえ");
+    Data().SaveGame(false);
+    Data().save_.reset();
+    game::BindGameWorld(Data());
+    ASSERT_TRUE(Data().LoadGame(0, false));
+    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String(u"ながいながいお"));
+}
+
 TEST_F(TitleFailureTest, TheStartListsEverySlotFromItsRecordWhenTheSystemSaveIsLostOrBehind) {
     BootToTitle();
     ASSERT_FALSE(HasFatalFailure());
