@@ -175,7 +175,7 @@ void GameForm::MonthEnd() {
         ad->SubMoney(keep[UserData::UPKEEPIDX_GAMEMACHINE], UserData::RECORD_ID_GAMEMACHINE);
         ad->SubMoney(keep[UserData::UPKEEPIDX_ACTIVITY], UserData::RECORD_ID_ELSE);
     }
-    popups_.AddPopupMessage(UserData::PUPID_KEEPCOST, LT(u"<0>円", Comma(total)));
+    popups_.AddPopupMessage(UserData::PUPID_KEEPCOST, MyFormBase::YEN(String(u"円"), total));
 
     auto& stock = udat_->creanItemAutoStockList_;
     if (stock.Size() > 0) {
