@@ -438,17 +438,17 @@ GameLoadStatus AppData::LoadGame(int32_t slot, bool autosave) {
             damaged = true;
             throw;
         }
-        // A facility kind's first value is a size and never negative; older saves may hold it so.
-        if (RowList<BaseGameData>* kinds = GameTables::Current().baseGameData_) {
-            for (auto& kind : *kinds) {
-                int32_t& v = kind->data_[0];
-                if (v < 0) v = v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -v;
-            }
-        }
         // Every step after the swap is inside the roll-back: a load either runs its game on a
         // rebuilt screen or leaves the game before it.
         WithRollBack([&] {
             Commit(*prepared);
+            // A facility kind's first value is a size and never negative; older saves may hold it so.
+            if (RowList<BaseGameData>* kinds = GameTables::Current().baseGameData_) {
+                for (auto& kind : *kinds) {
+                    int32_t& v = kind->data_[0];
+                    if (v < 0) v = v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -v;
+                }
+            }
             if (g_saveWorld != nullptr) g_saveWorld->GameReplaced(true);
             if (ShellHooks::GameReplaced) ShellHooks::GameReplaced(*this, true);
         });

@@ -259,6 +259,8 @@ void Main::FrameFailed(std::exception_ptr failure) {
 
 void Main::OnDraw() {
     try {
+        // Once the last form is gone (the program is ending) the last drawn screen stays.
+        if (FormManager::GetInstance()->GetFormsNum() == 0) return;
         if (host::Engine* engine = EngineOf()) {
             const auto argb = static_cast<uint32_t>(tfw::Canvas::GetInstance()->GetBackground());
             engine->Framebuffer().Clear({static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),

@@ -153,6 +153,31 @@ protected:
     std::unique_ptr<host::Engine> engine;
 };
 
+/// A form that paints the whole screen one colour.
+class PaintingForm : public game::MyFormBase {
+public:
+    PaintingForm() : MyFormBase(AppData::FORMID_TITLE) {}
+    void Draw(tfw::ui::Graphics* g) override {
+        if (g == nullptr) return;
+        g->SetColor(200, 30, 30);
+        g->FillRect(0, 0, 240, 280);
+    }
+};
+
+TEST_F(MainTest, WhenTheLastFormIsGoneTheLastDrawnScreenStays) {
+    Start();
+    ASSERT_TRUE(Run(2));
+    FormManager::GetInstance()->ChangeCurrentForm(std::make_shared<PaintingForm>(), false);
+    ASSERT_TRUE(Run(3));
+    ASSERT_EQ(engine->Framebuffer().At(120, 140).r, 200);
+    // The quit's yes empties the stack; the frames that remain draw no blank screen.
+    tfw::Canvas::GetInstance()->SetBackground(tfw::ui::Graphics::GetColorOfRGB(255, 255, 255));
+    FormManager::GetInstance()->RemoveAllForms();
+    Run(2);
+    const host::Color32 c = engine->Framebuffer().At(120, 140);
+    EXPECT_EQ((std::array<int, 3>{c.r, c.g, c.b}), (std::array<int, 3>{200, 30, 30}));
+}
+
 TEST_F(MainTest, AHeadlessStartLeavesTheBootFormCurrentOnABlackGameArea) {
     Start();
     ASSERT_TRUE(Run(3));
