@@ -174,8 +174,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int32_t width, int32_t height
     // A window larger than the display cannot be used; asking for it is a mistake to report,
     // not a reason to run without a window.
     SDL_Rect bounds{};
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0 &&
-        (static_cast<int64_t>(width) * scale > bounds.w || static_cast<int64_t>(height) * scale > bounds.h)) {
+    const bool known = (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) ||
+                       (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0);
+    if (known && (static_cast<int64_t>(width) * scale > bounds.w || static_cast<int64_t>(height) * scale > bounds.h)) {
         SDL_Quit();
         throw HostError("a " + std::to_string(width) + "x" + std::to_string(height) + " screen at scale " +
                         std::to_string(scale) + " needs a " + std::to_string(width * scale) + "x" +
