@@ -116,6 +116,9 @@ public:
     void Error(const std::exception_ptr& e);
     /// 1 once the error path has run, else 0.
     int ExitStatus() const override { return failed_ ? 1 : 0; }
+    /// The program cannot go on and ends with status 1: for a failure the game tells the player
+    /// in its own dialog instead of the error dialog.
+    void MarkFailed() { failed_ = true; }
     /// The form manager makes no catch-up updates in its next pass.
     void Deactivate();
     /// Waits `ms` milliseconds in 50 ms slices, re-running the surface layout; serves no queue.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -137,7 +138,20 @@ int RemoveStaleTemporariesIn(const std::filesystem::path& folder) {
     });
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+mode_t CurrentUmask() {
+    // /proc tells the mask without the set-and-restore of umask(), which races other threads.
+    std::string status;
+    try {
+        if (ReadWholeFile("/proc/self/status", status, 1 << 16)) {
+            const size_t at = status.find("\nUmask:");
+            if (at != std::string::npos) return static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8));
+        }
+    } catch (const HostError&) {
+    }
+    return 022;
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     std::string pattern = (dir / (path.filename().string() + ".tmp-XXXXXX")).string();
@@ -151,6 +165,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         ::unlink(tmp.c_str());
         throw HostError(SystemErrorText(what + " " + path.string(), err));
     };
+    // mkostemp makes the file 0600.
+    if (access == FileAccess::Shared && ::fchmod(fd.Get(), 0666 & ~CurrentUmask()) != 0) fail("cannot set the mode of");
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);

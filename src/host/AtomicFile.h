@@ -3,6 +3,8 @@
 // the same folder ("<name>.tmp-XXXXXX"), which is flushed to disk and then renamed over the
 // target. Until the rename the old file is untouched; after it the new one is complete.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -10,10 +12,18 @@
 
 namespace host {
 
+/// Who may read the file: the program's own state is kept to its user (0600); an output the
+/// user asked for (a screenshot, a written save) follows the umask like any other new file.
+enum class FileAccess { Private, Shared };
+
 /// Replaces `path` with `bytes`. Throws HostError (the old file, if any, stays) on failure;
 /// also when the folder cannot be flushed after the rename (the new file may not survive a
 /// crash).
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         FileAccess access = FileAccess::Private);
+
+/// The process's file-mode creation mask (read without changing it).
+mode_t CurrentUmask();
 
 /// Removes the temporary files that writes of `path` killed mid-way left beside it: those last
 /// written more than ten minutes ago (a younger one may be another program's write in progress).

@@ -1,6 +1,10 @@
 // The window's audio device: SDL pulls blocks of mixed sources from its own thread.
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "host/AudioDevice.h"
@@ -67,9 +71,40 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The sound libraries under SDL write their own complaints to standard error while a device is
+// looked for (eight lines of ALSA on a machine without a card). The caller reports the outcome
+// in one line, so those are held back for the call.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && sink >= 0) ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0) ::close(sink);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::string* error) {
     auto device = std::make_unique<SdlAudioDevice>();
-    if (!device->Open(error)) return nullptr;
+    QuietStandardError quiet;
+    if (!device->Open(error)) device.reset();  // its clean-up may complain too
     return device;
 }
 

@@ -171,6 +171,19 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int32_t width, int32_t height
         SDL_Quit();
         return nullptr;
     }
+    // A window larger than the display cannot be used; asking for it is a mistake to report,
+    // not a reason to run without a window.
+    SDL_Rect bounds{};
+    const bool known = (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) ||
+                       (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0);
+    if (known && (static_cast<int64_t>(width) * scale > bounds.w || static_cast<int64_t>(height) * scale > bounds.h)) {
+        SDL_Quit();
+        throw HostError("a " + std::to_string(width) + "x" + std::to_string(height) + " screen at scale " +
+                        std::to_string(scale) + " needs a " + std::to_string(width * scale) + "x" +
+                        std::to_string(height * scale) + " window, larger than the display (" +
+                        std::to_string(bounds.w) + "x" + std::to_string(bounds.h) +
+                        "); choose a smaller --scale or --size, or --headless");
+    }
     auto impl = std::make_unique<Impl>();
     impl->scale = scale;
     impl->width = width;

@@ -19,7 +19,8 @@ public:
     ~DesktopWindow() override;
 
     /// Opens a window for a width x height screen at `scale` (1..8). Null, with the reason in
-    /// `error`, when no display can be opened.
+    /// `error`, when no display can be opened; throws HostError when the window would be larger
+    /// than the display.
     static std::unique_ptr<DesktopWindow> Open(int32_t width, int32_t height, int32_t scale,
                                                const std::string& title, std::string* error);
 

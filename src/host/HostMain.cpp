@@ -102,8 +102,8 @@ HostOptions ParseHostOptions(std::span<const std::string> args) {
             std::string v = value();
             auto x = v.find('x');
             if (x == std::string::npos) throw HostError("--size needs WIDTHxHEIGHT, not '" + v + "'");
-            o.width = static_cast<int32_t>(ParseCount(arg, v.substr(0, x), 1, 16384));
-            o.height = static_cast<int32_t>(ParseCount(arg, v.substr(x + 1), 1, 16384));
+            o.width = static_cast<int32_t>(ParseCount(arg, v.substr(0, x), 1, kMaxScreenSide));
+            o.height = static_cast<int32_t>(ParseCount(arg, v.substr(x + 1), 1, kMaxScreenSide));
         } else if (arg == "--data-dir") {
             o.dataDir = value();
             if (o.dataDir.empty()) throw HostError("--data-dir needs a folder");
@@ -122,21 +122,28 @@ HostOptions ParseHostOptions(std::span<const std::string> args) {
     return o;
 }
 
-std::string HostUsage(const std::string& program) {
+std::string HostUsage(const std::string& program, const std::string& programOptions) {
     return "usage: " + program +
            " [options]\n"
-           "  --headless             no window (also used when no display can be opened)\n"
+           "  --headless             no window (also used when no display can be opened; a window\n"
+           "                         larger than the display stops the program instead)\n"
            "  --frames N             stop after N frames\n"
            "  --screenshot-every N   write a PNG of the screen every N frames\n"
            "  --screenshot-at-exit   write a PNG of the last frame\n"
            "  --screenshot-dir D     folder of the PNGs (default: <data folder>/screenshots)\n"
            "  --script FILE          scripted input\n"
            "  --scale K              window scale, 1..8 (default 2)\n"
-           "  --size WxH             screen size (default 480x560)\n"
+           "  --size WxH             screen size (default 480x560, each side at most 4096)\n"
            "  --data-dir D           data folder (default: $ARCADE_DATA_DIR, else\n"
            "                         $XDG_DATA_HOME/arcade or ~/.local/share/arcade)\n"
            "  --virtual-clock        repeatable frame times (default with --headless)\n"
-           "  --real-clock           frames follow the system clock (default with a window)\n";
+           "  --real-clock           frames follow the system clock (default with a window)\n"
+           "  --help                 this text\n" +
+           programOptions;
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 namespace {
@@ -207,18 +214,19 @@ int RunHost(const HostOptions& o, ApplicationComponent& app) {
     }
 }
 
-int RunHostMain(int argc, char** argv, ApplicationComponent& app) {
+int RunHostMain(int argc, char** argv, ApplicationComponent& app, const std::string& programOptions) {
+    IgnoreFileSizeSignal();
     std::string program = argc > 0 && argv[0] ? argv[0] : "arcade";
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     HostOptions o;
     try {
         o = ParseHostOptions(args);
     } catch (const HostError& e) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), e.what(), HostUsage(program).c_str());
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), e.what(), HostUsage(program, programOptions).c_str());
         return 2;
     }
     if (o.help) {
-        std::fputs(HostUsage(program).c_str(), stdout);
+        std::fputs(HostUsage(program, programOptions).c_str(), stdout);
         return 0;
     }
     return RunHost(o, app);

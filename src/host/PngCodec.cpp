@@ -57,7 +57,8 @@ RenderTarget DecodePng(std::span<const uint8_t> bytes) {
 
 void WritePng(const std::filesystem::path& file, const RenderTarget& target) {
     std::vector<uint8_t> bytes = EncodePng(target);
-    WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                        FileAccess::Shared);
 }
 
 }  // namespace host

@@ -2,7 +2,9 @@
 
 #include "gamedata/GuestData.h"
 #include "gamedata/TMData.h"
+#include "core/Log.h"
 #include "shell/AppData.h"
+#include "shell/MyFormBase.h"
 #include "tournament/TournamentManager.h"
 
 namespace game {
@@ -53,6 +55,17 @@ bool AppDataGameServices::MatchStep() {
 void AppDataGameServices::StopMatch() {
     if (TournamentManager* match = TournamentManager::Existing())
         match->ChangeState(TournamentManager::STATE_NONE);
+}
+
+void AppDataGameServices::ReportFailure(const tfw::String& text) {
+    tfw::Log::Info(text);
+    AppData* app = AppData::Peek();
+    if (app == nullptr) return;
+    // The log keeps it even when the system save cannot be written now (the same full or
+    // read-only folder): the next save that works takes it along.
+    if (const SaveStatus status = app->AppendErrorLog(text, tfw::String(u"GameForm")); !status)
+        tfw::Log::Info(tfw::String::FromUtf8("the error log was not written: " + status.error));
+    if (app->frmGame_) app->frmGame_->Push(text);
 }
 
 }  // namespace game

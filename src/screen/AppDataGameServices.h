@@ -25,6 +25,8 @@ public:
     bool MatchStep() override;
     /// The match goes idle (a stopped match ends as a time-up).
     void StopMatch() override;
+    /// A dialog over the game screen, and the text appended to the system save's error log.
+    void ReportFailure(const tfw::String& text) override;
 };
 
 }  // namespace game

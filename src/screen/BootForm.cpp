@@ -18,6 +18,7 @@
 #include "core/UiThreadDispatcher.h"
 #include "draw/Graphics.h"
 #include "gamedata/GameUtil.h"
+#include "host/HostLog.h"
 #include "host/WorkerClock.h"
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
@@ -200,7 +201,10 @@ void BootForm::Fail(const std::exception_ptr& failure) {
         ChangeState(STATE_ERROR);
         return;
     }
-    if (tfw::Config::PRINT) tfw::Log::Info(failure);
+    // The program cannot start: the reason (naming the file) goes to the log and standard
+    // error, the dialog keeps the game's own words, and the run ends with status 1.
+    host::WriteLog("arcade: the game could not start: " + tfw::DescribeException(failure).ToUtf8(), host::LogKind::Error);
+    if (tfw::IApplication* app = tfw::IApplication::GetCurrentApp()) app->MarkFailed();
     error_ = LT(String(u"読み込みに失敗しました。"));
     try {
         apdat_->AppendErrorLog(tfw::DescribeException(failure), ToString());

@@ -208,6 +208,9 @@ public:
     void ClearBuildable();
     /// The chosen title; null while removing or moving.
     GameData* GetSelectGame() const;
+    /// While a floor rectangle is being laid: the cells it would change (from its first corner to
+    /// the cursor); 0 otherwise.
+    int32_t RoadCellsToLay() const;
     /// What a confirm at `cursor` costs.
     int32_t Get_buildCost(const std::array<int32_t, 2>& cursor) const;
     /// A select at the cell: every cell the action covers checked, the price against the money,

@@ -109,6 +109,14 @@ GameData* GameForm::GetSelectGame() const {
     return BGD::buildGameData;
 }
 
+int32_t GameForm::RoadCellsToLay() const {
+    const GameData* title = GetSelectGame();
+    Map* map = GetMap();
+    if (state_ != STATE_BUILD || BGD::buildMode != BGD::TBMODE_B_ROAD2 || title == nullptr || map == nullptr) return 0;
+    return BaseGameDataBuild::BuildRoad(*map, {Camera::camera_address[0], Camera::camera_address[1]},
+                                        title->GetBaseGameData(), false);
+}
+
 int32_t GameForm::Get_buildCost(const Address& cursor) const {
     const GameData* title = GetSelectGame();
     if (title != nullptr && title->IsLocationTestGameData()) return 0;
@@ -194,6 +202,11 @@ void GameForm::ProcBuild(const Address& address, int32_t mapchipFrame) {
             if (title == nullptr) return;
             const int32_t n = BaseGameDataBuild::BuildRoad(*map, address, title->GetBaseGameData(), true);
             BGD::ChangeTBMode(BGD::TBMODE_B_ROAD1);
+            if (n == 0) {
+                // The floor there is already this floor: nothing laid, nothing paid.
+                BGD::SetHelpMsg(tfw::String(u"変わるマスがありません"));
+                break;
+            }
             Pay(static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(n) * title->GetBuildCost(), INT32_MAX)));
             BGD::SetHelpMsg(tfw::String(BGD::TBMODE_HELPMSG_BUILD));
             PlaySe(SE_BUILD);

@@ -58,11 +58,16 @@ void GameForm::ProgressTime(int32_t units) {
             tfw::Finally restore{[&] { si.at(AppData::SAVEI_TIME) = now; }};
             saveWriter_->SaveGame(true);
             autosaveFailureReported_ = false;
-        } catch (const std::exception&) {
-            String line = tfw::Log::Info(String(u"autosave"), std::current_exception());
+        } catch (const std::exception& e) {
+            tfw::Log::Info(String(u"autosave"), std::current_exception());
             if (!autosaveFailureReported_) {
                 autosaveFailureReported_ = true;
-                Services().ReportFailure(LT(u"オートセーブに失敗しました") + String(u"\n") + line);
+                // The save window's own failure text: the step reached and what went wrong.
+                const AppData* app = AppData::Peek();
+                const int32_t step = app != nullptr ? app->saveLine_ : 0;
+                Services().ReportFailure(
+                    LT(u"セーブに失敗しました【<0>】<1>",
+                       String::FromUtf8(std::to_string(step) + "\t") + String::FromUtf8(e.what())));
             }
         }
     }
@@ -161,7 +166,7 @@ void GameForm::MonthEnd() {
         ad->SubMoney(keep[UserData::UPKEEPIDX_GAMEMACHINE], UserData::RECORD_ID_GAMEMACHINE);
         ad->SubMoney(keep[UserData::UPKEEPIDX_ACTIVITY], UserData::RECORD_ID_ELSE);
     }
-    popups_.AddPopupMessage(UserData::PUPID_KEEPCOST, LT(u"<0>円", Comma(total)));
+    popups_.AddPopupMessage(UserData::PUPID_KEEPCOST, MyFormBase::YEN(String(u"円"), total));
 
     if (udat_->creanItemAutoStockList_.Size() > 0) {
         const UserData::AutoStockBill bill = udat_->ChargeAutoStock();

@@ -288,7 +288,8 @@ void GameForm::UpdateOffscreenTopBar(ScreenGraphics& g) {
     } else {
         g.SetColor(255, 255, 255);
     }
-    g.DrawString(LT(u"<0>円", NumberPainter::CommaSeparate(money)), 235, 7, TEXT_RIGHT_TOP);
+    // The settings' currency, as every money text shows it.
+    g.DrawString(MyFormBase::YEN(tfw::String(u"円"), money), 235, 7, TEXT_RIGHT_TOP);
 }
 
 bool GameForm::DynamicRender(ScreenGraphics& g) {

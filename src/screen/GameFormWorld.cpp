@@ -151,6 +151,7 @@ struct GameFormWorld::Parts {
         }
         bool InBuildState() override { return p_.form.state_ == GameForm::STATE_BUILD; }
         int32_t BuildMode() override { return BaseGameData::buildMode; }
+        int32_t RoadCellCount() override { return p_.form.RoadCellsToLay(); }
 
     private:
         Parts& p_;

@@ -99,7 +99,7 @@ void RankForm::_draw(Graphics* g) {
     g->SetColor(60, 100, 200);
     g->DrawString(LT(String(u"ﾊｲｽｺｱ")), Jp() ? 58 : 46, 186);
     g->SetColor(200, 100, 60);
-    const String shown = page_ == 0 ? UNI(String("P"), value) : YEN(String(Jp() ? u"円" : u"G"), value);
+    const String shown = page_ == 0 ? UNI(String("P"), value) : YEN(String(u"円"), value);
     g->DrawString(shown, Jp() ? 186 : 198, 186, kRight);
 }
 

@@ -267,7 +267,7 @@ void TitleForm::DrawSaveSlot(Graphics* g, int32_t h) {
             } catch (...) {
                 value = 0;  // a damaged stamp shows as nothing earned rather than stopping the title
             }
-            g->DrawString(YEN(String(Jp() ? u"円" : u"G"), value), 201, static_cast<float>(c + 95), kRight);
+            g->DrawString(YEN(String(u"円"), value), 201, static_cast<float>(c + 95), kRight);
         }
         if (chosen && apdat_->IsTopForm(this)) {
             g->SetColor(255, 3, 91);

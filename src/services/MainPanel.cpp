@@ -1,5 +1,7 @@
 #include "services/MainPanel.h"
 
+#include <algorithm>
+
 #include "app/Canvas.h"
 #include "app/Dialog.h"
 #include "app/IApplication.h"
@@ -31,6 +33,28 @@ std::u16string_view Core(std::u16string_view v) {
 }
 
 }  // namespace
+
+String MainPanel::Conform(const String& text, int32_t maxLength) {
+    if (text.IsNull()) return String(u"");
+    std::u16string kept;
+    for (char16_t c : text.View()) {
+        if (c == kEndMark) continue;
+        if (c == u'\n' || c == u'\r' || c == u'\t') c = u' ';
+        if (std::find(prohibition_.begin(), prohibition_.end(), c) != prohibition_.end()) continue;
+        kept.push_back(c);
+    }
+    for (size_t at = kept.find(u"';"); at != std::u16string::npos; at = kept.find(u"';")) kept.erase(at, 2);
+    std::u16string_view core = Core(kept);
+    std::u16string out;
+    int32_t length = 0;
+    for (char16_t c : core) {
+        const int32_t units = GetStringLength(String(std::u16string(1, c)));
+        if (length + units > maxLength) break;
+        length += units;
+        out.push_back(c);
+    }
+    return String(std::u16string(Core(out)));
+}
 
 MainPanel::MainPanel() = default;
 

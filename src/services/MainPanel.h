@@ -41,6 +41,11 @@ public:
               const String& itemName);
     /// The width of a text in pixels in the default font.
     static int32_t GetStringWidth(const String& text);
+    /// A text that did not come through the panel (a script's answer, a save) as the panel
+    /// would let it through: the end marks, line breaks and forbidden characters ("/ | < >" and
+    /// the sequence "';") taken out, trimmed, and cut to `maxLength` half-width units (a
+    /// full-width character counts 2). Empty when nothing is left.
+    static String Conform(const String& text, int32_t maxLength);
 
     /// Shows the panel over `canvas` and blocks until it finishes; the result.
     virtual String Show(Canvas* canvas);

@@ -143,6 +143,12 @@ public:
     void ClearSlotStamp(int32_t slot, bool autosave);
     /// The date stamp of the slot's save of that kind, -1 for none.
     int32_t SlotDate(int32_t slot, bool autosave) const;
+    /// Stamps every slot whose game record decodes from that record (its date, name and money),
+    /// in memory; true when a stamp changed. A record that is missing or damaged leaves its stamp.
+    bool RefreshSlotStamps();
+    /// A slot's game record that cannot be loaded is moved aside as the first free "bad-NNNN"
+    /// (from bad-0001) for the support screen, and the slot's stamp of that kind is cleared.
+    void SetDamagedRecordAside(int32_t slot, bool autosave);
     /// Appends `error` + ":" + `context` to the error log, keeps its last 1,024 characters and
     /// writes the system save.
     SaveStatus AppendErrorLog(const tfw::String& error, const tfw::String& context);
@@ -232,6 +238,11 @@ public:
     /// Makes `slot` current and builds a fresh game named `name`; writes no game record. A map
     /// that cannot be built fails the new game (exception) and changes nothing.
     void NewGame(int32_t slot, const tfw::String& name);
+    /// The store name's limit in half-width units (7 full-width characters), as its panel says.
+    static constexpr int32_t kStoreNameMax = 14;
+    /// A store name from anywhere (the panel, a script, a save) within the panel's limits and
+    /// character filter; the default name when nothing is left.
+    static tfw::String StoreName(const tfw::String& name);
     /// The live world (map owner, people, camera) the save works on; null for none.
     static void SetSaveWorld(GameSaveWorld* world);
     static GameSaveWorld* SaveWorld();

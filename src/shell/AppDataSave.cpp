@@ -13,6 +13,7 @@
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
 #include "core/Exception.h"
+#include "core/IllegalFileException.h"
 #include "core/Log.h"
 #include "core/RecordStore.h"
 #include "core/StreamUtil.h"
@@ -31,6 +32,7 @@
 #include "gamedata/TMData.h"
 #include "gamedata/TableFile.h"
 #include "services/Config.h"
+#include "services/MainPanel.h"
 #include "shell/AppData.h"
 #include "shell/ShellHooks.h"
 #include "store/DelayEvent.h"
@@ -412,15 +414,60 @@ GameLoadStatus AppData::LoadGame(int32_t slot, bool autosave) {
         status.error = "game save: no slot " + std::to_string(slot);
         return status;
     }
+    bool damaged = false;  // the record was read and is not a game: it goes aside
+    const bool wasRunning = save_.has_value();
     try {
         tfw::RecordStore rs = tfw::RecordStore::OpenRecordStore(RS_SYSTEM);
-        const tfw::ByteArray bytes = rs.ReadRecord(GameSaveBlocks::RecordOf(slot, autosave));
-        GameSaveBlocks::Restore(bytes);
+        tfw::ByteArray bytes;
+        try {
+            bytes = rs.ReadRecord(GameSaveBlocks::RecordOf(slot, autosave));
+        } catch (const tfw::IllegalFileException&) {
+            damaged = true;  // cut short or its checksum fails
+            throw;
+        }
+        std::optional<Prepared> prepared;
+        try {
+            if (bytes.IsNull() || bytes.Length() == 0) Fail("the record is empty");
+            tfw::Property image = NewSaveImage();
+            image.Load(bytes);
+            prepared.emplace(Prepare(std::move(image)));
+            // A save written elsewhere may hold a name the panel would not have let through.
+            String& storeName = prepared->image.strs->at(SAVES_NAME);
+            storeName = StoreName(storeName);
+        } catch (...) {
+            damaged = true;
+            throw;
+        }
+        // Every step after the swap is inside the roll-back: a load either runs its game on a
+        // rebuilt screen or leaves the game before it.
+        WithRollBack([&] {
+            Commit(*prepared);
+            // A facility kind's first value is a size and never negative; older saves may hold it so.
+            if (RowList<BaseGameData>* kinds = GameTables::Current().baseGameData_) {
+                for (auto& kind : *kinds) {
+                    int32_t& v = kind->data_[0];
+                    if (v < 0) v = v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -v;
+                }
+            }
+            if (g_saveWorld != nullptr) g_saveWorld->GameReplaced(true);
+            if (ShellHooks::GameReplaced) ShellHooks::GameReplaced(*this, true);
+        });
     } catch (...) {
         tfw::Log::Info(std::current_exception());
         tfw::RecordStore::SetListener(nullptr);
         status.ok = false;
         status.error = TextOf(std::current_exception());
+        if (damaged) SetDamagedRecordAside(slot, autosave);
+        // The game put back gets its screen back too.
+        if (wasRunning && save_) {
+            try {
+                if (g_saveWorld != nullptr) g_saveWorld->GameReplaced(true);
+                if (ShellHooks::GameReplaced) ShellHooks::GameReplaced(*this, true);
+            } catch (...) {
+                tfw::Log::Info(String(u"game save: the screen of the game put back was not rebuilt"),
+                               std::current_exception());
+            }
+        }
         return status;
     }
     tfw::RecordStore::SetListener(nullptr);
@@ -431,15 +478,6 @@ GameLoadStatus AppData::LoadGame(int32_t slot, bool autosave) {
         (*sysSave_->ints)[SYSSAVEI_CURRENT_SAVE] = slot;
         SaveSystem();
     }
-    if (g_saveWorld != nullptr) g_saveWorld->GameReplaced(true);
-    if (ShellHooks::GameReplaced) ShellHooks::GameReplaced(*this, true);
-    // A facility kind's first value is a size and never negative; older saves may hold it so.
-    if (RowList<BaseGameData>* kinds = GameTables::Current().baseGameData_) {
-        for (auto& kind : *kinds) {
-            int32_t& v = kind->data_[0];
-            if (v < 0) v = v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -v;
-        }
-    }
     try {
         LogDuplicateTitles();
     } catch (...) {
@@ -448,13 +486,18 @@ GameLoadStatus AppData::LoadGame(int32_t slot, bool autosave) {
     return status;
 }
 
+String AppData::StoreName(const String& name) {
+    const String kept = tfw::panel::MainPanel::Conform(name, kStoreNameMax);
+    return kept.Length() > 0 ? kept : String(u"すこやか店");
+}
+
 void AppData::NewGame(int32_t slot, const String& name) {
     if (slot < 0 || slot > 1) throw tfw::ArgumentException(String::FromUtf8("game save: no slot " + std::to_string(slot)));
     GameSaveWorld& world = World();
     RowList<EventData>& events = Rows(GameTables::Current().eventData_, "events");
     WithRollBack([&] {
         tfw::Property image = NewSaveImage();
-        (*image.strs)[SAVES_NAME] = name;
+        (*image.strs)[SAVES_NAME] = StoreName(name);
         UserData* u = UserData::GetInstance();
         u->ResetStore();
         world.People().Clear();

@@ -1,5 +1,6 @@
 // The system save: record 0 of store 0, a Property read over its defaults and written whole.
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "core/ByteArray.h"
@@ -28,21 +29,88 @@ std::string TextOf(const std::exception_ptr& e) {
 }
 
 // Keeps the unreadable record file for the support screen under a name the record counter
-// passes over, and removes the record itself. Failures here only cost the copy.
-void MoveAside(const String& recordName) {
+// passes over (`aside`, or with none the first free "bad-NNNN" from bad-0001), and removes the
+// record itself. Failures here only cost the copy; the name used, or empty.
+String MoveAside(const String& recordName, const char* aside) {
     try {
         std::unique_ptr<tfw::Storage> records = tfw::Storage::Open(tfw::Storage::kRecords, true);
-        if (!records) return;
+        if (!records) return String();
         tfw::ByteArray raw = records->Read(recordName);
-        if (raw.IsNull()) return;
-        records->Write(AppData::kBadSystemSaveName, raw);
+        if (raw.IsNull()) return String();
+        String name = aside != nullptr ? String(aside) : String();
+        for (int32_t n = 1; name.IsNull() && n <= 9999; ++n) {
+            std::string candidate = std::to_string(n);
+            candidate = "bad-" + std::string(4 - candidate.size(), '0') + candidate;
+            if (!records->Exists(String(candidate.c_str()))) name = String(candidate.c_str());
+        }
+        if (name.IsNull()) return String();
+        records->Write(name, raw);
         records->Delete(recordName);
+        return name;
     } catch (...) {
         tfw::Log::Info(std::current_exception());
+        return String();
+    }
+}
+
+struct Stamp {
+    int32_t date = -1;
+    String name;
+    String money;
+};
+
+// The stamp a game record's image gives, or none when the record is missing or does not decode.
+std::optional<Stamp> StampOfRecord(int32_t record) {
+    try {
+        tfw::RecordStore rs = tfw::RecordStore::OpenRecordStore(AppData::RS_SYSTEM);
+        const tfw::ByteArray bytes = rs.ReadRecord(record);
+        if (bytes.IsNull() || bytes.Length() == 0) return std::nullopt;
+        tfw::Property image = AppData::NewSaveImage();
+        image.Load(bytes);
+        const std::vector<int32_t>& ints = image.ints.value();
+        Stamp stamp;
+        stamp.date = ints.at(AppData::SAVEI_YEAR) * 10000 + ints.at(AppData::SAVEI_MONTH) * 100 +
+                     ints.at(AppData::SAVEI_WEEK);
+        stamp.name = AppData::StoreName(image.strs.value().at(AppData::SAVES_NAME));
+        stamp.money = String(std::to_string(image.lngs.value().at(AppData::SAVEL_MONEY)).c_str());
+        return stamp;
+    } catch (...) {
+        return std::nullopt;
     }
 }
 
 }  // namespace
+
+bool AppData::RefreshSlotStamps() {
+    if (!sysSave_) return false;
+    bool changed = false;
+    for (int32_t slot : {0, 1}) {
+        for (bool autosave : {false, true}) {
+            const std::optional<Stamp> stamp = StampOfRecord(slot + (autosave ? RSSYS_AUTO1 : RSSYS_SAVE1));
+            if (!stamp) continue;
+            int32_t& date = sysSave_->ints->at((autosave ? SYSSAVEI_AUTO1_DATE : SYSSAVEI_SAVE1_DATE) + slot);
+            String& name = sysSave_->strs->at((autosave ? SYSSAVES_AUTO1_NAME : SYSSAVES_SAVE1_NAME) + slot);
+            String& money = sysSave_->strs->at((autosave ? SYSSAVES_AUTO1_MONEY : SYSSAVES_SAVE1_MONEY) + slot);
+            if (date == stamp->date && name == stamp->name && money == stamp->money) continue;
+            date = stamp->date;
+            name = stamp->name;
+            money = stamp->money;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void AppData::SetDamagedRecordAside(int32_t slot, bool autosave) {
+    const String aside =
+        MoveAside(tfw::RecordStore::RecordName(RS_SYSTEM, slot + (autosave ? RSSYS_AUTO1 : RSSYS_SAVE1)), nullptr);
+    tfw::Log::Error(String::FromUtf8("game save " + std::to_string(slot) + (autosave ? " (autosave)" : "") +
+                                     " unreadable: kept as ") +
+                    (aside.IsNull() ? String(u"nothing") : aside));
+    ClearSlotStamp(slot, autosave);
+    if (const SaveStatus status = SaveSystem(); !status)
+        tfw::Log::Error(String::FromUtf8("the system save was not written: " + status.error));
+}
 
 bool AppData::LoadSystem() {
     tfw::RecordStore rs = tfw::RecordStore::OpenRecordStore(RS_SYSTEM);
@@ -57,9 +125,19 @@ bool AppData::LoadSystem() {
         const std::string why = TextOf(std::current_exception());
         tfw::Log::Error(String::FromUtf8("system save unreadable (" + why + "): kept as " +
                                          kBadSystemSaveName + ", starting from the defaults"));
-        MoveAside(tfw::RecordStore::RecordName(RS_SYSTEM, RSSYS_SYSSAVE));
+        MoveAside(tfw::RecordStore::RecordName(RS_SYSTEM, RSSYS_SYSSAVE), kBadSystemSaveName);
         InitSystemSaveData();
+        // The games themselves are intact: the slots are listed again from their records.
+        RefreshSlotStamps();
         SaveSystem();
+        if (tfw::Config::MUTE_SE) (*sysSave_->ints)[SYSSAVEI_SE_LEVEL] = 0;
+        return true;
+    }
+    // A stamp one save behind its record (the program ended between the two writes) follows
+    // the record.
+    if (RefreshSlotStamps()) {
+        if (const SaveStatus status = SaveSystem(); !status)
+            tfw::Log::Error(String::FromUtf8("the system save was not written: " + status.error));
     }
     if (tfw::Config::MUTE_SE) (*sysSave_->ints)[SYSSAVEI_SE_LEVEL] = 0;
     return true;

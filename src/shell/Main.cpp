@@ -9,10 +9,12 @@
 #include "core/Log.h"
 #include "core/NotPermitException.h"
 #include "core/RecordStore.h"
+#include "core/Storage.h"
 #include "core/StringUtil.h"
 #include "draw/Graphics.h"
 #include "draw/Offscreen.h"
 #include "host/Engine.h"
+#include "host/HostLog.h"
 #include "localisation/Language.h"
 #include "online/GameDefines.h"
 #include "online/Starter.h"
@@ -212,12 +214,15 @@ void Main::OnUpdate() {
         if (tfw::Config::DEBUG_FAST && canvas->CheckKeyState(tfw::Canvas::KEY_4)) fm->tagFps_ = 401;
         if (tfw::Config::DEBUG_SLOW && canvas->CheckKeyState(tfw::Canvas::KEY_ASTERISK)) fm->tagFps_ = 3;
         if (host::Engine* engine = EngineOf()) engine->SetTargetFrameRate(fm->tagFps_ - 1);
-    } catch (const tfw::NotPermitException&) {
+    } catch (const tfw::NotPermitException& e) {
+        // The data folder cannot be written: the player is told which one, the log says why,
+        // and the run ends with status 1.
+        host::WriteLog("arcade: the game could not start: " + tfw::DescribeException(std::current_exception()).ToUtf8(),
+                       host::LogKind::Error);
+        MarkFailed();
         tfw::ui::Dialog dialog(0, tfw::Language::LT(u"確認", String(u"")));
-        dialog.SetText(tfw::Language::LT(
-            u"起動できません。<br>"
-            u"権限：ストレージを許可して起動し直してください。\n※ゲームの保存に必要となります。",
-            String(u"")));
+        dialog.SetText(tfw::Language::LT(u"起動できません。", String(u"")) + String(u"<br>") +
+                       tfw::Language::LT(u"データフォルダ<0>に書き込めません。", tfw::Storage::DataPath()));
         dialog.Show();
         fm->RemoveAllForms();
         if (fm->GetFormsNum() == 0) Terminate();
@@ -259,6 +264,8 @@ void Main::FrameFailed(std::exception_ptr failure) {
 
 void Main::OnDraw() {
     try {
+        // Once the last form is gone (the program is ending) the last drawn screen stays.
+        if (FormManager::GetInstance()->GetFormsNum() == 0) return;
         if (host::Engine* engine = EngineOf()) {
             const auto argb = static_cast<uint32_t>(tfw::Canvas::GetInstance()->GetBackground());
             engine->Framebuffer().Clear({static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),

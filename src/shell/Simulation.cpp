@@ -1,6 +1,11 @@
 #include "shell/Simulation.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -37,6 +42,11 @@
 #include "gamedata/TMData.h"
 #include "gamedata/TableFile.h"
 #include "gamedata/TableReferences.h"
+#include "host/AtomicFile.h"
+#include "host/DataFolders.h"
+#include "host/HostError.h"
+#include "host/HostLog.h"
+#include "host/HostMain.h"
 #include "shell/AppData.h"
 #include "shell/MyConfig.h"
 #include "store/GameMachine.h"
@@ -105,11 +115,9 @@ uint64_t Fnv(uint64_t h, std::span<const uint8_t> bytes) {
 
 bool ParseInt(const char* s, int64_t& out) {
     if (s == nullptr || *s == 0) return false;
-    char* end = nullptr;
-    const long long v = std::strtoll(s, &end, 10);
-    if (*end != 0) return false;
-    out = v;
-    return true;
+    const char* end = s + std::strlen(s);
+    auto [ptr, ec] = std::from_chars(s, end, out);
+    return ec == std::errc() && ptr == end;
 }
 
 }  // namespace
@@ -316,6 +324,12 @@ void Simulation::Pass() {
     if (++month_ == 12) {
         month_ = 0;
         ++year_;
+        lastYear_.assign(u->records_[0].size(), {0, 0});
+        for (const auto& month : u->records_)
+            for (size_t k = 0; k < month.size(); ++k) {
+                lastYear_[k][0] += month[k][0];
+                lastYear_[k][1] += month[k][1];
+            }
         u->ResetYearRecords();
     }
 }
@@ -480,6 +494,9 @@ std::string Simulation::Digest() const {
             s << (k ? "," : "") << "[" << u->records_[mo][k][0] << "," << u->records_[mo][k][1] << "]";
         s << "]";
     }
+    s << "],\"lastYear\":[";
+    for (size_t k = 0; k < lastYear_.size(); ++k)
+        s << (k ? "," : "") << "[" << lastYear_[k][0] << "," << lastYear_[k][1] << "]";
     s << "],\"saveHash\":\"" << SaveHash() << "\"}";
     return s.str();
 }
@@ -488,6 +505,7 @@ int Simulation::RunFromCommandLine(int argc, char** argv, std::ostream& out, std
     SimulationOptions options;
     options.seed = seed;
     bool simulate = false;
+    std::vector<std::string> others;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         auto value = [&](int64_t& v) {
@@ -504,8 +522,8 @@ int Simulation::RunFromCommandLine(int argc, char** argv, std::ostream& out, std
             simulate = true;
             options.months = static_cast<int32_t>(v);
         } else if (std::strcmp(a, "--digest-every") == 0) {
-            if (!value(v) || v < 0 || v > 1000000) {
-                err << "arcade: --digest-every needs a number of weeks\n";
+            if (!value(v) || v < 1 || v > 1000000) {
+                err << "arcade: --digest-every needs a number of weeks (1 or more)\n";
                 return 2;
             }
             options.digestEveryWeeks = static_cast<int32_t>(v);
@@ -521,9 +539,34 @@ int Simulation::RunFromCommandLine(int argc, char** argv, std::ostream& out, std
                 return 2;
             }
             options.seed = v;
+        } else {
+            others.emplace_back(a);
         }
     }
     if (!simulate) return -1;
+    // The host's options mean nothing to a simulation, but a mistake among them is still one.
+    host::HostOptions hostOptions;
+    try {
+        hostOptions = host::ParseHostOptions(others);
+    } catch (const host::HostError& e) {
+        err << "arcade: " << e.what() << '\n';
+        return 2;
+    }
+    // Standard error carries the run's errors only; the game's log lines go to a log file in
+    // the data folder (or nowhere when there is none).
+    std::ofstream logFile;
+    try {
+        const std::filesystem::path root = host::DataFolders::ResolveRoot(hostOptions.dataDir);
+        host::MakeFolders(root);
+        logFile.open(root / "simulate.log", std::ios::trunc);
+    } catch (const host::HostError&) {
+    }
+    host::SetLogSink([&logFile](std::string_view line) {
+        if (logFile) logFile << line << '\n';
+    });
+    struct SinkReset {
+        ~SinkReset() { host::SetLogSink({}); }
+    } sinkReset;
     try {
         Simulation sim(options);
         sim.Start();
@@ -531,10 +574,13 @@ int Simulation::RunFromCommandLine(int argc, char** argv, std::ostream& out, std
         out << sim.Digest() << '\n';
         if (!options.saveFile.empty()) {
             const std::vector<uint8_t> image = sim.SaveImage();
-            std::ofstream file(options.saveFile, std::ios::binary | std::ios::trunc);
-            file.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-            if (!file) {
-                err << "arcade: cannot write " << options.saveFile << '\n';
+            // Written whole or not at all: a failed write keeps the file that was there.
+            try {
+                host::WriteFileAtomically(options.saveFile,
+                                          std::string_view(reinterpret_cast<const char*>(image.data()), image.size()),
+                                          host::FileAccess::Shared);
+            } catch (const host::HostError& e) {
+                err << "arcade: " << e.what() << '\n';
                 return 1;
             }
         }

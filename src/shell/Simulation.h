@@ -8,6 +8,7 @@
 // pass, a week of 400 passes, a month of 4 weeks, upkeep charged at each month change and the
 // records cleared at each new year.
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -83,6 +84,9 @@ private:
     int32_t month_ = 0;
     int32_t week_ = 0;
     int32_t time_ = 0;
+    // The closed year's totals by record kind ([income, expense]), taken before the year-end
+    // reset clears the monthly records.
+    std::vector<std::array<int64_t, 2>> lastYear_;
 };
 
 }  // namespace game

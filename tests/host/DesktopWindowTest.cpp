@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TestApp.h"
+#include "host/HostError.h"
 #include "host/InputScript.h"
 
 namespace hosttest {
@@ -57,6 +58,19 @@ TEST(DesktopWindow, ShowsTheFramebufferScaled) {
     ASSERT_TRUE(engine.RunFrame());
     ExpectShows(window->ReadBack(), engine.Framebuffer(), 2);
     engine.Shutdown();
+}
+
+TEST(DesktopWindow, AWindowLargerThanTheDisplayIsRefusedWithTheSizes) {
+    if (!OnTestDisplay()) GTEST_SKIP() << "needs the virtual display of the window test";
+    // The test display is 1280x1024: 480x560 at scale 4 is 1920x2240.
+    try {
+        auto window = host::DesktopWindow::Open(480, 560, 4, "t", nullptr);
+        FAIL() << "a window larger than the display was opened";
+    } catch (const host::HostError& e) {
+        EXPECT_NE(std::string(e.what()).find("1920x2240"), std::string::npos) << e.what();
+    }
+    std::string why;
+    EXPECT_NE(host::DesktopWindow::Open(480, 560, 1, "t", &why), nullptr) << why;
 }
 
 TEST(DesktopWindow, OpenFailsCleanlyWithoutADisplay) {

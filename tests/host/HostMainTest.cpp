@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 
 #include "TempFolder.h"
 #include "TestApp.h"
+#include "host/AtomicFile.h"
 #include "host/DataFolders.h"
 #include "host/HostError.h"
 #include "host/PngCodec.h"
@@ -48,6 +54,7 @@ TEST(HostOptions, ParsesTheCommandLine) {
         {"--headless=yes"},  {"--screenshot-dir", ""},
         {"--data-dir="},     {"--what"},
         {"positional"},      {"--screenshot-every", "-1"},
+        {"--size", "4097x100"}, {"--size", "100x16384"},
     };
     for (const auto& args : bad) {
         EXPECT_THROW(host::ParseHostOptions(args), host::HostError) << args[0];
@@ -229,6 +236,58 @@ TEST(HeadlessRun, TheStartRemovesPicturesThatKilledWritesLeftInTheScreenshotFold
     EXPECT_TRUE(std::filesystem::exists(shots / "mine.png"));
     EXPECT_TRUE(std::filesystem::exists(shots / "exit.png.tmp-Fresh1"));
     EXPECT_TRUE(std::filesystem::exists(shots / "exit-000001.png"));
+}
+
+
+TEST(HostOptions, TheUsageListsTheProgramsOwnOptionsAfterTheHosts) {
+    const std::string usage = host::HostUsage("arcade", "  --seed N   the seed\n");
+    EXPECT_LT(usage.find("--headless"), usage.find("--seed N"));
+    EXPECT_NE(usage.find("--help"), std::string::npos);
+    EXPECT_EQ(usage.substr(usage.size() - 22), "  --seed N   the seed\n");
+}
+
+TEST(AtomicFile, AnOutputFollowsTheUmaskAndTheProgramsStateStaysPrivate) {
+    TempFolder dir;
+    const mode_t old = ::umask(027);
+    EXPECT_EQ(host::CurrentUmask(), mode_t{027});
+    host::WriteFileAtomically(dir / "shot.png", "png", host::FileAccess::Shared);
+    host::WriteFileAtomically(dir / "save", "state");
+    ::umask(old);
+    struct stat shot {}, save {};
+    ASSERT_EQ(::stat((dir / "shot.png").c_str(), &shot), 0);
+    ASSERT_EQ(::stat((dir / "save").c_str(), &save), 0);
+    EXPECT_EQ(shot.st_mode & 0777, 0640u);
+    EXPECT_EQ(save.st_mode & 0777, 0600u);
+}
+
+TEST(AtomicFile, AWritePastTheFileSizeLimitFailsAndLeavesNoTemporaryFile) {
+    TempFolder dir;
+    TempFolder::Write(dir / "save", "last good");
+    // In a child: the limit and the signal's disposition are the process's.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        host::IgnoreFileSizeSignal();
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int status = 3;
+        try {
+            host::WriteFileAtomically(dir / "save", std::string(64 * 1024, 'x'));
+        } catch (const host::HostError& e) {
+            status = std::string(e.what()).find("cannot write") != std::string::npos ? 0 : 4;
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string kept;
+    ASSERT_TRUE(host::ReadWholeFile(dir / "save", kept, 1 << 20));
+    EXPECT_EQ(kept, "last good");
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
+    EXPECT_EQ(files, 1);
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ TEST_F(GameFormBuildPlayTest, ARoadRectangleIsChargedPerLaidCellAndLaidTwiceCost
     EXPECT_EQ(BGD::firstSelectAddress, a);
     ASSERT_TRUE(WalkTo(b));
     EXPECT_EQ(Screen().Get_buildCost(b), 6 * kind.buildCost_);
+    EXPECT_EQ(Screen().RoadCellsToLay(), 6);  // the counter of the rectangle's notice
     const int64_t before = Money();
     Key(key::Return);
     EXPECT_EQ(Money(), before - 6 * kind.buildCost_);
@@ -152,10 +153,19 @@ TEST_F(GameFormBuildPlayTest, ARoadRectangleIsChargedPerLaidCellAndLaidTwiceCost
     EXPECT_EQ(Money(), before - 7 * kind.buildCost_);
     EXPECT_EQ(Cell(fresh).mapchipRoadDataId_, kind.mapchipDataId_);
     EXPECT_EQ(BGD::buildMode, BGD::TBMODE_B_ROAD1);
-    // A laid cell may be a corner again; the same road over it costs nothing.
+    // A laid cell may be a corner again; the same road over it costs nothing, changes nothing
+    // and says so.
     Key(key::Return);
     EXPECT_EQ(BGD::buildMode, BGD::TBMODE_B_ROAD2);
     EXPECT_EQ(Screen().Get_buildCost(a), 0);
+    EXPECT_EQ(Screen().RoadCellsToLay(), 0);
+    const int64_t beforeNothing = Money();
+    Key(key::Return);
+    EXPECT_EQ(Money(), beforeNothing);
+    EXPECT_EQ(BGD::tbmode_helpMsg.ToUtf8(), "変わるマスがありません");
+    EXPECT_EQ(BGD::buildMode, BGD::TBMODE_B_ROAD1);
+    Key(key::Return);
+    EXPECT_EQ(BGD::buildMode, BGD::TBMODE_B_ROAD2);
     Key('x');
     EXPECT_EQ(BGD::buildMode, BGD::TBMODE_B_ROAD1);
     // The back key: from the road's second corner to its first, then out.

@@ -4,12 +4,17 @@
 // goes on working: the same slot then starts or continues.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "core/Exception.h"
 #include "core/RecordStore.h"
+#include "screen/GameForm.h"
+#include "core/Storage.h"
 #include "screen/TitleFormSaveMenu.h"
 #include "shell/AppDataSaveHarness.h"
+#include "shell/ShellHooks.h"
 #include "support/HeadlessGame.h"
 #include "support/StoreState.h"
 
@@ -88,13 +93,14 @@ private:
     RefusingBuilder builder_;
 };
 
-TEST_F(TitleFailureTest, ADamagedRecordShowsTheLoadFailureChangesNothingAndTheSlotStillContinues) {
+TEST_F(TitleFailureTest, ADamagedRecordShowsTheLoadFailureGoesAsideAndTheSlotStillContinues) {
     BootToTitle();
     ASSERT_FALSE(HasFatalFailure());
     SaveAPlayedGame(0, "First");
     ExpectNoGame();
     const std::vector<uint8_t> good = ReadFile(RecordFile(AppData::RSSYS_SAVE1));
     ASSERT_GT(good.size(), 16u);
+    const auto records = RecordFile(AppData::RSSYS_SAVE1).parent_path();
     Key(key::Return);
     ASSERT_EQ(Title().state_, TitleForm::STATE_SAVESLOT);
 
@@ -107,8 +113,12 @@ TEST_F(TitleFailureTest, ADamagedRecordShowsTheLoadFailureChangesNothingAndTheSl
         {"the first half", {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)}},
         {"all but the last byte", {good.begin(), good.end() - 1}},
     };
+    int32_t aside = 0;
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.what);
+        // The slot listed from its good record, then the record damaged under it.
+        WriteFile(RecordFile(AppData::RSSYS_SAVE1), good);
+        Data().RefreshSlotStamps();
         WriteFile(RecordFile(AppData::RSSYS_SAVE1), d.bytes);
         const Kept before = Now();
         Key(key::Return);  // the save menu over the stamped manual save
@@ -119,17 +129,145 @@ TEST_F(TitleFailureTest, ADamagedRecordShowsTheLoadFailureChangesNothingAndTheSl
         EXPECT_TRUE(TopIs(&Title()));
         EXPECT_EQ(Title().state_, TitleForm::STATE_SAVESLOT);
         ExpectNoGame();
-        EXPECT_TRUE(Now() == before) << "the system save, a record, the running slot or a stamp changed";
+        // The damaged record is kept aside for the support screen and the slot no longer offers
+        // it; the other records, the running slot and the other stamps are as they were.
+        char name[16];
+        std::snprintf(name, sizeof name, "bad-%04d", ++aside);
+        EXPECT_EQ(ReadFile(records / name), d.bytes);
+        EXPECT_FALSE(RecordFileExists(AppData::RSSYS_SAVE1));
+        EXPECT_EQ(Data().SlotDate(0, false), -1);
+        Kept expected = before;
+        expected.files[AppData::RSSYS_SAVE1].clear();
+        expected.stamps[0] = -1;
+        Kept now = Now();
+        now.systemSave = expected.systemSave;  // the cleared stamp is written
+        now.files[AppData::RSSYS_SYSSAVE] = expected.files[AppData::RSSYS_SYSSAVE];
+        EXPECT_EQ(now.files, expected.files) << "a record changed";
+        EXPECT_EQ(now.stamps, expected.stamps);
+        EXPECT_EQ(now.currentSlot, expected.currentSlot);
+        EXPECT_EQ(now.currentInSystem, expected.currentInSystem);
     }
 
-    // The record mended, the same slot continues with its store.
+    // The record mended and listed again at the next start, the same slot continues its store.
     WriteFile(RecordFile(AppData::RSSYS_SAVE1), good);
+    ASSERT_TRUE(Data().LoadSystem());
+    EXPECT_NE(Data().SlotDate(0, false), -1);
     Key(key::Return);
     Key(key::Return);
     ASSERT_TRUE(GameScreenUp());
     ASSERT_TRUE(Data().save_);
     EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("First"));
     EXPECT_GT(game::UserData::GetInstance()->gameMachineList_.Size(), 0);
+}
+
+TEST_F(TitleFailureTest, ALoadWhoseScreenRebuildFailsLeavesNoGameAndKeepsTheRecord) {
+    BootToTitle();
+    ASSERT_FALSE(HasFatalFailure());
+    SaveAPlayedGame(0, "First");
+    const Kept before = Now();
+    // The rebuild after the swap throws: the load reports it and nothing of the game is left.
+    const auto real = game::ShellHooks::GameReplaced;
+    game::ShellHooks::GameReplaced = [](AppData&, bool) { throw tfw::InvalidOperationException(String(u"no screen")); };
+    const game::GameLoadStatus status = Data().LoadGame(0, false);
+    game::ShellHooks::GameReplaced = real;
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.error.find("no screen"), std::string::npos) << status.error;
+    ExpectNoGame();
+    EXPECT_TRUE(Now() == before) << "a failure that is not the record's own changed the saves";
+    EXPECT_TRUE(Data().LoadGame(0, false));
+}
+
+TEST_F(TitleFailureTest, AnAutosaveThatCannotBeWrittenIsToldInADialogLoggedAndTheGameGoesOn) {
+    BootToTitle();
+    ASSERT_FALSE(HasFatalFailure());
+    ChooseNewGame("Shop");
+    ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 60));
+    CloseScriptWindows();
+    // A month end with an autosave already written, then the next one into a full disk.
+    auto& ints = *Data().save_->ints;
+    auto toMonthEnd = [&] {
+        ints.at(AppData::SAVEI_WEEK) = 3;
+        ints.at(AppData::SAVEI_TIME) = game::GameForm::WEEK_TIME - 27;
+    };
+    toMonthEnd();
+    // Played as a player would: the store's windows read and closed as they come.
+    auto playUntil = [&](auto done) {
+        for (int i = 0; i < 300 && !done(); ++i) PlayFrame();
+        return done();
+    };
+    ASSERT_TRUE(playUntil([&] { return Data().SlotDate(0, true) != -1; }));
+    const std::vector<uint8_t> lastGood = ReadFile(RecordFile(AppData::RSSYS_AUTO1));
+    const int32_t month = ints.at(AppData::SAVEI_MONTH);
+    toMonthEnd();
+    tfw::Storage::SetWriteProbeForTest([](size_t, size_t) { throw tfw::IOException(String(u"the disk is full")); });
+    ASSERT_TRUE(playUntil([&] {
+        const game::SubForm* d = TopDialog();
+        return d != nullptr && d->text_.ToUtf8().find("disk is full") != std::string::npos;
+    }));
+    const std::string text = TopDialog()->text_.ToUtf8();
+    EXPECT_NE(text.find("disk is full"), std::string::npos) << text;
+    EXPECT_NE(text.find("could not be saved"), std::string::npos) << text;
+    EXPECT_TRUE(ConfirmDialog("the disk is full"));
+    tfw::Storage::SetWriteProbeForTest(nullptr);
+    // The log has it, the last good autosave stays, and the month went on.
+    EXPECT_NE(Data().sysSave_->strs->at(AppData::SYSSAVES_ERROR).ToUtf8().find("disk is full"), std::string::npos);
+    EXPECT_EQ(ReadFile(RecordFile(AppData::RSSYS_AUTO1)), lastGood);
+    EXPECT_EQ(ints.at(AppData::SAVEI_MONTH), (month + 1) % 12);
+    EXPECT_TRUE(GameScreenUp());
+    // A save once the disk has room works, and takes the log along.
+    Data().SaveGame(false);
+    AppData reader;
+    ASSERT_TRUE(reader.LoadSystem());
+    EXPECT_NE((*reader.sysSave_->strs)[AppData::SYSSAVES_ERROR].ToUtf8().find("disk is full"), std::string::npos);
+}
+
+TEST_F(TitleFailureTest, AStoreNameThatDidNotComeThroughThePanelKeepsItsLimits) {
+    BootToTitle();
+    ASSERT_FALSE(HasFatalFailure());
+    // A name as a script's answer may bring it: sixteen characters, one the panel forbids.
+    Data().NewGame(0, String(u"ABCDEFGHIJKLMN/OP"));
+    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String(u"ABCDEFGHIJKLMN"));
+    // A save written elsewhere with a longer name loads with the name cut to the limit.
+    game::RunStorePasses(10);
+    Data().save_->strs->at(AppData::SAVES_NAME) = String(u"ながいながいおみせのなまえ");
+    Data().SaveGame(false);
+    Data().save_.reset();
+    game::BindGameWorld(Data());
+    ASSERT_TRUE(Data().LoadGame(0, false));
+    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String(u"ながいながいお"));
+}
+
+TEST_F(TitleFailureTest, TheStartListsEverySlotFromItsRecordWhenTheSystemSaveIsLostOrBehind) {
+    BootToTitle();
+    ASSERT_FALSE(HasFatalFailure());
+    SaveAPlayedGame(0, "First");
+    SaveAPlayedGame(1, "Second");
+    const int32_t first = Data().SlotDate(0, false), second = Data().SlotDate(1, false);
+    ASSERT_NE(first, -1);
+    ASSERT_NE(second, -1);
+
+    // A damaged system save is set aside; both games stay listed, as their records say.
+    std::vector<uint8_t> system = ReadFile(RecordFile(AppData::RSSYS_SYSSAVE));
+    system[system.size() / 2] ^= 0x5a;
+    WriteFile(RecordFile(AppData::RSSYS_SYSSAVE), system);
+    ASSERT_TRUE(Data().LoadSystem());
+    EXPECT_TRUE(std::filesystem::exists(RecordFile(AppData::RSSYS_SYSSAVE).parent_path() / AppData::kBadSystemSaveName));
+    EXPECT_EQ(Data().SlotDate(0, false), first);
+    EXPECT_EQ(Data().SlotDate(1, false), second);
+    EXPECT_EQ(Data().sysSave_->strs->at(AppData::SYSSAVES_SAVE1_NAME + 1), String("Second"));
+    EXPECT_EQ(Data().SlotDate(0, true), -1);  // no autosave was written
+
+    // A stamp one save behind its record (a kill between the two writes) follows the record.
+    Data().sysSave_->ints->at(AppData::SYSSAVEI_SAVE1_DATE) = first - 1;
+    Data().sysSave_->strs->at(AppData::SYSSAVES_SAVE1_MONEY) = String("1");
+    ASSERT_TRUE(Data().SaveSystem());
+    ASSERT_TRUE(Data().LoadSystem());
+    EXPECT_EQ(Data().SlotDate(0, false), first);
+    EXPECT_NE(Data().sysSave_->strs->at(AppData::SYSSAVES_SAVE1_MONEY), String("1"));
+    // And it was written: a second start reads it as it is.
+    AppData reader;
+    ASSERT_TRUE(reader.LoadSystem());
+    EXPECT_EQ(reader.SlotDate(0, false), first);
 }
 
 TEST_F(TitleFailureTest, ANewGameThatCannotBeBuiltShowsItsNoticeLeavesNoHalfGameAndTheSlotStillStarts) {

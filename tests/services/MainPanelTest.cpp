@@ -34,6 +34,31 @@ protected:
 
 const String kEnd = String::FromChar(MainPanel::kEndMark);
 
+
+TEST(MainPanelConform, ATextFromOutsideThePanelKeepsItsLimitsAndFilter) {
+    struct Case {
+        const char16_t* text;
+        int32_t max;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"すこやか店", 14, u"すこやか店"},
+        {u"とてもながいおみせのなまえです", 14, u"とてもながいお"},  // 15 full-width: 7 kept
+        {u"Arcade Corner Deluxe", 14, u"Arcade Corner"},       // cut, then trimmed
+        {u"a/b|c<d>e", 14, u"abcde"},
+        {u"x';y", 14, u"xy"},
+        {u"  name\b", 14, u"name"},
+        {u"line\nbreak", 14, u"line break"},
+        {u"///", 14, u""},
+        {u"ab店", 3, u"ab"},  // a full-width character does not fit in the last unit
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tfw::panel::MainPanel::Conform(tfw::String(c.text), c.max), tfw::String(c.expected))
+            << tfw::String(c.text).ToUtf8();
+    }
+    EXPECT_EQ(tfw::panel::MainPanel::Conform(tfw::String(), 14), tfw::String(u""));
+}
+
 }  // namespace
 
 TEST_F(MainPanelTest, TheWaitingPanelAcceptsRefusesAndExplains) {

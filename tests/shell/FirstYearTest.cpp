@@ -9,12 +9,14 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <typeinfo>
 
 #include "screen/GameFormBuildPlayFixture.h"
 #include "support/StoreState.h"
+#include "windows/SubForm.h"
 
 namespace shelltest {
 namespace {
@@ -63,7 +65,19 @@ protected:
             ADD_FAILURE() << "no form at " << Where();
             return false;
         }
-        if (stuck_ == 0) ++windows_[typeid(*top).name()];
+        if (stuck_ == 0) {
+            ++windows_[typeid(*top).name()];
+            // A talk told twice in one week (two tables naming the same piece) is a fault.
+            if (const auto* talk = dynamic_cast<const game::SubForm*>(top);
+                talk != nullptr && talk->type_ == game::SubForm::TYPE_TALK) {
+                std::string text;
+                for (const tfw::String& page : talk->textAry_) text += page.ToUtf8() + "|";
+                const int32_t week = SaveInt(AppData::SAVEI_YEAR) * 10000 + SaveInt(AppData::SAVEI_MONTH) * 100 +
+                                     SaveInt(AppData::SAVEI_WEEK);
+                if (!talksOfWeek_.emplace(week, text).second)
+                    ADD_FAILURE() << "the talk \"" << text << "\" shows twice in week " << week;
+            }
+        }
         gametest::HeadlessGameFixture::Key(stuck_ < 4 ? key::Return : 'x');
         frame_ += 2;
         stuck_ = Top() == top ? stuck_ + 1 : 0;
@@ -94,6 +108,7 @@ protected:
         YearEnd end;
         frame_ = 0;
         windows_.clear();
+        talksOfWeek_.clear();
         BootToTitle();
         if (HasFatalFailure()) return end;
         ChooseNewGame("First Year");  // the first slot, empty: the new-game window
@@ -236,6 +251,7 @@ protected:
 
     int32_t frame_ = 0, stuck_ = 0;
     std::map<std::string, int32_t> windows_;
+    std::set<std::pair<int32_t, std::string>> talksOfWeek_;
 };
 
 TEST_F(FirstYearTest, AStorePlaysItsFirstYearByKeysAndASecondRunEndsTheSame) {

@@ -14,6 +14,7 @@
 #include "core/Exception.h"
 #include "core/JarWriter.h"
 #include "core/NotPermitException.h"
+#include "core/Storage.h"
 #include "core/RecordStore.h"
 #include "draw/Font.h"
 #include "draw/Graphics.h"
@@ -155,6 +156,31 @@ protected:
     std::unique_ptr<game::Main> app;
     std::unique_ptr<host::Engine> engine;
 };
+
+/// A form that paints the whole screen one colour.
+class PaintingForm : public game::MyFormBase {
+public:
+    PaintingForm() : MyFormBase(AppData::FORMID_TITLE) {}
+    void Draw(tfw::ui::Graphics* g) override {
+        if (g == nullptr) return;
+        g->SetColor(200, 30, 30);
+        g->FillRect(0, 0, 240, 280);
+    }
+};
+
+TEST_F(MainTest, WhenTheLastFormIsGoneTheLastDrawnScreenStays) {
+    Start();
+    ASSERT_TRUE(Run(2));
+    FormManager::GetInstance()->ChangeCurrentForm(std::make_shared<PaintingForm>(), false);
+    ASSERT_TRUE(Run(3));
+    ASSERT_EQ(engine->Framebuffer().At(120, 140).r, 200);
+    // The quit's yes empties the stack; the frames that remain draw no blank screen.
+    tfw::Canvas::GetInstance()->SetBackground(tfw::ui::Graphics::GetColorOfRGB(255, 255, 255));
+    FormManager::GetInstance()->RemoveAllForms();
+    Run(2);
+    const host::Color32 c = engine->Framebuffer().At(120, 140);
+    EXPECT_EQ((std::array<int, 3>{c.r, c.g, c.b}), (std::array<int, 3>{200, 30, 30}));
+}
 
 TEST_F(MainTest, AHeadlessStartLeavesTheBootFormCurrentOnABlackGameArea) {
     Start();
@@ -337,6 +363,11 @@ TEST_F(MainTest, ARefusedStorageAsksForThePermissionAndRecordsNothing) {
     EXPECT_TRUE(Logged("host: dialog 0 "));
     EXPECT_FALSE(Logged("An error has occurred."));
     EXPECT_EQ((*data->sysSave_->strs)[AppData::SYSSAVES_ERROR], String(u""));
+    // The dialog names the folder, the log says why, and the run ends with status 1.
+    EXPECT_TRUE(Logged(tfw::Storage::DataPath().ToUtf8()));
+    EXPECT_TRUE(Logged("arcade: the game could not start: "));
+    EXPECT_TRUE(Logged("read-only"));
+    EXPECT_EQ(app->ExitStatus(), 1);
 }
 
 TEST_F(MainTest, ThePoundKeyHeldWhenAFrameFailsLeavesTheSupportScreen) {

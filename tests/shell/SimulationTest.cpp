@@ -46,6 +46,19 @@ TEST(Simulation, SameSeedGivesTheSameDigest) {
     EXPECT_NE(a.find("\"saveHash\":\""), std::string::npos);
 }
 
+TEST(Simulation, TheDigestKeepsTheClosedYearsTotalsThatTheYearEndClears) {
+    if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
+    const std::string digest = RunDigest(7, 12);
+    const size_t records = digest.find("\"records\":[");
+    const size_t lastYear = digest.find("\"lastYear\":[[");
+    ASSERT_NE(records, std::string::npos);
+    ASSERT_NE(lastYear, std::string::npos) << digest;
+    // The monthly records were reset at the year end; the year's machine income was not lost.
+    const std::string monthly = digest.substr(records, lastYear - records);
+    EXPECT_EQ(monthly.find_first_of("123456789"), std::string::npos) << monthly;
+    EXPECT_GT(std::stoll(digest.substr(lastYear + 13)), 0) << digest.substr(lastYear);
+}
+
 TEST(Simulation, AMonthChargesTheUpkeepTheWindowGathered) {
     if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
     Simulation sim({1, 0, 5, kAssets});

@@ -190,6 +190,14 @@ TEST(ContentTest, MissingPicturesFramesAndBrokenMapsAreFound) {
 TEST(ContentTest, SourcesBecomeTheGamesFileForms) {
     EXPECT_EQ(content::TableFromSource("# note\nid\tname\n0\ta\n# more\n1\tb\n\n", "t"), "0\ta\n1\tb");
     EXPECT_THROW(content::TableFromSource("id\tname\tx\n0\ta\n", "t"), content::ContentError);
+    // A header that lost columns the game reads is refused even when every row still has them.
+    try {
+        content::TableFromSource("# note\n# more\nid\tname\n0\ta\tb\tc\n", "tables/t.tsv", 4);
+        ADD_FAILURE() << "a header two columns short was taken";
+    } catch (const content::ContentError& e) {
+        EXPECT_STREQ(e.what(), "tables/t.tsv line 3: the header has 2 columns, the table is read with 4");
+    }
+    EXPECT_EQ(content::TableFromSource("id\tname\n0\ta\n", "t", 2), "0\ta");
     EXPECT_EQ(content::PiecesFromSource("# talk\nhello\n\nbye\\nnow\n"), "hello||bye\nnow");
     EXPECT_EQ(content::LinesFromSource("a\tb\r\n# c\nd\te\n"), "a\tb\nd\te");
     // Rows from the top game row down, y stored flipped; then towns, areas, entrances.

@@ -130,10 +130,20 @@ std::vector<std::string> SortedFiles(const fs::path& folder, const std::string& 
 
 // ---- sources -------------------------------------------------------------------------------
 
-std::string TableFromSource(const std::string& source, const std::string& where) {
+std::string TableFromSource(const std::string& source, const std::string& where, size_t expectedColumns) {
     std::vector<std::string> lines = SourceLines(source);
     if (lines.empty()) throw ContentError(where + ": a table source starts with its header line");
     const size_t columns = SplitTrim(lines[0], '\t').size();
+    // The header names the columns the game reads, in order: one lost or added shifts every
+    // name after it even when the rows still fit.
+    if (expectedColumns != 0 && columns != expectedColumns) {
+        size_t headerLine = 1;
+        std::istringstream in(source);
+        for (std::string line; std::getline(in, line) && !line.empty() && line[0] == '#';) ++headerLine;
+        throw ContentError(where + " line " + std::to_string(headerLine) + ": the header has " +
+                           std::to_string(columns) + " columns, the table is read with " +
+                           std::to_string(expectedColumns));
+    }
     lines.erase(lines.begin());
     for (size_t i = 0; i < lines.size(); ++i) {
         // Rows are checked by the validator; the header only has to agree with every row.
@@ -289,13 +299,16 @@ constexpr PackKind kPacks[] = {
 
 }  // namespace
 
+size_t ExpectedColumns(const std::string& file);
+
 Built Build(const fs::path& source, const packer::Scramble& scramble) {
     if (!fs::is_directory(source)) throw ContentError(source.string() + " is not a folder");
     Built built;
     // Tables and texts.
     for (const std::string& name : SortedFiles(source / "tables", ".tsv")) {
         const std::string table = name.substr(0, name.size() - 4) + ".txt";
-        built.xls[table] = Bytes(TableFromSource(ReadText(source / "tables" / name), "tables/" + name));
+        built.xls[table] =
+            Bytes(TableFromSource(ReadText(source / "tables" / name), "tables/" + name, ExpectedColumns(table)));
     }
     for (const char* name : {"manual.txt", "talk.txt", "news.txt", "evtmsgs.txt"}) {
         const fs::path file = source / "texts" / name;
@@ -538,6 +551,12 @@ Table Rows(const std::string& file, const std::string& text, Checker& check) {
 }
 
 }  // namespace
+
+size_t ExpectedColumns(const std::string& file) {
+    for (const Schema& s : Schemas())
+        if (file == s.file) return s.kinds.size();
+    return 0;
+}
 
 std::vector<std::string> ValidateTables(const Files& xls) {
     std::vector<std::string> problems;

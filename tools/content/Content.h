@@ -57,8 +57,9 @@ struct Built {
     std::map<std::string, std::vector<uint8_t>> outputs;
 };
 
-/// The sources' table file (header line, "#" comment lines) as the table file the game reads.
-std::string TableFromSource(const std::string& source, const std::string& where);
+/// The sources' table file (header line, "#" comment lines) as the table file the game reads; with
+/// `expectedColumns`, a header of another width is refused.
+std::string TableFromSource(const std::string& source, const std::string& where, size_t expectedColumns = 0);
 /// A text source ("#" comment lines, one piece a line, "\\n" a line break inside it) joined with "|".
 std::string PiecesFromSource(const std::string& source);
 /// A text source with its comment lines dropped, lines joined with "\n" (no line end at the end).
