@@ -157,12 +157,19 @@ bool SubForm::ConfirmPressed() const {
 // ---- Shared drawing services -----------------------------------------------------------------------
 
 ScreenPainters& SubForm::Painters() {
-    AppData* ad = AppData::GetInstance();
+    AppData* ad = AppData::Peek();
+    if (ad == nullptr) {
+        // Painting before (or without) a global state: nothing to draw from.
+        static ScreenPainters none;
+        return none;
+    }
     if (!ad->painters_) ad->painters_ = std::make_shared<ScreenPainters>();
     ScreenPainters& p = *ad->painters_;
     // The packs the game screen has not filled yet (a window over the title).
     if (p.packs_.com == nullptr) p.packs_.com = ad->resCom_.get();
     if (p.packs_.effect == nullptr) p.packs_.effect = ad->resEffect_.get();
+    if (p.packs_.tovra == nullptr) p.packs_.tovra = ad->resTovra_.get();
+    if (p.packs_.mapChip == nullptr) p.packs_.mapChip = ad->resMapChip_.get();
     return p;
 }
 
