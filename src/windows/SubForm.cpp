@@ -8,6 +8,7 @@
 #include "core/JSystem.h"
 #include "draw/TextLayout.h"
 #include "gamedata/AppDataConstants.h"
+#include "gamedata/SpCornerData.h"
 #include "screen/GameView.h"
 #include "screen/GameWindowMakers.h"
 #include "screen/ScreenGraphics.h"
@@ -198,6 +199,18 @@ void SubForm::Register() {
         AppData* ad = AppData::Peek();
         return ad != nullptr && ad->Push(MakeWait(request.value1));
     });
+    GameWindowMakers::Set(TYPE_BUILD, [](const GameWindowRequest& request) {
+        AppData* ad = AppData::Peek();
+        return ad != nullptr && ad->Push(std::make_shared<SubForm>(TYPE_BUILD, request.x, request.y));
+    });
+    // A corner that forms on the map for the first time shows its discovery window.
+    SpCornerData::onDiscovered = [](SpCornerData& corner) {
+        AppData* ad = AppData::Peek();
+        if (ad == nullptr || !ad->frmGame_) return;
+        auto window = std::make_shared<SubForm>(TYPE_INFO_SPCORNER_DISCOVER);
+        window->spCornerData_ = &corner;
+        ad->Push(window);
+    };
 }
 
 }  // namespace game

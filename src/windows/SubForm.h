@@ -25,6 +25,7 @@
 namespace tfw {
 class TextLayout;
 namespace surface {
+class TouchEvent;
 class TouchOption;
 }
 }  // namespace tfw
@@ -213,6 +214,31 @@ public:
     bool InitBuild();
     StepEnd UpdateBuild();
     void DrawBuild(ScreenGraphics& g);
+    /// The three tabs of entries: title indices, the two tools, fillers; each even and at least 6.
+    void CreateBuldList();
+    /// The entry at a position of the current tab (a filler past its end).
+    int32_t BuildEntry(int32_t position) const;
+    /// The owned title an entry names, or null for a tool or a filler.
+    GameData* BuildTitle(int32_t entry) const;
+    /// Enters build mode for a title, then closes every window; false when refused.
+    bool Proc_changeBuildState(GameData& gameData, int32_t buildGameDataIndex);
+    /// The build window's page arrows and tabs; true passes the touch on.
+    using MyFormBase::OnTouchEvent;
+    bool OnTouchEvent(const tfw::surface::TouchEvent& e) override;
+    StepEnd UpdateBuildWindow();
+    void Draw_buildWindow(ScreenGraphics& g);
+    void Draw_buildBottomBar(ScreenGraphics& g);
+    StepEnd UpdateRecycle();
+    /// Adds the points, removes the title's machines last first, then the title.
+    void Recycle();
+    void DrawRecycle(ScreenGraphics& g);
+    bool InitSpCorner();
+    StepEnd UpdateSpCornerTop();
+    StepEnd UpdateSpCornerPage();
+    void DrawSpCornerTop(ScreenGraphics& g);
+    void DrawSpCornerPage(ScreenGraphics& g);
+    /// The corners a special-corner window shows.
+    std::vector<SpCornerData*> spCorners_;
     // Shared window painters (WindowsPainters.cpp) -------------------------------------------------------
     // They draw from the common pack of the shared painters (the battle characters from their own
     // pack) and hold no state; a missing picture draws nothing.
