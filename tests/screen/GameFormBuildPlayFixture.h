@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <typeinfo>
+#include <string>
 #include <vector>
 
 #include "gamedata/BaseGameData.h"
@@ -52,9 +52,7 @@ protected:
         ASSERT_NE(Map(), nullptr);
     }
     game::GameForm& Screen() { return *dynamic_cast<game::GameForm*>(Data().frmGame_.get()); }
-    game::Map* Map() {
-        return game::AppData::SaveWorld() != nullptr ? game::AppData::SaveWorld()->CurrentMap() : nullptr;
-    }
+    game::Map* Map() { return game::AppData::SaveWorld() != nullptr ? game::AppData::SaveWorld()->CurrentMap() : nullptr; }
     game::Mapchip& Cell(const Address& a) { return *Map()->GetMapchip(a[0], a[1]); }
     int64_t Money() { return Data().save_->lngs->at(game::AppData::SAVEL_MONEY); }
     static Address CameraCell() { return {game::Camera::camera_address[0], game::Camera::camera_address[1]}; }
@@ -69,11 +67,9 @@ protected:
         std::vector<int32_t> held;
         auto hold = [&](const std::vector<int32_t>& keys) {
             for (int32_t k : held)
-                if (std::find(keys.begin(), keys.end(), k) == keys.end())
-                    Event(host::HostEventType::KeyUp, k);
+                if (std::find(keys.begin(), keys.end(), k) == keys.end()) Event(host::HostEventType::KeyUp, k);
             for (int32_t k : keys)
-                if (std::find(held.begin(), held.end(), k) == held.end())
-                    Event(host::HostEventType::KeyDown, k);
+                if (std::find(held.begin(), held.end(), k) == held.end()) Event(host::HostEventType::KeyDown, k);
             held = keys;
         };
         for (int i = 0; i < (quiet ? 200 : 900); ++i) {
@@ -100,13 +96,12 @@ protected:
         hold({});
         Frames(1);
         if (CameraCell() != target && !quiet)
-            ADD_FAILURE() << "the cursor stopped at " << CameraCell()[0] << "," << CameraCell()[1]
-                          << " on the way to " << target[0] << "," << target[1] << " (cursor "
-                          << game::Camera::cursor_pos.GetX() << "," << game::Camera::cursor_pos.GetY()
-                          << ", goal " << goal[0] << "," << goal[1] << ") rect "
+            ADD_FAILURE() << "the cursor stopped at " << CameraCell()[0] << "," << CameraCell()[1] << " on the way to "
+                          << target[0] << "," << target[1] << " (cursor " << game::Camera::cursor_pos.GetX() << ","
+                          << game::Camera::cursor_pos.GetY() << ", goal " << goal[0] << "," << goal[1] << ") rect "
                           << game::Camera::CAMERA_RECT[0][0] << "," << game::Camera::CAMERA_RECT[0][1] << " "
-                          << game::Camera::CAMERA_RECT[1][0] << "," << game::Camera::CAMERA_RECT[1][1]
-                          << " pos " << game::Camera::pos.GetX() << "," << game::Camera::pos.GetY();
+                          << game::Camera::CAMERA_RECT[1][0] << "," << game::Camera::CAMERA_RECT[1][1] << " pos "
+                          << game::Camera::pos.GetX() << "," << game::Camera::pos.GetY();
         return CameraCell() == target;
     }
     void Event(host::HostEventType type, int32_t k) {
@@ -141,18 +136,15 @@ protected:
             std::string lists;
             for (const auto& t : window->buildList_) {
                 lists += " |";
-                for (int32_t e : t)
-                    lists += " " + std::to_string(e);
+                for (int32_t e : t) lists += " " + std::to_string(e);
             }
             // Back out, so the test goes on from the game screen.
             Key('x');
             FAIL() << "no entry for " << titleIndexOrEntry << " in" << lists;
         }
-        for (int32_t i = 0; i < 2 * tab; ++i)
-            Key(key::Right);
+        for (int32_t i = 0; i < 2 * tab; ++i) Key(key::Right);
         EXPECT_EQ(window->page_, tab);
-        for (int32_t i = 0; i < position / 2; ++i)
-            Key(key::Down);
+        for (int32_t i = 0; i < position / 2; ++i) Key(key::Down);
         if (position % 2 == 1) Key(key::Right);
         EXPECT_EQ(window->select_, position);
         Key(key::Return);
@@ -173,14 +165,11 @@ protected:
     int32_t TitleOf(int32_t kind) {
         const auto& titles = game::UserData::GetInstance()->titles_;
         for (size_t i = 0; i < titles.size(); ++i)
-            if (titles[i]->baseGameDataId_ == kind && !titles[i]->IsDevelopGameData())
-                return static_cast<int32_t>(i);
+            if (titles[i]->baseGameDataId_ == kind && !titles[i]->IsDevelopGameData()) return static_cast<int32_t>(i);
         ADD_FAILURE() << "no title of kind " << kind;
         return -1;
     }
-    game::BaseGameData& Kind(int32_t id) {
-        return *game::GameTables::Current().baseGameData_->at(static_cast<size_t>(id));
-    }
+    game::BaseGameData& Kind(int32_t id) { return *game::GameTables::Current().baseGameData_->at(static_cast<size_t>(id)); }
     /// The cursor can be brought onto the cell (the camera keeps the cursor inside its rectangle).
     static bool Reachable(const Address& a) {
         tfw::m3d4::util3d::Vector3D g;
@@ -193,10 +182,8 @@ protected:
     /// Bare build-area floor: no machine, takes road, does not carry `road` yet.
     bool Layable(const Address& a, int32_t road) {
         const game::Mapchip* n = Map()->GetMapchip(a[0], a[1]);
-        return n != nullptr && Reachable(a) && n->GetGameMachine() == nullptr &&
-               (n->flag_ & game::Mapchip::FLAG_BUILDAREA) != 0 &&
-               n->GetMapchipData()->HasFlag(game::MapTileRow::FLAG_BUILDABLE_ROAD) &&
-               n->mapchipRoadDataId_ != road;
+        return n != nullptr && Reachable(a) && n->GetGameMachine() == nullptr && (n->flag_ & game::Mapchip::FLAG_BUILDAREA) != 0 &&
+               n->GetMapchipData()->HasFlag(game::MapTileRow::FLAG_BUILDABLE_ROAD) && n->mapchipRoadDataId_ != road;
     }
     /// In the road modes: the first corner, then the second.
     void LayRoad(const Address& from, const Address& to) {
@@ -217,8 +204,7 @@ protected:
             bool ok = Reachable(a);
             for (const Address& p : game::GameMachine::CoveredCells(pattern, 0, a)) {
                 const game::Mapchip* n = map->GetMapchip(p[0], p[1]);
-                ok = ok && n != nullptr && n->GetGameMachine() == nullptr &&
-                     (n->flag_ & game::Mapchip::FLAG_BUILDAREA) != 0 &&
+                ok = ok && n != nullptr && n->GetGameMachine() == nullptr && (n->flag_ & game::Mapchip::FLAG_BUILDAREA) != 0 &&
                      Screen().ChBuild(p, BGD::TBMODE_B_TENANT, false) &&
                      std::find(avoid.begin(), avoid.end(), p) == avoid.end();
                 // Keep one free cell around so the spots of a test do not touch.
@@ -229,8 +215,7 @@ protected:
                     }
             }
             if (!ok) continue;
-            const int64_t d =
-                int64_t{a[0] - cam[0]} * (a[0] - cam[0]) + int64_t{a[1] - cam[1]} * (a[1] - cam[1]);
+            const int64_t d = int64_t{a[0] - cam[0]} * (a[0] - cam[0]) + int64_t{a[1] - cam[1]} * (a[1] - cam[1]);
             if (d < bestD) bestD = d, best = a;
         }
         EXPECT_GE(best[0], 0) << "no free spot for pattern " << pattern;

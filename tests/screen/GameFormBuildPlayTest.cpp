@@ -79,8 +79,7 @@ protected:
             }
             Key('x');
             EXPECT_EQ(Screen().state_, GameForm::STATE_MAIN);
-            for (const game::Mapchip& cell : Map()->Cells())
-                EXPECT_EQ(cell.flag_ & game::Mapchip::FLAG_BUILD_ABLE, 0);
+            for (const game::Mapchip& cell : Map()->Cells()) EXPECT_EQ(cell.flag_ & game::Mapchip::FLAG_BUILD_ABLE, 0);
         }
         return shots;
     }
@@ -117,8 +116,7 @@ TEST_F(GameFormBuildPlayTest, ARoadRectangleIsChargedPerLaidCellAndLaidTwiceCost
     for (const game::Mapchip& c : Map()->Cells()) {
         bool ok = Layable({c.X() + 3, c.Y()}, kind.mapchipDataId_);
         for (int dx = 0; dx < 3 && ok; ++dx)
-            for (int dy = 0; dy < 2 && ok; ++dy)
-                ok = Layable({c.X() + dx, c.Y() + dy}, kind.mapchipDataId_);
+            for (int dy = 0; dy < 2 && ok; ++dy) ok = Layable({c.X() + dx, c.Y() + dy}, kind.mapchipDataId_);
         if (ok) {
             a = {c.X(), c.Y()};
             break;
@@ -141,8 +139,7 @@ TEST_F(GameFormBuildPlayTest, ARoadRectangleIsChargedPerLaidCellAndLaidTwiceCost
     EXPECT_EQ(BGD::buildMode, BGD::TBMODE_B_ROAD1);
     EXPECT_EQ(BGD::tbmode_helpMsg.ToUtf8(), "設置しました");
     for (int dx = 0; dx < 3; ++dx)
-        for (int dy = 0; dy < 2; ++dy)
-            EXPECT_EQ(Cell({a[0] + dx, a[1] + dy}).mapchipRoadDataId_, kind.mapchipDataId_);
+        for (int dy = 0; dy < 2; ++dy) EXPECT_EQ(Cell({a[0] + dx, a[1] + dy}).mapchipRoadDataId_, kind.mapchipDataId_);
     Shot("road-laid");
 
     // A row over three laid cells and one bare one: only the bare one is laid and paid.
@@ -179,8 +176,8 @@ TEST_F(GameFormBuildPlayTest, AMoveKeepsTheMachineAndItsRecordsForItsPriceAndARe
     // A machine of the starting store, with some history.
     game::GameMachine* m = nullptr;
     for (game::GameMachine* g : game::UserData::GetInstance()->gameMachineList_.List())
-        if (g->GetGameData() != nullptr && !g->GetGameData()->IsLocationTestGameData() &&
-            g->baseGameDataId_ != 14 && Reachable(g->BaseAddress())) {
+        if (g->GetGameData() != nullptr && !g->GetGameData()->IsLocationTestGameData() && g->baseGameDataId_ != 14 &&
+            Reachable(g->BaseAddress())) {
             m = g;
             break;
         }
@@ -246,8 +243,7 @@ TEST_F(GameFormBuildPlayTest, TheRotateKeyTurnsTheFacingInTheOfferedOrderAndRefu
     for (const game::Mapchip& c : Map()->Cells()) {
         bool ok = (c.flag_ & game::Mapchip::FLAG_BUILDAREA) != 0;
         for (int dx = -1; dx <= 1 && ok; ++dx)
-            for (int dy = -1; dy <= 1 && ok; ++dy)
-                ok = Layable({c.X() + dx, c.Y() + dy}, road);
+            for (int dy = -1; dy <= 1 && ok; ++dy) ok = Layable({c.X() + dx, c.Y() + dy}, road);
         if (ok) {
             open = {c.X(), c.Y()};
             break;
@@ -288,13 +284,10 @@ TEST_F(GameFormBuildPlayTest, TheRotateKeyTurnsTheFacingInTheOfferedOrderAndRefu
     // A cell that is not floor: refused with its notice, nothing placed, nothing paid.
     std::vector<Address> walls;
     for (const game::Mapchip& c : Map()->Cells())
-        if (c.GetGameMachine() == nullptr && c.GetMapchipData() != nullptr &&
-            c.GetMapchipData()->buildAreaInfo_ != 0)
+        if (c.GetGameMachine() == nullptr && c.GetMapchipData() != nullptr && c.GetMapchipData()->buildAreaInfo_ != 0)
             walls.push_back({c.X(), c.Y()});
     const Address here = CameraCell();
-    auto d2 = [&](const Address& p) {
-        return (p[0] - here[0]) * (p[0] - here[0]) + (p[1] - here[1]) * (p[1] - here[1]);
-    };
+    auto d2 = [&](const Address& p) { return (p[0] - here[0]) * (p[0] - here[0]) + (p[1] - here[1]) * (p[1] - here[1]); };
     std::sort(walls.begin(), walls.end(), [&](const Address& l, const Address& r) { return d2(l) < d2(r); });
     Address wall{-1, -1};
     for (size_t w = 0; w < walls.size() && w < 6 && wall[0] < 0; ++w)

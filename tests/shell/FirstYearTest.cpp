@@ -86,10 +86,8 @@ protected:
             const game::GameData* title = titles[i].get();
             if (title == nullptr) continue;
             const BGD& kind = Kind(title->baseGameDataId_);
-            if (kind.state_ == 0 || !kind.Check(BGD::FLAG_BUILDABLE) || title->IsLocationTestGameData())
-                continue;
-            if (kind.playInfo_ == BGD::PLAYINFO_GAMEMACHINE && kind.mapchipPattern_ == 0 &&
-                kind.buildCost_ <= Money())
+            if (kind.state_ == 0 || !kind.Check(BGD::FLAG_BUILDABLE) || title->IsLocationTestGameData()) continue;
+            if (kind.playInfo_ == BGD::PLAYINFO_GAMEMACHINE && kind.mapchipPattern_ == 0 && kind.buildCost_ <= Money())
                 return static_cast<int32_t>(i);
         }
         return -1;
@@ -116,8 +114,7 @@ protected:
             ADD_FAILURE() << "no game machine to build for " << Money();
             return end;
         }
-        const int32_t kind =
-            game::UserData::GetInstance()->titles_.at(static_cast<size_t>(title))->baseGameDataId_;
+        const int32_t kind = game::UserData::GetInstance()->titles_.at(static_cast<size_t>(title))->baseGameDataId_;
         const Address at = FreeSpot(0);
         EXPECT_TRUE(WalkTo(at));
         ChooseInBuildWindow(title);
@@ -151,8 +148,7 @@ protected:
         int32_t mostPeople = 0, monthsEnded = 0, lastMonth = startMonth;
         const int32_t extendAble = store.extendAbleNum_;
         const int32_t limit = 12 * 900 + frame_;
-        while (
-            !(SaveInt(AppData::SAVEI_YEAR) == startYear + 1 && SaveInt(AppData::SAVEI_MONTH) == startMonth)) {
+        while (!(SaveInt(AppData::SAVEI_YEAR) == startYear + 1 && SaveInt(AppData::SAVEI_MONTH) == startMonth)) {
             if (frame_ > limit) {
                 ADD_FAILURE() << "the year did not end by " << Where();
                 break;
@@ -194,15 +190,13 @@ protected:
         game::GameMachine* after = findPlaced();
         EXPECT_NE(after, nullptr) << "the placed machine is gone";
         bool played = false;
-        for (const auto& month : machineRecords)
-            played = played || month[0] > 0;
+        for (const auto& month : machineRecords) played = played || month[0] > 0;
         EXPECT_TRUE(played) << "the placed machine earned nothing before the year end";
         if (after != nullptr) {
             EXPECT_GT(after->recordsTotal_, 0);
             // The year end cleared last year's months (the new year has not reached them); the
             // total stays.
-            for (int32_t m = startMonth + 1; m < 12; ++m)
-                EXPECT_EQ(after->records_.at(static_cast<size_t>(m))[0], 0) << m;
+            for (int32_t m = startMonth + 1; m < 12; ++m) EXPECT_EQ(after->records_.at(static_cast<size_t>(m))[0], 0) << m;
         }
         // The month end's autosave of the last month.
         EXPECT_TRUE(RecordFileExists(AppData::RSSYS_AUTO1));
@@ -217,14 +211,12 @@ protected:
         }
         // Every event of the year ran at most once: the vacations of December and March once, and
         // the guide's store extension made one extension possible.
-        for (size_t id = 0; id < Data().eventNum_.size(); ++id)
-            EXPECT_LE(Data().eventNum_[id], 1) << "event " << id;
+        for (size_t id = 0; id < Data().eventNum_.size(); ++id) EXPECT_LE(Data().eventNum_[id], 1) << "event " << id;
         EXPECT_EQ(Count(game::GameForm::EVENT_VACATION_DEC1), 1);
         EXPECT_EQ(Count(game::GameForm::EVENT_VACATION_MAR), 1);
         EXPECT_EQ(store.extendAbleNum_, extendAble + 1);
         int32_t windows = 0;
-        for (const auto& [name, n] : windows_)
-            windows += n;
+        for (const auto& [name, n] : windows_) windows += n;
         EXPECT_GE(windows, kGuideLast - kGuideFirst) << "the guide's talks were not all read";
 
         end.image = gametest::StoreState::Read().image;

@@ -69,12 +69,10 @@ protected:
         engine->RunFrame();
     }
     /// The screen pixel at the middle of a registered region.
-    static std::array<float, 2> Middle(const tfw::surface::SurfaceBase& s,
-                                       const tfw::surface::TouchComponent& c) {
+    static std::array<float, 2> Middle(const tfw::surface::SurfaceBase& s, const tfw::surface::TouchComponent& c) {
         const float r = s.GetScaleRatio() / 100.0f;
-        return {
-            static_cast<float>(s.GetX()) + (static_cast<float>(c.x) + static_cast<float>(c.width) / 2) * r,
-            static_cast<float>(s.GetY()) + (static_cast<float>(c.y) + static_cast<float>(c.height) / 2) * r};
+        return {static_cast<float>(s.GetX()) + (static_cast<float>(c.x) + static_cast<float>(c.width) / 2) * r,
+                static_cast<float>(s.GetY()) + (static_cast<float>(c.y) + static_cast<float>(c.height) / 2) * r};
     }
     static bool Held(int32_t bit) { return tfw::Canvas::GetInstance()->CheckKeyState(bit); }
     static game::GameForm& Game() { return dynamic_cast<game::GameForm&>(*Data().frmGame_); }
@@ -145,10 +143,9 @@ TEST_P(PadLayoutEndToEnd, PadKeysPressCanvasKeys) {
 // Width 240: the view is 240 square; the pad's ratio is 75 (full band 120, plain minimum 30).
 INSTANTIATE_TEST_SUITE_P(
     Layouts, PadLayoutEndToEnd,
-    ::testing::Values(
-        PadCase{400, GamePad::MODE_FULL, GamePad::ID_RIGHT, tfw::Canvas::KEY_RIGHT, 280},      // room 160
-        PadCase{280, GamePad::MODE_PLAIN, GamePad::ID_SOFT2, tfw::Canvas::KEY_SOFT2, 240},     // room 40
-        PadCase{260, GamePad::MODE_OVERLAP, GamePad::ID_SOFT2, tfw::Canvas::KEY_SOFT2, 260}),  // room 20
+    ::testing::Values(PadCase{400, GamePad::MODE_FULL, GamePad::ID_RIGHT, tfw::Canvas::KEY_RIGHT, 280},  // room 160
+                      PadCase{280, GamePad::MODE_PLAIN, GamePad::ID_SOFT2, tfw::Canvas::KEY_SOFT2, 240},  // room 40
+                      PadCase{260, GamePad::MODE_OVERLAP, GamePad::ID_SOFT2, tfw::Canvas::KEY_SOFT2, 260}),  // room 20
     [](const ::testing::TestParamInfo<PadCase>& p) { return "Height" + std::to_string(p.param.height); });
 
 TEST_F(GameTouchEndToEndTest, MapDragMovesTheCameraWithinItsRectAndTapsMoveTheCursorOrOpenTheMenu) {
@@ -168,8 +165,7 @@ TEST_F(GameTouchEndToEndTest, MapDragMovesTheCameraWithinItsRectAndTapsMoveTheCu
     // A drag of 40 pixels to the right moves the camera 40 units to the left (zoom 100).
     const float x0 = game::Camera::pos.GetX(), y0 = game::Camera::pos.GetY();
     Pointer(host::HostEventType::PointerDown, 120, 130);
-    for (int i = 1; i <= 4; ++i)
-        Pointer(host::HostEventType::PointerMove, 120.0f + 10.0f * static_cast<float>(i), 130);
+    for (int i = 1; i <= 4; ++i) Pointer(host::HostEventType::PointerMove, 120.0f + 10.0f * static_cast<float>(i), 130);
     Pointer(host::HostEventType::PointerUp, 160, 130);
     Frames(2);
     const int32_t scale = Game().Scale();
@@ -179,8 +175,7 @@ TEST_F(GameTouchEndToEndTest, MapDragMovesTheCameraWithinItsRectAndTapsMoveTheCu
     // Dragging far to the right, again and again, stops at the rectangle's left edge.
     for (int n = 0; n < 8; ++n) {
         Pointer(host::HostEventType::PointerDown, 10, 130);
-        for (int i = 1; i <= 5; ++i)
-            Pointer(host::HostEventType::PointerMove, 10.0f + 45.0f * static_cast<float>(i), 130);
+        for (int i = 1; i <= 5; ++i) Pointer(host::HostEventType::PointerMove, 10.0f + 45.0f * static_cast<float>(i), 130);
         Pointer(host::HostEventType::PointerUp, 235, 130);
     }
     Frames(2);
@@ -193,15 +188,12 @@ TEST_F(GameTouchEndToEndTest, MapDragMovesTheCameraWithinItsRectAndTapsMoveTheCu
     Pointer(host::HostEventType::PointerUp, 150, 100);
     Frames(2);
     const auto size = Game().SurfaceSize();
-    EXPECT_NEAR(game::Camera::cursor_pos.GetX(), cx + static_cast<float>((150 - size[0] / 2) * 100 / scale),
-                1.0f);
-    EXPECT_NEAR(game::Camera::cursor_pos.GetY(), cy - static_cast<float>((100 - size[1] / 2) * 100 / scale),
-                1.0f);
+    EXPECT_NEAR(game::Camera::cursor_pos.GetX(), cx + static_cast<float>((150 - size[0] / 2) * 100 / scale), 1.0f);
+    EXPECT_NEAR(game::Camera::cursor_pos.GetY(), cy - static_cast<float>((100 - size[1] / 2) * 100 / scale), 1.0f);
 
     // A tap on an empty floor cell is also its select: the build window opens over the screen
     // (the first time with its talk over it); the player closes them.
-    while (auto* window =
-               dynamic_cast<game::SubForm*>(game::FormManager::GetInstance()->GetTopForm().get())) {
+    while (auto* window = dynamic_cast<game::SubForm*>(game::FormManager::GetInstance()->GetTopForm().get())) {
         game::FormManager::GetInstance()->Pop(window);
         Frames(2);
     }
