@@ -393,5 +393,26 @@ TEST_F(BuildWindowPlayTest, ACornerPageCentresItsMachinesByTheirNumber) {
     }
 }
 
+TEST_F(BuildWindowPlayTest, TheRematchReportTakesAConfirmOnlyFromItsEleventhStep) {
+    StartNewGame();
+    if (HasFatalFailure()) return;
+    auto* rows = game::GameTables::Current().tmData_;
+    ASSERT_TRUE(rows != nullptr && !rows->empty());
+    auto report = std::make_shared<SubForm>(SubForm::TYPE_REPORT);
+    report->tmData_ = (*rows)[0].get();
+    Data().Push(report);
+    Frames(1);
+    // A press in the first steps is spent and the window stays.
+    ASSERT_LT(report->frame_, 10);
+    Press(key::Return);
+    EXPECT_TRUE(TopIs(report.get()));
+    WindowRecorder g;
+    report->Draw(g);
+    EXPECT_FALSE(g.With("text").empty());
+    ASSERT_TRUE(RunUntil([&] { return report->frame_ >= 11; }, 20));
+    Press(key::Return);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+}
+
 }  // namespace
 }  // namespace windowtest
