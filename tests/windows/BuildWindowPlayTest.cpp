@@ -114,6 +114,29 @@ TEST_F(BuildWindowPlayTest, TabsWrapRowsWrapAndTheToolsAreRefusedOrTaken) {
     Press('x');
 }
 
+TEST_F(BuildWindowPlayTest, ThePanelSitsCentredWhateverTheWindowsOffsetWithItsCellAndTabRegions) {
+    StartNewGame();
+    if (HasFatalFailure()) return;
+    SubForm* w = OpenBuildWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->x_, -27);  // opened from the map
+    Press(key::Down);
+    Press(key::Right);  // the cursor on position 3, the second row's right cell
+    WindowRecorder g;
+    w->Draw(g);
+    // Cells of 81 x 56 from (36, 38), two a row; the tabs 57 apart on the strip; the scroll bar.
+    const Lines touches = g.With("touch");
+    for (const char* want :
+         {"touch 30 @36,38 81x56 value 131072", "touch 30 @117,38 81x56 value 131073",
+          "touch 30 @117,93 81x56 value 131075", "touch 30 @117,148 81x56 value 131077",
+          "touch 31 @203,37 4x170 value 131072", "touch 3 @36,18 54x20 value 327680",
+          "touch 3 @93,18 54x20 value 327681", "touch 3 @150,18 54x20 value 327682"})
+        EXPECT_NE(std::find(touches.begin(), touches.end(), want), touches.end()) << want;
+    // The cursor's frame around position 3.
+    EXPECT_NE(std::find(g.lines.begin(), g.lines.end(), "rect @116,92 82x56"), g.lines.end());
+    Press('x');
+}
+
 TEST_F(BuildWindowPlayTest, ATitleChosenGoesToBuildModeThroughTheReturnWindowAndIsPlaced) {
     StartNewGame();
     if (HasFatalFailure()) return;
