@@ -126,11 +126,10 @@ TEST_F(BuildWindowPlayTest, ThePanelSitsCentredWhateverTheWindowsOffsetWithItsCe
     w->Draw(g);
     // Cells of 81 x 56 from (36, 38), two a row; the tabs 57 apart on the strip; the scroll bar.
     const Lines touches = g.With("touch");
-    for (const char* want :
-         {"touch 30 @36,38 81x56 value 131072", "touch 30 @117,38 81x56 value 131073",
-          "touch 30 @117,93 81x56 value 131075", "touch 30 @117,148 81x56 value 131077",
-          "touch 31 @203,37 4x170 value 131072", "touch 3 @36,18 54x20 value 327680",
-          "touch 3 @93,18 54x20 value 327681", "touch 3 @150,18 54x20 value 327682"})
+    for (const char* want : {"touch 30 @36,38 81x56 value 131072", "touch 30 @117,38 81x56 value 131073",
+                             "touch 30 @117,93 81x56 value 131075", "touch 30 @117,148 81x56 value 131077",
+                             "touch 31 @203,37 4x170 value 131072", "touch 3 @36,18 54x20 value 327680",
+                             "touch 3 @93,18 54x20 value 327681", "touch 3 @150,18 54x20 value 327682"})
         EXPECT_NE(std::find(touches.begin(), touches.end(), want), touches.end()) << want;
     // The cursor's frame around position 3.
     EXPECT_NE(std::find(g.lines.begin(), g.lines.end(), "rect @116,92 82x56"), g.lines.end());
@@ -384,6 +383,42 @@ TEST_F(BuildWindowPlayTest, TheCornerDictionaryListsPagesAndAFoundCornerShowsIts
     EXPECT_FALSE(first.new_);
     Press('x');
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+}
+
+TEST_F(BuildWindowPlayTest, ACornerFormedByPlacingItsMachinesShowsItsDiscoveryOnce) {
+    StartNewGame();
+    if (HasFatalFailure()) return;
+    game::SpCornerData& corner = *(*game::SpCornerData::Rows())[0];
+    ASSERT_EQ(corner.state_, 0);
+    // Each notice the map asks for, as it stands on the stack right after.
+    std::vector<std::pair<int32_t, game::SpCornerData*>> shown;
+    const auto bound = game::SpCornerData::onDiscovered;
+    ASSERT_TRUE(bound);
+    game::SpCornerData::onDiscovered = [&](game::SpCornerData& c) {
+        bound(c);
+        auto* top = dynamic_cast<SubForm*>(game::FormManager::GetInstance()->GetTopForm().get());
+        shown.emplace_back(top != nullptr ? top->type_ : -1, &c);
+    };
+    // The corner's machines placed one after the other on free cells of the store, and one more.
+    std::vector<Address> spots;
+    for (size_t i = 0; i <= corner.tenantList_.size(); ++i) {
+        const int32_t kind = corner.tenantList_[std::min(i, corner.tenantList_.size() - 1)];
+        Kind(kind).mapchipPattern_ = 0;
+        const Address at = FreeSpot(0, spots);
+        scriptWindows += CloseScriptWindows();
+        ASSERT_TRUE(WalkTo(at));
+        ChooseInBuildWindow(TitleOf(kind));
+        if (HasFatalFailure()) break;
+        Key(key::Return);
+        ASSERT_NE(MachineAt(at), nullptr);
+        spots.push_back(at);
+        Key('x');
+    }
+    game::SpCornerData::onDiscovered = bound;
+    EXPECT_EQ(corner.state_, game::SpCornerData::STATE_FINDED);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, SubForm::TYPE_INFO_SPCORNER_DISCOVER);
+    EXPECT_EQ(shown[0].second, &corner);
 }
 
 TEST_F(BuildWindowPlayTest, ACornerPageCentresItsMachinesByTheirNumber) {
