@@ -133,6 +133,19 @@ TEST_F(BuildWindowPlayTest, ThePanelSitsCentredWhateverTheWindowsOffsetWithItsCe
         EXPECT_NE(std::find(touches.begin(), touches.end(), want), touches.end()) << want;
     // The cursor's frame around position 3.
     EXPECT_NE(std::find(g.lines.begin(), g.lines.end(), "rect @116,92 82x56"), g.lines.end());
+    // On the screen: the panel's dark outline and the cursor's outer frame, at their screen places.
+    Frames(1);
+    const game::GameView& view = *game::GameView::GetInstance();
+    const float r = view.GetScaleRatio() / 100.0f;
+    auto at = [&](int32_t x, int32_t y) {
+        return engine->Framebuffer().At(
+            static_cast<int32_t>(static_cast<float>(view.GetX()) + (x + 0.5f) * r),
+            static_cast<int32_t>(static_cast<float>(view.GetY()) + (y + 0.5f) * r));
+    };
+    EXPECT_EQ(at(33, 100), (host::Color32{0, 31, 42, 255})) << "the panel's left edge";
+    EXPECT_EQ(at(150, 92), (host::Color32{255, 158, 61, 255})) << "the cursor's outer frame";
+    EXPECT_EQ(at(150, 91), (host::Color32{255, 79, 19, 255})) << "the bar above it";
+    Shot("build-window-cursor");
     Press('x');
 }
 
