@@ -149,6 +149,51 @@ TEST_F(BuildWindowPlayTest, ThePanelSitsCentredWhateverTheWindowsOffsetWithItsCe
     Press('x');
 }
 
+TEST_F(BuildWindowPlayTest, TabTouchesAndPageArrowsTurnTheTabOthersPassOn) {
+    StartNewGame();
+    if (HasFatalFailure()) return;
+    SubForm* w = OpenBuildWindow();
+    ASSERT_NE(w, nullptr);
+    using tfw::surface::TouchEvent;
+    struct Case {
+        const char* what;
+        int32_t type, id, value;
+        bool passed;
+        int32_t page;
+    };
+    const std::vector<Case> cases{
+        {"a tab lifted on", TouchEvent::TYPE_UP, game::GameView::ID_DLGSEL,
+         game::GameView::VALUE_BUILDCATEGORY | 2, false, 2},
+        {"the same tab", TouchEvent::TYPE_ENTER, game::GameView::ID_DLGSEL,
+         game::GameView::VALUE_BUILDCATEGORY | 2, false, 2},
+        {"the left arrow", TouchEvent::TYPE_CLICK, game::GameView::ID_ARROW, game::GameView::KEYID_LEFT,
+         false, 1},
+        {"the right arrow", TouchEvent::TYPE_CLICK, game::GameView::ID_ARROW, game::GameView::KEYID_RIGHT,
+         false, 2},
+        {"a tab pressed down", TouchEvent::TYPE_DOWN, game::GameView::ID_DLGSEL,
+         game::GameView::VALUE_BUILDCATEGORY | 0, true, 2},
+        {"a cell", TouchEvent::TYPE_UP, game::GameView::ID_SLIST_2LINE, game::GameView::VALUE_SELECT | 3,
+         true, 2},
+    };
+    for (const Case& c : cases) {
+        w->select_ = 3;
+        w->scrollValue_ = 1;
+        TouchEvent e;
+        e.type = c.type;
+        e.component = std::make_shared<tfw::surface::TouchComponent>();
+        e.component->id = c.id;
+        e.component->value = c.value;
+        EXPECT_EQ(w->OnTouchEvent(e), c.passed) << c.what;
+        EXPECT_EQ(w->page_, c.page) << c.what;
+        // A turned tab starts at its first cell.
+        const bool turned = !c.passed && std::string(c.what) != "the same tab";
+        if (turned) {
+            EXPECT_EQ(w->select_ + w->scrollValue_, 0) << c.what;
+        }
+    }
+    Press('x');
+}
+
 TEST_F(BuildWindowPlayTest, ATitleChosenGoesToBuildModeThroughTheReturnWindowAndIsPlaced) {
     StartNewGame();
     if (HasFatalFailure()) return;
