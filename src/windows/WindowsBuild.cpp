@@ -45,7 +45,6 @@ constexpr int32_t kCellW = 81, kCellH = 55, kTabStep = 57, kVisibleRows = 3;
 constexpr int32_t kEntryFiller = -99;
 constexpr const char16_t* kTabLabels[3] = {u"設備", u"ﾋﾞﾃﾞｵ", u"体感"};
 constexpr int32_t kPlayHowMedalExchange = 3, kPlayHowObj = 5, kPlayHowView = 6, kPlayHowObjEat = 7;
-constexpr int32_t EVENT_DEVELMACHINE_ONLY1 = 143;
 
 // ---- Game recycling (21) ------------------------------------------------------------------------
 constexpr int32_t kRecycleSmokeX = 70, kRecycleSmokeY = 121;
@@ -691,9 +690,10 @@ void SubForm::DrawRecycle(ScreenGraphics& g) {
         Painters().numbers_.Draw_plusValue(g, 203, 166, gameData_->GetGameRecycleGenrePoint(),
                                            RESCOM_SEB_NUMBER09, NumberPainter::ANCHOR_RIGHT);
     }
+    // During the animation both buttons carry index 0: a tap there confirms.
     const bool question = page_ == 0;
     Draw_btmMsg_touch(g, LT(String(u"はい")), 70, 190, select_ == 0, question && select_ == 0,
-                      SC_WINDOW_BLACK, question ? 0 : 0);
+                      SC_WINDOW_BLACK, 0);
     Draw_btmMsg_touch(g, LT(String(u"いいえ")), 170, 190, select_ == 1, question && select_ == 1,
                       SC_WINDOW_BLACK, question ? 1 : 0);
     if (done) Draw_btmCursor(g, 207, 178, frame_ - t.back());
