@@ -147,6 +147,18 @@ void RefreshNewSpCorners() {
             if (row) row->new_ = false;
 }
 
+/// What the window's balloons ask of the painters: the window's icons and texts.
+class BalloonHooks final : public PainterHooks {
+public:
+    tfw::String LT(const tfw::String& text, const tfw::String& args) override {
+        return SubForm::LT(text, args);
+    }
+    bool English() override { return SubForm::En(); }
+    void DrawIcon(ScreenGraphics& g, int32_t x, int32_t y, int32_t mode, int32_t index) override {
+        SubForm::Draw_icon(g, x, y, mode, index);
+    }
+};
+
 int32_t MachinesOf(const GameData& title) {
     int32_t n = 0;
     for (GameMachine* m : UserData::GetInstance()->gameMachineList_.List())
@@ -641,8 +653,11 @@ void SubForm::Draw_buildBottomBar(ScreenGraphics& g) {
     } else if (kind->buildType_ == BGD::BUILDTYPE_OBJ && kind->playHow_ == kPlayHowMedalExchange) {
         balloon = 3;
     }
-    if (balloon >= 0)
-        Painters().bubbles_.Draw_fukidashi_fromLeftBtm(g, 8, b - (page_ == 0 ? 26 : 24), balloon, content);
+    if (balloon < 0) return;
+    BalloonHooks hooks;
+    PainterContext context = Painters().context_;
+    context.hooks = &hooks;
+    BubblePainter(context).Draw_fukidashi_fromLeftBtm(g, 8, b - (page_ == 0 ? 26 : 24), balloon, content);
 }
 
 void SubForm::DrawRecycle(ScreenGraphics& g) {

@@ -149,6 +149,33 @@ TEST_F(BuildWindowPlayTest, ThePanelSitsCentredWhateverTheWindowsOffsetWithItsCe
     Press('x');
 }
 
+TEST_F(BuildWindowPlayTest, TheBottomBarsBalloonShowsAnObjectsPriceWithTheMoneyIcon) {
+    StartNewGame();
+    if (HasFatalFailure()) return;
+    SubForm* w = OpenBuildWindow();
+    ASSERT_NE(w, nullptr);
+    const auto& tab = w->buildList_[0];
+    size_t p = 0;
+    while (p < tab.size() && (w->BuildTitle(tab[p]) == nullptr ||
+                              w->BuildTitle(tab[p])->GetBaseGameData().buildType_ != BGD::BUILDTYPE_OBJ))
+        ++p;
+    ASSERT_LT(p, tab.size()) << "no object in the first tab";
+    game::BaseGameData& kind = w->BuildTitle(tab[p])->GetBaseGameData();
+    w->select_ = static_cast<int32_t>(p);
+    w->scrollValue_ = static_cast<int32_t>(p / 2);
+    auto drawn = [&](const std::string& image) {
+        WindowRecorder g;
+        w->Draw(g);
+        return std::any_of(g.lines.begin(), g.lines.end(),
+                           [&](const std::string& l) { return l.rfind("image " + image, 0) == 0; });
+    };
+    kind.playHow_ = BGD::PLAYHOW_OBJ;
+    EXPECT_TRUE(drawn("icon_money"));
+    kind.playHow_ = BGD::PLAYHOW_GAMEPLAY;  // no balloon
+    EXPECT_FALSE(drawn("icon_money"));
+    Press('x');
+}
+
 TEST_F(BuildWindowPlayTest, TabTouchesAndPageArrowsTurnTheTabOthersPassOn) {
     StartNewGame();
     if (HasFatalFailure()) return;
