@@ -34,6 +34,8 @@ namespace {
 constexpr int32_t TOP_BAR_H = 24;
 constexpr int32_t TEXT_RIGHT_TOP = tfw::ui::Graphics::ANCHOR_RIGHT | tfw::ui::Graphics::ANCHOR_TOP;
 constexpr int32_t FLAG_CANCEL_SCREEN_LIMIT = 32, FLAG_TOP_PRIORITY = 8;
+/// The heart of the top bar: icon mode 18 (the status icons), its first cell.
+constexpr int32_t kIconStatus = 18, kStatusHeart = 0;
 
 /// The framework's offscreen layer, drawing through this form's callbacks.
 class OffscreenLayer final : public GameMapLayer {
@@ -218,6 +220,7 @@ void GameForm::DrawScreen(ScreenGraphics& g) {
             if (tfw::Image* img = layer_->Image())
                 g.DrawScaledImage(*img, 0, TOP_BAR_H, VIEW_W, VIEW_H, 0, TOP_BAR_H, GetGameWidth(), GetGameHeight());
         if (tfw::Image* bar = packs_.Image(packs_.com, AppData::RESCOM_IMG_HEARTBAR)) g.DrawImage(*bar, 188, 24);
+        Context().Hooks().DrawIcon(g, 188, 23, kIconStatus, kStatusHeart);
         if (udat_ != nullptr) numbers_.DrawNumImage(g, 18, udat_->heartNum_, 235, 27, 0, NumberPainter::ANCHOR_RIGHT);
 
         g.PushClip(0, TOP_BAR_H, VIEW_W, VIEW_H);

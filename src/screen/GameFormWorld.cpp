@@ -33,6 +33,7 @@
 #include "store/SpCornerMap.h"
 #include "store/UserData.h"
 #include "store/UserDataDisplay.h"
+#include "windows/SubForm.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 #include "world/MapDraw.h"
@@ -63,6 +64,25 @@ void DrawPackSeb(ScreenGraphics& g, const PeoplePacks& p, tfw::ResourceManager* 
 }
 
 HumanWorld* PeopleOf(GameForm& form) { return form.World(); }
+
+/// The enthusiasm gauge of a person at (ox, oy): its frame, then a fill of 2 pixels per 10 points
+/// of enthusiasm, at most 20.
+void DrawFireBar(ScreenGraphics& g, const ScreenPacks& packs, int32_t ox, int32_t oy, int32_t fire) {
+    tfw::Image* image = packs.Image(packs.com, AppData::RESCOM_IMG_RT_BACK);
+    if (image == nullptr) return;
+    g.DrawImage(*image, ox, oy, 0, 0, 36, 16);
+    const int32_t w = std::clamp(2 * (fire / 10), 0, 20);
+    g.DrawImage(*image, ox + 14, oy + 8, 0, 16, w, 5);
+}
+
+/// The gauge's enthusiasm `counter` steps into its animation from `from` to `to`: the old value
+/// until the first step of the table, the new one from the second, evenly between.
+int32_t FireBarValue(int32_t from, int32_t to, int32_t counter) {
+    const auto& steps = Human::FIREBAR_ANIME;
+    if (counter < steps[0]) return from;
+    if (counter >= steps[1]) return to;
+    return from + (to - from) * (counter - steps[0]) / (steps[1] - steps[0]);
+}
 
 }  // namespace
 
@@ -140,6 +160,9 @@ struct GameFormWorld::Parts {
         void DrawDisplayPerson(ScreenGraphics& g, int32_t x, int32_t y) override {
             DrawHumanBody(g, p_.People(), UserData::DispHuman(), x, y, false, false);
         }
+        void DrawIcon(ScreenGraphics& g, int32_t x, int32_t y, int32_t mode, int32_t index) override {
+            SubForm::Draw_icon(g, x, y, mode, index);
+        }
         int32_t WeatherAlpha() override { return p_.form.GetWeatherAlpha(); }
         int32_t Quality() override {
             AppData* ad = AppData::Peek();
@@ -167,6 +190,10 @@ struct GameFormWorld::Parts {
                 const auto& texts = Human::fuki[static_cast<size_t>(kind)];
                 if (index < 0 || index >= texts.size()) continue;
                 BubblePainter(Context()).Draw_fukidashi(g, hooks.LT(String(texts[index])), x, y - 51);
+            } else if (e[0] == AppData::EFID_GETVALUE_ICON_HUMAN && e.size() >= 10) {
+                DrawValuePopup(g, e, x, y);
+            } else if (e[0] == AppData::EFID_DISP_FIREBAR && e.size() >= 6) {
+                DrawFireBar(g, form.packs_, x - 19, y - 48, FireBarValue(e[4], e[5], e[1]));
             } else if (e[0] == AppData::EFID_HEART && e.size() >= 6) {
                 const auto& rise = AppData::EFPY_HEART;
                 const float dy = e[1] < static_cast<int32_t>(rise.size()) ? rise[static_cast<size_t>(e[1])] : 0.0f;
@@ -177,6 +204,22 @@ struct GameFormWorld::Parts {
         }
     }
     static constexpr int32_t kSebHeart = 53, kImgHeart = 217;
+
+    // A rising icon with its count over a person: {id, counter, x, y x 100, speed, acceleration,
+    // icon mode, icon index, count, digit set}.
+    void DrawValuePopup(ScreenGraphics& g, const std::vector<int32_t>& e, int32_t x, int32_t y) {
+        const int32_t h = e[3] / 100, mode = e[6], index = e[7], n = e[8], digits = e[9];
+        if (mode == SubForm::ICON_STOREPOPULAR) {
+            SubForm::Draw_icon(g, x - 16, y - h - 41, mode, index);
+            form.numbers_.Draw_plusValue(g, x, y - h - 29, n, digits, NumberPainter::ANCHOR_CENTER);
+        } else if (n == 1) {
+            SubForm::Draw_icon(g, x - 8, y - h - 38, mode, index);
+        } else {
+            const int32_t w = (8 * NumberPainter::GetFig(n) + 28) / 2;
+            SubForm::Draw_icon(g, x - w, y - h - 38, mode, index);
+            form.numbers_.Draw_plusValue(g, x + w, y - h - 35, n, digits, NumberPainter::ANCHOR_RIGHT);
+        }
+    }
 
     PainterContext Context() {
         PainterContext c;
@@ -350,13 +393,7 @@ struct GameFormWorld::Parts {
         }
         void DrawActivityRow(tfw::ui::Graphics& g, const ActivityData& a, int32_t x, int32_t y,
                              int32_t width) override {
-            p_.Paint(g, [&](ScreenGraphics& s) {
-                // The row's back: a light panel with a dark edge (the window pieces are the windows').
-                s.SetColor(240, 232, 208);
-                s.FillRect(x, y, width, 22);
-                s.SetColor(p_.hooks.WindowBlack());
-                s.DrawRect(x, y, width - 1, 21);
-            });
+            p_.Paint(g, [&](ScreenGraphics& s) { SubForm::Draw_btmBar03_back(s, x, y, width); });
             a.Draw_icon(g, x + 2, y + 3);
             p_.Paint(g, [&](ScreenGraphics& s) {
                 s.SetColor(p_.hooks.WindowBlack());
@@ -438,6 +475,7 @@ struct GameFormWorld::Parts {
                 if (en) s.PushFontSize(9);
                 s.DrawString(p_.hooks.LT(u"熱中"), en ? 117 : 119, en ? oy + 7 : oy + 6, kTextLeftTop);
                 if (en) s.PopFont();
+                DrawFireBar(s, p_.form.packs_, 146, oy + 3, h.GetParam(Human::PARAM_FIRE));
                 Image(s, kImgFriend, 191, oy + 2);
                 // The rows paint on a platform graphics only.
                 if (tfw::ui::Graphics* native = s.Native()) row->Draw_goodFriendNum(*native, 239, oy + 12, false);

@@ -13,6 +13,7 @@
 #include "shell/AppData.h"
 #include "tournament/TournamentManager.h"
 #include "tournament/TournamentPlayer.h"
+#include "windows/SubForm.h"
 
 namespace game {
 
@@ -181,37 +182,8 @@ void MatchScreen::DrawFukidashi(tfw::ui::Graphics& g, const tfw::String& text, i
 }
 
 void MatchScreen::DrawBattleIcon(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t mode, int32_t chara) {
-    int32_t base = 0;
-    switch (mode) {
-        case TournamentManager::ICON_STAND_R:
-            base = 14;
-            break;
-        case TournamentManager::ICON_STAND_L:
-            base = 15;
-            break;
-        case TournamentManager::ICON_HIT_R:
-            base = 16;
-            break;
-        case TournamentManager::ICON_HIT_L:
-            base = 17;
-            break;
-        default:
-            return;
-    }
-    ScreenPainters* p = Painters();
-    const int32_t seb = base + TournamentPlayer::BASEACT_SEB_NUM * chara;
-    tfw::Seb* set = SebOf(PACK_TOVRA, seb);
-    constexpr int32_t frame = 2;
-    if (p == nullptr || set == nullptr || !p->packs_.HasFrame(*set, frame) || set->GetLayersNum() < 1) return;
-    const int32_t* sp = set->GetSprite(frame, 0);
-    if (sp == nullptr) return;
-    // The sets stand on their feet: place the frame's top-left corner, keep the head and shoulders.
-    const int32_t w = sp[tfw::Seb::SP_W];
     GraphicsScreen s(g);
-    s.PushClip(x, y - ICON_H, w, ICON_H);
-    s.DrawSebFrame(*set, ScreenPacks::Images(Pack(PACK_TOVRA)), frame, x - sp[tfw::Seb::SP_TRANS_X],
-                   y - ICON_H - sp[tfw::Seb::SP_TRANS_Y], -1);
-    s.PopClip();
+    SubForm::Draw_icon(s, x, y, mode, chara);
 }
 
 void MatchScreen::DrawEffect(tfw::ui::Graphics& g) {

@@ -47,16 +47,13 @@ public:
     void DrawNumImage(tfw::ui::Graphics& g, int32_t digits, int64_t value, int32_t x, int32_t y,
                       int32_t spacing, int32_t anchor) override;
     void DrawFukidashi(tfw::ui::Graphics& g, const tfw::String& text, int32_t x, int32_t y) override;
-    /// The character's face: the top 18 rows of frame 2 of its set, their top-left at (x, y - 18).
+    /// The character's fighter icon by the windows' icon painter (standing on y).
     void DrawBattleIcon(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t mode, int32_t chara) override;
     void DrawEffect(tfw::ui::Graphics& g) override;
     int32_t ImageWidth(int32_t pack, int32_t img) const override;
     int32_t ImageHeight(int32_t pack, int32_t img) const override;
     int32_t SpriteWidth(int32_t pack, int32_t seb, int32_t frame) const override;
     int32_t LayerCount(int32_t pack, int32_t seb) const override;
-
-    /// The face icon's height in rows.
-    static constexpr int32_t ICON_H = 18;
 
 private:
     MatchWorld* worldBefore_;

@@ -11,7 +11,6 @@
 #include "screen/TitleForm.h"
 #include "shell/AppData.h"
 #include "shell/ShellHooks.h"
-#include "windows/BuildWindow.h"
 #include "windows/SubForm.h"
 
 namespace game {
@@ -29,7 +28,6 @@ void MakeForms(AppData& app) {
     } saveWriter;
     game->SetSaveWriter(&saveWriter);
     app.frmGame_ = std::move(game);
-    BuildWindow::Register();
     SubForm::Register();
 }
 

@@ -50,6 +50,21 @@ void ScreenGraphics::AddTouch(int32_t id, std::optional<std::array<int32_t, 4>> 
     }
 }
 
+void ScreenGraphics::AddTouchSeb(int32_t id, int32_t x, int32_t y, tfw::Seb& seb, int32_t frame, int32_t value,
+                                 std::shared_ptr<tfw::surface::TouchOption> option) {
+    if (tfw::ui::Graphics* g = Native()) {
+        GameView::AddTouch(g, id, x, y, seb, frame, value, std::move(option));
+        return;
+    }
+    const auto& b = seb.GetBoundingRect(frame);
+    AddTouch(id, std::array<int32_t, 4>{x + b[0], y + b[1], b[2], b[3]}, value, std::move(option));
+}
+
+void ScreenGraphics::DrawPolygons(std::span<const float> vertices, std::span<const int32_t> colours,
+                                  std::span<const int32_t> indices) {
+    if (tfw::ui::Graphics* g = Native()) g->DrawPolygons(nullptr, vertices, {}, colours, indices, nullptr);
+}
+
 GraphicsScreen::GraphicsScreen(tfw::ui::Graphics& g) : g_(g) {}
 GraphicsScreen::GraphicsScreen(std::unique_ptr<tfw::ui::Graphics> owned) : owned_(std::move(owned)), g_(*owned_) {}
 GraphicsScreen::~GraphicsScreen() = default;

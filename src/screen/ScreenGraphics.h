@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "core/String.h"
 #include "resources/Image.h"
@@ -97,6 +98,14 @@ public:
     /// whole screen without one.
     virtual void AddTouch(int32_t id, std::optional<std::array<int32_t, 4>> rect, int32_t value,
                           std::shared_ptr<tfw::surface::TouchOption> option);
+    /// Registers the bounds of a sprite frame at (x, y); with the framework's Graphics the game view
+    /// also draws its arrow picture for the page and arrow kinds. Without one the bounds go to
+    /// `AddTouch`.
+    virtual void AddTouchSeb(int32_t id, int32_t x, int32_t y, tfw::Seb& seb, int32_t frame, int32_t value,
+                             std::shared_ptr<tfw::surface::TouchOption> option);
+    /// Coloured triangles: x, y, z per vertex, a packed colour per vertex, three indices a triangle.
+    virtual void DrawPolygons(std::span<const float> vertices, std::span<const int32_t> colours,
+                              std::span<const int32_t> indices);
 
 private:
     int32_t originX_ = 0;

@@ -8,6 +8,7 @@
 #include "core/JSystem.h"
 #include "draw/TextLayout.h"
 #include "gamedata/AppDataConstants.h"
+#include "gamedata/SpCornerData.h"
 #include "screen/GameView.h"
 #include "screen/GameWindowMakers.h"
 #include "screen/ScreenGraphics.h"
@@ -157,12 +158,19 @@ bool SubForm::ConfirmPressed() const {
 // ---- Shared drawing services -----------------------------------------------------------------------
 
 ScreenPainters& SubForm::Painters() {
-    AppData* ad = AppData::GetInstance();
+    AppData* ad = AppData::Peek();
+    if (ad == nullptr) {
+        // Painting before (or without) a global state: nothing to draw from.
+        static ScreenPainters none;
+        return none;
+    }
     if (!ad->painters_) ad->painters_ = std::make_shared<ScreenPainters>();
     ScreenPainters& p = *ad->painters_;
     // The packs the game screen has not filled yet (a window over the title).
     if (p.packs_.com == nullptr) p.packs_.com = ad->resCom_.get();
     if (p.packs_.effect == nullptr) p.packs_.effect = ad->resEffect_.get();
+    if (p.packs_.tovra == nullptr) p.packs_.tovra = ad->resTovra_.get();
+    if (p.packs_.mapChip == nullptr) p.packs_.mapChip = ad->resMapChip_.get();
     return p;
 }
 
@@ -191,6 +199,18 @@ void SubForm::Register() {
         AppData* ad = AppData::Peek();
         return ad != nullptr && ad->Push(MakeWait(request.value1));
     });
+    GameWindowMakers::Set(TYPE_BUILD, [](const GameWindowRequest& request) {
+        AppData* ad = AppData::Peek();
+        return ad != nullptr && ad->Push(std::make_shared<SubForm>(TYPE_BUILD, request.x, request.y));
+    });
+    // A corner that forms on the map for the first time shows its discovery window.
+    SpCornerData::onDiscovered = [](SpCornerData& corner) {
+        AppData* ad = AppData::Peek();
+        if (ad == nullptr || !ad->frmGame_) return;
+        auto window = std::make_shared<SubForm>(TYPE_INFO_SPCORNER_DISCOVER);
+        window->spCornerData_ = &corner;
+        ad->Push(window);
+    };
 }
 
 }  // namespace game

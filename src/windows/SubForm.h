@@ -25,7 +25,11 @@
 
 namespace tfw {
 class TextLayout;
+namespace surface {
+class TouchEvent;
+class TouchOption;
 }
+}  // namespace tfw
 
 namespace game {
 
@@ -36,6 +40,7 @@ class GameMachine;
 class GuestData;
 class HscData;
 class ItemData;
+class MapchipData;
 class ScreenGraphics;
 class ScreenPainters;
 class SpCornerData;
@@ -203,16 +208,120 @@ public:
     // Steps of the tournament entry windows, types 34-37 (WindowsTournamentEntry.cpp) ----------------
     StepEnd UpdateTournamentEntry();
 
+    // Return to the game screen and the rematch report: 109, 110 (WindowsReturn.cpp) -----------------
+    StepEnd UpdateReturn();
+    void DrawReturn(ScreenGraphics& g);
+
     // Build window, game recycling, special corners: 20, 21, 30-33 (WindowsBuild.cpp) ------------------
     bool InitBuild();
     StepEnd UpdateBuild();
     void DrawBuild(ScreenGraphics& g);
+    /// The three tabs of entries: title indices, the two tools, fillers; each even and at least 6.
+    void CreateBuldList();
+    /// The entry at a position of the current tab (a filler past its end).
+    int32_t BuildEntry(int32_t position) const;
+    /// The owned title an entry names, or null for a tool or a filler.
+    GameData* BuildTitle(int32_t entry) const;
+    /// Enters build mode for a title, then closes every window; false when refused.
+    bool Proc_changeBuildState(GameData& gameData, int32_t buildGameDataIndex);
+    /// The build window's page arrows and tabs; true passes the touch on.
+    using MyFormBase::OnTouchEvent;
+    bool OnTouchEvent(const tfw::surface::TouchEvent& e) override;
+    StepEnd UpdateBuildWindow();
+    void Draw_buildWindow(ScreenGraphics& g);
+    void Draw_buildBottomBar(ScreenGraphics& g);
+    StepEnd UpdateRecycle();
+    /// Adds the points, removes the title's machines last first, then the title.
+    void Recycle();
+    void DrawRecycle(ScreenGraphics& g);
+    bool InitSpCorner();
+    StepEnd UpdateSpCornerTop();
+    StepEnd UpdateSpCornerPage();
+    void DrawSpCornerTop(ScreenGraphics& g);
+    void DrawSpCornerPage(ScreenGraphics& g);
+    /// The corners a special-corner window shows.
+    std::vector<SpCornerData*> spCorners_;
     // Shared window painters (WindowsPainters.cpp) -------------------------------------------------------
-    static constexpr int32_t ICON_STOREPOPULAR = 39;
-    static constexpr int32_t EVENTCHARA_ID_AWARD = 2;
+    // They draw from the common pack of the shared painters (the battle characters from their own
+    // pack) and hold no state; a missing picture draws nothing.
+    static constexpr int32_t ICON_MENU = 0, ICON_ITEM = 1, ICON_ITEM_BACK = 2, ICON_ITEM_DATA = 3,
+                             ICON_BACK = 4, ICON_PRIZE = 5, ICON_GENRE = 6, ICON_GAMEROOT = 7,
+                             ICON_GENERATION = 8, ICON_GENDER = 9, ICON_INSPIRE = 10, ICON_NICO = 11,
+                             ICON_TM_PLAYER_1P = 12, ICON_TM_PLAYER_1P_FRAME = 13, ICON_TM_PLAYER_2P = 14,
+                             ICON_TM_PLAYER_2P_FRAME = 15, ICON_TM_PLAYERYARARE_1P = 16,
+                             ICON_TM_PLAYERYARARE_2P = 17, ICON_STATUS = 18, ICON_GUESTPARAM = 19,
+                             ICON_CHECK = 20, ICON_ACTIVITYSET = 21, ICON_ACTIVITY_EVENT = 22, ICON_RANK = 23,
+                             ICON_CHARA = 24, ICON_CHARA_LEFT = 25, ICON_CHARA_QUESTION = 26,
+                             ICON_EVENTCHARA = 27, ICON_HEART = 28, ICON_SECRET = 29, ICON_ACTIVITY = 30,
+                             ICON_MONEY = 31, ICON_TROPHY = 32, ICON_TROPHY01 = 33, ICON_SIGN_MINI = 34,
+                             ICON_SIGN_MINI2 = 35, ICON_SIGN_MINI3 = 36, ICON_SIGN_MINI4 = 37,
+                             ICON_BUILD_TAB02 = 38, ICON_STOREPOPULAR = 39, ICON_DEVEL = 40, ICON_OKNG = 41,
+                             ICON_QUESTION = 42;
+    static constexpr int32_t EVENTCHARA_ID_PRESIDENT = 0, EVENTCHARA_ID_HISHO = 1, EVENTCHARA_ID_AWARD = 2,
+                             EVENTCHARA_ID_PUMPKIN = 3, EVENTCHARA_ID_KUMAX = 4;
+    static constexpr int32_t SPCHARA_ID_HISHO = 0, SPCHARA_ID_HISHO2 = 1, SPCHARA_ID_PRESIDENT = 2,
+                             SPCHARA_ID_PUMPKIN = 3, SPCHARA_ID_AWARD = 4, SPCHARA_ID_MINI_AWARD = 5,
+                             SPCHARA_ID_MINI_HISHO = 6, SPCHARA_ID_MINI_PRESIDENT = 7,
+                             SPCHARA_ID_TM_PRESENTER = 8;
+    static constexpr int32_t SPCHARA_SEB_TATI = 0, SPCHARA_SEB_GLAD = 1, SPCHARA_SEB_SAD = 2,
+                             SPCHARA_SEB_PASS = 3, SPCHARA_SEB_LEFTMOVE = 4;
+    /// Icon `index` of icon mode `mode` at (x, y).
     static void Draw_icon(ScreenGraphics& g, int32_t x, int32_t y, int32_t mode, int32_t index);
+    /// One frame of an event character's animation kind facing `direct` (0 to 3).
+    static void Draw_eventCharaFrame(ScreenGraphics& g, int32_t ox, int32_t oy, int32_t id, int32_t anime,
+                                     int32_t direct, int32_t frame);
+    /// The same with the frame picked from a step counter.
     static void Draw_eventChara(ScreenGraphics& g, int32_t x, int32_t y, int32_t id, int32_t anime,
                                 int32_t direct, int32_t frame);
+    /// A face-sized cut-out of an event character walking, clipped to the rectangle at (ox, oy).
+    static void Draw_eventCharaClip(ScreenGraphics& g, int32_t ox, int32_t oy, int32_t id, int32_t direct,
+                                    int32_t clipW, int32_t clipH);
+    /// The frame of a special character for an animation, direction and counter (also the painter).
+    static int32_t SpCharaFrame(int32_t id, int32_t anime, int32_t direct, int32_t counter);
+    static void Draw_spChara(ScreenGraphics& g, int32_t x, int32_t y, int32_t id, int32_t anime,
+                             int32_t direct, int32_t counter);
+    /// The frame of an event character's animation kind for a step counter.
+    static int32_t EventCharaFrame(int32_t anime, int32_t counter);
+    /// The shared display person from raw face and body numbers, clipped to the rectangle at (x, y).
+    static void Draw_charaClip(ScreenGraphics& g, int32_t x, int32_t y, int32_t faceImg, int32_t bodyImg,
+                               int32_t direct, int32_t clipW, int32_t clipH);
+    static void Draw_charaBackRect(ScreenGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h);
+    static void Draw_charaBackRect(ScreenGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h,
+                                   int32_t fill, int32_t outline);
+    /// The shared display person as `UserData.SetDispPlayerData` left it, feet at (x, y).
+    static void DrawDisplayPerson(ScreenGraphics& g, int32_t x, int32_t y);
+
+    /// A bottom message button: text + 16 wide centred on x, its dialog-select touch carrying
+    /// `VALUE_SELECT` | index (the given option, or margins 30 all round).
+    static void Draw_btmMsg_touch(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, bool selected,
+                                  bool cursor, int32_t colour, int32_t index,
+                                  std::shared_ptr<tfw::surface::TouchOption> option);
+    static void Draw_btmMsg_touch(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, bool selected,
+                                  bool cursor, int32_t colour, int32_t index);
+    static void Draw_btmMsg_touch(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, bool selected,
+                                  bool cursor, int32_t index);
+    static void Draw_btmMsg_touch(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, int32_t index);
+    /// The blinking "more" cursor: shown for 15 steps of every 25.
+    static void Draw_btmCursor(ScreenGraphics& g, int32_t x, int32_t y, int32_t counter);
+    void Draw_btmCursor(ScreenGraphics& g, int32_t x, int32_t y) const;
+    /// The bobbing page arrows of a window's title bar, registered as page touches.
+    void Draw_titleBarArrow(ScreenGraphics& g, int32_t w, int32_t h) const;
+    /// A small bevelled panel, colour pattern 0 or 1.
+    static void Draw_miniRectWindow(ScreenGraphics& g, int32_t ox, int32_t oy, int32_t w, int32_t h,
+                                    int32_t pattern);
+    /// The tiled dark backdrop, with its double edge when asked.
+    static void Draw_blackBack(ScreenGraphics& g, int32_t ox, int32_t oy, int32_t w, int32_t h, bool edge);
+    /// A vertical gradient quad from the top colour to the bottom colour.
+    static void Draw_gradation(ScreenGraphics& g, int32_t leftX, int32_t rightX, int32_t topY, int32_t btmY,
+                               int32_t topR, int32_t topG, int32_t topB, int32_t btmR, int32_t btmG, int32_t btmB);
+    /// The three-part bottom bar w pixels wide.
+    static void Draw_btmBar03_back(ScreenGraphics& g, int32_t ox, int32_t oy, int32_t w);
+    /// A map chip row's picture drawn now at (x, y) from the map-chip pack (`MapchipData.Draw_mapchip`
+    /// in display mode 1); `disp` is a machine's three display values or null.
+    static void DrawMapchip(ScreenGraphics& g, int32_t x, int32_t y, int32_t frame, const MapchipData& row,
+                            const int32_t* disp);
+    /// Map chip `id` of the table centred on x (chips are 60 wide); nothing for a missing row.
+    static void DrawMapchip2(ScreenGraphics& g, int32_t centreX, int32_t y, int32_t id, int32_t frame);
 
     // Pickers, item list, machine lists and set-up: 26-29, the pickers' types 44-46, 49-51, 72-74, 76,
     // 82-85 and 89, and the common set-up, step and drawing other families call for theirs

@@ -171,7 +171,7 @@ bool SubForm::Update3() {
             end = UpdateReward();
             break;
         case 109: case 110:
-            end = UpdateMenu();
+            end = UpdateReturn();
             break;
         default:
             break;
@@ -273,7 +273,7 @@ void SubForm::_draw4(ScreenGraphics& g) {
             DrawMachine(g);
             break;
         case 110:
-            DrawMenu(g);
+            DrawReturn(g);
             break;
         default:
             break;  // 103 grants at once and 109 hands over before either draws

@@ -94,6 +94,14 @@ public:
                   std::shared_ptr<tfw::surface::TouchOption> option) override {
         g_.AddTouch(id, rect, value, std::move(option));
     }
+    void AddTouchSeb(int32_t id, int32_t x, int32_t y, tfw::Seb& seb, int32_t frame, int32_t value,
+                     std::shared_ptr<tfw::surface::TouchOption> option) override {
+        g_.AddTouchSeb(id, x, y, seb, frame, value, std::move(option));
+    }
+    void DrawPolygons(std::span<const float> vertices, std::span<const int32_t> colours,
+                      std::span<const int32_t> indices) override {
+        g_.DrawPolygons(vertices, colours, indices);
+    }
 
 private:
     ScreenGraphics& g_;

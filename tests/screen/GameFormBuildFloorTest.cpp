@@ -27,7 +27,7 @@ TEST_F(GameFormBuildFloorTest, ARemovedMachinesCellTakesAMachineAgainAtOnce) {
     Key('x');
     // Removal is chosen on a free cell, then the machine's cell is selected.
     ASSERT_TRUE(WalkTo(FreeSpot(0, {at})));
-    ChooseInBuildWindow(game::BuildWindow::ENTRY_DESTRUCT);
+    ChooseInBuildWindow(BGD::TENANTID_DESTRUCT);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WalkTo(at));
     Key(key::Return);
@@ -85,7 +85,7 @@ TEST_F(GameFormBuildFloorTest, ALaidFloorTakesAnotherFloorAndStillTakesMachines)
     Key('x');
     // Removal is chosen on a free cell, then the machine's cell is selected.
     ASSERT_TRUE(WalkTo(FreeSpot(0, {at})));
-    ChooseInBuildWindow(game::BuildWindow::ENTRY_DESTRUCT);
+    ChooseInBuildWindow(BGD::TENANTID_DESTRUCT);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WalkTo(at));
     Key(key::Return);

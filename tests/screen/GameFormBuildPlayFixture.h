@@ -20,7 +20,7 @@
 #include "store/BaseGameDataBuild.h"
 #include "store/GameMachine.h"
 #include "support/HeadlessGame.h"
-#include "windows/BuildWindow.h"
+#include "windows/SubForm.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 #include "world/MapTables.h"
@@ -110,24 +110,50 @@ protected:
         e.key = k;
         feeder.Queue(e);
     }
-    /// The select key on the main screen at `cell` opens the build window; the line of the title
-    /// (or ENTRY_ kind) is chosen with the down key and the select key.
+    /// The select key on the main screen at `cell` opens the build window (its first opening's
+    /// talk read and closed); the entry (a title index or a BGD::TENANTID_ tool) is reached with
+    /// the right key through the tabs, down and right inside the tab, and chosen with select. A
+    /// refusal leaves the window open: the player reads its event and backs out.
     void ChooseInBuildWindow(int32_t titleIndexOrEntry) {
         scriptWindows += CloseScriptWindows();
+        // The move tool is there once the store has unlocked it.
+        if (titleIndexOrEntry == BGD::TENANTID_MOVE)
+            game::UserData::GetInstance()->OnEventFlg(game::UserData::EVENTFLG_MOVETENANT);
         Key(key::Return);
-        auto* window = dynamic_cast<game::BuildWindow*>(Top());
-        ASSERT_NE(window, nullptr) << "no build window";
-        windowShot = gametest::HeadlessGameFixture::Screen();
-        const auto lines = game::BuildWindow::Lines();
-        int32_t line = -1;
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].titleIndex == titleIndexOrEntry) line = static_cast<int32_t>(i);
-        ASSERT_GE(line, 0) << "no line for " << titleIndexOrEntry;
-        for (int32_t i = 0; i < line; ++i) Key(key::Down);
-        EXPECT_EQ(window->sel_, line);
-        Key(key::Return);
-        // A refusal may run its event, whose window shows over the screen.
         scriptWindows += CloseScriptWindows();
+        auto* window = dynamic_cast<game::SubForm*>(Top());
+        ASSERT_TRUE(window != nullptr && window->type_ == game::SubForm::TYPE_BUILD) << "no build window";
+        windowShot = gametest::HeadlessGameFixture::Screen();
+        int32_t tab = -1, position = -1;
+        for (size_t t = 0; t < window->buildList_.size() && tab < 0; ++t)
+            for (size_t p = 0; p < window->buildList_[t].size(); ++p)
+                if (window->buildList_[t][p] == titleIndexOrEntry) {
+                    tab = static_cast<int32_t>(t);
+                    position = static_cast<int32_t>(p);
+                    break;
+                }
+        if (tab < 0) {
+            std::string lists;
+            for (const auto& t : window->buildList_) {
+                lists += " |";
+                for (int32_t e : t) lists += " " + std::to_string(e);
+            }
+            // Back out, so the test goes on from the game screen.
+            Key('x');
+            FAIL() << "no entry for " << titleIndexOrEntry << " in" << lists;
+        }
+        for (int32_t i = 0; i < 2 * tab; ++i) Key(key::Right);
+        EXPECT_EQ(window->page_, tab);
+        for (int32_t i = 0; i < position / 2; ++i) Key(key::Down);
+        if (position % 2 == 1) Key(key::Right);
+        EXPECT_EQ(window->select_, position);
+        Key(key::Return);
+        // A refusal runs its event, whose window shows over the build window.
+        scriptWindows += CloseScriptWindows();
+        if (Top() == window) {
+            Key('x');
+            scriptWindows += CloseScriptWindows();
+        }
         EXPECT_TRUE(TopIs(Data().frmGame_.get()));
     }
     /// A key press, with any event window closed first (the player reads it and goes on).

@@ -200,7 +200,7 @@ TEST_F(GameFormBuildPlayTest, AMoveKeepsTheMachineAndItsRecordsForItsPriceAndARe
     const size_t machines = game::UserData::GetInstance()->gameMachineList_.Size();
 
     ASSERT_TRUE(WalkTo(to));
-    ChooseInBuildWindow(game::BuildWindow::ENTRY_MOVE);
+    ChooseInBuildWindow(BGD::TENANTID_MOVE);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(BGD::buildMode, BGD::TBMODE_M_TENANT1);
     EXPECT_EQ(BGD::tbmode_helpMsg.ToUtf8(), "どれを移動しますか");
@@ -228,7 +228,7 @@ TEST_F(GameFormBuildPlayTest, AMoveKeepsTheMachineAndItsRecordsForItsPriceAndARe
     // Removal: the machine goes, the money stays.
     const Address spot = FreeSpot(0, {to});
     ASSERT_TRUE(WalkTo(spot));
-    ChooseInBuildWindow(game::BuildWindow::ENTRY_DESTRUCT);
+    ChooseInBuildWindow(BGD::TENANTID_DESTRUCT);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(BGD::buildMode, BGD::TBMODE_D_TENANT);
     ASSERT_TRUE(WalkTo(to));
@@ -325,14 +325,19 @@ TEST_F(GameFormBuildPlayTest, TheRotateKeyTurnsTheFacingInTheOfferedOrderAndRefu
 
     // A move needs 300 in hand; a developed title without stock is refused.
     Data().save_->lngs->at(game::AppData::SAVEL_MONEY) = BGD::COST_MOVE - 1;
-    ChooseInBuildWindow(game::BuildWindow::ENTRY_MOVE);
+    ChooseInBuildWindow(BGD::TENANTID_MOVE);
     EXPECT_EQ(Screen().state_, GameForm::STATE_MAIN);
     const auto& titles = game::UserData::GetInstance()->titles_;
     int32_t empty = -1;
     for (size_t t = 0; t < titles.size(); ++t)
         if (titles[t]->IsDevelopGameData() && titles[t]->haveNum_ == 0) empty = static_cast<int32_t>(t);
     if (empty >= 0) {
+        // The window never lists a location-test title: this one is an ordinary developed title.
+        game::GameData& developed = *titles[static_cast<size_t>(empty)];
+        const int32_t flagsBefore = developed.flagInfo_;
+        developed.flagInfo_ &= ~game::GameData::FLAGINFO_DEVELDATA;
         ChooseInBuildWindow(empty);
+        developed.flagInfo_ = flagsBefore;
         EXPECT_EQ(Screen().state_, GameForm::STATE_MAIN);
         EXPECT_TRUE(Screen().Services().CheckAlreadyEvent(GameForm::EVENT_DEVELMACHINE_ONLY1));
     }
@@ -344,14 +349,14 @@ TEST_F(GameFormBuildPlayTest, TheRotateKeyTurnsTheFacingInTheOfferedOrderAndRefu
     test->GetGameData()->flagInfo_ |= game::GameData::FLAGINFO_DEVELDATA;
     const Address free = FreeSpot(0);
     ASSERT_TRUE(WalkTo(free));
-    ChooseInBuildWindow(game::BuildWindow::ENTRY_DESTRUCT);
+    ChooseInBuildWindow(BGD::TENANTID_DESTRUCT);
     ASSERT_TRUE(WalkTo(open));
     Key(key::Return);
     EXPECT_EQ(MachineAt(open), test);
     EXPECT_TRUE(Screen().Services().CheckAlreadyEvent(GameForm::EVENT_LOCATIONTEST_NOTDESTRUCT));
     Key('x');
     ASSERT_TRUE(WalkTo(free));
-    ChooseInBuildWindow(game::BuildWindow::ENTRY_MOVE);
+    ChooseInBuildWindow(BGD::TENANTID_MOVE);
     ASSERT_TRUE(WalkTo(open));
     Key(key::Return);
     EXPECT_EQ(BGD::buildMode, BGD::TBMODE_M_TENANT1);

@@ -114,7 +114,7 @@ TEST_F(GameFormExtensionPlayTest, ACornerFormedByItsLastMachineRunsItsEventOnceA
 
     // Removing one of them and placing it again forms the corner again, without its event.
     ASSERT_TRUE(WalkTo(FreeSpot(0, placed)));
-    ChooseInBuildWindow(game::BuildWindow::ENTRY_DESTRUCT);
+    ChooseInBuildWindow(BGD::TENANTID_DESTRUCT);
     ASSERT_TRUE(WalkTo(placed.back()));
     Key(key::Return);
     EXPECT_EQ(MachineAt(placed.back()), nullptr);

@@ -95,11 +95,14 @@ protected:
     /// The machine kind a new store can build and afford whose single cell fits: the first line of
     /// the build window that is a game machine.
     int32_t AffordableMachineTitle() {
-        for (const game::BuildWindow::Line& l : game::BuildWindow::Lines()) {
-            if (l.titleIndex < 0 || l.title == nullptr) continue;
-            const BGD& kind = Kind(l.title->baseGameDataId_);
+        const auto& titles = game::UserData::GetInstance()->titles_;
+        for (size_t i = 0; i < titles.size(); ++i) {
+            const game::GameData* title = titles[i].get();
+            if (title == nullptr) continue;
+            const BGD& kind = Kind(title->baseGameDataId_);
+            if (kind.state_ == 0 || !kind.Check(BGD::FLAG_BUILDABLE) || title->IsLocationTestGameData()) continue;
             if (kind.playInfo_ == BGD::PLAYINFO_GAMEMACHINE && kind.mapchipPattern_ == 0 && kind.buildCost_ <= Money())
-                return l.titleIndex;
+                return static_cast<int32_t>(i);
         }
         return -1;
     }

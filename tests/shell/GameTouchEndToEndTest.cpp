@@ -18,7 +18,7 @@
 #include "screen/SurfaceManager.h"
 #include "screen/TouchEffect.h"
 #include "support/HeadlessGame.h"
-#include "windows/BuildWindow.h"
+#include "windows/SubForm.h"
 #include "world/Camera.h"
 
 namespace shelltest {
@@ -191,9 +191,10 @@ TEST_F(GameTouchEndToEndTest, MapDragMovesTheCameraWithinItsRectAndTapsMoveTheCu
     EXPECT_NEAR(game::Camera::cursor_pos.GetX(), cx + static_cast<float>((150 - size[0] / 2) * 100 / scale), 1.0f);
     EXPECT_NEAR(game::Camera::cursor_pos.GetY(), cy - static_cast<float>((100 - size[1] / 2) * 100 / scale), 1.0f);
 
-    // A tap on an empty floor cell is also its select: the build window opens over the screen.
-    if (auto* build = dynamic_cast<game::BuildWindow*>(game::FormManager::GetInstance()->GetTopForm().get())) {
-        game::FormManager::GetInstance()->Pop(build);
+    // A tap on an empty floor cell is also its select: the build window opens over the screen
+    // (the first time with its talk over it); the player closes them.
+    while (auto* window = dynamic_cast<game::SubForm*>(game::FormManager::GetInstance()->GetTopForm().get())) {
+        game::FormManager::GetInstance()->Pop(window);
         Frames(2);
     }
 

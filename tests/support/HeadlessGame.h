@@ -30,7 +30,6 @@
 #include "shell/SubFormBase.h"
 #include "store/UserData.h"
 #include "support/GameStateFixture.h"
-#include "windows/BuildWindow.h"
 #include "windows/ScriptMessageWindow.h"
 #include "windows/SubForm.h"
 #include "world/Camera.h"
@@ -148,7 +147,7 @@ protected:
         for (;;) {
             tfw::FormBase* top = Top();
             if (top == nullptr || dynamic_cast<game::SubFormBase*>(top) == nullptr ||
-                dynamic_cast<game::BuildWindow*>(top) != nullptr)
+                dynamic_cast<game::SubFormBase*>(top)->type_ == game::SubForm::TYPE_BUILD)
                 return n;
             game::FormManager::GetInstance()->Pop(top);
             Frames(1);

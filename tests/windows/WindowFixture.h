@@ -51,6 +51,21 @@ public:
         }
         ScreenGraphics::AddTouch(id, rect, value, std::move(option));
     }
+    void DrawPolygons(std::span<const float> vertices, std::span<const int32_t> colours,
+                      std::span<const int32_t> indices) override {
+        std::string s = "polygons";
+        for (size_t k = 0; k + 2 < vertices.size(); k += 3)
+            s += " " + N(static_cast<int32_t>(vertices[k])) + "," + N(static_cast<int32_t>(vertices[k + 1]));
+        s += " colours";
+        for (int32_t c : colours) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, " #%08X", static_cast<uint32_t>(c));
+            s += buf;
+        }
+        s += " triangles";
+        for (int32_t i : indices) s += " " + N(i);
+        lines.push_back(s);
+    }
     /// The lines that start with `prefix`.
     Lines With(const std::string& prefix) const {
         Lines out;
