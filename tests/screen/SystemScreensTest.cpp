@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -188,6 +189,21 @@ TEST_F(SystemScreensTest, TheLanguageButtonOpensThePanelToJapaneseAndThePanelBac
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<uint8_t> english = Screen();
 
+    // The region is the sprite's at half size (48 x 16 drawn as 24 x 8 about the point), which the
+    // game view widens by its finger margins (16 across, 8 down) and cuts at its edge: taps just
+    // outside that open nothing.
+    const int32_t bx = game::GameView::GetInstance()->GetGameWidth() - 20;
+    const auto region = game::GameView::GetInstance()->GetComponentId(LanguageForm::BUTTON_TOUCH_ID);
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->value, LanguageForm::BUTTON_TOUCH_VALUE);
+    EXPECT_EQ((std::array<int32_t, 4>{region->x, region->y, region->width, region->height}),
+              (std::array<int32_t, 4>{bx - 12 - 16, 20 - 4 - 8, 240 - (bx - 12 - 16), 8 + 16}));
+    for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{bx - 29, 20}, {bx, 33}}) {
+        Tap(x, y);
+        EXPECT_EQ(Panel(), nullptr) << x << "," << y;
+    }
+    EXPECT_EQ(LanguageScreens(), 0);
+
     // A touch that goes down on the button opens nothing; its release does.
     host::HostEvent down;
     down.type = host::HostEventType::PointerDown;
@@ -262,6 +278,8 @@ TEST_F(SystemScreensTest, TheCustomPackInTheDataFolderIsOfferedPreselectedAndCho
     ASSERT_TRUE(PanelOpens());
     EXPECT_EQ(Panel()->field.value_or("?"), "");
     ASSERT_TRUE(AnswerAndBackToTitle(LanguageForm::RESULT_DOWNLOAD, location.c_str()));
+    EXPECT_TRUE(Logged("host: dialog 3 \"Message\": Data downloaded."))
+        << "the sharing question of a new location";
     EXPECT_EQ(tfw::LanguageSwitch::GetLanguagePackFile().ToUtf8(), location);
     EXPECT_EQ(tfw::LanguageSwitch::GetCustomLanguagePackLocation().ToUtf8(), location);
 
