@@ -186,24 +186,28 @@ void LanguageForm::Downloaded(LanguageForm& screen, const String& location, bool
         callback_();
 }
 
-void LanguageForm::DrawButton(Graphics* g, ThreadStart callback, int32_t anchor) {
-    if (g == nullptr) return;
-    const GameView* view = GameView::GetInstance();
-    const int32_t w = view->GetGameWidth(), h = view->GetGameHeight();
+std::array<int32_t, 2> LanguageForm::ButtonPoint(int32_t anchor, int32_t width, int32_t height) {
     int32_t x = 20;
     if ((anchor & Graphics::ANCHOR_CENTER) != 0) {
-        x = w / 2;
+        x = width / 2;
     } else if ((anchor & Graphics::ANCHOR_RIGHT) != 0) {
-        x = w - 20;
+        x = width - 20;
     }
     int32_t y = 20;
     if ((anchor & Graphics::ANCHOR_MIDDLE) != 0) {
-        y = h / 2;
+        y = height / 2;
     } else if ((anchor & Graphics::ANCHOR_BOTTOM) != 0) {
-        y = h - 20;
+        y = height - 20;
     }
+    return {x, y};
+}
+
+void LanguageForm::DrawButton(Graphics* g, ThreadStart callback, int32_t anchor) {
+    if (g == nullptr) return;
+    const GameView* view = GameView::GetInstance();
+    const std::array<int32_t, 2> at = ButtonPoint(anchor, view->GetGameWidth(), view->GetGameHeight());
     g->PushOrigin(0, 0, false);
-    DrawButton(g, x, y, std::move(callback));
+    DrawButton(g, at[0], at[1], std::move(callback));
     g->PopOrigin();
 }
 

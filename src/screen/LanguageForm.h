@@ -9,6 +9,7 @@
 // Two class-wide operations serve the title screen: the drawer of the language button, and the
 // touch handler that opens the screen when the button is released.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,9 @@ public:
     /// Places the button by the anchor bits of Graphics in the game view (20 from the edges, or
     /// the middle) and draws it; `callback` runs after a language was changed here.
     static void DrawButton(tfw::ui::Graphics* g, ThreadStart callback, int32_t anchor);
+    /// Where the anchor bits put the button in a view of `width` x `height` game units: 20 in from
+    /// the left, right, top or bottom edge, or the middle.
+    static std::array<int32_t, 2> ButtonPoint(int32_t anchor, int32_t width, int32_t height);
     /// Draws the button (the framework pack's sprite set 0 at half size, larger and lighter while
     /// pressed) at (x, y) and registers its touch region; nothing without the framework pack.
     static void DrawButton(tfw::ui::Graphics* g, int32_t x, int32_t y, ThreadStart callback);

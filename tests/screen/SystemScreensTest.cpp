@@ -23,6 +23,7 @@
 #include "core/Encrypter.h"
 #include "core/JThread.h"
 #include "core/JarWriter.h"
+#include "draw/Graphics.h"
 #include "host/PngCodec.h"
 #include "host/SystemDialog.h"
 #include "localisation/Language.h"
@@ -255,6 +256,19 @@ TEST_F(SystemScreensTest, TheLanguageButtonOpensThePanelToJapaneseAndThePanelBac
         EXPECT_TRUE(TopIs(Data().frmTitle_.get())) << answer;
         EXPECT_TRUE(tfw::Language::English()) << answer;
     }
+}
+
+TEST(LanguageButton, TheAnchorBitsPlaceItTwentyInFromAnEdgeOrInTheMiddle) {
+    using G = tfw::ui::Graphics;
+    const std::vector<std::pair<int32_t, std::array<int32_t, 2>>> cases{
+        {0, {20, 20}},
+        {G::ANCHOR_TOP | G::ANCHOR_RIGHT, {221, 20}},
+        {G::ANCHOR_CENTER | G::ANCHOR_BOTTOM, {120, 261}},
+        {G::ANCHOR_CENTER | G::ANCHOR_RIGHT | G::ANCHOR_MIDDLE | G::ANCHOR_BOTTOM, {120, 140}},
+        {G::ANCHOR_LEFT | G::ANCHOR_BOTTOM, {20, 261}},
+    };
+    for (const auto& [anchor, at] : cases)
+        EXPECT_EQ(LanguageForm::ButtonPoint(anchor, 241, 281), at) << anchor;
 }
 
 TEST_F(SystemScreensTest, TheHiddenButtonDrawsAndTakesNothing) {
