@@ -151,6 +151,18 @@ protected:
     }
     /// The language button's middle: 20 in from the game view's top-right corner.
     void TapLanguageButton() { Tap(game::GameView::GetInstance()->GetGameWidth() - 20, 20); }
+    /// The pixels about the language button (and nothing of the title's animation).
+    std::vector<uint8_t> ButtonArea() const {
+        const host::RenderTarget& fb = engine->Framebuffer();
+        std::vector<uint8_t> bytes;
+        const int32_t bx = game::GameView::GetInstance()->GetGameWidth() - 20;
+        for (int32_t y = 8; y < 32; ++y)
+            for (int32_t x = bx - 28; x < bx + 20; ++x) {
+                const host::Color32 c = fb.At(x, y);
+                bytes.insert(bytes.end(), {c.r, c.g, c.b});
+            }
+        return bytes;
+    }
     const host::ListPanelRequest* Panel() const { return engine->PendingListPanel(); }
     bool PanelOpens() {
         return RunUntil([&] { return Panel() != nullptr; }, 20);
@@ -210,9 +222,13 @@ TEST_F(SystemScreensTest, TheLanguageButtonOpensThePanelToJapaneseAndThePanelBac
     down.type = host::HostEventType::PointerDown;
     down.x = static_cast<float>(game::GameView::GetInstance()->GetGameWidth() - 20);
     down.y = 20;
+    const std::vector<uint8_t> released = ButtonArea();
+    Frames(3);
+    ASSERT_TRUE(ButtonArea() == released) << "the area changes by itself";
     feeder.Queue(down);
     Frames(2);
     EXPECT_EQ(LanguageScreens(), 0);
+    EXPECT_FALSE(ButtonArea() == released) << "a pressed button is drawn larger and lighter";
     host::HostEvent up = down;
     up.type = host::HostEventType::PointerUp;
     feeder.Queue(up);
