@@ -13,6 +13,7 @@
 #include "host/HostError.h"
 #include "host/ImmediateGui.h"
 #include "host/KeyCode.h"
+#include "host/ListPanelEditor.h"
 #include "host/TextPanelEditor.h"
 
 namespace host {
@@ -486,6 +487,85 @@ std::optional<TextPanelAnswer> DesktopWindow::ShowTextPanel(const TextPanelReque
         SDL_PushEvent(&ev);
     if (engine) Present(engine->Framebuffer(), 0);
     return panel.Answer();
+}
+
+std::optional<ListPanelAnswer> DesktopWindow::ShowListPanel(const ListPanelRequest& request) {
+    Impl& w = *impl_;
+    Engine* engine = Engine::Current();
+    RenderTarget under = engine ? engine->Framebuffer() : RenderTarget(w.width, w.height);
+    under.SetPlanes({});
+    ListPanelEditor::Dim(under);
+    ListPanelEditor panel(request, under.Width(), under.Height());
+    if (std::optional<RectInt> field = panel.FieldRect()) {
+        SDL_Rect ime{field->x * w.scale, field->y * w.scale, field->width * w.scale, field->height * w.scale};
+        SDL_SetTextInputRect(&ime);
+    }
+    const std::string oldTitle = SDL_GetWindowTitle(w.window);
+    auto draw = [&] {
+        RenderTarget view = under;
+        panel.Draw(view);
+        Present(view, 0);
+        SDL_SetWindowTitle(w.window, panel.Title().c_str());
+    };
+    draw();
+    // As with the text panel, releases of what was pressed before it opened go back to the program.
+    std::vector<SDL_Event> releases;
+    while (!panel.Closed()) {
+        SDL_Event ev;
+        if (!SDL_WaitEventTimeout(&ev, 100)) continue;
+        if (ev.type == SDL_KEYUP || ev.type == SDL_MOUSEBUTTONUP || ev.type == SDL_FINGERUP)
+            releases.push_back(ev);
+        using Key = ListPanelEditor::Key;
+        switch (ev.type) {
+            case SDL_QUIT:
+                w.closePending = true;
+                panel.Close();
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    w.closePending = true;
+                    panel.Close();
+                }
+                break;
+            case SDL_TEXTINPUT:
+                panel.Type(ev.text.text);
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keycode k = ev.key.keysym.sym;
+                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+                    panel.Press(Key::Accept);
+                } else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+                    panel.Press(Key::Back);
+                } else if (k == SDLK_UP) {
+                    panel.Press(Key::Up);
+                } else if (k == SDLK_DOWN) {
+                    panel.Press(Key::Down);
+                } else if (k == SDLK_BACKSPACE) {
+                    panel.Press(Key::Erase);
+                } else if (k == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL) != 0) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        std::string pasted = clip;
+                        SDL_free(clip);
+                        panel.Press(Key::Paste, pasted);
+                    }
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    panel.Click(static_cast<float>(ev.button.x) / static_cast<float>(w.scale),
+                                static_cast<float>(ev.button.y) / static_cast<float>(w.scale));
+                break;
+            default:
+                break;
+        }
+        if (!panel.Closed()) draw();
+    }
+    SDL_SetWindowTitle(w.window, oldTitle.c_str());
+    for (SDL_Event& ev : releases)
+        SDL_PushEvent(&ev);
+    if (engine) Present(engine->Framebuffer(), 0);
+    return panel.Closed();
 }
 
 RenderTarget DesktopWindow::ReadBack() const {

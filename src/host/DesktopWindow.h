@@ -34,6 +34,10 @@ public:
     /// OK button accepts, Escape or the back button goes back, Ctrl+V pastes. Closing the
     /// window goes back and quits with the next frame's events.
     std::optional<TextPanelAnswer> ShowTextPanel(const TextPanelRequest& request) override;
+    /// The list panel over the dimmed frame, in the same kind of loop: a click on an item
+    /// chooses it, Up and Down move the mark and Return chooses it, typed text goes into its
+    /// field, a button answers, Escape or the back button goes back.
+    std::optional<ListPanelAnswer> ShowListPanel(const ListPanelRequest& request) override;
     bool ShowsPanels() const override { return true; }
 
     int32_t Scale() const;

@@ -9,6 +9,7 @@
 #include "host/CameraSystem.h"
 #include "host/HostError.h"
 #include "host/HostLog.h"
+#include "host/ListPanelEditor.h"
 #include "host/PngCodec.h"
 #include "host/Scene.h"
 #include "host/WorkerClock.h"
@@ -214,7 +215,9 @@ bool Engine::RunFrame() {
     // Virtual time moves only once every worker is parked; sleepers now due run before the frame.
     if (clock_->IsVirtual()) WorkerClock::AdvanceTo(start - clockStart_);
 
-    // 2. Screen, then the frame's events.
+    // 2. Screen, then the frame's events. A list panel drawn over the last frame is taken off it
+    // first, so that a program that paints only what changed finds its own frame.
+    if (underList_) framebuffer_ = *std::exchange(underList_, std::nullopt);
     ApplyPendingResolution();
     events_.clear();
     for (IFrontEnd* f : frontEnds_)
@@ -251,6 +254,7 @@ bool Engine::RunFrame() {
         pendingPanel_.reset();
         panelAnswer_ = AnswerTextPanel(request);
     }
+    AnswerListPanel();
 
     // 3. Logic.
     StartOnce();
@@ -291,6 +295,7 @@ bool Engine::RunFrame() {
     GuiPass(repaint);
     repaint.type = GuiEventType::Repaint;
     GuiPass(repaint);
+    DrawListPanel();
 
     // 5. Screenshots, then present.
     WriteScreenshots();
@@ -359,6 +364,43 @@ TextPanelAnswer Engine::AnswerTextPanel(const TextPanelRequest& request) {
 
 TextPanelAnswer Engine::ShowTextPanel(const TextPanelRequest& request) {
     return AnswerTextPanel(request);
+}
+
+void Engine::StartListPanel(const ListPanelRequest& request) {
+    listAnswer_.reset();
+    pendingList_ = request;
+    WriteLog("host: list panel \"" + request.title + "\" opens");
+}
+
+void Engine::AnswerListPanel() {
+    if (!pendingList_) return;
+    const auto any = [this](auto ask) { return std::any_of(frontEnds_.begin(), frontEnds_.end(), ask); };
+    std::optional<ListPanelAnswer> answer;
+    const char* from = "script";
+    if (std::optional<DialogAnswer> queued = input_.TakeDialogAnswer()) {
+        answer = ListPanelAnswerOf(*pendingList_, queued->button, queued->text);
+    } else if (any([](const IFrontEnd* f) { return f->AnswerComing(); })) {
+        return;  // the script answers in a later frame; the panel stays over the frames meanwhile
+    } else {
+        for (IFrontEnd* f : frontEnds_) {
+            answer = f->ShowListPanel(*pendingList_);
+            if (answer) break;
+        }
+        from = answer ? "user" : "nobody";
+        if (!answer) answer = DefaultListPanelAnswer(*pendingList_);
+    }
+    WriteLog("host: list panel \"" + pendingList_->title + "\" -> " +
+             (answer->code ? std::to_string(*answer->code) : std::string("back")) + " \"" + answer->text +
+             "\" (" + from + ")");
+    listAnswer_ = std::move(answer);
+    pendingList_.reset();
+}
+
+void Engine::DrawListPanel() {
+    if (!pendingList_) return;
+    underList_ = framebuffer_;
+    ListPanelEditor::Dim(framebuffer_);
+    ListPanelEditor(*pendingList_, framebuffer_.Width(), framebuffer_.Height()).Draw(framebuffer_);
 }
 
 void Engine::StartTextPanel(const TextPanelRequest& request) {

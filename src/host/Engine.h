@@ -194,6 +194,17 @@ public:
     bool TextPanelFinished() const { return !pendingPanel_; }
     /// The started panel's answer, removed; empty while it is open or when none was started.
     std::optional<TextPanelAnswer> TakeTextPanelAnswer() { return std::exchange(panelAnswer_, std::nullopt); }
+    /// Opens a list panel without blocking; it is answered at the start of a later frame: by a
+    /// queued input answer, else, while a script's answer is still to come, it waits (drawn over
+    /// each frame, so screenshots show it), else by the front ends (the window's own panel), else
+    /// DefaultListPanelAnswer. A second start replaces a pending one. Logged.
+    void StartListPanel(const ListPanelRequest& request);
+    /// A started list panel has been answered (or none was started).
+    bool ListPanelFinished() const { return !pendingList_; }
+    /// The list panel waiting for its answer, null when none.
+    const ListPanelRequest* PendingListPanel() const { return pendingList_ ? &*pendingList_ : nullptr; }
+    /// The started list panel's answer, removed; empty while it is open or when none was started.
+    std::optional<ListPanelAnswer> TakeListPanelAnswer() { return std::exchange(listAnswer_, std::nullopt); }
 
     // Device --------------------------------------------------------------------------------
     /// Writes a PNG of the framebuffer to `path` once the current frame has been drawn
@@ -221,6 +232,9 @@ private:
     void HandleLifecycle(const HostEvent& event);
     void StartOnce();
     TextPanelAnswer AnswerTextPanel(const TextPanelRequest& request);
+    /// The pending list panel's answer when one can be given in this frame.
+    void AnswerListPanel();
+    void DrawListPanel();
     void WriteScreenshots();
 
     std::unique_ptr<IClock> clock_;
@@ -274,6 +288,9 @@ private:
     std::optional<TextPanelRequest> pendingPanel_;
     std::optional<TextPanelAnswer> panelAnswer_;
     std::optional<TextPanelRequest> lastDefaultPanel_;
+    std::optional<ListPanelRequest> pendingList_;
+    std::optional<ListPanelAnswer> listAnswer_;
+    std::optional<RenderTarget> underList_;  // the frame under the list panel drawn over it
     std::vector<std::string> screenshotsDue_;
     std::vector<std::string> openedUrls_;
 

@@ -32,7 +32,11 @@ public:
     virtual std::optional<TextPanelAnswer> ShowTextPanel(const TextPanelRequest& /*request*/) {
         return std::nullopt;
     }
-    /// Whether this front end shows text panels of its own (the window), blocking the frames.
+    /// Shows a list panel and blocks until it closes; empty when this front end shows no panels.
+    virtual std::optional<ListPanelAnswer> ShowListPanel(const ListPanelRequest& /*request*/) {
+        return std::nullopt;
+    }
+    /// Whether this front end shows panels of its own (the window), blocking the frames.
     virtual bool ShowsPanels() const { return false; }
     /// Whether a dialog answer of this front end is still to come in a later frame (a script's
     /// "dialog" line ahead).

@@ -17,7 +17,10 @@
 //   text "<characters>"                    typed text; escapes \" \\ \n \t \uXXXX
 //   dialog <answer> ["<text>"]             the answer of the next dialog or input panel (a
 //                                          panel: 1 or 4 is its OK button, anything else its
-//                                          back button; the text replaces the panel's)
+//                                          back button; the text replaces the panel's; a list
+//                                          panel: 0 or more chooses that item, a button's code
+//                                          presses it, anything else goes back; a list panel
+//                                          stays open, drawn over the frames, until this line)
 //   pause on|off | focus on|off            the application goes to the background / loses focus
 //   quit                                   the window is closed
 

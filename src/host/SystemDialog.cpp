@@ -30,4 +30,28 @@ TextPanelAnswer DefaultTextPanelAnswer(const TextPanelRequest& request) {
     return TextPanelAnswer{!request.text.empty(), request.text};
 }
 
+ListPanelAnswer ListPanelButtonAnswer(const ListPanelButton* button, const std::string& field) {
+    if (button == nullptr) return ListPanelAnswer{};
+    return ListPanelAnswer{button->code, button->text ? *button->text : field};
+}
+
+ListPanelAnswer ListPanelAnswerOf(const ListPanelRequest& request, int32_t answer,
+                                  const std::optional<std::string>& text) {
+    if (answer >= 0) {
+        if (static_cast<size_t>(answer) >= request.items.size()) return ListPanelAnswer{};
+        return ListPanelAnswer{answer, text.value_or(std::string())};
+    }
+    for (const ListPanelButton& b : request.buttons) {
+        if (b.code != answer) continue;
+        ListPanelAnswer a = ListPanelButtonAnswer(&b, request.field.value_or(std::string()));
+        if (text) a.text = *text;
+        return a;
+    }
+    return ListPanelAnswer{};
+}
+
+ListPanelAnswer DefaultListPanelAnswer(const ListPanelRequest& /*request*/) {
+    return ListPanelAnswer{};
+}
+
 }  // namespace host

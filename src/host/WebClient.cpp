@@ -11,6 +11,12 @@ namespace host {
 
 namespace {
 
+thread_local const std::atomic<bool>* tCancel = nullptr;
+
+int Progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return WebCancelScope::Cancelled() ? 1 : 0;  // non-zero aborts the transfer
+}
+
 struct Sink {
     std::vector<uint8_t>* body;
     size_t maxBody;
@@ -38,6 +44,10 @@ public:
     WebReply Send(const std::string& url, const std::vector<uint8_t>* post, size_t maxBody,
                   int32_t timeoutMs) override {
         WebReply reply;
+        if (WebCancelScope::Cancelled()) {
+            reply.error = "cancelled";
+            return reply;
+        }
         CURL* curl = curl_easy_init();
         if (curl == nullptr) {
             reply.error = "the web client could not start";
@@ -60,6 +70,8 @@ public:
         } else {
             curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
         }
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         if (!caFile_.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile_.c_str());
@@ -79,6 +91,8 @@ public:
         reply.status = static_cast<int32_t>(status);
         if (sink.tooLong) {
             reply.error = "the reply is longer than " + std::to_string(maxBody) + " bytes";
+        } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+            reply.error = "cancelled";
         } else if (code != CURLE_OK) {
             reply.timedOut = code == CURLE_OPERATION_TIMEDOUT;
             reply.error = message[0] != '\0' ? message : curl_easy_strerror(code);
@@ -117,6 +131,18 @@ std::unique_ptr<WebClient>& Current() {
 }
 
 }  // namespace
+
+WebCancelScope::WebCancelScope(const std::atomic<bool>* cancel) : previous_(tCancel) {
+    tCancel = cancel;
+}
+
+WebCancelScope::~WebCancelScope() {
+    tCancel = previous_;
+}
+
+bool WebCancelScope::Cancelled() {
+    return tCancel != nullptr && tCancel->load(std::memory_order_acquire);
+}
 
 std::unique_ptr<WebClient> CreateCurlWebClient(std::string caFile) {
     return std::make_unique<CurlWebClient>(std::move(caFile));

@@ -3,6 +3,7 @@
 // the reply's status and body. The real client is libcurl; the offline one answers every request
 // with a failure, as a device without a network does.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,23 @@ public:
     WebReply Send(const std::string& url, const std::vector<uint8_t>* post, size_t maxBody) {
         return Send(url, post, maxBody, 0);
     }
+};
+
+/// While it lives, the libcurl client ends the requests of the calling thread early once `*cancel`
+/// is true: a request then fails with "cancelled" before it starts, or within about a second
+/// while it runs. So a worker blocked in a request can be told to stop. Scopes nest.
+class WebCancelScope {
+public:
+    explicit WebCancelScope(const std::atomic<bool>* cancel);
+    ~WebCancelScope();
+    WebCancelScope(const WebCancelScope&) = delete;
+    WebCancelScope& operator=(const WebCancelScope&) = delete;
+
+    /// The calling thread's flag of its innermost scope is set (false without a scope).
+    static bool Cancelled();
+
+private:
+    const std::atomic<bool>* previous_;
 };
 
 /// libcurl: plain HTTP and HTTPS (certificates and host names verified against the system's

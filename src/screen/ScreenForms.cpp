@@ -6,9 +6,15 @@
 #include "screen/BootForm.h"
 #include "screen/GameForm.h"
 #include "screen/GameFormSaveWriter.h"
+#include "screen/GamePad.h"
+#include "screen/GameView.h"
+#include "screen/HttpForm.h"
 #include "screen/MainWiring.h"
+#include "screen/ScreenGraphics.h"
+#include "screen/ScreenPainters.h"
 #include "screen/SurfaceManager.h"
 #include "screen/TitleForm.h"
+#include "screen/TouchEffect.h"
 #include "shell/AppData.h"
 #include "shell/ShellHooks.h"
 #include "windows/SubForm.h"
@@ -41,6 +47,34 @@ void ReleasePacks(AppData& app) {
     app.frmTitle_->resTitle_.reset();
 }
 
+// The painters the forms share with the game screen, over the packs loaded now (a boot replaces
+// them, so they are taken afresh at each use).
+ScreenPainters& FramePainters() {
+    AppData* ad = AppData::GetInstance();
+    if (!ad->painters_) ad->painters_ = std::make_shared<ScreenPainters>();
+    ScreenPainters& p = *ad->painters_;
+    p.packs_.com = ad->resCom_.get();
+    p.packs_.effect = ad->resEffect_.get();
+    return p;
+}
+
+void RegisterFormServices() {
+    ShellHooks::ViewSurface = []() -> tfw::surface::SurfaceBase* { return GameView::Existing(); };
+    ShellHooks::PadSurface = []() -> tfw::surface::SurfaceBase* { return GamePad::Existing(); };
+    ShellHooks::RemoveViewEffects = [] {
+        if (GameView* view = GameView::Existing()) TouchEffectManager::GetInstance()->RemoveSurface(view);
+    };
+    ShellHooks::DrawWindow = [](tfw::ui::Graphics& g, int32_t w, int32_t h, int32_t top, const tfw::String& title,
+                                int32_t yOffset) {
+        GraphicsScreen screen(g);
+        FramePainters().windows_.DrawWindow(screen, w, h, top, title, yOffset);
+    };
+    ShellHooks::DrawBox = [](tfw::ui::Graphics& g, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t style) {
+        GraphicsScreen screen(g);
+        FramePainters().windows_.DrawBox(screen, x1, y1, x2, y2, style);
+    };
+}
+
 }  // namespace
 
 void RegisterScreenForms() {
@@ -51,8 +85,10 @@ void RegisterScreenForms() {
     ShellHooks::Unwire = [] { MainWiring::Remove(); };
     ShellHooks::StopLoader = [](AppData& app) {
         if (app.frmBoot_) app.frmBoot_->StopLoader();
+        HttpForm::StopAll();
     };
     ShellHooks::ReleasePacks = ReleasePacks;
+    RegisterFormServices();
 }
 
 }  // namespace game

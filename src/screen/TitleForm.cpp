@@ -15,7 +15,9 @@
 #include "resources/SoundPlayer.h"
 #include "screen/BootForm.h"
 #include "screen/GameView.h"
+#include "screen/LanguageForm.h"
 #include "screen/RankForm.h"
+#include "screen/SpForm.h"
 #include "screen/TitleFormSaveMenu.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
@@ -107,9 +109,10 @@ bool TitleForm::Update() {
     }
     Update_titleAnime();
     if (canvas_->CheckKeyState(Canvas::KEY_POUND)) {
-        ++POUND_PRESS_CNT;
-        if (POUND_PRESS_CNT == 81) {
-            // The support screen is not part of this program yet: the held key only ends the frame.
+        // The count goes on while the key stays held, so the screen opens once a hold.
+        if (POUND_PRESS_CNT < 2147483646) ++POUND_PRESS_CNT;
+        if (POUND_PRESS_CNT == POUND_HOLD_FRAMES + 1) {
+            tfw::FormBase::Push(std::make_shared<SpForm>());
             return true;
         }
     } else {
@@ -250,6 +253,10 @@ void TitleForm::Notice(const String& text) {
     tfw::ui::Dialog dialog(0, String(u""));
     dialog.SetText(text);
     dialog.Show();
+}
+
+bool TitleForm::OnTouchEvent(const tfw::surface::TouchEvent& e) {
+    return LanguageForm::OnTouchEvent(&e);
 }
 
 int32_t TitleForm::GetTouchValue(int32_t /*type*/, int32_t /*index*/) {

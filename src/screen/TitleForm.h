@@ -80,6 +80,9 @@ public:
     void Draw(tfw::ui::Graphics* g) override;
     bool Resume() override { return true; }
     bool Finish() override;
+    /// The language button's touches go to it (a release opens the language screen); others on.
+    bool OnTouchEvent(const tfw::surface::TouchEvent& e) override;
+    using MyFormBase::OnTouchEvent;
     int32_t GetTouchValue(int32_t type, int32_t index) override;
     void SetTouchValue(int32_t type, int32_t value) override;
     tfw::String ToString() const override;
@@ -96,6 +99,8 @@ public:
     /// The language screen's callback after a new language was set: the program reloads from the
     /// boot form.
     void LanguageChanged();
+    /// Frames the "#" key must be held for before the support screen opens (it opens on the next).
+    static constexpr int32_t POUND_HOLD_FRAMES = 80;
     /// The game size (width, height) of the view the screens draw in: the game view's, which
     /// leaves out the key pad below it; else the application's viewport; else 240 x 280.
     static std::array<int32_t, 2> GameSize();

@@ -5,10 +5,12 @@
 #include "draw/Graphics.h"
 #include "gamedata/GuestData.h"
 #include "localisation/Language.h"
+#include "online/GameDefines.h"
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
 #include "screen/GameView.h"
+#include "screen/LanguageForm.h"
 #include "screen/TitleForm.h"
 #include "shell/AppData.h"
 
@@ -100,12 +102,14 @@ void TitleForm::Draw(Graphics* g) {
     } else {
         DrawSaveSlot(g, h);
     }
-    if (!tfw::Language::Japanese()) {
-        // The language button; its touch reaches `LanguageChanged` through the language screen.
-        g->SetColor(58, 52, 209);
-        g->FillRect(190, 2, 48, 14);
-        g->SetColor(255, 255, 255);
-        g->DrawString(String("Language"), 236, 3, kRight);
+    if (!tfw::Language::Japanese() && !online::GameDefines::NoLanguageFrom) {
+        // After a language change the program reloads everything from the boot form.
+        LanguageForm::DrawButton(
+            g,
+            [] {
+                if (AppData* app = AppData::Peek(); app != nullptr && app->frmTitle_) app->frmTitle_->LanguageChanged();
+            },
+            Graphics::ANCHOR_RIGHT | Graphics::ANCHOR_TOP);
     }
 }
 

@@ -53,6 +53,7 @@ struct BridgeState {
     String fepTitle, fepText, fepPositive, fepNegative;
     int32_t fepMode = 0, fepMaxLength = 0;
     std::vector<String> langPanelResult;
+    bool langPanelOpen = false;  // the host's list panel was started and its answer not taken
 };
 
 BridgeState& State() {
@@ -700,41 +701,91 @@ std::vector<String> TovraPlugin::GetFepPanelResult() {
     });
 }
 
+namespace {
+
+host::ListPanelRequest LanguagePanelRequest(const std::vector<String>& titles, int32_t selected,
+                                            const String& customLocation, int32_t mode) {
+    host::ListPanelRequest r;
+    r.title = mode == 1 ? "Language (the download failed)" : "Language";
+    for (const String& t : titles)
+        r.items.push_back(t.IsNull() ? std::string() : t.ToUtf8());
+    r.selected = selected;
+    r.field = customLocation.IsNull() ? std::string() : customLocation.ToUtf8();
+    r.fieldLabel = "Language pack from (URL)";
+    r.buttons = {{"Download", -1, std::nullopt},
+                 {"Template (English)", -2, "en"},
+                 {"Template (日本語)", -2, "ja"},
+                 {"Help", -3, ""}};
+    r.mode = mode;
+    return r;
+}
+
+// The panel's answer in the device's form: the code as decimal text (null when it went back)
+// and its text (the location, or "ja" / "en" for a template).
+std::vector<String> LanguageItems(const host::ListPanelAnswer& a) {
+    if (!a.code) return {String(), String()};
+    return {IntText(*a.code), a.text.empty() && *a.code >= 0 ? String() : String::FromUtf8(a.text)};
+}
+
+}  // namespace
+
 void TovraPlugin::StartLanguagePanel(const std::vector<String>& titles, int32_t selected,
                                      const String& customLocation, int32_t mode) {
-    std::vector<String> result = OnUi<std::vector<String>>([&]() -> std::vector<String> {
+    {
+        BridgeState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.langPanelResult.clear();
+        s.langPanelOpen = false;
+    }
+    OnUiVoid([&] {
         Deactivate();
+        std::optional<std::vector<String>> answer;
         if (!OnDevice()) {
             String joined;
             for (size_t i = 0; i < titles.size(); ++i)
                 joined = i == 0 ? titles[i] : joined + "," + titles[i];
-            std::optional<std::vector<String>> items = native::util::Dialog::ShowEditorDialog(
+            answer = native::util::Dialog::ShowEditorDialog(
                 {"lang", joined, IntText(selected), customLocation, IntText(mode)});
-            if (items) return *items;
         }
-        host::DialogRequest request;
-        request.type = 0;
-        request.title = "Language";
-        for (const String& t : titles)
-            request.buttons.push_back(t.ToUtf8());
-        if (request.buttons.empty()) request.buttons.push_back("OK");
-        request.defaultButton = selected;
         host::Engine* e = Engine();
-        int32_t answer = e != nullptr ? e->ShowDialog(request) : host::DefaultDialogAnswer(request);
-        int32_t index = selected;
-        for (size_t i = 0; i < titles.size(); ++i) {
-            if (host::DialogButtonAnswer(request.type, i) == answer) index = static_cast<int32_t>(i);
+        // The host's list panel: open until its answer comes (the window's, or the input's).
+        if (!answer && e != nullptr)
+            e->StartListPanel(LanguagePanelRequest(titles, selected, customLocation, mode));
+        if (!answer && e == nullptr) answer = LanguageItems(host::ListPanelAnswer{});
+        BridgeState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (answer) {
+            s.langPanelResult = std::move(*answer);
+        } else {
+            s.langPanelOpen = true;
         }
-        return {IntText(index), String()};
     });
-    BridgeState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.langPanelResult = std::move(result);
+}
+
+bool TovraPlugin::IsLanguagePanelFinish() {
+    {
+        BridgeState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.langPanelOpen) return true;
+    }
+    return OnUi<bool>([] {
+        host::Engine* e = Engine();
+        return e == nullptr || e->ListPanelFinished();
+    });
 }
 
 std::vector<String> TovraPlugin::GetLanguagePanelResult() {
+    std::optional<host::ListPanelAnswer> answer =
+        OnUi<std::optional<host::ListPanelAnswer>>([]() -> std::optional<host::ListPanelAnswer> {
+            host::Engine* e = Engine();
+            return e != nullptr ? e->TakeListPanelAnswer() : std::nullopt;
+        });
     BridgeState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
+    if (answer && s.langPanelOpen) {
+        s.langPanelResult = LanguageItems(*answer);
+        s.langPanelOpen = false;
+    }
     return s.langPanelResult;
 }
 
@@ -758,6 +809,7 @@ void TovraPlugin::ResetForTest() {
     s.fepTitle = s.fepText = s.fepPositive = s.fepNegative = String();
     s.fepMode = s.fepMaxLength = 0;
     s.langPanelResult.clear();
+    s.langPanelOpen = false;
 }
 
 }  // namespace tfw

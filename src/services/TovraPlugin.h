@@ -126,13 +126,18 @@ public:
     static bool IsFepPanelFinish();
     /// The started panel's two items (off the device: the remembered panel, shown now).
     static std::vector<String> GetFepPanelResult();
-    /// Deactivates the application and lets the player pick a language; the panel has finished
-    /// when this returns. The host lists `titles` as buttons (`selected` when nobody answers);
-    /// `customLocation` and `mode` are the language screen's and pass unused.
+    /// Deactivates the application and opens the language panel without blocking: the host's list
+    /// panel of the `titles` (`selected` marked), with the custom location in its field and the
+    /// buttons Download (-1), Template (English) and Template (日本語) (-2) and Help (-3); the window
+    /// shows it, the input answers it, and nobody there backs out. `mode` 1 says the last download
+    /// failed.
     static void StartLanguagePanel(const std::vector<String>& titles, int32_t selected,
                                    const String& customLocation, int32_t mode);
-    static bool IsLanguagePanelFinish() { return true; }
-    /// Item 0 the chosen index as decimal text, item 1 none; empty before any panel.
+    /// The started panel has closed (at once when none is open).
+    static bool IsLanguagePanelFinish();
+    /// Item 0 the result code as decimal text (a chosen index, or -1 download with the location in
+    /// item 1, -2 template with "ja" or "en" in item 1, -3 help), null when the panel backed out;
+    /// empty before any panel and while one is open.
     static std::vector<String> GetLanguagePanelResult();
 
     // The rules behind the answers, for tests ---------------------------------------------------

@@ -156,6 +156,15 @@ bool AppData::IsTopForm(const tfw::FormBase* form) const {
     return form != nullptr && FormManager::GetInstance()->GetTopForm().get() == form;
 }
 
+void AppData::DrawWindow(tfw::ui::Graphics* g, int32_t width, int32_t height, int32_t top, const String& title,
+                         int32_t yOffset) {
+    if (g != nullptr && ShellHooks::DrawWindow) ShellHooks::DrawWindow(*g, width, height, top, title, yOffset);
+}
+
+void AppData::DrawBox(tfw::ui::Graphics* g, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t style) {
+    if (g != nullptr && ShellHooks::DrawBox) ShellHooks::DrawBox(*g, x1, y1, x2, y2, style);
+}
+
 bool AppData::RemoveAllMenuForms() {
     FormManager* fm = FormManager::GetInstance();
     for (int32_t i = fm->GetFormsNum() - 1; i >= 0; --i) {

@@ -37,6 +37,9 @@ class Canvas;
 class FormBase;
 class ResourceManager;
 class SoundBase;
+namespace ui {
+class Graphics;
+}
 }  // namespace tfw
 
 namespace game {
@@ -100,6 +103,13 @@ public:
     bool IsTopForm(const tfw::FormBase* form) const;
     /// Marks every menu window on the stack finishing, top down; true.
     bool RemoveAllMenuForms();
+    /// The window frame of a width and height, centred on the 240-wide screen, with its title bar
+    /// and the title (none for null), `top` + `yOffset` lower; drawn by the game screen's window
+    /// painter (nothing before it registers).
+    static void DrawWindow(tfw::ui::Graphics* g, int32_t width, int32_t height, int32_t top,
+                           const tfw::String& title, int32_t yOffset);
+    /// A framed box from (x1, y1) to (x2, y2) in frame `style` (0 the first frame image).
+    static void DrawBox(tfw::ui::Graphics* g, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t style);
 
     // Keys and soft keys -----------------------------------------------------------------------
     /// The left soft key showing label `softlabel` was pressed, else `key` was pressed, else the

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Canvas.h"
+#include "app/Dialog.h"
 #include "app/IApplication.h"
 #include "app/SurfaceManagerBase.h"
 #include "core/Exception.h"
@@ -18,6 +19,7 @@
 #include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
+#include "shell/ShellHooks.h"
 
 namespace game {
 
@@ -58,8 +60,11 @@ bool MyFormBase::Init() {
     apdat_ = AppData::GetInstance();
     canvas_ = tfw::Canvas::GetInstance();
     formMan_ = FormManager::GetInstance();
+    view_ = ShellHooks::ViewSurface ? ShellHooks::ViewSurface() : nullptr;
+    pad_ = ShellHooks::PadSurface ? ShellHooks::PadSurface() : nullptr;
     result_ = -1;
     canvas_->DecideKeyState();
+    if (ShellHooks::RemoveViewEffects) ShellHooks::RemoveViewEffects();
     return true;
 }
 
@@ -77,6 +82,7 @@ bool MyFormBase::Resume() {
 }
 
 bool MyFormBase::Finish() {
+    if (ShellHooks::RemoveViewEffects) ShellHooks::RemoveViewEffects();
     return true;
 }
 
@@ -200,10 +206,24 @@ void MyFormBase::SetDialogMaker(DialogMaker maker) {
     Maker() = std::move(maker);
 }
 
+bool MyFormBase::HasDialogMaker() {
+    return static_cast<bool>(Maker());
+}
+
 void MyFormBase::Push(const String& text) {
     if (!Maker()) return;
     if (std::shared_ptr<tfw::FormBase> window = Maker()(text, String()))
         tfw::FormBase::Push(std::move(window));
+}
+
+void MyFormBase::PushNotice(const String& text) {
+    if (HasDialogMaker()) {
+        Push(text);
+        return;
+    }
+    tfw::ui::Dialog dialog(0, String(u""));
+    dialog.SetText(text.IsNull() ? String(u"") : text);
+    dialog.Show();
 }
 
 void MyFormBase::Push(const String& text, const String& buttons) {
@@ -213,11 +233,11 @@ void MyFormBase::Push(const String& text, const String& buttons) {
 }
 
 const std::array<int32_t, MyFormBase::WNDRET_BOX_END>& MyFormBase::DrawWindow2(
-    tfw::ui::Graphics* /*g*/, int32_t width, int32_t height, const String& /*title*/, int32_t sideSpace,
-    int32_t topSpace, int32_t bottomSpace, int32_t /*unused*/, int32_t /*flag*/, int32_t /*ay*/) {
+    tfw::ui::Graphics* g, int32_t width, int32_t height, const String& title, int32_t sideSpace, int32_t topSpace,
+    int32_t bottomSpace, int32_t /*unused*/, int32_t flag, int32_t ay) {
     if (!drawWindow_tmp) drawWindow_tmp.emplace();
-    if (AppData* app = AppData::Peek(); app != nullptr && app->IsTopForm(this))
-        arwFrame_ = Advance(arwFrame_);
+    AppData::DrawWindow(g, width, height, 0, title, ay - 12);
+    if (AppData* app = AppData::Peek(); app != nullptr && app->IsTopForm(this)) arwFrame_ = Advance(arwFrame_);
     std::array<int32_t, WNDRET_BOX_END>& e = *drawWindow_tmp;
     e[WNDRET_TOP] = 136 - height / 2;
     e[WNDRET_LEFT] = 120 - width / 2;
@@ -227,6 +247,9 @@ const std::array<int32_t, MyFormBase::WNDRET_BOX_END>& MyFormBase::DrawWindow2(
     e[WNDRET_BOX_RIGHT] = e[WNDRET_RIGHT] - sideSpace;
     e[WNDRET_BOX_TOP] = e[WNDRET_TOP] + topSpace;
     e[WNDRET_BOX_BOTTOM] = e[WNDRET_BOTTOM] - bottomSpace;
+    if ((flag & WNDFLAG_BOX) != 0)
+        AppData::DrawBox(g, e[WNDRET_BOX_LEFT], ay - 12 + e[WNDRET_BOX_TOP], e[WNDRET_BOX_RIGHT],
+                         ay - 12 + e[WNDRET_BOX_BOTTOM], 0);
     return e;
 }
 

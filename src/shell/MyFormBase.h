@@ -19,6 +19,7 @@ namespace tfw {
 class Canvas;
 class IApplication;
 namespace surface {
+class SurfaceBase;
 class TouchEvent;
 }
 namespace ui {
@@ -106,15 +107,20 @@ public:
     using DialogMaker =
         std::function<std::shared_ptr<tfw::FormBase>(const tfw::String& text, const tfw::String& buttons)>;
     static void SetDialogMaker(DialogMaker maker);
+    /// A dialog maker is registered (so `Push` shows a window).
+    static bool HasDialogMaker();
     /// Pushes a dialog window with the text and the default button above this form.
     void Push(const tfw::String& text);
     /// The same with the buttons; the window is kept in `dialog_`.
     void Push(const tfw::String& text, const tfw::String& buttons);
+    /// `Push(text)`, or the device's own notice while the window system registered no dialog.
+    void PushNotice(const tfw::String& text);
     using tfw::FormBase::Push;
 
     // Window frame and fonts ----------------------------------------------------------------------
-    /// The edges of a centred window frame of the 240-wide screen (the next call overwrites
-    /// them). The frame itself is drawn by the game screen's painters once they exist.
+    /// Draws a centred window frame of the 240-wide screen with its title (and, with WNDFLAG_BOX,
+    /// the framed box inside it) `ay` lower, and returns its edges, which leave `ay` out (the next
+    /// call overwrites them). A null `g` only measures.
     const std::array<int32_t, WNDRET_BOX_END>& DrawWindow2(tfw::ui::Graphics* g, int32_t width,
                                                            int32_t height, const tfw::String& title,
                                                            int32_t sideSpace, int32_t topSpace,
@@ -127,6 +133,9 @@ public:
     AppData* apdat_ = nullptr;
     tfw::Canvas* canvas_ = nullptr;
     FormManager* formMan_ = nullptr;
+    /// The game view and the on-screen pad, bound by `Init` (null before the surfaces exist).
+    tfw::surface::SurfaceBase* view_ = nullptr;
+    tfw::surface::SurfaceBase* pad_ = nullptr;
     int32_t update_ = 0;
     int32_t draw_ = 0;
     std::shared_ptr<tfw::FormBase> dialog_;

@@ -173,13 +173,34 @@ TEST_F(DialogPanelTest, TheBridgesTextOperationsOnAndOffTheDevice) {
               (std::vector<String>{"kept", "kept"}));
     EXPECT_EQ(TovraPlugin::ShowFepPanel("T", "", 2, "OK", "Back", 14), (std::vector<String>{String(), ""}));
 
-    // The language panel: the chosen button's index, the selected one when nobody answers.
-    TovraPlugin::StartLanguagePanel({"日本語", "English", "Français"}, 1, String(), 0);
+    // The language panel: the host's list panel, answered at the start of the next frame. Nobody
+    // there backs out (no code); the input chooses an entry or presses a button.
+    const std::vector<String> titles{"日本語", "English", "Français"};
+    TovraPlugin::StartLanguagePanel(titles, 1, String(), 0);
+    EXPECT_FALSE(TovraPlugin::IsLanguagePanelFinish());
+    EXPECT_TRUE(TovraPlugin::GetLanguagePanelResult().empty());
+    Run(1);
     EXPECT_TRUE(TovraPlugin::IsLanguagePanelFinish());
-    EXPECT_EQ(TovraPlugin::GetLanguagePanelResult(), (std::vector<String>{"1", String()}));
-    Queue({apptest::Answer(4)});  // the third button of a notice
-    TovraPlugin::StartLanguagePanel({"日本語", "English", "Français"}, 1, String(), 0);
-    EXPECT_EQ(TovraPlugin::GetLanguagePanelResult()[0], String("2"));
+    EXPECT_EQ(TovraPlugin::GetLanguagePanelResult(), (std::vector<String>{String(), String()}));
+    struct Case {
+        host::HostEvent answer;
+        std::vector<String> result;
+    };
+    const std::vector<Case> cases = {
+        {apptest::Answer(2), {"2", String()}},
+        {apptest::Answer(-1), {"-1", "http://x.invalid/p.csv"}},  // the field: the stored location
+        {apptest::Answer(-1, "http://y.invalid/q.csv"), {"-1", "http://y.invalid/q.csv"}},
+        {apptest::Answer(-2), {"-2", "en"}},
+        {apptest::Answer(-2, "ja"), {"-2", "ja"}},
+        {apptest::Answer(-3), {"-3", ""}},
+        {apptest::Answer(7), {String(), String()}},
+    };
+    for (const Case& c : cases) {
+        TovraPlugin::StartLanguagePanel(titles, 0, "http://x.invalid/p.csv", 1);
+        Queue({c.answer});
+        EXPECT_TRUE(TovraPlugin::IsLanguagePanelFinish());
+        EXPECT_EQ(TovraPlugin::GetLanguagePanelResult(), c.result) << c.answer.button;
+    }
 
     // iOS outside the editor answers without a panel.
     tfw::JavaPlugin::SetDeviceSideAvailable(false);

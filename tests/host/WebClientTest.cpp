@@ -3,7 +3,10 @@
 // whose certificate nobody vouches for.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/WebClient.h"
@@ -83,6 +86,40 @@ TEST(WebClient, TimesOutAndChecksCertificates) {
     EXPECT_FALSE(refused.timedOut);
     EXPECT_NE(refused.error.find("certificate"), std::string::npos) << refused.error;
     EXPECT_TRUE(tls.Requests().empty());
+}
+
+TEST(WebClient, ACancelledScopeEndsItsThreadsRequestsOnly) {
+    Server slow;
+    ASSERT_TRUE(slow.Start([](const Server::Request& r) {
+        return Server::Reply{200, Server::Bytes("late"), r.path == "/hold" ? 20000 : 0};
+    }));
+    std::unique_ptr<host::WebClient> web = host::CreateCurlWebClient();
+    std::atomic<bool> cancel{false};
+    host::WebReply held;
+    auto started = std::chrono::steady_clock::now();
+    std::thread worker([&] {
+        host::WebCancelScope scope(&cancel);
+        held = web->Send(slow.Base() + "/hold", nullptr, 100, 30000);
+    });
+    // Another thread's request is not touched by the worker's flag.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    cancel = true;
+    EXPECT_TRUE(web->Send(slow.Base() + "/quick", nullptr, 100, 5000).ok);
+    worker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_FALSE(held.ok);
+    EXPECT_FALSE(held.timedOut);
+    EXPECT_EQ(held.error, "cancelled");
+    // Once set, the scope's next request does not start.
+    {
+        host::WebCancelScope scope(&cancel);
+        EXPECT_TRUE(host::WebCancelScope::Cancelled());
+        const size_t before = slow.Requests().size();
+        EXPECT_EQ(web->Send(slow.Base() + "/quick", nullptr, 100).error, "cancelled");
+        EXPECT_EQ(slow.Requests().size(), before);
+    }
+    EXPECT_FALSE(host::WebCancelScope::Cancelled());
+    slow.Stop();
 }
 
 }  // namespace
