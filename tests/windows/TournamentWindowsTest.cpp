@@ -1,0 +1,207 @@
+// The tournament windows' rules on the booted content pack: the score tally's bonuses, hearts,
+// experience and prize by the match's end, the picker's order of tournaments, and the meters the
+// event windows share.
+#include <gtest/gtest.h>
+
+#include "gamedata/ActChara.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/GuestData.h"
+#include "gamedata/ItemData.h"
+#include "gamedata/TMData.h"
+#include "gamedata/TableAccess.h"
+#include "store/UserData.h"
+#include "support/HeadlessGame.h"
+#include "tournament/TournamentManager.h"
+#include "tournament/TournamentPlayer.h"
+#include "windows/SubForm.h"
+
+namespace windowtest {
+namespace {
+
+using game::SubForm;
+using tfw::String;
+using U = game::UserData;
+using M = game::TournamentManager;
+using P = game::TournamentPlayer;
+
+TEST(TournamentMeters, TheStrengthMeterFillsBetweenItsRanksThresholds) {
+    struct Case {
+        int32_t point;
+        bool old;
+        int32_t fill;  // of 33
+    };
+    const std::vector<Case> cases{
+        {0, false, 0},     {50, false, 16},   {100, false, 0},  // rank F is 0..100; 100 starts rank E
+        {150, false, 16},  {1599, false, 32}, {1600, false, 0}, // 1600 starts the S range to 2000
+        {1800, false, 16}, {2000, false, 33}, {5000, false, 33}, {-20, false, 0},
+        {500, true, 16},   {1500, true, 33},  // the old meter runs from 0 to 1000
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SubForm::TmParamMeterFill(c.point, c.old, 33), c.fill) << c.point << (c.old ? " old" : "");
+}
+
+TEST(TournamentMeters, APopularityMeterFillsSeventyPercentInItsFirst255Points) {
+    struct Case {
+        int32_t mode, point, width;
+    };
+    const std::vector<std::pair<Case, int32_t>> cases{
+        {{0, 0, 100}, 0},   {{0, 1, 100}, 1},     {{0, 255, 100}, 70},  {{0, 256, 100}, 70},
+        {{0, 1000, 100}, 100}, {{1, 2000, 100}, 100}, {{2, 51, 100}, 70},  {{3, 201, 100}, 100},
+        {{0, -5, 100}, 1},  {{4, 100, 100}, 0},   {{0, 627, 100}, 84},
+    };
+    for (const auto& [c, want] : cases)
+        EXPECT_EQ(SubForm::GetMeterW(c.mode, c.point, c.width), want) << c.mode << " " << c.point;
+}
+
+class TournamentWindowsTest : public gametest::HeadlessGameFixture {
+protected:
+    void SetUp() override {
+        gametest::HeadlessGameFixture::SetUp();
+        BootToTitle();
+        ChooseNewGame("Tally Store");
+        ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 120));
+        CloseScriptWindows();
+    }
+    static game::TMData& Tm(int32_t id) { return *(*game::GameTables::Current().tmData_)[static_cast<size_t>(id)]; }
+    static game::GuestData& Guest(int32_t id) {
+        return *(*game::GameTables::Current().guestData_)[static_cast<size_t>(id)];
+    }
+    /// A show of tournament `tm` after its match, with guest `guest` for the store.
+    static M& AfterMatch(int32_t tm, int32_t guest) {
+        U& store = *U::GetInstance();
+        store.tm_[U::TM_MAKER] = tm;
+        for (auto& team : store.playerList_)
+            team.RemoveAllElements();
+        std::array<int32_t, U::PL_MAX> rec{};
+        rec[U::PL_DATA] = guest;
+        store.playerList_[U::PLTEAM_STORE].AddElement(rec);
+        M& m = *M::GetInstance();
+        m.ChangeState(M::STATE_START);
+        m.state_ = M::STATE_NONE;
+        return m;
+    }
+    std::shared_ptr<SubForm> Tally(int32_t value1) {
+        auto w = std::make_shared<SubForm>(SubForm::TYPE_TM_BATTLESCORE);
+        w->value1_ = value1;
+        Data().Push(w);
+        Frames(1);
+        return w;
+    }
+};
+
+TEST_F(TournamentWindowsTest, TheTallysBonusesComeFromThePowerLeftTheTimeLeftAndTheLongestCombo) {
+    struct Case {
+        int32_t power, fightCnt, combo, value1;
+        std::array<int32_t, 3> bonus;  // power, time, combo
+    };
+    const std::vector<Case> cases{
+        {123, 2475, 0, 0, {120, 0, 0}},  // time up: no time bonus
+        {99, 0, 1, 2, {90, 990, 0}},     // no time used: the whole time bonus; one hit is no combo
+        {0, 1000, 2, 1, {0, 590, 100}},
+        {10, 2474, 3, 3, {10, 0, 300}},
+        {55, 25, 4, 2, {50, 980, 500}},
+        {55, 26, 9, 2, {50, 970, 500}},  // 4 or more: the largest combo bonus
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.power) + " " + std::to_string(c.fightCnt) + " " + std::to_string(c.combo));
+        M& m = AfterMatch(1, 2);
+        m.Player(0).powerP_[P::POWERP_NOW] = c.power;
+        m.fightCnt_ = c.fightCnt;
+        m.comboNumMax_ = c.combo;
+        U::GetInstance()->tm_[U::TM_GAMEPLAY_SCORE_1P] = 45;
+        auto w = Tally(c.value1);
+        ASSERT_EQ(w->workI_.size(), 12u);
+        EXPECT_EQ((std::array<int32_t, 3>{w->workI_[3], w->workI_[4], w->workI_[5]}), c.bonus);
+        EXPECT_EQ(w->workI_[6], c.combo);
+        EXPECT_GE(w->workI_[8], 1);
+        EXPECT_GE(w->workI_[9], 1);
+        EXPECT_EQ(w->workI_[10], Guest(2).GetTmCharaEva());
+        if (c.value1 == 3) {
+            EXPECT_EQ(w->itemData_, game::ItemData::itemData_trophy_);
+        } else if (c.value1 < 2) {
+            EXPECT_EQ(w->itemData_, nullptr);
+        } else if (w->itemData_ != nullptr) {
+            EXPECT_EQ(w->itemData_->tmJoinPrizeLv_, Tm(1).tmJoinPrizeLv_);
+        }
+        game::FormManager::GetInstance()->Pop(w.get());
+        Frames(1);
+    }
+}
+
+TEST_F(TournamentWindowsTest, AWinWithFullPowerIsPerfectAndALossGivesLessExperience) {
+    game::ActChara& chara =
+        *(*game::GameTables::Current().actChara_)[static_cast<size_t>(Guest(2).tmUseChara_)];
+    chara.winNum_ = 0;
+    chara.isAchivePerfect_ = false;
+    M& m = AfterMatch(0, 2);
+    m.Player(0).powerP_[P::POWERP_NOW] = m.Player(0).GetPowerMax() - 1;
+    auto w = Tally(2);
+    EXPECT_EQ(chara.winNum_, 1);
+    EXPECT_FALSE(chara.isAchivePerfect_);
+    game::FormManager::GetInstance()->Pop(w.get());
+    Frames(1);
+    m.Player(0).powerP_[P::POWERP_NOW] = m.Player(0).GetPowerMax();
+    w = Tally(2);
+    EXPECT_EQ(chara.winNum_, 2);
+    EXPECT_TRUE(chara.isAchivePerfect_);
+    game::FormManager::GetInstance()->Pop(w.get());
+    Frames(1);
+
+    // The experience of a loss is 60% of a win's draw, over many draws of the same level.
+    int32_t winMax = 0, lossMax = 0;
+    for (int i = 0; i < 20; ++i) {
+        for (int32_t v : {0, 2}) {
+            w = Tally(v);
+            (v == 0 ? lossMax : winMax) = std::max(v == 0 ? lossMax : winMax, w->workI_[8]);
+            game::FormManager::GetInstance()->Pop(w.get());
+            Frames(1);
+        }
+    }
+    EXPECT_LE(lossMax, (winMax + 6) * 60 / 100);
+    EXPECT_EQ(chara.winNum_, 2 + 20);  // only the wins count
+}
+
+TEST_F(TournamentWindowsTest, ThePickerListsAssociationsThenGeneralsFromTheLastRowAndExhibitionsOnceOneWasHeld) {
+    auto& rows = *game::GameTables::Current().tmData_;
+    ASSERT_GE(rows.size(), 5u);
+    // 0 general, 1 association, 2 player match, 3 exhibition, 4 association; all found.
+    const std::array<int32_t, 5> types{game::TMData::TYPE_GENERAL, game::TMData::TYPE_ASSCOCIATION,
+                                       game::TMData::TYPE_HUMANMATCH, game::TMData::TYPE_EXHIBITION,
+                                       game::TMData::TYPE_ASSCOCIATION};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i]->state_ = i < types.size() ? game::TMData::STATE_FINDED : game::TMData::STATE_UNFINDED;
+        if (i < types.size()) rows[i]->type_ = types[i];
+    }
+    auto order = [&] {
+        auto w = std::make_shared<SubForm>(SubForm::TYPE_TM_TOP);
+        Data().Push(w);
+        Frames(1);
+        std::vector<int32_t> ids;
+        for (const game::TMData* t : w->tmList_)
+            ids.push_back(t->id_);
+        game::FormManager::GetInstance()->Pop(w.get());
+        Frames(1);
+        return ids;
+    };
+    U::GetInstance()->tmTotalData_[U::TTD_NUM_JOIN] = 0;
+    EXPECT_EQ(order(), (std::vector<int32_t>{4, 1, 2, 0}));
+    // The exhibition draws its opponent among the guests with exhibition names and the battle
+    // characters found.
+    for (const auto& chara : game::Rows(game::GameTables::Current().actChara_))
+        chara->state_ = game::ActChara::STATE_FINDED;
+    Guest(8).tmExhibitionName_ = {String(u"ゲン")};
+    U::GetInstance()->tmTotalData_[U::TTD_NUM_JOIN] = 1;
+    EXPECT_EQ(order(), (std::vector<int32_t>{4, 1, 2, 0, 3}));
+
+    // Nothing to enter: the picker closes at once.
+    for (auto& row : rows)
+        row->state_ = game::TMData::STATE_UNFINDED;
+    U::GetInstance()->tmTotalData_[U::TTD_NUM_JOIN] = 0;
+    auto w = std::make_shared<SubForm>(SubForm::TYPE_TM_TOP);
+    Data().Push(w);
+    Frames(2);
+    EXPECT_NE(Top(), w.get());
+}
+
+}  // namespace
+}  // namespace windowtest
