@@ -176,6 +176,14 @@ void Button(ScreenGraphics& g, const String& text, int32_t x, int32_t y, int32_t
                nullptr);
 }
 
+/// The framework's drawing interface behind `g`; a blank one where there is none (a recorder),
+/// so that the show's own host still sees every call.
+tfw::ui::Graphics& NativeOf(ScreenGraphics& g) {
+    static tfw::ui::Graphics none;
+    tfw::ui::Graphics* native = g.Native();
+    return native != nullptr ? *native : none;
+}
+
 void FullScreenSelectKey(ScreenGraphics& g) {
     g.AddTouch(GameView::ID_KEYPRESS, std::nullopt, GameView::VALUE_KEY + GameView::KEYID_SELECT, nullptr);
 }
@@ -647,7 +655,7 @@ void SubForm::DrawTournament(ScreenGraphics& g) {
             Draw_tmP2(g);
             return;
         case TYPE_TM: {
-            if (tfw::ui::Graphics* native = g.Native()) udat_->Draw_tm(*native);
+            udat_->Draw_tm(NativeOf(g));
             const int32_t state = udat_->tm_[UserData::TM_STATE];
             if (state != UserData::TMSTATE_GAME_MAIN && state != UserData::TMSTATE_GAME_MAIN2) FullScreenSelectKey(g);
             return;
@@ -1034,7 +1042,7 @@ void SubForm::Draw_tm_back(ScreenGraphics& g) {
             // from its own origin.
             const int32_t ox = g.OriginX(), oy = g.OriginY();
             g.SetOrigin(0, 0);
-            if (tfw::ui::Graphics* native = g.Native()) udat_->Draw_tm(*native);
+            udat_->Draw_tm(NativeOf(g));
             g.SetOrigin(ox, oy);
         }
         return;

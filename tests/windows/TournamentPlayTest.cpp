@@ -222,6 +222,14 @@ TEST_F(TournamentPlayTest, EachEndingPaysItsPointsAndTheWinsCountForTheRankUp) {
     EXPECT_EQ(now, money - 2 * Tm(0).joinCost_ - 3 * Tm(1).joinCost_ + Tm(0).GetTournamentVictoryMoney() +
                        Tm(1).GetTournamentVictoryMoney());
 
+    // A tournament won before pays hearts, not its prize money again.
+    const int64_t before = Data().save_->lngs->at(game::AppData::SAVEL_MONEY);
+    const Result again = Play(0, guest, {});
+    EXPECT_EQ(again.tallies, (std::vector<int32_t>{2}));
+    EXPECT_EQ(Data().save_->lngs->at(game::AppData::SAVEL_MONEY), before - Tm(0).joinCost_);
+    EXPECT_EQ(Tm(0).tm_[game::TMData::TM_VICTORYNUM], 2);
+    EXPECT_EQ(game::GameDataWorld::Current().TournamentWins(), 3);
+
     // Saved in the middle of the month and loaded back, the store keeps all of it.
     const auto totals = store.tmTotalData_;
     const auto record = Tm(1).tm_;
@@ -230,7 +238,7 @@ TEST_F(TournamentPlayTest, EachEndingPaysItsPointsAndTheWinsCountForTheRankUp) {
     ASSERT_TRUE(status) << status.error;
     EXPECT_EQ(U::GetInstance()->tmTotalData_, totals);
     EXPECT_EQ(Tm(1).tm_, record);
-    EXPECT_EQ(game::GameDataWorld::Current().TournamentWins(), 2);
+    EXPECT_EQ(game::GameDataWorld::Current().TournamentWins(), 3);
 }
 
 }  // namespace

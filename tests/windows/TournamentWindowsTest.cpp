@@ -11,6 +11,8 @@
 #include "gamedata/TableAccess.h"
 #include "store/UserData.h"
 #include "support/HeadlessGame.h"
+#include "tournament/ShowHost.h"
+#include "windows/WindowFixture.h"
 #include "tournament/TournamentManager.h"
 #include "tournament/TournamentPlayer.h"
 #include "windows/SubForm.h"
@@ -201,6 +203,60 @@ TEST_F(TournamentWindowsTest, ThePickerListsAssociationsThenGeneralsFromTheLastR
     Data().Push(w);
     Frames(2);
     EXPECT_NE(Top(), w.get());
+}
+
+/// The show's button touches and images, with the game's own top-form test.
+class ShowRecorder : public game::ShowHost {
+public:
+    int32_t buttons = 0, images = 0;
+    void DrawImage(tfw::ui::Graphics&, int32_t, int32_t, int32_t, int32_t) override { ++images; }
+    void AddTouch(tfw::ui::Graphics&, int32_t id, std::optional<std::array<int32_t, 4>>, int32_t,
+                  std::optional<std::array<int32_t, 4>>, int32_t) override {
+        buttons += id == ID_TOUCH_BUTTON;
+    }
+    bool ShowWindowOnTop() const override {
+        auto* top = dynamic_cast<SubForm*>(game::FormManager::GetInstance()->GetTopForm().get());
+        return top != nullptr && top->type_ == SubForm::TYPE_TM;
+    }
+};
+
+TEST_F(TournamentWindowsTest, TheShowIsPaintedWithItsButtonsOnTopAndWithoutThemBehindTheTally) {
+    ShowRecorder rec;
+    game::ScopedShowHost bound(rec);
+    U& store = *U::GetInstance();
+    store.tHold_[U::THOLD_TM_MAKER] = 1;
+    store.tHoldList_.RemoveAllElements();
+    store.tHoldList_.AddElement(&Guest(2));
+    store.Init_tm();
+    auto show = std::make_shared<SubForm>(SubForm::TYPE_TM);
+    Data().Push(show);
+    Frames(3);
+    const std::string selectKey = "touch 5 screen value " + N(game::GameView::VALUE_KEY + game::GameView::KEYID_SELECT);
+
+    rec.buttons = rec.images = 0;  // (what the frames painted)
+    WindowRecorder g;
+    show->Draw(g);
+    EXPECT_EQ(rec.buttons, 3);
+    EXPECT_GT(rec.images, 0);
+    EXPECT_EQ(g.With("touch 5"), Lines{selectKey});
+
+    // In a match a held finger goes to the match's buttons, not to the select key.
+    store.tm_[U::TM_STATE] = U::TMSTATE_GAME_MAIN;
+    WindowRecorder inMatch;
+    show->Draw(inMatch);
+    EXPECT_TRUE(inMatch.With("touch 5").empty());
+    store.tm_[U::TM_STATE] = U::TMSTATE_INTRODUCT;
+
+    // Under the tally the show is painted behind it, without its buttons.
+    auto tally = std::make_shared<SubForm>(SubForm::TYPE_TM_BATTLESCORE);
+    tally->value1_ = 0;
+    Data().Push(tally);
+    Frames(1);
+    rec = ShowRecorder{};
+    WindowRecorder over;
+    tally->Draw(over);
+    EXPECT_GT(rec.images, 0);
+    EXPECT_EQ(rec.buttons, 0);
 }
 
 }  // namespace
