@@ -215,6 +215,30 @@ TEST_F(TournamentShow, TheTeamsWalkFromOffStageToTheirPlaces) {
     EXPECT_EQ(f[U::PL_SEB], Human::SEB_H_CHEER);  // on its place in its entry state
 }
 
+TEST_F(TournamentShow, TheFirstOfEachTeamTakesItsSeatAndTheOthersQueueBehindTheMachine) {
+    U& u = *U::GetInstance();
+    u.tHold_[U::THOLD_TM_MAKER] = 0;
+    u.tHoldList_.RemoveAllElements();
+    for (int i = 0; i < 8; ++i)
+        u.tHoldList_.AddElement(guests[static_cast<size_t>(i % 2)].get());
+    u.Init_tm();
+    u.ChangeTmState(U::TMSTATE_GAME_START_PRIPARE);
+    for (int i = 0; i < 400; ++i)
+        u.TmGamePlay(1, 0);
+    auto at = [&](int32_t team, int32_t i) {
+        const auto& r = u.playerList_[static_cast<size_t>(team)].ElementAt(i);
+        return std::array<int32_t, 3>{r[U::PL_PX], r[U::PL_PY], r[U::PL_DIRECT]};
+    };
+    // Seats (no seat offsets without a display machine): the left one faces 0, the right one 3.
+    EXPECT_EQ(at(U::PLTEAM_STORE, 0), (std::array<int32_t, 3>{-100, 14600, 0}));
+    EXPECT_EQ(at(U::PLTEAM_FIRST, 0), (std::array<int32_t, 3>{24700, 14600, 3}));
+    // The queue: six places a row from x 63 leftwards, then the next row 10 pixels up, snaking back.
+    EXPECT_EQ(at(U::PLTEAM_STORE, 1), (std::array<int32_t, 3>{6300, 10600, 1}));
+    EXPECT_EQ(at(U::PLTEAM_STORE, 2), (std::array<int32_t, 3>{5300, 10600, 1}));
+    EXPECT_EQ(at(U::PLTEAM_STORE, 6), (std::array<int32_t, 3>{1300, 10600, 1}));
+    EXPECT_EQ(at(U::PLTEAM_STORE, 7), (std::array<int32_t, 3>{1300, 9600, 2}));
+}
+
 TEST_F(TournamentShow, TheVeilIsLaidOnceAStepAndTheCurtainFollowsItsTiming) {
     U& u = Start(0);
     u.Update_tm();  // into the first curtain opening
