@@ -205,6 +205,46 @@ TEST_F(TournamentWindowsTest, ThePickerListsAssociationsThenGeneralsFromTheLastR
     EXPECT_NE(Top(), w.get());
 }
 
+TEST_F(TournamentWindowsTest, ARematchRaisesTheOpponentsOnceAndAnEntryWithoutTheMoneyPaysNothing) {
+    game::TMData& tm = Tm(1);
+    auto& r = tm.tm_;
+    r[game::TMData::TM_VICTORYNUM] = 2;
+    r[game::TMData::TM_REVENGENUM] = 2;
+    r[game::TMData::TM_LVUPNUM] = 0;
+    r[game::TMData::TM_LVUP_ADD_SUM] = 7;
+    auto open = [&] {
+        auto w = std::make_shared<SubForm>(SubForm::TYPE_TM_P2);
+        w->tmData_ = &tm;
+        Data().Push(w);
+        Frames(1);
+        return w;
+    };
+    auto first = open();
+    EXPECT_EQ(r[game::TMData::TM_LVUPNUM], 2);
+    EXPECT_GE(r[game::TMData::TM_LVUP_ADD], 5);
+    EXPECT_EQ(r[game::TMData::TM_LVUP_ADD_SUM], 7 + r[game::TMData::TM_LVUP_ADD]);
+    auto* report = dynamic_cast<SubForm*>(Top());
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->type_, SubForm::TYPE_REPORT);  // it tells of the stronger opponents
+    EXPECT_EQ(report->tmData_, &tm);
+    game::FormManager::GetInstance()->Pop(report);
+    game::FormManager::GetInstance()->Pop(first.get());
+    Frames(1);
+    const auto raised = r;
+    auto second = open();  // no rematch due any more
+    EXPECT_EQ(r, raised);
+    EXPECT_EQ(Top(), second.get());
+
+    // Without the entry cost the entry goes no further and nothing is paid.
+    auto& money = Data().save_->lngs->at(game::AppData::SAVEL_MONEY);
+    money = tm.joinCost_ - 1;
+    Key(host::key::Return);
+    for (int i = 0; i < 10 && Top() != second.get(); ++i)
+        Key(host::key::Return);  // the event's notice
+    EXPECT_EQ(Top(), second.get());
+    EXPECT_EQ(money, tm.joinCost_ - 1);
+}
+
 /// The show's button touches and images, with the game's own top-form test.
 class ShowRecorder : public game::ShowHost {
 public:
