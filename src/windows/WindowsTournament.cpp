@@ -316,8 +316,9 @@ bool SubForm::InitTournament() {
 }
 
 std::shared_ptr<SubForm> SubForm::MakeTmBonusAchieved(int32_t bonusId) {
-    TMBonusData* row = TableRowAt(GameTables::Current().tmBonusData_, bonusId, "tmBonus.txt");
-    if (row == nullptr) return nullptr;
+    RowList<TMBonusData>* rows = GameTables::Current().tmBonusData_;
+    if (!detail::HasRow(rows, bonusId)) return nullptr;
+    TMBonusData* row = (*rows)[static_cast<size_t>(bonusId)].get();
     auto form = std::make_shared<SubForm>(TYPE_TM_BONUS_ACHIVE);
     form->tmBonusData_ = row;
     return form;

@@ -7,6 +7,7 @@
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
+#include "gamedata/TMBonusData.h"
 #include "gamedata/TMData.h"
 #include "gamedata/TableAccess.h"
 #include "store/UserData.h"
@@ -243,6 +244,35 @@ TEST_F(TournamentWindowsTest, ARematchRaisesTheOpponentsOnceAndAnEntryWithoutThe
         Key(host::key::Return);  // the event's notice
     EXPECT_EQ(Top(), second.get());
     EXPECT_EQ(money, tm.joinCost_ - 1);
+}
+
+TEST_F(TournamentWindowsTest, AnAchievedBonusRevealsItselfAndTheThirdSelectGrantsItsPrize) {
+    auto& bonuses = *game::GameTables::Current().tmBonusData_;
+    for (auto& b : bonuses)
+        b->state_ = game::TMBonusData::STATE_FINDED;
+    game::TMBonusData& bonus = *bonuses[0];  // three hearts
+    ASSERT_EQ(bonus.prize_type_, game::TMBonusData::PRIZETYPE_HEART);
+    U& store = *U::GetInstance();
+    const int32_t hearts = store.heartNum_;
+    auto w = SubForm::MakeTmBonusAchieved(bonus.id_);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(SubForm::MakeTmBonusAchieved(static_cast<int32_t>(bonuses.size())), nullptr);
+    Data().Push(w);
+    Frames(2);
+    EXPECT_EQ(w->select_, 0);
+    EXPECT_EQ(w->tmBonusList_.size(), bonuses.size());
+    KeyDown(host::key::Return);  // early: on to the reveal
+    EXPECT_EQ(w->frame_, 9);
+    Frames(1);
+    KeyDown(host::key::Return);  // on to the cheer
+    EXPECT_GE(w->frame_, 32);
+    EXPECT_EQ(store.heartNum_, hearts);
+    Frames(1);
+    KeyDown(host::key::Return);  // the prize
+    Frames(2);
+    EXPECT_EQ(store.heartNum_, hearts + bonus.prize_num_);
+    EXPECT_EQ(bonus.state_, game::TMBonusData::STATE_ACHIVE);
+    EXPECT_NE(Top(), w.get());
 }
 
 /// The show's button touches and images, with the game's own top-form test.
