@@ -131,6 +131,54 @@ TEST_F(TournamentWindowsTest, TheTallysBonusesComeFromThePowerLeftTheTimeLeftAnd
     }
 }
 
+TEST_F(TournamentWindowsTest, TheTallyCountsIntoTheTotalFasterWhileSelectIsHeldAndShowsThePrizeFromPageNine) {
+    auto frames = [&](bool held, std::vector<std::string>* before, std::vector<std::string>* after) {
+        M& m = AfterMatch(1, 2);
+        m.Player(0).powerP_[P::POWERP_NOW] = 500;
+        m.fightCnt_ = 1000;
+        m.comboNumMax_ = 4;
+        U::GetInstance()->tm_[U::TM_GAMEPLAY_SCORE_1P] = 45;
+        auto w = Tally(2);
+        host::HostEvent e;
+        e.type = host::HostEventType::KeyDown;
+        e.key = host::key::Return;
+        if (held) feeder.Queue(e);
+        int n = 0;
+        for (; w->page_ < 9 && n < 2000; ++n) {
+            if (w->page_ == 8 && before != nullptr) {
+                WindowRecorder g;
+                w->Draw(g);
+                *before = g.With("text '？");
+            }
+            engine->RunFrame();
+        }
+        if (after != nullptr) {
+            WindowRecorder g;
+            w->Draw(g);
+            *after = g.With("text '？");
+            EXPECT_FALSE(g.With("text 'スコアボーナス'").empty());
+            EXPECT_FALSE(g.With("text '試合に勝利!' @120,34").empty());
+        }
+        EXPECT_EQ(w->workI_[7], 45 + 500 + 590 + 500);
+        EXPECT_EQ((std::array<int32_t, 3>{w->workI_[0], w->workI_[1], w->workI_[2]}), (std::array<int32_t, 3>{0, 0, 0}));
+        if (held) {
+            e.type = host::HostEventType::KeyUp;
+            feeder.Queue(e);
+        }
+        game::FormManager::GetInstance()->Pop(w.get());
+        Frames(2);
+        return n;
+    };
+    std::vector<std::string> before, after;
+    const int plain = frames(false, &before, &after);
+    EXPECT_EQ(before, (Lines{"text '？？？？？' @100,178 a17"}));
+    EXPECT_TRUE(after.empty());
+    const int fast = frames(true, nullptr, nullptr);
+    // 80 counting steps and the waits: one a frame, or many while held.
+    EXPECT_GE(plain, 80 + 10 + 15 + 8 + 12 + 10);
+    EXPECT_LT(fast, plain / 2);
+}
+
 TEST_F(TournamentWindowsTest, AWinWithFullPowerIsPerfectAndALossGivesLessExperience) {
     game::ActChara& chara =
         *(*game::GameTables::Current().actChara_)[static_cast<size_t>(Guest(2).tmUseChara_)];
