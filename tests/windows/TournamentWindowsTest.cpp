@@ -236,11 +236,10 @@ TEST_F(TournamentWindowsTest, ThePickerListsAssociationsThenGeneralsFromTheLastR
     };
     U::GetInstance()->tmTotalData_[U::TTD_NUM_JOIN] = 0;
     EXPECT_EQ(order(), (std::vector<int32_t>{4, 1, 2, 0}));
-    // The exhibition draws its opponent among the guests with exhibition names and the battle
-    // characters found.
+    // The exhibition draws its opponent among the content's guests with exhibition names and the
+    // battle characters found.
     for (const auto& chara : game::Rows(game::GameTables::Current().actChara_))
         chara->state_ = game::ActChara::STATE_FINDED;
-    Guest(8).tmExhibitionName_ = {String(u"ゲン")};
     U::GetInstance()->tmTotalData_[U::TTD_NUM_JOIN] = 1;
     EXPECT_EQ(order(), (std::vector<int32_t>{4, 1, 2, 0, 3}));
 
