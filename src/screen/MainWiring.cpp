@@ -4,6 +4,7 @@
 #include "screen/AppDataGameServices.h"
 #include "screen/GameForm.h"
 #include "screen/MatchScreen.h"
+#include "screen/ShowScreen.h"
 #include "screen/ScriptRowsWorldStore.h"
 #include "screen/ScriptWorldGame.h"
 #include "shell/AppData.h"
@@ -40,6 +41,7 @@ struct Wiring {
     ScriptWindowSink sink;
     AppDataGameServices services;
     MatchScreen match;
+    ShowScreen show;
     std::weak_ptr<MyFormBase> screen;
     GameDataWorld* rowsBefore = nullptr;
     ScriptWorld* worldBefore = nullptr;

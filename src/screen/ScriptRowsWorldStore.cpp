@@ -117,6 +117,10 @@ int32_t StoreRowsWorld::HscAchieveNum() const {
     return Store().hscAchieveNum_;
 }
 
+int32_t StoreRowsWorld::TournamentWins() const {
+    return Store().tmTotalData_[UserData::TTD_NUM_VICTORY];
+}
+
 void StoreRowsWorld::SetNowRank(int32_t rank) {
     Store().nowRank_ = rank;
 }

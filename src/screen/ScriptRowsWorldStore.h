@@ -34,6 +34,8 @@ public:
     int32_t StorePopular() override;
     int32_t ActivityLevel() const override;
     int32_t HscAchieveNum() const override;
+    /// The store's tournaments won.
+    int32_t TournamentWins() const override;
 
     void SetNowRank(int32_t rank) override;
     void OnUniformFlag(int32_t bits) override;

@@ -296,6 +296,69 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     /// The first person in the store whose guest row is charaData; null when none.
     Human* GetCharaInTownFromCharaInfoWindow(const GuestData& charaData);
 
+    // --- The tournament show (UserDataTournament.cpp) -------------------------------------
+
+    /// Starts a show for the tournament of the holding record (its entrants in tHoldList_):
+    /// the show record from slots THOLD_TM_MAKER and THOLD_TM_TMINDEX, the start state and the
+    /// two display machines. A holding record naming no tournament row, or no entrant, is
+    /// refused (an exception) with nothing changed.
+    void Init_tm();
+    /// Enters a show state and performs its entry actions.
+    void ChangeTmState(int32_t tmState);
+    /// One show step; true when the show is over (at once in TMSTATE_NONE).
+    bool Update_tm();
+    /// Adds TMDATA_ADDPOINT[mode] to the tournament points.
+    void AddTmDataPoint(int32_t mode);
+    /// Some tournament row carries its new mark.
+    bool IsExistNew_tm() const;
+    /// Clears the new mark of every tournament row.
+    void RefreshNew_tm();
+    /// The result mode of a show that has ended, as the settlement derives it: 0 the first (or
+    /// only) match lost, 1 the final lost, 2 won.
+    int32_t TmResultMode() const;
+
+    // --- Show staging (UserDataTournamentStage.cpp) -----------------------------------------
+
+    /// Every member of a team at its start place off stage.
+    void TmGameAppearSetInitPos(int32_t teamIndex);
+    /// One walking step of a team toward its entry places.
+    void TmGameAppearSetPos(int32_t teamIndex);
+    /// One walking step of the store team and the opponent team (2 when isFinal, else 1) toward
+    /// the display machines and their queues.
+    void TmGamePlay(int32_t isPrepare, int32_t isFinal);
+    /// One walking step of record aryIndex of a team toward a goal.
+    void TmPlMove(tfw::Vector<std::array<int32_t, PL_MAX>>& playerList, int32_t aryIndex, int32_t goalX,
+                  int32_t goalY, int32_t defaultDirect, int32_t teamIndex);
+    /// The seated play motions of a team during a fight.
+    void TmGamePlayMotion(int32_t teamIndex);
+    /// The winners cheer, the losers are sad (result states).
+    void TmResultPose(int32_t winTeam, int32_t loseTeam);
+    /// Every record's motion advances one step.
+    void TmAdvanceMotions();
+    /// Opponents to 0, 0 and the store team lined up for the award.
+    void TmAwardLineUp();
+    /// One award step on the winner; true when the award is done.
+    bool TmAwardStep();
+    void Init_anime(int32_t type);
+    /// One step of the award animation; true when it has finished.
+    bool Update_anime(int32_t type);
+    void ChangeAnimeState(int32_t state);
+    /// The spectators' cheers of one step (result and award states).
+    void TmUpdateGallery();
+
+    // --- Show drawing (UserDataTournamentDraw.cpp) ------------------------------------------
+
+    /// The whole show for the current state; lays the veil once a step.
+    void Draw_tm(tfw::ui::Graphics& g);
+    /// Sorts zsortList by depth and paints its figures at an offset.
+    void DrawZSortList(tfw::ui::Graphics& g, int32_t ox, int32_t oy);
+    /// A curtain of height h over the rectangle (ox, oy, w, ...).
+    void Draw_curtain(tfw::ui::Graphics& g, int32_t ox, int32_t oy, int32_t w, int32_t h);
+    /// The curtain's height in the current state, -1 when none is drawn.
+    int32_t TmCurtainHeight() const;
+    /// The stage's top offset b for the game view height.
+    static int32_t TmStageTop(int32_t gameHeight) { return (gameHeight - 240) / 2; }
+
     // --- Good-friend notices ------------------------------------------------------------
 
     /// Queues a notice {type, appear, 0, data1, data2}.
@@ -380,10 +443,12 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     std::array<std::array<int64_t, 2>, CP_MAX> clear_point{};
     /// Good-friend notices, entries indexed by RTWIN_.
     tfw::Vector<std::array<int32_t, 5>> trwin_;
-    tfw::Vector<> galleryList_;
+    /// The show's spectators, one record (GALLERY_ slots) each.
+    tfw::Vector<std::array<int32_t, GALLERY_MAX>> galleryList_;
     /// The show's figures, one player record (PL_ slots) each, by team (PLTEAM_).
     std::array<tfw::Vector<std::array<int32_t, PL_MAX>>, PLTEAM_MAX> playerList_;
-    tfw::Vector<> zsortList;
+    /// The figures of the frame being drawn, copies of player records.
+    tfw::Vector<std::array<int32_t, PL_MAX>> zsortList;
     bool isDrawBackAlpha = false;
     std::array<int32_t, ANIME_MAX> animeData_{};
 

@@ -70,6 +70,8 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
             return SubForm::MakeWait(w.id);
         case ScriptWindow::Kind::Typed: break;
     }
+    if (w.type == SubForm::TYPE_TM_BONUS_ACHIVE)
+        if (std::shared_ptr<SubForm> bonus = SubForm::MakeTmBonusAchieved(w.value1)) return bonus;
     if (Reward(w.type)) return std::make_shared<ScriptRewardWindow>(w);
     return std::make_shared<ScriptMessageWindow>(w.type, String(u"お知らせ"), TypedText(w));
 }

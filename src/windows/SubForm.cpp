@@ -211,6 +211,13 @@ void SubForm::Register() {
         window->spCornerData_ = &corner;
         ad->Push(window);
     };
+    GameWindowMakers::Set(TYPE_TM_BATTLESCORE, [](const GameWindowRequest& request) {
+        AppData* ad = AppData::Peek();
+        if (ad == nullptr) return false;
+        auto tally = std::make_shared<SubForm>(TYPE_TM_BATTLESCORE);
+        tally->value1_ = request.value1;
+        return ad->Push(tally);
+    });
 }
 
 }  // namespace game

@@ -372,6 +372,38 @@ public:
     void DrawTournament(ScreenGraphics& g);
     /// The tournament show behind the window when a shown tournament window lies under it.
     void Draw_tm_back(ScreenGraphics& g);
+    /// The bonus-achieved window (42) of a bonus row; null when there is no such row.
+    static std::shared_ptr<SubForm> MakeTmBonusAchieved(int32_t bonusId);
+    void Init_tmSelectCommon(int32_t type);
+    void Update_tmSelectCommon(int32_t type);
+    void Draw_tmSelectCommon(ScreenGraphics& g, int32_t type);
+    void Draw_tmP2(ScreenGraphics& g);
+    void Draw_tmBonusListCommon(ScreenGraphics& g, int32_t type);
+    /// The entry rule of a tournament centred on x (icons at y - 2).
+    void Draw_tmEntryRule(ScreenGraphics& g, const TMData& tm, int32_t x, int32_t y);
+    /// Settles the tournament whose show has ended: events, prizes, totals and the row's record.
+    void SettleTournament();
+    /// The entrant picker's confirmed choice: pays the entry, writes the holding and show records,
+    /// makes `guest` the only entrant, starts the show and opens its window. False (event 7,
+    /// nothing paid) when the money does not cover the cost.
+    bool EnterTournament(TMData& tm, GuestData& guest);
+    /// Opens the next achieved tournament bonus, if any.
+    static void OpenTmBonus();
+    // Shared event-window painters.
+    void SetTwoFaceChara(int32_t kind);
+    void Draw_twoFaceCharaIcon(ScreenGraphics& g, int32_t x1, int32_t x2, int32_t y, int32_t kind);
+    void Draw_twoFaceCharaIcon_president(ScreenGraphics& g, int32_t x1, int32_t x2, int32_t y, int32_t direct1,
+                                         int32_t direct2);
+    void Draw_twoFaceCharaIcon_president(ScreenGraphics& g, int32_t x1, int32_t x2, int32_t y);
+    static void Draw_selectFrame(ScreenGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, bool selected);
+    static void Draw_star(ScreenGraphics& g, int32_t x, int32_t y, int32_t stars, int32_t maximum, int32_t anchor);
+    static void Draw_tmParamMeter(ScreenGraphics& g, int32_t x, int32_t y, int32_t point, bool oldVersion,
+                                  int32_t barW);
+    static void Draw_tmParamMeter(ScreenGraphics& g, int32_t x, int32_t y, int32_t point);
+    /// The filled width of a popularity meter of full width `fullW`.
+    static int32_t GetMeterW(int32_t mode, int32_t point, int32_t fullW);
+    /// The fill width of a strength meter whose fill is `fullFill` wide.
+    static int32_t TmParamMeterFill(int32_t point, bool oldVersion, int32_t fullFill);
 
     // Event-progress windows: the model other families call (WindowsEventProgress.cpp) -------------------
     void Init_eventCommon(int32_t type);
@@ -475,6 +507,9 @@ public:
     std::vector<std::vector<int32_t>> tempEffData_;
     /// State, counter and two values of a window animation (empty until set up).
     std::vector<int32_t> animeData_;
+    // Tournament windows: the picker's tournaments and the bonus lists' rows.
+    std::vector<TMData*> tmList_;
+    std::vector<TMBonusData*> tmBonusList_;
     // Flags and values.
     bool firstMedalList = false, changeName = false, charaInfoChase_ = false, isConfirm_ = false,
          isRecycle_ = false;
