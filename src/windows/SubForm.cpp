@@ -191,6 +191,7 @@ void SubForm::Register() {
         AppData* ad = AppData::Peek();
         return ad != nullptr && ad->Push(MakeWait(request.value1));
     });
+    RegisterReward();
 }
 
 }  // namespace game
