@@ -19,6 +19,7 @@
 #include "shell/ScriptFixture.h"
 #include "store/UserDataTables.h"
 #include "windows/SubForm.h"
+#include "windows/WindowFixture.h"
 
 namespace shelltest {
 namespace {
@@ -251,6 +252,70 @@ TEST_F(RewardWindowsTest, APressInThePresentationOnlyShowsItAllTheNextGrantsAndC
     Step(*win);
     EXPECT_EQ(Store().popularActBonus_, 30);
     EXPECT_TRUE(Closed(*win));
+}
+
+TEST_F(RewardWindowsTest, TheMessageOpensFromTheTopAndSaysWhatTheKindAndTypeGive) {
+    tfw::Language::SetPriorityLanguage(0);
+    guests_[1]->name_ = String(u"ハナコ");
+    items_[2]->name_ = String(u"ガム");
+    // Shown once stepped, at the frame asked for.
+    auto draw = [](const std::shared_ptr<SubForm>& w, int32_t frame) {
+        if (w->GetFormManager() == nullptr) {
+            Open(w);
+            Step(*w);
+        }
+        w->frame_ = frame;
+        windowtest::WindowRecorder g;
+        w->Draw(g);
+        windowtest::Lines out;
+        for (const std::string& l : g.lines)
+            if (l.rfind("text", 0) == 0 || l.rfind("clip @0,152", 0) == 0) out.push_back(l);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        int32_t type, kind, value, value2, frame;
+        windowtest::Lines lines;
+    };
+    const std::vector<Case> cases{
+        {"a new guest, the presentation over: the bubble and the whole message",
+         SubForm::TYPE_GET_OBJ,
+         SubForm::ITEMGETTYPE_GUEST,
+         1,
+         0,
+         41,
+         {"text 'よろしく!' @120,84 a18", "clip @0,152 240x58", "text '新しく' @120,158 a2",
+          "text2 '<co=0065ff>ハナコ</co>さんが' @120,175 a2",
+          "text '来店するようになりました。' @120,192 a2"}},
+        {"the winner's prize, half open",
+         SubForm::TYPE_GET_OBJ_FROM_TMAWARD,
+         SubForm::ITEMGETTYPE_MONEY,
+         12345,
+         0,
+         20,
+         {"clip @0,152 240x24", "text '優勝賞金として' @120,158 a2",
+          "text2 '<co=0065ff>12,345円</co>を' @120,175 a2", "text '獲得しました!!' @120,192 a2"}},
+        {"several pieces, not yet open: the name and its word centred with the icon",
+         SubForm::TYPE_GET_OBJ_FROM_AWARD_MANY,
+         SubForm::ITEMGETTYPE_ITEM,
+         2,
+         12,
+         4,
+         {"clip @0,152 240x0", "text2 '<co=0065FF>ガム</co>を' @138,166 a4",
+          "text '12個いただきました!' @120,186 a2"}},
+        {"a clerk handed over has no message lines, only the giver's bubble",
+         SubForm::TYPE_GET_OBJ_FROM_CHARA,
+         SubForm::ITEMGETTYPE_CLERK,
+         1,
+         0,
+         41,
+         {"text 'どうぞ' @188,92 a18", "clip @0,152 240x58"}},
+    };
+    for (const Case& c : cases) {
+        windowtest::Lines lines = draw(SubForm::MakeReward(c.type, c.kind, c.value, c.value2), c.frame);
+        lines.erase(lines.begin());  // the title
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
 }
 
 // Befriending ------------------------------------------------------------------------------------------
