@@ -604,8 +604,10 @@ void DrawNewGame(SubForm& w, ScreenGraphics& g) {
         switch (row) {
             case ROW_STORE:
             case ROW_MANAGER: {
+                // Shown through the translation, which keeps a typed name as typed (without its end mark).
                 const String name =
-                    row == ROW_STORE ? SubForm::NewGameName() : (hero != nullptr ? hero->name_ : String(u""));
+                    SubForm::LT(row == ROW_STORE ? SubForm::NewGameName()
+                                                 : (hero != nullptr ? hero->name_ : String(u"")));
                 std::array<int32_t, 2> size{0, 0};
                 if (english)
                     size = row == ROW_STORE ? EnglishNameSize(g, name, kEnStoreSizes)

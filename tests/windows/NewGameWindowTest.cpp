@@ -18,6 +18,7 @@
 #include "store/UserData.h"
 #include "support/HeadlessGame.h"
 #include "windows/SubForm.h"
+#include "windows/WindowFixture.h"
 
 namespace windowtest {
 namespace {
@@ -96,6 +97,12 @@ TEST_F(NewGameWindowTest,
     TypeInNewGameWindow("Taro");
     const String taro(u"Taro\b");
     EXPECT_EQ(Hero(0).name_, taro);
+    {
+        // Shown without its end mark, centred on its row.
+        WindowRecorder g;
+        w.Draw(g);
+        EXPECT_EQ(g.With("text 'Taro"), (Lines{"text 'Taro' @164,129 a2"}));
+    }
     w.select_ = 2;
     Key(key::Right);
     EXPECT_EQ(Hero(0).gender_, 0);
