@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "gamedata/SpCornerData.h"
 #include "gamedata/StoreLinks.h"
 #include "gamedata/StoreStandIn.h"
+#include "gamedata/StreamingData.h"
 #include "shell/FormManager.h"
 #include "shell/ScriptFixture.h"
 #include "store/UserDataTables.h"
@@ -316,6 +318,46 @@ TEST_F(RewardWindowsTest, TheMessageOpensFromTheTopAndSaysWhatTheKindAndTypeGive
         lines.erase(lines.begin());  // the title
         EXPECT_EQ(lines, c.lines) << c.what;
     }
+}
+
+TEST_F(RewardWindowsTest, ANameWithABannedWordIsRefusedWithADialogAndTheOldNameKeptInEachNamingCallback) {
+    tfw::Language::SetPriorityLanguage(0);
+    game::StreamingData::GetInstance().SetBanWords(std::vector<String>{String(u"悪い")});
+    guests_[0]->flag_ = game::GuestData::FLAG_HERO;
+    guests_[0]->name_ = String(u"店長");
+    game::GameData title(*facilities_[0]);
+    title.name_ = String(u"Old Game");
+    String& store = SubForm::NewGameName();
+    store = String(u"Old Store");
+    struct Case {
+        const char* what;
+        void (SubForm::*callback)(const String&);
+        std::function<String()> name;
+    };
+    const std::vector<Case> cases{
+        {"the store", &SubForm::OnFinishMethod_SetNewGameName, [&] { return store; }},
+        {"the manager", &SubForm::OnFinishMethod_SetCharaName, [&] { return guests_[0]->name_; }},
+        {"a developed game", &SubForm::SetGameDataName2_onFinishMethod, [&] { return title.name_; }},
+    };
+    for (const Case& c : cases) {
+        auto w = Open(std::make_shared<SubForm>(SubForm::TYPE_NEWGAME));
+        w->gameData_ = &title;
+        const String before = c.name();
+        ((*w).*c.callback)(String());
+        EXPECT_EQ(c.name(), before) << c.what << ": backed out";
+        ((*w).*c.callback)(String(u"とても悪い名前\b"));
+        EXPECT_EQ(c.name(), before) << c.what << ": banned";
+        auto* dialog = dynamic_cast<SubForm*>(game::FormManager::GetInstance()->GetTopForm().get());
+        ASSERT_NE(dialog, nullptr) << c.what;
+        EXPECT_EQ(dialog->type_, SubForm::TYPE_DIALOG) << c.what;
+        EXPECT_EQ(dialog->text_, game::StreamingData::BANWORD_MESSAGE) << c.what;
+        ((*w).*c.callback)(String(u"良い名前\b"));
+        EXPECT_EQ(c.name(), String(u"良い名前\b")) << c.what;
+        EXPECT_EQ(w->workI_.at(SubForm::WORKI_NEWGAME_NAMECHANGE),
+                  c.callback == &SubForm::OnFinishMethod_SetCharaName)
+            << c.what;
+    }
+    game::StreamingData::GetInstance().SetBanWords(std::nullopt);
 }
 
 // Befriending ------------------------------------------------------------------------------------------
