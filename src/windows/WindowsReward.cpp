@@ -666,28 +666,36 @@ void DrawNewGame(SubForm& w, ScreenGraphics& g) {
                     w.workI2_[at] = g.OriginX() + ax;
                     w.workI2_[at + 1] = g.OriginY() + ay;
                 }
-                if (!selected) {
-                    DrawComSeb(g, kArrowSet, kArrowImage, side, ax, ay);
-                    continue;
-                }
-                const int32_t key = side == 0 ? GameView::KEYID_LEFT : GameView::KEYID_RIGHT;
-                auto option = TouchOption::Create()->ExtendValues(GameView::VALUE_SELECT | row);
-                tfw::Seb* arrow = p.packs_.Seb(p.packs_.com, kArrowSet);
-                if (tfw::ui::Graphics* native = g.Native(); native != nullptr && arrow != nullptr) {
-                    GameView::AddTouch(native, GameView::ID_ARROW, ax, ay, *arrow, side, key,
-                                       std::move(option));
-                } else if (arrow != nullptr) {
-                    const auto b = arrow->GetBoundingRect(side);
-                    g.AddTouch(GameView::ID_ARROW, std::array<int32_t, 4>{ax + b[0], ay + b[1], b[2], b[3]},
-                               key, std::move(option));
-                }
+                if (!selected) DrawComSeb(g, kArrowSet, kArrowImage, side, ax, ay);
             }
         }
     }
 
+    // The selected row's arrows are touches, registered after the rows so that they take a tap
+    // over the row they lie in.
+    auto arrowTouches = [&] {
+        if (w.select_ != ROW_LOOK && w.select_ != ROW_BCHARA) return;
+        tfw::Seb* arrow = p.packs_.Seb(p.packs_.com, kArrowSet);
+        if (arrow == nullptr) return;
+        const int32_t ay = kNewRowY[static_cast<size_t>(w.select_)] + kNewArrowDy;
+        for (int32_t side = 0; side < 2; ++side) {
+            const int32_t ax = kNewArrowX[static_cast<size_t>(side)];
+            const int32_t key = side == 0 ? GameView::KEYID_LEFT : GameView::KEYID_RIGHT;
+            auto option = TouchOption::Create()->ExtendValues(GameView::VALUE_SELECT | w.select_);
+            if (tfw::ui::Graphics* native = g.Native()) {
+                GameView::AddTouch(native, GameView::ID_ARROW, ax, ay, *arrow, side, key, std::move(option));
+            } else {
+                const auto b = arrow->GetBoundingRect(side);
+                g.AddTouch(GameView::ID_ARROW, std::array<int32_t, 4>{ax + b[0], ay + b[1], b[2], b[3]}, key,
+                           std::move(option));
+            }
+        }
+    };
+
     // Touches: each row and the start button while setting up, anywhere at the welcome.
     if (welcome) {
         FullScreenConfirm(g);
+        arrowTouches();
         return;
     }
     for (int32_t row = ROW_STORE; row <= ROW_BCHARA; ++row) {
@@ -699,6 +707,7 @@ void DrawNewGame(SubForm& w, ScreenGraphics& g) {
     g.AddTouch(GameView::ID_LIST, std::array<int32_t, 4>{fieldLeft, kNewStartTop, fieldW, kNewStartH},
                GameView::VALUE_SELECT | ROW_START,
                TouchOption::Create(kTouchFRect | kMarker)->Margin(30, 30, 20, 20));
+    arrowTouches();
 }
 
 }  // namespace

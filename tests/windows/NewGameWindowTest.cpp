@@ -91,6 +91,13 @@ TEST_F(NewGameWindowTest,
     for (int32_t i = 0; i < 4; ++i)
         Key(key::Left);
     EXPECT_EQ(w.workI_[SubForm::WORKI_NEWGAME_FACEINDEX], 7);
+    // The selected row's arrows take taps over their row: right wraps to the first face, left back.
+    Tap(w.DrawOrigin()[0] + 200, w.DrawOrigin()[1] + 154 + 11);
+    EXPECT_EQ(w.select_, 2);
+    EXPECT_EQ(w.workI_[SubForm::WORKI_NEWGAME_FACEINDEX], 0);
+    EXPECT_EQ(Hero(0).gender_, 0);
+    Tap(w.DrawOrigin()[0] + 125, w.DrawOrigin()[1] + 154 + 11);
+    EXPECT_EQ(w.workI_[SubForm::WORKI_NEWGAME_FACEINDEX], 7);
 
     // A typed manager name stays whatever the look.
     w.select_ = 1;
