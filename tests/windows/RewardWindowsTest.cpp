@@ -1,7 +1,7 @@
 // The reward, befriending and generation windows on small tables: what every reward kind grants in
-// every window family (once, however often the window is closed), the presentation a press skips,
-// the befriending pages with their hearts and raises, and the age-group bonus paid to its whole
-// generation.
+// every window family (once, however often the window is closed), the presentation a press skips, the message
+// by kind and type (drawing changes nothing), the befriending pages with their hearts and raises, and the
+// age-group bonus paid to its whole generation.
 
 #include <gtest/gtest.h>
 
@@ -256,7 +256,7 @@ TEST_F(RewardWindowsTest, APressInThePresentationOnlyShowsItAllTheNextGrantsAndC
     EXPECT_TRUE(Closed(*win));
 }
 
-TEST_F(RewardWindowsTest, TheMessageOpensFromTheTopAndSaysWhatTheKindAndTypeGive) {
+TEST_F(RewardWindowsTest, TheMessageOpensFromTheTopSaysWhatTheKindAndTypeGiveAndDrawingChangesNothing) {
     tfw::Language::SetPriorityLanguage(0);
     guests_[1]->name_ = String(u"ハナコ");
     items_[2]->name_ = String(u"ガム");
@@ -318,6 +318,22 @@ TEST_F(RewardWindowsTest, TheMessageOpensFromTheTopAndSaysWhatTheKindAndTypeGive
         lines.erase(lines.begin());  // the title
         EXPECT_EQ(lines, c.lines) << c.what;
     }
+
+    // Drawing any kind in any family that draws grants nothing and leaves the window as it was.
+    Reset();
+    const auto before = State();
+    for (int32_t type = SubForm::TYPE_GET_OBJ; type <= SubForm::TYPE_GET_OBJ_KUMAX + 1; ++type) {
+        const int32_t t = type > SubForm::TYPE_GET_OBJ_KUMAX ? SubForm::TYPE_DEVEL_NV_COMPLETE : type;
+        for (int32_t kind = 0; kind < SubForm::ITEMGETTYPE_MAX; ++kind) {
+            auto w = SubForm::MakeReward(t, kind, 1, 2);
+            for (int32_t frame : {0, 20, 41})
+                draw(w, frame);
+            EXPECT_EQ(w->frame_, 41) << t << " " << kind;
+            EXPECT_FALSE(w->rewardGranted_) << t << " " << kind;
+            EXPECT_FALSE(Closed(*w)) << t << " " << kind;
+        }
+    }
+    EXPECT_EQ(Diff(before, State()), "");
 }
 
 TEST_F(RewardWindowsTest, ANameWithABannedWordIsRefusedWithADialogAndTheOldNameKeptInEachNamingCallback) {
