@@ -1,7 +1,7 @@
 // The reward, befriending and generation windows on small tables: what every reward kind grants in
-// every window family (once, however often the window is closed), the presentation a press skips, the message
-// by kind and type (drawing changes nothing), the befriending pages with their hearts and raises, and the
-// age-group bonus paid to its whole generation.
+// every window family (once, however often the window is closed), the presentation a press skips,
+// the message by kind and type (drawing changes nothing), the befriending pages with their hearts
+// and raises, the naming callbacks, and the age-group bonus paid to its whole generation.
 
 #include <gtest/gtest.h>
 
