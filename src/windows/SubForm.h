@@ -347,6 +347,7 @@ public:
     // Rewards (granted once).
     int32_t getObjType_ = -1, getObjValue_ = 0, getObjValue2_ = 0, getObjFromDataId_ = -1;
     bool rewardGranted_ = false;
+    bool heartsGranted_ = false;  // befriending: the hearts of its hearts page
     // New game: the face entries (gender, face image, face index) and the battle characters the
     // player may pick, and the open text panel (kept until the next one: it calls back into us).
     std::vector<std::array<int32_t, 3>> faceList_;

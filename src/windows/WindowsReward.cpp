@@ -1320,8 +1320,11 @@ SubForm::StepEnd UpdateBefriend(SubForm& w) {
                 w.frame_ = SubForm::BEFRIEND_ANIME[2];
                 break;
             }
-            if (w.ary1.size() == 2 && w.udat_ != nullptr)
+            // Once, even when the window is shown again.
+            if (w.ary1.size() == 2 && w.udat_ != nullptr && !w.heartsGranted_) {
+                w.heartsGranted_ = true;
                 w.udat_->AddHeart(GuestData::GetGoodFriendBonusHeart(*w.ary1[0], *w.ary1[1]));
+            }
             if (n == 0) {
                 CloseBefriend(w);
                 return SubForm::StepEnd::Early;

@@ -435,6 +435,16 @@ TEST_F(RewardWindowsTest, BefriendingShowsItsPagesInOrderPaysTheHeartsAndTheRais
         EXPECT_EQ(guests_[1]->playMoneyAdd_goodFriend_, c.raise) << c.what;
         EXPECT_EQ(guests_[2]->playMoneyAdd_goodFriend_, c.raise) << c.what;
         EXPECT_EQ(app.eventNum_[kEvent], 1) << c.what << ": the first befriending only";
+        // Shown again and read through, it pays nothing more.
+        const int32_t hearts = Store().heartNum_;
+        Open(w);
+        for (int32_t guard = 0; !Closed(*w) && guard < 20; ++guard) {
+            Step(*w, 41);
+            Press(*w);
+        }
+        EXPECT_TRUE(Closed(*w)) << c.what;
+        EXPECT_EQ(Store().heartNum_, hearts) << c.what;
+        EXPECT_EQ(guests_[1]->playMoneyAdd_goodFriend_, c.raise) << c.what;
     }
     // A pair naming a row outside the table is not shown and grants nothing.
     auto bad = std::make_shared<SubForm>(SubForm::TYPE_BEFRIEND_ACTIVITY);
