@@ -7,7 +7,7 @@ namespace game {
 
 using tfw::String;
 
-const String StreamingData::BANWORD_MESSAGE = "不可使用禁用词，请重试";
+const String StreamingData::BANWORD_MESSAGE = "使用できない言葉が含まれています。別の名前にしてください";
 
 namespace {
 

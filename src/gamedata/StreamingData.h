@@ -20,7 +20,7 @@ class StreamingData {
 public:
     /// The words of the list file are separated by the ideographic comma.
     static constexpr char16_t BANWORD_SEPARATOR = u'\u3001';
-    /// The dialog text of a refused name.
+    /// The dialog text of a refused name (a Japanese source text, translated when shown).
     static const tfw::String BANWORD_MESSAGE;
 
     /// The review-build switch of the online settings: it picks the other list file. Off in

@@ -10,6 +10,8 @@
 #include "core/Log.h"
 #include "core/RecordStore.h"
 #include "core/Storage.h"
+#include "gamedata/ActChara.h"
+#include "gamedata/GameTables.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
 #include "resources/SoundPlayer.h"
@@ -25,7 +27,7 @@
 #include "shell/FormManager.h"
 #include "shell/Main.h"
 #include "store/UserData.h"
-#include "windows/NewGameWindow.h"
+#include "windows/SubForm.h"
 
 namespace game {
 
@@ -188,9 +190,17 @@ int32_t TitleForm::ChosenDate() const {
 }
 
 void TitleForm::Proc_gameStartSetting() {
-    // Carrying over what earlier games handed on belongs to the store's new-game step; a failure
-    // there would be logged and the window opened all the same.
-    newGame_form = std::make_shared<NewGameWindow>(&newGameName_);
+    // The battle characters start afresh and take what a finished game handed on, so that the
+    // new-game window offers the ones the player may pick; a carry-over that fails is only logged.
+    if (RowList<ActChara>* rows = GameTables::Current().actChara_)
+        for (auto& row : *rows)
+            if (row) row->NewGame();
+    try {
+        UserData::GetInstance()->ReflectContinueGameData();
+    } catch (...) {
+        tfw::Log::Info(std::current_exception());
+    }
+    newGame_form = std::make_shared<SubForm>(SubForm::TYPE_NEWGAME);
     tfw::FormBase::Push(newGame_form);
 }
 

@@ -29,7 +29,7 @@ class AppData;
 void DrawPageArrow(tfw::ui::Graphics* g, AppData* app, int32_t x, int32_t y, int32_t frame, int32_t key);
 
 class GuestData;
-class NewGameWindow;
+class SubForm;
 class TitleSaveMenu;
 class UserData;
 
@@ -135,7 +135,7 @@ public:
     int32_t selectSave_ = 0;
     int32_t selectSaveType_ = 1;
     tfw::String newGameName_{u"すこやか店"};
-    std::shared_ptr<NewGameWindow> newGame_form;
+    std::shared_ptr<SubForm> newGame_form;
     std::array<int32_t, 3> light_{};
     int32_t titleBtmY_ = 280;
     int32_t frame_ = 0;

@@ -16,10 +16,12 @@
 #include "core/JRandom.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/GenerationData.h"
 #include "gamedata/ItemData.h"
 #include "gamedata/SpCornerData.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
+#include "shell/ScriptWindows.h"
 #include "store/GameMachine.h"
 #include "store/GameMachineWorld.h"
 #include "store/HumanArrivals.h"
@@ -98,6 +100,36 @@ public:
         return cells;
     }
     void UpdateSpCorner(int32_t x, int32_t y) override { SpCornerMap::Update_spCorner(x, y); }
+    // The age groups of the loaded table and their bonus ladder; a step reached opens its window,
+    // which pays the raise when the player leaves it.
+    int32_t GenerationCount() const override {
+        const RowList<GenerationData>* rows = GameTables::Current().generationData_;
+        return rows != nullptr ? static_cast<int32_t>(rows->size()) : 0;
+    }
+    int32_t EventOccurIndex(int32_t g) const override {
+        const RowList<GenerationData>* rows = GameTables::Current().generationData_;
+        return detail::HasRow(rows, g) ? (*rows)[static_cast<size_t>(g)]->eventOccurIndex_ : -1;
+    }
+    void SetEventOccurIndex(int32_t g, int32_t i) override {
+        RowList<GenerationData>* rows = GameTables::Current().generationData_;
+        if (detail::HasRow(rows, g)) (*rows)[static_cast<size_t>(g)]->eventOccurIndex_ = i;
+    }
+    int32_t EventOccurRowCount() const override { return GenerationData::EVENTOCCUR_NUM; }
+    int32_t EventOccurTermValue(int32_t r) const override {
+        return GenerationData::EVENTOCCUR_DATA.at(static_cast<size_t>(r))[GenerationData::EVENTOCCURIDX_TERMVALUE];
+    }
+    void PushGenerationBonusUp(int32_t generation, int32_t step) override {
+        ScriptWindow w;
+        w.type = ScriptWindows::TYPE_GENERATION_BONUSUP;
+        w.value1 = generation;
+        w.value2 = step;
+        ScriptWindows::Current().Open(w);
+    }
+    void PushGenerationAllInfo() override {
+        ScriptWindow w;
+        w.type = ScriptWindows::TYPE_GENERATION_ALLINFO;
+        ScriptWindows::Current().Open(w);
+    }
 
     // MapBuilder
     void ClearMachines() override { GameMachine::ClearAll(); }

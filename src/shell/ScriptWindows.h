@@ -36,6 +36,7 @@ struct ScriptWindow {
 
     // Fields of the typed windows; rows are table indexes, checked by the interpreter, -1 none.
     int32_t value1 = 0;
+    int32_t value2 = 0;
     int32_t getObjType = -1;
     int32_t getObjValue = 0;
     int32_t getObjValue2 = 0;
@@ -67,6 +68,8 @@ public:
     static constexpr int32_t TYPE_GET_OBJ_TOGATHER = 101;
     static constexpr int32_t TYPE_GET_OBJ_KUMAX = 102;
     static constexpr int32_t TYPE_GET_OBJ_WIN = 103;
+    static constexpr int32_t TYPE_GENERATION_BONUSUP = 107;
+    static constexpr int32_t TYPE_GENERATION_ALLINFO = 108;
 
     // Kinds of object a reward window grants (getObjType).
     static constexpr int32_t ITEMGETTYPE_MONEY = 0;

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "gamedata/GameTables.h"
+#include "gamedata/BaseGameData.h"
 #include "gamedata/GuestData.h"
+#include "gamedata/ItemData.h"
+#include "gamedata/SpCornerData.h"
 #include "host/HostLog.h"
 #include "localisation/Language.h"
 #include "shell/AppData.h"
 #include "windows/ScriptMessageWindow.h"
-#include "windows/ScriptRewardWindow.h"
 #include "windows/SubForm.h"
 
 namespace game {
@@ -35,6 +37,22 @@ String GuestName(int32_t row) {
 
 bool Reward(int32_t type) {
     return type >= W::TYPE_GET_OBJ && type <= W::TYPE_GET_OBJ_WIN;
+}
+
+template <class Row>
+Row* RowAt(RowList<Row>* rows, int32_t id) {
+    return detail::HasRow(rows, id) ? (*rows)[static_cast<size_t>(id)].get() : nullptr;
+}
+
+/// A reward window with the fields its statement gives.
+std::shared_ptr<SubForm> RewardWindow(const ScriptWindow& w) {
+    const GameTables& t = GameTables::Current();
+    std::shared_ptr<SubForm> form = SubForm::MakeReward(w.type, w.getObjType, w.getObjValue, w.getObjValue2);
+    form->guestData_ = RowAt(t.guestData_, w.guestRow);
+    form->baseGameData_ = RowAt(t.baseGameData_, w.facilityRow);
+    form->itemData_ = RowAt(t.itemData_, w.itemRow);
+    form->spCornerData_ = RowAt(t.spCornerData_, w.cornerRow);
+    return form;
 }
 
 // The text of an information window the window system does not have yet.
@@ -72,7 +90,13 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
     }
     if (w.type == SubForm::TYPE_TM_BONUS_ACHIVE)
         if (std::shared_ptr<SubForm> bonus = SubForm::MakeTmBonusAchieved(w.value1)) return bonus;
-    if (Reward(w.type)) return std::make_shared<ScriptRewardWindow>(w);
+    if (Reward(w.type)) return RewardWindow(w);
+    if (w.type == W::TYPE_GENERATION_BONUSUP || w.type == W::TYPE_GENERATION_ALLINFO) {
+        auto form = std::make_shared<SubForm>(w.type);
+        form->value1_ = w.value1;
+        form->value2_ = w.value2;
+        return form;
+    }
     return std::make_shared<ScriptMessageWindow>(w.type, String(u"お知らせ"), TypedText(w));
 }
 

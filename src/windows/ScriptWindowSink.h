@@ -1,8 +1,9 @@
 #pragma once
-// The running game's sink for the windows event scripts open: each becomes a least window of the
-// shell (a message window for talk, dialogs, news, notices and the information windows; a wait
-// window; a reward window that grants on close) pushed directly above the running form, so the
-// first window a script opens is the first the player sees. The start-up installs it.
+// The running game's sink for the windows event scripts and the store open: talks, dialogs, waits,
+// rewards (granted when dismissed) and the generation windows are the window class's own; news,
+// notices and the information windows still to come are message windows. Each is pushed directly
+// above the running form, so the first window opened is the first the player sees. The start-up
+// installs it.
 
 #include <memory>
 

@@ -218,6 +218,7 @@ void SubForm::Register() {
         tally->value1_ = request.value1;
         return ad->Push(tally);
     });
+    RegisterReward();
 }
 
 }  // namespace game

@@ -29,10 +29,14 @@ namespace surface {
 class TouchEvent;
 class TouchOption;
 }
+namespace panel {
+class MainPanel;
+}
 }  // namespace tfw
 
 namespace game {
 
+class ActChara;
 class ActivityData;
 class BaseGameData;
 class GameData;
@@ -365,6 +369,28 @@ public:
     bool InitReward();
     StepEnd UpdateReward();
     void DrawReward(ScreenGraphics& g);
+    /// Installs the game screen's makers of the reward, befriending and generation windows.
+    static void RegisterReward();
+    /// A reward window (59, 95 to 103) of a kind, with its amount or row and its second value.
+    static std::shared_ptr<SubForm> MakeReward(int32_t type, int32_t kind, int32_t value, int32_t value2);
+    /// Grants the reward of this window by its kind and type, once: a window shown again grants nothing.
+    void GrantReward();
+    /// The store name the next new game takes: the title form's, or a spare one without a title.
+    static tfw::String& NewGameName();
+    /// Writes the manager's look into the first hero row and the other gender's defaults into the
+    /// second; a null name keeps a typed name, else takes the gender's default name.
+    void SetNewGameCharaInfo(const tfw::String& name, int32_t faceImg, int32_t faceIndex, int32_t gender,
+                             int32_t tmUseChara);
+    /// The text panels' answers (null: backed out); a name holding a banned word is refused with a
+    /// dialog and the old name kept.
+    void OnFinishMethod_SetNewGameName(const tfw::String& text);
+    void OnFinishMethod_SetCharaName(const tfw::String& text);
+    /// The machine information window's game-name panel: renames its machine's game or its title.
+    void SetGameDataName2_onFinishMethod(const tfw::String& text);
+    /// The popularity id (0 to 5 a generation, 6 and 7 a gender) an item is most popular with.
+    static int32_t GetPopularGuestId(const ItemData& item);
+    /// Fills `list` with the appeared guests of the item's popularity id (frame_ back to 0).
+    std::vector<GuestData*>& Update_popularGuestList(const ItemData& item, std::vector<GuestData*>& list);
 
     // Tournament windows: set-up of 34-42, steps of 38-42, drawing of 34-42 (WindowsTournament.cpp) ------
     bool InitTournament();
@@ -484,8 +510,15 @@ public:
     TMData* tmData_ = nullptr;
     TMBonusData* tmBonusData_ = nullptr;
     SpCornerData* spCornerData_ = nullptr;
-    // Rewards.
+    // Rewards (granted once).
     int32_t getObjType_ = -1, getObjValue_ = 0, getObjValue2_ = 0, getObjFromDataId_ = -1;
+    bool rewardGranted_ = false;
+    bool heartsGranted_ = false;  // befriending: the hearts of its hearts page
+    // New game: the face entries (gender, face image, face index) and the battle characters the
+    // player may pick, and the open text panel (kept until the next one: it calls back into us).
+    std::vector<std::array<int32_t, 3>> faceList_;
+    std::vector<ActChara*> bcharaList_;
+    std::shared_ptr<tfw::panel::MainPanel> panel_;
     int32_t presentEva_ = 0;
     tfw::String presentMsg_;
     // Lists and work arrays (ints until the family that fills one settles its element type). Each

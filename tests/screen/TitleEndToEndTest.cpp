@@ -66,8 +66,9 @@ protected:
         shots.chooser = Screen();
 
         // An empty slot: the new-game window, a typed name, the game screen.
-        Answer(1, "Arcade Taro");
         Key(key::Return);
+        TypeInNewGameWindow("Arcade Taro");
+        StartFromNewGameWindow();
         EXPECT_TRUE(RunUntil([&] { return GameScreenUp(); }, 30));
         EXPECT_TRUE(Data().save_);
         if (!Data().save_) return shots;
@@ -129,7 +130,7 @@ protected:
             if (!loaded) return shots;
             gametest::StoreState::ExpectSame(before, *loaded);
         }
-        EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Arcade Taro"));
+        EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String(u"Arcade Taro\b"));
 
         // Delete it from the title again.
         BackToTitle();

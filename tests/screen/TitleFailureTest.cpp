@@ -279,8 +279,9 @@ TEST_F(TitleFailureTest, ANewGameThatCannotBeBuiltShowsItsNoticeLeavesNoHalfGame
     const Kept before = Now();
     {
         RefusingWorld refusing;
-        Answer(1, "Half Store");
         Key(key::Return);
+        TypeInNewGameWindow("Half Store");
+        StartFromNewGameWindow();
         Frames(2);
     }
     EXPECT_TRUE(ConfirmDialog("ゲーム開始に失敗しました"));
@@ -291,11 +292,12 @@ TEST_F(TitleFailureTest, ANewGameThatCannotBeBuiltShowsItsNoticeLeavesNoHalfGame
     EXPECT_EQ(tfw::RecordStore::OpenRecordStore(0).ReadRecord(AppData::RSSYS_SAVE2).Length(), 0);
 
     // The same slot starts a game once its map can be built.
-    Answer(1, "Whole Store");
     Key(key::Return);
+    TypeInNewGameWindow("Whole Store");
+    StartFromNewGameWindow();
     ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 30));
     ASSERT_TRUE(Data().save_);
-    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Whole Store"));
+    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String(u"Whole Store\b"));
     EXPECT_EQ(AppData::currentSaveSlot_, 1);
     EXPECT_GT(game::UserData::GetInstance()->gameMachineList_.Size(), 0);
     EXPECT_NE(AppData::SaveWorld()->CurrentMap(), nullptr);

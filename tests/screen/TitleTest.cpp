@@ -11,7 +11,6 @@
 #include "screen/RankForm.h"
 #include "screen/TitleFormSaveMenu.h"
 #include "support/HeadlessGame.h"
-#include "windows/NewGameWindow.h"
 
 namespace shelltest {
 namespace {
@@ -96,16 +95,21 @@ TEST_F(TitleTest, AnEmptySlotGoesStraightToTheNewGameWindowAndATypedNameStartsTh
     Key(key::Return);
     Key(key::Left);  // slot 1
     game::StreamingData::GetInstance().SetBanWords(std::vector<String>{String(u"悪い")});
-    // First a name with a banned word: refused, asked again; then a good one.
-    Answer(1, "とても悪い店");
-    Answer(1);  // the refusal's notice
-    Answer(1, "Arcade Taro");
     Key(key::Return);
+    ASSERT_NE(NewGameWindow(), nullptr);
+    // First a name with a banned word: refused with the game's dialog, the old name kept; then a
+    // good one, which comes back with the end mark of a typed text.
+    TypeInNewGameWindow("とても悪い店");
+    EXPECT_TRUE(ConfirmDialog(game::StreamingData::BANWORD_MESSAGE.ToUtf8()));
+    EXPECT_EQ(Title().newGameName_, String(u"すこやか店"));
+    ASSERT_NE(NewGameWindow(), nullptr);
+    TypeInNewGameWindow("Arcade Taro");
+    const String typed = String(u"Arcade Taro\b");
+    EXPECT_EQ(Title().newGameName_, typed);
+    StartFromNewGameWindow();
     ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 30));
-    EXPECT_EQ(DialogsWith("不可使用禁用词，请重试"), 1);
     ASSERT_TRUE(Data().save_);
-    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Arcade Taro"));
-    EXPECT_EQ(Title().newGameName_, String("Arcade Taro"));
+    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), typed);
     EXPECT_EQ(Data().save_->lngs->at(AppData::SAVEL_MONEY), 100000);
     EXPECT_EQ(Data().sysSave_->ints->at(AppData::SYSSAVEI_CURRENT_SAVE), 1);
     EXPECT_EQ(AppData::currentSaveSlot_, 1);
@@ -114,16 +118,26 @@ TEST_F(TitleTest, AnEmptySlotGoesStraightToTheNewGameWindowAndATypedNameStartsTh
     EXPECT_FALSE(tfw::RecordStore::OpenRecordStore(0).ReadRecord(AppData::RSSYS_SAVE2).Length() > 0);
 }
 
-TEST_F(TitleTest, BackingOutOfTheNewGameWindowKeepsTheTitleInTheChooser) {
+TEST_F(TitleTest, BackingOutOfTheNewGameWindowKeepsTheTitleInTheChooserAndTheTypedName) {
     BootToTitle();
     Key(key::Return);
-    Answer(8);
     Key(key::Return);
+    ASSERT_NE(NewGameWindow(), nullptr);
+    // Backing out of the panel changes nothing; "戻る" leaves the window with result 0.
+    TypeInNewGameWindow(nullptr);
+    EXPECT_EQ(Title().newGameName_, String(u"すこやか店"));
+    TypeInNewGameWindow("Kept Store");
+    Key('x');
     Frames(3);
     EXPECT_TRUE(TopIs(&Title()));
     EXPECT_EQ(Title().state_, TitleForm::STATE_SAVESLOT);
     EXPECT_FALSE(Data().save_);
-    EXPECT_EQ(Title().newGameName_, String(u"すこやか店"));
+    EXPECT_FALSE(Title().newGame_form);
+    // The next new-game window of the title shows the name typed before.
+    EXPECT_EQ(Title().newGameName_, String(u"Kept Store\b"));
+    Key(key::Return);
+    ASSERT_NE(NewGameWindow(), nullptr);
+    EXPECT_EQ(game::SubForm::NewGameName(), String(u"Kept Store\b"));
 }
 
 TEST_F(TitleTest, AnAutosaveContinuesAtOnceWithItsStore) {
@@ -195,13 +209,11 @@ TEST_F(TitleTest, DeletingASaveRemovesBothRecordsOfTheSlotAndEmptiesItsStamps) {
     ASSERT_TRUE(Data().LoadSystem());
     EXPECT_EQ(Data().SlotDate(0, false), -1);
     EXPECT_EQ(Data().SlotDate(0, true), -1);
-    // The emptied slot now goes straight to the new game's name panel (backed out here).
-    Answer(8);
+    // The emptied slot now goes straight to the new-game window (backed out here).
     Key(key::Return);
+    EXPECT_NE(NewGameWindow(), nullptr);
+    Key('x');
     Frames(2);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& l) { return l.find("text panel") != std::string::npos; }),
-              1);
     EXPECT_TRUE(TopIs(&Title()));
 }
 

@@ -17,21 +17,6 @@ namespace key = host::key;
 
 class TitleTouchTest : public gametest::HeadlessGameFixture {
 protected:
-    /// Finger 0 down at (x, y) in one frame and up at the same place in the next, then a frame.
-    /// The mouse's finger: a touch-screen finger's point is lifted by the framework's finger
-    /// offset, which would make the places below depend on the display's density.
-    void Tap(int32_t x, int32_t y) {
-        host::HostEvent e;
-        e.type = host::HostEventType::PointerDown;
-        e.finger = 0;
-        e.x = static_cast<float>(x);
-        e.y = static_cast<float>(y);
-        feeder.Queue(e);
-        engine->RunFrame();
-        e.type = host::HostEventType::PointerUp;
-        feeder.Queue(e);
-        Frames(2);
-    }
     static int32_t H() { return TitleForm::GameHeight(); }
     // Where the title draws its buttons and rows (game units; the screen is 240 wide at 1:1).
     void TapMenu(int32_t entry) { Tap(10 + 122 * entry + 49, H() - 35 + 14); }
@@ -84,12 +69,18 @@ TEST_F(TitleTouchTest, TapsOnTheMenuTheHighScoresTheArrowsAndAnEmptyRowStartANew
     EXPECT_EQ(t.selectSave_, 1);
     EXPECT_TRUE(TopIs(&t));
 
-    // The empty manual row: the new-game window, a typed name, the game screen, as select does.
-    Answer(1, "Tap Store");
+    // The empty manual row: the new-game window, as select does; its store-name row takes a tap
+    // (the panel opens on the tap's select), and its start button two.
     TapRow(1);
+    ASSERT_NE(NewGameWindow(), nullptr);
+    Answer(1, "Tap Store");
+    Tap(NewGameWindow()->DrawOrigin()[0] + 164, NewGameWindow()->DrawOrigin()[1] + 113);
+    Frames(3);
+    EXPECT_EQ(t.newGameName_, String(u"Tap Store\b"));
+    StartFromNewGameWindow();
     ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 30));
     ASSERT_TRUE(Data().save_);
-    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Tap Store"));
+    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String(u"Tap Store\b"));
     EXPECT_EQ(AppData::currentSaveSlot_, 1);
 }
 

@@ -59,13 +59,13 @@ TEST_F(GameEventsRunTest, TheShippedBanWordsRefuseANameAndTheOpeningEventShowsOn
 
     Key(key::Return);
     Key(key::Left);  // slot 1: the new-game window
-    Answer(1, "My badword Store");
-    Answer(1);  // the refusal's notice
-    Answer(1, "Test Store");
     Key(key::Return);
+    TypeInNewGameWindow("My badword Store");
+    EXPECT_TRUE(ConfirmDialog(game::StreamingData::BANWORD_MESSAGE.ToUtf8()));
+    TypeInNewGameWindow("Test Store");
+    StartFromNewGameWindow();
     ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 30));
-    EXPECT_EQ(DialogsWith("不可使用禁用词，请重试"), 1);
-    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String("Test Store"));
+    EXPECT_EQ(Data().save_->strs->at(AppData::SAVES_NAME), String(u"Test Store\b"));
 
     // The running game's worlds are the ones installed.
     EXPECT_NE(dynamic_cast<game::GameScriptWorld*>(&game::ScriptWorld::Current()), nullptr);

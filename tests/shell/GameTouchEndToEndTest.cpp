@@ -54,8 +54,9 @@ protected:
     void ToGameScreen() {
         Key(key::Return);
         ASSERT_EQ(Title().state_, game::TitleForm::STATE_SAVESLOT);
-        Answer(1, "Touch Store");
         Key(key::Return);
+        TypeInNewGameWindow("Touch Store");
+        StartFromNewGameWindow();
         ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 60));
         Frames(10);
     }

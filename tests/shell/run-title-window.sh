@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work"
 mkdir -p "$work"
-options=(--virtual-clock --size 240x280 --scale 1 --seed 41 --frames 2500 --script "$script"
+options=(--virtual-clock --size 240x280 --scale 1 --seed 41 --frames 2650 --script "$script"
          --screenshot-every 100)
 
 env --unset=DISPLAY --unset=WAYLAND_DISPLAY "$arcade" --headless "${options[@]}" \

@@ -107,12 +107,58 @@ protected:
         Frames(2);
     }
     /// From the title: the slot chooser, the empty slot (the second with `secondSlot`), its
-    /// new-game window and the typed store name. The game screen opens in the frames after.
+    /// new-game window, the typed store name and the start button. The game screen opens in the
+    /// frames after.
     void ChooseNewGame(const char* storeName, bool secondSlot = false) {
         Key(host::key::Return);
         if (secondSlot) Key(host::key::Left);
-        Answer(1, storeName);
         Key(host::key::Return);
+        TypeInNewGameWindow(storeName);
+        StartFromNewGameWindow();
+    }
+    /// The new-game window on top, or null.
+    static game::SubForm* NewGameWindow() {
+        auto* window = dynamic_cast<game::SubForm*>(Top());
+        return window != nullptr && window->type_ == game::SubForm::TYPE_NEWGAME ? window : nullptr;
+    }
+    /// In the new-game window: select on the row under the cursor opens its text panel, which
+    /// answers with `text` (null: the panel's back button).
+    void TypeInNewGameWindow(const char* text) {
+        if (text != nullptr) {
+            Answer(1, text);
+        } else {
+            Answer(8);
+        }
+        Key(host::key::Return);
+        Frames(3);
+    }
+    /// A tap on the new-game window's start button (the first marks it, the second presses it).
+    void TapNewGameStart() {
+        game::SubForm* window = NewGameWindow();
+        if (window == nullptr) return;
+        const std::array<int32_t, 2> origin = window->DrawOrigin();
+        Tap(origin[0] + 120, origin[1] + 219);
+    }
+    /// The start button pressed by two taps, and the welcome confirmed once it takes the key.
+    void StartFromNewGameWindow() {
+        TapNewGameStart();
+        TapNewGameStart();
+        Frames(12);
+        Key(host::key::Return);
+    }
+    /// Finger 0 down at (x, y) in one frame and up at the same place in the next, then a frame
+    /// (the mouse's finger, so the place does not depend on the display's density).
+    void Tap(int32_t x, int32_t y) {
+        host::HostEvent e;
+        e.type = host::HostEventType::PointerDown;
+        e.finger = 0;
+        e.x = static_cast<float>(x);
+        e.y = static_cast<float>(y);
+        feeder.Queue(e);
+        engine->RunFrame();
+        e.type = host::HostEventType::PointerUp;
+        feeder.Queue(e);
+        Frames(2);
     }
     template <class Done>
     bool RunUntil(Done done, int limit = 3000) {

@@ -1,7 +1,7 @@
 // The windows the event scripts open in the running game: the message window's layout and pages
 // (news, notices and the windows still to come), which window each statement's description
-// becomes (talks, dialogs and waits are the window class's own), and the reward window's grant
-// (once, by kind and type).
+// becomes (talks, dialogs, waits, rewards and the generation windows are the window class's own),
+// and the reward window's grant (once, by kind and type, with its popups).
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include "shell/ScriptFixture.h"
 #include "store/UserDataTables.h"
 #include "windows/ScriptMessageWindow.h"
-#include "windows/ScriptRewardWindow.h"
 #include "windows/ScriptWindowSink.h"
 #include "windows/SubForm.h"
 
@@ -19,7 +18,6 @@ namespace shelltest {
 namespace {
 
 using game::ScriptMessageWindow;
-using game::ScriptRewardWindow;
 using game::ScriptWindow;
 using game::ScriptWindows;
 using tfw::String;
@@ -108,18 +106,43 @@ TEST_F(ScriptWindowSinkTest, EachDescriptionBecomesItsWindow) {
     EXPECT_EQ(window->type_, game::SubForm::TYPE_WAIT);
     EXPECT_EQ(window->wait_, 3);
 
-    // Reward types are reward windows; any other typed window a message naming its subject.
-    for (int32_t type : {ScriptWindows::TYPE_GET_OBJ, ScriptWindows::TYPE_GET_OBJ_WIN}) {
+    // Reward types are the window class's reward windows with the statement's fields, the
+    // generation windows the class's own; any other typed window a message naming its subject.
+    for (int32_t type : {ScriptWindows::TYPE_GET_OBJ, ScriptWindows::TYPE_GET_OBJ_FROM_CHARA,
+                         ScriptWindows::TYPE_GET_OBJ_WIN}) {
         ScriptWindow w;
         w.type = type;
-        EXPECT_NE(dynamic_cast<ScriptRewardWindow*>(game::ScriptWindowSink::Make(w).get()), nullptr) << type;
+        w.getObjType = ScriptWindows::ITEMGETTYPE_ITEM;
+        w.getObjValue = 2;
+        w.getObjValue2 = 3;
+        w.guestRow = 1;
+        w.itemRow = 2;
+        form = game::ScriptWindowSink::Make(w);
+        window = dynamic_cast<game::SubForm*>(form.get());
+        ASSERT_NE(window, nullptr) << type;
+        EXPECT_EQ(window->type_, type);
+        EXPECT_EQ(window->getObjType_, ScriptWindows::ITEMGETTYPE_ITEM);
+        EXPECT_EQ(window->getObjValue_, 2);
+        EXPECT_EQ(window->getObjValue2_, 3);
+        EXPECT_EQ(window->guestData_, guests_[1].get());
+        EXPECT_EQ(window->itemData_, items_[2].get());
+        EXPECT_EQ(window->baseGameData_, nullptr);
     }
+    ScriptWindow bonus;
+    bonus.type = ScriptWindows::TYPE_GENERATION_BONUSUP;
+    bonus.value1 = 4;
+    bonus.value2 = 2;
+    form = game::ScriptWindowSink::Make(bonus);
+    window = dynamic_cast<game::SubForm*>(form.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->type_, game::SubForm::TYPE_GENERATION_BONUSUP);
+    EXPECT_EQ(window->value1_, 4);
+    EXPECT_EQ(window->value2_, 2);
     guests_[1]->name_ = String(u"ハナコ");
     ScriptWindow info;
     info.type = ScriptWindows::TYPE_CHARA_INFO;
     info.guestRow = 1;
     form = game::ScriptWindowSink::Make(info);
-    ASSERT_EQ(dynamic_cast<ScriptRewardWindow*>(form.get()), nullptr);
     message = dynamic_cast<ScriptMessageWindow*>(form.get());
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->Lines(), std::vector<String>{tfw::Language::LT(String(u"<0>さん"), String(u"ハナコ"))});
@@ -128,12 +151,7 @@ TEST_F(ScriptWindowSinkTest, EachDescriptionBecomesItsWindow) {
 TEST_F(ScriptWindowSinkTest, ARewardIsGrantedOnceByItsKindAndType) {
     using W = ScriptWindows;
     auto reward = [](int32_t type, int32_t kind, int32_t value, int32_t value2 = 0) {
-        ScriptWindow w;
-        w.type = type;
-        w.getObjType = kind;
-        w.getObjValue = value;
-        w.getObjValue2 = value2;
-        return ScriptRewardWindow(w);
+        return game::SubForm::MakeReward(type, kind, value, value2);
     };
     // Money goes to the running game's purse.
     game::AppData& game = *game::AppData::GetInstance();
@@ -141,32 +159,32 @@ TEST_F(ScriptWindowSinkTest, ARewardIsGrantedOnceByItsKindAndType) {
     game.save_ = game::AppData::NewSaveImage();
     int64_t& purse = game.save_->lngs->at(game::AppData::SAVEL_MONEY);
     purse = 1000;
-    ScriptRewardWindow money = reward(W::TYPE_GET_OBJ, W::ITEMGETTYPE_MONEY, 500);
-    money.Grant();
-    money.Grant();
-    EXPECT_TRUE(money.Granted());
+    auto money = reward(W::TYPE_GET_OBJ, W::ITEMGETTYPE_MONEY, 500);
+    money->GrantReward();
+    money->GrantReward();
+    EXPECT_TRUE(money->rewardGranted_);
     EXPECT_EQ(purse, 1500);
 
     // Hearts and points come only from the handing-over types, with their popup.
     Store().heartNum_ = 0;
-    reward(W::TYPE_GET_OBJ, W::ITEMGETTYPE_HEART, 7).Grant();
+    reward(W::TYPE_GET_OBJ, W::ITEMGETTYPE_HEART, 7)->GrantReward();
     EXPECT_EQ(Store().heartNum_, 0);
-    reward(W::TYPE_GET_OBJ_FROM_CHARA, W::ITEMGETTYPE_HEART, 7).Grant();
+    reward(W::TYPE_GET_OBJ_FROM_CHARA, W::ITEMGETTYPE_HEART, 7)->GrantReward();
     EXPECT_EQ(Store().heartNum_, 7);
 
     // Items: one piece, or the count of the "many" type.
     items_[2]->name_ = String(u"Cola");
     items_[3]->name_ = String(u"Gum");
-    reward(W::TYPE_GET_OBJ, W::ITEMGETTYPE_ITEM, 2).Grant();
-    reward(W::TYPE_GET_OBJ_FROM_AWARD_MANY, W::ITEMGETTYPE_ITEM, 3, 4).Grant();
+    reward(W::TYPE_GET_OBJ, W::ITEMGETTYPE_ITEM, 2)->GrantReward();
+    reward(W::TYPE_GET_OBJ_FROM_AWARD_MANY, W::ITEMGETTYPE_ITEM, 3, 4)->GrantReward();
     EXPECT_EQ(items_[2]->haveNum_, 1);
     EXPECT_EQ(items_[3]->haveNum_, 4);
 
     // The popularity win adds to the store's bonus; a row outside its table grants nothing.
     Store().popularActBonus_ = 0;
-    reward(W::TYPE_GET_OBJ_WIN, W::ITEMGETTYPE_POPULAR, 30).Grant();
+    reward(W::TYPE_GET_OBJ_WIN, W::ITEMGETTYPE_POPULAR, 30)->GrantReward();
     EXPECT_EQ(Store().popularActBonus_, 30);
-    reward(W::TYPE_GET_OBJ, W::ITEMGETTYPE_ITEM, 99).Grant();
+    reward(W::TYPE_GET_OBJ, W::ITEMGETTYPE_ITEM, 99)->GrantReward();
 
     using P = game::UserDataTables;
     const std::vector<std::pair<int32_t, tfw::String>> popups{

@@ -159,7 +159,7 @@ TEST_F(SubFormFrameTest, TypesNoFamilyHandlesStepWithResultOneDrawNothingAndMark
         {16, "_update()_end"},
         {24, "_update()_end"},
         {81, "_update()_end"},
-        {103, "_update()_end"},
+        {25, "_update()_end"},
         {500, "_update()_end"},
         {-3, "_update()_end"},
         // Types handled by the first and second step dispatchers leave the start mark.
