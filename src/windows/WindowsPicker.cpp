@@ -400,7 +400,7 @@ bool IsDevelItemChosen(const ItemData& item) {
     return false;
 }
 
-void Init_tm() {}
+
 
 }  // namespace picker
 }  // namespace game

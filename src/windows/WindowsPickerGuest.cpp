@@ -239,7 +239,7 @@ namespace {
 
 /// The entrant goes into the tournament `tm`: paid, recorded as the store's holding, the show set
 /// up, and the tournament window opened in place of the picker.
-SubForm::StepEnd EnterTournament(SubForm& w, TMData& tm, GuestData& guest) {
+SubForm::StepEnd EnterWithEntrant(SubForm& w, TMData& tm, GuestData& guest) {
     AppData& ad = *w.apdat_;
     UserData& store = *UserData::GetInstance();
     const int32_t cost = tm.joinCost_;
@@ -261,7 +261,7 @@ SubForm::StepEnd EnterTournament(SubForm& w, TMData& tm, GuestData& guest) {
     guest.tmInfo_[GuestData::TMINFOIDX_STATE] = GuestData::TMINFOSTATE_HOLIDAY;
     guest.tmInfo_[GuestData::TMINFOIDX_WEEKNUM] = 0;
     TournamentManager::GetInstance()->fromStartForm_ = 1;
-    picker::Init_tm();
+    store.Init_tm();
     ad.Push(std::make_shared<SubForm>(SubForm::TYPE_TM));
     w.Pop();
     return SubForm::StepEnd::Early;
@@ -295,7 +295,7 @@ SubForm::StepEnd SubForm::Update_guestSelectCommon(int32_t type) {
         // Forgotten before acting: a refused entry must not come back in every later step.
         dialog_.reset();
         if (answer == 0 && tmData_ != nullptr && select_ >= 0 && static_cast<size_t>(select_) < ary1.size())
-            if (GuestData* guest = GuestOf(ary1[static_cast<size_t>(select_)])) return EnterTournament(*this, *tmData_, *guest);
+            if (GuestData* guest = GuestOf(ary1[static_cast<size_t>(select_)])) return EnterWithEntrant(*this, *tmData_, *guest);
         if (answer == 0) return StepEnd::Finished;
     }
     if (IsParticipantList(type) && subForm_) {

@@ -118,7 +118,7 @@ void RemoveDevelRoadItem();
 /// The chosen items hold this one.
 bool IsDevelItemChosen(const ItemData& item);
 /// The tournament show set up for the entry (until the tournament show is built): nothing.
-void Init_tm();
+
 
 }  // namespace picker
 }  // namespace game

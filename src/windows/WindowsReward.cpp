@@ -388,14 +388,14 @@ bool SubForm::InitReward() {
             }
             ary1 = {first, second};
             // The bonus list, pairs of (kind, value) one after another.
-            if (first->gender_ != second->gender_) ary2.insert(ary2.end(), {BONUS_GENDER, 0});
+            if (first->gender_ != second->gender_) ary2.insert(ary2.end(), {WindowListEntry::Number(BONUS_GENDER), WindowListEntry::Number(0)});
             const int32_t gap = std::abs(first->generation_ - second->generation_);
-            if (gap > 0) ary2.insert(ary2.end(), {BONUS_GAP, gap});
+            if (gap > 0) ary2.insert(ary2.end(), {WindowListEntry::Number(BONUS_GAP), WindowListEntry::Number(gap)});
             const bool guestAndClerk = (first->charaType_ == GuestData::CHARATYPE_GUEST &&
                                         second->charaType_ == GuestData::CHARATYPE_CLERK) ||
                                        (first->charaType_ == GuestData::CHARATYPE_CLERK &&
                                         second->charaType_ == GuestData::CHARATYPE_GUEST);
-            if (guestAndClerk) ary2.insert(ary2.end(), {BONUS_CLERK, 0});
+            if (guestAndClerk) ary2.insert(ary2.end(), {WindowListEntry::Number(BONUS_CLERK), WindowListEntry::Number(0)});
             return true;
         }
         case TYPE_BEFRIEND5:
@@ -1256,15 +1256,15 @@ size_t BonusCount(const SubForm& w) {
     return w.ary2.size() / 2;
 }
 int32_t BonusKind(const SubForm& w, size_t i) {
-    return w.ary2[2 * i];
+    return w.ary2[2 * i].NumberValue();
 }
 int32_t BonusValue(const SubForm& w, size_t i) {
-    return w.ary2[2 * i + 1];
+    return w.ary2[2 * i + 1].NumberValue();
 }
 
 void CloseBefriend(SubForm& w) {
-    const GuestData* first = w.ary1.size() > 0 ? w.ary1[0] : nullptr;
-    const GuestData* second = w.ary1.size() > 1 ? w.ary1[1] : nullptr;
+    const GuestData* first = w.ary1.size() > 0 ? w.ary1[0].As<GuestData>() : nullptr;
+    const GuestData* second = w.ary1.size() > 1 ? w.ary1[1].As<GuestData>() : nullptr;
     AppData& app = App(w);
     if (first != nullptr && second != nullptr && !app.CheckAlreadyEvent(EVENT_INIT_BEFRIEND))
         app.ExecEvent(EVENT_INIT_BEFRIEND, first->name_ + String(u"\t") + second->name_, nullptr);
@@ -1274,8 +1274,8 @@ void CloseBefriend(SubForm& w) {
         for (size_t i = 0; i < BonusCount(w); ++i)
             raise += GuestData::GetGoodFriendBonusUpMoney(BonusKind(w, i), BonusValue(w, i));
         if (raise >= 1) {
-            for (GuestData* g : w.ary1)
-                if (g != nullptr) g->AddPlayMoney(raise, GuestData::ADDPLAYMONEY_TYPE_GOODFRIEND);
+            for (const WindowListEntry& e : w.ary1)
+                if (GuestData* g = e.As<GuestData>()) g->AddPlayMoney(raise, GuestData::ADDPLAYMONEY_TYPE_GOODFRIEND);
         }
     }
     w.Pop();
@@ -1323,7 +1323,7 @@ SubForm::StepEnd UpdateBefriend(SubForm& w) {
             // Once, even when the window is shown again.
             if (w.ary1.size() == 2 && w.udat_ != nullptr && !w.heartsGranted_) {
                 w.heartsGranted_ = true;
-                w.udat_->AddHeart(GuestData::GetGoodFriendBonusHeart(*w.ary1[0], *w.ary1[1]));
+                w.udat_->AddHeart(GuestData::GetGoodFriendBonusHeart(*w.ary1[0].As<GuestData>(), *w.ary1[1].As<GuestData>()));
             }
             if (n == 0) {
                 CloseBefriend(w);
@@ -1384,8 +1384,8 @@ void DrawShadow(ScreenGraphics& g, int32_t x, int32_t y) {
 void DrawBefriend(SubForm& w, ScreenGraphics& g) {
     ScreenPainters& p = SubForm::Painters();
     DrawEventFrame(g);
-    const GuestData* first = w.ary1.size() > 0 ? w.ary1[0] : nullptr;
-    const GuestData* second = w.ary1.size() > 1 ? w.ary1[1] : nullptr;
+    const GuestData* first = w.ary1.size() > 0 ? w.ary1[0].As<GuestData>() : nullptr;
+    const GuestData* second = w.ary1.size() > 1 ? w.ary1[1].As<GuestData>() : nullptr;
     const int32_t state = w.animeData_.size() > 0 ? w.animeData_[0] : ANIMESTATE_FINISH;
     const int32_t counter = w.animeData_.size() > 1 ? w.animeData_[1] : 0;
     const bool reveal = w.page_ == PAGE_BEFRIEND_BEFRIEND || w.page_ == PAGE_BEFRIEND_GETHEART;
@@ -1516,7 +1516,7 @@ void DrawMilestone(SubForm& w, ScreenGraphics& g) {
     const bool five = w.type_ == SubForm::TYPE_BEFRIEND5;
     const size_t places = five ? kFriends5.size() : kFriends10.size();
     for (size_t i = 0; i < places && i < w.ary1.size(); ++i) {
-        const GuestData* f = w.ary1[i];
+        const GuestData* f = w.ary1[i].As<GuestData>();
         if (f == nullptr) continue;
         const auto& at = five ? kFriends5[i] : kFriends10[i];
         const int32_t kind = f->charaType_ == GuestData::CHARATYPE_CLERK ? 14 : 8;

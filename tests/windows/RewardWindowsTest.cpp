@@ -461,7 +461,7 @@ TEST_F(RewardWindowsTest, AMilestoneShowsTheAnnouncedFriendsInTableOrderAndClose
     auto w = std::make_shared<SubForm>(SubForm::TYPE_BEFRIEND5);
     w->guestData_ = guests_[0].get();
     Open(w);
-    EXPECT_EQ(w->ary1, (std::vector<game::GuestData*>{guests_[2].get(), guests_[4].get()}));
+    EXPECT_EQ(w->ary1, (game::WindowList{guests_[2].get(), guests_[4].get()}));
     Press(*w);
     EXPECT_FALSE(Closed(*w));
     Press(*w);
@@ -482,7 +482,7 @@ TEST_F(RewardWindowsTest,
     w->value1_ = 3;
     w->value2_ = 2;
     Open(w);
-    EXPECT_EQ(w->ary1, (std::vector<game::GuestData*>{guests_[1].get()}));
+    EXPECT_EQ(w->ary1, (game::WindowList{guests_[1].get()}));
     Press(*w);  // the opening
     Press(*w);
     EXPECT_EQ(w->page_, 1);
