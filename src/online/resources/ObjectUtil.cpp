@@ -83,7 +83,7 @@ host::SceneObject* ObjectUtil::GetTransFromRoot(host::SceneObject& node, std::st
 }
 
 host::Vector3f ObjectUtil::KeepSign(host::Vector3f a, host::Vector3f b) {
-    auto keep = [](float sign, float value) { return sign >= 0 ? std::fabs(value) : -std::fabs(value); };
+    auto keep = [](float sign, float value) { return sign >= 0 ? std::fabs(value) : -value; };
     return {keep(a.x, b.x), keep(a.y, b.y), keep(a.z, b.z)};
 }
 

@@ -32,7 +32,7 @@ public:
     /// first segment must equal the node's lower-cased name (the path itself is not lower-cased),
     /// the rest is looked up below it. Null when nothing matches.
     static host::SceneObject* GetTransFromRoot(host::SceneObject& node, std::string_view path);
-    /// Per component: the size of b with the sign of a (0 counts as positive).
+    /// Per component: |b| where a is 0 or more, else -b.
     static host::Vector3f KeepSign(host::Vector3f a, host::Vector3f b);
     /// Destroys every object below the parent, keeping the parent.
     static void DestroyChildObjects(host::SceneObject& parent);
