@@ -24,6 +24,37 @@ std::shared_ptr<MaterialAsset> MaterialAsset::Clone() const {
     return copy;
 }
 
+namespace {
+
+MaterialAsset::Placement& PlacementOf(std::vector<std::pair<String, MaterialAsset::Placement>>& list,
+                                     const String& property) {
+    for (auto& [name, value] : list) {
+        if (name == property) return value;
+    }
+    return list.emplace_back(property, MaterialAsset::Placement{}).second;
+}
+
+}  // namespace
+
+void MaterialAsset::SetTextureOffset(const String& property, float x, float y) {
+    auto& p = PlacementOf(placements_, property);
+    p.offsetX = x;
+    p.offsetY = y;
+}
+
+void MaterialAsset::SetTextureScale(const String& property, float x, float y) {
+    auto& p = PlacementOf(placements_, property);
+    p.scaleX = x;
+    p.scaleY = y;
+}
+
+MaterialAsset::Placement MaterialAsset::TexturePlacement(const String& property) const {
+    for (const auto& [name, value] : placements_) {
+        if (name == property) return value;
+    }
+    return {};
+}
+
 void Renderer::CopyTo(host::SceneObject& target) const {
     target.AddComponent<Renderer>().sharedMaterials = sharedMaterials;
 }
@@ -65,6 +96,12 @@ void CopyTree(const host::SceneObject& from, host::SceneObject& to) {
 }
 
 }  // namespace
+
+host::SceneObject& GameObjectAsset::Instantiate(host::Scene& scene, const std::string& name) const {
+    host::SceneObject& root = scene.CreateObject(name);
+    CopyTree(*root_, root);
+    return root;
+}
 
 std::shared_ptr<GameObjectAsset> GameObjectAsset::Clone() const {
     auto copy = std::make_shared<GameObjectAsset>(Name());

@@ -27,17 +27,26 @@ public:
 
 class MaterialAsset : public ResourceObject {
 public:
+    struct Placement {
+        float offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
     String TypeName() const override { return u"Material"; }
     /// Sets (or, with none, empties) the texture of a named property.
     void SetTexture(const String& property, std::shared_ptr<TextureAsset> texture);
     /// The property's texture; null when unset or emptied.
     std::shared_ptr<TextureAsset> GetTexture(const String& property) const;
     const std::vector<std::pair<String, std::shared_ptr<TextureAsset>>>& Textures() const { return textures_; }
+    /// A texture property's offset and tiling (0, 0 and 1, 1 until set).
+    void SetTextureOffset(const String& property, float x, float y);
+    void SetTextureScale(const String& property, float x, float y);
+    Placement TexturePlacement(const String& property) const;
     /// A copy with the same name and properties.
     std::shared_ptr<MaterialAsset> Clone() const;
 
 private:
     std::vector<std::pair<String, std::shared_ptr<TextureAsset>>> textures_;
+    std::vector<std::pair<String, Placement>> placements_;
 };
 
 /// A scene object's components that a template copy carries along.
@@ -76,6 +85,8 @@ public:
     host::SceneObject& Root() const { return *root_; }
     /// A copy of the whole tree with the components that copy themselves, named as the root.
     std::shared_ptr<GameObjectAsset> Clone() const;
+    /// The same copy made as a new root object of a running scene, under another name.
+    host::SceneObject& Instantiate(host::Scene& scene, const std::string& name) const;
 
 private:
     host::Scene scene_;
