@@ -56,7 +56,17 @@ MaterialAsset::Placement MaterialAsset::TexturePlacement(const String& property)
 }
 
 void Renderer::CopyTo(host::SceneObject& target) const {
-    target.AddComponent<Renderer>().sharedMaterials = sharedMaterials;
+    auto& copy = target.AddComponent<Renderer>();
+    copy.sharedMaterials = sharedMaterials;
+    copy.boundsMin = boundsMin;
+    copy.boundsMax = boundsMax;
+}
+
+void ParticleRenderer::CopyTo(host::SceneObject& target) const {
+    auto& copy = target.AddComponent<ParticleRenderer>();
+    copy.sharedMaterials = sharedMaterials;
+    copy.boundsMin = boundsMin;
+    copy.boundsMax = boundsMax;
 }
 
 void Animation::AddClip(std::shared_ptr<AnimationClip> clip, const String& name) {

@@ -60,6 +60,14 @@ class Renderer : public CopiedComponent {
 public:
     /// The shared materials, replaced as a whole array; a slot may be empty.
     std::vector<std::shared_ptr<MaterialAsset>> sharedMaterials;
+    /// The world-space box it draws in (its corners).
+    host::Vector3f boundsMin, boundsMax;
+    void CopyTo(host::SceneObject& target) const override;
+};
+
+/// The engine's legacy particle renderer, which bounds measurements leave out.
+class ParticleRenderer : public Renderer {
+public:
     void CopyTo(host::SceneObject& target) const override;
 };
 

@@ -1,10 +1,13 @@
 #include "online/resources/ObjectUtil.h"
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "online/TextOps.h"
+#include "online/resources/EngineAssets.h"
 
 namespace online {
 
@@ -91,6 +94,64 @@ void ObjectUtil::DestroyChildObjects(host::SceneObject& parent) {
     std::vector<host::SceneObject*> children;
     for (int32_t i = 0; i < parent.ChildCount(); ++i) children.push_back(&parent.Child(i));
     for (host::SceneObject* c : children) parent.OwnerScene().Destroy(*c);
+}
+
+void ObjectUtil::SetObjectLayer(host::SceneObject& object, int32_t layer) {
+    Walk(object, [&](host::SceneObject& o) { o.SetLayer(layer); });
+}
+
+void ObjectUtil::AttachToParent(host::SceneObject& parent, host::SceneObject& child, host::Vector3f localPosition,
+                                host::Quaternionf localRotation) {
+    child.SetParent(&parent);
+    child.SetLocalPosition(localPosition);
+    child.SetLocalRotation(localRotation);
+}
+
+void ObjectUtil::AttachToParentAndResetLocalTrans(host::SceneObject& parent, host::SceneObject& child) {
+    AttachToParentAndResetLocalPosAndRotation(parent, child);
+    child.SetLocalScale({1, 1, 1});
+}
+
+void ObjectUtil::AttachToParentAndResetLocalPosAndRotation(host::SceneObject& parent, host::SceneObject& child) {
+    AttachToParent(parent, child, {}, {});
+}
+
+void ObjectUtil::AttachToParentAndKeepWorldTrans(host::SceneObject& parent, host::SceneObject& child) {
+    const host::Vector3f position = child.WorldPosition();
+    const host::Quaternionf rotation = child.WorldRotation();
+    child.SetParent(&parent);
+    child.SetWorldPosition(position);
+    child.SetWorldRotation(rotation);
+}
+
+void ObjectUtil::AttachToParentAndKeepLocalTrans(host::SceneObject& parent, host::SceneObject& child) {
+    AttachToParent(parent, child, child.LocalPosition(), child.LocalRotation());
+}
+
+void ObjectUtil::UnifyWorldTrans(const host::SceneObject& source, host::SceneObject& destination) {
+    destination.SetWorldPosition(source.WorldPosition());
+    destination.SetWorldRotation(source.WorldRotation());
+}
+
+ObjectUtil::Bounds ObjectUtil::GetMaxBounds(const host::SceneObject& object) {
+    Bounds bounds{object.WorldPosition(), {}};
+    const float inf = std::numeric_limits<float>::infinity();
+    host::Vector3f lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+    bool any = false;
+    Walk(const_cast<host::SceneObject&>(object), [&](host::SceneObject& o) {
+        for (int32_t i = 0; i < o.ComponentCount(); ++i) {
+            const auto* r = dynamic_cast<const Renderer*>(&o.ComponentAt(i));
+            if (!r || dynamic_cast<const ParticleRenderer*>(r)) continue;
+            any = true;
+            lo = {std::min(lo.x, r->boundsMin.x), std::min(lo.y, r->boundsMin.y), std::min(lo.z, r->boundsMin.z)};
+            hi = {std::max(hi.x, r->boundsMax.x), std::max(hi.y, r->boundsMax.y), std::max(hi.z, r->boundsMax.z)};
+        }
+    });
+    if (any) {
+        bounds.center = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+        bounds.size = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+    }
+    return bounds;
 }
 
 }  // namespace online

@@ -36,6 +36,32 @@ public:
     static host::Vector3f KeepSign(host::Vector3f a, host::Vector3f b);
     /// Destroys every object below the parent, keeping the parent.
     static void DestroyChildObjects(host::SceneObject& parent);
+    /// The layer of every object of the subtree, the object itself included.
+    static void SetObjectLayer(host::SceneObject& object, int32_t layer);
+
+    /// Reparents the child, then sets its local position and rotation.
+    static void AttachToParent(host::SceneObject& parent, host::SceneObject& child, host::Vector3f localPosition,
+                               host::Quaternionf localRotation);
+    /// Reparents; local position 0, rotation identity, scale 1.
+    static void AttachToParentAndResetLocalTrans(host::SceneObject& parent, host::SceneObject& child);
+    /// Reparents; local position 0 and rotation identity, the scale stays.
+    static void AttachToParentAndResetLocalPosAndRotation(host::SceneObject& parent, host::SceneObject& child);
+    /// Reparents keeping the child's world position and rotation.
+    static void AttachToParentAndKeepWorldTrans(host::SceneObject& parent, host::SceneObject& child);
+    /// Reparents keeping the child's local position and rotation.
+    static void AttachToParentAndKeepLocalTrans(host::SceneObject& parent, host::SceneObject& child);
+    /// Gives the destination the source's world position, then its world rotation.
+    static void UnifyWorldTrans(const host::SceneObject& source, host::SceneObject& destination);
+
+    /// An axis-aligned box by its centre and size.
+    struct Bounds {
+        host::Vector3f center, size;
+        host::Vector3f Min() const { return {center.x - size.x / 2, center.y - size.y / 2, center.z - size.z / 2}; }
+        host::Vector3f Max() const { return {center.x + size.x / 2, center.y + size.y / 2, center.z + size.z / 2}; }
+    };
+    /// The box enclosing every renderer of the subtree but legacy particle renderers; without
+    /// any, a box of size 0 at the object's world position.
+    static Bounds GetMaxBounds(const host::SceneObject& object);
 };
 
 }  // namespace online
