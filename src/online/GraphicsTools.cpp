@@ -47,8 +47,8 @@ void GraphicsTools::ManualDestroyObject(host::SceneObject& object, bool /*immedi
     object.OwnerScene().Destroy(object);
 }
 
-host::SceneObject& GraphicsTools::DrawDottedLine(const std::vector<tfw::Vector3>& points, float startW, float endW,
-                                                 host::ColorF startCol, host::ColorF endCol) {
+host::SceneObject& GraphicsTools::DrawDottedLine(const std::vector<tfw::Vector3>& points, float startW,
+                                                 float endW, host::ColorF startCol, host::ColorF endCol) {
     RegisterTemplates();
     host::SceneObject& obj = ManualCreateObject(kDottedLine, "LineInst", true);
     auto* line = obj.GetComponent<LineRenderer>();
@@ -61,7 +61,8 @@ host::SceneObject& GraphicsTools::DrawDottedLine(const std::vector<tfw::Vector3>
         line->sharedMaterial->SetTextureOffset(u"_MainTex", 0, 0);
         line->sharedMaterial->SetTextureScale(u"_MainTex", static_cast<float>(points.size()), 1);
     }
-    for (size_t i = 0; i < points.size(); ++i) line->SetPosition(static_cast<int32_t>(i), points[i]);
+    for (size_t i = 0; i < points.size(); ++i)
+        line->SetPosition(static_cast<int32_t>(i), points[i]);
     return obj;
 }
 

@@ -24,22 +24,23 @@ public:
 
     /// A line object through the points, kept across scene changes, its template's texture
     /// tiled once per point.
-    static host::SceneObject& DrawDottedLine(const std::vector<tfw::Vector3>& points, float startW, float endW,
-                                             host::ColorF startCol, host::ColorF endCol);
+    static host::SceneObject& DrawDottedLine(const std::vector<tfw::Vector3>& points, float startW,
+                                             float endW, host::ColorF startCol, host::ColorF endCol);
     /// A white circle in the horizontal plane of the centre, a point every `degSpace` degrees
     /// from 0 up to 360. DivideByZeroException for 0 and ArgumentOutOfRangeException for less.
-    static host::SceneObject& DrawDottedCircle(const tfw::Vector3& center, float radius, int32_t degSpace, float startW,
-                                               float endW);
+    static host::SceneObject& DrawDottedCircle(const tfw::Vector3& center, float radius, int32_t degSpace,
+                                               float startW, float endW);
     /// Draw nothing.
-    static void DrawDottedRectangle(const tfw::Vector3& center, float width, float height, float space, float startW,
-                                    float endW);
+    static void DrawDottedRectangle(const tfw::Vector3& center, float width, float height, float space,
+                                    float startW, float endW);
     static void DrawDottedCube(const tfw::Vector3& center, const tfw::Vector3& size);
     static void DrawDottedSphere(const tfw::Vector3& center, float radius);
 
     /// A copy of the packaged scene-object template at the path, named `name`. InvalidOperation-
     /// Exception without a resource manager, ArgumentException when the path names no resource
     /// or one that is not a scene object.
-    static host::SceneObject& ManualCreateObject(const String& path, const std::string& name, bool dontDestroyOnLoad);
+    static host::SceneObject& ManualCreateObject(const String& path, const std::string& name,
+                                                 bool dontDestroyOnLoad);
     /// Destroys the object: at once outside a scene step; `immediate` false defers it to the end
     /// of a running step, as the engine's deferred destruction does.
     static void ManualDestroyObject(host::SceneObject& object, bool immediate);

@@ -22,7 +22,8 @@ void LineRenderer::SetVertexCount(int32_t count) {
 }
 
 void LineRenderer::SetPosition(int32_t index, const tfw::Vector3& position) {
-    if (index < 0 || static_cast<size_t>(index) >= positions_.size()) throw tfw::ArgumentOutOfRangeException("index");
+    if (index < 0 || static_cast<size_t>(index) >= positions_.size())
+        throw tfw::ArgumentOutOfRangeException("index");
     positions_[static_cast<size_t>(index)] = position;
 }
 
@@ -33,9 +34,10 @@ void LineRenderer::Draw(Sink& sink) const {
     const float last = static_cast<float>(positions_.size() - 1);
     for (size_t i = 0; i + 1 < positions_.size(); ++i) {
         const float t0 = static_cast<float>(i) / last, t1 = static_cast<float>(i + 1) / last;
-        sink.Segment(positions_[i], positions_[i + 1], Lerp(startWidth, endWidth, t0), Lerp(startWidth, endWidth, t1),
-                     Lerp(startColor, endColor, t0), Lerp(startColor, endColor, t1),
-                     place.offsetX + place.scaleX * t0, place.offsetX + place.scaleX * t1);
+        sink.Segment(positions_[i], positions_[i + 1], Lerp(startWidth, endWidth, t0),
+                     Lerp(startWidth, endWidth, t1), Lerp(startColor, endColor, t0),
+                     Lerp(startColor, endColor, t1), place.offsetX + place.scaleX * t0,
+                     place.offsetX + place.scaleX * t1);
     }
 }
 

@@ -24,7 +24,8 @@ PloxMath::Matrix4 operator*(const PloxMath::Matrix4& a, const PloxMath::Matrix4&
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+            for (int k = 0; k < 4; ++k)
+                s += a.m[i][k] * b.m[k][j];
             r.m[i][j] = s;
         }
     }
@@ -100,11 +101,13 @@ PloxMath::Matrix4 PloxMath::MakeViewMatrix(const Vector3& p, const Quaternion& o
     ToRotationMatrix(orientation, r);
     Matrix4 t;
     for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) t.m[i][j] = r.m[j][i];
+        for (int j = 0; j < 4; ++j)
+            t.m[i][j] = r.m[j][i];
     }
     // T applied to the point p, divided by its w (1 for a rotation).
     float v[4];
-    for (int i = 0; i < 4; ++i) v[i] = t.m[i][0] * p.x + t.m[i][1] * p.y + t.m[i][2] * p.z + t.m[i][3];
+    for (int i = 0; i < 4; ++i)
+        v[i] = t.m[i][0] * p.x + t.m[i][1] * p.y + t.m[i][2] * p.z + t.m[i][3];
     const float w = v[3] == 0 ? 1 : v[3];
     t.m[0][3] = -(v[0] / w);
     t.m[1][3] = -(v[1] / w);
@@ -117,7 +120,8 @@ PloxMath::Matrix4 PloxMath::MakeProjMatrix(const Vector3&, const Quaternion&) {
     return Matrix4{};
 }
 
-void PloxMath::CalcProjectionParameters(const CameraView*, float& left, float& right, float& bottom, float& top) {
+void PloxMath::CalcProjectionParameters(const CameraView*, float& left, float& right, float& bottom,
+                                        float& top) {
     left = right = bottom = top = 0;
 }
 
@@ -127,7 +131,8 @@ void PloxMath::CalcFrustumPlanes(const CameraView* camera, std::vector<Plane>& p
     const Matrix4 f = camera->projection * MakeViewMatrix(camera->position, camera->rotation);
     auto combine = [&](int row, float sign) {
         Plane p;
-        p.normal = {f.m[3][0] + sign * f.m[row][0], f.m[3][1] + sign * f.m[row][1], f.m[3][2] + sign * f.m[row][2]};
+        p.normal = {f.m[3][0] + sign * f.m[row][0], f.m[3][1] + sign * f.m[row][1],
+                    f.m[3][2] + sign * f.m[row][2]};
         p.distance = f.m[3][3] + sign * f.m[row][3];
         return p;
     };

@@ -55,7 +55,8 @@ public:
     static bool Intersects(const Ray& ray, const Plane& plane, float& distance);
     /// The ray against the convex volume the planes bound (`normalIsOutside`: the normals point
     /// out of it). An origin inside gives true and distance 0. ArgumentNullException for no list.
-    static bool Intersects(const Ray& ray, const std::vector<Plane>* planes, bool normalIsOutside, float& distance);
+    static bool Intersects(const Ray& ray, const std::vector<Plane>* planes, bool normalIsOutside,
+                           float& distance);
     static void ToRotationMatrix(const Quaternion& q, Matrix4& out);
     static Matrix4 MakeViewMatrix(const Vector3& position, const Quaternion& orientation);
     /// The identity; both arguments are ignored.

@@ -16,8 +16,8 @@ namespace onlinetest {
 
 using online::ResourceObject;
 using online::ResAssetBundle::ArchiveRequest;
-using online::ResAssetBundle::AssetArchive;
 using online::ResAssetBundle::ArchiveWeb;
+using online::ResAssetBundle::AssetArchive;
 using tfw::String;
 
 struct FakeArchive : AssetArchive {
@@ -41,7 +41,9 @@ struct FakeRequest : ArchiveRequest {
     bool IsDone() const override { return done; }
     float Progress() const override { return progress; }
     String Error() const override { return error; }
-    std::shared_ptr<AssetArchive> Archive() const override { return done && error.IsNull() ? archive : nullptr; }
+    std::shared_ptr<AssetArchive> Archive() const override {
+        return done && error.IsNull() ? archive : nullptr;
+    }
 
     void Succeed() {
         done = true;
@@ -84,7 +86,8 @@ struct FakeWeb : ArchiveWeb {
     }
     std::vector<std::string> Urls() const {
         std::vector<std::string> urls;
-        for (const auto& r : requests) urls.push_back(r->url);
+        for (const auto& r : requests)
+            urls.push_back(r->url);
         return urls;
     }
 };

@@ -35,22 +35,27 @@ const char* kManifest =
     "<Asset File=\"skin\"><DependentTexture Asset=\"tex\" PropertyName=\"_MainTex\"/>"
     "<DependentTexture Asset=\"tex2\" PropertyName=\"_MainTex\"/>"
     "<DependentTexture Asset=\"m1\" PropertyName=\"_Bump\"/></Asset>"
-    "<Asset File=\"m1\"/><Asset File=\"m2\"/><Asset File=\"absent\"/><Asset File=\"tex\"/><Asset File=\"tex2\"/>"
-    "<Asset File=\"run\"/><Asset File=\"broken\"><DependentMaterial Asset=\"m1\" TransformPath=\"hero/nothing\"/>"
+    "<Asset File=\"m1\"/><Asset File=\"m2\"/><Asset File=\"absent\"/><Asset File=\"tex\"/><Asset "
+    "File=\"tex2\"/>"
+    "<Asset File=\"run\"/><Asset File=\"broken\"><DependentMaterial Asset=\"m1\" "
+    "TransformPath=\"hero/nothing\"/>"
     "</Asset></Package></Packages>";
 
 struct Fixture {
     Manifest manifest;
     std::shared_ptr<GameObjectAsset> hero = std::make_shared<GameObjectAsset>(u"Hero");
     std::shared_ptr<MaterialAsset> old[5];
-    std::shared_ptr<MaterialAsset> m1 = std::make_shared<MaterialAsset>(), m2 = std::make_shared<MaterialAsset>();
-    std::shared_ptr<TextureAsset> tex = std::make_shared<TextureAsset>(), tex2 = std::make_shared<TextureAsset>();
+    std::shared_ptr<MaterialAsset> m1 = std::make_shared<MaterialAsset>(),
+                                   m2 = std::make_shared<MaterialAsset>();
+    std::shared_ptr<TextureAsset> tex = std::make_shared<TextureAsset>(),
+                                  tex2 = std::make_shared<TextureAsset>();
     std::shared_ptr<AnimationClip> run = std::make_shared<AnimationClip>();
     AssetCreator::DependObjects depends;
 
     Fixture() {
         manifest.Load(online::XmlElement::Parse(kManifest));
-        for (auto& m : old) m = std::make_shared<MaterialAsset>();
+        for (auto& m : old)
+            m = std::make_shared<MaterialAsset>();
         hero->Root().AddComponent<online::Animation>();
         hero->Root().AddChild("body").AddComponent<Renderer>().sharedMaterials = {old[0], old[1]};
         hero->Root().AddChild("head").AddComponent<Renderer>().sharedMaterials = {old[2], old[3], old[4]};
@@ -122,16 +127,19 @@ TEST(AssetCreatorTest, MaterialsGetTexturesAndOtherKindsComeBackAsTheyAre) {
 TEST(AssetCreatorTest, APathToNothingStopsWithAnErrorAndNoCopyHandedOut) {
     Fixture f;
     bool cloned = true;
-    EXPECT_THROW(AssetCreator::CreateAsset(u"broken", f.hero, f.depends, f.manifest, cloned), tfw::ArgumentException);
+    EXPECT_THROW(AssetCreator::CreateAsset(u"broken", f.hero, f.depends, f.manifest, cloned),
+                 tfw::ArgumentException);
     EXPECT_FALSE(cloned);
 
     // A target without a renderer, and a negative slot.
     f.manifest.AddDependMatToAsset(u"m2", u"m1", u"hero", 0);
     cloned = true;
-    EXPECT_THROW(AssetCreator::CreateAsset(u"m2", f.hero, f.depends, f.manifest, cloned), tfw::ArgumentException);
+    EXPECT_THROW(AssetCreator::CreateAsset(u"m2", f.hero, f.depends, f.manifest, cloned),
+                 tfw::ArgumentException);
     EXPECT_FALSE(cloned);
     f.manifest.AddDependMatToAsset(u"tex2", u"m1", u"hero/body", -1);
-    EXPECT_THROW(AssetCreator::CreateAsset(u"tex2", f.hero, f.depends, f.manifest, cloned), tfw::ArgumentException);
+    EXPECT_THROW(AssetCreator::CreateAsset(u"tex2", f.hero, f.depends, f.manifest, cloned),
+                 tfw::ArgumentException);
 }
 
 }  // namespace

@@ -125,7 +125,8 @@ TEST_F(AssetLoaderTest, CachedDownloadsDropThePreviousVersion) {
 TEST_F(AssetLoaderTest, UpdateKeepsTheLimitAndPausing) {
     std::vector<std::shared_ptr<WwwLoader>> loaders;
     for (int i = 0; i < 12; ++i) {
-        loaders.push_back(WwwLoaderManager::CreateLoader(String(("a" + std::to_string(i)).c_str()), 0, false));
+        loaders.push_back(
+            WwwLoaderManager::CreateLoader(String(("a" + std::to_string(i)).c_str()), 0, false));
     }
     WwwLoaderManager::Update();
     EXPECT_EQ(WwwLoaderManager::StartedCount(), 10u);
@@ -254,8 +255,9 @@ TEST_F(AssetLoaderTest, UnlistedAssetsAndPlainPackagesUseTheBaseUrlAlone) {
 
 TEST_F(AssetLoaderTest, AnEditedCycleIsRefusedNotFollowed) {
     Manifest manifest;
-    manifest.Load(XmlElement::Parse("<Packages><Package File=\"p\"><Asset File=\"a\"/><Asset File=\"b\"/>"
-                                    "</Package></Packages>"));
+    manifest.Load(
+        XmlElement::Parse("<Packages><Package File=\"p\"><Asset File=\"a\"/><Asset File=\"b\"/>"
+                          "</Package></Packages>"));
     manifest.AddDependMatToAsset(u"a", u"b", u"a", 0);
     manifest.AddDependTexToAsset(u"b", u"a", u"_MainTex");
     EXPECT_THROW(AssetLoader(u"a", &manifest), tfw::FormatException);

@@ -85,13 +85,13 @@ TEST(AssetPriTest, SequencesHoldCopiesAndRepeatRequestsReturnTheCallersList) {
 
 TEST(AssetPriTest, LaterElementsReplaceAndBadElementsStopTheReading) {
     AssetPri pri;
-    pri.Load(XmlElement::Parse(String::FromUtf8(
-        "<Packages><Policys><P PlayerType=\"0\" PolicyCollection=\"3\" Policy3Num=\"2\"/>"
-        "<Q PlayerType=\"0\" PolicyCollection=\"2\"/></Policys>"
-        "<Package Level=\"1\"><Asset FileName=\"old\"/></Package>"
-        "<Package Level=\"1\"><Asset FileName=\"new\"/></Package>"
-        "<Package Level=\"2\"><Asset FileName=\"x\"/><Other/></Package>"
-        "<Package Level=\"3\"><Asset FileName=\"never\"/></Package></Packages>")));
+    pri.Load(XmlElement::Parse(
+        String::FromUtf8("<Packages><Policys><P PlayerType=\"0\" PolicyCollection=\"3\" Policy3Num=\"2\"/>"
+                         "<Q PlayerType=\"0\" PolicyCollection=\"2\"/></Policys>"
+                         "<Package Level=\"1\"><Asset FileName=\"old\"/></Package>"
+                         "<Package Level=\"1\"><Asset FileName=\"new\"/></Package>"
+                         "<Package Level=\"2\"><Asset FileName=\"x\"/><Other/></Package>"
+                         "<Package Level=\"3\"><Asset FileName=\"never\"/></Package></Packages>")));
     auto got = pri.GetAssetsInLevelAndNetwork(1, 0, {});
     ASSERT_EQ(Levels(got), std::vector<int>{1});  // the second policy replaced the first
     EXPECT_EQ(got.front().at(1), std::vector<String>{u"new"});
@@ -99,7 +99,8 @@ TEST(AssetPriTest, LaterElementsReplaceAndBadElementsStopTheReading) {
     EXPECT_EQ(pri.CurrentLevel(), 3);
     EXPECT_THROW(pri.GetAssetsInLevelAndNetwork(2, 1, {}), tfw::KeyNotFoundException);  // no policy "1"
 
-    for (const char* bad : {"<Packages><Policys/></Packages>", "<Packages><Package Level=\"1\"/></Packages>"}) {
+    for (const char* bad :
+         {"<Packages><Policys/></Packages>", "<Packages><Package Level=\"1\"/></Packages>"}) {
         EXPECT_THROW(pri.Load(XmlElement::Parse(String(bad))), tfw::FormatException) << bad;
     }
     EXPECT_EQ(pri.GetAssetsInLevelAndNetwork(1, 0, {}).front().at(1), std::vector<String>{u"new"});

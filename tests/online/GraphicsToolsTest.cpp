@@ -23,11 +23,12 @@ using online::LineRenderer;
 // Each segment as a line of text.
 struct RecordingSink : LineRenderer::Sink {
     std::string text;
-    void Segment(const tfw::Vector3& a, const tfw::Vector3& b, float wa, float wb, host::ColorF ca, host::ColorF cb,
-                 float ua, float ub) override {
+    void Segment(const tfw::Vector3& a, const tfw::Vector3& b, float wa, float wb, host::ColorF ca,
+                 host::ColorF cb, float ua, float ub) override {
         char line[400];
-        std::snprintf(line, sizeof line, "(%g,%g,%g)-(%g,%g,%g) w %g-%g rgba %g,%g,%g,%g-%g,%g,%g,%g u %g-%g\n", a.x,
-                      a.y, a.z, b.x, b.y, b.z, wa, wb, ca.r, ca.g, ca.b, ca.a, cb.r, cb.g, cb.b, cb.a, ua, ub);
+        std::snprintf(line, sizeof line,
+                      "(%g,%g,%g)-(%g,%g,%g) w %g-%g rgba %g,%g,%g,%g-%g,%g,%g,%g u %g-%g\n", a.x, a.y, a.z,
+                      b.x, b.y, b.z, wa, wb, ca.r, ca.g, ca.b, ca.a, cb.r, cb.g, cb.b, cb.a, ua, ub);
         text += line;
     }
 };
@@ -47,8 +48,8 @@ protected:
 };
 
 TEST_F(GraphicsToolsTest, ADottedLineIsATemplateCopyTiledOncePerPoint) {
-    host::SceneObject& obj = GraphicsTools::DrawDottedLine({{0, 0, 0}, {2, 0, 0}, {2, 4, 0}}, 1, 0.5f,
-                                                           {1, 0, 0, 1}, {0, 0, 1, 0});
+    host::SceneObject& obj =
+        GraphicsTools::DrawDottedLine({{0, 0, 0}, {2, 0, 0}, {2, 4, 0}}, 1, 0.5f, {1, 0, 0, 1}, {0, 0, 1, 0});
     EXPECT_EQ(obj.Name(), "LineInst");
     EXPECT_TRUE(obj.KeptAcrossScenes());
     EXPECT_EQ(rig.Scene().Find("LineInst"), &obj);
@@ -87,14 +88,16 @@ TEST_F(GraphicsToolsTest, CirclesPlaceAPointEveryStepUpToAFullTurn) {
         const float a = c.lastDegrees * 0.017453292f;
         EXPECT_NEAR(points.back().x, 1 + std::cos(a) * 2, 1e-5) << c.step;
         EXPECT_NEAR(points.back().z, 3 + std::sin(a) * 2, 1e-5) << c.step;
-        for (const auto& p : points) EXPECT_EQ(p.y, 2);
+        for (const auto& p : points)
+            EXPECT_EQ(p.y, 2);
     }
     EXPECT_THROW(GraphicsTools::DrawDottedCircle({}, 1, 0, 1, 1), tfw::DivideByZeroException);
     EXPECT_THROW(GraphicsTools::DrawDottedCircle({}, 1, -5, 1, 1), tfw::ArgumentOutOfRangeException);
 }
 
 TEST_F(GraphicsToolsTest, CreatingNeedsASceneObjectResource) {
-    online::PackagedResources::RegisterBuilt(u"Test/Text", [] { return std::make_shared<online::TextAsset>("x"); });
+    online::PackagedResources::RegisterBuilt(u"Test/Text",
+                                             [] { return std::make_shared<online::TextAsset>("x"); });
     EXPECT_THROW(GraphicsTools::ManualCreateObject(u"Test/Missing", "a", false), tfw::ArgumentException);
     EXPECT_THROW(GraphicsTools::ManualCreateObject(u"Test/Text", "a", false), tfw::ArgumentException);
     GraphicsTools::RegisterTemplates();

@@ -20,7 +20,8 @@ XmlElement Xml(const std::string& text) {
 
 std::vector<std::string> Utf8(const std::vector<String>& list) {
     std::vector<std::string> out;
-    for (const String& s : list) out.push_back(s.ToUtf8());
+    for (const String& s : list)
+        out.push_back(s.ToUtf8());
     return out;
 }
 
@@ -137,8 +138,10 @@ TEST(ManifestTest, WritesTheExactTextAndReadsItBackStable) {
     again.Load(Xml(written));
     EXPECT_EQ(again.ToXMLString().ToUtf8(), expected);
 
-    EXPECT_EQ(Manifest().ToXMLString().ToUtf8(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Packages>\n</Packages>\n");
-    EXPECT_EQ(Manifest::DependentTexture(u"a", u"b").ToXMLString(), u"<DependentTexture Asset=\"a\" PropertyName=\"b\"/>");
+    EXPECT_EQ(Manifest().ToXMLString().ToUtf8(),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Packages>\n</Packages>\n");
+    EXPECT_EQ(Manifest::DependentTexture(u"a", u"b").ToXMLString(),
+              u"<DependentTexture Asset=\"a\" PropertyName=\"b\"/>");
 }
 
 TEST(ManifestTest, RefusesBadDocumentsWholeNamingTheCulprit) {
@@ -149,13 +152,17 @@ TEST(ManifestTest, RefusesBadDocumentsWholeNamingTheCulprit) {
     };
     const std::vector<Case> cases = {
         {"package twice", "<Package File=\"p\"/><Package File=\"p\"><Asset File=\"other\"/></Package>", "p"},
-        {"asset twice in one package", "<Package File=\"p\"><Asset File=\"a\"/><Asset File=\"a\"/></Package>", "a"},
+        {"asset twice in one package", "<Package File=\"p\"><Asset File=\"a\"/><Asset File=\"a\"/></Package>",
+         "a"},
         {"asset in two packages",
-         "<Package File=\"00002\"><Asset File=\"a\"/></Package><Package File=\"00001\"><Asset File=\"a\"/></Package>",
+         "<Package File=\"00002\"><Asset File=\"a\"/></Package><Package File=\"00001\"><Asset "
+         "File=\"a\"/></Package>",
          "a"},
         {"missing dependency",
-         "<Package File=\"p\"><Asset File=\"a\"><DependentTexture Asset=\"gone.png\"/></Asset></Package>", "gone.png"},
-        {"self cycle", "<Package File=\"p\"><Asset File=\"a\"><DependentMaterial Asset=\"a\"/></Asset></Package>", "a"},
+         "<Package File=\"p\"><Asset File=\"a\"><DependentTexture Asset=\"gone.png\"/></Asset></Package>",
+         "gone.png"},
+        {"self cycle",
+         "<Package File=\"p\"><Asset File=\"a\"><DependentMaterial Asset=\"a\"/></Asset></Package>", "a"},
         {"long cycle",
          "<Package File=\"p\"><Asset File=\"a\"><DependentMaterial Asset=\"b\"/></Asset>"
          "<Asset File=\"b\"><DependentAnimation Asset=\"c\"/></Asset></Package>"
@@ -171,7 +178,8 @@ TEST(ManifestTest, RefusesBadDocumentsWholeNamingTheCulprit) {
             ADD_FAILURE() << c.what << ": accepted";
         } catch (const tfw::FormatException& e) {
             const std::string message = e.Message().ToUtf8();
-            EXPECT_NE(message.find(std::string(": ") + c.named), std::string::npos) << c.what << ": " << message;
+            EXPECT_NE(message.find(std::string(": ") + c.named), std::string::npos)
+                << c.what << ": " << message;
         }
         EXPECT_EQ(m.ToXMLString().ToUtf8(), before) << c.what;
     }
@@ -179,9 +187,11 @@ TEST(ManifestTest, RefusesBadDocumentsWholeNamingTheCulprit) {
     // A diamond shares a dependency without a cycle; a dependency may sit in a package loaded earlier.
     Manifest m;
     m.Load(Xml("<Packages><Package File=\"base\"><Asset File=\"t.png\"/></Package></Packages>"));
-    m.Load(Xml("<Packages><Package File=\"p\"><Asset File=\"a\"><DependentMaterial Asset=\"b\"/>"
-               "<DependentMaterial Asset=\"c\"/></Asset><Asset File=\"b\"><DependentTexture Asset=\"t.png\"/></Asset>"
-               "<Asset File=\"c\"><DependentTexture Asset=\"t.png\"/></Asset></Package></Packages>"));
+    m.Load(
+        Xml("<Packages><Package File=\"p\"><Asset File=\"a\"><DependentMaterial Asset=\"b\"/>"
+            "<DependentMaterial Asset=\"c\"/></Asset><Asset File=\"b\"><DependentTexture "
+            "Asset=\"t.png\"/></Asset>"
+            "<Asset File=\"c\"><DependentTexture Asset=\"t.png\"/></Asset></Package></Packages>"));
     EXPECT_EQ(Utf8(m.GetAllPackageFiles()), (std::vector<std::string>{"base", "p"}));
 }
 
@@ -191,8 +201,9 @@ TEST(ManifestTest, IgnoresOtherRootsAndKeepsPackagesLoadedBefore) {
     m.Load(Xml("<Packages/>"));
     EXPECT_TRUE(m.GetAllPackageFiles().empty());
     m.Load(Xml("<Packages><Package File=\"p\" Version=\"1\"><Asset File=\"a\"/></Package></Packages>"));
-    m.Load(Xml("<Packages><Package File=\"p\" Version=\"9\"><Asset File=\"b\"/></Package>"
-               "<Package File=\"q\"/></Packages>"));
+    m.Load(
+        Xml("<Packages><Package File=\"p\" Version=\"9\"><Asset File=\"b\"/></Package>"
+            "<Package File=\"q\"/></Packages>"));
     EXPECT_EQ(Utf8(m.GetAllPackageFiles()), (std::vector<std::string>{"p", "q"}));
     EXPECT_EQ(m.GetPackageVersion(u"p"), 1);
     EXPECT_FALSE(m.HasAsset(u"b"));
@@ -200,9 +211,11 @@ TEST(ManifestTest, IgnoresOtherRootsAndKeepsPackagesLoadedBefore) {
 
 TEST(ManifestTest, DependentTypeLooksAtTexturesThenAnimationsThenMaterials) {
     Manifest m;
-    m.Load(Xml("<Packages><Package File=\"p\"><Asset File=\"a\">"
-               "<DependentMaterial Asset=\"x\"/><DependentAnimation Asset=\"y\"/><DependentMaterial Asset=\"y\"/>"
-               "<DependentTexture Asset=\"x\"/></Asset><Asset File=\"x\"/><Asset File=\"y\"/></Package></Packages>"));
+    m.Load(Xml(
+        "<Packages><Package File=\"p\"><Asset File=\"a\">"
+        "<DependentMaterial Asset=\"x\"/><DependentAnimation Asset=\"y\"/><DependentMaterial Asset=\"y\"/>"
+        "<DependentTexture Asset=\"x\"/></Asset><Asset File=\"x\"/><Asset "
+        "File=\"y\"/></Package></Packages>"));
     String type = u"stale";
     ASSERT_TRUE(m.GetDependentType(u"a", u"x", type));
     EXPECT_EQ(type, u"DependentTexture");
@@ -240,19 +253,20 @@ TEST(ManifestTest, EditingBuildsPackagesWithTheNextNumber) {
     EXPECT_FALSE(m.UpdatePackageVersion(u"missing", 1));
 
     const std::string head =
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Packages>\n"
-              "\t<Package File=\"00001\" Version=\"4\" CreateTime=\"10.25\">\n"
-              "\t\t<Asset File=\"a\" Version=\"2\" FromAsset=\"src\">\n"
-              "\t\t\t<DependentTexture Asset=\"t\" PropertyName=\"_MainTex\"/>\n"
-              "\t\t\t<DependentMaterial Asset=\"m\" MaterialIndex=\"2\" TransformPath=\"root/x\"/>\n"
-              "\t\t\t<DependentMaterial Asset=\"m\" MaterialIndex=\"3\" TransformPath=\"root/x\"/>\n"
-              "\t\t\t<DependentAnimation Asset=\"c\" AnimationName=\"walk\" TransformPath=\"root\"/>\n";
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Packages>\n"
+        "\t<Package File=\"00001\" Version=\"4\" CreateTime=\"10.25\">\n"
+        "\t\t<Asset File=\"a\" Version=\"2\" FromAsset=\"src\">\n"
+        "\t\t\t<DependentTexture Asset=\"t\" PropertyName=\"_MainTex\"/>\n"
+        "\t\t\t<DependentMaterial Asset=\"m\" MaterialIndex=\"2\" TransformPath=\"root/x\"/>\n"
+        "\t\t\t<DependentMaterial Asset=\"m\" MaterialIndex=\"3\" TransformPath=\"root/x\"/>\n"
+        "\t\t\t<DependentAnimation Asset=\"c\" AnimationName=\"walk\" TransformPath=\"root\"/>\n";
     EXPECT_EQ(m.ToXMLString().ToUtf8().substr(0, head.size()), head);
 
     EXPECT_TRUE(m.RemovePackage(u"00001"));
     EXPECT_FALSE(m.RemovePackage(u"00001"));
     EXPECT_FALSE(m.HasAsset(u"a"));
-    EXPECT_EQ(Utf8(m.GetAllPackageFiles()), (std::vector<std::string>{"00004", "abc", "00005", "123455", "123456"}));
+    EXPECT_EQ(Utf8(m.GetAllPackageFiles()),
+              (std::vector<std::string>{"00004", "abc", "00005", "123455", "123456"}));
 }
 
 }  // namespace

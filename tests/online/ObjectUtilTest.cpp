@@ -21,7 +21,8 @@ using online::ObjectUtil;
 
 std::vector<std::string> Names(const std::vector<SceneObject*>& objects) {
     std::vector<std::string> names;
-    for (auto* o : objects) names.push_back(o->Name());
+    for (auto* o : objects)
+        names.push_back(o->Name());
     return names;
 }
 
@@ -47,7 +48,8 @@ TEST(ObjectUtilTest, FindsByNameDepthAndPath) {
     // With a depth, names compare with case.
     EXPECT_EQ(ObjectUtil::FindChildObject(t.root, "arm", 1), &t.arm2);
     EXPECT_EQ(ObjectUtil::FindChildObject(t.root, "hand", 1), nullptr);
-    EXPECT_EQ(Names(ObjectUtil::GetChildObjectsByDepth(t.root, 2)), (std::vector<std::string>{"Hand", "hand"}));
+    EXPECT_EQ(Names(ObjectUtil::GetChildObjectsByDepth(t.root, 2)),
+              (std::vector<std::string>{"Hand", "hand"}));
     EXPECT_EQ(Names(ObjectUtil::GetChildObjectsByDepth(t.arm, 0)), std::vector<std::string>{"Arm"});
 
     EXPECT_EQ(ObjectUtil::GetTransformDepth(t.root), 0u);
@@ -60,11 +62,12 @@ TEST(ObjectUtilTest, FindsByNameDepthAndPath) {
         SceneObject* found;
     };
     const std::vector<Case> cases = {
-        {"root", &t.root},       {"/root/", &t.root},           {"Root", nullptr},
+        {"root", &t.root},          {"/root/", &t.root},           {"Root", nullptr},
         {"root/Arm/Hand", &t.hand}, {"root\\arm\\hand", &t.hand2}, {"\\root/Arm/Hand/Finger/", &t.finger},
-        {"Root/Arm", nullptr},   {"root/Leg", nullptr},          {"", nullptr},
+        {"Root/Arm", nullptr},      {"root/Leg", nullptr},         {"", nullptr},
     };
-    for (const Case& c : cases) EXPECT_EQ(ObjectUtil::GetTransFromRoot(t.root, c.path), c.found) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(ObjectUtil::GetTransFromRoot(t.root, c.path), c.found) << c.path;
 }
 
 TEST(ObjectUtilTest, SignsAndDestroyingChildren) {
@@ -153,7 +156,8 @@ struct FakePhysics : online::SceneQueryUtil::Physics {
         rays.push_back({{s.x, s.y, camera.z}, {0, 0, 1}});
         return rays.back();
     }
-    bool Raycast(const online::SceneQueryUtil::Ray&, float, online::SceneQueryUtil::RaycastHit& hit) const override {
+    bool Raycast(const online::SceneQueryUtil::Ray&, float,
+                 online::SceneQueryUtil::RaycastHit& hit) const override {
         if (hits.empty()) return false;
         hit = hits.front();
         return true;
@@ -163,7 +167,9 @@ struct FakePhysics : online::SceneQueryUtil::Physics {
         return hits;
     }
     tfw::Vector3 CameraPosition() const override { return camera; }
-    tfw::Vector3 ScreenToWorldPoint(const tfw::Vector3& s) const override { return {s.x / 100, s.y / 100, s.z}; }
+    tfw::Vector3 ScreenToWorldPoint(const tfw::Vector3& s) const override {
+        return {s.x / 100, s.y / 100, s.z};
+    }
 };
 
 TEST(SceneQueryUtilTest, TaggedPicksTakeTheNearestAndListInCastOrder) {
@@ -175,7 +181,8 @@ TEST(SceneQueryUtilTest, TaggedPicksTakeTheNearestAndListInCastOrder) {
     far.SetTag("Unit");
     nearer.SetTag("Unit");
     auto physics = std::make_shared<FakePhysics>();
-    physics->hits = {{{}, {}, 5, {}, &far}, {{}, {}, 1, {}, &plain}, {{}, {}, 2, {}, &nearer}, {{}, {}, 7, {}, &far}};
+    physics->hits = {
+        {{}, {}, 5, {}, &far}, {{}, {}, 1, {}, &plain}, {{}, {}, 2, {}, &nearer}, {{}, {}, 7, {}, &far}};
     SceneQueryUtil::SetPhysics(physics);
 
     EXPECT_EQ(SceneQueryUtil::PickObject({3, 4}), &far);
@@ -191,7 +198,8 @@ TEST(SceneQueryUtilTest, TaggedPicksTakeTheNearestAndListInCastOrder) {
     EXPECT_EQ(SceneQueryUtil::GetWorldPos({300, 400}), (tfw::Vector3{3, 4, 10}));
     physics->hits.clear();
     EXPECT_EQ(SceneQueryUtil::PickObject({0, 0}), nullptr);
-    EXPECT_EQ(SceneQueryUtil::HitInfoComparer::Compare({{}, {}, 1, {}, nullptr}, {{}, {}, 1, {}, nullptr}), 0);
+    EXPECT_EQ(SceneQueryUtil::HitInfoComparer::Compare({{}, {}, 1, {}, nullptr}, {{}, {}, 1, {}, nullptr}),
+              0);
 
     SceneQueryUtil::SetPhysics(nullptr);
     EXPECT_THROW(SceneQueryUtil::PickObject({0, 0}), tfw::InvalidOperationException);

@@ -27,7 +27,8 @@ TEST(PloxMathTest, SidesAndRayAgainstOnePlane) {
         bool hit;
         float distance;
     };
-    const std::vector<Case> cases = {{{0, 1, 0}, true, 2}, {{0, -1, 0}, false, -2}, {{1, 0, 0}, false, -kInf}};
+    const std::vector<Case> cases = {
+        {{0, 1, 0}, true, 2}, {{0, -1, 0}, false, -2}, {{1, 0, 0}, false, -kInf}};
     for (const Case& c : cases) {
         float d = 123;
         EXPECT_EQ(PloxMath::Intersects(PloxMath::Ray{{0, 0, 0}, c.direction}, plane, d), c.hit);
@@ -77,7 +78,8 @@ TEST(PloxMathTest, RotationViewAndFrustum) {
     // A turned camera: the view matrix takes its own position to the origin.
     const PloxMath::Matrix4 turned = PloxMath::MakeViewMatrix({1, 2, 3}, {0, 0, s, c});
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(turned.m[i][0] * 1 + turned.m[i][1] * 2 + turned.m[i][2] * 3 + turned.m[i][3], 0, 1e-5) << i;
+        EXPECT_NEAR(turned.m[i][0] * 1 + turned.m[i][1] * 2 + turned.m[i][2] * 3 + turned.m[i][3], 0, 1e-5)
+            << i;
     }
 
     // An orthographic projection of the box x, y in [-2, 2], z in [0, 10] before a camera at z = -1.
@@ -91,14 +93,17 @@ TEST(PloxMathTest, RotationViewAndFrustum) {
     PloxMath::CalcFrustumPlanes(&camera, planes);
     ASSERT_EQ(planes.size(), 6u);
     for (const auto& p : planes) {
-        EXPECT_NEAR(std::sqrt(p.normal.x * p.normal.x + p.normal.y * p.normal.y + p.normal.z * p.normal.z), 1, 1e-6);
+        EXPECT_NEAR(std::sqrt(p.normal.x * p.normal.x + p.normal.y * p.normal.y + p.normal.z * p.normal.z), 1,
+                    1e-6);
     }
     using F = PloxMath::FrustumPlane;
     const auto& left = planes[static_cast<size_t>(F::FRUSTUM_PLANE_LEFT)];
     EXPECT_EQ(left.normal.x, 1);
     EXPECT_FLOAT_EQ(left.distance, 2);
-    EXPECT_EQ(PloxMath::GetSide(planes[static_cast<size_t>(F::FRUSTUM_PLANE_NEAR)], {0, 0, -0.5f}), Side::NEGATIVE_SIDE);
-    EXPECT_EQ(PloxMath::GetSide(planes[static_cast<size_t>(F::FRUSTUM_PLANE_FAR)], {0, 0, 5}), Side::POSITIVE_SIDE);
+    EXPECT_EQ(PloxMath::GetSide(planes[static_cast<size_t>(F::FRUSTUM_PLANE_NEAR)], {0, 0, -0.5f}),
+              Side::NEGATIVE_SIDE);
+    EXPECT_EQ(PloxMath::GetSide(planes[static_cast<size_t>(F::FRUSTUM_PLANE_FAR)], {0, 0, 5}),
+              Side::POSITIVE_SIDE);
     EXPECT_THROW(PloxMath::CalcFrustumPlanes(nullptr, planes), tfw::ArgumentNullException);
 
     float l = 1, r = 1, b = 1, t = 1;

@@ -29,7 +29,8 @@ public:
     String Error() const override { return www_->error(); }
     std::shared_ptr<AssetArchive> Archive() const override {
         if (!archive_) {
-            if (auto bundle = www_->assetBundle()) archive_ = std::make_shared<BundleArchive>(std::move(bundle));
+            if (auto bundle = www_->assetBundle())
+                archive_ = std::make_shared<BundleArchive>(std::move(bundle));
         }
         return archive_;
     }

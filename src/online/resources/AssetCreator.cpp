@@ -10,7 +10,8 @@ namespace online::ResAssetBundle {
 
 namespace {
 
-std::shared_ptr<ResourceObject> Entry(const AssetCreator::DependObjects& objects, const String& name, bool& found) {
+std::shared_ptr<ResourceObject> Entry(const AssetCreator::DependObjects& objects, const String& name,
+                                      bool& found) {
     auto it = objects.find(name);
     found = it != objects.end();
     return found ? it->second : nullptr;
@@ -18,7 +19,8 @@ std::shared_ptr<ResourceObject> Entry(const AssetCreator::DependObjects& objects
 
 host::SceneObject& Target(host::SceneObject& root, const String& path) {
     host::SceneObject* target = ObjectUtil::GetTransFromRoot(root, path.ToUtf8());
-    if (!target) throw tfw::ArgumentException(String(("no object at transform path: " + path.ToUtf8()).c_str()));
+    if (!target)
+        throw tfw::ArgumentException(String(("no object at transform path: " + path.ToUtf8()).c_str()));
     return *target;
 }
 
@@ -66,7 +68,9 @@ std::shared_ptr<ResourceObject> AssetCreator::CreateSceneObject(ProcessData& dat
         auto entry = Entry(data.DependObjects_(), asset, found);
         if (!found) continue;
         auto material = std::dynamic_pointer_cast<MaterialAsset>(entry);
-        if (slot < 0) throw tfw::ArgumentOutOfRangeException(String(("material slot below 0: " + asset.ToUtf8()).c_str()));
+        if (slot < 0)
+            throw tfw::ArgumentOutOfRangeException(
+                String(("material slot below 0: " + asset.ToUtf8()).c_str()));
         auto* renderer = Target(copy->Root(), path).GetComponent<Renderer>();
         if (!renderer) throw tfw::ArgumentException(String(("no renderer at: " + path.ToUtf8()).c_str()));
         std::vector<std::shared_ptr<MaterialAsset>> materials = renderer->sharedMaterials;
@@ -80,7 +84,8 @@ std::shared_ptr<ResourceObject> AssetCreator::CreateSceneObject(ProcessData& dat
         auto entry = Entry(data.DependObjects_(), asset, found);
         if (!found) continue;
         auto* animation = Target(copy->Root(), path).GetComponent<Animation>();
-        if (!animation) throw tfw::ArgumentException(String(("no animation component at: " + path.ToUtf8()).c_str()));
+        if (!animation)
+            throw tfw::ArgumentException(String(("no animation component at: " + path.ToUtf8()).c_str()));
         animation->AddClip(std::dynamic_pointer_cast<AnimationClip>(entry), name);
     }
     data.SetIsCloned(true);

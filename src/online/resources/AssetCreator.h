@@ -21,8 +21,8 @@ public:
     /// One creation request.
     class ProcessData : public IProcessData {
     public:
-        ProcessData(String assetFile, std::shared_ptr<ResourceObject> assetObject, const DependObjects& dependObjects,
-                    const Manifest& manifest)
+        ProcessData(String assetFile, std::shared_ptr<ResourceObject> assetObject,
+                    const DependObjects& dependObjects, const Manifest& manifest)
             : _assetFile(std::move(assetFile)),
               _assetObject(std::move(assetObject)),
               _dependObjects(dependObjects),
@@ -52,8 +52,8 @@ public:
     /// false then.
     static std::shared_ptr<ResourceObject> CreateAsset(const String& assetFile,
                                                        const std::shared_ptr<ResourceObject>& assetObject,
-                                                       const DependObjects& dependObjects, const Manifest& manifest,
-                                                       bool& clonedObject);
+                                                       const DependObjects& dependObjects,
+                                                       const Manifest& manifest, bool& clonedObject);
     /// Registers the two routines, once.
     static void Initialize();
     static std::shared_ptr<ResourceObject> CreateSceneObject(ProcessData& data);

@@ -36,7 +36,8 @@ void AssetLoader::CollectDependencies(std::unordered_set<String>& chain) {
     }
     auto add = [&](const String& name) {
         if (HasDependLoader(name)) return;
-        _dependLoaders.emplace_back(name, std::unique_ptr<AssetLoader>(new AssetLoader(name, _manifest, chain)));
+        _dependLoaders.emplace_back(name,
+                                    std::unique_ptr<AssetLoader>(new AssetLoader(name, _manifest, chain)));
     };
     String asset, name, path;
     int32_t slot = 0;
@@ -55,19 +56,23 @@ void AssetLoader::CollectDependencies(std::unordered_set<String>& chain) {
 void AssetLoader::CreateWWW() {
     if (_wwwLoader) return;
     _wwwLoader = WwwLoaderManager::CreateLoader(_packageFile, _packageVersion, _useCache);
-    for (auto& [name, loader] : _dependLoaders) loader->CreateWWW();
+    for (auto& [name, loader] : _dependLoaders)
+        loader->CreateWWW();
 }
 
 float AssetLoader::Progress() const {
     if (!_wwwLoader) return 0.0f;
     if (_wwwLoader->Started() && !_wwwLoader->Error().IsNull()) return 0.0f;
     float sum = _wwwLoader->Progress();
-    for (const auto& [name, loader] : _dependLoaders) sum += loader->Progress();
+    for (const auto& [name, loader] : _dependLoaders)
+        sum += loader->Progress();
     return sum / static_cast<float>(_dependLoaders.size() + 1);
 }
 
 bool AssetLoader::IsDone() const {
-    auto complete = [](const std::shared_ptr<WwwLoader>& w) { return w && w->Started() && w->Progress() >= 1.0f; };
+    auto complete = [](const std::shared_ptr<WwwLoader>& w) {
+        return w && w->Started() && w->Progress() >= 1.0f;
+    };
     if (!complete(_wwwLoader)) return false;
     for (const auto& [name, loader] : _dependLoaders) {
         if (!complete(loader->_wwwLoader)) return false;
@@ -96,7 +101,8 @@ std::shared_ptr<ResourceObject> AssetLoader::Load() {
     if (!asset || !_manifest) return _assetObject = std::move(asset);
 
     std::unordered_map<String, std::shared_ptr<ResourceObject>> depends;
-    for (auto& [name, loader] : _dependLoaders) depends[name] = loader->Load();
+    for (auto& [name, loader] : _dependLoaders)
+        depends[name] = loader->Load();
     // Stored only once assembled, so a failed assembly is tried again rather than handing out
     // the bare template.
     bool cloned = false;
@@ -117,7 +123,8 @@ void AssetLoader::Release() {
 void AssetLoader::ReleaseWWW() {
     if (!_wwwLoader) return;
     WwwLoaderManager::DestroyLoader(_wwwLoader);
-    for (auto& [name, loader] : _dependLoaders) loader->ReleaseWWW();
+    for (auto& [name, loader] : _dependLoaders)
+        loader->ReleaseWWW();
 }
 
 std::shared_ptr<AssetLoader> AssetLoaderManager::Store(std::shared_ptr<AssetLoader> loader) {
@@ -126,12 +133,14 @@ std::shared_ptr<AssetLoader> AssetLoaderManager::Store(std::shared_ptr<AssetLoad
     return loader;
 }
 
-std::shared_ptr<AssetLoader> AssetLoaderManager::CreateLoader(const String& assetFile, const String& packageFile) {
+std::shared_ptr<AssetLoader> AssetLoaderManager::CreateLoader(const String& assetFile,
+                                                              const String& packageFile) {
     if (auto it = _assetLoaders.find(assetFile); it != _assetLoaders.end()) return it->second;
     return Store(std::make_shared<AssetLoader>(assetFile, packageFile));
 }
 
-std::shared_ptr<AssetLoader> AssetLoaderManager::CreateLoader(const String& assetFile, const Manifest* manifest) {
+std::shared_ptr<AssetLoader> AssetLoaderManager::CreateLoader(const String& assetFile,
+                                                              const Manifest* manifest) {
     if (auto it = _assetLoaders.find(assetFile); it != _assetLoaders.end()) return it->second;
     return Store(std::make_shared<AssetLoader>(assetFile, manifest));
 }
@@ -146,7 +155,8 @@ void AssetLoaderManager::DestroyLoader(const std::shared_ptr<AssetLoader>& loade
 void AssetLoaderManager::DestroyAllLoaders() {
     auto loaders = std::move(_assetLoaders);
     _assetLoaders.clear();
-    for (auto& [name, loader] : loaders) loader->Release();
+    for (auto& [name, loader] : loaders)
+        loader->Release();
 }
 
 }  // namespace online::ResAssetBundle

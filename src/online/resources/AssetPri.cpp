@@ -23,7 +23,8 @@ std::vector<int32_t> Rules(const String& text) {
     size_t start = 0;
     while (true) {
         const size_t hash = all.find(u'#', start);
-        const std::u16string_view item = all.substr(start, hash == std::u16string_view::npos ? all.npos : hash - start);
+        const std::u16string_view item =
+            all.substr(start, hash == std::u16string_view::npos ? all.npos : hash - start);
         rules.push_back(StrParser::ParseDecInt(String(item), 0));
         if (hash == std::u16string_view::npos) break;
         start = hash + 1;
@@ -39,8 +40,8 @@ void AssetPri::Load(const XmlElement& root) {
         if (child.Tag() == u"Policys") {
             if (child.Children().empty()) throw tfw::FormatException("\"Policys\" element without policies");
             for (const XmlElement& p : child.Children()) {
-                Policy policy(Text(p, u"PlayerType"), Rules(Text(p, u"PolicyCollection")), Int(p, u"Policy3Num"),
-                              Int(p, u"Policy4Num"), Int(p, u"Policy5Num"));
+                Policy policy(Text(p, u"PlayerType"), Rules(Text(p, u"PolicyCollection")),
+                              Int(p, u"Policy3Num"), Int(p, u"Policy4Num"), Int(p, u"Policy5Num"));
                 _policyDict.insert_or_assign(policy.PlayerType(), std::move(policy));
             }
         } else if (child.Tag() == u"Package") {
@@ -57,7 +58,8 @@ void AssetPri::Load(const XmlElement& root) {
     }
 }
 
-AssetPri::Sequence AssetPri::GetAssetsInLevelAndNetwork(int32_t level, int32_t network, const Sequence& list) {
+AssetPri::Sequence AssetPri::GetAssetsInLevelAndNetwork(int32_t level, int32_t network,
+                                                        const Sequence& list) {
     if (level == _currentLevel && network == _currentNetWork) return list;
     _linkedList = Sequence();
     _currentLevel = level;
@@ -68,11 +70,20 @@ AssetPri::Sequence AssetPri::GetAssetsInLevelAndNetwork(int32_t level, int32_t n
     const Policy& policy = it->second;
     for (int32_t rule : policy.PolicyCollections()) {
         switch (rule) {
-            case 2: policyRule2(policy); break;
-            case 3: policyRule3(policy); break;
-            case 4: policyRule4(policy); break;
-            case 5: policyRule5(policy); break;
-            default: break;
+            case 2:
+                policyRule2(policy);
+                break;
+            case 3:
+                policyRule3(policy);
+                break;
+            case 4:
+                policyRule4(policy);
+                break;
+            case 5:
+                policyRule5(policy);
+                break;
+            default:
+                break;
         }
     }
     return _linkedList;
@@ -80,9 +91,11 @@ AssetPri::Sequence AssetPri::GetAssetsInLevelAndNetwork(int32_t level, int32_t n
 
 void AssetPri::Append(int64_t level) {
     // A level beyond 32 bits is not in the table either.
-    auto it = level < INT32_MIN || level > INT32_MAX ? _packageDict.end() : _packageDict.find(static_cast<int32_t>(level));
+    auto it = level < INT32_MIN || level > INT32_MAX ? _packageDict.end()
+                                                     : _packageDict.find(static_cast<int32_t>(level));
     if (it == _packageDict.end()) {
-        throw tfw::KeyNotFoundException(String(("no assets listed for level " + std::to_string(level)).c_str()));
+        throw tfw::KeyNotFoundException(
+            String(("no assets listed for level " + std::to_string(level)).c_str()));
     }
     _linkedList.push_back(Entry{{it->first, listCopy(it->second)}});
 }
@@ -94,12 +107,14 @@ void AssetPri::policyRule2(const Policy&) {
 }
 
 void AssetPri::policyRule3(const Policy& policy) {
-    for (int32_t k = 1; k <= policy.Policy3Num(); ++k) Append(k);
+    for (int32_t k = 1; k <= policy.Policy3Num(); ++k)
+        Append(k);
 }
 
 void AssetPri::policyRule4(const Policy& policy) {
     // Counted in 64 bits: a huge count must not overflow the bound.
-    for (int64_t k = 100; k > 100 - static_cast<int64_t>(policy.Policy4Num()); --k) Append(k);
+    for (int64_t k = 100; k > 100 - static_cast<int64_t>(policy.Policy4Num()); --k)
+        Append(k);
 }
 
 void AssetPri::policyRule5(const Policy& policy) {

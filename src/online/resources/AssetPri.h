@@ -21,8 +21,8 @@ class AssetPri {
 public:
     class Policy {
     public:
-        Policy(String playerType, std::vector<int32_t> policyCollections, int32_t policy3Num, int32_t policy4Num,
-               int32_t policy5Num)
+        Policy(String playerType, std::vector<int32_t> policyCollections, int32_t policy3Num,
+               int32_t policy4Num, int32_t policy5Num)
             : playerType(std::move(playerType)),
               policyCollections(std::move(policyCollections)),
               policy3Num(policy3Num),

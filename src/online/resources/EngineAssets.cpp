@@ -27,7 +27,7 @@ std::shared_ptr<MaterialAsset> MaterialAsset::Clone() const {
 namespace {
 
 MaterialAsset::Placement& PlacementOf(std::vector<std::pair<String, MaterialAsset::Placement>>& list,
-                                     const String& property) {
+                                      const String& property) {
     for (auto& [name, value] : list) {
         if (name == property) return value;
     }
@@ -102,7 +102,8 @@ void CopyTree(const host::SceneObject& from, host::SceneObject& to) {
     for (int32_t i = 0; i < from.ComponentCount(); ++i) {
         if (auto* c = dynamic_cast<const CopiedComponent*>(&from.ComponentAt(i))) c->CopyTo(to);
     }
-    for (int32_t i = 0; i < from.ChildCount(); ++i) CopyTree(from.Child(i), to.AddChild(from.Child(i).Name()));
+    for (int32_t i = 0; i < from.ChildCount(); ++i)
+        CopyTree(from.Child(i), to.AddChild(from.Child(i).Name()));
 }
 
 }  // namespace

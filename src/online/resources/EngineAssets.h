@@ -36,7 +36,9 @@ public:
     void SetTexture(const String& property, std::shared_ptr<TextureAsset> texture);
     /// The property's texture; null when unset or emptied.
     std::shared_ptr<TextureAsset> GetTexture(const String& property) const;
-    const std::vector<std::pair<String, std::shared_ptr<TextureAsset>>>& Textures() const { return textures_; }
+    const std::vector<std::pair<String, std::shared_ptr<TextureAsset>>>& Textures() const {
+        return textures_;
+    }
     /// A texture property's offset and tiling (0, 0 and 1, 1 until set).
     void SetTextureOffset(const String& property, float x, float y);
     void SetTextureScale(const String& property, float x, float y);

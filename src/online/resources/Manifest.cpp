@@ -189,9 +189,12 @@ String Manifest::Asset::ToXMLString() const {
     out += u"\" FromAsset=\"";
     Put(out, _fromAsset);
     out += u"\">\n";
-    for (const auto& r : _dependTexList) out += u"\t\t\t" + r.ToXMLString().ToU16() + u"\n";
-    for (const auto& r : _dependMatList) out += u"\t\t\t" + r.ToXMLString().ToU16() + u"\n";
-    for (const auto& r : _dependAnimList) out += u"\t\t\t" + r.ToXMLString().ToU16() + u"\n";
+    for (const auto& r : _dependTexList)
+        out += u"\t\t\t" + r.ToXMLString().ToU16() + u"\n";
+    for (const auto& r : _dependMatList)
+        out += u"\t\t\t" + r.ToXMLString().ToU16() + u"\n";
+    for (const auto& r : _dependAnimList)
+        out += u"\t\t\t" + r.ToXMLString().ToU16() + u"\n";
     out += u"\t\t</Asset>\n";
     return String(out);
 }
@@ -200,9 +203,8 @@ String Manifest::Asset::ToXMLString() const {
 
 std::unique_ptr<Manifest::Package> Manifest::Package::Load(const XmlElement& e) {
     if (e.Tag() != u"Package") return nullptr;
-    auto package = std::make_unique<Package>(Text(e, u"File"),
-                                             StrParser::ParseDouble(e.Attribute(u"CreateTime"), 0),
-                                             Int(e, u"Version"));
+    auto package = std::make_unique<Package>(
+        Text(e, u"File"), StrParser::ParseDouble(e.Attribute(u"CreateTime"), 0), Int(e, u"Version"));
     for (const XmlElement& child : e.Children()) {
         auto asset = Asset::Load(child);
         if (!asset) continue;
@@ -226,7 +228,8 @@ bool Manifest::Package::AddAsset(std::unique_ptr<Asset> asset) {
 
 std::vector<String> Manifest::Package::GetAllAssetFile() const {
     std::vector<String> files;
-    for (const auto& a : _assetDict) files.push_back(a->File());
+    for (const auto& a : _assetDict)
+        files.push_back(a->File());
     return files;
 }
 
@@ -263,8 +266,10 @@ void Manifest::Load(const XmlElement& root) {
     }
 
     std::vector<const Package*> all;
-    for (const auto& p : _packageDict) all.push_back(p.get());
-    for (const auto& p : added) all.push_back(p.get());
+    for (const auto& p : _packageDict)
+        all.push_back(p.get());
+    for (const auto& p : added)
+        all.push_back(p.get());
     CheckDependencies(all);
 
     for (auto& p : added) {
@@ -282,9 +287,12 @@ void Manifest::CheckDependencies(const std::vector<const Package*>& packages) {
     }
     auto depends = [](const Asset& a) {
         std::vector<String> names;
-        for (int32_t i = 0; i < a.GetDependMatCount(); ++i) names.push_back(a.GetDependMatByIndex(i)->Asset());
-        for (int32_t i = 0; i < a.GetDependAnimCount(); ++i) names.push_back(a.GetDependAnimByIndex(i)->Asset());
-        for (int32_t i = 0; i < a.GetDependTexCount(); ++i) names.push_back(a.GetDependTexByIndex(i)->Asset());
+        for (int32_t i = 0; i < a.GetDependMatCount(); ++i)
+            names.push_back(a.GetDependMatByIndex(i)->Asset());
+        for (int32_t i = 0; i < a.GetDependAnimCount(); ++i)
+            names.push_back(a.GetDependAnimByIndex(i)->Asset());
+        for (int32_t i = 0; i < a.GetDependTexCount(); ++i)
+            names.push_back(a.GetDependTexByIndex(i)->Asset());
         return names;
     };
     for (const auto& [name, asset] : assets) {
@@ -339,7 +347,8 @@ String Manifest::ToXMLString() const {
 
 std::vector<String> Manifest::GetAllPackageFiles() const {
     std::vector<String> files;
-    for (const auto& p : _packageDict) files.push_back(p->File());
+    for (const auto& p : _packageDict)
+        files.push_back(p->File());
     return files;
 }
 
@@ -350,7 +359,9 @@ Manifest::Package* Manifest::GetPackage(const String& packageFile) const {
 
 int32_t Manifest::GetPackageVersion(const String& packageFile) const {
     const Package* p = GetPackage(packageFile);
-    if (!p) throw tfw::KeyNotFoundException(String(("package not in the manifest: " + packageFile.ToUtf8()).c_str()));
+    if (!p)
+        throw tfw::KeyNotFoundException(
+            String(("package not in the manifest: " + packageFile.ToUtf8()).c_str()));
     return p->Version();
 }
 
@@ -482,7 +493,8 @@ bool Manifest::GetDependentType(const String& assetFile, const String& dependAss
 
 String Manifest::CreateNewPackage(double createTime) {
     int64_t n = 0;
-    for (const auto& p : _packageDict) n = std::max<int64_t>(n, StrParser::ParseDecInt(p->File(), 0));
+    for (const auto& p : _packageDict)
+        n = std::max<int64_t>(n, StrParser::ParseDecInt(p->File(), 0));
     ++n;
     std::string digits = std::to_string(n);
     if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
@@ -501,13 +513,14 @@ bool Manifest::AddAssetToPackage(const String& assetFile, int32_t version, const
     return p->AddAsset(std::make_unique<Asset>(assetFile, version, fromAsset));
 }
 
-bool Manifest::AddDependTexToAsset(const String& assetFile, const String& texAsset, const String& propertyName) {
+bool Manifest::AddDependTexToAsset(const String& assetFile, const String& texAsset,
+                                   const String& propertyName) {
     Asset* a = GetAsset(assetFile);
     return a && a->AddDependTexture(texAsset, propertyName);
 }
 
-bool Manifest::AddDependMatToAsset(const String& assetFile, const String& matAsset, const String& transformPath,
-                                   int32_t materialIndex) {
+bool Manifest::AddDependMatToAsset(const String& assetFile, const String& matAsset,
+                                   const String& transformPath, int32_t materialIndex) {
     Asset* a = GetAsset(assetFile);
     return a && a->AddDependMaterial(matAsset, transformPath, materialIndex);
 }

@@ -44,7 +44,9 @@ public:
     class DependentMaterial {
     public:
         DependentMaterial(String asset, int32_t materialIndex, String transformPath)
-            : _asset(std::move(asset)), _materialIndex(materialIndex), _transformPath(std::move(transformPath)) {}
+            : _asset(std::move(asset)),
+              _materialIndex(materialIndex),
+              _transformPath(std::move(transformPath)) {}
         static std::unique_ptr<DependentMaterial> Load(const XmlElement& element);
         const String& Asset() const { return _asset; }
         void SetAsset(String v) { _asset = std::move(v); }
@@ -115,7 +117,8 @@ public:
         /// Appends a record unless an equal one is there; always true.
         bool AddDependTexture(const String& texAsset, const String& propertyName);
         bool AddDependMaterial(const String& matAsset, const String& transformPath, int32_t materialIndex);
-        bool AddDependAnimaion(const String& animAsset, const String& animationName, const String& transformPath);
+        bool AddDependAnimaion(const String& animAsset, const String& animationName,
+                               const String& transformPath);
 
         /// The asset's lines of the document, each ending in a line feed.
         String ToXMLString() const;
@@ -197,8 +200,8 @@ public:
                                   String& texPropertyName) const;
     bool GetAssetDependMatByIndex(const String& assetFile, int32_t index, String& matAsset, int32_t& matIndex,
                                   String& matTransform) const;
-    bool GetAssetDependAnimByIndex(const String& assetFile, int32_t index, String& animAsset, String& animName,
-                                   String& animTransform) const;
+    bool GetAssetDependAnimByIndex(const String& assetFile, int32_t index, String& animAsset,
+                                   String& animName, String& animTransform) const;
     bool GetAssetDependAnim(const String& assetFile, const String& animAssetFile, String& animAsset,
                             String& animName, String& animTransform) const;
     /// "DependentTexture", "DependentAnimation" or "DependentMaterial": the first kind (in that

@@ -1,7 +1,7 @@
 #include "online/resources/ObjectUtil.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -19,7 +19,8 @@ std::string Lower(std::string_view text) {
 
 void Walk(host::SceneObject& node, const std::function<void(host::SceneObject&)>& visit) {
     visit(node);
-    for (int32_t i = 0; i < node.ChildCount(); ++i) Walk(node.Child(i), visit);
+    for (int32_t i = 0; i < node.ChildCount(); ++i)
+        Walk(node.Child(i), visit);
 }
 
 }  // namespace
@@ -29,14 +30,16 @@ host::SceneObject* ObjectUtil::FindChildObject(host::SceneObject& parent, std::s
     return all.empty() ? nullptr : all.front();
 }
 
-host::SceneObject* ObjectUtil::FindChildObject(host::SceneObject& parent, std::string_view name, uint32_t depth) {
+host::SceneObject* ObjectUtil::FindChildObject(host::SceneObject& parent, std::string_view name,
+                                               uint32_t depth) {
     for (host::SceneObject* o : GetChildObjectsByDepth(parent, depth)) {
         if (o->Name() == name) return o;
     }
     return nullptr;
 }
 
-std::vector<host::SceneObject*> ObjectUtil::GetChildObjectsByDepth(host::SceneObject& parent, uint32_t depth) {
+std::vector<host::SceneObject*> ObjectUtil::GetChildObjectsByDepth(host::SceneObject& parent,
+                                                                   uint32_t depth) {
     std::vector<host::SceneObject*> found;
     const uint32_t base = GetTransformDepth(parent);
     Walk(parent, [&](host::SceneObject& o) {
@@ -45,7 +48,8 @@ std::vector<host::SceneObject*> ObjectUtil::GetChildObjectsByDepth(host::SceneOb
     return found;
 }
 
-std::vector<host::SceneObject*> ObjectUtil::FindChildObjects(host::SceneObject& parent, std::string_view name) {
+std::vector<host::SceneObject*> ObjectUtil::FindChildObjects(host::SceneObject& parent,
+                                                             std::string_view name) {
     std::vector<host::SceneObject*> found;
     if (name.empty()) return found;
     const std::string wanted = Lower(name);
@@ -57,13 +61,15 @@ std::vector<host::SceneObject*> ObjectUtil::FindChildObjects(host::SceneObject& 
 
 uint32_t ObjectUtil::GetTransformDepth(const host::SceneObject& node) {
     uint32_t depth = 0;
-    for (const host::SceneObject* p = node.Parent(); p; p = p->Parent()) ++depth;
+    for (const host::SceneObject* p = node.Parent(); p; p = p->Parent())
+        ++depth;
     return depth;
 }
 
 std::string ObjectUtil::GetTransRootPath(const host::SceneObject& node) {
     std::string path = node.Name();
-    for (const host::SceneObject* p = node.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    for (const host::SceneObject* p = node.Parent(); p; p = p->Parent())
+        path = p->Name() + "/" + path;
     return path;
 }
 
@@ -92,16 +98,18 @@ host::Vector3f ObjectUtil::KeepSign(host::Vector3f a, host::Vector3f b) {
 
 void ObjectUtil::DestroyChildObjects(host::SceneObject& parent) {
     std::vector<host::SceneObject*> children;
-    for (int32_t i = 0; i < parent.ChildCount(); ++i) children.push_back(&parent.Child(i));
-    for (host::SceneObject* c : children) parent.OwnerScene().Destroy(*c);
+    for (int32_t i = 0; i < parent.ChildCount(); ++i)
+        children.push_back(&parent.Child(i));
+    for (host::SceneObject* c : children)
+        parent.OwnerScene().Destroy(*c);
 }
 
 void ObjectUtil::SetObjectLayer(host::SceneObject& object, int32_t layer) {
     Walk(object, [&](host::SceneObject& o) { o.SetLayer(layer); });
 }
 
-void ObjectUtil::AttachToParent(host::SceneObject& parent, host::SceneObject& child, host::Vector3f localPosition,
-                                host::Quaternionf localRotation) {
+void ObjectUtil::AttachToParent(host::SceneObject& parent, host::SceneObject& child,
+                                host::Vector3f localPosition, host::Quaternionf localRotation) {
     child.SetParent(&parent);
     child.SetLocalPosition(localPosition);
     child.SetLocalRotation(localRotation);
@@ -112,7 +120,8 @@ void ObjectUtil::AttachToParentAndResetLocalTrans(host::SceneObject& parent, hos
     child.SetLocalScale({1, 1, 1});
 }
 
-void ObjectUtil::AttachToParentAndResetLocalPosAndRotation(host::SceneObject& parent, host::SceneObject& child) {
+void ObjectUtil::AttachToParentAndResetLocalPosAndRotation(host::SceneObject& parent,
+                                                           host::SceneObject& child) {
     AttachToParent(parent, child, {}, {});
 }
 
@@ -143,8 +152,10 @@ ObjectUtil::Bounds ObjectUtil::GetMaxBounds(const host::SceneObject& object) {
             const auto* r = dynamic_cast<const Renderer*>(&o.ComponentAt(i));
             if (!r || dynamic_cast<const ParticleRenderer*>(r)) continue;
             any = true;
-            lo = {std::min(lo.x, r->boundsMin.x), std::min(lo.y, r->boundsMin.y), std::min(lo.z, r->boundsMin.z)};
-            hi = {std::max(hi.x, r->boundsMax.x), std::max(hi.y, r->boundsMax.y), std::max(hi.z, r->boundsMax.z)};
+            lo = {std::min(lo.x, r->boundsMin.x), std::min(lo.y, r->boundsMin.y),
+                  std::min(lo.z, r->boundsMin.z)};
+            hi = {std::max(hi.x, r->boundsMax.x), std::max(hi.y, r->boundsMax.y),
+                  std::max(hi.z, r->boundsMax.z)};
         }
     });
     if (any) {

@@ -19,7 +19,8 @@ public:
     /// name; null for an empty name or none.
     static host::SceneObject* FindChildObject(host::SceneObject& parent, std::string_view name);
     /// The first object `depth` levels below the parent whose name equals the name (case counts).
-    static host::SceneObject* FindChildObject(host::SceneObject& parent, std::string_view name, uint32_t depth);
+    static host::SceneObject* FindChildObject(host::SceneObject& parent, std::string_view name,
+                                              uint32_t depth);
     /// The objects of the subtree exactly `depth` levels below the parent, in walk order.
     static std::vector<host::SceneObject*> GetChildObjectsByDepth(host::SceneObject& parent, uint32_t depth);
     /// Every object of the subtree whose lower-cased name equals the lower-cased name.
@@ -40,12 +41,13 @@ public:
     static void SetObjectLayer(host::SceneObject& object, int32_t layer);
 
     /// Reparents the child, then sets its local position and rotation.
-    static void AttachToParent(host::SceneObject& parent, host::SceneObject& child, host::Vector3f localPosition,
-                               host::Quaternionf localRotation);
+    static void AttachToParent(host::SceneObject& parent, host::SceneObject& child,
+                               host::Vector3f localPosition, host::Quaternionf localRotation);
     /// Reparents; local position 0, rotation identity, scale 1.
     static void AttachToParentAndResetLocalTrans(host::SceneObject& parent, host::SceneObject& child);
     /// Reparents; local position 0 and rotation identity, the scale stays.
-    static void AttachToParentAndResetLocalPosAndRotation(host::SceneObject& parent, host::SceneObject& child);
+    static void AttachToParentAndResetLocalPosAndRotation(host::SceneObject& parent,
+                                                          host::SceneObject& child);
     /// Reparents keeping the child's world position and rotation.
     static void AttachToParentAndKeepWorldTrans(host::SceneObject& parent, host::SceneObject& child);
     /// Reparents keeping the child's local position and rotation.
@@ -56,8 +58,12 @@ public:
     /// An axis-aligned box by its centre and size.
     struct Bounds {
         host::Vector3f center, size;
-        host::Vector3f Min() const { return {center.x - size.x / 2, center.y - size.y / 2, center.z - size.z / 2}; }
-        host::Vector3f Max() const { return {center.x + size.x / 2, center.y + size.y / 2, center.z + size.z / 2}; }
+        host::Vector3f Min() const {
+            return {center.x - size.x / 2, center.y - size.y / 2, center.z - size.z / 2};
+        }
+        host::Vector3f Max() const {
+            return {center.x + size.x / 2, center.y + size.y / 2, center.z + size.z / 2};
+        }
     };
     /// The box enclosing every renderer of the subtree but legacy particle renderers; without
     /// any, a box of size 0 at the object's world position.

@@ -46,10 +46,12 @@ host::SceneObject* SceneQueryUtil::PickObject(const tfw::Vector2& screen, const 
     return _mHitInfoList.empty() ? nullptr : _mHitInfoList.front().collider;
 }
 
-std::vector<host::SceneObject*> SceneQueryUtil::PickObjects(const tfw::Vector2& screen, const std::string& tag) {
+std::vector<host::SceneObject*> SceneQueryUtil::PickObjects(const tfw::Vector2& screen,
+                                                            const std::string& tag) {
     const Physics& physics = Need();
     std::vector<host::SceneObject*> found;
-    for (const RaycastHit& hit : physics.RaycastAll(physics.ScreenPointToRay({screen.x, screen.y, 0}), kUnlimited)) {
+    for (const RaycastHit& hit :
+         physics.RaycastAll(physics.ScreenPointToRay({screen.x, screen.y, 0}), kUnlimited)) {
         if (Tagged(hit, tag)) found.push_back(hit.collider);
     }
     return found;

@@ -22,7 +22,8 @@ void WwwLoader::Start() {
     ArchiveWeb& web = WwwLoaderManager::Web();
     const String url = ArchiveUrl(_path, _version);
     if (_useCache) {
-        Debug::Log(String("DownLoad Asset@Name:") + url + " Version:" + String(std::to_string(_version).c_str()));
+        Debug::Log(String("DownLoad Asset@Name:") + url +
+                   " Version:" + String(std::to_string(_version).c_str()));
         if (web.IsVersionCached(url, _version)) Debug::Log(String("The Asset Has Be Caching!"));
         _www = web.LoadFromCacheOrDownload(url, _version);
         if (_version != 0) {
@@ -48,7 +49,8 @@ void WwwLoader::Destroy() {
     if (auto archive = _www->Archive()) archive->Unload(false);
 }
 
-std::shared_ptr<WwwLoader> WwwLoaderManager::CreateLoader(const String& path, int32_t version, bool useCache) {
+std::shared_ptr<WwwLoader> WwwLoaderManager::CreateLoader(const String& path, int32_t version,
+                                                          bool useCache) {
     const std::array<String, 2> parts{_basePath, path};
     const String key = PathUtil::UnifyPathNoLower(PathUtil::CombinePath(parts));
     if (auto it = _loaders.find(key); it != _loaders.end()) {
@@ -113,7 +115,8 @@ void WwwLoaderManager::SetWeb(std::unique_ptr<ArchiveWeb> web) {
 
 void WwwLoaderManager::Reset() {
     for (auto& [path, loader] : _loaders) {
-        while (loader->RefCount() > 0) loader->ReleaseRef();
+        while (loader->RefCount() > 0)
+            loader->ReleaseRef();
         loader->queue_ = nullptr;
     }
     _loaders.clear();
