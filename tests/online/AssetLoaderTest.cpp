@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ArchiveFakes.h"
+#include "ShellFixture.h"
 #include "online/Debug.h"
 #include "online/config/XmlElement.h"
 #include "online/resources/AssetLoader.h"
@@ -283,6 +290,67 @@ TEST(AssetProcessorTest, FirstHandlerWinsAndUnknownTypesGetTheDefault) {
     EXPECT_EQ(processor.Process(d), first);
     d.type = u"Other";
     EXPECT_EQ(processor.Process(d), d.fallback);
+}
+
+}  // namespace
+}  // namespace onlinetest
+
+namespace onlinetest {
+namespace {
+
+// The engine's own requests: archive files read through file URLs and kept in the cache folder.
+class EngineArchiveTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        WwwLoaderManager::Reset();
+        // Keys are lower-cased, so the archives sit in a lower-case folder of their own.
+        archives = std::filesystem::temp_directory_path() / ("oc-archives-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(archives);
+    }
+    void TearDown() override {
+        WwwLoaderManager::Reset();
+        std::filesystem::remove_all(archives);
+        ShellTest::TearDown();
+    }
+    std::shared_ptr<WwwLoader> LoadedArchive(const std::string& name, int32_t version) {
+        auto loader = WwwLoaderManager::CreateLoader(String::FromUtf8("file://" + (archives / name).string()),
+                                                     version, true);
+        for (int i = 0; i < 20000 && !loader->IsDone(); ++i) {
+            WwwLoaderManager::Update();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return loader;
+    }
+    TempFolder folder;
+    Rig rig{folder.Path()};
+    std::filesystem::path archives;
+};
+
+TEST_F(EngineArchiveTest, ArchivesDownloadIntoTheCacheAndAreReadFromIt) {
+    std::ofstream(archives / "pack_1.assetbundle") << "first";
+    auto loader = LoadedArchive("pack", 1);
+    ASSERT_TRUE(loader->Success()) << loader->Error().ToUtf8();
+    EXPECT_TRUE(loader->UseCache());
+    auto text = std::dynamic_pointer_cast<online::TextAsset>(loader->ResAssetBundle()->LoadAsset(u"any"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Bytes(), "first");
+    const String url = loader->AssetPath() + u"_1.assetbundle";
+    EXPECT_TRUE(WwwLoaderManager::Web().IsVersionCached(url, 1));
+    EXPECT_FALSE(WwwLoaderManager::Web().IsVersionCached(url, 2));
+    WwwLoaderManager::DestroyLoader(loader);
+
+    // Gone from its folder, the archive still comes from the cache.
+    std::filesystem::remove(archives / "pack_1.assetbundle");
+    auto again = LoadedArchive("pack", 1);
+    ASSERT_TRUE(again->Success());
+    WwwLoaderManager::DestroyLoader(again);
+
+    auto missing = LoadedArchive("none", 0);
+    EXPECT_TRUE(missing->IsDone());
+    EXPECT_FALSE(missing->Success());
+    EXPECT_FALSE(missing->Error().IsNullOrEmpty());
+    WwwLoaderManager::DestroyLoader(missing);
 }
 
 }  // namespace
