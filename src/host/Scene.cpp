@@ -135,6 +135,78 @@ SceneObject::SceneObject(Scene& scene, SceneObject* parent, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+Quaternionf operator*(const Quaternionf& a, const Quaternionf& b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+Vector3f Quaternionf::Rotate(const Vector3f& v) const {
+    const Quaternionf r = *this * Quaternionf{v.x, v.y, v.z, 0} * Inverse();
+    return {r.x, r.y, r.z};
+}
+
+namespace {
+
+Vector3f Scaled(const Vector3f& a, const Vector3f& b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+
+float Unscale(float v, float s) {
+    return s == 0 ? 0 : v / s;
+}
+
+Vector3f LossyScale(const SceneObject* o) {
+    Vector3f s{1, 1, 1};
+    for (; o; o = o->Parent()) s = Scaled(s, o->LocalScale());
+    return s;
+}
+
+}  // namespace
+
+Vector3f SceneObject::WorldPosition() const {
+    if (!parent_) return localPosition_;
+    const Vector3f turned = parent_->WorldRotation().Rotate(Scaled(LossyScale(parent_), localPosition_));
+    const Vector3f base = parent_->WorldPosition();
+    return {base.x + turned.x, base.y + turned.y, base.z + turned.z};
+}
+
+Quaternionf SceneObject::WorldRotation() const {
+    return parent_ ? parent_->WorldRotation() * localRotation_ : localRotation_;
+}
+
+void SceneObject::SetWorldPosition(Vector3f position) {
+    if (!parent_) {
+        localPosition_ = position;
+        return;
+    }
+    const Vector3f base = parent_->WorldPosition();
+    const Vector3f back =
+        parent_->WorldRotation().Inverse().Rotate({position.x - base.x, position.y - base.y, position.z - base.z});
+    const Vector3f s = LossyScale(parent_);
+    localPosition_ = {Unscale(back.x, s.x), Unscale(back.y, s.y), Unscale(back.z, s.z)};
+}
+
+void SceneObject::SetWorldRotation(Quaternionf rotation) {
+    localRotation_ = parent_ ? parent_->WorldRotation().Inverse() * rotation : rotation;
+}
+
+void SceneObject::SetParent(SceneObject* parent) {
+    if (parent) {
+        if (parent->scene_ != scene_) throw HostError("the parent belongs to another scene");
+        for (const SceneObject* p = parent; p; p = p->parent_) {
+            if (p == this) throw HostError("an object cannot go under itself");
+        }
+    }
+    auto& from = parent_ ? parent_->children_ : scene_->roots_;
+    auto at = std::find_if(from.begin(), from.end(), [&](const auto& o) { return o.get() == this; });
+    if (at == from.end()) throw HostError("the object is not in its scene");
+    std::unique_ptr<SceneObject> self = std::move(*at);
+    from.erase(at);
+    auto& to = parent ? parent->children_ : scene_->roots_;
+    to.push_back(std::move(self));
+    parent_ = parent;
+}
+
 SceneObject& SceneObject::AddChild(std::string name) {
     children_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*scene_, this, std::move(name))));
     return *children_.back();

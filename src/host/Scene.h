@@ -173,6 +173,16 @@ struct Vector3f {
     friend bool operator==(const Vector3f&, const Vector3f&) = default;
 };
 
+/// A rotation of a scene object: a unit quaternion (x, y, z, w).
+struct Quaternionf {
+    float x = 0, y = 0, z = 0, w = 1;
+    friend bool operator==(const Quaternionf&, const Quaternionf&) = default;
+    friend Quaternionf operator*(const Quaternionf& a, const Quaternionf& b);
+    Quaternionf Inverse() const { return {-x, -y, -z, w}; }
+    /// The vector turned by this rotation.
+    Vector3f Rotate(const Vector3f& v) const;
+};
+
 /// A named object of the scene: a node of the object tree with its components.
 class SceneObject {
 public:
@@ -223,6 +233,26 @@ public:
     const Vector3f& LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3f scale) { localScale_ = scale; }
 
+    const Quaternionf& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternionf rotation) { localRotation_ = rotation; }
+    /// Where the object stands and how it turns in the world: its parents' rotations, scales and
+    /// positions applied to its local ones. Setting them changes the local ones to match (a parent
+    /// scale of 0 along an axis leaves that local coordinate 0).
+    Vector3f WorldPosition() const;
+    Quaternionf WorldRotation() const;
+    void SetWorldPosition(Vector3f position);
+    void SetWorldRotation(Quaternionf rotation);
+    /// Moves the object under another parent (null: a root, last among the roots), last among its
+    /// children; the local values stay. HostError for an object of another scene, or the object
+    /// itself or one of its descendants.
+    void SetParent(SceneObject* parent);
+
+    /// A text and a number that group objects (for picking and drawing).
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    int32_t Layer() const { return layer_; }
+    void SetLayer(int32_t layer) { layer_ = layer; }
+
     /// Marks a root object to survive ChangeScene.
     void KeepAcrossScenes() { keep_ = true; }
     bool KeptAcrossScenes() const { return keep_; }
@@ -239,6 +269,9 @@ private:
     bool keep_ = false;
     Vector3f localPosition_;
     Vector3f localScale_{1, 1, 1};
+    Quaternionf localRotation_;
+    std::string tag_ = "Untagged";
+    int32_t layer_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
 };

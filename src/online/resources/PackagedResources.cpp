@@ -1,5 +1,7 @@
 #include "online/resources/PackagedResources.h"
 
+#include <unordered_map>
+
 #include <filesystem>
 #include <string>
 
@@ -33,8 +35,22 @@ std::string PackagedResources::Folder() {
     return tfw::AssetReader::AssetFolder() + "/Resources";
 }
 
+namespace {
+
+std::unordered_map<String, std::function<std::shared_ptr<ResourceObject>()>>& Built() {
+    static std::unordered_map<String, std::function<std::shared_ptr<ResourceObject>()>> built;
+    return built;
+}
+
+}  // namespace
+
+void PackagedResources::RegisterBuilt(const String& name, std::function<std::shared_ptr<ResourceObject>()> build) {
+    Built().insert_or_assign(name, std::move(build));
+}
+
 std::shared_ptr<ResourceObject> PackagedResources::Load(const String& name) {
     if (name.IsNull()) return nullptr;
+    if (auto it = Built().find(name); it != Built().end()) return it->second();
     const std::string relative = name.ToUtf8();
     if (!IsPlainRelative(relative)) return nullptr;
     const std::filesystem::path base = std::filesystem::path(Folder()) / relative;
