@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cloud/ZandelForZevode.h"
 #include "core/Exception.h"
 #include "core/JThread.h"
 #include "core/Log.h"
@@ -240,6 +241,8 @@ bool SpForm::InstallReceived() {
     std::vector<std::pair<int32_t, tfw::ByteArray>> writes;
     tfw::Property sys = *app->sysSave_;
     bool writeSystem = true;
+    // The cloud-save bridge keeps its own copy for a later import, whatever happens here.
+    if (headed) online::ZandelForZevode::GetInstance().SaveStreamDownloadData(image);
     if (!headed) {
         std::optional<tfw::Property> save = ReadGameSave(image);
         if (!save) {

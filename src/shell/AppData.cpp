@@ -2,6 +2,7 @@
 #include "shell/AppData.h"
 
 #include "app/Canvas.h"
+#include "cloud/ZandelForZevode.h"
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
 #include "core/AssetReader.h"
@@ -136,7 +137,10 @@ void AppData::Init() {
 
 void AppData::InitRecordStorage() {
     try {
-        if (!tfw::RecordStore::Setup()) tfw::RecordStore::CreateRecordStore();
+        if (!tfw::RecordStore::Setup()) {
+            tfw::RecordStore::CreateRecordStore();
+            online::ZandelForZevode::IsCreateRecordStoreOK = true;
+        }
     } catch (...) {
         // Without record storage nothing can be saved: the first frame reports it through the
         // frame's failure path instead of letting the game run as if it had worked.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "cloud/ZandelForZevode.h"
 #include "core/ByteArray.h"
 #include "core/Exception.h"
 #include "core/IllegalFileException.h"
@@ -177,6 +178,7 @@ SaveStatus AppData::SaveSystem() {
 
 SaveStatus AppData::CreateSystemRecords() {
     tfw::RecordStore::CreateRecordStore();
+    online::ZandelForZevode::IsCreateRecordStoreOK = true;
     tfw::RecordStore rs = tfw::RecordStore::OpenRecordStore(RS_SYSTEM);
     for (int32_t i = 0; i < 4; ++i)
         rs.AddRecord(RSSYS_SIZE_SAVE1);

@@ -16,6 +16,7 @@
 #include "host/Engine.h"
 #include "host/HostLog.h"
 #include "localisation/Language.h"
+#include "cloud/ZandelForZevode.h"
 #include "online/GameDefines.h"
 #include "online/Starter.h"
 #include "resources/SoundBase.h"
@@ -24,6 +25,7 @@
 #include "services/Config.h"
 #include "services/TovraPlugin.h"
 #include "shell/AppData.h"
+#include "shell/CloudSaveBook.h"
 #include "shell/FormManager.h"
 #include "shell/GameSeed.h"
 #include "shell/MyConfig.h"
@@ -135,11 +137,13 @@ void Main::SetJingle(tfw::SoundBase* sound, int32_t wait) {
 
 void Main::OnCreate() {
     tfw::IApplication::OnCreate();
-    // The device plug-in's game side and the cloud storage copy are not part of this program
-    // yet. The online layer's global object comes up now; nothing of the game waits for it.
+    // The device plug-in's game side is not part of this program yet. The online layer's global
+    // object comes up now; nothing of the game waits for it.
     online::Starter::CreateGlobalScript();
-    // The ban-word list is read a step a frame from now on.
+    InstallCloudSaveBook();
+    // The ban-word list and the cloud storage copy run a step a frame from now on.
     banWords_ = StreamingData::GetInstance().LoadBanWordData();
+    storageCopy_ = online::ZandelForZevode::GetInstance().FirstTimeCopyStorage();
     SetViewport(240, 280);
     // One seed for the run's streams, taken now that the engine's clock runs.
     AppData::SetRandomSeed(GameSeed::ForStream(GameSeed::kAppDataStream));
@@ -181,6 +185,7 @@ void Main::ReadTextTables() {
 }
 
 void Main::StepBanWords() {
+    if (storageCopy_ && !storageCopy_->Step()) storageCopy_.reset();
     if (!banWords_) return;
     try {
         if (banWords_->Step()) return;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/IApplication.h"
+#include "cloud/ZandelForZevode.h"
 #include "gamedata/StreamingData.h"
 
 namespace tfw {
@@ -67,6 +68,7 @@ private:
     static inline tfw::SoundBase* jingle_ = nullptr;
     static inline int32_t jingleWait_ = 0;
     std::unique_ptr<StreamingData::BanWordLoader> banWords_;
+    std::unique_ptr<online::ZandelForZevode::StorageCopy> storageCopy_;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Canvas.h"
+#include "cloud/ZandelForZevode.h"
 #include "core/Exception.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
@@ -447,6 +448,12 @@ TEST_F(SpFormReceive, AHeadedSlotImageIsInstalledAsSaveSlotOne) {
     EXPECT_EQ((*reader.sysSave_->strs)[AppData::SYSSAVES_SAVE1_MONEY], String(u"987654"));
     EXPECT_EQ((*reader.sysSave_->ints)[AppData::SYSSAVEI_SAVE1_DATE], 20501);
     EXPECT_EQ(form->notice_, LT(u"受信完了しました。"));
+    // The cloud-save bridge kept the image as it came.
+    online::ZandelForZevode& bridge = online::ZandelForZevode::GetInstance();
+    ASSERT_TRUE(bridge.HasDownloadData());
+    EXPECT_EQ(online::ZandelForZevode::GameRecordsOf(tfw::ByteArray(image)).at(0).second.Span().size(),
+              theirBytes.size());
+    bridge.ResetForTest();
 }
 
 TEST_F(SpFormReceive, AnAllRecordsImageReplacesEachRecordAndItsSummary) {
