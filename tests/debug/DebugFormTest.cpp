@@ -1,0 +1,150 @@
+// The debug menu on a booted game: its switches by key, a window of each family opened over the
+// game screen and run for a few frames, the tournament show started and jumped to its award.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Canvas.h"
+#include "debug/DebugForm.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/GuestData.h"
+#include "gamedata/HscData.h"
+#include "shell/FormManager.h"
+#include "store/UserData.h"
+#include "support/HeadlessGame.h"
+#include "windows/SubForm.h"
+
+namespace {
+
+using game::DebugForm;
+using game::SubForm;
+using game::UserData;
+using tfw::String;
+
+class DebugFormTest : public gametest::HeadlessGameFixture {
+protected:
+    void SetUp() override {
+        gametest::HeadlessGameFixture::SetUp();
+        BootToTitle();
+        ChooseNewGame("Debug Store");
+        ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 120));
+        CloseScriptWindows();
+        menu = std::make_shared<DebugForm>();
+        game::FormManager::GetInstance()->Push(menu);
+        Frames(1);
+        ASSERT_EQ(Top(), menu.get());
+    }
+    void TearDown() override {
+        UserData::rankup_ok = 0;
+        game::HscData::CH_HSC_OK = 0;
+        DebugForm::ch_popFlag = false;
+        menu.reset();
+        gametest::HeadlessGameFixture::TearDown();
+    }
+    void Press(int32_t key) {
+        tfw::Canvas* canvas = tfw::Canvas::GetInstance();
+        canvas->KeyClick(key);
+        canvas->DecideKeyState();
+        menu->Update();
+        canvas->DecideKeyState();
+    }
+    // Marks every form over the menu finishing and lets the frames take them off.
+    void CloseWindowsOverMenu() {
+        game::FormManager* fm = game::FormManager::GetInstance();
+        for (int round = 0; round < 5 && Top() != menu.get(); ++round) {
+            for (int32_t i = fm->GetFormsNum() - 1; i >= 0; --i) {
+                auto form = fm->GetForm(i);
+                if (form.get() == menu.get()) break;
+                fm->Pop(form.get());
+            }
+            Frames(2);
+        }
+    }
+    std::shared_ptr<DebugForm> menu;
+};
+
+TEST_F(DebugFormTest, TheGamePageTogglesItsSwitchesByKey) {
+    using C = tfw::Canvas;
+    Press(C::KEY_SELECT);
+    EXPECT_EQ(UserData::rankup_ok, 1);
+    EXPECT_EQ(menu->Rows().at(0), String(u"rank-up allowed: on"));
+    Press(C::KEY_DOWN);
+    Press(C::KEY_SELECT);
+    EXPECT_EQ(game::HscData::CH_HSC_OK, 1);
+    Press(C::KEY_DOWN);
+    Press(C::KEY_SELECT);
+    EXPECT_TRUE(DebugForm::ch_popFlag);
+    // Down wraps to the first row, which switches back.
+    Press(C::KEY_DOWN);
+    Press(C::KEY_SELECT);
+    EXPECT_EQ(UserData::rankup_ok, 0);
+    EXPECT_EQ(game::HscData::CH_HSC_OK, 1);
+    // Left from the first page wraps to the window page, whose type wraps from 0 to the last.
+    Press(C::KEY_LEFT);
+    ASSERT_EQ(menu->page_, DebugForm::PAGE_WINDOW);
+    Press(C::KEY_LEFT);
+    EXPECT_EQ(menu->windowType_, SubForm::TYPE_REPORT);
+    Press(C::KEY_RIGHT);
+    Press(C::KEY_RIGHT);
+    Press(C::KEY_SELECT);
+    ASSERT_NE(menu->LastWindow(), nullptr) << menu->message_.ToUtf8();
+    EXPECT_EQ(menu->LastWindow()->type_, SubForm::TYPE_DIALOG);
+}
+
+TEST_F(DebugFormTest, AWindowOfEachFamilyOpensOverTheGameAndRuns) {
+    struct Case {
+        const char* family;
+        int32_t type;
+    };
+    const Case cases[] = {
+        {"talk", SubForm::TYPE_TALK},
+        {"dialog", SubForm::TYPE_DIALOG},
+        {"menu", SubForm::TYPE_MAIN_MENU},
+        {"wait", 13},
+        {"build", 20},
+        {"picker", 26},
+        {"chara", 64},
+        {"machine", 88},
+        {"reward", 95},
+        {"development", 48},
+        {"plan", 60},
+        {"report", SubForm::TYPE_REPORT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        ASSERT_TRUE(menu->OpenWindow(c.type));
+        std::shared_ptr<SubForm> w = menu->LastWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->type_, c.type);
+        EXPECT_EQ(Top(), w.get());
+        Frames(3);
+        // Whatever it did or opened in turn, the game goes on under the menu.
+        CloseWindowsOverMenu();
+        ASSERT_EQ(Top(), menu.get());
+    }
+    EXPECT_FALSE(menu->OpenWindow(-1));
+    EXPECT_FALSE(menu->OpenWindow(SubForm::TYPE_REPORT + 1));
+    EXPECT_EQ(Top(), menu.get());
+    // The return window puts the game screen back in place of everything, the menu too.
+    ASSERT_TRUE(menu->OpenWindow(SubForm::TYPE_CHANGE_MAINFORM));
+    ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 60));
+}
+
+TEST_F(DebugFormTest, TheShowStartsAndJumpsToItsAward) {
+    UserData& store = *UserData::GetInstance();
+    EXPECT_FALSE(menu->JumpShow(UserData::TMSTATE_AWARD));  // no show yet
+    // Without an entrant the show is refused and nothing starts.
+    store.tHold_[UserData::THOLD_TM_MAKER] = 1;
+    store.tHoldList_.RemoveAllElements();
+    EXPECT_FALSE(menu->StartShow());
+    EXPECT_EQ(store.tm_[UserData::TM_STATE], UserData::TMSTATE_NONE);
+    store.tHoldList_.AddElement(&*(*game::GameTables::Current().guestData_)[2]);
+    ASSERT_TRUE(menu->StartShow()) << menu->message_.ToUtf8();
+    EXPECT_NE(store.tm_[UserData::TM_STATE], UserData::TMSTATE_NONE);
+    EXPECT_FALSE(menu->JumpShow(UserData::TMSTATE_TM_END + 1));
+    ASSERT_TRUE(menu->JumpShow(UserData::TMSTATE_AWARD)) << menu->message_.ToUtf8();
+    EXPECT_EQ(store.tm_[UserData::TM_STATE], UserData::TMSTATE_AWARD);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+# Fails when an object of the release configuration defines or uses anything of the debug menu.
+foreach(object IN LISTS OBJECTS)
+  if(NOT EXISTS ${object})
+    message(FATAL_ERROR "${object} was not built")
+  endif()
+  execute_process(COMMAND ${NM} -C ${object} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${object}")
+  endif()
+  if(symbols MATCHES "DebugForm|PrintForm")
+    message(FATAL_ERROR "the release build of ${object} holds the debug menu:\n${symbols}")
+  endif()
+endforeach()
