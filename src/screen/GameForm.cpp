@@ -7,7 +7,9 @@
 #include "app/IApplication.h"
 #include "core/Exception.h"
 #include "core/JSystem.h"
+#include "debug/DebugForm.h"
 #include "gamedata/SpCornerData.h"
+#include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "store/DelayEvent.h"
@@ -16,6 +18,7 @@
 #include "store/HumanWorld.h"
 #include "store/SpCornerMap.h"
 #include "store/UserData.h"
+#include "tournament/TournamentManager.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
 
@@ -144,6 +147,14 @@ bool GameForm::Update() {
 
 bool GameForm::_update() {
     stateCnt_ = stateCnt_ >= 2147483646 ? 0 : stateCnt_ + 1;
+#ifndef NDEBUG
+    // The developer's menu on key 0; not while a match is played on the ten keys.
+    if (tfw::Config::DEBUG_CMD && TournamentManager::operationMode != TournamentManager::OPERATIONMODE_10KEY &&
+        canvas_ != nullptr && canvas_->CheckKeyPulse(tfw::Canvas::KEY_0)) {
+        FormManager::GetInstance()->Push(std::make_shared<DebugForm>());
+        return true;
+    }
+#endif
     GameFormServices& s = Services();
     if (s.MatchStep()) {
         // While a match runs the store and the clock stand still; the menu key stops the match.

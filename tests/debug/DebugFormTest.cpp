@@ -10,6 +10,8 @@
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/HscData.h"
+#include "host/KeyCode.h"
+#include "services/Config.h"
 #include "shell/FormManager.h"
 #include "store/UserData.h"
 #include "support/HeadlessGame.h"
@@ -145,6 +147,21 @@ TEST_F(DebugFormTest, TheShowStartsAndJumpsToItsAward) {
     EXPECT_FALSE(menu->JumpShow(UserData::TMSTATE_TM_END + 1));
     ASSERT_TRUE(menu->JumpShow(UserData::TMSTATE_AWARD)) << menu->message_.ToUtf8();
     EXPECT_EQ(store.tm_[UserData::TM_STATE], UserData::TMSTATE_AWARD);
+}
+
+TEST_F(DebugFormTest, KeyZeroOnTheGameScreenOpensTheMenuOnlyWithTheDebugSwitch) {
+    CloseWindowsOverMenu();
+    game::FormManager::GetInstance()->Pop(menu.get());
+    Frames(2);
+    ASSERT_TRUE(TopIs(Data().frmGame_.get()));
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+        tfw::Config::DEBUG_CMD = on;
+        Key(host::key::Keypad0);
+        Frames(2);
+        EXPECT_EQ(dynamic_cast<DebugForm*>(Top()) != nullptr, on);
+    }
+    tfw::Config::DEBUG_CMD = false;
 }
 
 }  // namespace
