@@ -149,8 +149,9 @@ bool GameForm::_update() {
     stateCnt_ = stateCnt_ >= 2147483646 ? 0 : stateCnt_ + 1;
 #ifndef NDEBUG
     // The developer's menu on key 0; not while a match is played on the ten keys.
-    if (tfw::Config::DEBUG_CMD && TournamentManager::operationMode != TournamentManager::OPERATIONMODE_10KEY &&
-        canvas_ != nullptr && canvas_->CheckKeyPulse(tfw::Canvas::KEY_0)) {
+    if (tfw::Config::DEBUG_CMD &&
+        TournamentManager::operationMode != TournamentManager::OPERATIONMODE_10KEY && canvas_ != nullptr &&
+        canvas_->CheckKeyPulse(tfw::Canvas::KEY_0)) {
         FormManager::GetInstance()->Push(std::make_shared<DebugForm>());
         return true;
     }
