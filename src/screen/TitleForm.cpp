@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/RecordStore.h"
 #include "core/Storage.h"
+#include "host/Engine.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
 #include "resources/SoundPlayer.h"
@@ -52,11 +53,17 @@ bool TitleForm::Init() {
     canvas_->DecideKeyState();
     ChangeState(STATE_MENU);
     selMenu_ = 0;
+    // The title lets its pack go when it is left; a player back from a game gets it read again.
+    if (!resTitle_) LoadTitlePack();
     if (!apdat_->sysSave_) apdat_->InitSystemSaveData();
     const std::vector<int32_t>& sys = *apdat_->sysSave_->ints;
     selectSave_ = sys.at(AppData::SYSSAVEI_CURRENT_SAVE) == 1 ? 1 : 0;
     selectSaveType_ = 1;
-    if (tfw::SoundPlayer* player = tfw::SoundPlayer::Peek()) {
+    // The stored levels hold from the first sound on: the player is made here when the engine
+    // runs (otherwise only by the first sound, after these levels were set).
+    tfw::SoundPlayer* player = tfw::SoundPlayer::Peek();
+    if (player == nullptr && host::Engine::Current() != nullptr) player = &tfw::SoundPlayer::GetInstance();
+    if (player != nullptr) {
         const int32_t bgm = sys.at(AppData::SYSSAVEI_BGM_LEVEL);
         const int32_t se = sys.at(AppData::SYSSAVEI_SE_LEVEL);
         player->SetVolume(0, bgm * 51);
@@ -77,6 +84,19 @@ bool TitleForm::Init() {
     ChangeLightType();
     canvas_->SetLinearFilterEnable(false);
     return true;
+}
+
+void TitleForm::LoadTitlePack() {
+    try {
+        const tfw::ByteArray bytes = tfw::RecordStore::ReadRecord(AppData::RS_RESOURCE, AppData::RSRES_TITLE);
+        if (bytes.IsNull() || bytes.Length() == 0) return;
+        auto pack = std::make_unique<tfw::ResourceManager>();
+        pack->Load(bytes, 3);
+        resTitle_ = std::move(pack);
+    } catch (...) {
+        // The title draws without its pictures; the menu and the slots still work.
+        tfw::Log::Info(std::current_exception());
+    }
 }
 
 bool TitleForm::Finish() {

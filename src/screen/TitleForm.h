@@ -144,6 +144,9 @@ public:
     std::array<int32_t, 2> lPos{};
 
 private:
+    /// Reads the title's pack again (it is let go when the title is left); a missing or bad pack
+    /// leaves the title without its pictures.
+    void LoadTitlePack();
     void UpdateSaveSlot();
     void UpdateMenu();
     /// A translated notice over the title: the window system's dialog, else the device's own.

@@ -232,6 +232,9 @@ public:
     /// Makes `slot` current and builds a fresh game named `name`; writes no game record. A map
     /// that cannot be built fails the new game (exception) and changes nothing.
     void NewGame(int32_t slot, const tfw::String& name);
+    /// Lets the running game go (back at the title): the store, machines, people and map are
+    /// emptied and the game save and delayed scripts dropped; the records on disk stay.
+    void ReleaseGame();
     /// The live world (map owner, people, camera) the save works on; null for none.
     static void SetSaveWorld(GameSaveWorld* world);
     static GameSaveWorld* SaveWorld();

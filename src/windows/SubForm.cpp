@@ -187,6 +187,7 @@ void SubForm::Register() {
         const auto* window = dynamic_cast<const SubFormBase*>(&form);
         return window != nullptr && IsMenu(window->type_);
     });
+    RegisterMenu();
     GameWindowMakers::Set(TYPE_WAIT, [](const GameWindowRequest& request) {
         AppData* ad = AppData::Peek();
         return ad != nullptr && ad->Push(MakeWait(request.value1));

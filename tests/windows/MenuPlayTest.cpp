@@ -1,0 +1,283 @@
+// The menus and the system windows played on the booted game by keys, as a player reaches them
+// from the game screen: the main menu and its sub-menus, the settings (kept over a restart), the
+// save window (also on a failing disk), the manual, the store information, and the exit back to
+// the title from where the saved store is continued.
+
+#include <filesystem>
+
+#include "core/Storage.h"
+#include "host/PngCodec.h"
+#include "resources/SoundPlayer.h"
+#include "support/HeadlessGame.h"
+#include "support/StoreState.h"
+#include "windows/WindowFixture.h"
+
+namespace windowtest {
+namespace {
+
+using game::SubForm;
+namespace key = host::key;
+
+// On the game screen the right soft key shows "メニュー" and the left one "セーブ"; on a menu the
+// right one is "戻る".
+constexpr int32_t kMenuKey = 'x', kSaveKey = 'a', kBackKey = 'x';
+
+class MenuPlayTest : public gametest::HeadlessGameFixture {
+protected:
+    void StartStore(const char* name) {
+        BootToTitle();
+        ChooseNewGame(name);
+        ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 200));
+        Frames(3);
+        CloseScriptWindows();
+        ASSERT_TRUE(TopIs(Data().frmGame_.get()));
+    }
+    static SubForm* TopWindow() { return dynamic_cast<SubForm*>(Top()); }
+    static int32_t TopType() {
+        SubForm* w = TopWindow();
+        return w != nullptr ? w->type_ : -1;
+    }
+    /// The labels of the menu on top.
+    static std::vector<std::string> Rows() {
+        std::vector<std::string> out;
+        if (SubForm* w = TopWindow())
+            for (const auto& e : w->menus_)
+                out.push_back(tfw::String(SubForm::MENU_STR.at(static_cast<size_t>(e[0]))).ToUtf8());
+        return out;
+    }
+    /// Opens the main menu and chooses row `row`.
+    void MainMenuRow(int row) {
+        Key(kMenuKey);
+        ASSERT_EQ(TopType(), SubForm::TYPE_MAIN_MENU);
+        for (int i = 0; i < row; ++i)
+            Key(key::Down);
+        Key(key::Return);
+    }
+    /// From the game screen: the system menu's row `row` chosen.
+    void SystemMenuRow(int row) {
+        MainMenuRow(4);
+        ASSERT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
+        for (int i = 0; i < row; ++i)
+            Key(key::Down);
+        Key(key::Return);
+    }
+    void Shot(const char* name) {
+        if (const char* dir = std::getenv("ARCADE_SHOT_DIR")) {
+            Frames(1);
+            host::WritePng(std::filesystem::path(dir) / name, engine->Framebuffer());
+        }
+    }
+    /// Ends the run and starts the program again over the same data folder.
+    void RestartKeepingData() {
+        Stop();
+        log.clear();
+        ResetStatics();
+        game::BaseGameData::buildGameData = nullptr;
+        game::Camera::DestroyInstance();
+        tfw::Config::Create(&game::MyConfig::Overrides());
+        tfw::Storage::SetDataPath(tfw::String((root_ / "data").string().c_str()));
+        tfw::AssetReader::SetAssetFolder((root_ / "assets").string());
+        BootToTitle();
+    }
+    int32_t SysInt(int32_t slot) { return Data().sysSave_->ints->at(static_cast<size_t>(slot)); }
+};
+
+TEST_F(MenuPlayTest, TheMainMenuCascadesItsSubMenusAndBacksOutStepByStep) {
+    StartStore("Menu Store");
+    Key(kMenuKey);
+    ASSERT_EQ(TopType(), SubForm::TYPE_MAIN_MENU);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"設置", "交流", "行動", "情報", "ｼｽﾃﾑ"}));
+    Shot("main-menu.png");
+    // Up on the first row is the last row; the right key chooses like select in a menu.
+    Key(key::Up);
+    EXPECT_EQ(TopWindow()->select_, 4);
+    Key(key::Right);
+    ASSERT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"セーブ", "設定変更", "遊び方", "ハイスコア", "ゲーム終了"}));
+    EXPECT_EQ(TopWindow()->x_, 68);
+    EXPECT_EQ(TopWindow()->y_, 25 + 4 * 23);
+    // The left key backs out of a sub-menu to the main menu, the back key out of the main menu.
+    Key(key::Left);
+    EXPECT_EQ(TopType(), SubForm::TYPE_MAIN_MENU);
+    Key(key::Down);  // wraps to the first row
+    for (int i = 0; i < 3; ++i)
+        Key(key::Down);
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_INFO_MENU);
+    Key(kBackKey);
+    Key(kBackKey);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+
+    // The activity menu holds its two rows without the flags; a flag set later shows its row.
+    MainMenuRow(2);
+    ASSERT_EQ(TopType(), SubForm::TYPE_ACT_MENU);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"サービス", "設定変更"}));
+    Key(kBackKey);
+    Key(kBackKey);
+    game::UserData::GetInstance()->eventActFlg_ |=
+        game::UserData::EVENTFLG_MENU_RIVAL | game::UserData::EVENTFLG_MENU_SHOP;
+    Key(kMenuKey);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"設置", "大会", "交流", "行動", "ｼｮｯﾌﾟ", "情報", "ｼｽﾃﾑ"}));
+    Key(kBackKey);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+}
+
+TEST_F(MenuPlayTest, AnEntryOpensItsWindowDirectlyOverTheGameScreen) {
+    StartStore("Info Store");
+    // Information → store information: the menus are gone, the window pages round and closes.
+    MainMenuRow(3);
+    ASSERT_EQ(TopType(), SubForm::TYPE_INFO_MENU);
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_INFO_TOWN);
+    EXPECT_EQ(game::FormManager::GetInstance()->GetFormsNum(), 2) << "the game screen and the window";
+    Key(key::Left);
+    EXPECT_EQ(TopWindow()->page_, 3);
+    Key(key::Right);
+    Key(key::Right);
+    EXPECT_EQ(TopWindow()->page_, 1);
+    Key(key::Return);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+
+    // The manual: left on the first page is the about page, right from there the first again.
+    SystemMenuRow(2);
+    ASSERT_EQ(TopType(), SubForm::TYPE_MANUAL);
+    EXPECT_EQ(TopWindow()->page_, 0);
+    Shot("manual.png");
+    const int32_t pages = static_cast<int32_t>(Data().manualTexts_.size());
+    ASSERT_GT(pages, 0);
+    Key(key::Left);
+    EXPECT_EQ(TopWindow()->page_, pages);
+    Key(key::Right);
+    EXPECT_EQ(TopWindow()->page_, 0);
+    Key(key::Right);
+    EXPECT_EQ(TopWindow()->page_, pages > 1 ? 1 : pages);
+    Key(kBackKey);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+
+    // The build entry closes the menus and opens the build window.
+    MainMenuRow(0);
+    EXPECT_EQ(game::FormManager::GetInstance()->GetFormsNum(), 2);
+    EXPECT_NE(dynamic_cast<game::BuildWindow*>(Top()), nullptr);
+}
+
+TEST_F(MenuPlayTest, TheSettingsChangeSpeedAndVolumesAndKeepThemOverARestart) {
+    StartStore("Settings Store");
+    SystemMenuRow(1);
+    ASSERT_EQ(TopType(), SubForm::TYPE_CONFIG);
+    Shot("settings.png");
+    const int32_t bgm = SysInt(game::AppData::SYSSAVEI_BGM_LEVEL);
+    const int32_t se = SysInt(game::AppData::SYSSAVEI_SE_LEVEL);
+    // High speed stays locked before the game was cleared: the speed does not change.
+    Key(key::Down);
+    Key(key::Right);
+    EXPECT_EQ(Data().save_->ints->at(game::AppData::SAVEI_GAME_SPEED), 0);
+    // The music one level down (level 0 wraps to 5), the effects one up (5 wraps to 0).
+    Key(key::Down);
+    Key(key::Left);
+    const int32_t newBgm = (bgm + 5) % 6, newSe = (se + 1) % 6;
+    EXPECT_EQ(SysInt(game::AppData::SYSSAVEI_BGM_LEVEL), newBgm);
+    EXPECT_EQ(tfw::SoundPlayer::GetInstance().GetVolume(0), newBgm * 51);
+    Key(key::Down);
+    Key(key::Right);
+    EXPECT_EQ(SysInt(game::AppData::SYSSAVEI_SE_LEVEL), newSe);
+    // Up from the first item is the last; the quality is stored reversed.
+    Key(key::Down);
+    EXPECT_EQ(TopWindow()->select_, 0);
+    const int32_t quality = Data().save_->ints->at(game::AppData::SAVEI_QUALITY);
+    Key(key::Right);
+    EXPECT_EQ(Data().save_->ints->at(game::AppData::SAVEI_QUALITY), (quality + 1) % 2);
+    Key(kBackKey);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+
+    // Unlocked, the speed item switches to high speed.
+    Data().sysSave_->ints->at(game::AppData::SYSSAVEI_OPEN_HIGHSPEED) = 1;
+    SystemMenuRow(1);
+    Key(key::Down);
+    Key(key::Left);
+    EXPECT_EQ(Data().save_->ints->at(game::AppData::SAVEI_GAME_SPEED), 1);
+    Key(kBackKey);
+
+    RestartKeepingData();
+    EXPECT_EQ(SysInt(game::AppData::SYSSAVEI_BGM_LEVEL), newBgm);
+    EXPECT_EQ(SysInt(game::AppData::SYSSAVEI_SE_LEVEL), newSe);
+    EXPECT_EQ(tfw::SoundPlayer::GetInstance().GetVolume(0), newBgm * 51);
+}
+
+TEST_F(MenuPlayTest, SaveWritesTheSlotAndAFailingDiskShowsTheMessageAndKeepsTheLastGoodSave) {
+    StartStore("Save Store");
+    const int32_t slot = game::AppData::RSSYS_SAVE1;
+    // The left soft key of the game screen opens the save window.
+    Key(kSaveKey);
+    ASSERT_EQ(TopType(), SubForm::TYPE_SAVE);
+    Frames(2);
+    EXPECT_EQ(TopWindow()->text_, tfw::Language::TranslateText(String(u"ゲームセーブ完了"), true));
+    Shot("save.png");
+    ASSERT_TRUE(RecordFileExists(slot));
+    Key(key::Return);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+    const auto good = std::filesystem::last_write_time(RecordFile(slot));
+    const auto goodSize = std::filesystem::file_size(RecordFile(slot));
+
+    // The disk refuses every write: the window tells why and the record stays as it was.
+    tfw::Storage::SetWriteProbeForTest([](size_t, size_t) { throw tfw::IOException("the disk is full"); });
+    SystemMenuRow(0);
+    ASSERT_EQ(TopType(), SubForm::TYPE_SAVE);
+    Frames(2);
+    tfw::Storage::SetWriteProbeForTest(nullptr);
+    const std::string shown = TopWindow()->text_.ToUtf8();
+    EXPECT_NE(shown.find("the disk is full"), std::string::npos) << shown;
+    const std::string failed = tfw::Language::TranslateText(String(u"セーブに失敗しました"), true).ToUtf8();
+    EXPECT_NE(shown.find(failed), std::string::npos) << shown;
+    const std::string errors = Data().sysSave_->strs->at(game::AppData::SYSSAVES_ERROR).ToUtf8();
+    EXPECT_NE(errors.find(shown), std::string::npos) << "the shown message is recorded";
+    EXPECT_EQ(std::filesystem::last_write_time(RecordFile(slot)), good);
+    EXPECT_EQ(std::filesystem::file_size(RecordFile(slot)), goodSize);
+    Key(kBackKey);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get())) << "the game goes on";
+
+    // The main menu's left soft key saves as well.
+    Key(kMenuKey);
+    Key(kSaveKey);
+    EXPECT_EQ(TopType(), SubForm::TYPE_SAVE);
+    EXPECT_EQ(game::FormManager::GetInstance()->GetFormsNum(), 2) << "the main menu closed first";
+}
+
+TEST_F(MenuPlayTest, ExitAsksFirstThenShowsTheTitleFromWhichTheSavedStoreContinues) {
+    StartStore("Exit Store");
+    Key(kSaveKey);
+    Frames(2);
+    // The store as saved: the game stands still under the window.
+    const gametest::StoreState before = gametest::StoreState::Read();
+    Key(key::Return);
+    // "いいえ" is preselected: the question closes and the system menu stays.
+    SystemMenuRow(4);
+    ASSERT_EQ(TopType(), SubForm::TYPE_DIALOG);
+    Key(key::Return);
+    Frames(1);
+    EXPECT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
+    // Chosen again and answered "はい": the title.
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_DIALOG);
+    Key(key::Left);
+    Key(key::Return);
+    ASSERT_TRUE(RunUntil([&] { return TopIs(&Title()); }, 20));
+    EXPECT_FALSE(Data().save_.has_value()) << "the running game was let go";
+    EXPECT_EQ(game::FormManager::GetInstance()->GetFormsNum(), 1);
+
+    // Continue: the slot chooser, the saved slot, the save-slot menu's first row; the store is
+    // read where the load hands the game over.
+    Key(key::Return);
+    Key(key::Return);
+    std::optional<gametest::StoreState> loaded;
+    gametest::GameWorldTap tap([&](bool load) {
+        if (load) loaded = gametest::StoreState::Read();
+    });
+    Key(key::Return);
+    ASSERT_TRUE(GameScreenUp());
+    ASSERT_TRUE(loaded.has_value());
+    gametest::StoreState::ExpectSame(before, *loaded);
+    EXPECT_EQ(Data().save_->strs->at(game::AppData::SAVES_NAME).ToUtf8(), "Exit Store");
+}
+
+}  // namespace
+}  // namespace windowtest
