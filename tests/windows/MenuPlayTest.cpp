@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/Canvas.h"
 #include "core/Storage.h"
 #include "host/PngCodec.h"
 #include "resources/SoundPlayer.h"
@@ -277,6 +278,85 @@ TEST_F(MenuPlayTest, ExitAsksFirstThenShowsTheTitleFromWhichTheSavedStoreContinu
     ASSERT_TRUE(loaded.has_value());
     gametest::StoreState::ExpectSame(before, *loaded);
     EXPECT_EQ(Data().save_->strs->at(game::AppData::SAVES_NAME).ToUtf8(), "Exit Store");
+}
+
+
+TEST_F(MenuPlayTest, TheSaveSlotMenuAnswersItsOpenerAndItsQuestionsKeepItOpenOnNo) {
+    BootToTitle();
+    struct Case {
+        const char* what;
+        std::vector<int32_t> keys;
+        int32_t result;
+        bool open;  // still on top after the keys
+    };
+    const std::vector<Case> cases{
+        {"continue at once", {key::Return}, 0, false},
+        {"new game, answered no, stays", {key::Down, key::Return, key::Return}, 1, true},
+        {"new game, no, then back", {key::Down, key::Return, key::Return, kBackKey}, -1, false},
+        {"new game, yes", {key::Down, key::Return, key::Left, key::Return}, 1, false},
+        {"delete, yes", {key::Up, key::Return, key::Left, key::Return}, 2, false},
+        {"left and right do nothing here", {key::Left, key::Right}, -1, true},
+        {"up on the first row is the last", {key::Up, key::Return, key::Return}, 2, true},
+    };
+    for (const Case& c : cases) {
+        auto menu = std::make_shared<SubForm>(SubForm::TYPE_SAVE_MENU, 136, 240);
+        menu->value1_ = 0;
+        menu->dialogId_ = 100;
+        Data().Push(menu);
+        Frames(2);
+        ASSERT_TRUE(TopIs(menu.get())) << c.what;
+        for (int32_t k : c.keys)
+            Key(k);
+        Frames(1);
+        EXPECT_EQ(TopIs(menu.get()), c.open) << c.what;
+        EXPECT_EQ(menu->result_, c.result) << c.what;
+        if (c.open) {
+            game::FormManager::GetInstance()->Pop(menu.get());
+            Frames(1);
+        }
+        ASSERT_TRUE(TopIs(&Title())) << c.what;
+    }
+    // Drawn near the bottom edge, the menu is pulled up so that its last row ends 5 pixels above it.
+    auto menu = std::make_shared<SubForm>(SubForm::TYPE_SAVE_MENU, 136, 240);
+    Data().Push(menu);
+    Frames(3);
+    WindowRecorder g;
+    menu->Draw(g);
+    const int32_t viewH = game::GameView::GetInstance()->GetGameHeight();
+    const int32_t sy = viewH - 3 * 26 - menu->DrawOrigin()[1] - 5;
+    EXPECT_EQ(g.With("touch 9").front(),
+              "touch 9 @0," + N(sy + 9 - 6) + " 94x26 value 131072");
+    EXPECT_EQ(g.With("touch 4"), (Lines{"touch 4 screen value 22"})) << "a tap outside backs out";
+}
+
+TEST_F(MenuPlayTest, AnEntryWithoutAHandlerDoesNothingAndTheSiteKeyOpensThePageOnlyAfterAGoodSave) {
+    StartStore("Site Store");
+    Key(kMenuKey);
+    auto* menu = TopWindow();
+    ASSERT_EQ(TopType(), SubForm::TYPE_MAIN_MENU);
+    menu->menus_[0] = {SubForm::MENU_TM, 1};
+    Key(key::Return);
+    EXPECT_TRUE(TopIs(menu)) << "the menus stay";
+    Key(kBackKey);
+
+    // The system menu's left soft key shows "ｻｲﾄ": a failing save tells why and opens nothing.
+    MainMenuRow(4);
+    ASSERT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
+    const int32_t before = tfw::Canvas::lastOpenBrowserFrame_;
+    tfw::Storage::SetWriteProbeForTest([](size_t, size_t) { throw tfw::IOException("the disk is full"); });
+    Key(kSaveKey);
+    tfw::Storage::SetWriteProbeForTest(nullptr);
+    ASSERT_EQ(TopType(), SubForm::TYPE_DIALOG);
+    EXPECT_NE(TopWindow()->text_.ToUtf8().find("the disk is full"), std::string::npos);
+    EXPECT_EQ(tfw::Canvas::lastOpenBrowserFrame_, before);
+    EXPECT_TRUE(game::FormManager::GetInstance()->GetFormsNum() >= 3) << "the game goes on";
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
+    // A good save, then the page.
+    Key(kSaveKey);
+    EXPECT_NE(tfw::Canvas::lastOpenBrowserFrame_, before);
+    EXPECT_TRUE(RecordFileExists(game::AppData::RSSYS_SAVE1));
+    EXPECT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
 }
 
 }  // namespace
