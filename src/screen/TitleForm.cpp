@@ -17,7 +17,6 @@
 #include "screen/BootForm.h"
 #include "screen/GameView.h"
 #include "screen/RankForm.h"
-#include "screen/TitleFormSaveMenu.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
@@ -25,6 +24,7 @@
 #include "shell/Main.h"
 #include "store/UserData.h"
 #include "windows/NewGameWindow.h"
+#include "windows/SubForm.h"
 
 namespace game {
 
@@ -153,7 +153,7 @@ void TitleForm::UpdateSaveSlot() {
     if (canvas_->CheckKeyRepeat(Canvas::KEY_DOWN)) selectSaveType_ = (selectSaveType_ + 3) % 2;
     if (selectSaveType_ == 0 && apdat_->SlotDate(selectSave_, true) == -1) selectSaveType_ = 1;
     if (dialog_) {
-        auto* menu = dynamic_cast<TitleSaveMenu*>(dialog_.get());
+        auto* menu = dynamic_cast<SubForm*>(dialog_.get());
         const int32_t id = menu != nullptr ? menu->dialogId_ : -1;
         const int32_t result = menu != nullptr ? menu->result_ : -1;
         dialog_.reset();
@@ -172,7 +172,7 @@ void TitleForm::UpdateSaveSlot() {
         if (ChosenDate() == -1) {
             Proc_gameStartSetting();
         } else if (selectSaveType_ == 1) {
-            auto menu = std::make_shared<TitleSaveMenu>(136, GameHeight());
+            auto menu = std::make_shared<SubForm>(SubForm::TYPE_SAVE_MENU, 136, GameHeight());
             menu->value1_ = selectSave_;
             menu->dialogId_ = DIALOG_SAVEMENU;
             dialog_ = menu;

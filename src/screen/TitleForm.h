@@ -30,7 +30,6 @@ void DrawPageArrow(tfw::ui::Graphics* g, AppData* app, int32_t x, int32_t y, int
 
 class GuestData;
 class NewGameWindow;
-class TitleSaveMenu;
 class UserData;
 
 class TitleForm : public MyFormBase {

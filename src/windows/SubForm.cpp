@@ -160,9 +160,10 @@ ScreenPainters& SubForm::Painters() {
     AppData* ad = AppData::GetInstance();
     if (!ad->painters_) ad->painters_ = std::make_shared<ScreenPainters>();
     ScreenPainters& p = *ad->painters_;
-    // The packs the game screen has not filled yet (a window over the title).
-    if (p.packs_.com == nullptr) p.packs_.com = ad->resCom_.get();
-    if (p.packs_.effect == nullptr) p.packs_.effect = ad->resEffect_.get();
+    // The packs of the global state as they are now: a boot run again since the game screen
+    // last filled them (back at the title) has replaced them.
+    if (ad->resCom_ || p.packs_.com == nullptr) p.packs_.com = ad->resCom_.get();
+    if (ad->resEffect_ || p.packs_.effect == nullptr) p.packs_.effect = ad->resEffect_.get();
     return p;
 }
 

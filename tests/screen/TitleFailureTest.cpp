@@ -8,7 +8,6 @@
 
 #include "core/Exception.h"
 #include "core/RecordStore.h"
-#include "screen/TitleFormSaveMenu.h"
 #include "shell/AppDataSaveHarness.h"
 #include "support/HeadlessGame.h"
 #include "support/StoreState.h"
@@ -112,7 +111,7 @@ TEST_F(TitleFailureTest, ADamagedRecordShowsTheLoadFailureChangesNothingAndTheSl
         WriteFile(RecordFile(AppData::RSSYS_SAVE1), d.bytes);
         const Kept before = Now();
         Key(key::Return);  // the save menu over the stamped manual save
-        ASSERT_NE(dynamic_cast<game::TitleSaveMenu*>(Top()), nullptr);
+        ASSERT_TRUE(SaveMenuOnTop());
         Key(key::Return);  // "続きから"
         Frames(2);
         EXPECT_TRUE(ConfirmDialog("ロードに失敗しました"));
