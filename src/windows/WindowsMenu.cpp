@@ -22,6 +22,7 @@
 #include "localisation/Language.h"
 #include "resources/ResourceManager.h"
 #include "screen/GameView.h"
+#include "screen/NumberPainter.h"
 #include "screen/GameWindowMakers.h"
 #include "screen/RankForm.h"
 #include "screen/ScreenGraphics.h"
@@ -1253,10 +1254,61 @@ void SubForm::DrawInfoTown(ScreenGraphics& g) {
     }
 }
 
-void SubForm::DrawMonthWindow(ScreenGraphics& g, const UserData& /*u*/) {
-    // The income statement is the report's; until it is drawn here the page shows its heading.
+void SubForm::DrawMonthWindow(ScreenGraphics& g, const UserData& u) {
+    using U = UserData;
+    const int32_t state = u.monthWindowState_;
+    if (state == U::MWSTATE_NOTDISP || state < 0 || state >= static_cast<int32_t>(U::MWANIME_NEXTSTATE.size()))
+        return;
+    const int32_t c = u.monthWindowStateCnt_;
+    int32_t dx = 0;
+    if (state == U::MWSTATE_INCOME && c < 7) {
+        dx = c < 0 ? -112 : -112 + 112 * c / 6;
+    } else if (U::MWANIME_NEXTSTATE[static_cast<size_t>(state)] == 0 && c >= U::MWANIME_POPULAR.back() - 6) {
+        dx = std::clamp(-112 * (c - (U::MWANIME_POPULAR.back() - 6)) / 6, -112, 0);
+    }
+    ScreenPainters& p = Painters();
+    p.windows_.DrawWindow3(g, dx, 24, 111, 61);
+    DrawBox(g, dx + 3, 14, dx + 107, 71, 0);
+    const bool en = En();
+    auto label = [&](const char16_t* text, int32_t x, int32_t y, int32_t enSize) {
+        if (en) g.PushFontSize(enSize);
+        g.SetColor(SC_WINDOW_BLACK);
+        g.DrawString(LT(String(text)), x, y, kLeftTop);
+        if (en) g.PopFont();
+    };
+    const auto& d = u.monthDispData_;
+    if (state == U::MWSTATE_INCOME) {
+        label(u"収入", dx + 9, 32, 9);
+        p.numbers_.DrawNumImageComma_mark(g, 9, d[U::MDISP_ADD], dx + 100, 33, 0, 0, NumberPainter::ANCHOR_RIGHT);
+        label(u"経費", dx + 9, 49, 8);
+        p.numbers_.DrawNumImageComma_mark(g, 14, d[U::MDISP_SUB], dx + 100, 50, 0, 0, NumberPainter::ANCHOR_RIGHT);
+        label(u"合計", dx + 9, 66, 9);
+        p.numbers_.DrawNumImageComma_mark(g, d[U::MDISP_SUM] < 0 ? 14 : 9, d[U::MDISP_SUM], dx + 100, 67, 0, 0,
+                                          NumberPainter::ANCHOR_RIGHT);
+        return;
+    }
+    if (state != U::MWSTATE_POPULAR) return;
     g.SetColor(SC_WINDOW_BLACK);
-    g.DrawString(LT(String(u"収支情報")), 120, 100, kCentreTop);
+    g.DrawString(LT(String(u"お店人気")), dx + 55, 32, kCentreTop);
+    const int32_t before = d[U::MDISP_POPU_OLD], now = d[U::MDISP_POPU_NOW];
+    g.DrawString(String::FromUtf8(std::to_string(before)), dx + 43, 49, kRightTop);
+    g.DrawString(LT(String(u"→")), dx + 55, 49, kCentreTop);
+    g.SetColor(before < now ? SC_WINDOW_BLUE : before == now ? SC_WINDOW_BLACK : SC_WINDOW_RED);
+    g.DrawString(String::FromUtf8(std::to_string(now)), dx + 67, 49, kLeftTop);
+    const int32_t id = d[U::MDISP_POPU_MSGID];
+    const int32_t group = id / 100, index = id % 100;
+    const char16_t* text = U::MDISP_POPU_MSG2[0];
+    if (group != 0 && group < static_cast<int32_t>(U::MDISP_POPU_MSG.size()) && index >= 0 &&
+        index < U::MDISP_POPU_MSG_NUM[static_cast<size_t>(group)])
+        text = U::MDISP_POPU_MSG[static_cast<size_t>(group)][static_cast<size_t>(index)];
+    const String comment = LT(String(text));
+    const int32_t w = g.StringWidth(comment) + 18;
+    const int32_t x = dx + 55 - w / 2;
+    g.PushClip(x - 1, 64, 16, 16);
+    Draw_eventChara(g, x - 1, 64, 1, EVENTCHARA_SEB_MOVE, 1, 0);
+    g.PopClip();
+    g.SetColor(SC_WINDOW_BLACK);
+    g.DrawString(comment, x + 18, 66, kLeftTop);
 }
 
 }  // namespace game

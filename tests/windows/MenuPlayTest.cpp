@@ -80,6 +80,19 @@ protected:
         tfw::AssetReader::SetAssetFolder((root_ / "assets").string());
         BootToTitle();
     }
+    /// The screen's pixel at a point of the game view.
+    host::Color32 ViewPixel(int32_t x, int32_t y) const {
+        const game::GameView& view = *game::GameView::GetInstance();
+        const float r = view.GetScaleRatio() / 100.0f;
+        return engine->Framebuffer().At(static_cast<int32_t>(static_cast<float>(view.GetX()) + static_cast<float>(x) * r),
+                                        static_cast<int32_t>(static_cast<float>(view.GetY()) + static_cast<float>(y) * r));
+    }
+    /// The pixel at a point of the window on top.
+    host::Color32 WindowPixel(int32_t x, int32_t y) const {
+        const auto o = TopWindow()->DrawOrigin();
+        return ViewPixel(x + o[0], y + o[1]);
+    }
+    static constexpr host::Color32 kBox{251, 251, 255, 255};
     int32_t SysInt(int32_t slot) { return Data().sysSave_->ints->at(static_cast<size_t>(slot)); }
 };
 
@@ -89,6 +102,9 @@ TEST_F(MenuPlayTest, TheMainMenuCascadesItsSubMenusAndBacksOutStepByStep) {
     ASSERT_EQ(TopType(), SubForm::TYPE_MAIN_MENU);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"設置", "交流", "行動", "情報", "ｼｽﾃﾑ"}));
     Shot("main-menu.png");
+    // The first row is under the cursor: its orange bar beside the icon.
+    Frames(1);
+    EXPECT_EQ(WindowPixel(25, 15), (host::Color32{255, 102, 51, 255}));
     // Up on the first row is the last row; the right key chooses like select in a menu.
     Key(key::Up);
     EXPECT_EQ(TopWindow()->select_, 4);
@@ -144,6 +160,8 @@ TEST_F(MenuPlayTest, AnEntryOpensItsWindowDirectlyOverTheGameScreen) {
     ASSERT_EQ(TopType(), SubForm::TYPE_MANUAL);
     EXPECT_EQ(TopWindow()->page_, 0);
     Shot("manual.png");
+    Frames(1);
+    EXPECT_EQ(WindowPixel(40, 195), kBox) << "the page's box";
     const int32_t pages = static_cast<int32_t>(Data().manualTexts_.size());
     ASSERT_GT(pages, 0);
     Key(key::Left);
@@ -166,6 +184,8 @@ TEST_F(MenuPlayTest, TheSettingsChangeSpeedAndVolumesAndKeepThemOverARestart) {
     SystemMenuRow(1);
     ASSERT_EQ(TopType(), SubForm::TYPE_CONFIG);
     Shot("settings.png");
+    Frames(1);
+    EXPECT_EQ(WindowPixel(40, 72), (host::Color32{159, 189, 255, 255})) << "the first item's highlight";
     const int32_t bgm = SysInt(game::AppData::SYSSAVEI_BGM_LEVEL);
     const int32_t se = SysInt(game::AppData::SYSSAVEI_SE_LEVEL);
     // High speed stays locked before the game was cleared: the speed does not change.
@@ -213,6 +233,8 @@ TEST_F(MenuPlayTest, SaveWritesTheSlotAndAFailingDiskShowsTheMessageAndKeepsTheL
     Frames(2);
     EXPECT_EQ(TopWindow()->text_, tfw::Language::TranslateText(String(u"ゲームセーブ完了"), true));
     Shot("save.png");
+    Frames(1);
+    EXPECT_EQ(WindowPixel(40, 112), kBox) << "the message box";
     ASSERT_TRUE(RecordFileExists(slot));
     Key(key::Return);
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));
@@ -357,6 +379,23 @@ TEST_F(MenuPlayTest, AnEntryWithoutAHandlerDoesNothingAndTheSiteKeyOpensThePageO
     EXPECT_NE(tfw::Canvas::lastOpenBrowserFrame_, before);
     EXPECT_TRUE(RecordFileExists(game::AppData::RSSYS_SAVE1));
     EXPECT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
+}
+
+
+TEST_F(MenuPlayTest, TheMonthReportShowsTheIncomeThenThePopularityAndLeavesBeforeTheMonthEnds) {
+    StartStore("Report Store");
+    game::UserData* u = game::UserData::GetInstance();
+    u->monthCnt_ = 1450;
+    ASSERT_TRUE(RunUntil([&] { return u->monthWindowState_ == game::UserData::MWSTATE_INCOME; }, 40));
+    Frames(10);  // slid in
+    Shot("month-report.png");
+    EXPECT_EQ(ViewPixel(50, 60), kBox) << "the report's box";
+    ASSERT_TRUE(RunUntil([&] { return u->monthWindowState_ == game::UserData::MWSTATE_POPULAR; }, 80));
+    Frames(10);
+    EXPECT_EQ(ViewPixel(50, 60), kBox);
+    ASSERT_TRUE(RunUntil([&] { return u->monthWindowState_ == game::UserData::MWSTATE_NOTDISP; }, 80));
+    Frames(1);
+    EXPECT_NE(ViewPixel(50, 60), kBox) << "gone again";
 }
 
 }  // namespace

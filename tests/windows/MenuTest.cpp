@@ -132,5 +132,50 @@ TEST_F(MenuTest, TheErrorLogKeepsItsLastCharactersAndNeverHalfACharacter) {
     EXPECT_EQ(log.ToUtf8().substr(0, 4), "\U0001F3AE");
 }
 
+
+TEST_F(MenuTest, TheMonthReportSlidesInWithTheIncomeAndOutWithThePopularity) {
+    UserData u;
+    u.monthDispData_[UserData::MDISP_ADD] = 1200;
+    u.monthDispData_[UserData::MDISP_SUB] = 300;
+    u.monthDispData_[UserData::MDISP_SUM] = 900;
+    u.monthDispData_[UserData::MDISP_POPU_OLD] = 10;
+    u.monthDispData_[UserData::MDISP_POPU_NOW] = 12;
+    u.monthDispData_[UserData::MDISP_POPU_MSGID] = 100;
+    struct Case {
+        int32_t state, count;
+        std::string first;  // the page's first text line, empty for none
+    };
+    const std::vector<Case> cases{
+        {UserData::MWSTATE_NOTDISP, 0, ""},
+        {UserData::MWSTATE_INCOME, 0, "text '収入' @-103,32 a17"},
+        {UserData::MWSTATE_INCOME, 3, "text '収入' @-47,32 a17"},
+        {UserData::MWSTATE_INCOME, 40, "text '収入' @9,32 a17"},
+        {UserData::MWSTATE_POPULAR, 10, "text 'お店人気' @55,32 a18"},
+        {UserData::MWSTATE_POPULAR, 67, "text 'お店人気' @-1,32 a18"},  // dx -56
+    };
+    for (const Case& c : cases) {
+        u.monthWindowState_ = c.state;
+        u.monthWindowStateCnt_ = c.count;
+        WindowRecorder g;
+        SubForm::DrawMonthWindow(g, u);
+        const Lines texts = g.With("text '");
+        if (c.first.empty()) {
+            EXPECT_TRUE(g.lines.empty()) << c.count;
+            continue;
+        }
+        ASSERT_FALSE(texts.empty()) << c.state << "," << c.count;
+        EXPECT_EQ(texts.front(), c.first) << c.state << "," << c.count;
+    }
+    // The risen popularity in blue, and the comment of its message id.
+    u.monthWindowState_ = UserData::MWSTATE_POPULAR;
+    u.monthWindowStateCnt_ = 10;
+    WindowRecorder g;
+    SubForm::DrawMonthWindow(g, u);
+    const Lines texts = g.With("text '");
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[3], "text '12' @67,49 a17");
+    EXPECT_NE(texts[4].find("がんばろう"), std::string::npos) << texts[4];
+}
+
 }  // namespace
 }  // namespace windowtest
