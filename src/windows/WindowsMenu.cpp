@@ -224,15 +224,18 @@ std::shared_ptr<SubForm> SubForm::MakeEvent(const String& eventText, const Strin
     auto form = std::make_shared<SubForm>(TYPE_EVENT, 0, 0);
     for (const String& entry : tfw::util::StringUtil::Split(text, String(u"\t"))) {
         const std::vector<String> parts = tfw::util::StringUtil::Split(entry, String(u"&"));
+        // An entry without its kind is a plain notice: its text with the picture alone.
         int32_t kind = EVENT_SPECIAL;
-        try {
-            kind = std::stoi(parts.empty() ? std::string("2") : parts[0].ToUtf8());
-        } catch (...) {
-            // A kind that is no number shows the picture alone.
+        if (parts.size() > 1) {
+            try {
+                kind = std::stoi(parts[0].ToUtf8());
+            } catch (...) {
+                // A kind that is no number shows the picture alone.
+            }
         }
         if (kind < 0 || kind >= EVENT_END) kind = EVENT_SPECIAL;
         form->eventIds_.push_back(kind);
-        form->eventTexts_.push_back(parts.size() > 1 ? parts[1] : String(u""));
+        form->eventTexts_.push_back(parts.size() > 1 ? parts[1] : entry);
     }
     if (form->eventIds_.empty()) {
         form->eventIds_.push_back(EVENT_SPECIAL);

@@ -9,6 +9,7 @@
 #include "core/Storage.h"
 #include "host/PngCodec.h"
 #include "resources/SoundPlayer.h"
+#include "screen/GameWindowMakers.h"
 #include "support/HeadlessGame.h"
 #include "support/StoreState.h"
 #include "windows/WindowFixture.h"
@@ -396,6 +397,50 @@ TEST_F(MenuPlayTest, TheMonthReportShowsTheIncomeThenThePopularityAndLeavesBefor
     ASSERT_TRUE(RunUntil([&] { return u->monthWindowState_ == game::UserData::MWSTATE_NOTDISP; }, 80));
     Frames(1);
     EXPECT_NE(ViewPixel(50, 60), kBox) << "gone again";
+}
+
+
+TEST_F(MenuPlayTest, TheClearPointsCountUpToTheirEndAndANewRecordBecomesTheHighScore) {
+    StartStore("Clear Store");
+    for (const bool record : {true, false}) {
+        SCOPED_TRACE(record ? "a new record" : "no new record");
+        const int64_t stored = record ? 0 : int64_t{1} << 40;
+        Data().sysSave_->lngs->at(game::AppData::SYSSAVEL_HIGHSCORE) = stored;
+        Data().sysSave_->strs->at(game::AppData::SYSSAVES_HIGHSCORE_NAME) = String(u"before");
+        game::GameWindowRequest request;
+        request.type = SubForm::TYPE_CLEARPOINT;
+        ASSERT_TRUE(game::GameWindowMakers::Push(request));
+        Frames(2);
+        auto window = std::dynamic_pointer_cast<SubForm>(game::FormManager::GetInstance()->GetTopForm());
+        ASSERT_TRUE(window && window->type_ == SubForm::TYPE_CLEARPOINT);
+        int64_t sum = 0;
+        for (const auto& row : game::UserData::GetInstance()->clear_point) sum += row[1];
+        ASSERT_GT(sum, 0) << "a new store earns points for its money at least";
+        bool sawHighScore = false;
+        // A select before a phase's time is full does nothing; the player confirms each wait.
+        Key(key::Return);
+        EXPECT_EQ(window->clearPoint_mode, SubForm::CLEARPOINT_MODE_INIT);
+        for (int i = 0; i < 3000 && TopIs(window.get()); ++i) {
+            const int32_t mode = window->clearPoint_mode;
+            sawHighScore |= mode == SubForm::CLEARPOINT_MODE_HIGHSCORE;
+            const bool waiting = (mode == SubForm::CLEARPOINT_MODE_INIT || mode == SubForm::CLEARPOINT_MODE_SCORE) &&
+                                 window->clearPoint_cnt >= SubForm::CLEARPOINT_ANIMETIME[static_cast<size_t>(mode)];
+            if (waiting) {
+                Key(key::Return);
+            } else {
+                engine->RunFrame();
+            }
+        }
+        ASSERT_FALSE(TopIs(window.get())) << "the presentation ended";
+        EXPECT_EQ(window->clearPoint_mode, SubForm::CLEARPOINT_MODE_END);
+        EXPECT_EQ(window->clearPoint_score, sum) << "the eight clear points added up";
+        EXPECT_EQ(sawHighScore, record && sum > 0);
+        const bool beaten = sum > stored;
+        EXPECT_EQ(Data().sysSave_->lngs->at(game::AppData::SYSSAVEL_HIGHSCORE), beaten ? sum : stored);
+        EXPECT_EQ(Data().sysSave_->strs->at(game::AppData::SYSSAVES_HIGHSCORE_NAME).ToUtf8(),
+                  beaten ? "Clear Store" : "before");
+        CloseScriptWindows();
+    }
 }
 
 }  // namespace

@@ -89,8 +89,12 @@ TEST_F(MenuTest, TheEventNoticeKeepsEveryEntryWithItsKindAndFillsThePlaceholders
     ASSERT_EQ(w->eventTexts_.size(), 2u);
     EXPECT_EQ(w->eventTexts_[0].ToUtf8(), "山田が来た");
     EXPECT_EQ(w->eventTexts_[1].ToUtf8(), "田中が去った");
-    // One entry without a TAB; a kind that is no number or out of range shows the picture alone.
+    // One entry without a TAB; a kind that is no number or out of range shows the picture alone,
+    // and so does a plain text without its kind, which is kept whole.
     EXPECT_EQ(SubForm::MakeEvent(String(u"2&特別"), String())->eventIds_.size(), 1u);
+    auto plain = SubForm::MakeEvent(String(u"お知らせがあります。"), String());
+    EXPECT_EQ(plain->eventIds_, (std::vector<int32_t>{SubForm::EVENT_SPECIAL}));
+    EXPECT_EQ(plain->eventTexts_, (std::vector<String>{String(u"お知らせがあります。")}));
     EXPECT_EQ(SubForm::MakeEvent(String(u"x&何か"), String())->eventIds_,
               (std::vector<int32_t>{SubForm::EVENT_SPECIAL}));
     EXPECT_EQ(SubForm::MakeEvent(String(u"7&何か"), String())->eventIds_,
