@@ -130,6 +130,21 @@ void DrawPageArrows(ScreenGraphics& g, int32_t leftX, int32_t rightX, int32_t y,
                GameView::KEYID_RIGHT, nullptr);
 }
 
+/// The income statement pages of the store information (0 the month's, 1 the year's): their
+/// heading and the month's figures, until the income windows are built.
+void DrawIncomeStandIn(ScreenGraphics& g, const UserData& u, int32_t page) {
+    g.SetColor(SubForm::SC_WINDOW_BLACK);
+    g.DrawString(SubForm::LT(String(page == 0 ? u"月間" : u"年間")), 120, 80, 18);
+    if (page != 0) return;
+    const std::array<const char16_t*, 3> labels{u"収入", u"経費", u"合計"};
+    const std::array<int32_t, 3> rows{UserData::MDISP_ADD, UserData::MDISP_SUB, UserData::MDISP_SUM};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int32_t y = 104 + 24 * static_cast<int32_t>(i);
+        g.DrawString(SubForm::LT(String(labels[i])), 30, y, 17);
+        g.DrawString(AppData::CommaSeparate(u.monthDispData_[static_cast<size_t>(rows[i])]), 210, y, 20);
+    }
+}
+
 String ThousandsText(int64_t value) {
     return AppData::CommaSeparate(value);
 }
@@ -252,8 +267,8 @@ std::shared_ptr<SubForm> SubForm::MakeNews(int32_t id, const String& argIn) {
     const String arg = argIn.IsNull() ? StoreName() : argIn;
     auto form = std::make_shared<SubForm>(TYPE_NEWS, 0, 0);
     const String& text = ad->newsTexts_[static_cast<size_t>(id)];
-    form->text_ = arg.IsNull() ? text : tfw::util::StringUtil::Replace(text, arg);
-    form->name_ = ad->newsTitles_[static_cast<size_t>(id)];
+    form->text_ = LT(text, arg.IsNull() ? String(u"") : arg);
+    form->name_ = LT(ad->newsTitles_[static_cast<size_t>(id)]);
     const bool en = En();
     form->textLay_ = Jp() ? std::make_unique<tfw::TextLayout>() : std::make_unique<tfw::TextLayout>(false, true);
     form->textLay_->SetSize(159, 106);
@@ -1252,7 +1267,7 @@ void SubForm::DrawInfoTown(ScreenGraphics& g) {
             g.DrawString(LT(String(u"ゲーム機の設置でお店の人気上昇")), 120, 205, kCentreTop);
             break;
         default:
-            DrawMonthWindow(g, *u);
+            DrawIncomeStandIn(g, *u, page_ - 2);
             break;
     }
 }
