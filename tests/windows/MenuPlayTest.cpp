@@ -443,5 +443,36 @@ TEST_F(MenuPlayTest, TheClearPointsCountUpToTheirEndAndANewRecordBecomesTheHighS
     }
 }
 
+
+TEST_F(MenuPlayTest, TapsChooseRowsAndATapOutsideTheRowsBacksOut) {
+    StartStore("Tap Store");
+    game::GameView* view = game::GameView::GetInstance();
+    auto tap = [&](int32_t x, int32_t y) {
+        const float r = view->GetScaleRatio() / 100.0f;
+        for (auto type : {host::HostEventType::PointerDown, host::HostEventType::PointerUp}) {
+            host::HostEvent e;
+            e.type = type;
+            e.finger = 0;
+            e.x = static_cast<float>(view->GetX()) + static_cast<float>(x) * r;
+            e.y = static_cast<float>(view->GetY()) + static_cast<float>(y) * r;
+            feeder.Queue(e);
+            engine->RunFrame();
+        }
+        Frames(2);
+    };
+    Key(kMenuKey);
+    ASSERT_EQ(TopType(), SubForm::TYPE_MAIN_MENU);
+    tap(200, 200);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get())) << "a tap beside the rows is the back key";
+    // The main menu's fifth row (from y 25: rows of 26 from 3 below it) opens the system menu,
+    // whose second row opens the settings.
+    Key(kMenuKey);
+    tap(30, 25 + 3 + 4 * 26 + 13);
+    ASSERT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
+    const auto o = TopWindow()->DrawOrigin();
+    tap(o[0] + 40, o[1] + 3 + 26 + 13);
+    EXPECT_EQ(TopType(), SubForm::TYPE_CONFIG);
+}
+
 }  // namespace
 }  // namespace windowtest
