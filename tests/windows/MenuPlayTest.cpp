@@ -301,6 +301,17 @@ TEST_F(MenuPlayTest, ExitAsksFirstThenShowsTheTitleFromWhichTheSavedStoreContinu
     ASSERT_TRUE(loaded.has_value());
     gametest::StoreState::ExpectSame(before, *loaded);
     EXPECT_EQ(Data().save_->strs->at(game::AppData::SAVES_NAME).ToUtf8(), "Exit Store");
+
+    // Out again, and a new game in the other slot starts afresh.
+    CloseScriptWindows();
+    SystemMenuRow(4);
+    Key(key::Left);
+    Key(key::Return);
+    ASSERT_TRUE(RunUntil([&] { return TopIs(&Title()); }, 20));
+    ChooseNewGame("Second Store", true);
+    ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 200));
+    EXPECT_EQ(Data().save_->strs->at(game::AppData::SAVES_NAME).ToUtf8(), "Second Store");
+    EXPECT_EQ(game::AppData::currentSaveSlot_, 1);
 }
 
 
