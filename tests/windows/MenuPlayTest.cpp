@@ -482,7 +482,13 @@ TEST_F(MenuPlayTest, TapsChooseRowsAndATapOutsideTheRowsBacksOut) {
     ASSERT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
     const auto o = TopWindow()->DrawOrigin();
     tap(o[0] + 40, o[1] + 3 + 26 + 13);
-    EXPECT_EQ(TopType(), SubForm::TYPE_CONFIG);
+    ASSERT_EQ(TopType(), SubForm::TYPE_CONFIG);
+    // The music's plus button selects the item and raises the level by one.
+    const int32_t bgm = SysInt(game::AppData::SYSSAVEI_BGM_LEVEL);
+    const auto c = TopWindow()->DrawOrigin();
+    tap(c[0] + 221 - 20, c[1] + 59 + 10 + 2 * 24 + 6);
+    EXPECT_EQ(TopWindow()->select_, SubForm::CONFIG_BGM);
+    EXPECT_EQ(SysInt(game::AppData::SYSSAVEI_BGM_LEVEL), (bgm + 1) % 6);
 }
 
 }  // namespace
