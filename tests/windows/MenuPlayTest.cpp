@@ -491,5 +491,43 @@ TEST_F(MenuPlayTest, TapsChooseRowsAndATapOutsideTheRowsBacksOut) {
     EXPECT_EQ(SysInt(game::AppData::SYSSAVEI_BGM_LEVEL), (bgm + 1) % 6);
 }
 
+
+TEST_F(MenuPlayTest, TheEventNoticeFinishesItsOpeningOnTheFirstSelectAndTheNewsPagesRound) {
+    StartStore("News Store");
+    auto notice = SubForm::MakeEvent(String(u"0&よいことがありました"), String());
+    Data().Push(notice);
+    Frames(2);
+    ASSERT_TRUE(TopIs(notice.get()));
+    Key(key::Return);
+    EXPECT_TRUE(TopIs(notice.get())) << "the first select only ends the opening";
+    EXPECT_GE(notice->frame_, 40);
+    Key(key::Return);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+
+    // An article of many lines: left from the first page shows the last; select turns the pages
+    // and closes after the last.
+    std::u16string text;
+    for (int i = 0; i < 20; ++i)
+        text += u"ニュース<br>";
+    Data().newsTitles_.push_back(String(u"号外"));
+    Data().newsTexts_.push_back(String(text.c_str()));
+    auto news = SubForm::MakeNews(static_cast<int32_t>(Data().newsTexts_.size()) - 1, String());
+    const int32_t pages = news->pagesNum_;
+    ASSERT_GE(pages, 2);
+    Data().Push(news);
+    Frames(2);
+    Key(key::Left);
+    EXPECT_EQ(news->page_, pages - 1);
+    Key(key::Right);
+    EXPECT_EQ(news->page_, 0);
+    for (int32_t p = 1; p < pages; ++p) {
+        Key(key::Return);
+        EXPECT_EQ(news->page_, p);
+    }
+    EXPECT_TRUE(TopIs(news.get()));
+    Key(key::Return);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get())) << "closed after the last page";
+}
+
 }  // namespace
 }  // namespace windowtest
