@@ -1121,6 +1121,23 @@ void SubForm::DrawManual(ScreenGraphics& g) {
         g.DrawString(LT(String(u"このゲームについて")), 120, 80, kCentreTop);
         g.DrawString(tfw::util::StringUtil::Replace(LT(String(u"ﾌﾞﾘﾝﾃﾞﾙ館<0>")), String(u" ")), 123, 166, kCentreTop);
         DrawImagePart(g, EventPack(), AppData::RESEVENT_IMG_GAMEPARTY, 43, 101, 9, 15, 154, 56);
+        // Up to four known guests at the party, two facing each way, and their chatter.
+        static constexpr std::array<int32_t, 4> kSlotOf{1, 2, 0, 3};
+        static constexpr std::array<int32_t, 4> kSlotX{78, 102, 138, 162};
+        if (tfw::ui::Graphics* native = g.Native()) {
+            for (size_t i = 0; i < ary1.size() && i < kSlotOf.size(); ++i) {
+                if (ary1[i] == nullptr) continue;
+                const int32_t slot = kSlotOf[i];
+                UserData::SetDispPlayerData(8, *ary1[i], (frame_ % 12) / 6, slot < 2 ? 1 : 2, frame2_);
+                UserData::DrawDispPlayer(*native, kSlotX[static_cast<size_t>(slot)], 154);
+            }
+        }
+        const int32_t p = frame_ % 100;
+        size_t moment = 0;
+        while (moment < ANIMESTATE_ACTBEFRIEND_FUKIDASHITIME.size() && p >= ANIMESTATE_ACTBEFRIEND_FUKIDASHITIME[moment])
+            ++moment;
+        if (moment == 1 && !ary1.empty()) Painters().bubbles_.Draw_fukidashi(g, LT(String(u"わいわい")), 120, 103);
+        if (moment == 3 && ary1.size() > 1) Painters().bubbles_.Draw_fukidashi(g, LT(String(u"がやがや")), 120, 103);
         g.SetColor(kManualOutline);
         g.DrawRect(43, 101, 153, 55);
     }

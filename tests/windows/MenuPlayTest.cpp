@@ -167,6 +167,8 @@ TEST_F(MenuPlayTest, AnEntryOpensItsWindowDirectlyOverTheGameScreen) {
     ASSERT_GT(pages, 0);
     Key(key::Left);
     EXPECT_EQ(TopWindow()->page_, pages);
+    Frames(30);  // the about page's party, with its chatter
+    Shot("manual-about.png");
     Key(key::Right);
     EXPECT_EQ(TopWindow()->page_, 0);
     Key(key::Right);
