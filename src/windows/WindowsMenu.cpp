@@ -449,6 +449,15 @@ void OpenAndClose(SubForm& menu, AppData& ad, int32_t type, int32_t value1 = 0) 
     ad.RemoveAllMenuForms();
 }
 
+/// The guest list's step: it closes on select or back, until the picker windows are built.
+SubForm::StepEnd UpdateGuestListStandIn(SubForm& w) {
+    if (w.canvas_->CheckKeyPulse(Canvas::KEY_SELECT) || w.apdat_->IsPushSoftLabel(AppData::SOFT_MODORU, 0)) {
+        w.Pop();
+        return SubForm::StepEnd::Early;
+    }
+    return SubForm::StepEnd::Finished;
+}
+
 void RunFirstTime(AppData& ad, int32_t event) {
     if (!ad.CheckAlreadyEvent(event)) ad.ExecEvent(event, String(), nullptr);
 }
@@ -668,6 +677,8 @@ SubForm::StepEnd SubForm::UpdateMenu() {
             return Update_clearPoint();
         case TYPE_INFO_TOWN:
             return UpdateInfoTown();
+        case TYPE_INFO_GUESTLIST:
+            return UpdateGuestListStandIn(*this);
         default:
             return StepEnd::Finished;
     }

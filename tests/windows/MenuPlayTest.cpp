@@ -155,6 +155,13 @@ TEST_F(MenuPlayTest, AnEntryOpensItsWindowDirectlyOverTheGameScreen) {
     EXPECT_EQ(TopWindow()->page_, 1);
     Key(key::Return);
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+    // The guest list comes the same way and is left with select.
+    MainMenuRow(3);
+    Key(key::Down);
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_INFO_GUESTLIST);
+    Key(key::Return);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
 
     // The manual: left on the first page is the about page, right from there the first again.
     SystemMenuRow(2);
