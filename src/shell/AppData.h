@@ -253,6 +253,9 @@ public:
     /// A store name from anywhere (the panel, a script, a save) within the panel's limits and
     /// character filter; the default name when nothing is left.
     static tfw::String StoreName(const tfw::String& name);
+    /// Lets the running game go (back at the title): the store, machines, people and map are
+    /// emptied and the game save and delayed scripts dropped; the records on disk stay.
+    void ReleaseGame();
     /// The live world (map owner, people, camera) the save works on; null for none.
     static void SetSaveWorld(GameSaveWorld* world);
     static GameSaveWorld* SaveWorld();
