@@ -370,15 +370,16 @@ bool SubForm::InitMenu() {
             textLay_->SetText(static_cast<size_t>(page_) < texts.size() ? texts[static_cast<size_t>(page_)]
                                                                          : String(u""));
             textLay_->Flush();
-            ary1.clear();
+            std::vector<GuestData*> party;
             for (const auto& row : apdat_->guestData_)
                 if (row && row->state_ == GuestData::STATE_FINDED && row->charaType_ == GuestData::CHARATYPE_GUEST)
-                    ary1.push_back(row.get());
-            const int32_t n = static_cast<int32_t>(ary1.size());
+                    party.push_back(row.get());
+            const int32_t n = static_cast<int32_t>(party.size());
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t j = GameUtil::Random(n);
-                if (j != i) std::swap(ary1[static_cast<size_t>(i)], ary1[static_cast<size_t>(j)]);
+                if (j != i) std::swap(party[static_cast<size_t>(i)], party[static_cast<size_t>(j)]);
             }
+            ary1.assign(party.begin(), party.end());
             break;
         }
         case TYPE_SAVE:
@@ -1137,9 +1138,10 @@ void SubForm::DrawManual(ScreenGraphics& g) {
         static constexpr std::array<int32_t, 4> kSlotX{78, 102, 138, 162};
         if (tfw::ui::Graphics* native = g.Native()) {
             for (size_t i = 0; i < ary1.size() && i < kSlotOf.size(); ++i) {
-                if (ary1[i] == nullptr) continue;
+                GuestData* guest = ary1[i].As<GuestData>();
+                if (guest == nullptr) continue;
                 const int32_t slot = kSlotOf[i];
-                UserData::SetDispPlayerData(8, *ary1[i], (frame_ % 12) / 6, slot < 2 ? 1 : 2, frame2_);
+                UserData::SetDispPlayerData(8, *guest, (frame_ % 12) / 6, slot < 2 ? 1 : 2, frame2_);
                 UserData::DrawDispPlayer(*native, kSlotX[static_cast<size_t>(slot)], 154);
             }
         }

@@ -186,7 +186,7 @@ TEST_F(MenuPlayTest, AnEntryOpensItsWindowDirectlyOverTheGameScreen) {
     // The build entry closes the menus and opens the build window.
     MainMenuRow(0);
     EXPECT_EQ(game::FormManager::GetInstance()->GetFormsNum(), 2);
-    EXPECT_NE(dynamic_cast<game::BuildWindow*>(Top()), nullptr);
+    EXPECT_EQ(TopType(), SubForm::TYPE_BUILD);
 }
 
 TEST_F(MenuPlayTest, TheSettingsChangeSpeedAndVolumesAndKeepThemOverARestart) {
