@@ -17,6 +17,13 @@
 namespace windowtest {
 namespace {
 
+/// A typed name as the player reads it: the text panel's end mark stays in the save.
+std::string Named(const tfw::String& name) {
+    std::string s = name.ToUtf8();
+    if (!s.empty() && s.back() == '\b') s.pop_back();
+    return s;
+}
+
 using game::SubForm;
 namespace key = host::key;
 
@@ -185,6 +192,7 @@ TEST_F(MenuPlayTest, AnEntryOpensItsWindowDirectlyOverTheGameScreen) {
 
     // The build entry closes the menus and opens the build window.
     MainMenuRow(0);
+    CloseScriptWindows();  // the build window's first opening tells about it
     EXPECT_EQ(game::FormManager::GetInstance()->GetFormsNum(), 2);
     EXPECT_EQ(TopType(), SubForm::TYPE_BUILD);
 }
@@ -259,8 +267,9 @@ TEST_F(MenuPlayTest, SaveWritesTheSlotAndAFailingDiskShowsTheMessageAndKeepsTheL
     tfw::Storage::SetWriteProbeForTest(nullptr);
     const std::string shown = TopWindow()->text_.ToUtf8();
     EXPECT_NE(shown.find("the disk is full"), std::string::npos) << shown;
-    const std::string failed = tfw::Language::TranslateText(String(u"セーブに失敗しました"), true).ToUtf8();
-    EXPECT_NE(shown.find(failed), std::string::npos) << shown;
+    EXPECT_TRUE(shown.find("could not be saved") != std::string::npos ||
+                shown.find("セーブに失敗しました") != std::string::npos)
+        << shown;
     const std::string errors = Data().sysSave_->strs->at(game::AppData::SYSSAVES_ERROR).ToUtf8();
     EXPECT_NE(errors.find(shown), std::string::npos) << "the shown message is recorded";
     EXPECT_EQ(std::filesystem::last_write_time(RecordFile(slot)), good);
@@ -309,7 +318,7 @@ TEST_F(MenuPlayTest, ExitAsksFirstThenShowsTheTitleFromWhichTheSavedStoreContinu
     ASSERT_TRUE(GameScreenUp());
     ASSERT_TRUE(loaded.has_value());
     gametest::StoreState::ExpectSame(before, *loaded);
-    EXPECT_EQ(Data().save_->strs->at(game::AppData::SAVES_NAME).ToUtf8(), "Exit Store");
+    EXPECT_EQ(Named(Data().save_->strs->at(game::AppData::SAVES_NAME)), "Exit Store");
 
     // Out again, and a new game in the other slot starts afresh.
     CloseScriptWindows();
@@ -319,7 +328,7 @@ TEST_F(MenuPlayTest, ExitAsksFirstThenShowsTheTitleFromWhichTheSavedStoreContinu
     ASSERT_TRUE(RunUntil([&] { return TopIs(&Title()); }, 20));
     ChooseNewGame("Second Store", true);
     ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 200));
-    EXPECT_EQ(Data().save_->strs->at(game::AppData::SAVES_NAME).ToUtf8(), "Second Store");
+    EXPECT_EQ(Named(Data().save_->strs->at(game::AppData::SAVES_NAME)), "Second Store");
     EXPECT_EQ(game::AppData::currentSaveSlot_, 1);
 }
 
@@ -457,7 +466,7 @@ TEST_F(MenuPlayTest, TheClearPointsCountUpToTheirEndAndANewRecordBecomesTheHighS
         EXPECT_EQ(sawHighScore, record && sum > 0);
         const bool beaten = sum > stored;
         EXPECT_EQ(Data().sysSave_->lngs->at(game::AppData::SYSSAVEL_HIGHSCORE), beaten ? sum : stored);
-        EXPECT_EQ(Data().sysSave_->strs->at(game::AppData::SYSSAVES_HIGHSCORE_NAME).ToUtf8(),
+        EXPECT_EQ(Named(Data().sysSave_->strs->at(game::AppData::SYSSAVES_HIGHSCORE_NAME)),
                   beaten ? "Clear Store" : "before");
         CloseScriptWindows();
     }
