@@ -1,0 +1,374 @@
+// The login road end to end against the loopback server playing the login and game servers.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LoginPeer.h"
+#include "LoopbackGameServer.h"
+#include "NetTestSupport.h"
+#include "cloud/CryptHelper.h"
+#include "cloud/TalkingDataGA.h"
+#include "cloud/ThirdPartyPlatform.h"
+#include "cloud/ZandelPlayerData.h"
+#include "core/Exception.h"
+#include "net/GSNetManager.h"
+#include "net/NetReceiver.h"
+#include "net/NetSender.h"
+#include "net/PacketManager.h"
+#include "online/GameDataManager.h"
+#include "online/GameDefines.h"
+#include "online/GameStatusManager.h"
+#include "online/Globals.h"
+#include "online/OnlineFixture.h"
+#include "wy.pb.h"
+
+namespace nettest {
+namespace {
+
+using online::GameDefines;
+using online::GSNetManager;
+using online::ThirdPartyPlatform;
+
+constexpr const char* kDeviceId = "a1b2c3d4e5f6g7h8i9j0k1";
+constexpr const char* kSandKey = "loopback-sand-key-0022";
+
+class LoginTest : public onlinetest::OnlineTest {
+protected:
+    void SetUp() override {
+        OnlineTest::SetUp();
+        ResetShared();
+        // The settings file's cipher: a test key, never a build's.
+        online::CryptHelper::Key = std::vector<uint8_t>(16, 0x11);
+        online::CryptHelper::IV = std::vector<uint8_t>(16, 0x22);
+        ASSERT_TRUE(server.Start());
+        rig.engine->SetTargetFrameRate(1);
+        rig.engine->SetFixedDeltaTime(1.0f);
+        rig.Frames(2);
+        auto& object = rig.Scene().CreateObject("GlobalScripts");
+        net = &object.AddComponent<GSNetManager>();
+        data = &object.AddComponent<online::GameDataManager>();
+        data->MActorData = std::make_unique<online::ZandelPlayerData>();
+        auto& g = online::Globals::Instance();
+        g.MGSNetManager = net;
+        g.MGameDataManager = data;
+        online::PacketManager::Instance().Rebuild(online::NetReceiver::Instance(), online::NetSender::Instance());
+        GSNetManager::sandHashKey = kSandKey;
+        net->SetUserMacDerivce(kDeviceId);
+        GameDefines::Setting_GameServerID = "7";
+        GameDefines::Setting_LoginPass = "old-pass";
+        const std::vector<uint8_t> c2s(16, 0x3c), s2c(16, 0xc3);
+        GameDefines::ServerDecryptionKey = c2s;
+        GameDefines::ServerEncryptionKey = s2c;
+        server.SetCipher({}, c2s, s2c);
+        ThirdPartyPlatform::LoginAdress = "127.0.0.1";
+        ThirdPartyPlatform::Port = server.Port();
+        peer.sandKey = kSandKey;
+        peer.Install(server);
+    }
+    void TearDown() override {
+        server.Stop();
+        GSNetManager::sandHashKey = tfw::String::Empty();
+        GSNetManager::G_confirmLoginGameServer.reset();
+        ThirdPartyPlatform::NoticeContralLoginServer = false;
+        ThirdPartyPlatform::LoginAdress = tfw::String::Empty();
+        ThirdPartyPlatform::PlatformName = "wolm";
+        ThirdPartyPlatform::UserUniqId = tfw::String::Empty();
+        online::NetReceiver::ShowNotices = nullptr;
+        online::NetReceiver::Instance().NoticeQueue().clear();
+        online::GameDataManager::ClearServerData();
+        GameDefines::ServerDecryptionKey.clear();
+        GameDefines::ServerEncryptionKey.clear();
+        ResetShared();
+        OnlineTest::TearDown();
+    }
+    static void ResetShared() {
+        GameDefines::ResetForTest();
+        online::GameStatusManager::Instance().ResetForTest();
+        online::TalkingDataGA::ClearCalls();
+        online::CryptHelper::Key.clear();
+        online::CryptHelper::IV.clear();
+        online::Globals::Instance().SetIs_NextFlagRestart(false);
+        ThirdPartyPlatform::useSDKLogin = false;
+        ThirdPartyPlatform::Port = 0;
+    }
+
+    /// One virtual second; then a moment of real time for the server to take and answer what the
+    /// step sent.
+    void Step() {
+        const size_t before = server.RequestCount();
+        rig.Frames(1);
+        if (server.WaitForRequests(before + 1, 0.05)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    /// Steps until three steps in a row sent nothing (at most `limit` steps).
+    void Settle(int limit = 40) {
+        int quiet = 0;
+        for (int i = 0; i < limit && quiet < 3; ++i) {
+            const size_t before = server.RequestCount();
+            Step();
+            quiet = server.RequestCount() == before ? quiet + 1 : 0;
+        }
+    }
+    void Login() {
+        ThirdPartyPlatform::OnLogin(true, "");
+        ASSERT_TRUE(server.WaitForConnections(server.Connections() >= 1 ? server.Connections() : 1));
+        Settle();
+    }
+    std::vector<int32_t> Opcodes() {
+        std::vector<int32_t> out;
+        for (const auto& r : server.Requests())
+            out.push_back(r.opcode);
+        return out;
+    }
+    template <class T>
+    T RequestOf(uint16_t opcode) {
+        for (const auto& r : server.Requests()) {
+            if (r.opcode == opcode && r.message) return dynamic_cast<const T&>(*r.message);
+        }
+        ADD_FAILURE() << "no request " << opcode;
+        return T();
+    }
+    std::string AllLog() const {
+        std::string all;
+        for (const auto& l : log.lines)
+            all += l + "\n";
+        return all;
+    }
+
+    onlinetest::LogCapture log;
+    onlinetest::TempFolder folder;
+    onlinetest::Rig rig{folder.Path()};
+    LoopbackGameServer server;
+    LoginPeer peer;
+    GSNetManager* net = nullptr;
+    online::GameDataManager* data = nullptr;
+};
+
+const std::vector<int32_t> kWholeRoad = {24582, 24583, 24577, 24578, 24579, 4098, 8196};
+
+TEST_F(LoginTest, TheRoadRunsFromVersionCheckToGameEntryAndCiphersEveryHeaderAfterIt) {
+    Login();
+    ASSERT_EQ(Opcodes(), kWholeRoad);
+    for (const auto& r : server.Requests())
+        EXPECT_EQ(r.ciphered, r.opcode == 8196) << r.opcode;
+    EXPECT_TRUE(server.CipherOn());
+    EXPECT_TRUE(peer.clientProofOk);
+
+    const auto challenge = RequestOf<::wy::C2LS_Login_Challenge_Req>(24577);
+    EXPECT_EQ(challenge.accountname(), "123456789");
+    EXPECT_EQ(challenge.cooperateid(), "dorvik_in");
+    EXPECT_EQ(challenge.deviceuniqueid(), kDeviceId);
+    EXPECT_EQ(RequestOf<::wy::C2LS_Login_Proof_Req>(24578).serverid(), 7);
+    const auto confirm = RequestOf<::wy::C2LS_Confirm_Server_Req>(24579);
+    EXPECT_EQ(confirm.accountid(), peer.accountId);
+    EXPECT_EQ(confirm.serverid(), 7);
+    const auto enter = RequestOf<::wy::C2GS_Enter_Game_Req>(4098);
+    EXPECT_EQ(enter.roleid(), peer.accountId);
+    ASSERT_EQ(enter.nodelist_size(), 3);
+    EXPECT_EQ(enter.nodelist(0).version(), "1.0.0.10");
+    EXPECT_EQ(enter.nodelist(2).nodeid(), 2);
+    EXPECT_EQ(RequestOf<::wy::C2GS_OSS_Get_Bucket_Key_Req>(8196).keytype(), -1);
+
+    EXPECT_TRUE(net->IsUserVerify());
+    EXPECT_TRUE(net->HasLogined());
+    EXPECT_TRUE(net->HasEnterGS());
+    EXPECT_TRUE(net->CipherOn());
+    EXPECT_EQ(net->sessionKey(), peer.session);
+    const auto& actor = *data->MActorData;
+    EXPECT_EQ(actor.SessionKey.ToUtf8(), ToHex(peer.session));
+    EXPECT_EQ(actor.PlayerID, peer.roleId);  // the role id once in the game
+    EXPECT_EQ(actor.PresentPlayerName, "Mira");
+    EXPECT_EQ(actor.PresentPlayerLv, 3);
+    EXPECT_EQ(GameDefines::Setting_LoginName, "ab12");
+    EXPECT_EQ(ThirdPartyPlatform::UserUniqId, "ab12");
+
+    // The confirmation rewrote the settings file, with the login name and screen quality 1.
+    const std::string file = onlinetest::TempFolder::Read(GameDefines::ConfigFilePath().ToUtf8());
+    std::vector<std::string> lines;
+    for (size_t at = 0, nl; (nl = file.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(file.substr(at, nl - at));
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[3], "ab12");
+    EXPECT_EQ(lines[7], "1");
+
+    // The device id keys the password: no line shows it.
+    EXPECT_EQ(AllLog().find(kDeviceId), std::string::npos);
+}
+
+TEST_F(LoginTest, TheSdkLoginSendsTheUserIdAsItIsAndTheProofIgnoresItsCase) {
+    ThirdPartyPlatform::useSDKLogin = true;
+    ThirdPartyPlatform::PlatformName = "wolm";
+    online::TalkingDataGA::ClearCalls();
+    Login();
+    ASSERT_EQ(Opcodes(), kWholeRoad);
+    const auto challenge = RequestOf<::wy::C2LS_Login_Challenge_Req>(24577);
+    EXPECT_EQ(challenge.accountname(), "ab12");
+    EXPECT_EQ(challenge.cooperateid(), "wolm");
+    ASSERT_NE(net->SrpProtocol(), nullptr);
+    EXPECT_EQ(net->SrpProtocol()->Username(), "AB12");
+    EXPECT_TRUE(net->IsUserVerify());
+    // The analytics events of the road, in order.
+    std::vector<std::string> events;
+    for (const auto& c : online::TalkingDataGA::Calls()) {
+        if (c.method == "_QZ_Event") events.push_back(c.argument.ToUtf8());
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"checkversion", "checkversionsucess", "reqlogin", "reqloginsucess",
+                                                "loginsessionone", "loginsessionone_sucess", "loginsessiontwo",
+                                                "loginsessiontwo_sucess"}));
+}
+
+struct StopCase {
+    const char* name;
+    std::function<void(LoginPeer&)> set;
+    std::vector<int32_t> requests;  // what the client sends before it stops
+    bool passwordEmptied;
+    const char* logLine;  // null: none
+};
+
+class LoginStopTest : public LoginTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(LoginStopTest, EachRefusalStopsTheLoginWhereItIs) {
+    const StopCase& c = GetParam();
+    c.set(peer);
+    Login();
+    EXPECT_EQ(Opcodes(), c.requests);
+    EXPECT_EQ(GameDefines::Setting_LoginPass.IsNullOrEmpty(), c.passwordEmptied);
+    if (c.logLine) {
+        EXPECT_EQ(log.With(c.logLine).size(), 1u) << AllLog();
+    }
+    EXPECT_FALSE(net->HasEnterGS());
+    EXPECT_FALSE(net->CipherOn());
+    EXPECT_EQ(net->State(), online::NetManager::ConnectionState::Connected);  // left open
+}
+
+const std::vector<int32_t> kToVersion = {24582}, kToSession = {24582, 24583},
+                           kToChallenge = {24582, 24583, 24577}, kToProof = {24582, 24583, 24577, 24578},
+                           kToConfirm = {24582, 24583, 24577, 24578, 24579},
+                           kToEntry = {24582, 24583, 24577, 24578, 24579, 4098};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LoginStopTest,
+    ::testing::Values(
+        StopCase{"VersionRefused", [](LoginPeer& p) { p.versionCode = 10001; }, kToVersion, false, nullptr},
+        StopCase{"UpgradeWithoutItsFlag", [](LoginPeer& p) { p.versionCode = 10037; }, kToVersion, false,
+                 nullptr},
+        StopCase{"SessionRefused", [](LoginPeer& p) { p.sessionCode = 10008; }, kToSession, false, nullptr},
+        StopCase{"ChallengeRefused", [](LoginPeer& p) { p.challengeCode = 10003; }, kToChallenge, true,
+                 "[LSNetManager]: 10003 In ReceiveLoginChallenge"},
+        StopCase{"ProofRefused", [](LoginPeer& p) { p.proofCode = 10004; }, kToProof, true,
+                 "[LSNetManager]: 10004 In ReceiveLoginProof"},
+        StopCase{"ServerProofWrong", [](LoginPeer& p) { p.proofForm = LoginPeer::ProofForm::Flipped; },
+                 kToProof, true, nullptr},
+        StopCase{"PlayerForbidden", [](LoginPeer& p) { p.confirmCode = 10015; }, kToConfirm, false,
+                 "[LSNetManager]: 10015 In ReceiveLoginConfirmGameServer"},
+        StopCase{"ConfirmSilentCode", [](LoginPeer& p) { p.confirmCode = 10040; }, kToConfirm, false, nullptr},
+        StopCase{"EntryRefused", [](LoginPeer& p) { p.enterCode = 10001; }, kToEntry, false, nullptr}),
+    [](const ::testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
+
+TEST_F(LoginTest, AServerProofWithALeadingZeroByteIsTheSameNumber) {
+    peer.proofForm = LoginPeer::ProofForm::LeadingZero;
+    Login();
+    EXPECT_EQ(Opcodes(), kWholeRoad);
+    EXPECT_TRUE(net->IsUserVerify());
+}
+
+TEST_F(LoginTest, AForcedUpgradeRecordsTheDownloadAndSendsNothingMore) {
+    peer.versionCode = 10037;
+    peer.enforceUpgrade = true;
+    Login();
+    EXPECT_EQ(Opcodes(), kToVersion);
+    EXPECT_EQ(GameDefines::DownloadSkipToUrl.ToUtf8(), peer.downloadUrl);
+}
+
+TEST_F(LoginTest, FirstLoginEntersTheGameAndWaitsForRoleCreation) {
+    peer.firstLogin = true;
+    Login();
+    EXPECT_EQ(Opcodes(), kToEntry);
+    EXPECT_TRUE(net->HasEnterGS());
+    EXPECT_TRUE(net->CipherOn());
+    auto& states = online::GameStatusManager::Instance();
+    EXPECT_TRUE(states.CurrentState() == online::GameState::GAME_STATE_ROLE_CREATE ||
+                states.NextState() == online::GameState::GAME_STATE_ROLE_CREATE);
+    EXPECT_EQ(data->MActorData->PlayerID, peer.accountId);  // the role that came along is not applied
+}
+
+TEST_F(LoginTest, BulletinsWithoutANoticeScreenDoNotHoldTheLoginBack) {
+    peer.noticeCount = 2;
+    Login();
+    EXPECT_EQ(Opcodes(), kWholeRoad);
+    EXPECT_FALSE(ThirdPartyPlatform::NoticeContralLoginServer);
+    auto& queue = online::NetReceiver::Instance().NoticeQueue();
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue.front().title, "Notice 0");
+    EXPECT_EQ(queue.front().strLink, "https://example.invalid/news");
+    EXPECT_EQ(queue.front().eType, online::NoticeInfo::ELinkType::HaveLink);
+}
+
+TEST_F(LoginTest, ANoticeScreenParksTheConfirmationUntilItIsDone) {
+    size_t shown = 0;
+    online::NetReceiver::ShowNotices = [&](std::deque<online::NoticeInfo>& q) { shown = q.size(); };
+    Login();
+    EXPECT_EQ(Opcodes(), kToConfirm);
+    EXPECT_EQ(shown, 1u);
+    ASSERT_NE(GSNetManager::G_confirmLoginGameServer, nullptr);
+    EXPECT_FALSE(net->HasLogined());
+
+    net->ResumeAfterNotices();
+    Settle();
+    EXPECT_EQ(Opcodes(), kWholeRoad);
+    EXPECT_EQ(GSNetManager::G_confirmLoginGameServer, nullptr);
+}
+
+TEST_F(LoginTest, ABulletinErrorGoesStraightToTheConfirmation) {
+    online::NetReceiver::ShowNotices = [](std::deque<online::NoticeInfo>&) {};
+    peer.noticeCode = 10001;
+    Login();
+    EXPECT_EQ(Opcodes(), kWholeRoad);
+    EXPECT_TRUE(online::NetReceiver::Instance().NoticeQueue().empty());
+}
+
+TEST_F(LoginTest, ANewLoginAfterGameEntryRunsNoHeartbeatBeforeItEntersAgain) {
+    Login();
+    ASSERT_TRUE(net->HasEnterGS());
+    peer.versionCode = 10001;  // the second login stops at its first step
+    const size_t before = server.RequestCount();
+    ThirdPartyPlatform::OnLogin(true, "");
+    EXPECT_FALSE(net->HasLogined());
+    EXPECT_FALSE(net->HasEnterGS());
+    ASSERT_TRUE(server.WaitForConnections(2));
+    for (int i = 0; i < 25; ++i)
+        Step();
+    const auto all = Opcodes();
+    EXPECT_EQ(std::vector<int32_t>(all.begin() + static_cast<long>(before), all.end()), kToVersion);
+}
+
+TEST_F(LoginTest, AFailedSdkLoginConnectsNowhere) {
+    ThirdPartyPlatform::OnLogin(false, "cancelled");
+    EXPECT_EQ(log.With("[ThirdPartyPlatform]: OnLogin failed...").size(), 1u);
+    EXPECT_FALSE(net->IsValidate());
+}
+
+TEST(GSNetManagerCredentials, TheAccountIsTheDeviceIdsFirstNineDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a1b2c3d4e5f6g7h8i9j0k1", "123456789"},
+        {"abcdefgh", "188888"},
+        {"x42y", "42"},
+        {"0000000000007", "000000000"},
+    };
+    for (const auto& [id, account] : cases)
+        EXPECT_EQ(GSNetManager::ParseNumberString(id), account) << id;
+}
+
+TEST_F(LoginTest, ADeviceIdTooShortForThePasswordFailsTheChallenge) {
+    net->SetUserMacDerivce("ab1");
+    EXPECT_THROW(net->RequestLoginChallenge("x"), tfw::InvalidOperationException);
+    EXPECT_EQ(net->SrpProtocol(), nullptr);
+}
+
+}  // namespace
+}  // namespace nettest
