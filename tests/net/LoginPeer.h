@@ -36,6 +36,9 @@ public:
     int32_t enterCode = 10000;
     bool firstLogin = false;
     int64_t roleId = 90009;
+    /// The role that entered the game; a reconnection is accepted only for it, so a role id
+    /// alone, from a peer that never entered, takes over nothing.
+    int64_t enteredRole = 0;
     /// The password key the server derives the passwords with.
     std::string sandKey;
 
@@ -89,7 +92,14 @@ public:
             r->set_versionnum("1.0.0");
             return r;
         });
+        server.SetReply(4102, [this](const Req& q) {
+            auto r = std::make_unique<::wy::GS2C_Reconnection_Res>();
+            const auto& req = dynamic_cast<const ::wy::C2GS_Reconnection_Req&>(*q.message);
+            r->set_errorcode(enteredRole != 0 && req.roleid() == enteredRole ? 10000 : 10002);
+            return r;
+        });
         server.SetReply(4098, [this](const Req&) {
+            if (enterCode == 10000 && !firstLogin) enteredRole = roleId;
             auto r = std::make_unique<::wy::GS2C_Enter_Game_Res>();
             r->set_errorcode(enterCode);
             r->set_isfirst(firstLogin);
