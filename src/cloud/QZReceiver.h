@@ -18,6 +18,9 @@ public:
     void QZ_IfUseSDKLogin(const String& answer);
     /// Raises the registry's restart flag.
     void QZ_Logout(const String& ignored);
+    /// The SDK's upload result "flag|operate id|md5": reports it to the game server (result 1
+    /// for the flag "1", else 0; operate id 0 when it is not a number).
+    void QZ_SaveScordCallBack(const String& result);
 };
 
 }  // namespace online

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cloud/OssManager.h"
 #include "cloud/TalkingDataGA.h"
 #include "cloud/ThirdPartyPlatform.h"
 #include "cloud/ZandelPlayerData.h"
@@ -227,6 +228,53 @@ void NetReceiver::ReceiverCreatePlayer(Packet& packet) {
     TalkingDataGA::TalkingDataCreatRole(tfw::String::FromUtf8(std::to_string(actor.PlayerID)),
                                         actor.BasicData.Name,
                                         tfw::String::FromUtf8(std::to_string(actor.BasicData.LevelRole)));
+}
+
+// The cloud saves ------------------------------------------------------------------------------
+
+void NetReceiver::ReceiveBucketKey(Packet& packet) {
+    const auto& res = Body<GS2C_OSS_Get_Bucket_Key_Res>(packet);
+    OssManager* oss = Globals::Instance().MOssManager.get();
+    if (res.errorCode != kSuccess) {
+        if (oss) oss->KeyRefused();
+        return;
+    }
+    if (oss) {
+        oss->KeyReceived();
+        for (const auto& key : res.userBucketKeys) {
+            if (key.keyType == 2) oss->UpdateUpLoadOssStru(key.accessKeyId, key.accessKeySecret, key.securityToken);
+            if (key.keyType == 1) oss->UpdateDownLoadOssStru(key.accessKeyId, key.accessKeySecret, key.securityToken);
+        }
+    }
+    NetSender::Instance().RequestGetScordList();
+}
+
+void NetReceiver::ReceiveGetScord(Packet& packet) {
+    const auto& res = Body<GS2C_OSS_Get_Bucket_Res>(packet);
+    if (res.errorCode == kSuccess) {
+        OssManager* oss = Globals::Instance().MOssManager.get();
+        for (const auto& b : res.userBuckets) {
+            TalkingDataGA::QZ_Event(tfw::String("ossgetbucket_") + b.fname + "_" +
+                                    tfw::String::FromUtf8(std::to_string(b.gold)));
+            if (oss) oss->UpdateScordDic(b.operateId, b.objKey, b.bucket, b.gold, b.fname, b.saveTime, b.md5);
+        }
+    }
+    GameDefines::loginFinish = true;
+}
+
+void NetReceiver::ReceivePutBucket(Packet& packet) {
+    const auto& res = Body<GS2C_OSS_Put_Bucket_Res>(packet);
+    if (res.errorCode == kSuccess) {
+        _mPublisher.NotifySaveScordToOss(res.operateId, res.bucket, res.objKey);
+    } else {
+        _mPublisher.NotifySaveScordRefused(res.errorCode);
+    }
+}
+
+void NetReceiver::ReceiveDelScordResult(Packet& packet) {
+    const auto& res = Body<GS2C_OSS_Del_Bucket_Res>(packet);
+    if (res.errorCode != kSuccess) return;
+    if (OssManager* oss = Globals::Instance().MOssManager.get()) oss->DelOneScore(res.operateId);
 }
 
 // Pushes and the connection's watch -------------------------------------------------------------

@@ -3,8 +3,7 @@
 // the message type its body is decoded as. The dispatch table (PacketManager.h) reads the marks
 // when it is built and calls the handlers with the decoded packets.
 //
-// The marks are complete. The handlers of the cloud saves receive and do nothing yet, which is
-// all the pushed role and wealth messages and the upload-result reply ever need.
+// The pushed role and wealth messages and the upload-result reply are only decoded.
 
 #include <deque>
 #include <functional>
@@ -12,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "net/NetReceiverPublisher.h"
 #include "net/NoticeInfo.h"
 #include "net/Packet.h"
 #include "net/PacketDeclarations.h"
@@ -56,10 +56,12 @@ public:
     void ReceiveReConnectGameServer(Packet& packet);
     void ReceiveHeartBeat(Packet& packet);
     void ReceiveCheckPlayerName(Packet&) {}
-    void ReceivePutBucket(Packet&) {}
-    void ReceiveGetScord(Packet&) {}
-    void ReceiveDelScordResult(Packet&) {}
-    void ReceiveBucketKey(Packet&) {}
+    // The cloud saves.
+    /// Allowed: the waiting save uploads; refused: it is dropped.
+    void ReceivePutBucket(Packet& packet);
+    void ReceiveGetScord(Packet& packet);
+    void ReceiveDelScordResult(Packet& packet);
+    void ReceiveBucketKey(Packet& packet);
     void ReceiveSaveCheckResult(Packet&) {}
     void Receiveplayerrole(Packet&) {}
     void Receiveplayerwealth(Packet&) {}
@@ -70,8 +72,11 @@ public:
     using NoticeScreen = std::function<void(std::deque<NoticeInfo>&)>;
     static inline NoticeScreen ShowNotices;
 
+    const NetReceiverPublisher& Publisher() const { return _mPublisher; }
+
 private:
     std::deque<NoticeInfo> m_noticeQueue;
+    NetReceiverPublisher _mPublisher;
 };
 
 }  // namespace online

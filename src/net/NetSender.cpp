@@ -193,6 +193,34 @@ void NetSender::RequestCreatePlayer(const String& roleName, int32_t gender, int3
     Queue(4097, std::move(req));
 }
 
+void NetSender::RequestSaveScord(const String& fileName, const String& objKey, int64_t gold,
+                                 const String& saveTime) {
+    C2GS_OSS_Put_Bucket_Req req;
+    req.fname = fileName;
+    req.objKey = objKey;
+    req.gold = gold;
+    req.saveTime = saveTime;
+    Queue(8193, std::move(req));
+}
+
+void NetSender::RequestGetScordList() {
+    Queue(8194, C2GS_OSS_Get_Bucket_Req());
+}
+
+void NetSender::RequestDelScord(int32_t operateId) {
+    C2GS_OSS_Del_Bucket_Req req;
+    req.operateId = operateId;
+    Queue(8195, std::move(req));
+}
+
+void NetSender::RequestCheckSaveResult(int32_t operateId, int32_t result, const String& md5) {
+    C2GS_OSS_Notify_End_Req req;
+    req.operateId = operateId;
+    req.result = result;
+    req.md5 = md5;
+    Queue(8197, std::move(req));
+}
+
 void NetSender::RequestOssKey(int32_t keyType) {
     C2GS_OSS_Get_Bucket_Key_Req req;
     req.keyType = keyType;

@@ -44,6 +44,16 @@ public:
     /// The country id is not sent.
     void RequestCreatePlayer(const tfw::String& roleName, int32_t gender, int32_t countryId,
                              const tfw::String& avatarName);
+    // The cloud saves -----------------------------------------------------------------------------
+    /// 8193: asks to upload a save.
+    void RequestSaveScord(const tfw::String& fileName, const tfw::String& objKey, int64_t gold,
+                          const tfw::String& saveTime);
+    /// 8194: the saved slots.
+    void RequestGetScordList();
+    /// 8195: deletes a slot.
+    void RequestDelScord(int32_t operateId);
+    /// 8197: an upload's outcome (result 1 uploaded, 0 failed) and the MD5 of its data.
+    void RequestCheckSaveResult(int32_t operateId, int32_t result, const tfw::String& md5);
     /// 8196: the cloud-save keys of one type (-1: all).
     void RequestOssKey(int32_t keyType);
     /// 4103 with role id 6, always.

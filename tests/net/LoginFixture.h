@@ -15,6 +15,8 @@
 #include "LoopbackGameServer.h"
 #include "NetTestSupport.h"
 #include "cloud/CryptHelper.h"
+#include "cloud/OssManager.h"
+#include "cloud/ZandelData.h"
 #include "cloud/TalkingDataGA.h"
 #include "cloud/ThirdPartyPlatform.h"
 #include "cloud/ZandelPlayerData.h"
@@ -54,9 +56,13 @@ protected:
         net = &object.AddComponent<GSNetManager>();
         data = &object.AddComponent<online::GameDataManager>();
         data->MActorData = std::make_unique<online::ZandelPlayerData>();
+        oss = &object.AddComponent<online::OssManager>();
         auto& g = online::Globals::Instance();
         g.MGSNetManager = net;
         g.MGameDataManager = data;
+        g.MOssManager = oss;
+        online::OssManager::SavesFolder = folder.Path() / "saves";
+        online::ZandelData::Uploader = [this](const online::ZandelData::Upload& u) { uploads.push_back(u); };
         online::PacketManager::Instance().Rebuild(online::NetReceiver::Instance(), online::NetSender::Instance());
         GSNetManager::sandHashKey = kSandKey;
         net->SetUserMacDerivce(kDeviceId);
@@ -80,6 +86,10 @@ protected:
         ThirdPartyPlatform::PlatformName = "wolm";
         ThirdPartyPlatform::UserUniqId = tfw::String::Empty();
         online::NetReceiver::ShowNotices = nullptr;
+        online::ZandelData::Reset();
+        online::ZandelData::Uploader = nullptr;
+        online::OssManager::SavesFolder.clear();
+        online::Globals::Instance().MOssManager = nullptr;
         online::NetReceiver::Instance().NoticeQueue().clear();
         online::GameDataManager::ClearServerData();
         GameDefines::ServerDecryptionKey.clear();
@@ -147,8 +157,11 @@ protected:
     LoginPeer peer;
     GSNetManager* net = nullptr;
     online::GameDataManager* data = nullptr;
+    online::OssManager* oss = nullptr;
+    /// What the fake SDK was given to upload.
+    std::vector<online::ZandelData::Upload> uploads;
 };
 
-inline const std::vector<int32_t> kWholeRoad = {24582, 24583, 24577, 24578, 24579, 4098, 8196};
+inline const std::vector<int32_t> kWholeRoad = {24582, 24583, 24577, 24578, 24579, 4098, 8196, 8194};
 
 }  // namespace nettest

@@ -39,6 +39,16 @@ public:
     /// The role that entered the game; a reconnection is accepted only for it, so a role id
     /// alone, from a peer that never entered, takes over nothing.
     int64_t enteredRole = 0;
+    /// The cloud saves: the slots the server lists, and the answers to upload requests in turn
+    /// (10000 allows; once the list is used up every request is allowed).
+    struct Slot {
+        int32_t operateId;
+        std::string objKey, fname;
+        int64_t gold;
+    };
+    std::vector<Slot> slots = {{11, "u70001/0001", "abc", 1500}, {12, "u70001/0002", "def", 20}};
+    std::vector<int32_t> putCodes;
+    int32_t nextOperateId = 100;
     /// The password key the server derives the passwords with.
     std::string sandKey;
 
@@ -96,6 +106,50 @@ public:
             auto r = std::make_unique<::wy::GS2C_Reconnection_Res>();
             const auto& req = dynamic_cast<const ::wy::C2GS_Reconnection_Req&>(*q.message);
             r->set_errorcode(enteredRole != 0 && req.roleid() == enteredRole ? 10000 : 10002);
+            return r;
+        });
+        server.SetReply(8196, [](const Req&) {
+            auto r = std::make_unique<::wy::GS2C_OSS_Get_Bucket_Key_Res>();
+            r->set_errorcode(10000);
+            for (int32_t type : {1, 2, 3}) {
+                auto* k = r->add_userbucketkeys();
+                k->set_keytype(type);
+                k->set_accesskeyid("id" + std::to_string(type));
+                k->set_accesskeysecret("secret" + std::to_string(type));
+                k->set_securitytoken("token" + std::to_string(type));
+            }
+            return r;
+        });
+        server.SetReply(8194, [this](const Req&) {
+            auto r = std::make_unique<::wy::GS2C_OSS_Get_Bucket_Res>();
+            r->set_errorcode(10000);
+            for (const Slot& s : slots) {
+                auto* b = r->add_userbuckets();
+                b->set_operateid(s.operateId);
+                b->set_bucket("saves-bucket");
+                b->set_objkey(s.objKey);
+                b->set_fname(s.fname);
+                b->set_gold(s.gold);
+                b->set_savetime("2025-01-01");
+                b->set_md5("00ff");
+            }
+            return r;
+        });
+        server.SetReply(8193, [this](const Req& q) {
+            const auto& req = dynamic_cast<const ::wy::C2GS_OSS_Put_Bucket_Req&>(*q.message);
+            auto r = std::make_unique<::wy::GS2C_OSS_Put_Bucket_Res>();
+            const int32_t code = putCodes.empty() ? 10000 : putCodes.front();
+            if (!putCodes.empty()) putCodes.erase(putCodes.begin());
+            r->set_errorcode(code);
+            r->set_operateid(nextOperateId++);
+            r->set_bucket("saves-bucket");
+            r->set_objkey(req.objkey());
+            return r;
+        });
+        server.SetReply(8195, [](const Req& q) {
+            auto r = std::make_unique<::wy::GS2C_OSS_Del_Bucket_Res>();
+            r->set_errorcode(10000);
+            r->set_operateid(dynamic_cast<const ::wy::C2GS_OSS_Del_Bucket_Req&>(*q.message).operateid());
             return r;
         });
         server.SetReply(4098, [this](const Req&) {

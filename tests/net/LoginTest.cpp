@@ -33,7 +33,7 @@ TEST_F(LoginTest, TheRoadRunsFromVersionCheckToGameEntryAndCiphersEveryHeaderAft
     Login();
     ASSERT_EQ(Opcodes(), kWholeRoad);
     for (const auto& r : server.Requests())
-        EXPECT_EQ(r.ciphered, r.opcode == 8196) << r.opcode;
+        EXPECT_EQ(r.ciphered, r.opcode == 8196 || r.opcode == 8194) << r.opcode;
     EXPECT_TRUE(server.CipherOn());
     EXPECT_TRUE(peer.clientProofOk);
 
@@ -97,7 +97,8 @@ TEST_F(LoginTest, TheSdkLoginSendsTheUserIdAsItIsAndTheProofIgnoresItsCase) {
     }
     EXPECT_EQ(events, (std::vector<std::string>{"checkversion", "checkversionsucess", "reqlogin", "reqloginsucess",
                                                 "loginsessionone", "loginsessionone_sucess", "loginsessiontwo",
-                                                "loginsessiontwo_sucess"}));
+                                                "loginsessiontwo_sucess", "ossgetbucket_abc_1500",
+                                                "ossgetbucket_def_20"}));
 }
 
 struct StopCase {
