@@ -30,7 +30,11 @@ void OssManager::FixedUpdate() {
     }
     if (fromLastGetKeyTime >= keyFreshTime && !keyRequestPending_) {
         keyRequestPending_ = true;
-        NetSender::Instance().RequestOssKey(-1);
+        if (RequestOssKey) {
+            RequestOssKey(-1);
+        } else {
+            NetSender::Instance().RequestOssKey(-1);
+        }
     }
 }
 

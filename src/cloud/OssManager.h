@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -67,6 +68,9 @@ public:
     static bool IsSaveFileName(const tfw::String& name);
     /// The folder of the local save files; the persistent data folder unless set.
     static inline std::filesystem::path SavesFolder;
+
+    /// How the key request is sent; null: on the game-server connection.
+    static inline std::function<void(int32_t keyType)> RequestOssKey;
 
     float fromLastGetKeyTime = 0;
     std::vector<int32_t> testArray;

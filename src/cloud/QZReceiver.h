@@ -2,6 +2,8 @@
 // The component of "GlobalScripts" that receives the publisher SDK's messages by name. The SDK's
 // answers to the start-up's questions are handled here: whether its login is used, and its logout.
 
+#include <string>
+
 #include "core/String.h"
 #include "host/Scene.h"
 
@@ -13,6 +15,13 @@ class QZReceiver : public host::Component {
 public:
     /// The stored pay orders would be read here; this program has none.
     void Start() override {}
+    /// The SDK's messages by method name: AndroidLogin, QZ_IfUseSDKLogin, QZ_Logout,
+    /// QZ_SaveScordCallBack.
+    bool OnMessage(const std::string& method, const std::string& text) override;
+
+    /// The SDK's login result, a JSON text: state_code "300" or "600" is a login, whose session
+    /// values under "data" are kept; anything else, a malformed text included, is a failure.
+    void AndroidLogin(const String& json);
 
     /// "a_b": whether the SDK's login is used (a) and whether adverts show (b), each "true" or not.
     void QZ_IfUseSDKLogin(const String& answer);

@@ -20,6 +20,7 @@
 //                                          back button; the text replaces the panel's)
 //   pause on|off | focus on|off            the application goes to the background / loses focus
 //   quit                                   the window is closed
+//   message <object> <method> "<text>"     a publisher SDK message to the object's components
 
 #include <cstdint>
 #include <filesystem>

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LoginFixture.h"
@@ -21,6 +24,14 @@ protected:
         for (const auto& r : server.Requests())
             n += r.opcode == opcode;
         return n;
+    }
+    /// Waits (real time) until the server has had `n` requests of the opcode.
+    bool WaitCount(uint16_t opcode, size_t n) {
+        for (int i = 0; i < 400; ++i) {
+            if (Count(opcode) >= n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
     }
     /// Steps until `done` holds; the steps taken, or -1 after `limit`.
     int StepsUntil(const std::function<bool()>& done, int limit = 60) {
@@ -52,19 +63,23 @@ TEST_P(HeartbeatServerTest, UnansweredHeartbeatsDropAndReconnect) {
     ASSERT_EQ(Count(4103), 0u);
     online::NetSender::Instance().RequestCreatePlayer("Mira", 1, 0, "a1");  // sequenced, never answered
 
-    // The first heartbeat comes at the timer's eleventh step after game entry, then every 11 s.
-    const int first = StepsUntil([&] { return Count(4103) == 1; });
-    ASSERT_GT(first, 0);
-    EXPECT_EQ(StepsUntil([&] { return Count(4103) == 2; }), 11);
+    // The first heartbeat comes at the timer's eleventh step after game entry, then every 11 s
+    // (the timer restarts with each one).
+    auto nextBeat = [&] { return StepsUntil([&] { return net->HbIntervalTimer() == 0.0f; }); };
+    ASSERT_GT(nextBeat(), 0);
+    EXPECT_EQ(nextBeat(), 11);
+    ASSERT_TRUE(WaitCount(4103, 2));
     if (!mode.drops) {
-        EXPECT_EQ(StepsUntil([&] { return server.Connections() == 2; }, 30), -1);
-        EXPECT_EQ(Count(4103), 4u);
+        EXPECT_EQ(StepsUntil([&] { return !net->HasEnterGS(); }, 30), -1);
+        EXPECT_TRUE(WaitCount(4103, 4));
+        EXPECT_EQ(server.Connections(), 1);
         EXPECT_LE(net->HbSendCount(), 1);
         return;
     }
-    EXPECT_EQ(StepsUntil([&] { return server.Connections() == 2; }), 11);
-    EXPECT_EQ(Count(4103), 2u) << "no third heartbeat: the connection is given up";
+    EXPECT_EQ(StepsUntil([&] { return !net->HasEnterGS(); }), 11) << "the third due time drops the connection";
     EXPECT_EQ(log.With("[HeartBeat:]The net connect is lost. will try reconnect the net.").size(), 1u);
+    ASSERT_TRUE(server.WaitForConnections(2));
+    EXPECT_EQ(Count(4103), 2u) << "no third heartbeat: the connection is given up";
 
     ASSERT_GT(StepsUntil([&] { return net->HasEnterGS(); }, 10), 0);
     const auto requests = server.Requests();

@@ -20,6 +20,7 @@
 #include "cloud/TalkingDataGA.h"
 #include "cloud/ThirdPartyPlatform.h"
 #include "cloud/ZandelPlayerData.h"
+#include "host/InputScript.h"
 #include "net/GSNetManager.h"
 #include "net/NetReceiver.h"
 #include "net/NetSender.h"
@@ -84,6 +85,9 @@ protected:
         ThirdPartyPlatform::NoticeContralLoginServer = false;
         ThirdPartyPlatform::LoginAdress = tfw::String::Empty();
         ThirdPartyPlatform::PlatformName = "wolm";
+        ThirdPartyPlatform::ChannelId = "1";
+        ThirdPartyPlatform::SessionId = tfw::String::Empty();
+        ThirdPartyPlatform::verifyId = tfw::String::Empty();
         ThirdPartyPlatform::UserUniqId = tfw::String::Empty();
         online::NetReceiver::ShowNotices = nullptr;
         online::ZandelData::Reset();
@@ -121,7 +125,12 @@ protected:
         for (int i = 0; i < limit && quiet < 3; ++i) {
             const size_t before = server.RequestCount();
             Step();
-            quiet = server.RequestCount() == before ? quiet + 1 : 0;
+            // A quiet step gets more time: a loaded machine may be slow to pass a request on.
+            if (server.RequestCount() == before && !server.WaitForRequests(before + 1, 0.1)) {
+                ++quiet;
+            } else {
+                quiet = 0;
+            }
         }
     }
     void Login() {
@@ -152,6 +161,7 @@ protected:
 
     onlinetest::LogCapture log;
     onlinetest::TempFolder folder;
+    host::InputScript script;  // the fake SDK's messages, when a test attaches it
     onlinetest::Rig rig{folder.Path()};
     LoopbackGameServer server;
     LoginPeer peer;

@@ -11,10 +11,12 @@
 
 #include "LoginFixture.h"
 #include "cloud/CryptHelper.h"
+#include "cloud/QZReceiver.h"
 #include "cloud/TalkingDataGA.h"
 #include "cloud/ThirdPartyPlatform.h"
 #include "cloud/ZandelPlayerData.h"
 #include "core/Exception.h"
+#include "host/InputScript.h"
 #include "net/GSNetManager.h"
 #include "net/NetReceiver.h"
 #include "net/NetSender.h"
@@ -230,6 +232,46 @@ TEST_F(LoginTest, AFailedSdkLoginConnectsNowhere) {
     ThirdPartyPlatform::OnLogin(false, "cancelled");
     EXPECT_EQ(log.With("[ThirdPartyPlatform]: OnLogin failed...").size(), 1u);
     EXPECT_FALSE(net->IsValidate());
+}
+
+// The fake SDK: its messages come from an input script, as the device's SDK sends them.
+TEST_F(LoginTest, TheSdkLoginResultFromAnInputScriptStartsTheLogin) {
+    rig.Scene().Find("GlobalScripts")->AddComponent<online::QZReceiver>();
+    script = host::InputScript::Parse(
+        R"(3 message GlobalScripts AndroidLogin "{\"state_code\": \"300\", \"data\": {\"validateInfo\": \"sess-9\", )"
+        R"(\"channel_id\": \"77\", \"verifyId\": \"v1\", \"platformname\": \"wolm\"}}")"
+        "\n");
+    rig.engine->AddFrontEnd(&script);
+    Settle();
+    ASSERT_EQ(Opcodes(), kWholeRoad);
+    const auto verify = RequestOf<::wy::C2LS_Verify_Session_Req>(24583);
+    EXPECT_EQ(verify.sessionid(), "sess-9");
+    EXPECT_EQ(verify.verifyid(), "v1");
+    EXPECT_EQ(ThirdPartyPlatform::ChannelId, "77");
+
+    // The SDK's logout asks for a restart.
+    EXPECT_TRUE(rig.Scene().SendMessage("GlobalScripts", "QZ_Logout", ""));
+    EXPECT_TRUE(online::Globals::Instance().Is_NextFlagRestart());
+    EXPECT_FALSE(rig.Scene().SendMessage("GlobalScripts", "NoSuchMessage", ""));
+}
+
+TEST_F(LoginTest, AnSdkLoginResultThatIsNoLoginStartsNothing) {
+    auto& sdk = rig.Scene().Find("GlobalScripts")->AddComponent<online::QZReceiver>();
+    const std::pair<const char*, bool> cases[] = {
+        {R"({"state_code":"500","data":{"validateInfo":"x"}})", false},
+        {R"({"state_code":"300","data":)", false},  // cut short
+        {"not json at all", false},
+        {R"({"state_code":"300"} trailing)", false},
+        {R"({"state_code":600})", true},  // a number serves as well
+    };
+    for (const auto& [json, login] : cases) {
+        ThirdPartyPlatform::SessionId = "earlier";
+        net->Disconnect();
+        sdk.AndroidLogin(tfw::String::FromUtf8(json));
+        EXPECT_EQ(net->IsValidate(), login) << json;
+        EXPECT_EQ(ThirdPartyPlatform::SessionId.IsNullOrEmpty(), true) << json;
+    }
+    EXPECT_EQ(log.With("[ThirdPartyPlatform]: OnLogin failed...").size(), 4u);
 }
 
 TEST(GSNetManagerCredentials, TheAccountIsTheDeviceIdsFirstNineDigits) {

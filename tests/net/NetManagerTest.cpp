@@ -442,12 +442,19 @@ TEST_F(CipherTest, LengthFieldsAreCipheredFromGameEntryOnAndStreamsRestartAfterA
     // switches fresh streams on.
     server.CloseClient();
     const size_t before = server.RequestCount();
-    for (int i = 0; i < 20 && server.Connections() < 2; ++i)
+    for (int i = 0; i < 50 && net->State() == State::Connected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Step();
-    ASSERT_TRUE(server.WaitForConnections(2));
-    Step();
+    }
+    ASSERT_NE(net->State(), State::Connected) << "the close is seen";
+    // Connected in the step's connect routine; the request goes out with the next step.
+    for (int i = 0; i < 50 && net->State() != State::Connected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Step();
+    }
     ASSERT_EQ(net->State(), State::Connected);
     EXPECT_FALSE(net->CipherOn());
+    ASSERT_TRUE(server.WaitForConnections(2));
     Step();
     ASSERT_TRUE(server.WaitForRequests(before + 1));
     EXPECT_EQ(server.Requests().back().opcode, 4102);
