@@ -234,6 +234,67 @@ TEST_F(LoginTest, AFailedSdkLoginConnectsNowhere) {
     EXPECT_FALSE(net->IsValidate());
 }
 
+TEST_F(LoginTest, ACreatedRoleIsAppliedAndReported) {
+    ThirdPartyPlatform::useSDKLogin = true;
+    peer.firstLogin = true;
+    server.SetReply(4097, [](const LoopbackGameServer::Request& q) {
+        auto r = std::make_unique<::wy::GS2C_Create_Player_Res>();
+        r->set_errorcode(10000);
+        auto* role = r->mutable_playerrole();
+        role->set_roleid(4242);
+        role->set_rolename(dynamic_cast<const ::wy::C2GS_Create_Player_Req&>(*q.message).rolename());
+        role->set_roleavatar("a2");
+        role->set_rolegender(0);
+        role->set_currtime(1735689700);
+        return r;
+    });
+    Login();
+    ASSERT_EQ(Opcodes(), kToEntry);
+    data->MActorData->BasicData.Name = "Mira";
+    data->MActorData->BasicData.LevelRole = 4;
+    online::NetSender::Instance().RequestCreatePlayer("Mira", 1, 86, "a2");
+    Settle();
+    const auto create = RequestOf<::wy::C2GS_Create_Player_Req>(4097);
+    EXPECT_EQ(create.roleavatar(), "a2");
+    EXPECT_EQ(create.rolesex(), 1);
+    EXPECT_EQ(create.gameid(), 0) << "the game id is not sent with a new role";
+    EXPECT_EQ(data->MActorData->PlayerID, 4242);
+    const auto& calls = online::TalkingDataGA::Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().method, "_creatRole_Talkingdata");
+    EXPECT_EQ(calls.back().argument, "4242_Mira_4");
+    EXPECT_EQ(Opcodes().back(), 4097) << "no key request follows a created role";
+}
+
+TEST_F(LoginTest, BindingKeepsTheAccountUntilRefusedAndUnbindingFallsBackToTheDeviceId) {
+    GSNetManager::bindHashKey = "loopback-bind-key-00023";
+    Login();
+    server.SetReply(24580, [](const LoopbackGameServer::Request&) {
+        auto r = std::make_unique<::wy::LS2C_Account_Bind_Res>();
+        r->set_errorcode(10053);
+        return r;
+    });
+    online::NetSender::Instance().RequestUserBinding("mira", "pw");
+    EXPECT_EQ(GameDefines::Setting_LoginName, "mira");
+    EXPECT_EQ(GameDefines::Setting_LoginPass, "pw");
+    Settle();
+    const auto bind = RequestOf<::wy::C2LS_Account_Bind_Req>(24580);
+    EXPECT_EQ(bind.password(), LoginPeer::Md5Hex("pwloopback-bind-key-00023"));
+    EXPECT_EQ(bind.deviceuniqueid(), kDeviceId);
+    EXPECT_EQ(bind.cooperateid(), "qz");
+    EXPECT_TRUE(GameDefines::Setting_LoginName.IsNullOrEmpty()) << "a refused bind forgets the account";
+    EXPECT_TRUE(GameDefines::Setting_LoginPass.IsNullOrEmpty());
+
+    GameDefines::Setting_LoginName = "kept";
+    online::NetSender::Instance().RequestUserUnbinding("");
+    Settle();
+    const auto unbind = RequestOf<::wy::C2LS_Account_Unbind_Req>(24581);
+    EXPECT_EQ(unbind.accountname(), kDeviceId);
+    EXPECT_EQ(unbind.deviceuniqueid(), kDeviceId);
+    EXPECT_TRUE(GameDefines::Setting_LoginName.IsNullOrEmpty()) << "an accepted unbind forgets the account";
+    GSNetManager::bindHashKey = tfw::String::Empty();
+}
+
 // The fake SDK: its messages come from an input script, as the device's SDK sends them.
 TEST_F(LoginTest, TheSdkLoginResultFromAnInputScriptStartsTheLogin) {
     rig.Scene().Find("GlobalScripts")->AddComponent<online::QZReceiver>();
