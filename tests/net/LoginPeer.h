@@ -25,6 +25,9 @@ public:
     std::string downloadUrl = "https://example.invalid/arcade.apk";
     int32_t sessionCode = 10000;
     std::string cuid = "ab12";
+    // The verify-session reply's account fields.
+    int32_t bindFlag = 1;
+    std::string replySessionId = "s-1", fPlayerId, dPlayerId, dTypeId;
     int32_t challengeCode = 10000;
     int32_t proofCode = 10000;
     /// How the server proof is sent: as computed, with a leading zero byte, or with a flipped bit.
@@ -75,9 +78,12 @@ public:
         server.SetReply(24583, [this](const Req&) {
             auto r = std::make_unique<::wy::LS2C_Verify_Session_Res>();
             r->set_errorcode(sessionCode);
-            r->set_sessionid("s-1");
+            r->set_sessionid(replySessionId);
             r->set_cuid(cuid);
-            r->set_bindflag(1);
+            r->set_bindflag(bindFlag);
+            r->set_fplayerid(fPlayerId);
+            r->set_dplayerid(dPlayerId);
+            r->set_dtypeid(dTypeId);
             return r;
         });
         server.SetReply(24577, [this](const Req& q) { return Challenge(q); });

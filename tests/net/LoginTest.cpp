@@ -151,6 +151,39 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"EntryRefused", [](LoginPeer& p) { p.enterCode = 10001; }, kToEntry, false, nullptr}),
     [](const ::testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
 
+struct SessionCase {
+    const char* name;
+    int32_t bindFlag;
+    const char *sessionId, *fPlayerId, *dPlayerId, *dTypeId;
+    bool goesOn;  // to the challenge
+};
+
+class VerifySessionTest : public LoginTest, public ::testing::WithParamInterface<SessionCase> {};
+
+// With no bind flag, an account the server knows only by another device or channel stops the
+// login before the challenge.
+TEST_P(VerifySessionTest, TheAccountFieldsDecideWhetherTheChallengeFollows) {
+    const SessionCase& c = GetParam();
+    peer.bindFlag = c.bindFlag;
+    peer.replySessionId = c.sessionId;
+    peer.fPlayerId = c.fPlayerId;
+    peer.dPlayerId = c.dPlayerId;
+    peer.dTypeId = c.dTypeId;
+    Login();
+    EXPECT_EQ(Opcodes(), c.goesOn ? kWholeRoad : kToSession);
+    EXPECT_EQ(GameDefines::Setting_LoginName, "ab12") << "the user id is kept either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, VerifySessionTest,
+    ::testing::Values(SessionCase{"BoundAlways", 1, "s", "", "d", "dorvik_in", true},
+                      SessionCase{"DeviceAccountOnly", 0, "s", "", "d", "dorvik_in", false},
+                      SessionCase{"WithAPlatformAccount", 0, "s", "f", "d", "dorvik_in", true},
+                      SessionCase{"ForeignDeviceType", 0, "", "", "d", "other", false},
+                      SessionCase{"OwnDeviceType", 0, "", "", "d", "dorvik", true},
+                      SessionCase{"NoDeviceAccount", 0, "", "", "", "other", true}),
+    [](const ::testing::TestParamInfo<SessionCase>& param) { return std::string(param.param.name); });
+
 TEST_F(LoginTest, AServerProofWithALeadingZeroByteIsTheSameNumber) {
     peer.proofForm = LoginPeer::ProofForm::LeadingZero;
     Login();
