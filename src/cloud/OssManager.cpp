@@ -43,7 +43,8 @@ void OssManager::KeyReceived() {
     keyRequestPending_ = false;
 }
 
-void OssManager::UpdateUpLoadOssStru(const tfw::String& id, const tfw::String& secret, const tfw::String& token) {
+void OssManager::UpdateUpLoadOssStru(const tfw::String& id, const tfw::String& secret,
+                                     const tfw::String& token) {
     upLoad_ = OssStru{id, secret, token};
 }
 
@@ -88,7 +89,9 @@ void OssManager::DelOneScore(int32_t operateId) {
         return;
     }
     std::filesystem::remove(file, ec);
-    if (ec) Debug::LogWarning(tfw::String("[OssManager]: cannot delete a save file: ") + tfw::String::FromUtf8(ec.message()));
+    if (ec)
+        Debug::LogWarning(tfw::String("[OssManager]: cannot delete a save file: ") +
+                          tfw::String::FromUtf8(ec.message()));
 }
 
 }  // namespace online

@@ -5,9 +5,9 @@
 #include "core/Exception.h"
 #include "net/NetSender.h"
 #include "online/Debug.h"
-#include "online/JsonText.h"
 #include "online/GameDefines.h"
 #include "online/Globals.h"
+#include "online/JsonText.h"
 #include "online/TextOps.h"
 #include "online/config/StrParser.h"
 

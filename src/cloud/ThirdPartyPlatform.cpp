@@ -25,7 +25,8 @@ void ThirdPartyPlatform::CorvaneLogin() {
     }
     net->Disconnect();
     net->ResetLoginProgress();
-    Debug::LogWarning(tfw::String("begin login ") + LoginAdress + ":" + tfw::String::FromUtf8(std::to_string(Port)));
+    Debug::LogWarning(tfw::String("begin login ") + LoginAdress + ":" +
+                      tfw::String::FromUtf8(std::to_string(Port)));
     net->BeginConnect(LoginAdress, Port, [](GSNetManager::ConnectionState state) {
         if (state == GSNetManager::ConnectionState::Connected) {
             Debug::LogWarning("[ThirdPartyPlatform]: send RequestCheckChannelAndVersion");

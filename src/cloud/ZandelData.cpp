@@ -13,9 +13,11 @@ void ZandelData::SaveDataToOss(std::vector<uint8_t> data, const tfw::String& obj
     auto* live = dynamic_cast<EventManager::Subscriber*>(allow_.get());
     if (!live || live->Key().IsNull()) {
         pending_.clear();
-        allow_ = EventManager::Subscribe(NetReceiverPublisher::Key(NetReceiverPublisher::SERVER_ALLOW_PUT_TO_OSS));
+        allow_ =
+            EventManager::Subscribe(NetReceiverPublisher::Key(NetReceiverPublisher::SERVER_ALLOW_PUT_TO_OSS));
         allow_->Handler([](Args& args) { Settle(true, args); });
-        refuse_ = EventManager::Subscribe(NetReceiverPublisher::Key(NetReceiverPublisher::SERVER_REFUSE_PUT_TO_OSS));
+        refuse_ = EventManager::Subscribe(
+            NetReceiverPublisher::Key(NetReceiverPublisher::SERVER_REFUSE_PUT_TO_OSS));
         refuse_->Handler([](Args& args) { Settle(false, args); });
     }
     NetSender::Instance().RequestSaveScord(fileName, objKey, gold, saveTime);

@@ -20,10 +20,10 @@ namespace online {
 
 namespace {
 
-using tfw::String;
 using Cryptography::BigInteger;
 using Cryptography::HashUtilities;
 using Cryptography::SecureRemotePassword;
+using tfw::String;
 using namespace wy;
 
 constexpr int32_t kSuccess = 10000;
@@ -43,7 +43,8 @@ const T& Body(const Packet& packet) {
 }
 
 const std::vector<uint8_t>& Field(const Bytes& bytes, const char* name) {
-    if (!bytes) throw tfw::InvalidOperationException(tfw::String::FromUtf8(std::string("the reply has no ") + name));
+    if (!bytes)
+        throw tfw::InvalidOperationException(tfw::String::FromUtf8(std::string("the reply has no ") + name));
     return *bytes;
 }
 
@@ -116,7 +117,8 @@ void GSNetManager::ReceiveTh3PlatformVerifySession(Packet& packet) {
     Debug::LogWarning(String("SendUserID+") + res.cuid);
     if (res.bindFlag == 0) {
         const bool deviceAccountOnly = !res.sessionId.IsNullOrEmpty() && res.fPlayerId.IsNullOrEmpty() &&
-                                       !res.dPlayerId.IsNullOrEmpty() && res.dTypeId == GameDefines::PlatTovra;
+                                       !res.dPlayerId.IsNullOrEmpty() &&
+                                       res.dTypeId == GameDefines::PlatTovra;
         const bool foreignDevice = res.sessionId.IsNullOrEmpty() && !res.dPlayerId.IsNullOrEmpty() &&
                                    !(res.dTypeId == GameDefines::PlatTovra) && !(res.dTypeId == "dorvik");
         if (deviceAccountOnly || foreignDevice) return;
@@ -202,13 +204,15 @@ void GSNetManager::RequestEnterLoginServer() {
 
 void GSNetManager::ReceiveLoginConfirmGameServer(Packet* packet) {
     if (ThirdPartyPlatform::NoticeContralLoginServer) {
-        if (packet) G_confirmLoginGameServer = std::make_shared<LS2C_Confirm_Server_Res>(
-                        Body<LS2C_Confirm_Server_Res>(*packet));
+        if (packet)
+            G_confirmLoginGameServer =
+                std::make_shared<LS2C_Confirm_Server_Res>(Body<LS2C_Confirm_Server_Res>(*packet));
         return;
     }
     std::shared_ptr<LS2C_Confirm_Server_Res> res = std::move(G_confirmLoginGameServer);
     G_confirmLoginGameServer.reset();
-    if (!res && packet) res = std::make_shared<LS2C_Confirm_Server_Res>(Body<LS2C_Confirm_Server_Res>(*packet));
+    if (!res && packet)
+        res = std::make_shared<LS2C_Confirm_Server_Res>(Body<LS2C_Confirm_Server_Res>(*packet));
     if (!res) return;
     if (res->errorCode == kSuccess) {
         m_hasLogined = true;

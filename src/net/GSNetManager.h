@@ -50,7 +50,8 @@ public:
     void ReceiveTh3PlatformVerifySession(Packet& packet);
     /// The SRP credentials from the device id, then the challenge request. The password argument
     /// is not used. InvalidOperationException for a device id shorter than 4 characters.
-    void RequestLoginChallenge(const tfw::String& account, const tfw::String& password = tfw::String::Empty());
+    void RequestLoginChallenge(const tfw::String& account,
+                               const tfw::String& password = tfw::String::Empty());
     void ReceiveLoginChallenge(Packet& packet);
     void ReceiveLoginProof(Packet& packet);
     /// Sends the server confirmation and rewrites the settings file.

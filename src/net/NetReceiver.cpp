@@ -242,8 +242,10 @@ void NetReceiver::ReceiveBucketKey(Packet& packet) {
     if (oss) {
         oss->KeyReceived();
         for (const auto& key : res.userBucketKeys) {
-            if (key.keyType == 2) oss->UpdateUpLoadOssStru(key.accessKeyId, key.accessKeySecret, key.securityToken);
-            if (key.keyType == 1) oss->UpdateDownLoadOssStru(key.accessKeyId, key.accessKeySecret, key.securityToken);
+            if (key.keyType == 2)
+                oss->UpdateUpLoadOssStru(key.accessKeyId, key.accessKeySecret, key.securityToken);
+            if (key.keyType == 1)
+                oss->UpdateDownLoadOssStru(key.accessKeyId, key.accessKeySecret, key.securityToken);
         }
     }
     NetSender::Instance().RequestGetScordList();

@@ -6,8 +6,8 @@
 #include "net/GSNetManager.h"
 #include "net/HashUtilities.h"
 #include "online/Debug.h"
-#include "online/GameDefines.h"
 #include "online/GameDataManager.h"
+#include "online/GameDefines.h"
 #include "online/Globals.h"
 #include "online/config/StrParser.h"
 
@@ -96,14 +96,16 @@ void NetSender::RequestTh3PlatformVerifySession(const String& sessionId, const S
     req.sdkVersion = sdkVersion;
     req.system = ThirdPartyPlatform::System;
     GameDataManager* data = Globals::Instance().MGameDataManager.get();
-    req.serverId = data && data->MActorData ? StrParser::ParseDecInt(data->MActorData->PresentServerID, 0) : 0;
+    req.serverId =
+        data && data->MActorData ? StrParser::ParseDecInt(data->MActorData->PresentServerID, 0) : 0;
     req.verifyId = ThirdPartyPlatform::verifyId;
     req.bindFlag = bind ? 1 : 0;
     TalkingDataGA::QZ_Event("reqlogin");
     Queue(24583, std::move(req));
 }
 
-void NetSender::RequestLoginChallenge(const String& account, const String& deviceId, const String& cooperateId) {
+void NetSender::RequestLoginChallenge(const String& account, const String& deviceId,
+                                      const String& cooperateId) {
     C2LS_Login_Challenge_Req req;
     req.accountName = account;
     req.deviceUniqueID = deviceId;

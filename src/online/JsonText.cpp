@@ -19,7 +19,8 @@ public:
 
 private:
     [[noreturn]] void Fail(const char* what) const {
-        throw tfw::FormatException(tfw::String::FromUtf8(std::string("JSON: ") + what + " at " + std::to_string(at_)));
+        throw tfw::FormatException(
+            tfw::String::FromUtf8(std::string("JSON: ") + what + " at " + std::to_string(at_)));
     }
     void Space() {
         while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r'))
@@ -171,14 +172,30 @@ private:
             if (at_ >= s_.size()) Fail("an unterminated escape");
             const char e = s_[at_++];
             switch (e) {
-                case '"': out.push_back('"'); break;
-                case '\\': out.push_back('\\'); break;
-                case '/': out.push_back('/'); break;
-                case 'b': out.push_back('\b'); break;
-                case 'f': out.push_back('\f'); break;
-                case 'n': out.push_back('\n'); break;
-                case 'r': out.push_back('\r'); break;
-                case 't': out.push_back('\t'); break;
+                case '"':
+                    out.push_back('"');
+                    break;
+                case '\\':
+                    out.push_back('\\');
+                    break;
+                case '/':
+                    out.push_back('/');
+                    break;
+                case 'b':
+                    out.push_back('\b');
+                    break;
+                case 'f':
+                    out.push_back('\f');
+                    break;
+                case 'n':
+                    out.push_back('\n');
+                    break;
+                case 'r':
+                    out.push_back('\r');
+                    break;
+                case 't':
+                    out.push_back('\t');
+                    break;
                 case 'u': {
                     uint32_t cp = Hex4();
                     if (cp >= 0xD800 && cp < 0xDC00 && s_.substr(at_, 2) == "\\u") {
@@ -192,7 +209,8 @@ private:
                     Utf8(out, cp);
                     break;
                 }
-                default: Fail("an unknown escape");
+                default:
+                    Fail("an unknown escape");
             }
         }
     }

@@ -69,7 +69,8 @@ TEST_F(CloudSaveTest, ARefusedUploadIsDroppedSoTheNextSaveUploadsItsOwnData) {
 
     // The fake SDK reports the upload; the result goes to the server.
     auto& receiver = rig.Scene().CreateObject("SDK").AddComponent<online::QZReceiver>();
-    receiver.QZ_SaveScordCallBack(tfw::String::FromUtf8("1|" + std::to_string(uploads[0].operateId) + "|abcd"));
+    receiver.QZ_SaveScordCallBack(
+        tfw::String::FromUtf8("1|" + std::to_string(uploads[0].operateId) + "|abcd"));
     Settle();
     const auto result = RequestOf<::wy::C2GS_OSS_Notify_End_Req>(8197);
     EXPECT_EQ(result.operateid(), uploads[0].operateId);
@@ -96,8 +97,11 @@ TEST_F(CloudSaveTest, ADeletionRemovesOnlyASaveFileInsideTheSavesFolder) {
     write(saves / "0002");
     write(folder.Path() / "0003");
     write(saves / "notes.txt");
-    peer.slots = {{1, "u70001/0001", "a", 1}, {2, "u70001/../0003", "b", 1}, {3, "u70001/notes.txt", "c", 1},
-                  {4, "..", "d", 1}, {5, "", "e", 1}};
+    peer.slots = {{1, "u70001/0001", "a", 1},
+                  {2, "u70001/../0003", "b", 1},
+                  {3, "u70001/notes.txt", "c", 1},
+                  {4, "..", "d", 1},
+                  {5, "", "e", 1}};
     Login();
     ASSERT_EQ(oss->ScordDic().size(), 5u);
     for (int32_t id : {1, 2, 3, 4, 5, 77})

@@ -76,14 +76,16 @@ TEST_P(HeartbeatServerTest, UnansweredHeartbeatsDropAndReconnect) {
         EXPECT_LE(net->HbSendCount(), 1);
         return;
     }
-    EXPECT_EQ(StepsUntil([&] { return !net->HasEnterGS(); }), 11) << "the third due time drops the connection";
+    EXPECT_EQ(StepsUntil([&] { return !net->HasEnterGS(); }), 11)
+        << "the third due time drops the connection";
     EXPECT_EQ(log.With("[HeartBeat:]The net connect is lost. will try reconnect the net.").size(), 1u);
     ASSERT_TRUE(server.WaitForConnections(2));
     EXPECT_EQ(Count(4103), 2u) << "no third heartbeat: the connection is given up";
 
     ASSERT_GT(StepsUntil([&] { return net->HasEnterGS(); }, 10), 0);
     const auto requests = server.Requests();
-    const auto reconnect = std::find_if(requests.begin(), requests.end(), [](auto& r) { return r.opcode == 4102; });
+    const auto reconnect =
+        std::find_if(requests.begin(), requests.end(), [](auto& r) { return r.opcode == 4102; });
     ASSERT_NE(reconnect, requests.end());
     EXPECT_FALSE(reconnect->ciphered);
     EXPECT_EQ(dynamic_cast<const ::wy::C2GS_Reconnection_Req&>(*reconnect->message).roleid(), peer.roleId);
@@ -97,7 +99,8 @@ TEST_P(HeartbeatServerTest, UnansweredHeartbeatsDropAndReconnect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, HeartbeatServerTest,
-    ::testing::Values(HeartbeatServer{"Mute", [] { return std::unique_ptr<google::protobuf::Message>(); }, true},
+    ::testing::Values(HeartbeatServer{"Mute", [] { return std::unique_ptr<google::protobuf::Message>(); },
+                                      true},
                       HeartbeatServer{"ErrorCode",
                                       [] {
                                           auto r = std::make_unique<::wy::GS2C_Heartbeat_Res>();

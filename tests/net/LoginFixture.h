@@ -16,9 +16,9 @@
 #include "NetTestSupport.h"
 #include "cloud/CryptHelper.h"
 #include "cloud/OssManager.h"
-#include "cloud/ZandelData.h"
 #include "cloud/TalkingDataGA.h"
 #include "cloud/ThirdPartyPlatform.h"
+#include "cloud/ZandelData.h"
 #include "cloud/ZandelPlayerData.h"
 #include "host/InputScript.h"
 #include "net/GSNetManager.h"
@@ -64,7 +64,8 @@ protected:
         g.MOssManager = oss;
         online::OssManager::SavesFolder = folder.Path() / "saves";
         online::ZandelData::Uploader = [this](const online::ZandelData::Upload& u) { uploads.push_back(u); };
-        online::PacketManager::Instance().Rebuild(online::NetReceiver::Instance(), online::NetSender::Instance());
+        online::PacketManager::Instance().Rebuild(online::NetReceiver::Instance(),
+                                                  online::NetSender::Instance());
         GSNetManager::sandHashKey = kSandKey;
         net->SetUserMacDerivce(kDeviceId);
         GameDefines::Setting_GameServerID = "7";
@@ -117,7 +118,8 @@ protected:
     void Step() {
         const size_t before = server.RequestCount();
         rig.Frames(1);
-        if (server.WaitForRequests(before + 1, 0.05)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (server.WaitForRequests(before + 1, 0.05))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     /// Steps until three steps in a row sent nothing (at most `limit` steps).
     void Settle(int limit = 40) {

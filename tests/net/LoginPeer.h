@@ -186,7 +186,8 @@ private:
         return out;
     }
     static BIGNUM* Num(const std::string& bytes) {
-        return BN_bin2bn(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), nullptr);
+        return BN_bin2bn(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()),
+                         nullptr);
     }
     // SHA-256 of the minimal forms, one after another.
     static BIGNUM* Hash(std::initializer_list<std::vector<uint8_t>> parts) {

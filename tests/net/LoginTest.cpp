@@ -97,10 +97,10 @@ TEST_F(LoginTest, TheSdkLoginSendsTheUserIdAsItIsAndTheProofIgnoresItsCase) {
     for (const auto& c : online::TalkingDataGA::Calls()) {
         if (c.method == "_QZ_Event") events.push_back(c.argument.ToUtf8());
     }
-    EXPECT_EQ(events, (std::vector<std::string>{"checkversion", "checkversionsucess", "reqlogin", "reqloginsucess",
-                                                "loginsessionone", "loginsessionone_sucess", "loginsessiontwo",
-                                                "loginsessiontwo_sucess", "ossgetbucket_abc_1500",
-                                                "ossgetbucket_def_20"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"checkversion", "checkversionsucess", "reqlogin",
+                                                "reqloginsucess", "loginsessionone", "loginsessionone_sucess",
+                                                "loginsessiontwo", "loginsessiontwo_sucess",
+                                                "ossgetbucket_abc_1500", "ossgetbucket_def_20"}));
 }
 
 struct StopCase {
@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                  kToProof, true, nullptr},
         StopCase{"PlayerForbidden", [](LoginPeer& p) { p.confirmCode = 10015; }, kToConfirm, false,
                  "[LSNetManager]: 10015 In ReceiveLoginConfirmGameServer"},
-        StopCase{"ConfirmSilentCode", [](LoginPeer& p) { p.confirmCode = 10040; }, kToConfirm, false, nullptr},
+        StopCase{"ConfirmSilentCode", [](LoginPeer& p) { p.confirmCode = 10040; }, kToConfirm, false,
+                 nullptr},
         StopCase{"EntryRefused", [](LoginPeer& p) { p.enterCode = 10001; }, kToEntry, false, nullptr}),
     [](const ::testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
 

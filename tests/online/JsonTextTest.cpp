@@ -26,8 +26,10 @@ TEST(JsonTextTest, ReadsTheValuesAnSdkMessageCarries) {
 }
 
 TEST(JsonTextTest, RefusesMalformedTexts) {
-    const std::string deep = std::string(JsonText::kMaxDepth + 2, '[') + std::string(JsonText::kMaxDepth + 2, ']');
-    for (const std::string& bad : std::vector<std::string>{"", "{", R"({"a" 1})", R"({"a":1,})", "[1 2]", R"("open)", R"("\x")",
+    const std::string deep =
+        std::string(JsonText::kMaxDepth + 2, '[') + std::string(JsonText::kMaxDepth + 2, ']');
+    for (const std::string& bad :
+         std::vector<std::string>{"", "{", R"({"a" 1})", R"({"a":1,})", "[1 2]", R"("open)", R"("\x")",
                                   R"("\ud800")", "tru", "-", "1.", "{} {}", "{a:1}", "\"tab\there\"", deep})
         EXPECT_THROW(JsonText::Parse(bad), tfw::FormatException) << bad;
 }
