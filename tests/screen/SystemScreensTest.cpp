@@ -69,16 +69,15 @@ protected:
     /// notice is a game dialog, or the device's own where the game has none).
     template <class Done>
     bool RunReading(Done done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (!engine->RunFrame()) return false;
-            if (TopDialog() != nullptr) {
-                ++notices_;
-                Key(host::key::Return);
-            }
-            if (done()) return true;
-        }
-        ADD_FAILURE() << "no end after " << limit << " frames";
-        return false;
+        return RunUntil(
+            [&] {
+                if (TopDialog() != nullptr) {
+                    ++notices_;
+                    Key(host::key::Return);
+                }
+                return done();
+            },
+            limit);
     }
     bool Noticed() const { return notices_ > 0 || Logged("host: dialog 0"); }
     void ClearLog() {
