@@ -94,6 +94,10 @@ using ConfigOverrides = std::vector<std::pair<std::string, ConfigValue>>;
     X(String, TOVRA_PAYMENT_HOST, "")      /* the production payment host */                    \
     X(String, TOVRA_PAYMENT_TEST_HOST, "") /* the test payment host */                          \
     X(String, TOVRA_QUERY_KEY, "")                                                               \
+    /* web analytics' collection host ("https://host", no path); empty: hits wait queued */     \
+    X(String, ANALYTICS_HOST, "")                                                                \
+    /* the offerwall's SDK key; empty: the offerwall is not set up */                            \
+    X(String, TAPJOY_SDK_KEY, "")                                                                \
     /* service URLs, built by Init */                                                            \
     X(String, URL_RANKING, nullptr)                                                              \
     X(String, URL_REGIST_SCORE, nullptr)                                                         \

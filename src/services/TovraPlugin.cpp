@@ -49,6 +49,7 @@ struct BridgeState {
     int32_t scaleRatioAppWidth = 0, scaleRatioAppHeight = 0;
     float scaleRatioBase = 0;
     String packageName;  // null: not read
+    String referrer;     // null: none
     // The last non-blocking input panel's arguments, and the language panel's result.
     String fepTitle, fepText, fepPositive, fepNegative;
     int32_t fepMode = 0, fepMaxLength = 0;
@@ -401,9 +402,22 @@ String TovraPlugin::FindReferrerValue(const String& text, const String& key) {
 
 String TovraPlugin::GetInstallReferrer(const String& key) {
     if (!OnDevice()) return String();
-    // Nothing installs this program through a store that passes a referrer.
-    String text = OnUi<String>([] { return String(); });
+    // Nothing installs this program through a store that passes a referrer, unless one is given.
+    String text = OnUi<String>([] {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        return State().referrer.IsNull() ? String() : State().referrer;
+    });
     return FindReferrerValue(text, key);
+}
+
+void TovraPlugin::SetPackageName(const String& name) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().packageName = name;
+}
+
+void TovraPlugin::SetInstallReferrerText(const String& text) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().referrer = text;
 }
 
 void TovraPlugin::ShowToast(const String& text, int32_t /*duration*/) {
@@ -755,6 +769,7 @@ void TovraPlugin::ResetForTest() {
     s.scaleRatioAppWidth = s.scaleRatioAppHeight = 0;
     s.scaleRatioBase = 0;
     s.packageName = String();
+    s.referrer = String();
     s.fepTitle = s.fepText = s.fepPositive = s.fepNegative = String();
     s.fepMode = s.fepMaxLength = 0;
     s.langPanelResult.clear();
