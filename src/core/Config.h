@@ -52,7 +52,7 @@ using ConfigOverrides = std::vector<std::pair<std::string, ConfigValue>>;
     X(bool, DEBUG_FAST, Config::kFrameworkDebug)                                                 \
     X(bool, ENGINE_EDITOR, true)                                                                 \
     X(bool, DEBUG_UID, true)                                                                     \
-    X(String, UID, "7hTqWvx3KeRb")                                                               \
+    X(String, UID, "") /* a fixed debug user id; none unless a build sets one */                 \
     /* display, device and storage */                                                            \
     X(bool, FULLSCREEN, false)                                                                   \
     X(bool, LANDSCAPE_GAME, false)                                                               \
@@ -120,6 +120,11 @@ public:
 #define TFW_CONFIG_DECLARE(type, name, value) static type name;
     TFW_CONFIG_SETTINGS(TFW_CONFIG_DECLARE)
 #undef TFW_CONFIG_DECLARE
+
+    /// The frame-rate keys of a debug build ("*" slows, "4" speeds up): only while the game's
+    /// own DEBUG is on, so a release build never changes its frame rate by a key.
+    static bool DebugSlow() { return DEBUG && DEBUG_SLOW; }
+    static bool DebugFast() { return DEBUG && DEBUG_FAST; }
 
     /// Whether the program runs inside the engine's editor: never on this host.
     static constexpr bool IN_EDITOR = false;

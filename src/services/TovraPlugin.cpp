@@ -22,6 +22,7 @@
 #include "host/AtomicFile.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
+#include "services/AdMobPlugin.h"
 #include "services/NativeDialog.h"
 #include "services/NativeStringUtil.h"
 
@@ -129,6 +130,7 @@ void TovraPlugin::Init(int32_t language, bool log) {
         s.app = IApplication::GetCurrentApp();
     }
     JavaPlugin::Init();
+    AdMobPlugin::Init();
     OnUiVoid([&] {
         // The host's device side needs no start; say so when logging is asked for.
         if (OnDevice() && log) host::WriteLog("device: started, language " + std::to_string(language));
