@@ -25,7 +25,8 @@ namespace {
 // A block longer than this is a damaged save, not data.
 constexpr int32_t kMaxBlock = 16 << 20;
 
-std::mutex g_lock;
+std::mutex g_lock;           // the maker and the sleep
+std::recursive_mutex g_make;  // the object while it is made (its constructor takes g_lock)
 std::unique_ptr<TovraService> g_service;
 TovraService::ShopMaker g_shopMaker;
 std::function<void(int32_t)> g_sleep;
@@ -79,7 +80,7 @@ TovraService::TovraService() {
 
 TovraService* TovraService::GetInstance() {
     if (auto* registered = dynamic_cast<TovraService*>(TovraBase::GetInstance())) return registered;
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::recursive_mutex> hold(g_make);
     if (!g_service) {
         g_service.reset(new TovraService());
         TovraBase::SetInstance(g_service.get());
@@ -98,9 +99,12 @@ void TovraService::SetSleepForTest(std::function<void(int32_t ms)> sleep) {
 }
 
 void TovraService::ResetForTest() {
+    {
+        std::lock_guard<std::recursive_mutex> hold(g_make);
+        if (TovraBase::GetInstance() == g_service.get()) TovraBase::SetInstance(nullptr);
+        g_service.reset();
+    }
     std::lock_guard<std::mutex> hold(g_lock);
-    if (TovraBase::GetInstance() == g_service.get()) TovraBase::SetInstance(nullptr);
-    g_service.reset();
     g_shopMaker = nullptr;
     g_sleep = nullptr;
 }
