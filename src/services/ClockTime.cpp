@@ -170,6 +170,7 @@ void ClockTime::Refresh() {
 }
 
 void ClockTime::Destroy() {
+    serverTimeUpdating_ = false;  // a running refresh stops after its attempt
     std::shared_ptr<ClockTimeCounter> counter;
     {
         std::lock_guard<std::mutex> hold(State().lock);
