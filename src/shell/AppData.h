@@ -238,6 +238,8 @@ public:
     /// Writes the running game into its slot's record (autosave or manual) and stamps the slot in
     /// the system save. Failures reach the caller, with `saveLine_` at the last step reached.
     void SaveGame(bool autosave);
+    /// A game is in progress: its save image is held.
+    bool HasGameSave() const { return save_.has_value(); }
     /// Rebuilds the game from slot `slot`'s record, whole or not at all: on any fault the running
     /// game, `save_`, the running slot and the record stay as they were, and the status says why.
     GameLoadStatus LoadGame(int32_t slot, bool autosave);
