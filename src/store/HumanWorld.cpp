@@ -26,12 +26,14 @@ T* ByHandle(const std::vector<std::unique_ptr<T>>& list, WorldHandle handle) {
                                      [](const std::unique_ptr<T>& e, WorldHandle h) { return e->Handle() < h; });
     return it != list.end() && (*it)->Handle() == handle ? it->get() : nullptr;
 }
+/// The position of `entry` in `list`, -1 when absent. By address alone: callers may hold the
+/// address of someone already gone.
 template <class T>
 int32_t IndexOf(const std::vector<std::unique_ptr<T>>& list, const T* entry) {
     if (entry == nullptr) return -1;
-    const auto it = std::lower_bound(list.begin(), list.end(), entry->Handle(),
-                                     [](const std::unique_ptr<T>& e, WorldHandle h) { return e->Handle() < h; });
-    return it != list.end() && it->get() == entry ? static_cast<int32_t>(it - list.begin()) : -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == entry) return static_cast<int32_t>(i);
+    return -1;
 }
 }  // namespace
 

@@ -48,6 +48,8 @@ TEST(HumanWorldHandleTest, HandlesResolveThroughJoinsLeavesAndRegrouping) {
     leave(people[7]);
     s.world.RemoveHuman(people[7]);
     ExpectResolves(s.world, gonePeople, goneGroups);
+    // The store's lists may still hold the address of someone gone: it has no position.
+    EXPECT_EQ(s.world.IndexOfHuman(people[4]), -1);
 
     // Two alone come together; newcomers join after the leaves.
     goneGroups.push_back(people[2]->GetGroup()->Handle());
