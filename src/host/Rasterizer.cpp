@@ -480,6 +480,7 @@ void Rasterizer::Impl::Line(const FixedVertex& a, const FixedVertex& b) {
 // ---- entry points ---------------------------------------------------------------------------
 
 void Rasterizer::DrawTriangle(const WindowVertex& a, const WindowVertex& b, const WindowVertex& c) {
+    if (DiscardAll()) return;
     if (!Finite(a) || !Finite(b) || !Finite(c)) return;
     if (!impl_->Begin(*this)) return;
     if (InsideGuard(a) && InsideGuard(b) && InsideGuard(c)) {
@@ -495,6 +496,7 @@ void Rasterizer::DrawTriangle(const WindowVertex& a, const WindowVertex& b, cons
 }
 
 void Rasterizer::DrawQuad(const std::array<WindowVertex, 4>& quad) {
+    if (DiscardAll()) return;
     // Inside the guard band is finite too (a comparison with NaN fails).
     bool inside = true;
     for (const auto& p : quad)
@@ -518,6 +520,7 @@ void Rasterizer::DrawQuad(const std::array<WindowVertex, 4>& quad) {
 }
 
 void Rasterizer::DrawLine(const WindowVertex& a, const WindowVertex& b) {
+    if (DiscardAll()) return;
     if (!Finite(a) || !Finite(b)) return;
     if (!impl_->Begin(*this)) return;
     WindowVertex p = a, q = b;

@@ -15,6 +15,7 @@
 // depth. Positions beyond +-2^20 pixels are clipped away before snapping.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -66,6 +67,12 @@ class Rasterizer {
     /// fragment loop (tests compare the two).
     void SetFastPathsEnabled(bool enabled);
 
+    /// On: every rasteriser of the process drops its triangles, quads and lines before any
+    /// work, as with a null target; everything above the pixels still runs. Long played runs
+    /// turn it on between the frames they look at.
+    static void SetDiscardAll(bool on) { discardAll_.store(on, std::memory_order_relaxed); }
+    static bool DiscardAll() { return discardAll_.load(std::memory_order_relaxed); }
+
     struct Impl;
 
   private:
@@ -75,6 +82,7 @@ class Rasterizer {
     PassProperties properties_;
     bool fastPaths_ = true;
     std::unique_ptr<Impl> impl_;  // per-pass tables and scratch rows
+    static inline std::atomic<bool> discardAll_{false};
 };
 
 }  // namespace host

@@ -16,6 +16,27 @@ namespace game {
 
 using tfw::StreamUtil;
 
+namespace {
+/// The entry of `list` with that handle, or null. Both lists stay in handle order: handles
+/// only grow, entries join at the end and leave without the others moving.
+template <class T>
+T* ByHandle(const std::vector<std::unique_ptr<T>>& list, WorldHandle handle) {
+    if (handle == 0) return nullptr;
+    const auto it = std::lower_bound(list.begin(), list.end(), handle,
+                                     [](const std::unique_ptr<T>& e, WorldHandle h) { return e->Handle() < h; });
+    return it != list.end() && (*it)->Handle() == handle ? it->get() : nullptr;
+}
+/// The position of `entry` in `list`, -1 when absent. By address alone: callers may hold the
+/// address of someone already gone.
+template <class T>
+int32_t IndexOf(const std::vector<std::unique_ptr<T>>& list, const T* entry) {
+    if (entry == nullptr) return -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == entry) return static_cast<int32_t>(i);
+    return -1;
+}
+}  // namespace
+
 int32_t HumanWorld::MachineListCount() const {
     return machines_ != nullptr ? static_cast<int32_t>(machines_->size()) : 0;
 }
@@ -51,19 +72,9 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
     return *humans_.back();
 }
 
-Human* HumanWorld::FindHuman(WorldHandle handle) const {
-    if (handle == 0) return nullptr;
-    for (const auto& h : humans_)
-        if (h->handle_ == handle) return h.get();
-    return nullptr;
-}
+Human* HumanWorld::FindHuman(WorldHandle handle) const { return ByHandle(humans_, handle); }
 
-int32_t HumanWorld::IndexOfHuman(const Human* human) const {
-    if (human == nullptr) return -1;
-    for (size_t i = 0; i < humans_.size(); ++i)
-        if (humans_[i].get() == human) return static_cast<int32_t>(i);
-    return -1;
-}
+int32_t HumanWorld::IndexOfHuman(const Human* human) const { return IndexOf(humans_, human); }
 
 void HumanWorld::RemoveHuman(const Human* human) {
     const int32_t i = IndexOfHuman(human);
@@ -78,19 +89,9 @@ Group& HumanWorld::AddGroup(std::unique_ptr<Group> group) {
     return *groups_.back();
 }
 
-Group* HumanWorld::FindGroup(WorldHandle handle) const {
-    if (handle == 0) return nullptr;
-    for (const auto& g : groups_)
-        if (g->handle_ == handle) return g.get();
-    return nullptr;
-}
+Group* HumanWorld::FindGroup(WorldHandle handle) const { return ByHandle(groups_, handle); }
 
-int32_t HumanWorld::IndexOfGroup(const Group* group) const {
-    if (group == nullptr) return -1;
-    for (size_t i = 0; i < groups_.size(); ++i)
-        if (groups_[i].get() == group) return static_cast<int32_t>(i);
-    return -1;
-}
+int32_t HumanWorld::IndexOfGroup(const Group* group) const { return IndexOf(groups_, group); }
 
 void HumanWorld::FinishGroup(Group* group) {
     if (group == nullptr) return;

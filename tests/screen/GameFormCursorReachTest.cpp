@@ -1,14 +1,27 @@
 // The arrow keys bring the cursor onto every cell inside the store of the content map: the
-// camera's limits follow the store, not the town around it.
+// camera's limits follow the store, not the town around it. No pixel is looked at, so the
+// rasteriser drops them.
 
 #include "GameFormBuildPlayFixture.h"
 
 #include <algorithm>
 
+#include "host/Rasterizer.h"
+
 namespace gameformtest {
 namespace {
 
-class GameFormCursorReachTest : public BuildPlayFixture {};
+class GameFormCursorReachTest : public BuildPlayFixture {
+protected:
+    void SetUp() override {
+        BuildPlayFixture::SetUp();
+        host::Rasterizer::SetDiscardAll(true);
+    }
+    void TearDown() override {
+        host::Rasterizer::SetDiscardAll(false);
+        BuildPlayFixture::TearDown();
+    }
+};
 
 TEST_F(GameFormCursorReachTest, TheCursorReachesEveryCellInsideTheStore) {
     StartNewGame();

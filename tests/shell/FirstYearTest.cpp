@@ -5,6 +5,8 @@
 // income and the upkeep, guests came and played the new machine, the month end wrote its
 // autosave and the guide events ran once each. A second run from an empty data folder ends on the
 // same game image and the same frame; a save of the final store loads and saves to the same bytes.
+// The frames before the settling ones at the end go undrawn (the rasteriser drops their pixels,
+// all else runs), unless screenshots are asked for.
 
 #include <array>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "host/Rasterizer.h"
 #include "screen/GameFormBuildPlayFixture.h"
 #include "support/StoreState.h"
 #include "windows/SubForm.h"
@@ -37,6 +40,12 @@ struct YearEnd {
 
 class FirstYearTest : public gameformtest::BuildPlayFixture {
 protected:
+    void TearDown() override {
+        host::Rasterizer::SetDiscardAll(false);
+        gameformtest::BuildPlayFixture::TearDown();
+    }
+    /// Pixels are drawn from here on (always when screenshots are written).
+    static void Drawing(bool on) { host::Rasterizer::SetDiscardAll(!on && std::getenv("ARCADE_SHOT_DIR") == nullptr); }
     int32_t SaveInt(int32_t index) { return Data().save_->ints->at(static_cast<size_t>(index)); }
     int32_t Count(int32_t id) const {
         const auto& n = Data().eventNum_;
@@ -112,6 +121,7 @@ protected:
         frame_ = 0;
         windows_.clear();
         talksOfWeek_.clear();
+        Drawing(false);
         BootToTitle();
         if (HasFatalFailure()) return end;
         ChooseNewGame("First Year");  // the first slot, empty: the new-game window
@@ -181,7 +191,8 @@ protected:
             }
         }
         if (HasFailure()) return end;
-        // Settle: a few frames more, windows closed, back on the running screen.
+        // Settle: a few frames more, windows closed, back on the running screen, drawn.
+        Drawing(true);
         for (int i = 0; i < 60 || !TopIs(Data().frmGame_.get()); ++i)
             if (i > 200 || !PlayerFrame()) break;
         EXPECT_TRUE(TopIs(Data().frmGame_.get())) << Where();
