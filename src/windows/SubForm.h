@@ -435,6 +435,24 @@ public:
     void Init_eventCommon(int32_t type);
     StepEnd Update_eventCommon(int32_t type);
     void Draw_eventCommon(ScreenGraphics& g, int32_t type);
+    // The animated counters: one row {current, start, goal, gain, shown} per gain, and the activity
+    // meter {points in the level, total points, level} of the vacation, challenge and game room.
+    static constexpr int32_t EFFDATA_STATE = 0, EFFDATA_STATECNT = 1, EFFDATA_MAX = 2;
+    static constexpr int32_t EFFVALUE_VALUE = 0, EFFVALUE_VALUE_START = 1, EFFVALUE_VALUE_GOAL = 2,
+                             EFFVALUE_ADD = 3, EFFVALUE_VALUE_DISP = 4, EFFVALUE_EFFVALUE = 5, EFFVALUE_MAX = 6;
+    static constexpr int32_t EFFMETER_VALUE = 0, EFFMETER_VALUESUM = 1, EFFMETER_LV = 2, EFFMETER_MAX = 3;
+    static constexpr int32_t EFFDATASTATE_0_NONE = 0, EFFDATASTATE_1_WAIT = 1, EFFDATASTATE_2_ADD = 2,
+                             EFFDATASTATE_3_WAIT = 3, EFFDATASTATE_4_CNTANIME = 4, EFFDATASTATE_5_WAIT = 5,
+                             EFFDATASTATE_6_FINISH = 6;
+    static constexpr int32_t EFFADD_WAIT = 8, EFFADD_JAMP_TIME = 10, EFFADD_JAMP_DIS = 6,
+                             EFFCNTANIME_TIME_MIN = 10, EFFCNTANIME_TIME_MAX = 45;
+    /// Whether a counter block of this type carries the activity meter.
+    static bool EffHasMeter(int32_t type);
+    void Init_effValue(int32_t type, const std::vector<std::array<int32_t, 5>>& valueAry,
+                       const std::vector<std::array<int32_t, 3>>& meterAry);
+    /// One frame of the counters; 1 once they have finished.
+    int32_t Update_effValue(int32_t type);
+    void Draw_effValue(ScreenGraphics& g, int32_t type);
 
     // Game development: 48-58 (WindowsDevel.cpp) ------------------------------------------------------------
     bool InitDevel();
@@ -535,8 +553,9 @@ public:
     std::vector<int32_t> devel_;
     std::vector<int32_t> ary_sumItem_param, ary_sumItem_pop, ary_sumItem_param_addNum, ary_sumItem_pop_addNum;
     std::vector<int32_t> locationTest_;
-    std::vector<std::vector<int32_t>> effData_;
-    std::vector<int32_t> effValue_, effMeter_;
+    std::array<int32_t, 2> effData_{};
+    std::vector<std::array<int32_t, 6>> effValue_;
+    std::vector<std::array<int32_t, 3>> effMeter_;
     std::vector<std::vector<int32_t>> tempEffData_;
     /// State, counter and two values of a window animation (empty until set up).
     std::vector<int32_t> animeData_;

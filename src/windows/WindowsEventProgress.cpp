@@ -3,10 +3,70 @@
 // (`Init_eventCommon`, `Update_eventCommon`, `Draw_eventCommon`), the animated counters and the
 // window animation states.
 //
-// Not built yet: the common operations do nothing. The family's change replaces this file.
+// The counters only animate what a window will pay: the owner applies the gains itself once the
+// block reports it has finished. Every roll-up ends in a bounded number of frames, whatever the
+// rows hold (a goal below its start, huge gains, no rows at all).
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/Canvas.h"
+#include "core/Config.h"
+#include "gamedata/ActivityData.h"
+#include "gamedata/AppDataConstants.h"
+#include "gamedata/GameUtil.h"
+#include "screen/NumberPainter.h"
+#include "screen/ScreenGraphics.h"
+#include "screen/ScreenPainters.h"
+#include "store/UserData.h"
 #include "windows/SubForm.h"
+#include "windows/SubFormTables.h"
 
 namespace game {
+
+namespace {
+
+using T = SubFormTables;
+
+// Digit sets of the common pack the counters draw with.
+constexpr int32_t kDigitsValue = 11, kDigitsNegative = 14, kDigitsGain = 9, kDigitsLevel = 17;
+constexpr int32_t kRightAnchor = NumberPainter::ANCHOR_RIGHT, kCentreAnchor = NumberPainter::ANCHOR_CENTER;
+constexpr int32_t kLargeValue = 99999;
+
+const std::array<int32_t, 7>& Layout() {
+    return T::EFFV_POS[0];
+}
+
+void ComImageAt(ScreenGraphics& g, int32_t index, int32_t x, int32_t y) {
+    ScreenPacks& p = SubForm::Painters().packs_;
+    if (tfw::Image* image = p.Image(p.com, index)) g.DrawImage(*image, x, y);
+}
+
+tfw::Canvas& CanvasOf(const SubForm& w) {
+    return w.canvas_ != nullptr ? *w.canvas_ : *tfw::Canvas::GetInstance();
+}
+
+bool DecidePressed(SubForm& w) {
+    tfw::Canvas& canvas = CanvasOf(w);
+    if (canvas.CheckKeyPulse(tfw::Canvas::KEY_SELECT)) return true;
+    return tfw::Config::DEBUG_CMD && canvas.CheckKeyState(64);
+}
+
+/// The shown value of a rolling row after `t` frames of the counter stage.
+int32_t RollValue(int32_t start, int32_t goal, int32_t t) {
+    const int64_t s = start, g = goal, d = std::llabs(g - s);
+    int64_t v;
+    if (d < SubForm::EFFCNTANIME_TIME_MIN) {
+        v = std::min(s + 1, g);
+        v = t <= SubForm::EFFCNTANIME_TIME_MIN ? v + (g - v) * t / SubForm::EFFCNTANIME_TIME_MIN : g;
+    } else if (d < SubForm::EFFCNTANIME_TIME_MAX) {
+        v = std::min(g, s + t);
+    } else {
+        v = t <= SubForm::EFFCNTANIME_TIME_MAX ? s + (g - s) * t / SubForm::EFFCNTANIME_TIME_MAX : g;
+    }
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
 
 void SubForm::Init_eventCommon(int32_t /*type*/) {}
 
@@ -15,5 +75,139 @@ SubForm::StepEnd SubForm::Update_eventCommon(int32_t /*type*/) {
 }
 
 void SubForm::Draw_eventCommon(ScreenGraphics& /*g*/, int32_t /*type*/) {}
+
+// ---- The animated counters ---------------------------------------------------------------------------
+
+bool SubForm::EffHasMeter(int32_t type) {
+    return type == TYPE_VACATION_P2_CAP_FINISH || type == TYPE_ASSO_CHALLENGE_ANIME_NEWVER ||
+           type == TYPE_GAMEROOM2_FINISH;
+}
+
+void SubForm::Init_effValue(int32_t type, const std::vector<std::array<int32_t, 5>>& valueAry,
+                            const std::vector<std::array<int32_t, 3>>& meterAry) {
+    effData_ = {EFFDATASTATE_0_NONE, 0};
+    effValue_.clear();
+    for (const auto& row : valueAry) {
+        std::array<int32_t, EFFVALUE_MAX> r{};
+        std::copy(row.begin(), row.end(), r.begin());
+        effValue_.push_back(r);
+    }
+    effMeter_.clear();
+    if (EffHasMeter(type) && !meterAry.empty()) {
+        effMeter_.assign(meterAry.size(), {});
+        effMeter_[0] = meterAry[0];
+        effMeter_[0][EFFMETER_LV] = std::clamp(effMeter_[0][EFFMETER_LV], 1, ActivityData::ACTLV_MAX);
+    }
+}
+
+int32_t SubForm::Update_effValue(int32_t type) {
+    int32_t& state = effData_[EFFDATA_STATE];
+    int32_t& count = effData_[EFFDATA_STATECNT];
+    // A state outside the table (a block never set up, a damaged one) has nothing left to show.
+    if (state < EFFDATASTATE_0_NONE || state >= static_cast<int32_t>(T::EFFVALUE_ANIME.size()) ||
+        state >= EFFDATASTATE_6_FINISH) {
+        state = EFFDATASTATE_6_FINISH;
+        return 1;
+    }
+    ++count;
+    const int32_t length = T::EFFVALUE_ANIME[static_cast<size_t>(state)];
+    bool advance = true;
+    if (length != -1) {
+        advance = count >= length;
+    } else if (state == EFFDATASTATE_2_ADD) {
+        advance = DecidePressed(*this) || count >= static_cast<int32_t>(effValue_.size()) * EFFADD_WAIT + 2;
+    } else if (state == EFFDATASTATE_4_CNTANIME) {
+        const bool meter = EffHasMeter(type) && !effMeter_.empty();
+        auto show = [&](size_t row, int32_t v) {
+            auto& r = effValue_[row];
+            if (meter && static_cast<int32_t>(row) == Layout()[6]) {
+                auto& m = effMeter_[0];
+                const int64_t delta = int64_t{v} - r[EFFVALUE_VALUE];
+                m[EFFMETER_VALUE] = static_cast<int32_t>(
+                    std::clamp<int64_t>(m[EFFMETER_VALUE] + delta, INT32_MIN, INT32_MAX));
+                m[EFFMETER_VALUESUM] = static_cast<int32_t>(
+                    std::clamp<int64_t>(m[EFFMETER_VALUESUM] + delta, INT32_MIN, INT32_MAX));
+                const auto& out = ActivityData::UpdateMeterValue(m[EFFMETER_LV], m[EFFMETER_VALUE]);
+                m[EFFMETER_LV] = out[ActivityData::OUTMETER_LV];
+                m[EFFMETER_VALUE] = out[ActivityData::OUTMETER_VALUE];
+            }
+            r[EFFVALUE_VALUE] = v;
+            r[EFFVALUE_VALUE_DISP] = v;
+        };
+        for (size_t i = 0; i < effValue_.size(); ++i)
+            show(i, RollValue(effValue_[i][EFFVALUE_VALUE_START], effValue_[i][EFFVALUE_VALUE_GOAL], count));
+        if (DecidePressed(*this) || count > EFFCNTANIME_TIME_MAX - 1)
+            for (size_t i = 0; i < effValue_.size(); ++i)
+                show(i, effValue_[i][EFFVALUE_VALUE_GOAL]);
+        advance = std::all_of(effValue_.begin(), effValue_.end(),
+                              [](const auto& r) { return r[EFFVALUE_VALUE_DISP] == r[EFFVALUE_VALUE_GOAL]; });
+    }
+    if (advance) {
+        ++state;
+        count = 0;
+    }
+    return 0;
+}
+
+void SubForm::Draw_effValue(ScreenGraphics& g, int32_t type) {
+    if (!EffHasMeter(type)) return;
+    const auto& pos = Layout();
+    const int32_t ox = pos[0], oy = pos[1], lineH = pos[2], nowX = ox + pos[3], addX = ox + pos[4];
+    const NumberPainter& numbers = Painters().numbers_;
+    const int32_t state = effData_[EFFDATA_STATE], count = effData_[EFFDATA_STATECNT];
+    const bool english = En();
+    const bool wideRow0 =
+        english && page_ == 2 && !effValue_.empty() && effValue_[0][EFFVALUE_VALUE_DISP] > kLargeValue;
+    for (size_t i = 0; i < effValue_.size(); ++i) {
+        const auto& r = effValue_[i];
+        const int32_t row = static_cast<int32_t>(i);
+        const int32_t y = oy + lineH * row;
+        const bool meterRow = row == pos[6];
+        if (row == 0) ComImageAt(g, AppDataConstants::RESCOM_IMG_RT_STR01, ox + 1, y + 1);
+        // The value.
+        const int32_t shown = r[EFFVALUE_VALUE_DISP];
+        const int64_t magnitude = std::llabs(int64_t{shown});
+        if (english && page_ == 2 && shown > kLargeValue) {
+            if (meterRow) numbers.DrawNumImage(g, kDigitsValue, magnitude, 183, y + 1, 0, kRightAnchor);
+        } else {
+            const int32_t x = nowX + (wideRow0 ? 10 : 0);
+            numbers.DrawNumImage(g, shown < 0 ? kDigitsNegative : kDigitsValue, magnitude, x, y + 1, 0,
+                                 kRightAnchor);
+        }
+        // The gain, popping up row by row while the gains are added.
+        const int32_t add = r[EFFVALUE_ADD];
+        if (state >= EFFDATASTATE_2_ADD && add != 0) {
+            bool visible = true;
+            int32_t hop = 0;
+            if (state == EFFDATASTATE_2_ADD) {
+                const int32_t since = count - EFFADD_WAIT * row;
+                visible = since >= 0;
+                if (visible && since < EFFADD_JAMP_TIME)
+                    hop = static_cast<int32_t>(
+                        GameUtil::GetParabolaValue(EFFADD_JAMP_DIS, EFFADD_JAMP_TIME, since));
+            }
+            if (visible) {
+                if (add > 0)
+                    numbers.Draw_plusValue(g, addX, y + 1 - hop, add, kDigitsGain, kRightAnchor);
+                else
+                    numbers.Draw_minusValue(g, addX, y + 1 - hop, std::llabs(int64_t{add}), kDigitsNegative,
+                                            kRightAnchor);
+            }
+        }
+        // The activity meter beside its row.
+        if (meterRow && !effMeter_.empty()) {
+            const auto& m = effMeter_[0];
+            const int32_t lv = m[EFFMETER_LV];
+            if (tfw::ui::Graphics* native = g.Native())
+                UserData::Draw_activityBar(*native, 88, y + 1, m[EFFMETER_VALUE], 0,
+                                           ActivityData::GetNextLvUpValue(lv));
+            ComImageAt(g, AppDataConstants::RESCOM_IMG_WND_LV, english ? 51 : 54, y + 2);
+            if (lv >= ActivityData::ACTLV_MAX)
+                ComImageAt(g, AppDataConstants::RESCOM_IMG_WND_MAX, 67, y + 3);
+            else
+                numbers.DrawNumImage(g, kDigitsLevel, lv, 75, y + 1, 0, kCentreAnchor);
+        }
+    }
+}
 
 }  // namespace game
