@@ -435,6 +435,8 @@ public:
     void Init_eventCommon(int32_t type);
     StepEnd Update_eventCommon(int32_t type);
     void Draw_eventCommon(ScreenGraphics& g, int32_t type);
+    /// {left, right} of the row the generation bonus's persons stand on.
+    static std::array<int32_t, 2> GenerationRowSpan(int32_t persons);
     // The animated counters: one row {current, start, goal, gain, shown} per gain, and the activity
     // meter {points in the level, total points, level} of the vacation, challenge and game room.
     static constexpr int32_t EFFDATA_STATE = 0, EFFDATA_STATECNT = 1, EFFDATA_MAX = 2;

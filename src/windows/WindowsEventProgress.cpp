@@ -10,13 +10,20 @@
 #include <cstdlib>
 
 #include "app/Canvas.h"
+#include "app/TouchOption.h"
 #include "core/Config.h"
+#include "draw/Graphics.h"
 #include "gamedata/ActivityData.h"
 #include "gamedata/AppDataConstants.h"
 #include "gamedata/GameUtil.h"
+#include "gamedata/GenerationData.h"
+#include "gamedata/GuestData.h"
+#include "screen/GameView.h"
 #include "screen/NumberPainter.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/ScreenPainters.h"
+#include "shell/AppData.h"
+#include "store/Human.h"
 #include "store/UserData.h"
 #include "windows/SubForm.h"
 #include "windows/SubFormTables.h"
@@ -74,7 +81,127 @@ SubForm::StepEnd SubForm::Update_eventCommon(int32_t /*type*/) {
     return StepEnd::Finished;
 }
 
-void SubForm::Draw_eventCommon(ScreenGraphics& /*g*/, int32_t /*type*/) {}
+namespace {
+
+using Anchor = tfw::ui::Graphics;
+
+constexpr int32_t kWindowW = 222, kWindowH = 170;
+constexpr std::array<int32_t, 4> kBox{15, 139, 224, 202};
+constexpr std::array<int32_t, 2> kBackdrop{30, 66};
+constexpr int32_t kPersonY = 140, kCheerSet = 8, kIconGeneration = 8, kDigitsMoney = 9;
+// The lower panel opens downwards between frames 5 and 40; the rest waits for it.
+constexpr int32_t kRevealStart = 5, kPresentation = 40, kRevealH = 58, kSparkleEnd = 51;
+constexpr int32_t kGenerationRevealTop = 152;
+// The generation label's width, taken for centring the icon, label and text as one group.
+constexpr int32_t kIconW = 18, kGenerationLabelW = 40;
+constexpr int32_t kDlgTouchFlags = 2;
+
+tfw::ResourceManager* EventPack() {
+    AppData* ad = AppData::Peek();
+    return ad != nullptr ? ad->resEvent_.get() : nullptr;
+}
+
+int32_t RevealHeight(int32_t frame) {
+    if (frame < kRevealStart) return 0;
+    if (frame > kPresentation) return kRevealH;
+    return (frame * kRevealH - kRevealStart * kRevealH) / (kPresentation - kRevealStart);
+}
+
+void PackFrame(ScreenGraphics& g, tfw::ResourceManager* pack, int32_t set, int32_t frame, int32_t x,
+               int32_t y) {
+    ScreenPacks& packs = SubForm::Painters().packs_;
+    tfw::Seb* seb = packs.Seb(pack, set);
+    if (seb == nullptr || !packs.HasFrame(*seb, frame)) return;
+    g.DrawSebFrame(*seb, ScreenPacks::Images(pack), frame, x, y, -1);
+}
+
+void PackImage(ScreenGraphics& g, tfw::ResourceManager* pack, int32_t index, int32_t x, int32_t y) {
+    if (tfw::Image* image = SubForm::Painters().packs_.Image(pack, index)) g.DrawImage(*image, x, y);
+}
+
+void Person(ScreenGraphics& g, const GuestData& row, int32_t set, int32_t animeIndex, int32_t direct,
+            int32_t counter, int32_t x, int32_t y) {
+    tfw::ui::Graphics* native = g.Native();
+    if (native == nullptr) return;
+    UserData::SetDispPlayerData(set, row, animeIndex, direct, counter);
+    UserData::DrawDispPlayer(*native, x, y);
+}
+
+}  // namespace
+
+std::array<int32_t, 2> SubForm::GenerationRowSpan(int32_t n) {
+    // The row widens from 95-145 for two persons to 40-200 for ten; one person stands in the middle.
+    if (n <= 1) return {120, 120};
+    if (n > 10) return {40, 200};
+    return {95 + (40 - 95) * (n - 2) / 8, 145 + (200 - 145) * (n - 2) / 8};
+}
+
+void SubForm::Draw_eventCommon(ScreenGraphics& g, int32_t type) {
+    if (type != TYPE_GENERATION_BONUSUP) return;
+    const NumberPainter& numbers = Painters().numbers_;
+    DrawWindow(g, kWindowW, kWindowH, 0, LT(tfw::String(u"世代人気ﾎﾞｰﾅｽ")), 0);
+    DrawBox(g, kBox[0], kBox[1], kBox[2], kBox[3], 0);
+    PackImage(g, EventPack(), AppDataConstants::RESEVENT_IMG_GAMEPARTY, kBackdrop[0], kBackdrop[1]);
+
+    // The generation's persons cheering on one row, the left half facing right.
+    const int32_t n = static_cast<int32_t>(ary1.size());
+    const auto [xL, xR] = GenerationRowSpan(n);
+    for (int32_t k = 0; k < n; ++k) {
+        const GuestData* row = ary1[static_cast<size_t>(k)].As<GuestData>();
+        if (row == nullptr) continue;
+        const int32_t x = n == 1 ? xL : xL + k * (xR - xL) / (n - 1);
+        const bool left = n == 1 || k < n / 2;
+        Person(g, *row, kCheerSet, Human::GetAnimeIndex(kCheerSet, frame_), left ? 1 : 2, frame2_,
+               left ? x - 2 : x + 2, kPersonY);
+    }
+
+    const bool stepKnown = value2_ >= 0 && value2_ < GenerationData::EVENTOCCUR_NUM;
+    const auto& occur = GenerationData::EVENTOCCUR_DATA[stepKnown ? static_cast<size_t>(value2_) : 0];
+    const int32_t threshold = stepKnown ? occur[0] : 0, raise = stepKnown ? occur[1] : 0;
+    if (page_ == 1 && frame_ >= kPresentation) {
+        numbers.Draw_plusMoney(g, 120, 87, raise, kDigitsMoney, Anchor::ANCHOR_CENTER);
+        if (frame_ <= kSparkleEnd)
+            PackFrame(g, Painters().packs_.effect, AppDataConstants::RESEFFECT_SEB_DROPITEM,
+                      (frame_ - kPresentation) / 4, 120, 92);
+    }
+
+    // The lower panel, opening downwards.
+    g.PushClip(0, kGenerationRevealTop, 240, RevealHeight(frame_));
+    auto group = [&](const tfw::String& text, int32_t y) {
+        // Icon, generation label and text centred together.
+        const int32_t w = kIconW + kGenerationLabelW + g.StringWidth(text);
+        const int32_t x0 = 120 - w / 2;
+        Draw_icon(g, x0, y, kIconGeneration, value1_);
+        ScreenPainters& p = Painters();
+        tfw::Seb* set = p.packs_.Seb(p.packs_.com, AppDataConstants::RESCOM_SEB_GENERATION_CATEGORY);
+        if (set != nullptr && p.packs_.HasFrame(*set, value1_))
+            p.sprites_.DrawSeb(g, x0 + kIconW, y, set,
+                               p.packs_.Image(p.packs_.com, AppDataConstants::RESCOM_IMG_GENERATION_CATEGORY),
+                               value1_);
+        g.SetColor(SC_WINDOW_BLACK);
+        g.DrawString(text, x0 + kIconW + kGenerationLabelW, y + 2, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
+    };
+    g.SetColor(SC_WINDOW_BLACK);
+    if (page_ == 0) {
+        group(LT(tfw::String(u"の世代人気が")), 162);
+        g.SetColor(SC_WINDOW_BLACK);
+        g.DrawString2(LT(tfw::String(u"<co=0065FF><0></co>を突破しました!!"), int64_t{threshold}), 120, 186,
+                      Anchor::ANCHOR_CENTER);
+    } else {
+        g.DrawString(LT(tfw::String(u"大人気の影響で")), 120, 159, Anchor::ANCHOR_CENTER);
+        group(LT(tfw::String(u"のﾌﾟﾚｲ料金が")), 175);
+        const tfw::String rose = LT(tfw::String(u"上昇しました!!"));
+        const int32_t moneyW = 26 + 8 * (NumberPainter::GetFig(raise) - 1);
+        const int32_t x0 = 120 - (moneyW + g.StringWidth(rose)) / 2;
+        numbers.Draw_plusMoney(g, x0 + moneyW, 195, raise, kDigitsMoney, Anchor::ANCHOR_RIGHT);
+        g.SetColor(SC_WINDOW_BLACK);
+        g.DrawString(rose, x0 + moneyW, 195, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
+    }
+    g.PopClip();
+
+    if (frame_ >= kPresentation) Draw_btmCursor(g, 212, 204);
+    g.AddTouch(GameView::ID_DLGCMD, std::nullopt, 0, tfw::surface::TouchOption::Create(kDlgTouchFlags));
+}
 
 // ---- The animated counters ---------------------------------------------------------------------------
 
