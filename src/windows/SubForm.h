@@ -437,6 +437,16 @@ public:
     void Draw_eventCommon(ScreenGraphics& g, int32_t type);
     /// {left, right} of the row the generation bonus's persons stand on.
     static std::array<int32_t, 2> GenerationRowSpan(int32_t persons);
+    /// The frame at which participant `k` of `n` jumps on the first stage of a vacation or game room.
+    static int32_t EventStartFrame(int32_t k, int32_t n);
+    /// {left, right} of the row the participants of a vacation or game room stand on.
+    static std::array<int32_t, 2> CapRowSpan(int32_t participants);
+    /// A random vacation bonus amount by event and activity level; 0 for an event outside the table.
+    static int32_t GetCapGetBonusData(int32_t vaEventId, int32_t nowLv);
+    /// {activity points, development points} a game room of these participants brings for the
+    /// facility type; the shared result is overwritten by the next call.
+    static const std::array<int32_t, 2>& GetGameRoomUpValue(const BaseGameData& baseGameData,
+                                                            const std::vector<const GuestData*>& joiners);
     // The animated counters: one row {current, start, goal, gain, shown} per gain, and the activity
     // meter {points in the level, total points, level} of the vacation, challenge and game room.
     static constexpr int32_t EFFDATA_STATE = 0, EFFDATA_STATECNT = 1, EFFDATA_MAX = 2;

@@ -15,6 +15,7 @@
 #include "draw/Graphics.h"
 #include "gamedata/ActivityData.h"
 #include "gamedata/AppDataConstants.h"
+#include "gamedata/BaseGameData.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
@@ -134,6 +135,58 @@ std::array<int32_t, 2> SubForm::GenerationRowSpan(int32_t n) {
     if (n <= 1) return {120, 120};
     if (n > 10) return {40, 200};
     return {95 + (40 - 95) * (n - 2) / 8, 145 + (200 - 145) * (n - 2) / 8};
+}
+
+int32_t SubForm::EventStartFrame(int32_t k, int32_t n) {
+    return (85 * (k + 1) / (n + 1) + 5) * 80 / 100;
+}
+
+std::array<int32_t, 2> SubForm::CapRowSpan(int32_t n) {
+    if (n <= 2) return {YOKOLINE_POS_L2[0], YOKOLINE_POS_R2[0]};
+    if (n > 10) return {YOKOLINE_POS_L2[1], YOKOLINE_POS_R2[1]};
+    return {YOKOLINE_POS_L2[0] + (YOKOLINE_POS_L2[1] - YOKOLINE_POS_L2[0]) * (n - 3) / 7,
+            YOKOLINE_POS_R2[0] + (YOKOLINE_POS_R2[1] - YOKOLINE_POS_R2[0]) * (n - 3) / 7};
+}
+
+int32_t SubForm::GetCapGetBonusData(int32_t vaEventId, int32_t nowLv) {
+    if (vaEventId < 0 || vaEventId >= static_cast<int32_t>(CAP_GETBONUS_DATA[0].size())) return 0;
+    size_t band = 0;
+    for (size_t b = 0; b < CAP_GETBONUS_TERMLV.size(); ++b)
+        if (CAP_GETBONUS_TERMLV[b] <= nowLv) band = b;
+    const auto& range = CAP_GETBONUS_DATA[band][static_cast<size_t>(vaEventId)];
+    return range[0] + GameUtil::Random(range[1] - range[0]);
+}
+
+const std::array<int32_t, 2>& SubForm::GetGameRoomUpValue(const BaseGameData& b,
+                                                          const std::vector<const GuestData*>& joiners) {
+    const int32_t a = b.GetDataParam(0);
+    const int32_t n = static_cast<int32_t>(joiners.size());
+    const int32_t people = n < 2 ? 0 : n > 7 ? 1000 : (1000 * n - 2000) / 5;
+    int64_t friends = 0, favour = 0;
+    for (const GuestData* guest : joiners) {
+        if (guest == nullptr) continue;
+        friends += std::count(guest->goodFriend_appearWin_.begin(), guest->goodFriend_appearWin_.end(), true);
+        if (b.id_ >= 0 && static_cast<size_t>(b.id_) < guest->gameFavor_.size())
+            favour += guest->gameFavor_[static_cast<size_t>(b.id_)];
+    }
+    const int32_t e = friends < 0 ? 0 : friends > 70 ? 1000 : static_cast<int32_t>(friends * 1000 / 70);
+    const int32_t f = favour < 0 ? 0 : favour > 100 ? 1000 : static_cast<int32_t>(favour * 10);
+    // Single precision in this order of additions, as the stored results were tuned on.
+    const float sum =
+        static_cast<float>(people) * 0.5f +
+        (static_cast<float>(a) * 0.1f + (static_cast<float>(e) * 0.2f + static_cast<float>(f) * 0.2f));
+    const int32_t g = static_cast<int32_t>(sum);
+    const int32_t w = std::max(2, g * 15 / 100);
+    auto draw = [&] { return std::clamp(g - w + GameUtil::Random(2 * w), 0, 1000); };
+    const int32_t x1 = draw();
+    const int32_t x2 = draw();
+    const auto& act = gameRoomUp_activiy;
+    const auto& genre = gameRoomUp_genrePoint;
+    gameRoomUpValue[0] = act[0] + (act[1] - act[0]) * x1 / 1000;
+    gameRoomUpValue[1] = genre[0] + (genre[1] - genre[0]) * x2 / 1000;
+    gameRoomUpValue[0] += GameUtil::Random(3) - 1;
+    gameRoomUpValue[1] += GameUtil::Random(3) - 1;
+    return gameRoomUpValue;
 }
 
 void SubForm::Draw_eventCommon(ScreenGraphics& g, int32_t type) {
