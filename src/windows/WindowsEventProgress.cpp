@@ -7,15 +7,19 @@
 // block reports it has finished. Every roll-up ends in a bounded number of frames, whatever the
 // rows hold (a goal below its start, huge gains, no rows at all).
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <memory>
 
 #include "app/Canvas.h"
 #include "app/TouchOption.h"
 #include "core/Config.h"
 #include "draw/Graphics.h"
+#include "draw/TextLayout.h"
 #include "gamedata/ActivityData.h"
 #include "gamedata/AppDataConstants.h"
 #include "gamedata/BaseGameData.h"
+#include "gamedata/GameData.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
@@ -76,7 +80,109 @@ int32_t RollValue(int32_t start, int32_t goal, int32_t t) {
 
 }  // namespace
 
-void SubForm::Init_eventCommon(int32_t /*type*/) {}
+namespace {
+
+constexpr int32_t kMessageW = 173, kMessageH = 35, kMessageLineSpace = 6, kMessageSpeed = 1500;
+
+std::unique_ptr<tfw::TextLayout> ClosingMessage(const tfw::String& text) {
+    auto layout = std::make_unique<tfw::TextLayout>();
+    layout->SetSize(kMessageW, kMessageH);
+    layout->SetLineSpace(kMessageLineSpace);
+    layout->SetColor(WindowRgb(0, 0, 0));
+    layout->SetAnchor(2);
+    layout->SetSpeed(kMessageSpeed);
+    layout->SetText(text);
+    return layout;
+}
+
+/// The participant's amount with the bonuses of aura (x 3) and of a first game room (+ 10).
+int32_t WithJoinBonus(const GuestData& guest, int32_t amount, int32_t& mark) {
+    mark = 0;
+    int64_t v = amount;
+    if (guest.IsAura()) {
+        mark = 1;
+        v *= 3;
+    }
+    if (!guest.isJoinGameRoom_) {
+        mark = 1;
+        v += 10;
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(v, 1, INT32_MAX));
+}
+
+/// The results of a vacation (47) or a game room (75): the participants, their jumps and raises,
+/// the counters of activity and development points, and the closing message.
+void InitCapResults(SubForm& w, int32_t type) {
+    UserData& store = w.udat_ != nullptr ? *w.udat_ : *UserData::GetInstance();
+    const bool room = type == SubForm::TYPE_GAMEROOM2_FINISH;
+    const auto& meter = store.actMeter_;
+    const int32_t p = meter[UserData::ACTM_VALUE], t = meter[UserData::ACTM_VALUESUM],
+                  lv = meter[UserData::ACTM_LV];
+    w.ary1.clear();
+    std::vector<const GuestData*> joiners;
+    for (GuestData* guest : store.activityCapList_.List()) {
+        if (guest == nullptr) continue;
+        w.ary1.emplace_back(guest);
+        joiners.push_back(guest);
+    }
+    GameData* title = room ? store.GetGameRoomGameData() : store.GetVacanceGameData();
+    BaseGameData* kind = title != nullptr ? &title->GetBaseGameData() : nullptr;
+    const ActivityData* activity = w.activityData_;
+    int32_t a = 0, d = 0;
+    if (room && kind != nullptr) {
+        const auto& up = SubForm::GetGameRoomUpValue(*kind, joiners);
+        a = up[0];
+        d = up[1];
+    } else if (!room && activity != nullptr) {
+        a = activity->vacationValue_[0];
+        d = activity->vacationValue_[1];
+    }
+    const int32_t g = kind != nullptr ? kind->GetDataParam(0) : 0;
+    const int32_t goal = kind != nullptr ? kind->GetVirtualAddData(0, d) : 0;
+    const int32_t tGoal = static_cast<int32_t>(std::clamp<int64_t>(int64_t{t} + a, INT32_MIN, INT32_MAX));
+    w.Init_effValue(type, {{t, t, tGoal, a, t}, {g, g, goal, d, g}}, {{p, t, lv}});
+
+    const tfw::String name = room ? SubForm::LT(tfw::String(u"交流"))
+                                  : (activity != nullptr ? SubForm::LT(activity->name_) : tfw::String(u""));
+    const tfw::String head = room ? SubForm::LT(tfw::String(u"ｹﾞｰﾑ<0>会を開催しました。<br>"), name)
+                                  : SubForm::LT(tfw::String(u"<0>を開催しました。<br>"), name);
+    w.textLay_ = ClosingMessage(head + SubForm::LT(tfw::String(u"みなさん楽しめたようです!")));
+
+    w.ary2.clear();
+    const int32_t n = static_cast<int32_t>(joiners.size());
+    for (int32_t k = 0; k < n; ++k) {
+        const GuestData& guest = *joiners[static_cast<size_t>(k)];
+        std::vector<int32_t> entry(6, 0);
+        entry[0] = SubForm::EventStartFrame(k, n);
+        int32_t amount = 0;
+        if (room) {
+            const int32_t c = kind != nullptr ? kind->gameRoomUpValue_[BaseGameData::GRUPVALUE_VALUE] : 0;
+            entry[1] = kind != nullptr ? kind->gameRoomUpValue_[BaseGameData::GRUPVALUE_TYPE] : 0;
+            const int32_t lo = c * 7 / 10, hi = c * 13 / 10;
+            const int32_t r = GameUtil::Random(100);
+            amount = lo + (hi - lo) * r / 99;
+            amount += GameUtil::Random(3) - 1;
+        } else if (activity != nullptr) {
+            const int32_t v = activity->effect_[ActivityData::EFFECTIDX_VALUE];
+            entry[1] = activity->vacationEffect_;
+            // A negative base would leave no range to draw from.
+            amount = v / 2 + GameUtil::Random(std::max(1, v * 15 / 10 - v / 2 + 1));
+        }
+        entry[2] = WithJoinBonus(guest, amount, entry[5]);
+        if (room) entry[4] = 8 + GameUtil::Random(5);
+        w.ary2.push_back(WindowListEntry::Numbers(std::move(entry)));
+    }
+    // The special bonuses are only there under a debug switch this build does not have.
+    w.ary3.clear();
+    w.page_ = 0;
+    w.frame_ = 0;
+}
+
+}  // namespace
+
+void SubForm::Init_eventCommon(int32_t type) {
+    if (type == TYPE_GAMEROOM2_FINISH || type == TYPE_VACATION_P2_CAP_FINISH) InitCapResults(*this, type);
+}
 
 SubForm::StepEnd SubForm::Update_eventCommon(int32_t /*type*/) {
     return StepEnd::Finished;
@@ -276,7 +382,6 @@ void SubForm::Init_effValue(int32_t type, const std::vector<std::array<int32_t, 
     if (EffHasMeter(type) && !meterAry.empty()) {
         effMeter_.assign(meterAry.size(), {});
         effMeter_[0] = meterAry[0];
-        effMeter_[0][EFFMETER_LV] = std::clamp(effMeter_[0][EFFMETER_LV], 1, ActivityData::ACTLV_MAX);
     }
 }
 
