@@ -184,7 +184,118 @@ void SubForm::Init_eventCommon(int32_t type) {
     if (type == TYPE_GAMEROOM2_FINISH || type == TYPE_VACATION_P2_CAP_FINISH) InitCapResults(*this, type);
 }
 
-SubForm::StepEnd SubForm::Update_eventCommon(int32_t /*type*/) {
+namespace {
+
+constexpr int32_t kJumpEffect = 23, kJumpY = 110, kSeJump = 24, kJingleCounters = 14;
+constexpr int32_t kIconParam = 19, kDigitsBonus = 9, kDigitsPlain = 11;
+constexpr int32_t kJumpsMin = 80, kJumpsMax = 99, kSpBonusFrames = 42, kFavourRaise = 3, kAuraSpent = 10;
+
+AppData* AppOf(const SubForm& w) {
+    return w.apdat_ != nullptr ? w.apdat_ : AppData::Peek();
+}
+
+/// The stages of the vacation and game-room results: 0 jumps, 1 special bonuses, 2 counters,
+/// 3 message; the last decide pays the results, once.
+SubForm::StepEnd UpdateCapResults(SubForm& w, int32_t type) {
+    const bool room = type == SubForm::TYPE_GAMEROOM2_FINISH;
+    AppData* app = AppOf(w);
+    if (w.page_ == 2 && w.frame_ == 1 && app != nullptr) app->PlayJingle(kJingleCounters);
+    int32_t done = 0;
+    // A flushed message stays whole: the typewriter only runs until it has shown everything.
+    if (w.page_ == 3 && w.textLay_ && !w.textLay_->IsEnd()) w.textLay_->Frame();
+    if (w.page_ == 2) done = w.Update_effValue(type);
+    const int32_t n = static_cast<int32_t>(std::min(w.ary1.size(), w.ary2.size()));
+    if (w.page_ == 0) {
+        const auto [xL, xR] = SubForm::CapRowSpan(n);
+        for (int32_t k = 0; k < n; ++k) {
+            GuestData* guest = w.ary1[static_cast<size_t>(k)].As<GuestData>();
+            const std::vector<int32_t>* e = w.ary2[static_cast<size_t>(k)].NumbersValue();
+            if (guest == nullptr || e == nullptr || e->size() < 6) continue;
+            const int32_t since = w.frame_ - (*e)[0];
+            const int32_t x = n == 1 ? xL : xL + k * (xR - xL) / (n - 1);
+            if (since == SubForm::CAP_JAMP_TIME[2] / 2) {
+                int32_t mode = kIconParam, index = (*e)[1];
+                if (!room) {
+                    const size_t kind = static_cast<size_t>(std::clamp<int32_t>(
+                        (*e)[1], 0, static_cast<int32_t>(ActivityData::VAEFF_ICONDATA.size()) - 1));
+                    mode = ActivityData::VAEFF_ICONDATA[kind][0];
+                    index = ActivityData::VAEFF_ICONDATA[kind][1];
+                }
+                w.AddEffectVStop(kJumpEffect, k < n / 2 ? x - 2 : x + 2, kJumpY, 0, mode, index, (*e)[2],
+                                 (*e)[5] == 1 ? kDigitsBonus : kDigitsPlain);
+                if (app != nullptr) app->PlaySe(kSeJump);
+            }
+            if (since == SubForm::CAP_JAMP_TIME[2] && guest->IsAura()) guest->SetFireParam(kAuraSpent);
+        }
+    }
+    if (!DecidePressed(w) && !(w.page_ == 0 && w.frame_ > kJumpsMax)) return SubForm::StepEnd::Finished;
+    switch (w.page_) {
+        case 0:
+            if (w.frame_ < kJumpsMin) break;
+            w.page_ = w.ary3.empty() ? 2 : 1;
+            w.frame_ = 0;
+            if (room)
+                for (int32_t k = 0; k < n; ++k) {
+                    GuestData* guest = w.ary1[static_cast<size_t>(k)].As<GuestData>();
+                    const std::vector<int32_t>* e = w.ary2[static_cast<size_t>(k)].NumbersValue();
+                    if (guest != nullptr && e != nullptr && e->size() >= 6)
+                        guest->AddParam(GuestData::PARAM_FIRE, (*e)[4]);
+                }
+            break;
+        case 1:
+            if (w.frame_ < kSpBonusFrames * static_cast<int32_t>(w.ary3.size())) break;
+            w.page_ = 2;
+            w.frame_ = 0;
+            break;
+        case 2:
+            if (done != 1) break;
+            w.page_ = 3;
+            w.frame_ = 0;
+            break;
+        default:
+            if (w.textLay_ && !w.textLay_->IsEnd()) {
+                w.textLay_->Flush();
+                break;
+            }
+            if (!w.rewardGranted_) {
+                // Paid once: a window shown again after a load or a pop finds it settled.
+                w.rewardGranted_ = true;
+                UserData& store = w.udat_ != nullptr ? *w.udat_ : *UserData::GetInstance();
+                GameData* title = room ? store.GetGameRoomGameData() : store.GetVacanceGameData();
+                BaseGameData* kind = title != nullptr ? &title->GetBaseGameData() : nullptr;
+                if (w.effValue_.size() >= 2) {
+                    store.AddActivityMeter(0, w.effValue_[0][SubForm::EFFVALUE_ADD]);
+                    if (kind != nullptr) kind->AddDataParam(0, w.effValue_[1][SubForm::EFFVALUE_ADD]);
+                }
+                std::vector<GuestData*> everyone;
+                for (const auto& entry : w.ary1)
+                    if (GuestData* g = entry.As<GuestData>()) everyone.push_back(g);
+                for (int32_t k = 0; k < n; ++k) {
+                    GuestData* guest = w.ary1[static_cast<size_t>(k)].As<GuestData>();
+                    const std::vector<int32_t>* e = w.ary2[static_cast<size_t>(k)].NumbersValue();
+                    if (guest == nullptr || e == nullptr || e->size() < 6) continue;
+                    if (room)
+                        guest->AddParam((*e)[1], (*e)[2]);
+                    else
+                        ActivityData::AddBonusValue((*e)[1], (*e)[2], guest, title, everyone);
+                    if (kind != nullptr) guest->AddGameFavor(kind->id_, kFavourRaise);
+                    if (guest->charaType_ == GuestData::CHARATYPE_CLERK) guest->AddClerkPopular(1);
+                }
+                if (!room && app != nullptr) app->PlayBgmMain();
+                for (GuestData* g : everyone)
+                    g->isJoinGameRoom_ = true;
+            }
+            w.Pop();
+            return SubForm::StepEnd::Early;
+    }
+    return SubForm::StepEnd::Finished;
+}
+
+}  // namespace
+
+SubForm::StepEnd SubForm::Update_eventCommon(int32_t type) {
+    if (type == TYPE_GAMEROOM2_FINISH || type == TYPE_VACATION_P2_CAP_FINISH)
+        return UpdateCapResults(*this, type);
     return StepEnd::Finished;
 }
 

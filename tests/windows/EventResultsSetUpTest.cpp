@@ -7,11 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/Canvas.h"
+#include "draw/TextLayout.h"
 #include "gamedata/ActivityData.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
+#include "shell/FormManager.h"
 #include "shell/ScriptFixture.h"
 #include "store/UserData.h"
 #include "windows/SubForm.h"
@@ -42,6 +45,20 @@ protected:
         guests_[2]->isJoinGameRoom_ = true;
         for (int32_t i = 0; i < 3; ++i)
             Store().activityCapList_.Add(guests_[static_cast<size_t>(i)].get());
+    }
+    /// One update as the window frame runs it: the stage's frame counted first. A decide comes
+    /// after a frame without keys, as a tap does.
+    static void Decide(SubForm& w) {
+        Step(w);
+        Step(w, true);
+    }
+    static void Step(SubForm& w, bool decide = false) {
+        tfw::Canvas* canvas = tfw::Canvas::GetInstance();
+        canvas->ClearKeyBuffer();
+        if (decide) canvas->KeyClick(tfw::Canvas::KEY_SELECT);
+        canvas->DecideKeyState();
+        ++w.frame_;
+        w.Update_eventCommon(w.type_);
     }
     static const std::vector<int32_t>& Entry(const SubForm& w, size_t k) {
         return *w.ary2.at(k).NumbersValue();
@@ -110,6 +127,64 @@ TEST_F(EventResultsSetUpTest, AVacationRaisesByItsActivityAndAnEmptyOneStillBuil
     EXPECT_TRUE(none.ary1.empty());
     EXPECT_TRUE(none.ary2.empty());
     EXPECT_EQ(none.effValue_.size(), 2u);
+}
+
+TEST_F(EventResultsSetUpTest, AGameRoomRunsItsStagesByKeysAndPaysItsResultsOnceInOrder) {
+    auto w = std::make_shared<SubForm>(SubForm::TYPE_GAMEROOM2_FINISH);
+    game::FormManager::GetInstance()->Push(w);
+    w->Init_eventCommon(w->type_);
+    const int32_t a = w->effValue_[0][SubForm::EFFVALUE_ADD], d = w->effValue_[1][SubForm::EFFVALUE_ADD];
+    std::vector<int32_t> raise, fire;
+    for (size_t k = 0; k < 3; ++k) {
+        raise.push_back(Entry(*w, k)[2]);
+        guests_[k]->gameFavor_.assign(kRows, 0);
+        fire.push_back(Entry(*w, k)[4]);
+    }
+    // The jumps: a decide before frame 80 does nothing; the aura is spent at the end of its jump.
+    for (int32_t f = 1; f < 79; ++f)
+        Step(*w);
+    EXPECT_EQ(guests_[0]->param_[game::GuestData::PARAM_FIRE], 10);
+    Step(*w, true);
+    EXPECT_EQ(w->page_, 0);
+    Decide(*w);
+    ASSERT_EQ(w->page_, 2) << "no special bonus: straight to the counters";
+    EXPECT_EQ(guests_[1]->param_[game::GuestData::PARAM_FIRE], fire[1]);
+    // The counters run to their end; a decide then shows the message, another flushes it.
+    int32_t frames = 0;
+    while (w->effData_[SubForm::EFFDATA_STATE] != SubForm::EFFDATASTATE_6_FINISH && frames++ < 200)
+        Step(*w);
+    Step(*w);
+    EXPECT_EQ(w->page_, 2);
+    Decide(*w);
+    ASSERT_EQ(w->page_, 3);
+    Decide(*w);
+    EXPECT_TRUE(w->textLay_->IsEnd());
+    EXPECT_EQ(Store().actMeter_[U::ACTM_VALUESUM], 400) << "nothing paid before the last decide";
+    const int32_t param1 = guests_[1]->param_[game::GuestData::PARAM_FIRE];
+    Decide(*w);
+    EXPECT_EQ(Store().actMeter_[U::ACTM_VALUESUM], 400 + a);
+    EXPECT_EQ(facilities_[1]->GetDataParam(0), 100 + d);
+    EXPECT_EQ(guests_[1]->param_[game::GuestData::PARAM_FIRE], param1 + raise[1]);
+    EXPECT_EQ(guests_[2]->gameFavor_.at(1), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(guests_[static_cast<size_t>(i)]->isJoinGameRoom_);
+    EXPECT_FALSE(w->CheckUsable());
+    // Shown again, it closes without paying twice.
+    Decide(*w);
+    EXPECT_EQ(Store().actMeter_[U::ACTM_VALUESUM], 400 + a);
+    EXPECT_EQ(facilities_[1]->GetDataParam(0), 100 + d);
+    EXPECT_EQ(guests_[1]->param_[game::GuestData::PARAM_FIRE], param1 + raise[1]);
+}
+
+TEST_F(EventResultsSetUpTest, WithoutInputTheJumpsEndAtFrameOneHundred) {
+    SubForm w(SubForm::TYPE_VACATION_P2_CAP_FINISH);
+    w.activityData_ = activities_[1].get();
+    w.Init_eventCommon(w.type_);
+    for (int32_t f = 1; f < 100; ++f)
+        Step(w);
+    EXPECT_EQ(w.page_, 0);
+    Step(w);
+    EXPECT_EQ(w.page_, 2);
 }
 
 }  // namespace
