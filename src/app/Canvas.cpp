@@ -274,10 +274,6 @@ bool IsWordChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 // The package of the first "market://details?id=<word characters and dots>" in `url`.
 std::optional<std::string> MarketPackage(const std::string& url) {
     static constexpr std::string_view kPrefix = "market://details?id=";
@@ -287,22 +283,6 @@ std::optional<std::string> MarketPackage(const std::string& url) {
         while (end < url.size() && (IsWordChar(url[end]) || url[end] == '.'))
             ++end;
         if (end > from) return url.substr(from, end - from);
-    }
-    return std::nullopt;
-}
-
-// The first id that follows `tag` ("@ja", "@en") and white space in a unit id list.
-std::optional<std::string> TaggedUnitId(const std::string& ids, std::string_view tag) {
-    for (size_t at = ids.find(tag); at != std::string::npos; at = ids.find(tag, at + 1)) {
-        size_t i = at + tag.size();
-        size_t spaces = i;
-        while (i < ids.size() && IsSpace(ids[i]))
-            ++i;
-        if (i == spaces) continue;
-        size_t from = i;
-        while (i < ids.size() && !IsSpace(ids[i]) && ids[i] != '@')
-            ++i;
-        if (i > from) return ids.substr(from, i - from);
     }
     return std::nullopt;
 }
@@ -377,12 +357,7 @@ bool Canvas::UpdateAdMobView() {
     if (app == nullptr) return false;
     updateAdMobViewRun_ = true;
     app->RunOnUiThread(IApplication::ThreadStart([this] {
-                           String id = Config::AD_UNIT_ID;
-                           if (id.IndexOf(u'@') >= 0) {
-                               std::optional<std::string> pick =
-                                   TaggedUnitId(id.ToUtf8(), Language::Japanese() ? "@ja" : "@en");
-                               id = pick ? String::FromUtf8(*pick) : String("");
-                           }
+                           const String id = AdMobPlugin::UnitIdFor(Config::AD_UNIT_ID, Language::Japanese());
                            int64_t handle = AdMobPlugin::CreateAdMobView(Config::AD_SIZE, id);
                            if (handle != 0) admobView_ = std::make_unique<AdMobView>(handle);
                            updateAdMobViewRun_ = false;

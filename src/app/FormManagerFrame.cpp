@@ -61,7 +61,7 @@ bool FormManagerBase::Execute() {
     std::shared_ptr<FormBase> top = GetTopForm();
     bool keep =
         top && top->GetProcessMode() != FormBase::kNew && top->GetProcessMode() != FormBase::kFinishing;
-    if (Config::DEBUG_SLOW && Canvas::GetInstance()->CheckKeyState(Canvas::KEY_ASTERISK)) keep = false;
+    if (Config::DebugSlow() && Canvas::GetInstance()->CheckKeyState(Canvas::KEY_ASTERISK)) keep = false;
     std::lock_guard<std::recursive_mutex> lock(stackMutex_);
     endUpdateForm_ = keep ? top : nullptr;
     return true;
@@ -267,7 +267,7 @@ void FormManagerBase::OnUpdated() {
     canvas->UpdateSoftLabel();
     Canvas::BackLight(true);
     if (tagFps_ >= 1) {
-        int32_t t = Config::DEBUG_SLOW && canvas->CheckKeyState(Canvas::KEY_ASTERISK) ? 1 : tagFps_;
+        int32_t t = Config::DebugSlow() && canvas->CheckKeyState(Canvas::KEY_ASTERISK) ? 1 : tagFps_;
         int64_t f = 1000 / t;
         host::Engine* engine = host::Engine::Current();
         // The virtual clock's frames are paced by the engine; its time stands still inside one.

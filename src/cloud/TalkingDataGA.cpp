@@ -28,4 +28,8 @@ void TalkingDataGA::DoSDKCallQuit() {
     CallActivity("_Do_SDKCallQuit");
 }
 
+void TalkingDataGA::TalkingDataCreatRole(const String& userId, const String& userName, const String& level) {
+    CallActivity("_creatRole_Talkingdata", userId + "_" + userName + "_" + level);
+}
+
 }  // namespace online

@@ -29,6 +29,8 @@ public:
     static void Logout();
     /// "_QZ_Event" with the id, only while the SDK's login is in use.
     static void QZ_Event(const String& eventId);
+    /// "_creatRole_Talkingdata" with the three texts joined by "_".
+    static void TalkingDataCreatRole(const String& userId, const String& userName, const String& level);
     /// "_Do_SDKCallQuit": the SDK's own quit flow.
     static void DoSDKCallQuit();
 

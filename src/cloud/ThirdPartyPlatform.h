@@ -32,6 +32,13 @@ struct ThirdPartyPlatform {
     /// The SDK side reports that the game may start.
     static inline bool initGameOK = false;
 
+    /// The SDK's login result: on success the login starts (CorvaneLogin); a failure is logged.
+    static void OnLogin(bool success, const tfw::String& message);
+    /// A new login: drops the connection and what an earlier login left, connects to the login
+    /// server and, once connected, sends the version check. The completion stays registered
+    /// until a connect succeeds.
+    static void CorvaneLogin();
+
     /// The game-server choice panel: there is none.
     static void ShowChooseServerPanel() {}
     /// Marks the SDK as no longer initialised.

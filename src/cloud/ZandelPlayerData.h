@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/String.h"
+#include "net/messages/WyMessages.h"
 
 namespace online {
 
@@ -16,6 +17,17 @@ public:
     };
 
     ZandelPlayerData() = default;
+
+    /// The role the game server sent: its id becomes PlayerID and the server's clock offset
+    /// (its time less the seconds since the program started) is kept; name, avatar and gender
+    /// are not stored.
+    void UpdateFromServerData(const wy::Player_Role& role, int64_t secondsSinceStart) {
+        Fixedtime = role.currTime - secondsSinceStart;
+        PlayerID = role.roleId;
+    }
+
+    /// The server's time less the program's running time when the role came.
+    int64_t Fixedtime = 0;
 
     /// The account id after the login proof, the role id after entering the game.
     int64_t PlayerID = 0;

@@ -52,7 +52,7 @@ using ConfigOverrides = std::vector<std::pair<std::string, ConfigValue>>;
     X(bool, DEBUG_FAST, Config::kFrameworkDebug)                                                 \
     X(bool, ENGINE_EDITOR, true)                                                                 \
     X(bool, DEBUG_UID, true)                                                                     \
-    X(String, UID, "7hTqWvx3KeRb")                                                               \
+    X(String, UID, "") /* a fixed debug user id; none unless a build sets one */                 \
     /* display, device and storage */                                                            \
     X(bool, FULLSCREEN, false)                                                                   \
     X(bool, LANDSCAPE_GAME, false)                                                               \
@@ -94,6 +94,10 @@ using ConfigOverrides = std::vector<std::pair<std::string, ConfigValue>>;
     X(String, TOVRA_PAYMENT_HOST, "")      /* the production payment host */                    \
     X(String, TOVRA_PAYMENT_TEST_HOST, "") /* the test payment host */                          \
     X(String, TOVRA_QUERY_KEY, "")                                                               \
+    /* web analytics' collection host ("https://host", no path); empty: hits wait queued */     \
+    X(String, ANALYTICS_HOST, "")                                                                \
+    /* the offerwall's SDK key; empty: the offerwall is not set up */                            \
+    X(String, TAPJOY_SDK_KEY, "")                                                                \
     /* service URLs, built by Init */                                                            \
     X(String, URL_RANKING, nullptr)                                                              \
     X(String, URL_REGIST_SCORE, nullptr)                                                         \
@@ -116,6 +120,11 @@ public:
 #define TFW_CONFIG_DECLARE(type, name, value) static type name;
     TFW_CONFIG_SETTINGS(TFW_CONFIG_DECLARE)
 #undef TFW_CONFIG_DECLARE
+
+    /// The frame-rate keys of a debug build ("*" slows, "4" speeds up): only while the game's
+    /// own DEBUG is on, so a release build never changes its frame rate by a key.
+    static bool DebugSlow() { return DEBUG && DEBUG_SLOW; }
+    static bool DebugFast() { return DEBUG && DEBUG_FAST; }
 
     /// Whether the program runs inside the engine's editor: never on this host.
     static constexpr bool IN_EDITOR = false;

@@ -204,6 +204,13 @@ int32_t DesktopWindow::Scale() const {
     return impl_->scale;
 }
 
+std::array<int32_t, 2> DesktopWindow::DisplaySize() const {
+    SDL_Rect bounds{};
+    const int index = SDL_GetWindowDisplayIndex(impl_->window);
+    if (index < 0 || SDL_GetDisplayBounds(index, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return {0, 0};
+    return {bounds.w, bounds.h};
+}
+
 void DesktopWindow::PollEvents(int64_t, std::vector<HostEvent>& out) {
     Impl& w = *impl_;
     if (std::exchange(w.closePending, false)) out.push_back(HostEvent{.type = HostEventType::Close});

@@ -7,6 +7,7 @@
 // nothing else of the program sees it.
 
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,8 @@ public:
     bool ShowsPanels() const override { return true; }
 
     int32_t Scale() const;
+    /// The size of the display the window is on; {0, 0} when the video system cannot tell it.
+    std::array<int32_t, 2> DisplaySize() const;
     /// What the window shows now (its surface, window pixels, alpha 255).
     RenderTarget ReadBack() const;
 

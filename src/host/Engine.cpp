@@ -240,6 +240,12 @@ bool Engine::RunFrame() {
             // The application starts focused and visible: a change in the first frame comes after.
             StartOnce();
             HandleLifecycle(e);
+        } else if (e.type == HostEventType::Message) {
+            StartOnce();
+            CallEntry("OnMessage", [&] {
+                if (!scene_->SendMessage(e.target, e.method, e.text))
+                    WriteLog("host: no component of '" + e.target + "' handles the message " + e.method);
+            });
         } else {
             input_.Apply(e, guiEvents_);
         }

@@ -25,6 +25,8 @@ enum class HostEventType {
     Pause,          // flag: the application goes to the background (true) or comes back
     Focus,          // flag: the application gains (true) or loses focus
     Close,          // the user closed the window: the application quits
+    Message,        // target, method, text: a message of the publisher SDK to a scene object's
+                    // components (the device's SDK sends them by object and method name)
 };
 
 struct HostEvent {
@@ -38,6 +40,7 @@ struct HostEvent {
     std::string text;
     std::optional<std::string> answerText;  // DialogAnswer only; empty = no text given
     bool touchscreen = false;               // Pointer*: a touch-screen finger, not the mouse
+    std::string target, method;             // Message only
 };
 
 }  // namespace host

@@ -261,6 +261,11 @@ InputScript InputScript::Parse(std::string_view text, const std::string& sourceN
             e.flag = r.OnOff();
         } else if (verb == "quit") {
             e.type = HostEventType::Close;
+        } else if (verb == "message") {
+            e.type = HostEventType::Message;
+            e.target = std::string(r.Word());
+            e.method = std::string(r.Word());
+            e.text = r.Quoted();
         } else {
             r.Fail("unknown event '" + std::string(verb) + "'");
         }

@@ -23,6 +23,7 @@
 //                                          stays open, drawn over the frames, until this line)
 //   pause on|off | focus on|off            the application goes to the background / loses focus
 //   quit                                   the window is closed
+//   message <object> <method> "<text>"     a publisher SDK message to the object's components
 
 #include <cstdint>
 #include <filesystem>

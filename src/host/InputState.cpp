@@ -243,6 +243,7 @@ void InputState::Apply(const HostEvent& e, std::vector<GuiEvent>& gui) {
         case HostEventType::Pause:
         case HostEventType::Focus:
         case HostEventType::Close:
+        case HostEventType::Message:
             return;  // the engine's, not input
     }
 }

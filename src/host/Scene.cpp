@@ -400,6 +400,17 @@ void Scene::Focus(bool focused) {
     ForEach("OnApplicationFocus", order_.size(), [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
+bool Scene::SendMessage(std::string_view path, const std::string& method, const std::string& text) {
+    SceneObject* object = Find(path);
+    if (!object) return false;
+    bool handled = false;
+    // A handler may add components; only those there now hear the message.
+    const int32_t count = object->ComponentCount();
+    for (int32_t i = 0; i < count && i < object->ComponentCount(); ++i)
+        handled = object->ComponentAt(i).OnMessage(method, text) || handled;
+    return handled;
+}
+
 void Scene::Quit() {
     ForEach("OnApplicationQuit", order_.size(), [](Component& c) { c.OnApplicationQuit(); });
 }

@@ -101,6 +101,8 @@ public:
     virtual void OnApplicationQuit() {}
     /// The component is being destroyed (with its object, or with the scene).
     virtual void OnDestroy() {}
+    /// A message by method name (the publisher SDK's); true when the component handles it.
+    virtual bool OnMessage(const std::string& /*method*/, const std::string& /*text*/) { return false; }
 
     /// The object it is attached to.
     SceneObject& Object() const { return *object_; }
@@ -307,6 +309,9 @@ public:
     void Pause(bool paused);
     void Focus(bool focused);
     void Quit();
+    /// Hands a message to the components of the object at `path`; false when no component
+    /// there handles it (or there is no such object).
+    bool SendMessage(std::string_view path, const std::string& method, const std::string& text);
 
 private:
     friend class SceneObject;

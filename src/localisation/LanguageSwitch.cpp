@@ -76,7 +76,7 @@ void StoreChoice(const String& file) {
 }
 
 void PageView(std::vector<String> parts) {
-    AnalyticsTracker::TrackPageView(1, LanguageSwitch::kTrackerId, parts);
+    AnalyticsTracker::TrackPageView(true, LanguageSwitch::kTrackerId, parts);
 }
 
 void Dispatch(bool save, const char* what) {

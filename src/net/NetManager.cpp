@@ -154,6 +154,7 @@ void NetManager::Disconnect() {
     Close();
     m_state = ConnectionState::NotConnect;
     SwitchCipherOff();
+    OnDisconnected();
 }
 
 void NetManager::Close() {

@@ -109,6 +109,10 @@ protected:
     virtual bool BeCanGetNextMessage() = 0;
 
     void SwitchCipherOff();
+    /// The fixed step's length in seconds.
+    float FixedStepSeconds() const;
+    /// After Disconnect has closed the connection.
+    virtual void OnDisconnected() {}
 
     std::map<int32_t, RevCallBack> revCallBackDic;
     int32_t reconnectCount = 0;
@@ -149,7 +153,6 @@ private:
     void SendStep();
     bool Flush(Sender& s);
     void Close();
-    float FixedStepSeconds() const;
     float FrameSeconds() const;
 
     std::unique_ptr<Receiver> m_receive;

@@ -3,14 +3,16 @@
 // the message type its body is decoded as. The dispatch table (PacketManager.h) reads the marks
 // when it is built and calls the handlers with the decoded packets.
 //
-// The marks are complete. The handlers of the login, the heartbeat and reconnect, and the
-// cloud saves act once those features are in; until then they receive and do nothing, which is
-// all the pushed role and wealth messages and the upload-result reply ever need.
+// The pushed role and wealth messages and the upload-result reply are only decoded.
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <typeindex>
 #include <vector>
 
+#include "net/NetReceiverPublisher.h"
+#include "net/NoticeInfo.h"
 #include "net/Packet.h"
 #include "net/PacketDeclarations.h"
 #include "online/Singleton.h"
@@ -34,28 +36,47 @@ public:
     std::string FullName() const override { return "NetReceiver"; }
     std::vector<PacketHandlerMethod> PacketHandlerMethods() override;
 
-    void ReceiveCheckChannelAndVersion(Packet&) {}
-    void ReceiveTh3PlatformVerifySession(Packet&) {}
-    void ReceiveLoginChallenge(Packet&) {}
-    void ReceiveLoginProof(Packet&) {}
-    void ReceiveLoginConfirmGameServer(Packet&) {}
-    void ReceiveUserBinding(Packet&) {}
-    void ReceiveUserUnbinding(Packet&) {}
-    void ReceiveLoginAnnouncement(Packet&) {}
-    void ReceiverCreatePlayer(Packet&) {}
-    void ReceiveEnterGameServer(Packet&) {}
-    void OnMultiplePlayerLogin(Packet&) {}
-    void ReceiverManagerKickout(Packet&) {}
-    void ReceiveReConnectGameServer(Packet&) {}
-    void ReceiveHeartBeat(Packet&) {}
+    // The login and the game entry.
+    void ReceiveCheckChannelAndVersion(Packet& packet);
+    void ReceiveTh3PlatformVerifySession(Packet& packet);
+    void ReceiveLoginChallenge(Packet& packet);
+    void ReceiveLoginProof(Packet& packet);
+    void ReceiveLoginConfirmGameServer(Packet& packet);
+    void ReceiveUserBinding(Packet& packet);
+    void ReceiveUserUnbinding(Packet& packet);
+    /// Queues the bulletins and goes on to the server confirmation. With a notice screen
+    /// installed, the confirm-server reply waits until the screen calls
+    /// GSNetManager::ResumeAfterNotices; without one the login goes straight on.
+    void ReceiveLoginAnnouncement(Packet& packet);
+    void ReceiverCreatePlayer(Packet& packet);
+    void ReceiveEnterGameServer(Packet& packet);
+    // Pushes and the connection's watch.
+    void OnMultiplePlayerLogin(Packet& packet);
+    void ReceiverManagerKickout(Packet& packet);
+    void ReceiveReConnectGameServer(Packet& packet);
+    void ReceiveHeartBeat(Packet& packet);
     void ReceiveCheckPlayerName(Packet&) {}
-    void ReceivePutBucket(Packet&) {}
-    void ReceiveGetScord(Packet&) {}
-    void ReceiveDelScordResult(Packet&) {}
-    void ReceiveBucketKey(Packet&) {}
+    // The cloud saves.
+    /// Allowed: the waiting save uploads; refused: it is dropped.
+    void ReceivePutBucket(Packet& packet);
+    void ReceiveGetScord(Packet& packet);
+    void ReceiveDelScordResult(Packet& packet);
+    void ReceiveBucketKey(Packet& packet);
     void ReceiveSaveCheckResult(Packet&) {}
     void Receiveplayerrole(Packet&) {}
     void Receiveplayerwealth(Packet&) {}
+
+    /// The bulletins of the last login, oldest first.
+    std::deque<NoticeInfo>& NoticeQueue() { return m_noticeQueue; }
+    /// Shows the bulletins; null while the system has no notice screen.
+    using NoticeScreen = std::function<void(std::deque<NoticeInfo>&)>;
+    static inline NoticeScreen ShowNotices;
+
+    const NetReceiverPublisher& Publisher() const { return _mPublisher; }
+
+private:
+    std::deque<NoticeInfo> m_noticeQueue;
+    NetReceiverPublisher _mPublisher;
 };
 
 }  // namespace online

@@ -22,6 +22,7 @@
 #include "shell/AppDataSave.h"
 #include "store/HumanWorld.h"
 #include "store/UserData.h"
+#include "windows/SubForm.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
@@ -232,6 +233,8 @@ void GameForm::DrawScreen(ScreenGraphics& g) {
             PainterContext c = Context();
             const int32_t bottom = udat_ != nullptr ? udat_->GetOyBtmBar(UserData::BTMBAR_TYPE_POPUP) : VIEW_H + TOP_BAR_H;
             popups_.DrawPopupMessage(g, bottom, c);
+            // The month's report over the map.
+            if (udat_ != nullptr) SubForm::DrawMonthWindow(g, *udat_);
         }
         g.PopClip();
         draw_time = tfw::JSystem::CurrentTimeMillis() - start;

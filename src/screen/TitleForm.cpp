@@ -12,6 +12,7 @@
 #include "core/Storage.h"
 #include "gamedata/ActChara.h"
 #include "gamedata/GameTables.h"
+#include "host/Engine.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
 #include "resources/SoundPlayer.h"
@@ -20,7 +21,6 @@
 #include "screen/LanguageForm.h"
 #include "screen/RankForm.h"
 #include "screen/SpForm.h"
-#include "screen/TitleFormSaveMenu.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
@@ -56,11 +56,17 @@ bool TitleForm::Init() {
     canvas_->DecideKeyState();
     ChangeState(STATE_MENU);
     selMenu_ = 0;
+    // The title lets its pack go when it is left; a player back from a game gets it read again.
+    if (!resTitle_) LoadTitlePack();
     if (!apdat_->sysSave_) apdat_->InitSystemSaveData();
     const std::vector<int32_t>& sys = *apdat_->sysSave_->ints;
     selectSave_ = sys.at(AppData::SYSSAVEI_CURRENT_SAVE) == 1 ? 1 : 0;
     selectSaveType_ = 1;
-    if (tfw::SoundPlayer* player = tfw::SoundPlayer::Peek()) {
+    // The stored levels hold from the first sound on: the player is made here when the engine
+    // runs (otherwise only by the first sound, after these levels were set).
+    tfw::SoundPlayer* player = tfw::SoundPlayer::Peek();
+    if (player == nullptr && host::Engine::Current() != nullptr) player = &tfw::SoundPlayer::GetInstance();
+    if (player != nullptr) {
         const int32_t bgm = sys.at(AppData::SYSSAVEI_BGM_LEVEL);
         const int32_t se = sys.at(AppData::SYSSAVEI_SE_LEVEL);
         player->SetVolume(0, bgm * 51);
@@ -81,6 +87,19 @@ bool TitleForm::Init() {
     ChangeLightType();
     canvas_->SetLinearFilterEnable(false);
     return true;
+}
+
+void TitleForm::LoadTitlePack() {
+    try {
+        const tfw::ByteArray bytes = tfw::RecordStore::ReadRecord(AppData::RS_RESOURCE, AppData::RSRES_TITLE);
+        if (bytes.IsNull() || bytes.Length() == 0) return;
+        auto pack = std::make_unique<tfw::ResourceManager>();
+        pack->Load(bytes, 3);
+        resTitle_ = std::move(pack);
+    } catch (...) {
+        // The title draws without its pictures; the menu and the slots still work.
+        tfw::Log::Info(std::current_exception());
+    }
 }
 
 bool TitleForm::Finish() {
@@ -138,7 +157,7 @@ void TitleForm::UpdateSaveSlot() {
     if (canvas_->CheckKeyRepeat(Canvas::KEY_DOWN)) selectSaveType_ = (selectSaveType_ + 3) % 2;
     if (selectSaveType_ == 0 && apdat_->SlotDate(selectSave_, true) == -1) selectSaveType_ = 1;
     if (dialog_) {
-        auto* menu = dynamic_cast<TitleSaveMenu*>(dialog_.get());
+        auto* menu = dynamic_cast<SubForm*>(dialog_.get());
         const int32_t id = menu != nullptr ? menu->dialogId_ : -1;
         const int32_t result = menu != nullptr ? menu->result_ : -1;
         dialog_.reset();
@@ -157,7 +176,7 @@ void TitleForm::UpdateSaveSlot() {
         if (ChosenDate() == -1) {
             Proc_gameStartSetting();
         } else if (selectSaveType_ == 1) {
-            auto menu = std::make_shared<TitleSaveMenu>(136, GameHeight());
+            auto menu = std::make_shared<SubForm>(SubForm::TYPE_SAVE_MENU, 136, GameHeight());
             menu->value1_ = selectSave_;
             menu->dialogId_ = DIALOG_SAVEMENU;
             dialog_ = menu;

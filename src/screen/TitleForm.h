@@ -30,7 +30,6 @@ void DrawPageArrow(tfw::ui::Graphics* g, AppData* app, int32_t x, int32_t y, int
 
 class GuestData;
 class SubForm;
-class TitleSaveMenu;
 class UserData;
 
 class TitleForm : public MyFormBase {
@@ -149,6 +148,9 @@ public:
     std::array<int32_t, 2> lPos{};
 
 private:
+    /// Reads the title's pack again (it is let go when the title is left); a missing or bad pack
+    /// leaves the title without its pictures.
+    void LoadTitlePack();
     void UpdateSaveSlot();
     void UpdateMenu();
     /// A translated notice over the title: the window system's dialog, else the device's own.

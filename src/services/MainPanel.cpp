@@ -53,7 +53,10 @@ String MainPanel::Conform(const String& text, int32_t maxLength) {
         length += units;
         out.push_back(c);
     }
-    return String(std::u16string(Core(out)));
+    std::u16string result(Core(out));
+    // An edited name keeps its end mark: it is what keeps a typed name from being translated.
+    if (!result.empty() && !text.View().empty() && text.View().back() == kEndMark) result.push_back(kEndMark);
+    return String(result);
 }
 
 MainPanel::MainPanel() = default;

@@ -44,7 +44,8 @@ public:
     /// A text that did not come through the panel (a script's answer, a save) as the panel
     /// would let it through: the end marks, line breaks and forbidden characters ("/ | < >" and
     /// the sequence "';") taken out, trimmed, and cut to `maxLength` half-width units (a
-    /// full-width character counts 2). Empty when nothing is left.
+    /// full-width character counts 2), with the end mark kept at the end of an edited text.
+    /// Empty when nothing is left.
     static String Conform(const String& text, int32_t maxLength);
 
     /// Shows the panel over `canvas` and blocks until it finishes; the result.

@@ -22,6 +22,7 @@
 #include "host/AtomicFile.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
+#include "services/AdMobPlugin.h"
 #include "services/NativeDialog.h"
 #include "services/NativeStringUtil.h"
 
@@ -49,6 +50,7 @@ struct BridgeState {
     int32_t scaleRatioAppWidth = 0, scaleRatioAppHeight = 0;
     float scaleRatioBase = 0;
     String packageName;  // null: not read
+    String referrer;     // null: none
     // The last non-blocking input panel's arguments, and the language panel's result.
     String fepTitle, fepText, fepPositive, fepNegative;
     int32_t fepMode = 0, fepMaxLength = 0;
@@ -129,6 +131,7 @@ void TovraPlugin::Init(int32_t language, bool log) {
         s.app = IApplication::GetCurrentApp();
     }
     JavaPlugin::Init();
+    AdMobPlugin::Init();
     OnUiVoid([&] {
         // The host's device side needs no start; say so when logging is asked for.
         if (OnDevice() && log) host::WriteLog("device: started, language " + std::to_string(language));
@@ -402,9 +405,22 @@ String TovraPlugin::FindReferrerValue(const String& text, const String& key) {
 
 String TovraPlugin::GetInstallReferrer(const String& key) {
     if (!OnDevice()) return String();
-    // Nothing installs this program through a store that passes a referrer.
-    String text = OnUi<String>([] { return String(); });
+    // Nothing installs this program through a store that passes a referrer, unless one is given.
+    String text = OnUi<String>([] {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        return State().referrer.IsNull() ? String() : State().referrer;
+    });
     return FindReferrerValue(text, key);
+}
+
+void TovraPlugin::SetPackageName(const String& name) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().packageName = name;
+}
+
+void TovraPlugin::SetInstallReferrerText(const String& text) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().referrer = text;
 }
 
 void TovraPlugin::ShowToast(const String& text, int32_t /*duration*/) {
@@ -806,6 +822,7 @@ void TovraPlugin::ResetForTest() {
     s.scaleRatioAppWidth = s.scaleRatioAppHeight = 0;
     s.scaleRatioBase = 0;
     s.packageName = String();
+    s.referrer = String();
     s.fepTitle = s.fepText = s.fepPositive = s.fepNegative = String();
     s.fepMode = s.fepMaxLength = 0;
     s.langPanelResult.clear();

@@ -152,6 +152,10 @@ public:
     static String FindReferrerValue(const String& text, const String& key);
     /// The saved file's name: "{date}" replaced by the local time "yyyyMMdd-HHmmss".
     static String StampedName(const String& file);
+    /// Sets the package name and the install referrer that the device reports (a build's
+    /// identity; tests). Null goes back to the device's own answer.
+    static void SetPackageName(const String& name);
+    static void SetInstallReferrerText(const String& text);
     /// Forgets the bound application and every cache.
     static void ResetForTest();
 };

@@ -238,6 +238,8 @@ public:
     /// Writes the running game into its slot's record (autosave or manual) and stamps the slot in
     /// the system save. Failures reach the caller, with `saveLine_` at the last step reached.
     void SaveGame(bool autosave);
+    /// A game is in progress: its save image is held.
+    bool HasGameSave() const { return save_.has_value(); }
     /// Rebuilds the game from slot `slot`'s record, whole or not at all: on any fault the running
     /// game, `save_`, the running slot and the record stay as they were, and the status says why.
     GameLoadStatus LoadGame(int32_t slot, bool autosave);
@@ -253,6 +255,9 @@ public:
     /// A store name from anywhere (the panel, a script, a save) within the panel's limits and
     /// character filter; the default name when nothing is left.
     static tfw::String StoreName(const tfw::String& name);
+    /// Lets the running game go (back at the title): the store, machines, people and map are
+    /// emptied and the game save and delayed scripts dropped; the records on disk stay.
+    void ReleaseGame();
     /// The live world (map owner, people, camera) the save works on; null for none.
     static void SetSaveWorld(GameSaveWorld* world);
     static GameSaveWorld* SaveWorld();

@@ -522,4 +522,15 @@ void AppData::NewGame(int32_t slot, const String& name) {
     if (canvas_ != nullptr) canvas_->SetLinearFilterEnable(false);
 }
 
+void AppData::ReleaseGame() {
+    if (g_saveWorld != nullptr) {
+        ClearLive(nullptr);
+    } else if (UserData* u = UserData::GetInstance()) {
+        u->ResetStore();
+        GameMachine::ClearAll();
+    }
+    save_.reset();
+    delayEvents_.clear();
+}
+
 }  // namespace game

@@ -228,7 +228,12 @@ SaveStatus AppData::AppendErrorLog(const String& error, const String& context) {
     if (!sysSave_) InitSystemSaveData();
     String& log = (*sysSave_->strs)[SYSSAVES_ERROR];
     String next = log + error + String(u":") + context;
-    if (next.Length() > kErrorLogMax) next = next.Substring(next.Length() - kErrorLogMax);
+    if (next.Length() > kErrorLogMax) {
+        int32_t from = next.Length() - kErrorLogMax;
+        // Never keep the second half of a character written as two units.
+        if (next[from] >= 0xDC00 && next[from] <= 0xDFFF) ++from;
+        next = next.Substring(from);
+    }
     log = next;
     return SaveSystem();
 }

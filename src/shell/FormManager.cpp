@@ -73,7 +73,7 @@ void FormManager::PreUpdate() {
 void FormManager::Updated() {
     AppData::GetInstance();
     int32_t t = tagFps_;
-    if (tfw::Config::DEBUG_SLOW && tfw::Canvas::GetInstance()->CheckKeyState(tfw::Canvas::KEY_ASTERISK))
+    if (tfw::Config::DebugSlow() && tfw::Canvas::GetInstance()->CheckKeyState(tfw::Canvas::KEY_ASTERISK))
         t = 1;
     const int64_t wait = t > 0 ? 1000 / t : 0;
     int64_t now = clock_->NowMillis();

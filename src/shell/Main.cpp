@@ -20,8 +20,9 @@
 #include "online/Starter.h"
 #include "resources/SoundBase.h"
 #include "resources/SoundPlayer.h"
-#include "services/AnalyticsTracker.h"
+#include "shell/AnalyticsTracker.h"
 #include "services/Config.h"
+#include "services/AppPlugin.h"
 #include "services/TovraPlugin.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
@@ -86,6 +87,7 @@ Main::Main() = default;
 
 Main::~Main() {
     if (ShellHooks::Unwire) ShellHooks::Unwire();
+    tfw::native::AppPlugin::Finish();
     tfw::TovraPlugin::Finish();
 }
 
@@ -135,6 +137,8 @@ void Main::SetJingle(tfw::SoundBase* sound, int32_t wait) {
 
 void Main::OnCreate() {
     tfw::IApplication::OnCreate();
+    // The game's own plug-in; a no-op where the device has none.
+    tfw::native::AppPlugin::Init(tfw::Language::Get(), tfw::Config::PRINT);
     // The device plug-in's game side and the cloud storage copy are not part of this program
     // yet. The online layer's global object comes up now; nothing of the game waits for it.
     online::Starter::CreateGlobalScript();
@@ -211,8 +215,8 @@ void Main::OnUpdate() {
             }
         }
         if (tfw::Config::FPS_UNLIMITED) fm->tagFps_ = 121;
-        if (tfw::Config::DEBUG_FAST && canvas->CheckKeyState(tfw::Canvas::KEY_4)) fm->tagFps_ = 401;
-        if (tfw::Config::DEBUG_SLOW && canvas->CheckKeyState(tfw::Canvas::KEY_ASTERISK)) fm->tagFps_ = 3;
+        if (tfw::Config::DebugFast() && canvas->CheckKeyState(tfw::Canvas::KEY_4)) fm->tagFps_ = 401;
+        if (tfw::Config::DebugSlow() && canvas->CheckKeyState(tfw::Canvas::KEY_ASTERISK)) fm->tagFps_ = 3;
         if (host::Engine* engine = EngineOf()) engine->SetTargetFrameRate(fm->tagFps_ - 1);
     } catch (const tfw::NotPermitException& e) {
         // The data folder cannot be written: the player is told which one, the log says why,
@@ -293,7 +297,7 @@ void Main::OnQuit() {
 }
 
 void Main::OnSuspend() {
-    tfw::AnalyticsTracker::DispatchPageView();
+    analytics::AnalyticsTracker::DispatchPageView();
 }
 
 }  // namespace game

@@ -29,7 +29,6 @@ const tfw::ConfigOverrides& MyConfig::Overrides() {
         {"MUTE_SE", false},
         {"ENGINE_EDITOR", false},
         {"DEBUG_UID", true},
-        {"UID", String("7hTqWvx3KeRb")},
         {"FULLSCREEN", false},
         {"LOWDEPTH_TEST", false},
         {"LOCALIZE_FONT_SCALE", false},

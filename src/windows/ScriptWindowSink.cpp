@@ -77,13 +77,13 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
                                 : SubForm::MakeTalkForm(w.id, w.text);
         case ScriptWindow::Kind::Dialog:
             return SubForm::MakeDialog(w.text);
-        case ScriptWindow::Kind::News: {
-            const String title = app != nullptr ? At(app->newsTitles_, w.id) : String(u"");
-            const String text = app != nullptr ? At(app->newsTexts_, w.id) : String(u"");
-            return std::make_shared<ScriptMessageWindow>(w.type, title, Lt(text, w.text));
-        }
+        case ScriptWindow::Kind::News:
+            if (app != nullptr && w.id >= 0 && static_cast<size_t>(w.id) < app->newsTexts_.size() &&
+                static_cast<size_t>(w.id) < app->newsTitles_.size())
+                return SubForm::MakeNews(w.id, w.text);
+            return std::make_shared<ScriptMessageWindow>(w.type, String(u""), String(u""));
         case ScriptWindow::Kind::EventMsg:
-            return std::make_shared<ScriptMessageWindow>(w.type, String(u"イベント"), Lt(w.text2, w.text));
+            return SubForm::MakeEvent(Lt(w.text2, w.text), String());
         case ScriptWindow::Kind::Wait:
             return SubForm::MakeWait(w.id);
         case ScriptWindow::Kind::Typed: break;
@@ -115,6 +115,12 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Open(const ScriptWindow& window) 
             line += " \"" + tfw::Language::LT(String(u"会話ウィンドウ"), String(u"")).ToUtf8() + "\"";
             for (const String& page : sub->textAry_)
                 line += " " + page.ToUtf8();
+        } else if (sub->type_ == SubForm::TYPE_EVENT) {
+            line += " \"" + tfw::Language::LT(String(u"イベント"), String(u"")).ToUtf8() + "\"";
+            for (const String& text : sub->eventTexts_)
+                line += " " + text.ToUtf8();
+        } else if (sub->type_ == SubForm::TYPE_NEWS) {
+            line += " \"" + sub->name_.ToUtf8() + "\" " + sub->text_.ToUtf8();
         } else if (sub->type_ == SubForm::TYPE_DIALOG) {
             line += " \"" + tfw::Language::LT(String(u"メッセージ"), String(u"")).ToUtf8() + "\" " +
                     sub->text_.ToUtf8();

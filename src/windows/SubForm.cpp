@@ -166,11 +166,12 @@ ScreenPainters& SubForm::Painters() {
     }
     if (!ad->painters_) ad->painters_ = std::make_shared<ScreenPainters>();
     ScreenPainters& p = *ad->painters_;
-    // The packs the game screen has not filled yet (a window over the title).
-    if (p.packs_.com == nullptr) p.packs_.com = ad->resCom_.get();
-    if (p.packs_.effect == nullptr) p.packs_.effect = ad->resEffect_.get();
-    if (p.packs_.tovra == nullptr) p.packs_.tovra = ad->resTovra_.get();
-    if (p.packs_.mapChip == nullptr) p.packs_.mapChip = ad->resMapChip_.get();
+    // The packs of the global state as they are now: a boot run again since the game screen
+    // last filled them (back at the title) has replaced them.
+    if (ad->resCom_ || p.packs_.com == nullptr) p.packs_.com = ad->resCom_.get();
+    if (ad->resEffect_ || p.packs_.effect == nullptr) p.packs_.effect = ad->resEffect_.get();
+    if (ad->resTovra_ || p.packs_.tovra == nullptr) p.packs_.tovra = ad->resTovra_.get();
+    if (ad->resMapChip_ || p.packs_.mapChip == nullptr) p.packs_.mapChip = ad->resMapChip_.get();
     return p;
 }
 
@@ -195,6 +196,7 @@ void SubForm::Register() {
         const auto* window = dynamic_cast<const SubFormBase*>(&form);
         return window != nullptr && IsMenu(window->type_);
     });
+    RegisterMenu();
     GameWindowMakers::Set(TYPE_WAIT, [](const GameWindowRequest& request) {
         AppData* ad = AppData::Peek();
         return ad != nullptr && ad->Push(MakeWait(request.value1));

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/String.h"
@@ -205,10 +206,58 @@ public:
     void DrawTalk(ScreenGraphics& g);
 
     // Menus and system windows: types 2-14, 17, 18, 22, 23, 109, 110 (WindowsMenu.cpp) -----------------
+    static constexpr int32_t EVENT_HAPPY = 0, EVENT_UNHAPPY = 1, EVENT_SPECIAL = 2, EVENT_END = 3;
+    static constexpr int32_t NEWS_LINES = 6;
+    static constexpr int32_t CLEARPOINT_MODE_INIT = 0, CLEARPOINT_MODE_NAME = 1, CLEARPOINT_MODE_CPOINT = 2,
+                             CLEARPOINT_MODE_SCORE = 3, CLEARPOINT_MODE_HIGHSCORE = 4, CLEARPOINT_MODE_NEXT = 5,
+                             CLEARPOINT_MODE_RESULT = 6, CLEARPOINT_MODE_END = 7;
+    static constexpr std::array<int32_t, 8> CLEARPOINT_ANIMETIME{75, 75, 45, 45, 65, 45, 65, 9999};
+    /// A menu entry: {menu id, state}.
+    using MenuEntry = std::array<int32_t, 2>;
     static std::shared_ptr<SubForm> MakeWait(int32_t frames);
+    /// The event notice of an event text ("kind&text" entries split at TAB) with its placeholders
+    /// filled from the TAB-separated argument.
+    static std::shared_ptr<SubForm> MakeEvent(const tfw::String& eventText, const tfw::String& arg);
+    /// The news window of a news id; a null argument is the store's name.
+    static std::shared_ptr<SubForm> MakeNews(int32_t id, const tfw::String& arg);
     bool InitMenu();
     StepEnd UpdateMenu();
     void DrawMenu(ScreenGraphics& g);
+    void AddMenu(int32_t menuId, int32_t state);
+    bool IsMenu() const { return IsMenu(type_); }
+    /// The menus' input step: the entry chosen this step, or none (also after backing out, which
+    /// pops the menu with `result_` = the back result).
+    std::optional<MenuEntry> FrameMenu() { return FrameMenu(-1); }
+    std::optional<MenuEntry> FrameMenu(int32_t backResult);
+    /// Kind 0 the main menu's look, 1 a sub-menu's.
+    void DrawMenu2(ScreenGraphics& g, int32_t kind);
+    void DrawConfig(ScreenGraphics& g);
+    StepEnd Update_clearPoint();
+    void Draw_clearPoint(ScreenGraphics& g);
+    /// The month report the game screen shows over the map in its main state (screen pixels).
+    static void DrawMonthWindow(ScreenGraphics& g, const UserData& u);
+    /// The game screen's makers of the main menu, the save window and the clear points.
+    static void RegisterMenu();
+    StepEnd UpdateMenus();
+    StepEnd UpdateEvent();
+    StepEnd UpdateConfig();
+    StepEnd UpdateManual();
+    StepEnd UpdateSave();
+    StepEnd UpdateNews();
+    StepEnd UpdateInfoTown();
+    void DrawEvent(ScreenGraphics& g);
+    void DrawManual(ScreenGraphics& g);
+    void DrawNews(ScreenGraphics& g);
+    void DrawInfoTown(ScreenGraphics& g);
+    /// A setting's value as shown (the stored one turned for the reversed settings) / written.
+    int32_t ConfigShown(int32_t item);
+    void ConfigWrite(int32_t item, int32_t shown);
+    /// The high speed stays locked until the game was once cleared.
+    bool HighSpeedLocked() const;
+    /// Saves the game, and only after a good save opens the game's site.
+    void OpenSite();
+    /// Lets the running game go and shows the title again.
+    void ExitToTitle();
     // Steps of the tournament entry windows, types 34-37 (WindowsTournamentEntry.cpp) ----------------
     StepEnd UpdateTournamentEntry();
 

@@ -32,7 +32,6 @@ const ConfigOverrides kShippedGame = {
     {"MUTE_SE", false},
     {"ENGINE_EDITOR", false},
     {"DEBUG_UID", true},
-    {"UID", String("7hTqWvx3KeRb")},
     {"FULLSCREEN", false},
     {"LOWDEPTH_TEST", false},
     {"LOCALIZE_FONT_SCALE", false},
@@ -124,7 +123,10 @@ TEST_F(ConfigTest, FrameworkDefaults) {
         {"AD_UNIT_ID", "ca-app-pub-8027715390426617/5168204759"},
         {"URL_SITE", String()},
     });
-    EXPECT_EQ(String(Config::UID).Length(), 12);
+    // No built-in user id or offerwall key ships: a build that wants one sets it.
+    EXPECT_EQ(String(Config::UID), String(""));
+    EXPECT_EQ(String(Config::TAPJOY_SDK_KEY), String(""));
+    EXPECT_TRUE(Config::DebugSlow());
     EXPECT_FALSE(Config::Get("checkCount_").has_value());  // run-time values are not settings
 }
 
@@ -168,6 +170,9 @@ TEST_F(ConfigTest, ShippedValuesAfterTheCopy) {
     EXPECT_FALSE(Config::Get("DEBUG_SOUND_STOP").has_value());
     EXPECT_FALSE(Config::Get("QA_VERSION_TEXT").has_value());
     EXPECT_EQ(preferenceReads, 0) << "BUILD_EMULATION is read only in the editor";
+    // They still follow the game's DEBUG: no frame-rate key in the shipped build.
+    EXPECT_FALSE(Config::DebugSlow());
+    EXPECT_FALSE(Config::DebugFast());
 }
 
 TEST_F(ConfigTest, CreateWithoutGameOrWithABadValue) {

@@ -65,7 +65,10 @@ TEST(DesktopWindow, AWindowLargerThanTheDisplayIsRefusedWithTheSizes) {
     // The test display is 1280x1024: 480x560 at scale 4 is 1920x2240.
     try {
         auto window = host::DesktopWindow::Open(480, 560, 4, "t", nullptr);
-        FAIL() << "a window larger than the display was opened";
+        // Only a display whose size the video system cannot tell lets it through.
+        const std::array<int32_t, 2> display = window ? window->DisplaySize() : std::array<int32_t, 2>{0, 0};
+        if (display[0] == 0) GTEST_SKIP() << "the display's size is not known";
+        FAIL() << "a window larger than the display (" << display[0] << "x" << display[1] << ") was opened";
     } catch (const host::HostError& e) {
         EXPECT_NE(std::string(e.what()).find("1920x2240"), std::string::npos) << e.what();
     }

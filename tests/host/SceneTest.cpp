@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "TestApp.h"
 #include "host/Engine.h"
+#include "host/HostError.h"
 #include "host/HostLog.h"
 #include "host/InputScript.h"
 
@@ -123,6 +125,43 @@ TEST(Scene, AFailingComponentIsLoggedAndTheOthersGoOn) {
     host::SetLogSink(nullptr);
     ASSERT_EQ(engineLog.size(), 1u);
     EXPECT_EQ(engineLog[0], "host: exception in hosttest::(anonymous namespace)::Noter.Update: broken");
+}
+
+// Hears the messages it knows by name.
+class Listener : public host::Component {
+public:
+    explicit Listener(Lines& log) : log_(log) {}
+    bool OnMessage(const std::string& method, const std::string& text) override {
+        if (method != "Hello") return false;
+        log_.push_back(method + " " + text);
+        return true;
+    }
+
+private:
+    Lines& log_;
+};
+
+TEST(Scene, ScriptedMessagesReachTheNamedObjectsComponents) {
+    Lines log, lines;
+    App app(log);
+    host::InputScript script = host::InputScript::Parse(
+        "1 message GlobalScripts Hello \"{\\\"a\\\": 1}\"\n"
+        "1 message GlobalScripts Unknown \"x\"\n"
+        "1 message Nobody Hello \"y\"\n");
+    host::Engine engine(Small());
+    engine.Attach(app);
+    host::SceneObject& global = engine.Objects().CreateObject("GlobalScripts");
+    global.AddComponent<Noter>(log, "noter");  // hears no message
+    global.AddComponent<Listener>(log);
+    engine.AddFrontEnd(&script);
+    host::SetLogSink([&](std::string_view line) {
+        if (line.find("handles the message") != std::string_view::npos) lines.emplace_back(line);
+    });
+    ASSERT_TRUE(engine.RunFrame());
+    host::SetLogSink(nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Hello {\"a\": 1}"), 1);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_THROW(host::InputScript::Parse("1 message GlobalScripts\n"), host::HostError);
 }
 
 TEST(Scene, ObjectsByNameAndPathAcrossSceneChanges) {

@@ -258,6 +258,16 @@ void LoopbackGameServer::Answer(const Request& request) {
     }
     Fault fault = std::exchange(nextFault_, Fault::None);
     SendFrameLocked(out.opcode, out.body, fault, out.startsCipher);
+    auto follow = followUps_.find(request.opcode);
+    if (follow != followUps_.end()) {
+        if (auto push = follow->second.second(request))
+            SendFrameLocked(follow->second.first, Serialize(*push), Fault::None, false);
+    }
+}
+
+void LoopbackGameServer::SetFollowUp(uint16_t afterOpcode, uint16_t pushOpcode, ReplyFunction push) {
+    std::lock_guard<std::mutex> hold(lock_);
+    followUps_[afterOpcode] = {pushOpcode, std::move(push)};
 }
 
 // Called with the lock held.

@@ -84,6 +84,9 @@ public:
     void SetAutoReply(bool on);
     /// The reply to an opcode's requests; a null result sends nothing.
     void SetReply(uint16_t opcode, ReplyFunction reply);
+    /// After each reply to `afterOpcode`, the server pushes `pushOpcode` with what `push` gives
+    /// (nothing for a null result).
+    void SetFollowUp(uint16_t afterOpcode, uint16_t pushOpcode, ReplyFunction push);
     /// Replies wait instead of going out, until ReleaseHeld.
     void HoldReplies(bool hold);
     void ReleaseHeld(bool reversed);
@@ -110,6 +113,9 @@ public:
     void SetCipher(std::vector<uint8_t> session, std::vector<uint8_t> clientToServerKey,
                    std::vector<uint8_t> serverToClientKey);
     bool CipherOn();
+    /// The session value, set from inside a reply function (which runs with the server's lock
+    /// held), as a login server learns it from the proof.
+    void SetSessionFromReply(std::vector<uint8_t> session) { session_ = std::move(session); }
 
 private:
     struct Outgoing {
@@ -145,6 +151,7 @@ private:
     std::vector<Request> requests_;
     bool autoReply_ = true;
     std::map<uint16_t, ReplyFunction> replies_;
+    std::map<uint16_t, std::pair<uint16_t, ReplyFunction>> followUps_;
     bool hold_ = false;
     std::deque<Outgoing> held_;
     Fault nextFault_ = Fault::None;

@@ -438,20 +438,26 @@ TEST_F(CipherTest, LengthFieldsAreCipheredFromGameEntryOnAndStreamsRestartAfterA
     net->StartCrypt();
     ExpectCipheredHeartbeat();
 
-    // A reconnect begins in clear; the reconnection's reply switches fresh streams on.
+    // A reconnect begins in clear with the connection's own reconnection request; its reply
+    // switches fresh streams on.
     server.CloseClient();
-    for (int i = 0; i < 20 && server.Connections() < 2; ++i)
+    const size_t before = server.RequestCount();
+    for (int i = 0; i < 50 && net->State() == State::Connected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Step();
-    ASSERT_TRUE(server.WaitForConnections(2));
-    Step();
+    }
+    ASSERT_NE(net->State(), State::Connected) << "the close is seen";
+    // Connected in the step's connect routine; the request goes out with the next step.
+    for (int i = 0; i < 50 && net->State() != State::Connected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Step();
+    }
     ASSERT_EQ(net->State(), State::Connected);
     EXPECT_FALSE(net->CipherOn());
-    C2GS_Reconnection_Req again;
-    again.roleId = 1;
-    const size_t before = server.RequestCount();
-    net->Send(Packet::Make(4102, again));
+    ASSERT_TRUE(server.WaitForConnections(2));
     Step();
     ASSERT_TRUE(server.WaitForRequests(before + 1));
+    EXPECT_EQ(server.Requests().back().opcode, 4102);
     EXPECT_FALSE(server.Requests().back().ciphered);
     WaitArrived(9);
     Step();

@@ -292,7 +292,9 @@ TEST_F(StarterTest, TheRegistrysRestartReloginAndLogout) {
     EXPECT_EQ(online::GameStatusManager::Instance().CurrentState(), online::GameState::GAME_STATE_INVALID);
 }
 
-TEST_F(StarterTest, TheObjectStoreKeyIsAskedForEveryFixedStepOnceTwentyMinutesHavePassed) {
+// Asked once at a time while in the game (the loopback road in tests/net shows that side);
+// without a connection in the game nothing is asked, however long ago the last key came.
+TEST_F(StarterTest, TheObjectStoreKeyIsNotAskedForOutsideTheGame) {
     StartUp();
     std::vector<int32_t> asked;
     online::OssManager::RequestOssKey = [&](int32_t type) { asked.push_back(type); };
@@ -301,10 +303,9 @@ TEST_F(StarterTest, TheObjectStoreKeyIsAskedForEveryFixedStepOnceTwentyMinutesHa
     oss->fromLastGetKeyTime = 1198.0f;
     for (int i = 0; i < 4; ++i)
         oss->FixedUpdate();
-    EXPECT_EQ(asked, (std::vector<int32_t>{-1, -1, -1}));
-    oss->KeyReceived();
-    oss->FixedUpdate();
-    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(oss->KeyRequestPending());
+    EXPECT_GE(oss->fromLastGetKeyTime, 1202.0f);
     online::OssManager::RequestOssKey = nullptr;
 }
 

@@ -65,6 +65,27 @@ struct Deciding : host::IFrontEnd {
 
 class SystemScreensTest : public gametest::HeadlessGameFixture {
 protected:
+    /// Runs frames until `done`, reading and closing the game's notice windows as they come (a
+    /// notice is a game dialog, or the device's own where the game has none).
+    template <class Done>
+    bool RunReading(Done done, int limit) {
+        return RunUntil(
+            [&] {
+                if (TopDialog() != nullptr) {
+                    ++notices_;
+                    Key(host::key::Return);
+                }
+                return done();
+            },
+            limit);
+    }
+    bool Noticed() const { return notices_ > 0 || Logged("host: dialog 0"); }
+    void ClearLog() {
+        log.clear();
+        notices_ = 0;
+    }
+    int notices_ = 0;
+
     void BootToTitle() {
         HeadlessGameFixture::BootToTitle();
         if (engine) engine->AddFrontEnd(&deciding);
@@ -349,19 +370,19 @@ TEST_F(SystemScreensTest, DownloadsThatFailOrAreDamagedLeaveTheLanguageAndReopen
     TapLanguageButton();
     ASSERT_TRUE(PanelOpens());
     Answer(LanguageForm::RESULT_DOWNLOAD, missing.c_str());
-    ASSERT_TRUE(RunUntil([&] { return dynamic_cast<HttpForm*>(Top()) != nullptr; }, 5));
+    ASSERT_TRUE(RunReading([&] { return dynamic_cast<HttpForm*>(Top()) != nullptr; }, 5));
     Keep("transmission");
     EXPECT_FALSE(Screen() == english) << "the indicator is drawn";
-    ASSERT_TRUE(RunUntil([&] { return Panel() != nullptr; }, 600));
+    ASSERT_TRUE(RunReading([&] { return Panel() != nullptr; }, 600));
     EXPECT_EQ(Panel()->mode, 1);
     EXPECT_EQ(Panel()->field.value_or(""), missing);
-    EXPECT_TRUE(Logged("host: dialog 0")) << "a notice of the failed transmission";
+    EXPECT_TRUE(Noticed()) << "a notice of the failed transmission";
     EXPECT_EQ(LanguageScreens(), 1);
 
     // Damaged: the switch's own error, the language and the choice as they were, no reload.
     const String before = tfw::LanguageSwitch::GetLanguagePackFile();
     const std::string damaged = server.Base() + "/packs/damaged.csv";
-    log.clear();
+    ClearLog();
     Answer(LanguageForm::RESULT_DOWNLOAD, damaged.c_str());
     bool reloaded = false;
     for (int i = 0; i < 600 && !(TopIs(Data().frmTitle_.get()) && Panel() == nullptr && i > 3); ++i) {
@@ -393,11 +414,11 @@ TEST_F(SystemScreensTest, TheTemplateUploadAsksTheServiceUploadsAndOpensItsPage)
         server.ClearRequests();
         checkAnswer = c.check;
         const size_t urls = engine->OpenedURLs().size();
-        log.clear();
+        ClearLog();
         TapLanguageButton();
         ASSERT_TRUE(PanelOpens()) << c.name;
         Answer(LanguageForm::RESULT_TEMPLATE, "ja");
-        ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmTitle_.get()) && Panel() == nullptr; }, 600));
+        ASSERT_TRUE(RunReading([&] { return TopIs(Data().frmTitle_.get()) && Panel() == nullptr; }, 600));
         Frames(2);
         const std::vector<servicetest::Call> calls = LangPackCalls();
         ASSERT_EQ(calls.size(), c.calls) << c.name;
@@ -417,7 +438,7 @@ TEST_F(SystemScreensTest, TheTemplateUploadAsksTheServiceUploadsAndOpensItsPage)
             EXPECT_NE(engine->OpenedURLs().back().find("/common/com/cgi/langpack.php?file="),
                       std::string::npos);
         }
-        EXPECT_EQ(Logged("host: dialog 0"), !c.opened) << c.name << ": a failure's notice";
+        EXPECT_EQ(Noticed(), !c.opened) << c.name << ": a failure's notice";
         EXPECT_TRUE(tfw::Language::English());
     }
 
@@ -435,15 +456,15 @@ TEST_F(SystemScreensTest, WithoutAServiceHostTheUploadAndTheDownloadFailAndChang
     TapLanguageButton();
     ASSERT_TRUE(PanelOpens());
     Answer(LanguageForm::RESULT_TEMPLATE, "ja");
-    ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmTitle_.get()) && Panel() == nullptr; }, 600));
-    EXPECT_TRUE(Logged("host: dialog 0"));
+    ASSERT_TRUE(RunReading([&] { return TopIs(Data().frmTitle_.get()) && Panel() == nullptr; }, 600));
+    EXPECT_TRUE(Noticed());
     EXPECT_TRUE(engine->OpenedURLs().empty());
 
     // An empty location downloads nothing: the panel again.
     TapLanguageButton();
     ASSERT_TRUE(PanelOpens());
     Answer(LanguageForm::RESULT_DOWNLOAD, "");
-    ASSERT_TRUE(RunUntil([&] { return Panel() != nullptr; }, 600));
+    ASSERT_TRUE(RunReading([&] { return Panel() != nullptr; }, 600));
     EXPECT_EQ(Panel()->mode, 1);
     Answer(-9);
     Frames(3);
@@ -495,12 +516,12 @@ TEST_F(SystemScreensTest, TransmissionOutcomesWithAndWithoutItsOwnErrorNotice) {
             out.value = d.Get(String(u"n"));
         });
         form->SetProcessError(c.processError);
-        log.clear();
+        ClearLog();
         game::FormManager::GetInstance()->Push(form);
-        ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmTitle_.get()); }, 600)) << c.name;
+        ASSERT_TRUE(RunReading([&] { return TopIs(Data().frmTitle_.get()); }, 600)) << c.name;
         EXPECT_EQ(form->ThreadState(), HttpForm::THSTATE_NONE) << c.name;
         EXPECT_EQ(out.results, c.notice ? 0 : 1) << c.name;
-        EXPECT_EQ(Logged("host: dialog 0"), c.notice) << c.name;
+        EXPECT_EQ(Noticed(), c.notice) << c.name;
         if (out.results == 0) continue;
         EXPECT_EQ(out.succeed, c.succeed) << c.name;
         EXPECT_EQ(out.exception, !c.succeed) << c.name;

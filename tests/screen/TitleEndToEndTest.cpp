@@ -12,7 +12,6 @@
 #include "screen/BootForm.h"
 #include "screen/GameForm.h"
 #include "screen/RankForm.h"
-#include "screen/TitleFormSaveMenu.h"
 #include "support/HeadlessGame.h"
 #include "support/StoreState.h"
 
@@ -116,7 +115,7 @@ protected:
         EXPECT_EQ(Title().selectSave_, 0);
         EXPECT_EQ(Title().selectSaveType_, 1);
         Key(key::Return);  // the save menu of the stamped manual save
-        EXPECT_NE(dynamic_cast<game::TitleSaveMenu*>(Top()), nullptr);
+        EXPECT_TRUE(SaveMenuOnTop());
         // "続きから": the title's continue and the game screen's first update fall in one frame;
         // the store is read where the load hands the game over, before that update.
         {
@@ -139,7 +138,8 @@ protected:
         Key(key::Return);
         Key(key::Down);
         Key(key::Down);
-        Answer(4);
+        Key(key::Return);
+        Key(key::Left);  // "はい"
         Key(key::Return);
         Frames(2);
         EXPECT_TRUE(TopIs(&Title()));

@@ -12,7 +12,6 @@
 #include "core/RecordStore.h"
 #include "screen/GameForm.h"
 #include "core/Storage.h"
-#include "screen/TitleFormSaveMenu.h"
 #include "shell/AppDataSaveHarness.h"
 #include "shell/ShellHooks.h"
 #include "support/HeadlessGame.h"
@@ -122,7 +121,7 @@ TEST_F(TitleFailureTest, ADamagedRecordShowsTheLoadFailureGoesAsideAndTheSlotSti
         WriteFile(RecordFile(AppData::RSSYS_SAVE1), d.bytes);
         const Kept before = Now();
         Key(key::Return);  // the save menu over the stamped manual save
-        ASSERT_NE(dynamic_cast<game::TitleSaveMenu*>(Top()), nullptr);
+        ASSERT_TRUE(SaveMenuOnTop());
         Key(key::Return);  // "続きから"
         Frames(2);
         EXPECT_TRUE(ConfirmDialog("ロードに失敗しました"));

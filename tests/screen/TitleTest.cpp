@@ -9,7 +9,6 @@
 #include "gamedata/GuestData.h"
 #include "gamedata/StreamingData.h"
 #include "screen/RankForm.h"
-#include "screen/TitleFormSaveMenu.h"
 #include "support/HeadlessGame.h"
 
 namespace shelltest {
@@ -164,7 +163,7 @@ TEST_F(TitleTest, ADamagedRecordShowsTheLoadFailureAndTheTitleStays) {
     WriteFile(RecordFile(AppData::RSSYS_SAVE1), {1, 2, 3, 4, 5});
     Key(key::Return);
     Key(key::Return);  // the save menu opens over the stamped manual save
-    ASSERT_NE(dynamic_cast<game::TitleSaveMenu*>(Top()), nullptr);
+    ASSERT_TRUE(SaveMenuOnTop());
     Key(key::Return);  // "続きから"
     Frames(2);
     // The game's own dialog tells it; confirming it leaves the title.
@@ -183,17 +182,18 @@ TEST_F(TitleTest, DeletingASaveRemovesBothRecordsOfTheSlotAndEmptiesItsStamps) {
     Data().sysSave_->ints->at(AppData::SYSSAVEI_CURRENT_SAVE) = 0;
     Key(key::Return);
     Key(key::Return);
-    auto* menu = dynamic_cast<game::TitleSaveMenu*>(Top());
+    auto* menu = dynamic_cast<game::SubForm*>(Top());
     ASSERT_NE(menu, nullptr);
     Key(key::Down);
     Key(key::Down);
-    EXPECT_EQ(menu->sel_, 2);
-    // "いいえ" first: back to the menu, nothing deleted.
-    Answer(8);
+    EXPECT_EQ(menu->select_, 2);
+    // "いいえ" (preselected) first: back to the menu, nothing deleted.
+    Key(key::Return);
     Key(key::Return);
     EXPECT_TRUE(TopIs(menu));
     EXPECT_EQ(Data().SlotDate(0, false), 10302);
-    Answer(4);
+    Key(key::Return);
+    Key(key::Left);
     Key(key::Return);
     Frames(2);
     EXPECT_TRUE(TopIs(&Title()));

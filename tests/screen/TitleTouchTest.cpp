@@ -4,7 +4,6 @@
 
 #include "core/RecordStore.h"
 #include "screen/RankForm.h"
-#include "screen/TitleFormSaveMenu.h"
 #include "support/HeadlessGame.h"
 
 namespace shelltest {
@@ -23,7 +22,8 @@ protected:
     void TapRow(int32_t row) { Tap(120, (H() - 240) / 2 + 47 * row + 28 + 72 + 20); }
     void TapArrow(bool left) { Tap(left ? 30 : 206, (H() - 240) / 2 + 82); }
     /// The save menu's entries as the title opens it (x 136, y the game height).
-    void TapSaveMenu(int32_t entry) { Tap(96 + 48, H() - 100 + 4 + 19 * entry + 9); }
+    /// Row `entry` of the save-slot menu, which stands at (136, view height) pulled up to fit.
+    void TapSaveMenu(int32_t entry) { Tap(136 + 47, H() - 3 * 26 - 5 + 9 - 6 + 26 * entry + 13); }
 
     void SaveAGame(int32_t slot, const char* name, bool autosave) {
         Data().NewGame(slot, String(name));
@@ -97,15 +97,16 @@ TEST_F(TitleTouchTest, TapsOnSavedRowsContinueAndTheSaveMenuDeletes) {
 
     // The manual row opens the save menu as select does; its "削除する" asks and deletes.
     TapRow(1);
-    auto* menu = dynamic_cast<game::TitleSaveMenu*>(Top());
+    auto* menu = dynamic_cast<game::SubForm*>(Top());
     ASSERT_NE(menu, nullptr);
-    Answer(8);  // "いいえ": nothing happens
     TapSaveMenu(2);
-    EXPECT_EQ(menu->sel_, 2);
+    Key(key::Return);  // "いいえ" (preselected): nothing happens
+    EXPECT_EQ(menu->select_, 2);
     EXPECT_TRUE(TopIs(menu));
     EXPECT_NE(Data().SlotDate(0, false), -1);
-    Answer(4);
     TapSaveMenu(2);
+    Key(key::Left);  // "はい"
+    Key(key::Return);
     Frames(2);
     EXPECT_TRUE(TopIs(&t));
     EXPECT_EQ(Data().SlotDate(0, false), -1);
@@ -118,7 +119,7 @@ TEST_F(TitleTouchTest, TapsOnSavedRowsContinueAndTheSaveMenuDeletes) {
     TapArrow(true);
     ASSERT_EQ(t.selectSave_, 1);
     TapRow(1);
-    ASSERT_NE(dynamic_cast<game::TitleSaveMenu*>(Top()), nullptr);
+    ASSERT_TRUE(SaveMenuOnTop());
     TapSaveMenu(0);
     ASSERT_TRUE(GameScreenUp());
     ASSERT_TRUE(Data().save_);

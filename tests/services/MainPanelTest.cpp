@@ -47,7 +47,8 @@ TEST(MainPanelConform, ATextFromOutsideThePanelKeepsItsLimitsAndFilter) {
         {u"Arcade Corner Deluxe", 14, u"Arcade Corner"},       // cut, then trimmed
         {u"a/b|c<d>e", 14, u"abcde"},
         {u"x';y", 14, u"xy"},
-        {u"  name\b", 14, u"name"},
+        {u"  name\b", 14, u"name\b"},  // the edited text keeps its end mark
+        {u"\bname", 14, u"name"},
         {u"line\nbreak", 14, u"line break"},
         {u"///", 14, u""},
         {u"ab店", 3, u"ab"},  // a full-width character does not fit in the last unit

@@ -87,7 +87,14 @@ TEST_F(Pacing, UnlimitedFramesAndTheSlowKeyChangeTheWait) {
     tfw::Canvas* canvas = tfw::Canvas::GetInstance();
     canvas->KeyDown(tfw::Canvas::KEY_ASTERISK, false);
     canvas->DecideKeyState();
-    const int64_t start = fm->oldTime_;
+    // A release build (the game's DEBUG off) keeps its pace.
+    tfw::Config::DEBUG = false;
+    int64_t start = fm->oldTime_;
+    fm->Updated();
+    EXPECT_EQ(fm->oldTime_ - start, 47);
+    // A debug build slows to one frame a second.
+    tfw::Config::DEBUG = true;
+    start = fm->oldTime_;
     fm->Updated();
     EXPECT_EQ(fm->oldTime_ - start, 1000);
 }

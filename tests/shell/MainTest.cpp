@@ -455,6 +455,9 @@ TEST_F(MainTest, TheSlowKeyAsksTheHostForTwoFramesASecond) {
     star.key = '*';
     feed.Next({star});
     ASSERT_TRUE(Run(1));
+    EXPECT_EQ(engine->TargetFrameRate(), 20);  // the shipped game's DEBUG is off: no slow key
+    tfw::Config::DEBUG = true;
+    ASSERT_TRUE(Run(1));
     EXPECT_EQ(engine->TargetFrameRate(), 2);
     tfw::Config::DEBUG_SLOW = false;
     ASSERT_TRUE(Run(1));

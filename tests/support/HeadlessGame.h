@@ -240,6 +240,11 @@ protected:
         }
         return false;
     }
+    /// The title's save-slot menu (the window of type 17) is on top.
+    static bool SaveMenuOnTop() {
+        auto* window = dynamic_cast<game::SubForm*>(Top());
+        return window != nullptr && window->type_ == game::SubForm::TYPE_SAVE_MENU;
+    }
     /// The game's dialog window (type 1) on top, or null.
     static game::SubForm* TopDialog() {
         auto* window = dynamic_cast<game::SubForm*>(Top());

@@ -92,9 +92,10 @@ TEST_F(ScriptWindowSinkTest, EachDescriptionBecomesItsWindow) {
     notice.text = String(u"Arcade");
     notice.text2 = String(u"<0>に荷物");
     form = game::ScriptWindowSink::Make(notice);
-    auto* message = dynamic_cast<ScriptMessageWindow*>(form.get());
-    ASSERT_NE(message, nullptr);
-    EXPECT_EQ(Utf8(message->Lines()), std::vector<std::string>{"Arcadeに荷物"});
+    window = dynamic_cast<game::SubForm*>(form.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->type_, game::SubForm::TYPE_EVENT);
+    EXPECT_EQ(window->eventTexts_, std::vector<String>{tfw::Language::LT(String(u"<0>に荷物"), String(u"Arcade"))});
 
     ScriptWindow wait;
     wait.kind = ScriptWindow::Kind::Wait;
@@ -143,7 +144,7 @@ TEST_F(ScriptWindowSinkTest, EachDescriptionBecomesItsWindow) {
     info.type = ScriptWindows::TYPE_CHARA_INFO;
     info.guestRow = 1;
     form = game::ScriptWindowSink::Make(info);
-    message = dynamic_cast<ScriptMessageWindow*>(form.get());
+    auto* message = dynamic_cast<ScriptMessageWindow*>(form.get());
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->Lines(), std::vector<String>{tfw::Language::LT(String(u"<0>さん"), String(u"ハナコ"))});
 }

@@ -169,7 +169,7 @@ TEST_F(SubFormFrameTest, TypesNoFamilyHandlesStepWithResultOneDrawNothingAndMark
         // Families still to come step like an unhandled type of their dispatcher.
         {88, "_update()_end"},
         {91, "_update()_end"},
-        {2, "_update()_start"},
+        {23, "_update()_start"},
     };
     const auto nothing = Lines{"origin 0,0", "origin 0,0"};
     for (const Case& c : cases) {
