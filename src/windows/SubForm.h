@@ -484,6 +484,36 @@ public:
     void Init_eventCommon(int32_t type);
     StepEnd Update_eventCommon(int32_t type);
     void Draw_eventCommon(ScreenGraphics& g, int32_t type);
+    /// {left, right} of the row the generation bonus's persons stand on.
+    static std::array<int32_t, 2> GenerationRowSpan(int32_t persons);
+    /// The frame at which participant `k` of `n` jumps on the first stage of a vacation or game room.
+    static int32_t EventStartFrame(int32_t k, int32_t n);
+    /// {left, right} of the row the participants of a vacation or game room stand on.
+    static std::array<int32_t, 2> CapRowSpan(int32_t participants);
+    /// A random vacation bonus amount by event and activity level; 0 for an event outside the table.
+    static int32_t GetCapGetBonusData(int32_t vaEventId, int32_t nowLv);
+    /// {activity points, development points} a game room of these participants brings for the
+    /// facility type; the shared result is overwritten by the next call.
+    static const std::array<int32_t, 2>& GetGameRoomUpValue(const BaseGameData& baseGameData,
+                                                            const std::vector<const GuestData*>& joiners);
+    // The animated counters: one row {current, start, goal, gain, shown} per gain, and the activity
+    // meter {points in the level, total points, level} of the vacation, challenge and game room.
+    static constexpr int32_t EFFDATA_STATE = 0, EFFDATA_STATECNT = 1, EFFDATA_MAX = 2;
+    static constexpr int32_t EFFVALUE_VALUE = 0, EFFVALUE_VALUE_START = 1, EFFVALUE_VALUE_GOAL = 2,
+                             EFFVALUE_ADD = 3, EFFVALUE_VALUE_DISP = 4, EFFVALUE_EFFVALUE = 5, EFFVALUE_MAX = 6;
+    static constexpr int32_t EFFMETER_VALUE = 0, EFFMETER_VALUESUM = 1, EFFMETER_LV = 2, EFFMETER_MAX = 3;
+    static constexpr int32_t EFFDATASTATE_0_NONE = 0, EFFDATASTATE_1_WAIT = 1, EFFDATASTATE_2_ADD = 2,
+                             EFFDATASTATE_3_WAIT = 3, EFFDATASTATE_4_CNTANIME = 4, EFFDATASTATE_5_WAIT = 5,
+                             EFFDATASTATE_6_FINISH = 6;
+    static constexpr int32_t EFFADD_WAIT = 8, EFFADD_JAMP_TIME = 10, EFFADD_JAMP_DIS = 6,
+                             EFFCNTANIME_TIME_MIN = 10, EFFCNTANIME_TIME_MAX = 45;
+    /// Whether a counter block of this type carries the activity meter.
+    static bool EffHasMeter(int32_t type);
+    void Init_effValue(int32_t type, const std::vector<std::array<int32_t, 5>>& valueAry,
+                       const std::vector<std::array<int32_t, 3>>& meterAry);
+    /// One frame of the counters; 1 once they have finished.
+    int32_t Update_effValue(int32_t type);
+    void Draw_effValue(ScreenGraphics& g, int32_t type);
 
     // Game development: 48-58 (WindowsDevel.cpp) ------------------------------------------------------------
     bool InitDevel();
@@ -584,8 +614,9 @@ public:
     std::vector<int32_t> devel_;
     std::vector<int32_t> ary_sumItem_param, ary_sumItem_pop, ary_sumItem_param_addNum, ary_sumItem_pop_addNum;
     std::vector<int32_t> locationTest_;
-    std::vector<std::vector<int32_t>> effData_;
-    std::vector<int32_t> effValue_, effMeter_;
+    std::array<int32_t, 2> effData_{};
+    std::vector<std::array<int32_t, 6>> effValue_;
+    std::vector<std::array<int32_t, 3>> effMeter_;
     std::vector<std::vector<int32_t>> tempEffData_;
     /// State, counter and two values of a window animation (empty until set up).
     std::vector<int32_t> animeData_;

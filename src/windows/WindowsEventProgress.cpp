@@ -3,17 +3,607 @@
 // (`Init_eventCommon`, `Update_eventCommon`, `Draw_eventCommon`), the animated counters and the
 // window animation states.
 //
-// Not built yet: the common operations do nothing. The family's change replaces this file.
+// The counters only animate what a window will pay: the owner applies the gains itself once the
+// block reports it has finished. Every roll-up ends in a bounded number of frames, whatever the
+// rows hold (a goal below its start, huge gains, no rows at all).
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "app/Canvas.h"
+#include "app/TouchOption.h"
+#include "core/Config.h"
+#include "draw/Graphics.h"
+#include "draw/TextLayout.h"
+#include "gamedata/ActivityData.h"
+#include "gamedata/AppDataConstants.h"
+#include "gamedata/BaseGameData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameUtil.h"
+#include "gamedata/GenerationData.h"
+#include "gamedata/GuestData.h"
+#include "screen/GameView.h"
+#include "screen/NumberPainter.h"
+#include "screen/ScreenGraphics.h"
+#include "screen/ScreenPainters.h"
+#include "shell/AppData.h"
+#include "store/Human.h"
+#include "store/UserData.h"
 #include "windows/SubForm.h"
+#include "windows/SubFormTables.h"
 
 namespace game {
 
-void SubForm::Init_eventCommon(int32_t /*type*/) {}
+namespace {
 
-SubForm::StepEnd SubForm::Update_eventCommon(int32_t /*type*/) {
+using T = SubFormTables;
+
+// Digit sets of the common pack the counters draw with.
+constexpr int32_t kDigitsValue = 11, kDigitsNegative = 14, kDigitsGain = 9, kDigitsLevel = 17;
+constexpr int32_t kRightAnchor = NumberPainter::ANCHOR_RIGHT, kCentreAnchor = NumberPainter::ANCHOR_CENTER;
+constexpr int32_t kLargeValue = 99999;
+
+const std::array<int32_t, 7>& Layout() {
+    return T::EFFV_POS[0];
+}
+
+void ComImageAt(ScreenGraphics& g, int32_t index, int32_t x, int32_t y) {
+    ScreenPacks& p = SubForm::Painters().packs_;
+    if (tfw::Image* image = p.Image(p.com, index)) g.DrawImage(*image, x, y);
+}
+
+tfw::Canvas& CanvasOf(const SubForm& w) {
+    return w.canvas_ != nullptr ? *w.canvas_ : *tfw::Canvas::GetInstance();
+}
+
+bool DecidePressed(SubForm& w) {
+    tfw::Canvas& canvas = CanvasOf(w);
+    if (canvas.CheckKeyPulse(tfw::Canvas::KEY_SELECT)) return true;
+    return tfw::Config::DEBUG_CMD && canvas.CheckKeyState(64);
+}
+
+/// The shown value of a rolling row after `t` frames of the counter stage.
+int32_t RollValue(int32_t start, int32_t goal, int32_t t) {
+    const int64_t s = start, g = goal, d = std::llabs(g - s);
+    int64_t v;
+    if (d < SubForm::EFFCNTANIME_TIME_MIN) {
+        v = std::min(s + 1, g);
+        v = t <= SubForm::EFFCNTANIME_TIME_MIN ? v + (g - v) * t / SubForm::EFFCNTANIME_TIME_MIN : g;
+    } else if (d < SubForm::EFFCNTANIME_TIME_MAX) {
+        v = std::min(g, s + t);
+    } else {
+        v = t <= SubForm::EFFCNTANIME_TIME_MAX ? s + (g - s) * t / SubForm::EFFCNTANIME_TIME_MAX : g;
+    }
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int32_t kMessageW = 173, kMessageH = 35, kMessageLineSpace = 6, kMessageSpeed = 1500;
+
+std::unique_ptr<tfw::TextLayout> ClosingMessage(const tfw::String& text) {
+    auto layout = std::make_unique<tfw::TextLayout>();
+    layout->SetSize(kMessageW, kMessageH);
+    layout->SetLineSpace(kMessageLineSpace);
+    layout->SetColor(WindowRgb(0, 0, 0));
+    layout->SetAnchor(2);
+    layout->SetSpeed(kMessageSpeed);
+    layout->SetText(text);
+    return layout;
+}
+
+/// The participant's amount with the bonuses of aura (x 3) and of a first game room (+ 10).
+int32_t WithJoinBonus(const GuestData& guest, int32_t amount, int32_t& mark) {
+    mark = 0;
+    int64_t v = amount;
+    if (guest.IsAura()) {
+        mark = 1;
+        v *= 3;
+    }
+    if (!guest.isJoinGameRoom_) {
+        mark = 1;
+        v += 10;
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(v, 1, INT32_MAX));
+}
+
+/// The results of a vacation (47) or a game room (75): the participants, their jumps and raises,
+/// the counters of activity and development points, and the closing message.
+void InitCapResults(SubForm& w, int32_t type) {
+    UserData& store = w.udat_ != nullptr ? *w.udat_ : *UserData::GetInstance();
+    const bool room = type == SubForm::TYPE_GAMEROOM2_FINISH;
+    const auto& meter = store.actMeter_;
+    const int32_t p = meter[UserData::ACTM_VALUE], t = meter[UserData::ACTM_VALUESUM],
+                  lv = meter[UserData::ACTM_LV];
+    w.ary1.clear();
+    std::vector<const GuestData*> joiners;
+    for (GuestData* guest : store.activityCapList_.List()) {
+        if (guest == nullptr) continue;
+        w.ary1.emplace_back(guest);
+        joiners.push_back(guest);
+    }
+    GameData* title = room ? store.GetGameRoomGameData() : store.GetVacanceGameData();
+    BaseGameData* kind = title != nullptr ? &title->GetBaseGameData() : nullptr;
+    const ActivityData* activity = w.activityData_;
+    int32_t a = 0, d = 0;
+    if (room && kind != nullptr) {
+        const auto& up = SubForm::GetGameRoomUpValue(*kind, joiners);
+        a = up[0];
+        d = up[1];
+    } else if (!room && activity != nullptr) {
+        a = activity->vacationValue_[0];
+        d = activity->vacationValue_[1];
+    }
+    const int32_t g = kind != nullptr ? kind->GetDataParam(0) : 0;
+    const int32_t goal = kind != nullptr ? kind->GetVirtualAddData(0, d) : 0;
+    const int32_t tGoal = static_cast<int32_t>(std::clamp<int64_t>(int64_t{t} + a, INT32_MIN, INT32_MAX));
+    w.Init_effValue(type, {{t, t, tGoal, a, t}, {g, g, goal, d, g}}, {{p, t, lv}});
+
+    const tfw::String name = room ? SubForm::LT(tfw::String(u"交流"))
+                                  : (activity != nullptr ? SubForm::LT(activity->name_) : tfw::String(u""));
+    const tfw::String head = room ? SubForm::LT(tfw::String(u"ｹﾞｰﾑ<0>会を開催しました。<br>"), name)
+                                  : SubForm::LT(tfw::String(u"<0>を開催しました。<br>"), name);
+    w.textLay_ = ClosingMessage(head + SubForm::LT(tfw::String(u"みなさん楽しめたようです!")));
+
+    w.ary2.clear();
+    const int32_t n = static_cast<int32_t>(joiners.size());
+    for (int32_t k = 0; k < n; ++k) {
+        const GuestData& guest = *joiners[static_cast<size_t>(k)];
+        std::vector<int32_t> entry(6, 0);
+        entry[0] = SubForm::EventStartFrame(k, n);
+        int32_t amount = 0;
+        if (room) {
+            const int32_t c = kind != nullptr ? kind->gameRoomUpValue_[BaseGameData::GRUPVALUE_VALUE] : 0;
+            entry[1] = kind != nullptr ? kind->gameRoomUpValue_[BaseGameData::GRUPVALUE_TYPE] : 0;
+            const int32_t lo = c * 7 / 10, hi = c * 13 / 10;
+            const int32_t r = GameUtil::Random(100);
+            amount = lo + (hi - lo) * r / 99;
+            amount += GameUtil::Random(3) - 1;
+        } else if (activity != nullptr) {
+            const int32_t v = activity->effect_[ActivityData::EFFECTIDX_VALUE];
+            entry[1] = activity->vacationEffect_;
+            // A negative base would leave no range to draw from.
+            amount = v / 2 + GameUtil::Random(std::max(1, v * 15 / 10 - v / 2 + 1));
+        }
+        entry[2] = WithJoinBonus(guest, amount, entry[5]);
+        if (room) entry[4] = 8 + GameUtil::Random(5);
+        w.ary2.push_back(WindowListEntry::Numbers(std::move(entry)));
+    }
+    // The special bonuses are only there under a debug switch this build does not have.
+    w.ary3.clear();
+    w.page_ = 0;
+    w.frame_ = 0;
+}
+
+}  // namespace
+
+void SubForm::Init_eventCommon(int32_t type) {
+    if (type == TYPE_GAMEROOM2_FINISH || type == TYPE_VACATION_P2_CAP_FINISH) InitCapResults(*this, type);
+}
+
+namespace {
+
+constexpr int32_t kJumpEffect = 23, kJumpY = 110, kSeJump = 24, kJingleCounters = 14;
+constexpr int32_t kIconParam = 19, kDigitsBonus = 9, kDigitsPlain = 11;
+constexpr int32_t kJumpsMin = 80, kJumpsMax = 99, kSpBonusFrames = 42, kFavourRaise = 3, kAuraSpent = 10;
+
+AppData* AppOf(const SubForm& w) {
+    return w.apdat_ != nullptr ? w.apdat_ : AppData::Peek();
+}
+
+/// The stages of the vacation and game-room results: 0 jumps, 1 special bonuses, 2 counters,
+/// 3 message; the last decide pays the results, once.
+SubForm::StepEnd UpdateCapResults(SubForm& w, int32_t type) {
+    const bool room = type == SubForm::TYPE_GAMEROOM2_FINISH;
+    AppData* app = AppOf(w);
+    if (w.page_ == 2 && w.frame_ == 1 && app != nullptr) app->PlayJingle(kJingleCounters);
+    int32_t done = 0;
+    // A flushed message stays whole: the typewriter only runs until it has shown everything.
+    if (w.page_ == 3 && w.textLay_ && !w.textLay_->IsEnd()) w.textLay_->Frame();
+    if (w.page_ == 2) done = w.Update_effValue(type);
+    const int32_t n = static_cast<int32_t>(std::min(w.ary1.size(), w.ary2.size()));
+    if (w.page_ == 0) {
+        const auto [xL, xR] = SubForm::CapRowSpan(n);
+        for (int32_t k = 0; k < n; ++k) {
+            GuestData* guest = w.ary1[static_cast<size_t>(k)].As<GuestData>();
+            const std::vector<int32_t>* e = w.ary2[static_cast<size_t>(k)].NumbersValue();
+            if (guest == nullptr || e == nullptr || e->size() < 6) continue;
+            const int32_t since = w.frame_ - (*e)[0];
+            const int32_t x = n == 1 ? xL : xL + k * (xR - xL) / (n - 1);
+            if (since == SubForm::CAP_JAMP_TIME[2] / 2) {
+                int32_t mode = kIconParam, index = (*e)[1];
+                if (!room) {
+                    const size_t kind = static_cast<size_t>(std::clamp<int32_t>(
+                        (*e)[1], 0, static_cast<int32_t>(ActivityData::VAEFF_ICONDATA.size()) - 1));
+                    mode = ActivityData::VAEFF_ICONDATA[kind][0];
+                    index = ActivityData::VAEFF_ICONDATA[kind][1];
+                }
+                w.AddEffectVStop(kJumpEffect, k < n / 2 ? x - 2 : x + 2, kJumpY, 0, mode, index, (*e)[2],
+                                 (*e)[5] == 1 ? kDigitsBonus : kDigitsPlain);
+                if (app != nullptr) app->PlaySe(kSeJump);
+            }
+            if (since == SubForm::CAP_JAMP_TIME[2] && guest->IsAura()) guest->SetFireParam(kAuraSpent);
+        }
+    }
+    if (!DecidePressed(w) && !(w.page_ == 0 && w.frame_ > kJumpsMax)) return SubForm::StepEnd::Finished;
+    switch (w.page_) {
+        case 0:
+            if (w.frame_ < kJumpsMin) break;
+            w.page_ = w.ary3.empty() ? 2 : 1;
+            w.frame_ = 0;
+            if (room)
+                for (int32_t k = 0; k < n; ++k) {
+                    GuestData* guest = w.ary1[static_cast<size_t>(k)].As<GuestData>();
+                    const std::vector<int32_t>* e = w.ary2[static_cast<size_t>(k)].NumbersValue();
+                    if (guest != nullptr && e != nullptr && e->size() >= 6)
+                        guest->AddParam(GuestData::PARAM_FIRE, (*e)[4]);
+                }
+            break;
+        case 1:
+            if (w.frame_ < kSpBonusFrames * static_cast<int32_t>(w.ary3.size())) break;
+            w.page_ = 2;
+            w.frame_ = 0;
+            break;
+        case 2:
+            if (done != 1) break;
+            w.page_ = 3;
+            w.frame_ = 0;
+            break;
+        default:
+            if (w.textLay_ && !w.textLay_->IsEnd()) {
+                w.textLay_->Flush();
+                break;
+            }
+            if (!w.rewardGranted_) {
+                // Paid once: a window shown again after a load or a pop finds it settled.
+                w.rewardGranted_ = true;
+                UserData& store = w.udat_ != nullptr ? *w.udat_ : *UserData::GetInstance();
+                GameData* title = room ? store.GetGameRoomGameData() : store.GetVacanceGameData();
+                BaseGameData* kind = title != nullptr ? &title->GetBaseGameData() : nullptr;
+                if (w.effValue_.size() >= 2) {
+                    store.AddActivityMeter(0, w.effValue_[0][SubForm::EFFVALUE_ADD]);
+                    if (kind != nullptr) kind->AddDataParam(0, w.effValue_[1][SubForm::EFFVALUE_ADD]);
+                }
+                std::vector<GuestData*> everyone;
+                for (const auto& entry : w.ary1)
+                    if (GuestData* g = entry.As<GuestData>()) everyone.push_back(g);
+                for (int32_t k = 0; k < n; ++k) {
+                    GuestData* guest = w.ary1[static_cast<size_t>(k)].As<GuestData>();
+                    const std::vector<int32_t>* e = w.ary2[static_cast<size_t>(k)].NumbersValue();
+                    if (guest == nullptr || e == nullptr || e->size() < 6) continue;
+                    if (room)
+                        guest->AddParam((*e)[1], (*e)[2]);
+                    else
+                        ActivityData::AddBonusValue((*e)[1], (*e)[2], guest, title, everyone);
+                    if (kind != nullptr) guest->AddGameFavor(kind->id_, kFavourRaise);
+                    if (guest->charaType_ == GuestData::CHARATYPE_CLERK) guest->AddClerkPopular(1);
+                }
+                if (!room && app != nullptr) app->PlayBgmMain();
+                for (GuestData* g : everyone)
+                    g->isJoinGameRoom_ = true;
+            }
+            w.Pop();
+            return SubForm::StepEnd::Early;
+    }
+    return SubForm::StepEnd::Finished;
+}
+
+}  // namespace
+
+SubForm::StepEnd SubForm::Update_eventCommon(int32_t type) {
+    if (type == TYPE_GAMEROOM2_FINISH || type == TYPE_VACATION_P2_CAP_FINISH)
+        return UpdateCapResults(*this, type);
     return StepEnd::Finished;
 }
 
-void SubForm::Draw_eventCommon(ScreenGraphics& /*g*/, int32_t /*type*/) {}
+namespace {
+
+using Anchor = tfw::ui::Graphics;
+
+constexpr int32_t kWindowW = 222, kWindowH = 170;
+constexpr std::array<int32_t, 4> kBox{15, 139, 224, 202};
+constexpr std::array<int32_t, 2> kBackdrop{30, 66};
+constexpr int32_t kPersonY = 140, kCheerSet = 8, kIconGeneration = 8, kDigitsMoney = 9;
+// The lower panel opens downwards between frames 5 and 40; the rest waits for it.
+constexpr int32_t kRevealStart = 5, kPresentation = 40, kRevealH = 58, kSparkleEnd = 51;
+constexpr int32_t kGenerationRevealTop = 152;
+// The generation label's width, taken for centring the icon, label and text as one group.
+constexpr int32_t kIconW = 18, kGenerationLabelW = 40;
+constexpr int32_t kDlgTouchFlags = 2;
+
+tfw::ResourceManager* EventPack() {
+    AppData* ad = AppData::Peek();
+    return ad != nullptr ? ad->resEvent_.get() : nullptr;
+}
+
+int32_t RevealHeight(int32_t frame) {
+    if (frame < kRevealStart) return 0;
+    if (frame > kPresentation) return kRevealH;
+    return (frame * kRevealH - kRevealStart * kRevealH) / (kPresentation - kRevealStart);
+}
+
+void PackFrame(ScreenGraphics& g, tfw::ResourceManager* pack, int32_t set, int32_t frame, int32_t x,
+               int32_t y) {
+    ScreenPacks& packs = SubForm::Painters().packs_;
+    tfw::Seb* seb = packs.Seb(pack, set);
+    if (seb == nullptr || !packs.HasFrame(*seb, frame)) return;
+    g.DrawSebFrame(*seb, ScreenPacks::Images(pack), frame, x, y, -1);
+}
+
+void PackImage(ScreenGraphics& g, tfw::ResourceManager* pack, int32_t index, int32_t x, int32_t y) {
+    if (tfw::Image* image = SubForm::Painters().packs_.Image(pack, index)) g.DrawImage(*image, x, y);
+}
+
+void Person(ScreenGraphics& g, const GuestData& row, int32_t set, int32_t animeIndex, int32_t direct,
+            int32_t counter, int32_t x, int32_t y) {
+    tfw::ui::Graphics* native = g.Native();
+    if (native == nullptr) return;
+    UserData::SetDispPlayerData(set, row, animeIndex, direct, counter);
+    UserData::DrawDispPlayer(*native, x, y);
+}
+
+}  // namespace
+
+std::array<int32_t, 2> SubForm::GenerationRowSpan(int32_t n) {
+    // The row widens from 95-145 for two persons to 40-200 for ten; one person stands in the middle.
+    if (n <= 1) return {120, 120};
+    if (n > 10) return {40, 200};
+    return {95 + (40 - 95) * (n - 2) / 8, 145 + (200 - 145) * (n - 2) / 8};
+}
+
+int32_t SubForm::EventStartFrame(int32_t k, int32_t n) {
+    return (85 * (k + 1) / (n + 1) + 5) * 80 / 100;
+}
+
+std::array<int32_t, 2> SubForm::CapRowSpan(int32_t n) {
+    if (n <= 2) return {YOKOLINE_POS_L2[0], YOKOLINE_POS_R2[0]};
+    if (n > 10) return {YOKOLINE_POS_L2[1], YOKOLINE_POS_R2[1]};
+    return {YOKOLINE_POS_L2[0] + (YOKOLINE_POS_L2[1] - YOKOLINE_POS_L2[0]) * (n - 3) / 7,
+            YOKOLINE_POS_R2[0] + (YOKOLINE_POS_R2[1] - YOKOLINE_POS_R2[0]) * (n - 3) / 7};
+}
+
+int32_t SubForm::GetCapGetBonusData(int32_t vaEventId, int32_t nowLv) {
+    if (vaEventId < 0 || vaEventId >= static_cast<int32_t>(CAP_GETBONUS_DATA[0].size())) return 0;
+    size_t band = 0;
+    for (size_t b = 0; b < CAP_GETBONUS_TERMLV.size(); ++b)
+        if (CAP_GETBONUS_TERMLV[b] <= nowLv) band = b;
+    const auto& range = CAP_GETBONUS_DATA[band][static_cast<size_t>(vaEventId)];
+    return range[0] + GameUtil::Random(range[1] - range[0]);
+}
+
+const std::array<int32_t, 2>& SubForm::GetGameRoomUpValue(const BaseGameData& b,
+                                                          const std::vector<const GuestData*>& joiners) {
+    const int32_t a = b.GetDataParam(0);
+    const int32_t n = static_cast<int32_t>(joiners.size());
+    const int32_t people = n < 2 ? 0 : n > 7 ? 1000 : (1000 * n - 2000) / 5;
+    int64_t friends = 0, favour = 0;
+    for (const GuestData* guest : joiners) {
+        if (guest == nullptr) continue;
+        friends += std::count(guest->goodFriend_appearWin_.begin(), guest->goodFriend_appearWin_.end(), true);
+        if (b.id_ >= 0 && static_cast<size_t>(b.id_) < guest->gameFavor_.size())
+            favour += guest->gameFavor_[static_cast<size_t>(b.id_)];
+    }
+    const int32_t e = friends < 0 ? 0 : friends > 70 ? 1000 : static_cast<int32_t>(friends * 1000 / 70);
+    const int32_t f = favour < 0 ? 0 : favour > 100 ? 1000 : static_cast<int32_t>(favour * 10);
+    // Single precision in this order of additions, as the stored results were tuned on.
+    const float sum =
+        static_cast<float>(people) * 0.5f +
+        (static_cast<float>(a) * 0.1f + (static_cast<float>(e) * 0.2f + static_cast<float>(f) * 0.2f));
+    const int32_t g = static_cast<int32_t>(sum);
+    const int32_t w = std::max(2, g * 15 / 100);
+    auto draw = [&] { return std::clamp(g - w + GameUtil::Random(2 * w), 0, 1000); };
+    const int32_t x1 = draw();
+    const int32_t x2 = draw();
+    const auto& act = gameRoomUp_activiy;
+    const auto& genre = gameRoomUp_genrePoint;
+    gameRoomUpValue[0] = act[0] + (act[1] - act[0]) * x1 / 1000;
+    gameRoomUpValue[1] = genre[0] + (genre[1] - genre[0]) * x2 / 1000;
+    gameRoomUpValue[0] += GameUtil::Random(3) - 1;
+    gameRoomUpValue[1] += GameUtil::Random(3) - 1;
+    return gameRoomUpValue;
+}
+
+void SubForm::Draw_eventCommon(ScreenGraphics& g, int32_t type) {
+    if (type != TYPE_GENERATION_BONUSUP) return;
+    const NumberPainter& numbers = Painters().numbers_;
+    DrawWindow(g, kWindowW, kWindowH, 0, LT(tfw::String(u"世代人気ﾎﾞｰﾅｽ")), 0);
+    DrawBox(g, kBox[0], kBox[1], kBox[2], kBox[3], 0);
+    PackImage(g, EventPack(), AppDataConstants::RESEVENT_IMG_GAMEPARTY, kBackdrop[0], kBackdrop[1]);
+
+    // The generation's persons cheering on one row, the left half facing right.
+    const int32_t n = static_cast<int32_t>(ary1.size());
+    const auto [xL, xR] = GenerationRowSpan(n);
+    for (int32_t k = 0; k < n; ++k) {
+        const GuestData* row = ary1[static_cast<size_t>(k)].As<GuestData>();
+        if (row == nullptr) continue;
+        const int32_t x = n == 1 ? xL : xL + k * (xR - xL) / (n - 1);
+        const bool left = n == 1 || k < n / 2;
+        Person(g, *row, kCheerSet, Human::GetAnimeIndex(kCheerSet, frame_), left ? 1 : 2, frame2_,
+               left ? x - 2 : x + 2, kPersonY);
+    }
+
+    const bool stepKnown = value2_ >= 0 && value2_ < GenerationData::EVENTOCCUR_NUM;
+    const auto& occur = GenerationData::EVENTOCCUR_DATA[stepKnown ? static_cast<size_t>(value2_) : 0];
+    const int32_t threshold = stepKnown ? occur[0] : 0, raise = stepKnown ? occur[1] : 0;
+    if (page_ == 1 && frame_ >= kPresentation) {
+        numbers.Draw_plusMoney(g, 120, 87, raise, kDigitsMoney, Anchor::ANCHOR_CENTER);
+        if (frame_ <= kSparkleEnd)
+            PackFrame(g, Painters().packs_.effect, AppDataConstants::RESEFFECT_SEB_DROPITEM,
+                      (frame_ - kPresentation) / 4, 120, 92);
+    }
+
+    // The lower panel, opening downwards.
+    g.PushClip(0, kGenerationRevealTop, 240, RevealHeight(frame_));
+    auto group = [&](const tfw::String& text, int32_t y) {
+        // Icon, generation label and text centred together.
+        const int32_t w = kIconW + kGenerationLabelW + g.StringWidth(text);
+        const int32_t x0 = 120 - w / 2;
+        Draw_icon(g, x0, y, kIconGeneration, value1_);
+        ScreenPainters& p = Painters();
+        tfw::Seb* set = p.packs_.Seb(p.packs_.com, AppDataConstants::RESCOM_SEB_GENERATION_CATEGORY);
+        if (set != nullptr && p.packs_.HasFrame(*set, value1_))
+            p.sprites_.DrawSeb(g, x0 + kIconW, y, set,
+                               p.packs_.Image(p.packs_.com, AppDataConstants::RESCOM_IMG_GENERATION_CATEGORY),
+                               value1_);
+        g.SetColor(SC_WINDOW_BLACK);
+        g.DrawString(text, x0 + kIconW + kGenerationLabelW, y + 2, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
+    };
+    g.SetColor(SC_WINDOW_BLACK);
+    if (page_ == 0) {
+        group(LT(tfw::String(u"の世代人気が")), 162);
+        g.SetColor(SC_WINDOW_BLACK);
+        g.DrawString2(LT(tfw::String(u"<co=0065FF><0></co>を突破しました!!"), int64_t{threshold}), 120, 186,
+                      Anchor::ANCHOR_CENTER);
+    } else {
+        g.DrawString(LT(tfw::String(u"大人気の影響で")), 120, 159, Anchor::ANCHOR_CENTER);
+        group(LT(tfw::String(u"のﾌﾟﾚｲ料金が")), 175);
+        const tfw::String rose = LT(tfw::String(u"上昇しました!!"));
+        const int32_t moneyW = 26 + 8 * (NumberPainter::GetFig(raise) - 1);
+        const int32_t x0 = 120 - (moneyW + g.StringWidth(rose)) / 2;
+        numbers.Draw_plusMoney(g, x0 + moneyW, 195, raise, kDigitsMoney, Anchor::ANCHOR_RIGHT);
+        g.SetColor(SC_WINDOW_BLACK);
+        g.DrawString(rose, x0 + moneyW, 195, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
+    }
+    g.PopClip();
+
+    if (frame_ >= kPresentation) Draw_btmCursor(g, 212, 204);
+    g.AddTouch(GameView::ID_DLGCMD, std::nullopt, 0, tfw::surface::TouchOption::Create(kDlgTouchFlags));
+}
+
+// ---- The animated counters ---------------------------------------------------------------------------
+
+bool SubForm::EffHasMeter(int32_t type) {
+    return type == TYPE_VACATION_P2_CAP_FINISH || type == TYPE_ASSO_CHALLENGE_ANIME_NEWVER ||
+           type == TYPE_GAMEROOM2_FINISH;
+}
+
+void SubForm::Init_effValue(int32_t type, const std::vector<std::array<int32_t, 5>>& valueAry,
+                            const std::vector<std::array<int32_t, 3>>& meterAry) {
+    effData_ = {EFFDATASTATE_0_NONE, 0};
+    effValue_.clear();
+    for (const auto& row : valueAry) {
+        std::array<int32_t, EFFVALUE_MAX> r{};
+        std::copy(row.begin(), row.end(), r.begin());
+        effValue_.push_back(r);
+    }
+    effMeter_.clear();
+    if (EffHasMeter(type) && !meterAry.empty()) {
+        effMeter_.assign(meterAry.size(), {});
+        effMeter_[0] = meterAry[0];
+    }
+}
+
+int32_t SubForm::Update_effValue(int32_t type) {
+    int32_t& state = effData_[EFFDATA_STATE];
+    int32_t& count = effData_[EFFDATA_STATECNT];
+    // A state outside the table (a block never set up, a damaged one) has nothing left to show.
+    if (state < EFFDATASTATE_0_NONE || state >= static_cast<int32_t>(T::EFFVALUE_ANIME.size()) ||
+        state >= EFFDATASTATE_6_FINISH) {
+        state = EFFDATASTATE_6_FINISH;
+        return 1;
+    }
+    ++count;
+    const int32_t length = T::EFFVALUE_ANIME[static_cast<size_t>(state)];
+    bool advance = true;
+    if (length != -1) {
+        advance = count >= length;
+    } else if (state == EFFDATASTATE_2_ADD) {
+        advance = DecidePressed(*this) || count >= static_cast<int32_t>(effValue_.size()) * EFFADD_WAIT + 2;
+    } else if (state == EFFDATASTATE_4_CNTANIME) {
+        const bool meter = EffHasMeter(type) && !effMeter_.empty();
+        auto show = [&](size_t row, int32_t v) {
+            auto& r = effValue_[row];
+            if (meter && static_cast<int32_t>(row) == Layout()[6]) {
+                auto& m = effMeter_[0];
+                const int64_t delta = int64_t{v} - r[EFFVALUE_VALUE];
+                m[EFFMETER_VALUE] = static_cast<int32_t>(
+                    std::clamp<int64_t>(m[EFFMETER_VALUE] + delta, INT32_MIN, INT32_MAX));
+                m[EFFMETER_VALUESUM] = static_cast<int32_t>(
+                    std::clamp<int64_t>(m[EFFMETER_VALUESUM] + delta, INT32_MIN, INT32_MAX));
+                const auto& out = ActivityData::UpdateMeterValue(m[EFFMETER_LV], m[EFFMETER_VALUE]);
+                m[EFFMETER_LV] = out[ActivityData::OUTMETER_LV];
+                m[EFFMETER_VALUE] = out[ActivityData::OUTMETER_VALUE];
+            }
+            r[EFFVALUE_VALUE] = v;
+            r[EFFVALUE_VALUE_DISP] = v;
+        };
+        for (size_t i = 0; i < effValue_.size(); ++i)
+            show(i, RollValue(effValue_[i][EFFVALUE_VALUE_START], effValue_[i][EFFVALUE_VALUE_GOAL], count));
+        if (DecidePressed(*this) || count > EFFCNTANIME_TIME_MAX - 1)
+            for (size_t i = 0; i < effValue_.size(); ++i)
+                show(i, effValue_[i][EFFVALUE_VALUE_GOAL]);
+        advance = std::all_of(effValue_.begin(), effValue_.end(),
+                              [](const auto& r) { return r[EFFVALUE_VALUE_DISP] == r[EFFVALUE_VALUE_GOAL]; });
+    }
+    if (advance) {
+        ++state;
+        count = 0;
+    }
+    return 0;
+}
+
+void SubForm::Draw_effValue(ScreenGraphics& g, int32_t type) {
+    if (!EffHasMeter(type)) return;
+    const auto& pos = Layout();
+    const int32_t ox = pos[0], oy = pos[1], lineH = pos[2], nowX = ox + pos[3], addX = ox + pos[4];
+    const NumberPainter& numbers = Painters().numbers_;
+    const int32_t state = effData_[EFFDATA_STATE], count = effData_[EFFDATA_STATECNT];
+    const bool english = En();
+    const bool wideRow0 =
+        english && page_ == 2 && !effValue_.empty() && effValue_[0][EFFVALUE_VALUE_DISP] > kLargeValue;
+    for (size_t i = 0; i < effValue_.size(); ++i) {
+        const auto& r = effValue_[i];
+        const int32_t row = static_cast<int32_t>(i);
+        const int32_t y = oy + lineH * row;
+        const bool meterRow = row == pos[6];
+        if (row == 0) ComImageAt(g, AppDataConstants::RESCOM_IMG_RT_STR01, ox + 1, y + 1);
+        // The value.
+        const int32_t shown = r[EFFVALUE_VALUE_DISP];
+        const int64_t magnitude = std::llabs(int64_t{shown});
+        if (english && page_ == 2 && shown > kLargeValue) {
+            if (meterRow) numbers.DrawNumImage(g, kDigitsValue, magnitude, 183, y + 1, 0, kRightAnchor);
+        } else {
+            const int32_t x = nowX + (wideRow0 ? 10 : 0);
+            numbers.DrawNumImage(g, shown < 0 ? kDigitsNegative : kDigitsValue, magnitude, x, y + 1, 0,
+                                 kRightAnchor);
+        }
+        // The gain, popping up row by row while the gains are added.
+        const int32_t add = r[EFFVALUE_ADD];
+        if (state >= EFFDATASTATE_2_ADD && add != 0) {
+            bool visible = true;
+            int32_t hop = 0;
+            if (state == EFFDATASTATE_2_ADD) {
+                const int32_t since = count - EFFADD_WAIT * row;
+                visible = since >= 0;
+                if (visible && since < EFFADD_JAMP_TIME)
+                    hop = static_cast<int32_t>(
+                        GameUtil::GetParabolaValue(EFFADD_JAMP_DIS, EFFADD_JAMP_TIME, since));
+            }
+            if (visible) {
+                if (add > 0)
+                    numbers.Draw_plusValue(g, addX, y + 1 - hop, add, kDigitsGain, kRightAnchor);
+                else
+                    numbers.Draw_minusValue(g, addX, y + 1 - hop, std::llabs(int64_t{add}), kDigitsNegative,
+                                            kRightAnchor);
+            }
+        }
+        // The activity meter beside its row.
+        if (meterRow && !effMeter_.empty()) {
+            const auto& m = effMeter_[0];
+            const int32_t lv = m[EFFMETER_LV];
+            if (tfw::ui::Graphics* native = g.Native())
+                UserData::Draw_activityBar(*native, 88, y + 1, m[EFFMETER_VALUE], 0,
+                                           ActivityData::GetNextLvUpValue(lv));
+            ComImageAt(g, AppDataConstants::RESCOM_IMG_WND_LV, english ? 51 : 54, y + 2);
+            if (lv >= ActivityData::ACTLV_MAX)
+                ComImageAt(g, AppDataConstants::RESCOM_IMG_WND_MAX, 67, y + 3);
+            else
+                numbers.DrawNumImage(g, kDigitsLevel, lv, 75, y + 1, 0, kCentreAnchor);
+        }
+    }
+}
 
 }  // namespace game

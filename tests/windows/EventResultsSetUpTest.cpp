@@ -1,0 +1,191 @@
+// The set-up of the vacation and game-room result windows on a small store: who takes part, when
+// each jumps, what each receives with the aura and first-game-room bonuses, and the counters of
+// activity and development points they roll up from the store's own values.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/Canvas.h"
+#include "draw/TextLayout.h"
+#include "gamedata/ActivityData.h"
+#include "gamedata/BaseGameData.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameUtil.h"
+#include "gamedata/GuestData.h"
+#include "shell/FormManager.h"
+#include "shell/ScriptFixture.h"
+#include "store/UserData.h"
+#include "windows/SubForm.h"
+
+namespace shelltest {
+namespace {
+
+using game::SubForm;
+using U = game::UserData;
+
+class EventResultsSetUpTest : public ScriptFixture {
+protected:
+    void SetUp() override {
+        ScriptFixture::SetUp();
+        game::GameUtil::SetSeed(3);
+        auto title = std::make_unique<game::GameData>();
+        title->uid_ = 5;
+        title->baseGameDataId_ = 1;
+        Store().titles_.push_back(std::move(title));
+        Store().grData_[U::GRDATA_GAME] = 5;
+        Store().activityCapData_[U::ACTCAP_GAME] = 5;
+        Store().actMeter_ = {30, 400, 6, 0};
+        facilities_[1]->data_[0] = 100;
+        facilities_[1]->gameRoomUpValue_ = {2, 10};
+        // Guest 0 has aura and never joined a game room; 1 and 2 have joined before.
+        guests_[0]->param_[game::GuestData::PARAM_FIRE] = game::GuestData::PARAM_VALUE_MAX2[2];
+        guests_[1]->isJoinGameRoom_ = true;
+        guests_[2]->isJoinGameRoom_ = true;
+        for (int32_t i = 0; i < 3; ++i)
+            Store().activityCapList_.Add(guests_[static_cast<size_t>(i)].get());
+    }
+    /// One update as the window frame runs it: the stage's frame counted first. A decide comes
+    /// after a frame without keys, as a tap does.
+    static void Decide(SubForm& w) {
+        Step(w);
+        Step(w, true);
+    }
+    static void Step(SubForm& w, bool decide = false) {
+        tfw::Canvas* canvas = tfw::Canvas::GetInstance();
+        canvas->ClearKeyBuffer();
+        if (decide) canvas->KeyClick(tfw::Canvas::KEY_SELECT);
+        canvas->DecideKeyState();
+        ++w.frame_;
+        w.Update_eventCommon(w.type_);
+    }
+    static const std::vector<int32_t>& Entry(const SubForm& w, size_t k) {
+        return *w.ary2.at(k).NumbersValue();
+    }
+};
+
+TEST_F(EventResultsSetUpTest, AGameRoomGivesEachParticipantItsJumpRaiseAndFireAndCountsUpTheStore) {
+    for (int32_t seed = 0; seed < 30; ++seed) {
+        game::GameUtil::SetSeed(seed);
+        SubForm w(SubForm::TYPE_GAMEROOM2_FINISH);
+        w.Init_eventCommon(w.type_);
+        ASSERT_EQ(w.ary1.size(), 3u);
+        ASSERT_EQ(w.ary2.size(), 3u);
+        const std::vector<int32_t> starts = {Entry(w, 0)[0], Entry(w, 1)[0], Entry(w, 2)[0]};
+        EXPECT_EQ(starts, (std::vector<int32_t>{20, 37, 54}));
+        for (size_t k = 0; k < 3; ++k) {
+            const auto& e = Entry(w, k);
+            EXPECT_EQ(e[1], 2);
+            EXPECT_EQ(e[3], 0);
+            EXPECT_GE(e[4], 8);
+            EXPECT_LE(e[4], 12);
+            // 10 spread from 7 to 13, then -1 to +1; the first guest x 3 + 10.
+            const int32_t lo = k == 0 ? 6 * 3 + 10 : 6, hi = k == 0 ? 14 * 3 + 10 : 14;
+            EXPECT_GE(e[2], lo) << k;
+            EXPECT_LE(e[2], hi) << k;
+            EXPECT_EQ(e[5], k == 0 ? 1 : 0);
+        }
+        const auto& act = w.effValue_.at(0);
+        const auto& dev = w.effValue_.at(1);
+        EXPECT_EQ(act[SubForm::EFFVALUE_VALUE_START], 400);
+        EXPECT_EQ(act[SubForm::EFFVALUE_VALUE_GOAL], 400 + act[SubForm::EFFVALUE_ADD]);
+        EXPECT_GE(act[SubForm::EFFVALUE_ADD], 4);
+        EXPECT_LE(act[SubForm::EFFVALUE_ADD], 31);
+        EXPECT_EQ(dev[SubForm::EFFVALUE_VALUE_START], 100);
+        EXPECT_EQ(dev[SubForm::EFFVALUE_VALUE_GOAL], 100 + dev[SubForm::EFFVALUE_ADD]);
+        EXPECT_EQ(w.effMeter_.at(0), (std::array<int32_t, 3>{30, 400, 6}));
+        ASSERT_NE(w.textLay_, nullptr);
+    }
+    // Set-up changes nothing in the store: the results are paid at the end.
+    EXPECT_EQ(Store().actMeter_[U::ACTM_VALUESUM], 400);
+    EXPECT_EQ(facilities_[1]->GetDataParam(0), 100);
+}
+
+TEST_F(EventResultsSetUpTest, AVacationRaisesByItsActivityAndAnEmptyOneStillBuildsItsCounters) {
+    game::ActivityData& plan = *activities_[2];
+    plan.vacationValue_ = {12, 7};
+    plan.vacationEffect_ = 3;
+    plan.effect_[game::ActivityData::EFFECTIDX_VALUE] = 10;
+    SubForm w(SubForm::TYPE_VACATION_P2_CAP_FINISH);
+    w.activityData_ = &plan;
+    w.Init_eventCommon(w.type_);
+    ASSERT_EQ(w.ary2.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        const auto& e = Entry(w, k);
+        EXPECT_EQ(e[1], 3);
+        EXPECT_EQ(e[4], 0);
+        EXPECT_GE(e[2], k == 0 ? 5 * 3 + 10 : 5) << k;
+        EXPECT_LE(e[2], k == 0 ? 15 * 3 + 10 : 15) << k;
+    }
+    EXPECT_EQ(w.effValue_.at(0), (std::array<int32_t, 6>{400, 400, 412, 12, 400, 0}));
+    EXPECT_EQ(w.effValue_.at(1), (std::array<int32_t, 6>{100, 100, 107, 7, 100, 0}));
+
+    Store().activityCapList_.RemoveAllElements();
+    SubForm none(SubForm::TYPE_GAMEROOM2_FINISH);
+    none.Init_eventCommon(none.type_);
+    EXPECT_TRUE(none.ary1.empty());
+    EXPECT_TRUE(none.ary2.empty());
+    EXPECT_EQ(none.effValue_.size(), 2u);
+}
+
+TEST_F(EventResultsSetUpTest, AGameRoomRunsItsStagesByKeysAndPaysItsResultsOnceInOrder) {
+    auto w = std::make_shared<SubForm>(SubForm::TYPE_GAMEROOM2_FINISH);
+    game::FormManager::GetInstance()->Push(w);
+    w->Init_eventCommon(w->type_);
+    const int32_t a = w->effValue_[0][SubForm::EFFVALUE_ADD], d = w->effValue_[1][SubForm::EFFVALUE_ADD];
+    std::vector<int32_t> raise, fire;
+    for (size_t k = 0; k < 3; ++k) {
+        raise.push_back(Entry(*w, k)[2]);
+        guests_[k]->gameFavor_.assign(kRows, 0);
+        fire.push_back(Entry(*w, k)[4]);
+    }
+    // The jumps: a decide before frame 80 does nothing; the aura is spent at the end of its jump.
+    for (int32_t f = 1; f < 79; ++f)
+        Step(*w);
+    EXPECT_EQ(guests_[0]->param_[game::GuestData::PARAM_FIRE], 10);
+    Step(*w, true);
+    EXPECT_EQ(w->page_, 0);
+    Decide(*w);
+    ASSERT_EQ(w->page_, 2) << "no special bonus: straight to the counters";
+    EXPECT_EQ(guests_[1]->param_[game::GuestData::PARAM_FIRE], fire[1]);
+    // The counters run to their end; a decide then shows the message, another flushes it.
+    int32_t frames = 0;
+    while (w->effData_[SubForm::EFFDATA_STATE] != SubForm::EFFDATASTATE_6_FINISH && frames++ < 200)
+        Step(*w);
+    Step(*w);
+    EXPECT_EQ(w->page_, 2);
+    Decide(*w);
+    ASSERT_EQ(w->page_, 3);
+    Decide(*w);
+    EXPECT_TRUE(w->textLay_->IsEnd());
+    EXPECT_EQ(Store().actMeter_[U::ACTM_VALUESUM], 400) << "nothing paid before the last decide";
+    const int32_t param1 = guests_[1]->param_[game::GuestData::PARAM_FIRE];
+    Decide(*w);
+    EXPECT_EQ(Store().actMeter_[U::ACTM_VALUESUM], 400 + a);
+    EXPECT_EQ(facilities_[1]->GetDataParam(0), 100 + d);
+    EXPECT_EQ(guests_[1]->param_[game::GuestData::PARAM_FIRE], param1 + raise[1]);
+    EXPECT_EQ(guests_[2]->gameFavor_.at(1), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(guests_[static_cast<size_t>(i)]->isJoinGameRoom_);
+    EXPECT_FALSE(w->CheckUsable());
+    // Shown again, it closes without paying twice.
+    Decide(*w);
+    EXPECT_EQ(Store().actMeter_[U::ACTM_VALUESUM], 400 + a);
+    EXPECT_EQ(facilities_[1]->GetDataParam(0), 100 + d);
+    EXPECT_EQ(guests_[1]->param_[game::GuestData::PARAM_FIRE], param1 + raise[1]);
+}
+
+TEST_F(EventResultsSetUpTest, WithoutInputTheJumpsEndAtFrameOneHundred) {
+    SubForm w(SubForm::TYPE_VACATION_P2_CAP_FINISH);
+    w.activityData_ = activities_[1].get();
+    w.Init_eventCommon(w.type_);
+    for (int32_t f = 1; f < 100; ++f)
+        Step(w);
+    EXPECT_EQ(w.page_, 0);
+    Step(w);
+    EXPECT_EQ(w.page_, 2);
+}
+
+}  // namespace
+}  // namespace shelltest
