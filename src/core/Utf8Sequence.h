@@ -1,9 +1,10 @@
 #pragma once
 // Decoding of one UTF-8 sequence, for the strict decoders (which give up at the first fault) and
-// the replacing one (which writes U+FFFD for each maximal subpart of a fault).
+// the replacing one (which writes U+FFFD for each maximal subpart of a fault); and its encoding.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tfw {
 
@@ -46,6 +47,25 @@ inline Utf8Sequence DecodeUtf8Sequence(const uint8_t* p, size_t avail) noexcept 
         cp = cp << 6 | (p[k] & 0x3F);
     }
     return {cp, need + 1, true};
+}
+
+/// Appends the UTF-8 form of `cp` (at most U+10FFFF; the caller keeps surrogates out).
+inline void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
 }
 
 }  // namespace tfw

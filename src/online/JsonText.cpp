@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/Exception.h"
+#include "core/Utf8Sequence.h"
 
 namespace online {
 
@@ -122,23 +123,6 @@ private:
         Fail("unexpected character");
     }
 
-    static void Utf8(std::string& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
     uint32_t Hex4() {
         if (at_ + 4 > s_.size()) Fail("a short \\u escape");
         uint32_t v = 0;
@@ -206,7 +190,7 @@ private:
                     } else if (cp >= 0xD800 && cp < 0xE000) {
                         Fail("a lone surrogate");
                     }
-                    Utf8(out, cp);
+                    tfw::AppendUtf8(out, cp);
                     break;
                 }
                 default:
