@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/String.h"
@@ -514,6 +515,30 @@ public:
     /// One frame of the counters; 1 once they have finished.
     int32_t Update_effValue(int32_t type);
     void Draw_effValue(ScreenGraphics& g, int32_t type);
+
+    // Window animation states: {state, steps in it, value, shown value}; each state lasts its entry of
+    // the type's timing table (-1 holds it until the window changes it), then 999, finished.
+    static constexpr int32_t ANIME_STATE = 0, ANIME_STATECNT = 1, ANIME_VALUE1 = 2, ANIME_VALUE1_DISP = 3,
+                             ANIME_MAX = 4, ANIMESTATE_FINISH = 999;
+    static constexpr int32_t ANIMESTATE_GAMEDEVEL_0_WAIT = 0, ANIMESTATE_GAMEDEVEL_1_EFF = 1;
+    static constexpr int32_t ANIMESTATE_HSC2_0_WAIT = 0, ANIMESTATE_HSC2_11_PLAY = 1, ANIMESTATE_HSC2_12_RET = 2,
+                             ANIMESTATE_HSC2_13_WAIT = 3, ANIMESTATE_HSC2_21_PLAY = 4, ANIMESTATE_HSC2_22_RET = 5,
+                             ANIMESTATE_HSC2_23_WAIT = 6, ANIMESTATE_HSC2_31_PLAY = 7, ANIMESTATE_HSC2_32_RET = 8,
+                             ANIMESTATE_HSC2_33_WAIT = 9, ANIMESTATE_HSC2_40_WAIT = 10;
+    static constexpr int32_t ANIMESTATE_ACTLVUP_0_WAIT = 0, ANIMESTATE_ACTLVUP_1_MOVE = 1,
+                             ANIMESTATE_ACTLVUP_2_WAIT = 2;
+    static constexpr int32_t ANIMESTATE_ACTBEFRIEND_0_WAIT = 0, ANIMESTATE_ACTBEFRIEND_1_MOVE = 1,
+                             ANIMESTATE_ACTBEFRIEND_2_WAIT = 2, ANIMESTATE_ACTBEFRIEND_3_FUKI_YAA = 3,
+                             ANIMESTATE_ACTBEFRIEND_4_WAIT = 4, ANIMESTATE_ACTBEFRIEND_5_FUKI_HELLO = 5,
+                             ANIMESTATE_ACTBEFRIEND_6_WAIT = 6;
+    /// The timing table of a type's animation (types 52, 67, 78, 79, 104); empty for any other.
+    static std::span<const int32_t> AnimeTable(int32_t type);
+    /// A fresh record: state 0, no steps, both values 0.
+    void Init_anime(int32_t type);
+    void ChangeAnimeState(int32_t state);
+    /// One step; true when the record is, or has just become, finished. The challenge run (67)
+    /// also counts its current challenger's shown score up.
+    bool Update_anime(int32_t type);
 
     // Game development: 48-58 (WindowsDevel.cpp) ------------------------------------------------------------
     bool InitDevel();

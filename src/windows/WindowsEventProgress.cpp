@@ -606,4 +606,83 @@ void SubForm::Draw_effValue(ScreenGraphics& g, int32_t type) {
     }
 }
 
+// ---- The window animation states ----------------------------------------------------------------------
+
+namespace {
+
+// A challenger's score record: a row of nine in `hscValue_`, the shown score first and its target next.
+constexpr size_t kHscRow = 9, kHscDisp = 0, kHscDispGoal = 1;
+constexpr int32_t kHscChallengers = 3;
+
+/// The challenge's shown score after step `n` of a play lasting `time` steps: one point a step
+/// while that reaches the target by the last checkpoint (5/7 of the play), larger steps otherwise.
+int32_t CountUpScore(int32_t shown, int32_t goal, int32_t n, int32_t time) {
+    if (shown >= goal) return shown;
+    const int32_t checkpoint = 5 * time / 7;
+    const int32_t d = n < checkpoint ? checkpoint - n : time - n;
+    if (int64_t{d} + shown >= goal) return shown + 1;
+    if (d < 1) return goal;
+    const int64_t step = std::max<int64_t>(1, (int64_t{goal} - shown) / d + 1);
+    return static_cast<int32_t>(std::min<int64_t>(goal, shown + step));
+}
+
+}  // namespace
+
+std::span<const int32_t> SubForm::AnimeTable(int32_t type) {
+    switch (type) {
+        case TYPE_DEVEL_NV_ANIME:
+            return ANIME_GAMEDEVEL;
+        case TYPE_ASSO_CHALLENGE_ANIME_NEWVER:
+            return ANIME_HIGHSCORE_CHALLENGE_NEWVER;
+        case TYPE_GETGUEST_CAP_FINISH:
+        case TYPE_GETGUEST_POPULAR_BUILD:
+            return ANIME_ACTLVUP_GETGUEST;
+        case TYPE_BEFRIEND_ACTIVITY:
+            return ANIME_ACTLVUP_BEFRIEND;
+        default:
+            return {};
+    }
+}
+
+void SubForm::Init_anime(int32_t /*type*/) {
+    animeData_.assign(ANIME_MAX, 0);
+}
+
+void SubForm::ChangeAnimeState(int32_t state) {
+    if (animeData_.size() < static_cast<size_t>(ANIME_MAX)) animeData_.resize(ANIME_MAX, 0);
+    animeData_[ANIME_STATE] = state;
+    animeData_[ANIME_STATECNT] = 0;
+}
+
+bool SubForm::Update_anime(int32_t type) {
+    if (animeData_.size() < static_cast<size_t>(ANIME_MAX)) animeData_.resize(ANIME_MAX, 0);
+    int32_t& state = animeData_[ANIME_STATE];
+    int32_t& count = animeData_[ANIME_STATECNT];
+    if (state == ANIMESTATE_FINISH) return true;
+    const std::span<const int32_t> table = AnimeTable(type);
+    // A state the table does not reach (a damaged record, a type without a table) has nothing
+    // left to play.
+    if (state < 0 || static_cast<size_t>(state) >= table.size()) {
+        ChangeAnimeState(ANIMESTATE_FINISH);
+        return true;
+    }
+    count = Advance(count);
+    const int32_t time = table[static_cast<size_t>(state)];
+    const bool over = time != -1 && count >= time;
+    if (type == TYPE_ASSO_CHALLENGE_ANIME_NEWVER && (state - ANIMESTATE_HSC2_11_PLAY) % 3 == 0) {
+        const size_t c = static_cast<size_t>((state - ANIMESTATE_HSC2_11_PLAY) / 3);
+        if (c < static_cast<size_t>(kHscChallengers) && hscValue_.size() >= (c + 1) * kHscRow) {
+            int32_t& shown = hscValue_[c * kHscRow + kHscDisp];
+            shown = CountUpScore(shown, hscValue_[c * kHscRow + kHscDispGoal], count, time);
+        }
+    }
+    if (!over) return false;
+    if (static_cast<size_t>(state) + 1 >= table.size()) {
+        ChangeAnimeState(ANIMESTATE_FINISH);
+        return true;
+    }
+    ChangeAnimeState(state + 1);
+    return false;
+}
+
 }  // namespace game
