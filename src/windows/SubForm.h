@@ -485,6 +485,11 @@ public:
     void Init_eventCommon(int32_t type);
     StepEnd Update_eventCommon(int32_t type);
     void Draw_eventCommon(ScreenGraphics& g, int32_t type);
+    /// The dispatchers' entries for the types this family runs whole (with the set-up's own track
+    /// and the challenge's play order).
+    bool InitEventProgress();
+    StepEnd UpdateEventProgress();
+    void DrawEventProgress(ScreenGraphics& g);
     /// {left, right} of the row the generation bonus's persons stand on.
     static std::array<int32_t, 2> GenerationRowSpan(int32_t persons);
     /// The frame at which participant `k` of `n` jumps on the first stage of a vacation or game room.
@@ -497,6 +502,24 @@ public:
     /// facility type; the shared result is overwritten by the next call.
     static const std::array<int32_t, 2>& GetGameRoomUpValue(const BaseGameData& baseGameData,
                                                             const std::vector<const GuestData*>& joiners);
+    /// Who shares out friendship points: the challengers, the vacation's participants with one point
+    /// each, or with the points their vacation effect gave them.
+    static constexpr int32_t FRIENDMODE_GAMEROOM = 0, FRIENDMODE_HSC = 1, FRIENDMODE_VACATION = 2,
+                             FRIENDMODE_VACATION_2 = 3;
+    /// Shares friendship points between every two participants of `mode` and announces each new
+    /// friendship (the befriend window, and the five- and ten-friends windows and scripts).
+    void Update_friendData(int32_t mode);
+    /// The shared special-bonus list rebuilt for these participants (empty unless the debug switch
+    /// is on); the next call overwrites it.
+    static const tfw::Vector<int32_t>& GetGameRoomSpBonusList(const WindowList& joiners);
+    /// The frames of the special-bonus stage: 42 for each bonus in `ary3`.
+    int32_t GetGameRoomSpBonusAllTime() const;
+    /// Special bonuses of a game room: five values an entry in `ary3` {kind, participants, value 0, 1, 2}.
+    static constexpr size_t GAMEROOM_SPBONUS_ENTRY = 5;
+    /// The special bonus shown at a frame of the bonus stage, and the frames into it.
+    static int32_t GetGameRoomSpBonusAnimeIndex(int32_t frame);
+    static int32_t GetGameRoomSpBonusAnimeCnt(int32_t frame);
+    static void Draw_gameRoomSpBonus(ScreenGraphics& g, int32_t oy, std::span<const int32_t> entry);
     // The animated counters: one row {current, start, goal, gain, shown} per gain, and the activity
     // meter {points in the level, total points, level} of the vacation, challenge and game room.
     static constexpr int32_t EFFDATA_STATE = 0, EFFDATA_STATECNT = 1, EFFDATA_MAX = 2;

@@ -44,9 +44,11 @@ bool SubForm::Init() {
             return InitTournament();
         case 35: case 62:
             return true;
-        case 43: case 47: case 60: case 61: case 63:
+        case 43: case 60: case 61: case 63:
         case 64: case 65: case 66: case 67: case 68: case 69: case 70:
             return InitPlan();
+        case 47:
+            return InitEventProgress();
         case 44: case 45: case 46: case 49: case 50: case 51:
             return InitPicker();
         case 48: case 52: case 53: case 54: case 55: case 56: case 57: case 58:
@@ -65,9 +67,11 @@ bool SubForm::Init2() {
             return InitPicker();
         case 30: case 31: case 32: case 33:
             return InitBuild();
-        case 71: case 75: case 77: case 78: case 79:
+        case 71: case 77: case 78: case 79:
         case 80: case 81: case 83: case 86: case 87:
             return InitChara();
+        case 75:
+            return InitEventProgress();
         case 88: case 90: case 91: case 92: case 93:
             return InitMachine();
         case 94: case 95: case 96: case 97: case 98: case 99: case 100: case 101: case 102: case 103:
@@ -129,9 +133,12 @@ bool SubForm::Update2() {
         case 38: case 39: case 40: case 41: case 42:
             UpdateTournament();
             return true;
-        case 43: case 47: case 60: case 61: case 62: case 63:
+        case 43: case 60: case 61: case 62: case 63:
         case 64: case 65: case 66: case 67: case 68: case 69: case 70:
             UpdatePlan();
+            return true;
+        case 47:
+            UpdateEventProgress();
             return true;
         case 44: case 45: case 46: case 49: case 50: case 51:
             UpdatePicker();
@@ -159,9 +166,12 @@ bool SubForm::Update3() {
         case 59:
             end = UpdateReward();
             break;
-        case 71: case 75: case 77: case 78: case 79:
+        case 71: case 77: case 78: case 79:
         case 80: case 81: case 86: case 87:
             end = UpdateChara();
+            break;
+        case 75:
+            end = UpdateEventProgress();
             break;
         case 88: case 90: case 91: case 92: case 93:
             end = UpdateMachine();
@@ -223,8 +233,11 @@ void SubForm::_draw2(ScreenGraphics& g) {
         case 36: case 37: case 38: case 39: case 40: case 41: case 42:
             DrawTournament(g);
             break;
-        case 43: case 47: case 60: case 61: case 62: case 63:
+        case 43: case 60: case 61: case 62: case 63:
             DrawPlan(g);
+            break;
+        case 47:
+            DrawEventProgress(g);
             break;
         case 44: case 45: case 46: case 49: case 50:
             DrawPicker(g);
@@ -250,9 +263,12 @@ void SubForm::_draw3(ScreenGraphics& g) {
             DrawBuild(g);
             break;
         case 64: case 65: case 66: case 67: case 68: case 69: case 70: case 71:
-        case 75: case 77: case 78: case 79: case 80: case 81:
+        case 77: case 78: case 79: case 80: case 81:
         case 86: case 87:
             DrawChara(g);
+            break;
+        case 75:
+            DrawEventProgress(g);
             break;
         default:
             _draw4(g);

@@ -23,11 +23,16 @@
 #include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
+#include "gamedata/ItemData.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/MapchipData.h"
 #include "screen/GameView.h"
 #include "screen/NumberPainter.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/ScreenPainters.h"
 #include "shell/AppData.h"
+#include "shell/MyConfig.h"
+#include "store/GameMachine.h"
 #include "store/Human.h"
 #include "store/UserData.h"
 #include "windows/SubForm.h"
@@ -83,6 +88,11 @@ int32_t RollValue(int32_t start, int32_t goal, int32_t t) {
 namespace {
 
 constexpr int32_t kMessageW = 173, kMessageH = 35, kMessageLineSpace = 6, kMessageSpeed = 1500;
+constexpr int32_t kBgmEvent = 4;
+
+AppData* AppOf(const SubForm& w) {
+    return w.apdat_ != nullptr ? w.apdat_ : AppData::Peek();
+}
 
 std::unique_ptr<tfw::TextLayout> ClosingMessage(const tfw::String& text) {
     auto layout = std::make_unique<tfw::TextLayout>();
@@ -172,13 +182,38 @@ void InitCapResults(SubForm& w, int32_t type) {
         if (room) entry[4] = 8 + GameUtil::Random(5);
         w.ary2.push_back(WindowListEntry::Numbers(std::move(entry)));
     }
-    // The special bonuses are only there under a debug switch this build does not have.
-    w.ary3.clear();
+    // A copy: the shared list is rebuilt by the next game room.
+    if (room) {
+        const tfw::Vector<int32_t>& bonuses = SubForm::GetGameRoomSpBonusList(w.ary1);
+        w.ary3.assign(bonuses.List().begin(), bonuses.List().end());
+    } else {
+        w.ary3.clear();
+    }
     w.page_ = 0;
     w.frame_ = 0;
 }
 
 }  // namespace
+
+bool SubForm::InitEventProgress() {
+    switch (type_) {
+        case TYPE_VACATION_P2_CAP_FINISH:
+            Init_eventCommon(type_);
+            if (AppData* app = AppOf(*this)) app->PlayBgm(kBgmEvent);
+            return true;
+        default:
+            Init_eventCommon(type_);
+            return true;
+    }
+}
+
+SubForm::StepEnd SubForm::UpdateEventProgress() {
+    return Update_eventCommon(type_);
+}
+
+void SubForm::DrawEventProgress(ScreenGraphics& g) {
+    Draw_eventCommon(g, type_);
+}
 
 void SubForm::Init_eventCommon(int32_t type) {
     if (type == TYPE_GAMEROOM2_FINISH || type == TYPE_VACATION_P2_CAP_FINISH) InitCapResults(*this, type);
@@ -188,10 +223,89 @@ namespace {
 
 constexpr int32_t kJumpEffect = 23, kJumpY = 110, kSeJump = 24, kJingleCounters = 14;
 constexpr int32_t kIconParam = 19, kDigitsBonus = 9, kDigitsPlain = 11;
-constexpr int32_t kJumpsMin = 80, kJumpsMax = 99, kSpBonusFrames = 42, kFavourRaise = 3, kAuraSpent = 10;
+constexpr int32_t kJumpsMin = 80, kJumpsMax = 99, kFavourRaise = 3, kAuraSpent = 10;
 
-AppData* AppOf(const SubForm& w) {
-    return w.apdat_ != nullptr ? w.apdat_ : AppData::Peek();
+
+constexpr int32_t kEventFoundItem = 117;
+
+GuestData* GuestAt(int32_t id) {
+    RowList<GuestData>* rows = GameTables::Current().guestData_;
+    return detail::HasRow(rows, id) ? (*rows)[static_cast<size_t>(id)].get() : nullptr;
+}
+
+UserData& StoreOf(const SubForm& w) {
+    return w.udat_ != nullptr ? *w.udat_ : *UserData::GetInstance();
+}
+
+/// A vacation that can turn up development items gives one to a participant drawn at random.
+void FindVacationItem(SubForm& w, AppData& app, ActivityData& activity) {
+    UserData& store = StoreOf(w);
+    const int32_t people = store.activityCapList_.Size();
+    const int32_t items = static_cast<int32_t>(activity.discoverDevelItem_.size());
+    if (people < 1 || items < 1) return;
+    GuestData* finder = store.activityCapList_.ElementAt(GameUtil::Random(people));
+    const int32_t itemId = activity.discoverDevelItem_[static_cast<size_t>(GameUtil::Random(items))];
+    if (finder == nullptr) return;
+    AppData::ScriptResult told = app.ExecEvent(kEventFoundItem, tfw::String(), nullptr);
+    if (auto* talk = dynamic_cast<SubForm*>(told.get())) {
+        talk->humanCharaType_ = SubForm::TALK_TYPE_CHARA;
+        talk->humanCharaIndex_ = finder->id_;
+    }
+    auto got = std::make_shared<SubForm>(SubForm::TYPE_GET_OBJ_FROM_CHARA);
+    got->getObjFromDataId_ = finder->id_;
+    got->guestData_ = finder;
+    got->getObjType_ = SubForm::ITEMGETTYPE_ITEM;
+    got->getObjValue_ = itemId;
+    RowList<ItemData>* rows = GameTables::Current().itemData_;
+    if (detail::HasRow(rows, itemId)) activity.RegistDiscoverItem((*rows)[static_cast<size_t>(itemId)].get());
+    app.Push(got);
+}
+
+/// The results of a vacation or game room, in order: the store's points, the title's development
+/// points, each participant's raise and favour, the vacation's friendships and found item, the
+/// friendships of everyone taking part, then the bonus window or the main track.
+void SettleCapResults(SubForm& w, int32_t type) {
+    const bool room = type == SubForm::TYPE_GAMEROOM2_FINISH;
+    UserData& store = StoreOf(w);
+    AppData* app = AppOf(w);
+    GameData* title = room ? store.GetGameRoomGameData() : store.GetVacanceGameData();
+    BaseGameData* kind = title != nullptr ? &title->GetBaseGameData() : nullptr;
+    if (w.effValue_.size() >= 2) {
+        store.AddActivityMeter(0, w.effValue_[0][SubForm::EFFVALUE_ADD]);
+        if (kind != nullptr) kind->AddDataParam(0, w.effValue_[1][SubForm::EFFVALUE_ADD]);
+    }
+    std::vector<GuestData*> everyone;
+    for (const auto& entry : w.ary1)
+        if (GuestData* g = entry.As<GuestData>()) everyone.push_back(g);
+    const size_t n = std::min(w.ary1.size(), w.ary2.size());
+    for (size_t k = 0; k < n; ++k) {
+        GuestData* guest = w.ary1[k].As<GuestData>();
+        const std::vector<int32_t>* e = w.ary2[k].NumbersValue();
+        if (guest == nullptr || e == nullptr || e->size() < 6) continue;
+        if (room)
+            guest->AddParam((*e)[1], (*e)[2]);
+        else
+            ActivityData::AddBonusValue((*e)[1], (*e)[2], guest, title, everyone);
+        if (kind != nullptr) guest->AddGameFavor(kind->id_, kFavourRaise);
+        if (guest->charaType_ == GuestData::CHARATYPE_CLERK) guest->AddClerkPopular(1);
+    }
+    if (!room && w.activityData_ != nullptr) {
+        if (w.activityData_->vacationEffect_ == ActivityData::VAEFF_GUEST_GFRIEND)
+            w.Update_friendData(SubForm::FRIENDMODE_VACATION_2);
+        if (app != nullptr) FindVacationItem(w, *app, *w.activityData_);
+    }
+    w.Update_friendData(SubForm::FRIENDMODE_VACATION);
+    if (room) {
+        auto bonus = std::make_shared<SubForm>(SubForm::TYPE_GAMEROOM2_FINISH_BONUS);
+        bonus->ary2 = w.ary2;
+        if (app != nullptr) app->Push(bonus);
+    } else if (app != nullptr) {
+        app->PlayBgmMain();
+    }
+    for (GuestData* g : everyone) {
+        g->isJoinGameRoom_ = true;
+        g->new_ = false;
+    }
 }
 
 /// The stages of the vacation and game-room results: 0 jumps, 1 special bonuses, 2 counters,
@@ -243,7 +357,7 @@ SubForm::StepEnd UpdateCapResults(SubForm& w, int32_t type) {
                 }
             break;
         case 1:
-            if (w.frame_ < kSpBonusFrames * static_cast<int32_t>(w.ary3.size())) break;
+            if (w.frame_ < w.GetGameRoomSpBonusAllTime()) break;
             w.page_ = 2;
             w.frame_ = 0;
             break;
@@ -260,30 +374,7 @@ SubForm::StepEnd UpdateCapResults(SubForm& w, int32_t type) {
             if (!w.rewardGranted_) {
                 // Paid once: a window shown again after a load or a pop finds it settled.
                 w.rewardGranted_ = true;
-                UserData& store = w.udat_ != nullptr ? *w.udat_ : *UserData::GetInstance();
-                GameData* title = room ? store.GetGameRoomGameData() : store.GetVacanceGameData();
-                BaseGameData* kind = title != nullptr ? &title->GetBaseGameData() : nullptr;
-                if (w.effValue_.size() >= 2) {
-                    store.AddActivityMeter(0, w.effValue_[0][SubForm::EFFVALUE_ADD]);
-                    if (kind != nullptr) kind->AddDataParam(0, w.effValue_[1][SubForm::EFFVALUE_ADD]);
-                }
-                std::vector<GuestData*> everyone;
-                for (const auto& entry : w.ary1)
-                    if (GuestData* g = entry.As<GuestData>()) everyone.push_back(g);
-                for (int32_t k = 0; k < n; ++k) {
-                    GuestData* guest = w.ary1[static_cast<size_t>(k)].As<GuestData>();
-                    const std::vector<int32_t>* e = w.ary2[static_cast<size_t>(k)].NumbersValue();
-                    if (guest == nullptr || e == nullptr || e->size() < 6) continue;
-                    if (room)
-                        guest->AddParam((*e)[1], (*e)[2]);
-                    else
-                        ActivityData::AddBonusValue((*e)[1], (*e)[2], guest, title, everyone);
-                    if (kind != nullptr) guest->AddGameFavor(kind->id_, kFavourRaise);
-                    if (guest->charaType_ == GuestData::CHARATYPE_CLERK) guest->AddClerkPopular(1);
-                }
-                if (!room && app != nullptr) app->PlayBgmMain();
-                for (GuestData* g : everyone)
-                    g->isJoinGameRoom_ = true;
+                SettleCapResults(w, type);
             }
             w.Pop();
             return SubForm::StepEnd::Early;
@@ -297,6 +388,110 @@ SubForm::StepEnd SubForm::Update_eventCommon(int32_t type) {
     if (type == TYPE_GAMEROOM2_FINISH || type == TYPE_VACATION_P2_CAP_FINISH)
         return UpdateCapResults(*this, type);
     return StepEnd::Finished;
+}
+
+namespace {
+
+constexpr int32_t kFriendsFive = 5, kFriendsTen = 10;
+
+tfw::String StoreNameOf(const AppData& app) {
+    if (!app.save_ || !app.save_->strs) return tfw::String(u"");
+    return app.save_->strs->at(static_cast<size_t>(AppData::SAVES_NAME));
+}
+
+/// A newly announced friendship of `g`: its first, fifth and tenth each run a script of the guest,
+/// the fifth and tenth also open their own window.
+void AnnounceFriends(AppData& app, GuestData& g) {
+    const int32_t k = g.GetGoodFriendNum();
+    const tfw::String name = StoreNameOf(app);
+    const Script* script = nullptr;
+    if (k == kFriendsTen || k == kFriendsFive) {
+        auto window = std::make_shared<SubForm>(k == kFriendsTen ? SubForm::TYPE_BEFRIEND10 : SubForm::TYPE_BEFRIEND5);
+        window->guestData_ = &g;
+        app.Push(window);
+        script = k == kFriendsTen ? &g.execsScript_goodFriend3_ : &g.execsScript_goodFriend2_;
+    } else if (k == 1) {
+        script = &g.execsScript_goodFriend1_;
+    }
+    if (script != nullptr) app.ExecuteScript(script, true, name, nullptr, 0, 0, -1);
+}
+
+bool Announced(const GuestData& g, int32_t otherId) {
+    return otherId >= 0 && static_cast<size_t>(otherId) < g.goodFriend_appearWin_.size() &&
+           g.goodFriend_appearWin_[static_cast<size_t>(otherId)];
+}
+
+void MarkAnnounced(GuestData& g, int32_t otherId) {
+    if (otherId < 0) return;
+    if (static_cast<size_t>(otherId) >= g.goodFriend_appearWin_.size())
+        g.goodFriend_appearWin_.resize(static_cast<size_t>(otherId) + 1, false);
+    g.goodFriend_appearWin_[static_cast<size_t>(otherId)] = true;
+}
+
+}  // namespace
+
+void SubForm::Update_friendData(int32_t mode) {
+    joinList.RemoveAllElements();
+    UserData& store = StoreOf(*this);
+    switch (mode) {
+        case FRIENDMODE_HSC:
+            for (int32_t id : store.hscGuestAry_)
+                if (GuestData* g = id != -1 ? GuestAt(id) : nullptr) {
+                    g->addGoodFriendPoint_ = 1;
+                    joinList.Add(id);
+                }
+            break;
+        case FRIENDMODE_VACATION:
+            for (GuestData* g : store.activityCapList_.List())
+                if (g != nullptr) {
+                    g->addGoodFriendPoint_ = 1;
+                    joinList.Add(g->id_);
+                }
+            break;
+        case FRIENDMODE_VACATION_2:
+            for (const auto& entry : ary1)
+                if (const GuestData* g = entry.As<GuestData>()) joinList.Add(g->id_);
+            break;
+        default:
+            break;
+    }
+    std::vector<GuestData*> people;
+    for (int32_t id : joinList.List())
+        if (GuestData* g = GuestAt(id)) people.push_back(g);
+    if (people.size() < 2) return;
+    for (GuestData* a : people)
+        for (GuestData* b : people)
+            if (a != b) a->AddGoodFriendPoint(b->id_, a->addGoodFriendPoint_);
+    AppData* app = AppOf(*this);
+    for (size_t i = 0; i < people.size(); ++i)
+        for (size_t j = i + 1; j < people.size(); ++j) {
+            GuestData& g1 = *people[i];
+            GuestData& g2 = *people[j];
+            if (&g1 == &g2 || Announced(g1, g2.id_) || !GuestData::IsBeGoodFriend(g1, g2)) continue;
+            MarkAnnounced(g1, g2.id_);
+            MarkAnnounced(g2, g1.id_);
+            if (app == nullptr) continue;
+            auto met = std::make_shared<SubForm>(TYPE_BEFRIEND_ACTIVITY);
+            met->value1_ = g1.id_;
+            met->value2_ = g2.id_;
+            app->Push(met);
+            AnnounceFriends(*app, g1);
+            AnnounceFriends(*app, g2);
+        }
+}
+
+const tfw::Vector<int32_t>& SubForm::GetGameRoomSpBonusList(const WindowList& joiners) {
+    if (!gameRoomSpBonusList) gameRoomSpBonusList.emplace();
+    gameRoomSpBonusList->RemoveAllElements();
+    if (MyConfig::DEBUG_GAMEROOM_SPBONUS)
+        for (int32_t kind = GAMEROOM_SPBONUS_COMMON_GENERATION; kind <= GAMEROOM_SPBONUS_2PAIR_3; ++kind)
+            for (int32_t v : {kind, static_cast<int32_t>(joiners.size()), 0, 1, 2})
+                gameRoomSpBonusList->Add(v);
+    return *gameRoomSpBonusList;
+}
+
+int32_t SubForm::GetGameRoomSpBonusAllTime() const {
+    return ANIME_GAMEROOM_SPBONUS_ONE.back() * static_cast<int32_t>(ary3.size() / GAMEROOM_SPBONUS_ENTRY);
 }
 
 namespace {
@@ -339,13 +534,195 @@ void PackImage(ScreenGraphics& g, tfw::ResourceManager* pack, int32_t index, int
 
 void Person(ScreenGraphics& g, const GuestData& row, int32_t set, int32_t animeIndex, int32_t direct,
             int32_t counter, int32_t x, int32_t y) {
-    tfw::ui::Graphics* native = g.Native();
-    if (native == nullptr) return;
     UserData::SetDispPlayerData(set, row, animeIndex, direct, counter);
-    UserData::DrawDispPlayer(*native, x, y);
+    SubForm::DrawDisplayPerson(g, x, y);
+}
+
+constexpr int32_t kOutlineBlue = WindowRgb(0, 0, 153);
+
+/// Bold white text with its blue outline.
+void BoldText(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, int32_t anchor) {
+    g.SetColor(kOutlineBlue);
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+        g.DrawString(text, x + dx, y + dy, anchor);
+    g.SetColor(SubForm::SC_WINDOW_WHITE);
+    g.DrawString(text, x, y, anchor);
+}
+
+void ComSebFrame(ScreenGraphics& g, int32_t set, int32_t image, int32_t frame, int32_t x, int32_t y) {
+    ScreenPainters& p = SubForm::Painters();
+    tfw::Seb* seb = p.packs_.Seb(p.packs_.com, set);
+    if (seb == nullptr || !p.packs_.HasFrame(*seb, frame)) return;
+    p.sprites_.DrawSeb(g, x, y, seb, p.packs_.Image(p.packs_.com, image), frame);
+}
+
+void EffectSebFrame(ScreenGraphics& g, int32_t set, int32_t image, int32_t frame, int32_t x, int32_t y) {
+    ScreenPainters& p = SubForm::Painters();
+    tfw::Seb* seb = p.packs_.Seb(p.packs_.effect, set);
+    if (seb == nullptr || !p.packs_.HasFrame(*seb, frame)) return;
+    p.sprites_.DrawSeb(g, x, y, seb, p.packs_.Image(p.packs_.effect, image), frame);
+}
+
+/// A facility type's machine picture at (x, y), running as a machine of that type does.
+void MachineOf(ScreenGraphics& g, const BaseGameData* kind, int32_t x, int32_t y, int32_t frame,
+               int32_t chipFrame, bool running) {
+    if (kind == nullptr) return;
+    const RowList<MapchipData>* rows = GameTables::Current().mapchipData_;
+    const int32_t id = kind->mapchipDataId_;
+    if (rows == nullptr || id < 0 || static_cast<size_t>(id) >= rows->size() || !(*rows)[static_cast<size_t>(id)])
+        return;
+    const std::array<int32_t, 3> disp =
+        running ? GameMachine::GetGameDisplayModeUpdate(kind, frame) : std::array<int32_t, 3>{};
+    SubForm::DrawMapchip(g, x, y, chipFrame, *(*rows)[static_cast<size_t>(id)], running ? disp.data() : nullptr);
+}
+
+[[maybe_unused]] const MapchipData* ChipOf(const BaseGameData* kind) {
+    if (kind == nullptr) return nullptr;
+    const RowList<MapchipData>* rows = GameTables::Current().mapchipData_;
+    const int32_t id = kind->mapchipDataId_;
+    if (rows == nullptr || id < 0 || static_cast<size_t>(id) >= rows->size()) return nullptr;
+    return (*rows)[static_cast<size_t>(id)].get();
+}
+
+/// The full-screen touch of a window: held as the decide key, or tapped as a decide press.
+void ScreenTouch(ScreenGraphics& g, bool hold) {
+    if (hold)
+        g.AddTouch(GameView::ID_KEYPRESS, std::nullopt, GameView::VALUE_KEY | GameView::KEYID_SELECT, nullptr);
+    else
+        g.AddTouch(GameView::ID_DLGCMD, std::nullopt, 0, tfw::surface::TouchOption::Create(kDlgTouchFlags));
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::array<int32_t, 4> kStageClip{30, 66, 180, 82};
+constexpr int32_t kMeterFrameX = 45, kMeterFrameY = 184, kMeterW = 150, kMeterH = 12, kMeterBarX = 47,
+                  kMeterBarY = 186, kMeterBarW = 148, kMeterBarH = 8, kMeterFull = 80;
+constexpr int32_t kSetStand = 0, kSetJump = 9, kSetClerkStand = 12, kSetClerkCheer = 14;
+constexpr int32_t kCursorX = 212, kCursorY = 204;
+
+bool IsClerk(const GuestData& row) {
+    return row.charaType_ == GuestData::CHARATYPE_CLERK;
+}
+
+/// The title a vacation (47) or game room (75) was held with, and its facility type.
+BaseGameData* CapKind(const SubForm& w, int32_t type) {
+    UserData& store = w.udat_ != nullptr ? *w.udat_ : *UserData::GetInstance();
+    GameData* title = type == SubForm::TYPE_GAMEROOM2_FINISH ? store.GetGameRoomGameData() : store.GetVacanceGameData();
+    return title != nullptr ? &title->GetBaseGameData() : nullptr;
+}
+
+/// A participant's pose on the jump stage or cheering afterwards: {set, frame index, lift}.
+std::array<int32_t, 3> CapPose(const SubForm& w, const GuestData& row, int32_t start) {
+    const bool clerk = IsClerk(row);
+    if (w.page_ >= 1) {
+        const int32_t set = clerk ? kSetClerkCheer : kCheerSet;
+        return {set, Human::GetAnimeIndex(set, w.frame_), 0};
+    }
+    const int32_t t = w.frame_ - start;
+    const auto& jump = SubForm::CAP_JAMP_TIME;
+    if (t >= jump[0] && t < jump[1]) {
+        const int32_t lift = static_cast<int32_t>(GameUtil::GetParabolaValue(10, 10, t - jump[0]));
+        return {clerk ? kSetClerkCheer : kSetJump, clerk ? 1 : 0, lift};
+    }
+    const int32_t idle = clerk ? kSetClerkStand : kSetStand;
+    if ((t >= 0 && t < jump[0]) || (t >= jump[1] && t < jump[2])) return {idle, 0, 0};
+    return {idle, w.frame_ < kMeterFull ? Human::GetAnimeIndex(idle, w.frame_) : 0, 0};
+}
+
+void DrawCapResults(SubForm& w, ScreenGraphics& g, int32_t type) {
+    const bool room = type == SubForm::TYPE_GAMEROOM2_FINISH;
+    const tfw::String roomName = SubForm::LT(tfw::String(u"交流"));
+    SubForm::DrawWindow(g, kWindowW, kWindowH, 0,
+                        room ? SubForm::LT(tfw::String(u"ゲーム<0>会"), roomName)
+                             : SubForm::LT(tfw::String(u"イベント開催")),
+                        0);
+    PackImage(g, EventPack(), AppDataConstants::RESEVENT_IMG_GAMEPARTY, kBackdrop[0], kBackdrop[1]);
+    const BaseGameData* kind = CapKind(w, type);
+    ScreenPacks& packs = SubForm::Painters().packs_;
+
+    g.PushClip(kStageClip[0], kStageClip[1], kStageClip[2], kStageClip[3]);
+    MachineOf(g, kind, 58, 107, w.frame_, 0, true);
+    MachineOf(g, kind, 118, 107, w.frame_, 1, true);
+    const int32_t n = static_cast<int32_t>(w.ary1.size());
+    const auto [xL, xR] = SubForm::CapRowSpan(n);
+    for (int32_t k = 0; k < n; ++k) {
+        const GuestData* row = w.ary1[static_cast<size_t>(k)].As<GuestData>();
+        if (row == nullptr) continue;
+        const std::vector<int32_t>* e =
+            static_cast<size_t>(k) < w.ary2.size() ? w.ary2[static_cast<size_t>(k)].NumbersValue() : nullptr;
+        const int32_t start = e != nullptr && !e->empty() ? (*e)[0] : 0;
+        const int32_t xk = n == 1 ? xL : xL + k * (xR - xL) / (n - 1);
+        const bool left = k < n / 2;
+        const int32_t x = left ? xk - 2 : (IsClerk(*row) ? xk : xk + 2);
+        const auto [set, index, lift] = CapPose(w, *row, start);
+        if (set == kSetClerkCheer || lift > 0) {
+            tfw::Seb* shadow = packs.Seb(packs.clerk, AppDataConstants::RESCLERK_SEB_CLERK_SHADOW);
+            if (shadow != nullptr && packs.HasFrame(*shadow, 0))
+                g.DrawSebFrame(*shadow, ScreenPacks::Images(packs.clerk), 0, x, kPersonY, 0);
+        }
+        if (row->IsAura())
+            EffectSebFrame(g, AppDataConstants::RESEFFECT_SEB_AURA00, AppDataConstants::RESEFFECT_IMG_AURA00,
+                           (w.frame2_ % 6) / 3, x, kPersonY + 2 - lift);
+        Person(g, *row, set, index, left ? 1 : 2, w.frame2_, x, kPersonY - lift);
+    }
+    g.PopClip();
+    if (w.page_ == 1 && SubForm::GetGameRoomSpBonusAnimeCnt(w.frame_) >= SubForm::ANIME_GAMEROOM_SPBONUS_ONE[0]) {
+        const size_t i = static_cast<size_t>(SubForm::GetGameRoomSpBonusAnimeIndex(w.frame_));
+        if ((i + 1) * SubForm::GAMEROOM_SPBONUS_ENTRY <= w.ary3.size())
+            SubForm::Draw_gameRoomSpBonus(
+                g, 0, std::span<const int32_t>(w.ary3).subspan(i * SubForm::GAMEROOM_SPBONUS_ENTRY,
+                                                                 SubForm::GAMEROOM_SPBONUS_ENTRY));
+    }
+
+    // The lower panel: the running text and its progress, the counters, then the closing message.
+    if (w.page_ == 3) {
+        SubForm::DrawBox(g, 26, 142, 214, 188, 1);
+        ComSebFrame(g, AppDataConstants::RESCOM_SEB_WND_OBJ04, AppDataConstants::RESCOM_IMG_WND_OBJ05, 8, 179, 197);
+        ComSebFrame(g, AppDataConstants::RESCOM_SEB_CHARA_HISHOKO01, AppDataConstants::RESCOM_IMG_CHARA_HISHOKO01, 0,
+                    199, 215);
+        g.SetColor(SubForm::SC_WINDOW_BLACK);
+        if (w.textLay_) g.DrawLayout(*w.textLay_, 36, 162);
+    } else {
+        SubForm::Draw_blackBack(g, 9, 156, 222, 56, false);
+    }
+    if (w.page_ == 2) w.Draw_effValue(g, type);
+    if (w.page_ <= 1) {
+        const tfw::String running =
+            room ? SubForm::LT(tfw::String(u"ゲーム<0>会を開催中"), roomName)
+                 : SubForm::LT(tfw::String(u"<0>を実行中"),
+                               w.activityData_ != nullptr ? SubForm::LT(w.activityData_->name_) : tfw::String(u""));
+        BoldText(g, running, 120, 167, Anchor::ANCHOR_CENTER);
+        if (tfw::Image* meter = packs.Image(packs.com, AppDataConstants::RESCOM_IMG_WND_CAP_METER)) {
+            g.DrawImage(*meter, kMeterFrameX, kMeterFrameY, 0, 0, kMeterW, kMeterH);
+            const int32_t bar =
+                w.page_ == 1 ? kMeterBarW : std::clamp(w.frame_, 0, kMeterFull) * kMeterBarW / kMeterFull;
+            if (bar > 0) g.DrawImage(*meter, kMeterBarX, kMeterBarY, 0, kMeterH, bar, kMeterBarH);
+        }
+    }
+    const bool cursor = (w.page_ == 0 && w.frame_ >= kMeterFull) ||
+                        (w.page_ == 2 && w.effData_[SubForm::EFFDATA_STATE] == SubForm::EFFDATASTATE_6_FINISH) ||
+                        (w.page_ == 3 && w.frame_ >= kPresentation);
+    if (cursor) w.Draw_btmCursor(g, kCursorX, kCursorY);
+    ScreenTouch(g, w.page_ == 0);
+}
+
+}  // namespace
+
+int32_t SubForm::GetGameRoomSpBonusAnimeIndex(int32_t frame) {
+    return frame / ANIME_GAMEROOM_SPBONUS_ONE.back();
+}
+
+int32_t SubForm::GetGameRoomSpBonusAnimeCnt(int32_t frame) {
+    return frame % ANIME_GAMEROOM_SPBONUS_ONE.back();
+}
+
+void SubForm::Draw_gameRoomSpBonus(ScreenGraphics& /*g*/, int32_t /*oy*/, std::span<const int32_t> entry) {
+    // Only the name is looked up: what a special bonus looks like was never drawn.
+    if (entry.empty() || entry[0] < 0 || static_cast<size_t>(entry[0]) >= GAMEROOM_SPBONUS_STR.size()) return;
+    [[maybe_unused]] const tfw::String name(GAMEROOM_SPBONUS_STR[static_cast<size_t>(entry[0])]);
+}
 
 std::array<int32_t, 2> SubForm::GenerationRowSpan(int32_t n) {
     // The row widens from 95-145 for two persons to 40-200 for ten; one person stands in the middle.
@@ -407,7 +784,16 @@ const std::array<int32_t, 2>& SubForm::GetGameRoomUpValue(const BaseGameData& b,
 }
 
 void SubForm::Draw_eventCommon(ScreenGraphics& g, int32_t type) {
-    if (type != TYPE_GENERATION_BONUSUP) return;
+    switch (type) {
+        case TYPE_VACATION_P2_CAP_FINISH:
+        case TYPE_GAMEROOM2_FINISH:
+            DrawCapResults(*this, g, type);
+            return;
+        case TYPE_GENERATION_BONUSUP:
+            break;
+        default:
+            return;
+    }
     const NumberPainter& numbers = Painters().numbers_;
     DrawWindow(g, kWindowW, kWindowH, 0, LT(tfw::String(u"世代人気ﾎﾞｰﾅｽ")), 0);
     DrawBox(g, kBox[0], kBox[1], kBox[2], kBox[3], 0);

@@ -302,26 +302,13 @@ void DrawStorePopularBodyStandIn(ScreenGraphics& g) {
     }
 }
 
-// The window animation of the meeting, until the event-progress windows are built ------------------
+// The window animation of the meeting.
 void InitAnimeStandIn(SubForm& w) {
-    w.animeData_.assign(4, 0);
+    w.Init_anime(SubForm::TYPE_BEFRIEND_ACTIVITY);
 }
 /// One step of the meeting animation; true once it has finished.
 bool UpdateAnimeStandIn(SubForm& w) {
-    if (w.animeData_.size() < 2) InitAnimeStandIn(w);
-    int32_t& state = w.animeData_[0];
-    int32_t& counter = w.animeData_[1];
-    if (state == ANIMESTATE_FINISH) return true;
-    const auto& times = SubForm::ANIME_ACTLVUP_BEFRIEND;
-    if (state < 0 || static_cast<size_t>(state) >= times.size()) {
-        state = ANIMESTATE_FINISH;
-        return true;
-    }
-    if (++counter >= times[static_cast<size_t>(state)]) {
-        counter = 0;
-        state = static_cast<size_t>(state) + 1 < times.size() ? state + 1 : ANIMESTATE_FINISH;
-    }
-    return false;
+    return w.Update_anime(SubForm::TYPE_BEFRIEND_ACTIVITY);
 }
 
 // ---- Pushing ------------------------------------------------------------------------------------------

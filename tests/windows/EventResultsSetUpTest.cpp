@@ -13,6 +13,8 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameUtil.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
 #include "shell/FormManager.h"
 #include "shell/ScriptFixture.h"
@@ -45,7 +47,36 @@ protected:
         guests_[2]->isJoinGameRoom_ = true;
         for (int32_t i = 0; i < 3; ++i)
             Store().activityCapList_.Add(guests_[static_cast<size_t>(i)].get());
+        // One generation that befriends at the guests' own need; nobody is near a friendship.
+        auto generation = std::make_unique<game::GenerationData>();
+        generation->generationFriendRate_ = {100};
+        generations_.push_back(std::move(generation));
+        game::GameTables::Current().generationData_ = &generations_;
+        for (auto& guest : guests_) {
+            guest->goodFriend_.assign(kRows, 0);
+            guest->goodFriend_appearWin_.assign(kRows, false);
+            guest->gameFavor_.assign(kRows, 0);
+            guest->needFriendHeart_ = 1000;
+        }
     }
+    /// The windows on the form stack other than `w`, bottom first (`w` closes itself at the end).
+    static std::vector<std::shared_ptr<SubForm>> Above(const SubForm& w) {
+        std::vector<std::shared_ptr<SubForm>> out;
+        game::FormManager* fm = game::FormManager::GetInstance();
+        for (int32_t i = 0; i < fm->GetFormsNum(); ++i)
+            if (auto window = std::dynamic_pointer_cast<SubForm>(fm->GetForm(i)); window && window.get() != &w)
+                out.push_back(window);
+        return out;
+    }
+    /// Runs a result window through its stages by decides, up to the last one that settles.
+    static void RunToMessage(SubForm& w) {
+        for (int32_t f = 0; f < 100 && w.page_ == 0; ++f)
+            Step(w);
+        for (int32_t f = 0; f < 300 && w.page_ != 3; ++f)
+            Decide(w);
+        Decide(w);  // the whole message
+    }
+    game::RowList<game::GenerationData> generations_;
     /// One update as the window frame runs it: the stage's frame counted first. A decide comes
     /// after a frame without keys, as a tap does.
     static void Decide(SubForm& w) {
@@ -185,6 +216,83 @@ TEST_F(EventResultsSetUpTest, WithoutInputTheJumpsEndAtFrameOneHundred) {
     EXPECT_EQ(w.page_, 0);
     Step(w);
     EXPECT_EQ(w.page_, 2);
+}
+
+TEST_F(EventResultsSetUpTest, AFriendshipVacationSharesPointsTwiceFindsAnItemAndAnnouncesTheNewFriends) {
+    game::ActivityData& plan = *activities_[3];
+    plan.vacationEffect_ = game::ActivityData::VAEFF_GUEST_GFRIEND;
+    plan.effect_[game::ActivityData::EFFECTIDX_VALUE] = 4;
+    plan.discoverDevelItem_ = {2};
+    Event(117, u"", u"");
+    // Guests 0 and 1 need little to befriend each other; guest 2 needs far more.
+    guests_[0]->needFriendHeart_ = 3;
+    guests_[1]->needFriendHeart_ = 3;
+    guests_[1]->new_ = true;
+    guests_[1]->charaType_ = game::GuestData::CHARATYPE_CLERK;
+    auto w = std::make_shared<SubForm>(SubForm::TYPE_VACATION_P2_CAP_FINISH);
+    game::FormManager::GetInstance()->Push(w);
+    w->apdat_ = &app_;
+    w->activityData_ = &plan;
+    w->Init_eventCommon(w->type_);
+    std::vector<int32_t> amounts;
+    for (size_t k = 0; k < 3; ++k)
+        amounts.push_back(Entry(*w, k)[2]);
+    RunToMessage(*w);
+    ASSERT_TRUE(Above(*w).empty()) << "nothing opens before the last decide";
+    Decide(*w);
+
+    // Each guest gave its own amount to each fellow, then one point more.
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j)
+            if (i != j) {
+                EXPECT_EQ(guests_[i]->goodFriend_[j], amounts[i] + 1) << i << "->" << j;
+            }
+    EXPECT_EQ(guests_[1]->clerkPopular_, 1);
+    EXPECT_FALSE(guests_[1]->new_);
+    // The friendship the vacation's own points made comes first, then the found item.
+    const auto above = Above(*w);
+    ASSERT_EQ(above.size(), 2u);
+    EXPECT_EQ(above[0]->type_, SubForm::TYPE_BEFRIEND_ACTIVITY);
+    EXPECT_EQ(std::pair(above[0]->value1_, above[0]->value2_), std::pair(0, 1));
+    EXPECT_EQ(above[1]->type_, SubForm::TYPE_GET_OBJ_FROM_CHARA);
+    EXPECT_EQ(above[1]->getObjType_, SubForm::ITEMGETTYPE_ITEM);
+    EXPECT_EQ(above[1]->getObjValue_, 2);
+    ASSERT_NE(above[1]->guestData_, nullptr);
+    EXPECT_EQ(above[1]->guestData_->id_, above[1]->getObjFromDataId_);
+    EXPECT_EQ(plan.GetItemList_, (std::vector<game::ItemData*>{items_[2].get()}));
+    EXPECT_TRUE(guests_[0]->goodFriend_appearWin_[1]);
+    EXPECT_TRUE(guests_[1]->goodFriend_appearWin_[0]);
+    EXPECT_FALSE(guests_[0]->goodFriend_appearWin_[2]);
+}
+
+TEST_F(EventResultsSetUpTest, AGameRoomOpensItsBonusWindowWithTheEntriesAndTheFifthFriendOpensItsWindow) {
+    // Guest 0 has four friends announced already; befriending guest 1 makes the fifth.
+    for (size_t other : {3u, 4u})
+        guests_[0]->goodFriend_appearWin_[other] = true;
+    guests_[0]->goodFriend_appearWin_.resize(7, false);
+    guests_[0]->goodFriend_appearWin_[5] = guests_[0]->goodFriend_appearWin_[6] = true;
+    guests_[0]->needFriendHeart_ = guests_[1]->needFriendHeart_ = 1;
+    auto w = std::make_shared<SubForm>(SubForm::TYPE_GAMEROOM2_FINISH);
+    game::FormManager::GetInstance()->Push(w);
+    w->apdat_ = &app_;
+    w->Init_eventCommon(w->type_);
+    RunToMessage(*w);
+    Decide(*w);
+    const auto above = Above(*w);
+    std::vector<int32_t> types;
+    for (const auto& a : above)
+        types.push_back(a->type_);
+    ASSERT_EQ(types, (std::vector<int32_t>{SubForm::TYPE_BEFRIEND_ACTIVITY, SubForm::TYPE_BEFRIEND5,
+                                           SubForm::TYPE_GAMEROOM2_FINISH_BONUS}));
+    EXPECT_EQ(above[1]->guestData_, guests_[0].get());
+    ASSERT_EQ(above[2]->ary2.size(), 3u);
+    EXPECT_EQ(*above[2]->ary2[1].NumbersValue(), *w->ary2[1].NumbersValue());
+    // One participant alone makes no friendship.
+    Store().activityCapList_.RemoveAllElements();
+    Store().activityCapList_.Add(guests_[2].get());
+    const std::vector<int32_t> before = guests_[2]->goodFriend_;
+    w->Update_friendData(SubForm::FRIENDMODE_VACATION);
+    EXPECT_EQ(guests_[2]->goodFriend_, before);
 }
 
 }  // namespace
