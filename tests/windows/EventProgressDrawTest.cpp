@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "gamedata/GameUtil.h"
+#include "gamedata/GuestData.h"
 #include "windows/SubForm.h"
 #include "windows/WindowFixture.h"
 
@@ -73,6 +75,94 @@ TEST_F(EventProgressDrawTest, TheGenerationBonusOpensItsPanelThenShowsThePriceRi
     w.page_ = 0;
     w.value2_ = 9;
     EXPECT_EQ(Only(Draw(w), "text2"), Lines{"text2 '<co=0065ff>0</co>を突破しました!!' @120,186 a2"});
+}
+
+/// A vacation or game room of guests with aura, whose aura shows where each stands and how high
+/// it jumps; packs with the progress meter, the cursor and the aura.
+class CapResultsDrawTest : public EventProgressDrawTest {
+protected:
+    void SetUp() override {
+        EventProgressDrawTest::SetUp();
+        com_ = paintertest::MakePack("com", 300, {{2, 1, 8, 8}, {6, 9, 6, 6}, {9, 12, 7, 10}, {11, 12, 7, 10},
+                                                   {17, 12, 7, 10}, {48, 1, 20, 30}});
+        effect_ = paintertest::MakePack("eff", 12, {{5, 2, 16, 16}});
+        app_->painters_->packs_.com = com_.get();
+        app_->painters_->packs_.effect = effect_.get();
+    }
+    SubForm& Window(int32_t type, int32_t n) {
+        w_ = std::make_unique<SubForm>(type);
+        rows_.clear();
+        for (int32_t k = 0; k < n; ++k) {
+            rows_.push_back(std::make_unique<game::GuestData>());
+            rows_.back()->id_ = k;
+            rows_.back()->param_[game::GuestData::PARAM_FIRE] = game::GuestData::PARAM_VALUE_MAX2[2];
+            w_->ary1.emplace_back(rows_.back().get());
+            w_->ary2.push_back(game::WindowListEntry::Numbers({SubForm::EventStartFrame(k, n), 0, 5, 0, 8, 0}));
+        }
+        return *w_;
+    }
+    std::unique_ptr<SubForm> w_;
+    std::vector<std::unique_ptr<game::GuestData>> rows_;
+};
+
+TEST_F(CapResultsDrawTest, TheParticipantsStandOnTheirRowAndJumpInTurn) {
+    // One guest counts as the right half: facing down, 2 right of the row's start.
+    SubForm& one = Window(SubForm::TYPE_GAMEROOM2_FINISH, 1);
+    one.frame_ = 30;
+    EXPECT_EQ(Only(Draw(one), "image eff10"), Lines{"image eff10 @82,142 src 0,0 16x16"});
+    // Seven: the left half 2 left of its place, the right half 2 right; the first is in the air
+    // 5 frames into its jump (start 12) while the others stand.
+    SubForm& seven = Window(SubForm::TYPE_VACATION_P2_CAP_FINISH, 7);
+    seven.frame_ = 21;
+    const Lines auras = Only(Draw(seven), "image eff10");
+    ASSERT_EQ(auras.size(), 7u);
+    const int32_t lift = static_cast<int32_t>(game::GameUtil::GetParabolaValue(10, 10, 5));
+    EXPECT_GT(lift, 0);
+    EXPECT_EQ(auras[0], "image eff10 @61," + std::to_string(142 - lift) + " src 0,0 16x16");
+    EXPECT_EQ(auras[1], "image eff10 @80,142 src 0,0 16x16");
+    EXPECT_EQ(auras[6], "image eff10 @179,142 src 0,0 16x16");
+}
+
+TEST_F(CapResultsDrawTest, EachStageDrawsItsPanelCursorAndTouch) {
+    SubForm& w = Window(SubForm::TYPE_GAMEROOM2_FINISH, 2);
+    w.Init_effValue(w.type_, {{400, 400, 410, 10, 400}, {100, 100, 107, 7, 100}}, {{5, 400, 3}});
+    w.textLay_ = std::make_unique<tfw::TextLayout>();
+    w.textLay_->SetText(String(u"閉会"));
+    const std::string hold = "touch 5 screen value 65556", tap = "touch 2 screen value 0";
+    struct Case {
+        int32_t page, frame;
+        std::string meterBar;  // the progress bar's part, or "" for none
+        bool cursor, counters, message;
+        std::string touch;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, "image com278 @47,186 src 0,12 1x8", false, false, false, hold},
+        {0, 79, "image com278 @47,186 src 0,12 146x8", false, false, false, hold},
+        {0, 80, "image com278 @47,186 src 0,12 148x8", true, false, false, hold},
+        {0, 130, "image com278 @47,186 src 0,12 148x8", true, false, false, hold},
+        {1, 2, "image com278 @47,186 src 0,12 148x8", false, false, false, tap},
+        {2, 5, "", false, true, false, tap},
+        {3, 39, "", false, false, true, tap},
+        {3, 50, "", true, false, true, tap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + "/" + std::to_string(c.frame));
+        w.page_ = c.page;
+        w.frame_ = c.frame;
+        const Lines lines = Draw(w);
+        const Lines bar = Only(lines, "image com278 @47");
+        EXPECT_EQ(bar, c.meterBar.empty() ? Lines{} : Lines{c.meterBar});
+        EXPECT_EQ(Only(lines, "image com72 @212,204").size(), c.cursor ? 1u : 0u);
+        EXPECT_EQ(!Only(lines, "seb com:11").empty(), c.counters);
+        EXPECT_EQ(Only(lines, "layout"), c.message ? Lines{"layout '閉会' @36,162"} : Lines{});
+        EXPECT_EQ(lines.back(), c.touch);
+        EXPECT_EQ(Only(lines, "touch").size(), 1u) << "one touch region a stage";
+    }
+    // The counters' cursor waits for them to finish.
+    w.page_ = 2;
+    w.frame_ = 5;
+    w.effData_[SubForm::EFFDATA_STATE] = SubForm::EFFDATASTATE_6_FINISH;
+    EXPECT_EQ(Only(Draw(w), "image com72 @212,204").size(), 1u);
 }
 
 }  // namespace
