@@ -44,14 +44,14 @@ bool SubForm::Init() {
             return InitTournament();
         case 35: case 62:
             return true;
-        case 43: case 60: case 61: case 63:
-        case 64: case 65: case 66: case 67: case 68: case 69: case 70:
+        case 43: case 60: case 63:
+        case 64: case 65: case 66: case 68: case 69: case 70:
             return InitPlan();
-        case 47:
+        case 47: case 52: case 61: case 67:
             return InitEventProgress();
         case 44: case 45: case 46: case 49: case 50: case 51:
             return InitPicker();
-        case 48: case 52: case 53: case 54: case 55: case 56: case 57: case 58:
+        case 48: case 53: case 54: case 55: case 56: case 57: case 58:
             return InitDevel();
         default:
             return Init2();
@@ -133,11 +133,11 @@ bool SubForm::Update2() {
         case 38: case 39: case 40: case 41: case 42:
             UpdateTournament();
             return true;
-        case 43: case 60: case 61: case 62: case 63:
-        case 64: case 65: case 66: case 67: case 68: case 69: case 70:
+        case 43: case 60: case 62: case 63:
+        case 64: case 66: case 68: case 69: case 70:
             UpdatePlan();
             return true;
-        case 47:
+        case 47: case 61: case 65: case 67:
             UpdateEventProgress();
             return true;
         case 44: case 45: case 46: case 49: case 50: case 51:
@@ -233,16 +233,16 @@ void SubForm::_draw2(ScreenGraphics& g) {
         case 36: case 37: case 38: case 39: case 40: case 41: case 42:
             DrawTournament(g);
             break;
-        case 43: case 60: case 61: case 62: case 63:
+        case 43: case 60: case 62: case 63:
             DrawPlan(g);
             break;
-        case 47:
+        case 47: case 52: case 55: case 61:
             DrawEventProgress(g);
             break;
         case 44: case 45: case 46: case 49: case 50:
             DrawPicker(g);
             break;
-        case 48: case 51: case 52: case 53: case 54: case 55: case 56: case 57: case 58:
+        case 48: case 51: case 53: case 54: case 56: case 57: case 58:
             DrawDevel(g);
             break;
         default:
@@ -262,12 +262,12 @@ void SubForm::_draw3(ScreenGraphics& g) {
         case 30: case 31: case 32: case 33:
             DrawBuild(g);
             break;
-        case 64: case 65: case 66: case 67: case 68: case 69: case 70: case 71:
+        case 64: case 66: case 69: case 70: case 71:
         case 77: case 78: case 79: case 80: case 81:
         case 86: case 87:
             DrawChara(g);
             break;
-        case 75:
+        case 65: case 67: case 68: case 75:
             DrawEventProgress(g);
             break;
         default:

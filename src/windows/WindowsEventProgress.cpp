@@ -20,10 +20,13 @@
 #include "gamedata/AppDataConstants.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameDataWorld.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
+#include "gamedata/HscData.h"
 #include "gamedata/ItemData.h"
+#include "gamedata/TMData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/MapchipData.h"
 #include "screen/GameView.h"
@@ -31,6 +34,7 @@
 #include "screen/ScreenGraphics.h"
 #include "screen/ScreenPainters.h"
 #include "shell/AppData.h"
+#include "shell/FormManager.h"
 #include "shell/MyConfig.h"
 #include "store/GameMachine.h"
 #include "store/Human.h"
@@ -92,6 +96,69 @@ constexpr int32_t kBgmEvent = 4;
 
 AppData* AppOf(const SubForm& w) {
     return w.apdat_ != nullptr ? w.apdat_ : AppData::Peek();
+}
+
+GuestData* GuestAt(int32_t id) {
+    RowList<GuestData>* rows = GameTables::Current().guestData_;
+    return detail::HasRow(rows, id) ? (*rows)[static_cast<size_t>(id)].get() : nullptr;
+}
+
+UserData& StoreOf(const SubForm& w) {
+    return w.udat_ != nullptr ? *w.udat_ : *UserData::GetInstance();
+}
+
+// A challenger's score record: a row of nine in `hscValue_`.
+constexpr size_t kHscRow = 9, kHscDisp = 0, kHscDispGoal = 1, kHscGoal = 2, kHscFukiStart = 3, kHscFukiEndData = 4,
+                 kHscFukiEndIndex = 5, kHscCondition = 6, kHscIsFire = 8;
+constexpr int32_t kHscChallengers = 3;
+
+/// The challenge's facility type: the row of the challenge's game.
+BaseGameData* HscKind(const HscData* hsc) {
+    if (hsc == nullptr) return nullptr;
+    RowList<BaseGameData>* rows = GameTables::Current().baseGameData_;
+    return detail::HasRow(rows, hsc->game_) ? (*rows)[static_cast<size_t>(hsc->game_)].get() : nullptr;
+}
+
+/// The three challengers' score records, until the high-score challenge windows are built.
+void InitHscValueStandIn(SubForm& w) {
+    w.hscValue_.assign(kHscRow * kHscChallengers, 0);
+    const HscData* hsc = w.hscData_;
+    const BaseGameData* kind = HscKind(hsc);
+    if (hsc == nullptr || kind == nullptr) return;
+    const int32_t target = std::max(1, hsc->GetPurposValue());
+    const int32_t need = kind->GetHscNeedParamId();
+    for (size_t c = 0; c < static_cast<size_t>(kHscChallengers); ++c) {
+        const GuestData* g = GuestAt(StoreOf(w).hscGuestAry_[c]);
+        if (g == nullptr) continue;
+        const int32_t a = GameUtil::ConvertGameEva(g->GetParam(need));
+        const int32_t f = kind->id_ >= 0 && static_cast<size_t>(kind->id_) < g->gameFavor_.size()
+                              ? g->gameFavor_[static_cast<size_t>(kind->id_)]
+                              : 0;
+        const int32_t m = std::max(1, a / 10);
+        const int32_t r = GameUtil::Random(2 * m);
+        int32_t score = HscData::GetHighScoreValue(a + f + r - m);
+        int32_t* row = &w.hscValue_[c * kHscRow];
+        if (g->IsAura()) {
+            score = static_cast<int32_t>(int64_t{score} * 170 / 100);
+            row[kHscIsFire] = 1;
+        }
+        row[kHscDispGoal] = row[kHscGoal] = score;
+        row[kHscCondition] = 1;
+        row[kHscFukiStart] = GameUtil::Random(static_cast<int32_t>(SubForm::HSCFUKIDASHI_STR.size()));
+        const int64_t q = int64_t{score} * 100 / target;
+        row[kHscFukiEndData] = q > 39 ? 0 : q < 20 ? 2 : 1;
+        row[kHscFukiEndIndex] =
+            GameUtil::Random(static_cast<int32_t>(SubForm::HSCFUKIDASHI_END_STR[static_cast<size_t>(row[kHscFukiEndData])].size()));
+    }
+}
+
+/// Whether the challenge reached its target, until the high-score challenge windows are built.
+bool IsAchieveHighScoreStandIn(const SubForm& w) {
+    if (HscData::CH_HSC_OK != 0) return true;
+    if (w.hscData_ == nullptr || w.hscValue_.size() < kHscRow * kHscChallengers) return false;
+    int64_t sum = 0;
+    for (size_t c = 0; c < static_cast<size_t>(kHscChallengers); ++c) sum += w.hscValue_[c * kHscRow + kHscDisp];
+    return sum >= w.hscData_->GetPurposValue();
 }
 
 std::unique_ptr<tfw::TextLayout> ClosingMessage(const tfw::String& text) {
@@ -201,6 +268,14 @@ bool SubForm::InitEventProgress() {
             Init_eventCommon(type_);
             if (AppData* app = AppOf(*this)) app->PlayBgm(kBgmEvent);
             return true;
+        case TYPE_ASSO_CHALLENGE_ANIME_NEWVER: {
+            // The challenger the guests favour most plays last.
+            auto& order = StoreOf(*this).hscGuestAry_;
+            std::swap(order[0], order[2]);
+            Init_eventCommon(type_);
+            if (AppData* app = AppOf(*this)) app->PlayBgm(kBgmEvent);
+            return true;
+        }
         default:
             Init_eventCommon(type_);
             return true;
@@ -215,8 +290,90 @@ void SubForm::DrawEventProgress(ScreenGraphics& g) {
     Draw_eventCommon(g, type_);
 }
 
+namespace {
+
+constexpr size_t kDevelClerks = 2, kPlanPersons = 3;
+constexpr int32_t kDevelGains = 8;
+
+/// Shuffles by swapping each place with one drawn at random, then keeps the first `keep`.
+void ShuffleKeep(std::vector<GuestData*>& rows, size_t keep) {
+    const int32_t n = static_cast<int32_t>(rows.size());
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t j = GameUtil::Random(n);
+        if (i != j) std::swap(rows[static_cast<size_t>(i)], rows[static_cast<size_t>(j)]);
+    }
+    if (rows.size() > keep) rows.resize(keep);
+}
+
+/// The development's popularity gains: up to two clerks at work and one effect per gain, their
+/// starts spread over the effect's span.
+void InitDevelGains(SubForm& w) {
+    w.Init_anime(w.type_);
+    std::vector<GuestData*> clerks;
+    for (Human* h : StoreOf(w).clerkList_.List())
+        if (GuestData* row = h != nullptr ? h->GetCharaData() : nullptr) clerks.push_back(row);
+    ShuffleKeep(clerks, kDevelClerks);
+    w.ary1.clear();
+    for (GuestData* row : clerks) w.ary1.emplace_back(row);
+    std::vector<int32_t> gains;
+    for (int32_t k = 0; k < kDevelGains; ++k) gains.push_back(BaseGameData::dParam[static_cast<size_t>(BaseGameData::D_GENE00 + k)]);
+    const int32_t m = static_cast<int32_t>(std::count_if(gains.begin(), gains.end(), [](int32_t g) { return g != 0; }));
+    w.ary2.clear();
+    int32_t c = 0;
+    for (int32_t k = 0; k < kDevelGains; ++k) {
+        if (gains[static_cast<size_t>(k)] == 0) continue;
+        const int32_t percent = 5 + 85 * (c + 1) / (m + 1);
+        const bool generation = k < 6;
+        w.ary2.push_back(WindowListEntry::Numbers({SubForm::ANIME_GAMEDEVEL.back() * percent / 100, generation ? 0 : 1,
+                                                   generation ? k : k - 6, gains[static_cast<size_t>(k)], 0, 0}));
+        ++c;
+    }
+}
+
+/// The activity plan's three persons, found guests or found clerks by the plan's display, and the
+/// comment one of them says.
+void InitPlanRun(SubForm& w) {
+    w.ary1.clear();
+    const ActivityData* plan = w.activityData_;
+    if (plan == nullptr) return;
+    const int32_t kind = plan->dispPattern_ == ActivityData::DISPPATTERN_GUEST3   ? GuestData::CHARATYPE_GUEST
+                         : plan->dispPattern_ == ActivityData::DISPPATTERN_CLERK3 ? GuestData::CHARATYPE_CLERK
+                                                                                  : -1;
+    if (kind < 0) return;
+    std::vector<GuestData*> candidates;
+    if (RowList<GuestData>* rows = GameTables::Current().guestData_)
+        for (auto& row : *rows)
+            if (row && row->state_ == GuestData::STATE_FINDED && row->charaType_ == kind) candidates.push_back(row.get());
+    ShuffleKeep(candidates, kPlanPersons);
+    for (GuestData* row : candidates) w.ary1.emplace_back(row);
+    const size_t comment = static_cast<size_t>(plan->dispFukidashiType_);
+    const int32_t options = comment < ActivityData::DISP_COMMENT.size()
+                                ? static_cast<int32_t>(ActivityData::DISP_COMMENT[comment].size())
+                                : 0;
+    ActivityData::DISP_COMMENTINDEX = options > 0 ? GameUtil::Random(options) : 0;
+}
+
+}  // namespace
+
 void SubForm::Init_eventCommon(int32_t type) {
-    if (type == TYPE_GAMEROOM2_FINISH || type == TYPE_VACATION_P2_CAP_FINISH) InitCapResults(*this, type);
+    switch (type) {
+        case TYPE_GAMEROOM2_FINISH:
+        case TYPE_VACATION_P2_CAP_FINISH:
+            InitCapResults(*this, type);
+            break;
+        case TYPE_DEVEL_NV_ANIME:
+            InitDevelGains(*this);
+            break;
+        case TYPE_APLAN_TOP_NEWVER_P2:
+            InitPlanRun(*this);
+            break;
+        case TYPE_ASSO_CHALLENGE_ANIME_NEWVER:
+            InitHscValueStandIn(*this);
+            Init_anime(type);
+            break;
+        default:
+            break;  // the tournament entry and the challenge's confirmation and bonus come filled
+    }
 }
 
 namespace {
@@ -227,15 +384,6 @@ constexpr int32_t kJumpsMin = 80, kJumpsMax = 99, kFavourRaise = 3, kAuraSpent =
 
 
 constexpr int32_t kEventFoundItem = 117;
-
-GuestData* GuestAt(int32_t id) {
-    RowList<GuestData>* rows = GameTables::Current().guestData_;
-    return detail::HasRow(rows, id) ? (*rows)[static_cast<size_t>(id)].get() : nullptr;
-}
-
-UserData& StoreOf(const SubForm& w) {
-    return w.udat_ != nullptr ? *w.udat_ : *UserData::GetInstance();
-}
 
 /// A vacation that can turn up development items gives one to a participant drawn at random.
 void FindVacationItem(SubForm& w, AppData& app, ActivityData& activity) {
@@ -384,10 +532,219 @@ SubForm::StepEnd UpdateCapResults(SubForm& w, int32_t type) {
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t kSoftBack = 3, kSoftOpponents = 49;
+constexpr int32_t kEventNoMoney = 7, kEventNoHearts = 8, kEventPlanStarted = 66, kPopupPlanStarted = 12;
+constexpr int32_t kEventHscAchieved1 = 73, kEventHscAchieved2 = 74, kEventHscFirstEnd = 219, kEventHscMissed = 131;
+constexpr int32_t kSeHscDone = 15, kHscFastSteps = 3, kHscBonusMax = 99;
+constexpr int32_t kCostOther = 4;
+
+/// Left and right on key repeat flip a two-button choice.
+void FlipChoice(SubForm& w) {
+    tfw::Canvas& canvas = CanvasOf(w);
+    if (canvas.CheckKeyRepeat(tfw::Canvas::KEY_LEFT) || canvas.CheckKeyRepeat(tfw::Canvas::KEY_RIGHT))
+        w.select_ = 1 - (w.select_ != 0 ? 1 : 0);
+}
+
+SubForm::StepEnd Close(SubForm& w) {
+    w.Pop();
+    return SubForm::StepEnd::Early;
+}
+
+/// The tournament entry (37), the activity plan (61) and the challenge (65) confirmations.
+SubForm::StepEnd UpdateConfirmation(SubForm& w, int32_t type) {
+    AppData* app = AppOf(w);
+    FlipChoice(w);
+    if (!DecidePressed(w)) {
+        if (app == nullptr) return SubForm::StepEnd::Finished;
+        if (app->IsPushSoftLabel(kSoftBack, 0)) return Close(w);
+        if (type == SubForm::TYPE_TM_P2 && app->IsPushSoftLabel(kSoftOpponents, 0)) {
+            auto opponents = std::make_shared<SubForm>(SubForm::TYPE_TM_P3ENEMYINFO);
+            opponents->tmData_ = w.tmData_;
+            app->Push(opponents);
+        }
+        return SubForm::StepEnd::Finished;
+    }
+    if (w.select_ != 0 || app == nullptr) return Close(w);
+    switch (type) {
+        case SubForm::TYPE_TM_P2:
+            if (w.tmData_ == nullptr) return Close(w);
+            if (app->ChPayMoney(w.tmData_->joinCost_)) {
+                // The entrant picker pays the entry once an entrant is chosen.
+                auto picker = std::make_shared<SubForm>(SubForm::TYPE_TM_P3_CHARASELECT);
+                picker->tmData_ = w.tmData_;
+                app->Push(picker);
+            } else {
+                app->ExecEvent(kEventNoMoney, tfw::String(), nullptr);
+            }
+            return SubForm::StepEnd::Finished;
+        case SubForm::TYPE_APLAN_TOP_NEWVER_P2: {
+            ActivityData* plan = w.activityData_;
+            if (plan == nullptr) return Close(w);
+            plan->ChangeActState(2);
+            const tfw::String name = plan->name_;
+            app->ExecEvent(kEventPlanStarted, name, nullptr);
+            GameDataWorld::Current().AddPopupMessage(kPopupPlanStarted, name);
+            app->SubMoney(plan->GetCost(), kCostOther);
+            return Close(w);
+        }
+        default: {
+            HscData* hsc = w.hscData_;
+            if (hsc == nullptr) return Close(w);
+            const int32_t cost = hsc->GetCost();
+            if (HscData::COSTMODE == HscData::COSTMODE_HEART && StoreOf(w).heartNum_ < cost) {
+                app->ExecEvent(kEventNoHearts, tfw::String(), nullptr);
+            } else if (HscData::COSTMODE != HscData::COSTMODE_HEART && !app->ChPayMoney(cost)) {
+                app->ExecEvent(kEventNoMoney, tfw::String(), nullptr);
+            } else {
+                // The challengers' window charges the entry when the challenge starts.
+                auto challengers = std::make_shared<SubForm>(SubForm::TYPE_ASSO_CHALLENGE_P2);
+                challengers->hscData_ = hsc;
+                app->Push(challengers);
+            }
+            return SubForm::StepEnd::Finished;
+        }
+    }
+}
+
+std::vector<const GuestData*> CapJoiners(const SubForm& w) {
+    std::vector<const GuestData*> out;
+    for (GuestData* g : StoreOf(w).activityCapList_.List())
+        if (g != nullptr) out.push_back(g);
+    return out;
+}
+
+std::vector<GuestData*> Challengers(const SubForm& w) {
+    std::vector<GuestData*> out;
+    for (int32_t id : StoreOf(w).hscGuestAry_)
+        if (GuestData* g = id != -1 ? GuestAt(id) : nullptr) out.push_back(g);
+    return out;
+}
+
+/// The high-score challenge run: 0 the show, 1 the message, 2 the counters; the last decide pays
+/// the gains, once, and returns to the game screen.
+SubForm::StepEnd UpdateChallengeRun(SubForm& w) {
+    const int32_t type = SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER;
+    AppData* app = AppOf(w);
+    tfw::Canvas& canvas = CanvasOf(w);
+    const int32_t steps = w.page_ == 0 && canvas.CheckKeyState(tfw::Canvas::KEY_SELECT) ? kHscFastSteps : 1;
+    for (int32_t i = 0; i < steps; ++i) w.Update_anime(type);
+    if (w.page_ == 2 && w.frame_ == 1 && app != nullptr) app->PlayJingle(kJingleCounters);
+    int32_t done = 0;
+    if (w.page_ == 2) done = w.Update_effValue(type);
+    if (w.page_ == 1 && w.textLay_ && !w.textLay_->IsEnd()) w.textLay_->Frame();
+    const int32_t state = w.animeData_.size() > 1 ? w.animeData_[SubForm::ANIME_STATE] : SubForm::ANIMESTATE_FINISH;
+    if (w.page_ == 0 && w.animeData_.size() > 1 && w.animeData_[SubForm::ANIME_STATECNT] == 1 &&
+        (state == SubForm::ANIMESTATE_HSC2_12_RET || state == SubForm::ANIMESTATE_HSC2_22_RET ||
+         state == SubForm::ANIMESTATE_HSC2_32_RET) &&
+        app != nullptr)
+        app->PlaySe(kSeHscDone);
+    if (!DecidePressed(w)) return SubForm::StepEnd::Finished;
+    HscData* hsc = w.hscData_;
+    BaseGameData* kind = HscKind(hsc);
+    UserData& store = StoreOf(w);
+    switch (w.page_) {
+        case 0: {
+            if (state != SubForm::ANIMESTATE_FINISH) break;
+            w.page_ = 1;
+            w.frame_ = 0;
+            // Decided once, on the shown scores (value3_ 1: reached): the target rises with the level later.
+            w.value3_ = IsAchieveHighScoreStandIn(w) ? 1 : 0;
+            w.textLay_ = ClosingMessage(SubForm::LT(tfw::String(
+                w.value3_ == 1 ? u"やりました! ﾊｲｽｺｱ更新です!!" : u"ﾊｲｽｺｱを更新できませんでした<br>また次回がんばりましょう。")));
+            for (GuestData* g : Challengers(w))
+                if (g->IsAura()) g->SetFireParam(kAuraSpent);
+            break;
+        }
+        case 1: {
+            if (w.textLay_ && !w.textLay_->IsEnd()) {
+                w.textLay_->Flush();
+                break;
+            }
+            const bool achieved = w.value3_ == 1;
+            if (achieved && app != nullptr && hsc != nullptr) {
+                app->ExecEvent(kEventHscAchieved1, tfw::String(), nullptr);
+                app->ExecEvent(kEventHscAchieved2, tfw::String(), nullptr);
+                auto bonus = std::make_shared<SubForm>(SubForm::TYPE_ASSO_CHALLENGE_BONUS);
+                bonus->hscData_ = hsc;
+                bonus->baseGameData_ = kind;
+                bonus->value1_ = hsc->rank_;
+                app->Push(bonus);
+                ++store.hscAchieveNum_;
+            }
+            const auto& meter = store.actMeter_;
+            const int32_t p = meter[UserData::ACTM_VALUE], t = meter[UserData::ACTM_VALUESUM],
+                          lv = meter[UserData::ACTM_LV];
+            int32_t a = 0, d = 0;
+            if (kind != nullptr) {
+                const auto& up = SubForm::GetGameRoomUpValue(*kind, CapJoiners(w));
+                a = up[0];
+                d = up[1];
+            }
+            if (achieved && hsc != nullptr) {
+                a = std::min(kHscBonusMax, hsc->rank_ * 2 + 3 + GameUtil::Random(5));
+                d *= 3;
+            }
+            const int32_t g = kind != nullptr ? kind->GetDataParam(0) : 0;
+            const int32_t goal = kind != nullptr ? kind->GetVirtualAddData(0, d) : 0;
+            const int32_t tGoal = static_cast<int32_t>(std::clamp<int64_t>(int64_t{t} + a, INT32_MIN, INT32_MAX));
+            w.Init_effValue(type, {{t, t, tGoal, a, t}, {g, g, goal, d, g}}, {{p, t, lv}});
+            w.page_ = 2;
+            w.frame_ = 0;
+            break;
+        }
+        default: {
+            if (done != 1) break;
+            if (w.rewardGranted_) return Close(w);
+            w.rewardGranted_ = true;
+            const bool achieved = w.value3_ == 1;
+            if (w.effValue_.size() >= 2) {
+                store.AddActivityMeter(0, w.effValue_[0][SubForm::EFFVALUE_ADD]);
+                if (kind != nullptr) kind->AddDataParam(0, w.effValue_[1][SubForm::EFFVALUE_ADD]);
+            }
+            if (achieved && hsc != nullptr) hsc->LvUp();
+            if (app != nullptr) {
+                app->PlayBgmMain();
+                tfw::FormManagerBase* forms = w.formMan_ != nullptr ? w.formMan_ : FormManager::GetInstance();
+                if (app->frmGame_) forms->ChangeCurrentForm(app->frmGame_, false);
+            }
+            w.Update_friendData(SubForm::FRIENDMODE_HSC);
+            if (!achieved && hsc != nullptr && w.hscValue_.size() >= kHscRow * kHscChallengers) {
+                int64_t sum = 0;
+                for (int32_t j = 0; j < kHscChallengers; ++j)
+                    if (state >= 3 * j + 2) sum += w.hscValue_[static_cast<size_t>(j) * kHscRow + kHscDisp];
+                hsc->priScore_ = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+            }
+            if (kind != nullptr)
+                for (GuestData* c : Challengers(w)) c->AddGameFavor(kind->id_, 1);
+            if (app != nullptr) {
+                if (!app->CheckAlreadyEvent(kEventHscFirstEnd)) app->ExecEvent(kEventHscFirstEnd, tfw::String(), nullptr);
+                if (!achieved && !app->CheckAlreadyEvent(kEventHscMissed))
+                    app->ExecEvent(kEventHscMissed, tfw::String(), nullptr);
+            }
+            return SubForm::StepEnd::Early;
+        }
+    }
+    return SubForm::StepEnd::Finished;
+}
+
+}  // namespace
+
 SubForm::StepEnd SubForm::Update_eventCommon(int32_t type) {
-    if (type == TYPE_GAMEROOM2_FINISH || type == TYPE_VACATION_P2_CAP_FINISH)
-        return UpdateCapResults(*this, type);
-    return StepEnd::Finished;
+    switch (type) {
+        case TYPE_GAMEROOM2_FINISH:
+        case TYPE_VACATION_P2_CAP_FINISH:
+            return UpdateCapResults(*this, type);
+        case TYPE_TM_P2:
+        case TYPE_APLAN_TOP_NEWVER_P2:
+        case TYPE_ASSO_CHALLENGE:
+            return UpdateConfirmation(*this, type);
+        case TYPE_ASSO_CHALLENGE_ANIME_NEWVER:
+            return UpdateChallengeRun(*this);
+        default:
+            return StepEnd::Finished;
+    }
 }
 
 namespace {
@@ -996,9 +1353,6 @@ void SubForm::Draw_effValue(ScreenGraphics& g, int32_t type) {
 
 namespace {
 
-// A challenger's score record: a row of nine in `hscValue_`, the shown score first and its target next.
-constexpr size_t kHscRow = 9, kHscDisp = 0, kHscDispGoal = 1;
-constexpr int32_t kHscChallengers = 3;
 
 /// The challenge's shown score after step `n` of a play lasting `time` steps: one point a step
 /// while that reaches the target by the last checkpoint (5/7 of the play), larger steps otherwise.

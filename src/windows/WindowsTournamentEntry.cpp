@@ -91,27 +91,7 @@ SubForm::StepEnd SubForm::UpdateTournamentEntry() {
             Update_tmSelectCommon(type_);
             return StepEnd::Finished;
         case TYPE_TM_P2:
-            if (canvas.CheckKeyRepeat(tfw::Canvas::KEY_LEFT) || canvas.CheckKeyRepeat(tfw::Canvas::KEY_RIGHT)) {
-                select_ = 1 - select_;
-            } else if (ConfirmPressed()) {
-                if (select_ != 0 || tmData_ == nullptr) {
-                    Pop();
-                    return StepEnd::Early;
-                }
-                if (!apdat_->ChPayMoney(tmData_->joinCost_)) {
-                    apdat_->ExecEvent(kEvMoney, String(), nullptr);
-                } else {
-                    auto picker = std::make_shared<SubForm>(TYPE_TM_P3_CHARASELECT);
-                    picker->tmData_ = tmData_;
-                    apdat_->Push(picker);
-                }
-            } else if (apdat_->IsPushSoftLabel(SOFT_MODORU, 0)) {
-                Pop();
-                return StepEnd::Early;
-            } else if (apdat_->IsPushSoftLabel(kSoftOpponents, 0)) {
-                opponents();
-            }
-            return StepEnd::Finished;
+            return Update_eventCommon(type_);
         case TYPE_TM_P3ENEMYINFO:
             if (ConfirmPressed() || apdat_->IsPushSoftLabel(SOFT_MODORU, 0)) {
                 Pop();
