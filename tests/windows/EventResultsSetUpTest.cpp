@@ -16,6 +16,7 @@
 #include "gamedata/GameTables.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
+#include "gamedata/HscData.h"
 #include "shell/FormManager.h"
 #include "shell/ScriptFixture.h"
 #include "store/UserData.h"
@@ -64,7 +65,8 @@ protected:
         std::vector<std::shared_ptr<SubForm>> out;
         game::FormManager* fm = game::FormManager::GetInstance();
         for (int32_t i = 0; i < fm->GetFormsNum(); ++i)
-            if (auto window = std::dynamic_pointer_cast<SubForm>(fm->GetForm(i)); window && window.get() != &w)
+            if (auto window = std::dynamic_pointer_cast<SubForm>(fm->GetForm(i));
+                window && window.get() != &w && window->CheckUsable())
                 out.push_back(window);
         return out;
     }
@@ -293,6 +295,152 @@ TEST_F(EventResultsSetUpTest, AGameRoomOpensItsBonusWindowWithTheEntriesAndTheFi
     const std::vector<int32_t> before = guests_[2]->goodFriend_;
     w->Update_friendData(SubForm::FRIENDMODE_VACATION);
     EXPECT_EQ(guests_[2]->goodFriend_, before);
+}
+
+/// One update with the decide key held down all frame (as a touch holds it), no press.
+void HoldStep(SubForm& w) {
+    tfw::Canvas* canvas = tfw::Canvas::GetInstance();
+    canvas->ClearKeyBuffer();
+    canvas->KeyDown(tfw::Canvas::KEY_SELECT, false);
+    canvas->DecideKeyState();
+    ++w.frame_;
+    w.Update_eventCommon(w.type_);
+    canvas->KeyUp(tfw::Canvas::KEY_SELECT);
+}
+
+TEST_F(EventResultsSetUpTest, ThePlanAndChallengeConfirmationsBackOutFreeOrGoOnTheirWay) {
+    Event(7, u"", u"");
+    Event(8, u"", u"");
+    Event(66, u"", u"");
+    game::ActivityData& plan = *activities_[1];
+    plan.cost_ = 300;
+    Money() = 1000;
+    // Left flips to "back": the plan closes with nothing paid or changed.
+    auto back = std::make_shared<SubForm>(SubForm::TYPE_APLAN_TOP_NEWVER_P2);
+    game::FormManager::GetInstance()->Push(back);
+    back->apdat_ = &app_;
+    back->activityData_ = &plan;
+    tfw::Canvas::GetInstance()->ClearKeyBuffer();
+    tfw::Canvas::GetInstance()->KeyClick(tfw::Canvas::KEY_LEFT);
+    tfw::Canvas::GetInstance()->DecideKeyState();
+    back->Update_eventCommon(back->type_);
+    EXPECT_EQ(back->select_, 1);
+    Decide(*back);
+    EXPECT_FALSE(back->CheckUsable());
+    EXPECT_EQ(Money(), 1000);
+    EXPECT_EQ(app_.eventNum_[66], 0);
+    // "Go": the plan is prepared, told, paid as another expense, and the window closes.
+    auto go = std::make_shared<SubForm>(SubForm::TYPE_APLAN_TOP_NEWVER_P2);
+    game::FormManager::GetInstance()->Push(go);
+    go->apdat_ = &app_;
+    go->activityData_ = &plan;
+    Decide(*go);
+    EXPECT_EQ(plan.actState_, 2);
+    EXPECT_EQ(app_.eventNum_[66], 1);
+    EXPECT_EQ(Money(), 700);
+    EXPECT_FALSE(go->CheckUsable());
+
+    // The challenge costs hearts: short of them event 8 and the window stays; enough opens the
+    // challengers' window with the challenge, still unpaid.
+    game::HscData& hsc = *hscs_[0];
+    hsc.joinCost_init_ = 3;
+    Store().heartNum_ = 2;
+    auto challenge = std::make_shared<SubForm>(SubForm::TYPE_ASSO_CHALLENGE);
+    game::FormManager::GetInstance()->Push(challenge);
+    challenge->apdat_ = &app_;
+    challenge->hscData_ = &hsc;
+    Decide(*challenge);
+    EXPECT_EQ(app_.eventNum_[8], 1);
+    EXPECT_TRUE(challenge->CheckUsable());
+    Store().heartNum_ = 3;
+    Decide(*challenge);
+    const auto above = Above(*challenge);
+    ASSERT_EQ(above.size(), 1u);
+    EXPECT_EQ(above[0]->type_, SubForm::TYPE_ASSO_CHALLENGE_P2);
+    EXPECT_EQ(above[0]->hscData_, &hsc);
+    EXPECT_EQ(Store().heartNum_, 3);
+}
+
+TEST_F(EventResultsSetUpTest, AChallengeRunShowsThreePlaysFastWhileHeldThenPaysAndRaisesItsRankOnce) {
+    Event(73, u"", u"");
+    Event(74, u"", u"");
+    Event(131, u"", u"");
+    Event(219, u"", u"");
+    game::HscData& hsc = *hscs_[0];
+    hsc.game_ = 1;
+    hsc.score_ = {90, 200, 400};
+    Store().hscGuestAry_ = {2, 1, 0};
+    auto w = std::make_shared<SubForm>(SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER);
+    game::FormManager::GetInstance()->Push(w);
+    w->apdat_ = &app_;
+    w->hscData_ = &hsc;
+    w->InitEventProgress();
+    EXPECT_EQ(Store().hscGuestAry_, (std::array<int32_t, 3>{0, 1, 2})) << "the first plays last";
+    ASSERT_EQ(w->hscValue_.size(), 27u);
+    for (size_t c = 0; c < 3; ++c)
+        w->hscValue_[c * 9 + 1] = 40;  // 120 in all: above the first target
+    // Held, the show runs three steps a frame (a tap holds the key for its frame too): 510 steps
+    // in 170 frames; decides do nothing before.
+    for (int32_t f = 0; f < 168; ++f)
+        HoldStep(*w);
+    Decide(*w);
+    EXPECT_EQ(w->page_, 0);
+    HoldStep(*w);
+    EXPECT_EQ(w->animeData_[SubForm::ANIME_STATE], SubForm::ANIMESTATE_FINISH);
+    Decide(*w);
+    ASSERT_EQ(w->page_, 1);
+    EXPECT_EQ(w->textLay_->GetText().ToUtf8(), "やりました! ﾊｲｽｺｱ更新です!!");
+    Decide(*w);  // the whole message
+    Decide(*w);
+    ASSERT_EQ(w->page_, 2);
+    // Reached: events 73 and 74, the bonus window with the rank before the raise, one more success.
+    EXPECT_EQ(app_.eventNum_[73], 1);
+    EXPECT_EQ(app_.eventNum_[74], 1);
+    const auto above = Above(*w);
+    ASSERT_EQ(above.size(), 1u);
+    EXPECT_EQ(above[0]->type_, SubForm::TYPE_ASSO_CHALLENGE_BONUS);
+    EXPECT_EQ(above[0]->value1_, 0);
+    EXPECT_EQ(Store().hscAchieveNum_, 1);
+    const int32_t a = w->effValue_[0][SubForm::EFFVALUE_ADD];
+    EXPECT_GE(a, 3);
+    EXPECT_LE(a, 7);
+    EXPECT_EQ(hsc.rank_, 0) << "the rank rises only when the counters are paid";
+    for (int32_t f = 0; f < 200 && w->effData_[SubForm::EFFDATA_STATE] != SubForm::EFFDATASTATE_6_FINISH; ++f)
+        Step(*w);
+    Decide(*w);
+    EXPECT_EQ(Store().actMeter_[U::ACTM_VALUESUM], 400 + a);
+    EXPECT_EQ(hsc.rank_, 1);
+    EXPECT_EQ(app_.eventNum_[219], 1);
+    EXPECT_EQ(app_.eventNum_[131], 0);
+    EXPECT_EQ(guests_[0]->gameFavor_[1], 1);
+    Decide(*w);
+    EXPECT_EQ(Store().actMeter_[U::ACTM_VALUESUM], 400 + a) << "paid once";
+    EXPECT_EQ(hsc.rank_, 1);
+}
+
+TEST_F(EventResultsSetUpTest, AMissedChallengeKeepsTheShownScoresAsItsLastRecord) {
+    Event(131, u"", u"");
+    Event(219, u"", u"");
+    game::HscData& hsc = *hscs_[0];
+    hsc.game_ = 1;
+    hsc.score_ = {500};
+    auto w = std::make_shared<SubForm>(SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER);
+    game::FormManager::GetInstance()->Push(w);
+    w->apdat_ = &app_;
+    w->hscData_ = &hsc;
+    w->InitEventProgress();
+    const std::array<int32_t, 3> goals{30, 20, 10};
+    for (size_t c = 0; c < 3; ++c)
+        w->hscValue_[c * 9 + 1] = goals[c];
+    for (int32_t f = 0; f < 510; ++f)
+        Step(*w);
+    for (int32_t f = 0; f < 300 && w->rewardGranted_ == false; ++f)
+        Decide(*w);
+    ASSERT_TRUE(w->rewardGranted_);
+    EXPECT_EQ(hsc.priScore_, 60);
+    EXPECT_EQ(hsc.rank_, 0);
+    EXPECT_EQ(app_.eventNum_[131], 1);
+    EXPECT_TRUE(Above(*w).empty()) << "no bonus window";
 }
 
 }  // namespace
