@@ -1065,6 +1065,188 @@ void DrawCapResults(SubForm& w, ScreenGraphics& g, int32_t type) {
     ScreenTouch(g, w.page_ == 0);
 }
 
+constexpr int32_t kHisho = SubForm::EVENTCHARA_ID_HISHO, kPresident = SubForm::EVENTCHARA_ID_PRESIDENT,
+                  kAward = SubForm::EVENTCHARA_ID_AWARD;
+constexpr int32_t kSetClerkWork = 13;
+constexpr int32_t kTop = Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP;
+
+void Text(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, int32_t anchor) {
+    g.SetColor(SubForm::SC_WINDOW_BLACK);
+    g.DrawString(text, x, y, anchor);
+}
+
+void Bubble(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y) {
+    SubForm::Painters().bubbles_.Draw_fukidashi(g, text, x, y);
+}
+
+/// The window, its inner box unless the type shows its own lower panel, and the event backdrop.
+void CommonFrame(ScreenGraphics& g, const tfw::String& title, bool box) {
+    SubForm::DrawWindow(g, kWindowW, kWindowH, 0, title, 0);
+    if (box) SubForm::DrawBox(g, kBox[0], kBox[1], kBox[2], kBox[3], 0);
+    PackImage(g, EventPack(), AppDataConstants::RESEVENT_IMG_GAMEPARTY, kBackdrop[0], kBackdrop[1]);
+}
+
+void PlanRun(SubForm& w, ScreenGraphics& g) {
+    const ActivityData* plan = w.activityData_;
+    CommonFrame(g, plan != nullptr ? SubForm::LT(plan->name_) : tfw::String(u""), true);
+    if (plan != nullptr && (plan->dispPattern_ == ActivityData::DISPPATTERN_GUEST3 ||
+                            plan->dispPattern_ == ActivityData::DISPPATTERN_CLERK3)) {
+        SubForm::Draw_eventCharaFrame(g, 61, 142, kHisho, 0, 1, 0);
+        SubForm::Draw_eventCharaFrame(g, 82, 142, kPresident, 0, 1, 0);
+        constexpr std::array<int32_t, 3> xs{146, 168, 190};
+        for (size_t k = 0; k < std::min(w.ary1.size(), xs.size()); ++k)
+            if (const GuestData* row = w.ary1[k].As<GuestData>()) Person(g, *row, kSetStand, 0, 2, w.frame_, xs[k], 142);
+        const size_t kind = static_cast<size_t>(plan->dispFukidashiType_);
+        const size_t index = static_cast<size_t>(ActivityData::DISP_COMMENTINDEX);
+        if (w.ary1.size() >= 2 && kind < ActivityData::DISP_COMMENT.size() &&
+            index < ActivityData::DISP_COMMENT[kind].size())
+            Bubble(g, SubForm::LT(ActivityData::DISP_COMMENT[kind][index]), 168, 91);
+    }
+    const tfw::String explain = plan != nullptr ? SubForm::LT(plan->explain_) : tfw::String(u"");
+    if (SubForm::En()) {
+        const int32_t n = explain.Length();
+        g.PushFontSize(n >= 45 ? 9 : n >= 40 ? 10 : n >= 35 ? 11 : 12);
+        g.DrawText(explain, 20, 135, 200, 70, WindowRgb(30, 30, 30), 1, Anchor::ANCHOR_CENTER | Anchor::ANCHOR_MIDDLE);
+        g.PopFont();
+    } else {
+        Text(g, explain, 120, 165, Anchor::ANCHOR_CENTER);
+    }
+    SubForm::Draw_btmMsg_touch(g, SubForm::LT(tfw::String(u"実行する")), 76, 186, w.select_ == 0, w.select_ == 0,
+                               SubForm::SC_WINDOW_BLACK, 0);
+    SubForm::Draw_btmMsg_touch(g, SubForm::LT(tfw::String(u"考え直す")), 164, 186, w.select_ == 1, w.select_ == 1,
+                               SubForm::SC_WINDOW_BLACK, 1);
+    ScreenTouch(g, false);
+}
+
+/// The challenge's stage: the secretary and president on the left, the machine and the award
+/// character on the right; from frame 40 of the bonus everyone cheers.
+void ChallengeStage(SubForm& w, ScreenGraphics& g, const BaseGameData* kind, bool cheer) {
+    const int32_t set = cheer ? 1 : 0, frame = cheer ? (w.frame2_ % 6) / 3 : 0;
+    SubForm::Draw_eventCharaFrame(g, 66, 141, kHisho, set, 1, frame);
+    SubForm::Draw_eventCharaFrame(g, 86, 141, kPresident, set, 1, frame);
+    g.PushClip(kStageClip[0], kStageClip[1], kStageClip[2], kStageClip[3]);
+    MachineOf(g, kind, 95, 122, w.frame_, 0, false);
+    SubForm::Draw_eventCharaFrame(g, 175, 141, kAward, set, 2, frame);
+    g.PopClip();
+}
+
+void ChallengeConfirm(SubForm& w, ScreenGraphics& g) {
+    const HscData* hsc = w.hscData_;
+    const BaseGameData* kind = HscKind(hsc);
+    const bool en = SubForm::En();
+    CommonFrame(g, HscData::HSC_NAME(), true);
+    ChallengeStage(w, g, kind, false);
+    if (en) g.PushFontSize(10);
+    Bubble(g, SubForm::LT(tfw::String(u"ﾚｯﾂﾁｬﾚﾝｼﾞ!")), en ? 171 : 175, 90);
+    if (en) g.PopFont();
+    if (kind != nullptr) {
+        SubForm::Draw_icon(g, 45, 157, SubForm::ICON_GENRE, kind->icon_);
+        Text(g, SubForm::LT(kind->name_), 65, 159, kTop);
+    }
+    if (en) g.PushFontSize(10);
+    Text(g, SubForm::LT(tfw::String(u"難度")), en ? 143 : 153, 159, kTop);
+    if (en) g.PopFont();
+    SubForm::Draw_icon(g, en ? 186 : 181, 158, SubForm::ICON_RANK, hsc != nullptr ? hsc->rank_ : 0);
+    const int32_t cost = hsc != nullptr ? hsc->GetCost() : 0;
+    const NumberPainter& numbers = SubForm::Painters().numbers_;
+    if (HscData::COSTMODE == HscData::COSTMODE_HEART) {
+        SubForm::Draw_icon(g, 45, 175, SubForm::ICON_STATUS, 0);
+        Text(g, SubForm::LT(tfw::String(u"費用")), 65, 177, kTop);
+        numbers.DrawNumImage(g, StoreOf(w).heartNum_ < cost ? kDigitsNegative : 18, cost, 180, 178, 0, kRightAnchor);
+    } else {
+        Text(g, SubForm::LT(tfw::String(u"費用")), 70, 177, kTop);
+        numbers.Draw_money(g, 170, 178, cost, kDigitsValue, kRightAnchor);
+    }
+    SubForm::Draw_btmMsg_touch(g, SubForm::LT(tfw::String(u"挑戦する!")), 75, 192, w.select_ == 0, w.select_ == 0,
+                               SubForm::SC_WINDOW_BLACK, 0);
+    SubForm::Draw_btmMsg_touch(g, SubForm::LT(tfw::String(u"考え直す")), 165, 192, w.select_ == 1, w.select_ == 1,
+                               SubForm::SC_WINDOW_BLACK, 1);
+    ScreenTouch(g, false);
+}
+
+void ChallengeBonus(SubForm& w, ScreenGraphics& g) {
+    const BaseGameData* kind = HscKind(w.hscData_);
+    if (kind == nullptr) kind = w.baseGameData_;
+    CommonFrame(g, SubForm::LT(tfw::String(u"達成ﾎﾞｰﾅｽ")), true);
+    const bool shown = w.frame_ >= kPresentation;
+    ChallengeStage(w, g, kind, shown);
+    const size_t rank = static_cast<size_t>(std::clamp(w.value1_, 0, 4));
+    const int32_t rise = HscData::RANKUP_ADDPRICE[rank];
+    if (shown) {
+        SubForm::Painters().numbers_.Draw_plusMoney(g, 120, 87, rise, kDigitsMoney, Anchor::ANCHOR_CENTER);
+        if (w.frame_ <= kSparkleEnd)
+            PackFrame(g, SubForm::Painters().packs_.effect, AppDataConstants::RESEFFECT_SEB_DROPITEM,
+                      (w.frame_ - kPresentation) / 4, 120, 92);
+    }
+    g.PushClip(0, 154, 240, RevealHeight(w.frame_));
+    SubForm::Draw_star(g, 120, 158, static_cast<int32_t>(rank) + 1, 5, Anchor::ANCHOR_CENTER);
+    const tfw::String genre = SubForm::LT(tfw::String(u"ｼﾞｬﾝﾙ")), of = SubForm::LT(tfw::String(u"の"));
+    const tfw::String name = kind != nullptr ? SubForm::LT(kind->name_) : tfw::String(u"");
+    const int32_t wGenre = g.StringWidth(genre), wName = g.StringWidth(name);
+    const int32_t x0 = 120 - (wGenre + wName + g.StringWidth(of) + 24) / 2;
+    Text(g, genre, x0, 176, kTop);
+    if (kind != nullptr) SubForm::Draw_icon(g, x0 + wGenre + 2, 174, SubForm::ICON_GENRE, kind->icon_);
+    g.SetColor(SubForm::SC_WINDOW_BLACK);
+    g.DrawString2(tfw::String(u"<co=0064FF>") + name + tfw::String(u"</co>"), x0 + wGenre + 22, 176, kTop);
+    Text(g, of, x0 + wGenre + 24 + wName, 176, kTop);
+    g.SetColor(SubForm::SC_WINDOW_BLACK);
+    g.DrawString2(SubForm::LT(tfw::String(u"ﾌﾟﾚｲ料金が<co=0064FF><0>円</co>上昇しました!!"), int64_t{rise}), 120, 194,
+                  Anchor::ANCHOR_CENTER);
+    g.PopClip();
+    if (shown) w.Draw_btmCursor(g, kCursorX, kCursorY);
+    ScreenTouch(g, false);
+}
+
+/// The development scenes: the gains (52) and the start (55).
+void DevelScene(SubForm& w, ScreenGraphics& g, int32_t type) {
+    const bool start = type == SubForm::TYPE_DEVEL_NV_DEVELSTART;
+    CommonFrame(g, SubForm::LT(tfw::String(u"ゲーム開発")), true);
+    const int32_t state = w.animeData_.empty() ? 0 : w.animeData_[SubForm::ANIME_STATE];
+    g.PushClip(kStageClip[0], kStageClip[1], kStageClip[2], kStageClip[3]);
+    int32_t set = 0, frame = 0;
+    if (start) {
+        set = 3;
+        frame = (w.frame_ % 12) / 6;
+    } else if (w.page_ == 1) {
+        set = 1;
+        frame = (w.frame_ % 6) / 3;
+    }
+    SubForm::Draw_eventCharaFrame(g, 188, 137, kHisho, set, 2, frame);
+    SubForm::Draw_eventCharaFrame(g, 168, 137, kPresident, set, 2, frame);
+    if (start) Bubble(g, SubForm::LT(tfw::String(u"がんばれ!")), 168, 85);
+    MachineOf(g, w.gameData_ != nullptr ? &w.gameData_->GetBaseGameData() : nullptr, 90, 119, w.frame_, 0, false);
+    constexpr std::array<int32_t, 2> xs{57, 77};
+    for (size_t k = 0; k < std::min(w.ary1.size(), xs.size()); ++k) {
+        const GuestData* row = w.ary1[k].As<GuestData>();
+        if (row == nullptr) continue;
+        if (start)
+            Person(g, *row, kSetClerkWork, (w.frame_ % 6) / 3, 1, w.frame2_, xs[k], 136);
+        else if (w.page_ == 0 && state >= 1)
+            Person(g, *row, kSetClerkWork, Human::GetAnimeIndex(kSetClerkWork, w.frame_), 1, w.frame2_, xs[k], 136);
+        else
+            Person(g, *row, kSetStand, 0, 1, w.frame2_, xs[k], 136);
+    }
+    if (!start && w.page_ == 1 && w.frame_ >= 0 && w.frame_ <= 11)
+        PackFrame(g, SubForm::Painters().packs_.effect, AppDataConstants::RESEFFECT_SEB_DROPITEM, w.frame_ / 4, 120, 115);
+    g.PopClip();
+    if (start) {
+        const tfw::String name = w.gameData_ != nullptr ? w.gameData_->name_ : tfw::String(u"");
+        Text(g, SubForm::LT(tfw::String(u"<0>の開発を"), name), 120, 165, Anchor::ANCHOR_CENTER);
+        Text(g, SubForm::LT(tfw::String(u"スタートしました!!")), 120, 187, Anchor::ANCHOR_CENTER);
+        w.Draw_btmCursor(g, kCursorX, kCursorY);
+    } else if (w.page_ == 0) {
+        Text(g, SubForm::LT(tfw::String(u"ゲームを開発中")), 120, 175, Anchor::ANCHOR_CENTER);
+        if (state == SubForm::ANIMESTATE_FINISH) w.Draw_btmCursor(g, kCursorX, kCursorY);
+    } else {
+        g.PushClip(0, 167, 240, RevealHeight(w.frame_));
+        Text(g, SubForm::LT(tfw::String(u"新しいゲームを")), 120, 167, Anchor::ANCHOR_CENTER);
+        Text(g, SubForm::LT(tfw::String(u"開発しました!!")), 120, 184, Anchor::ANCHOR_CENTER);
+        g.PopClip();
+        if (w.frame_ >= kPresentation) SubForm::Draw_btmCursor(g, kCursorX, kCursorY, w.frame_ - kPresentation);
+    }
+    ScreenTouch(g, false);
+}
+
 }  // namespace
 
 int32_t SubForm::GetGameRoomSpBonusAnimeIndex(int32_t frame) {
@@ -1145,6 +1327,19 @@ void SubForm::Draw_eventCommon(ScreenGraphics& g, int32_t type) {
         case TYPE_VACATION_P2_CAP_FINISH:
         case TYPE_GAMEROOM2_FINISH:
             DrawCapResults(*this, g, type);
+            return;
+        case TYPE_DEVEL_NV_ANIME:
+        case TYPE_DEVEL_NV_DEVELSTART:
+            DevelScene(*this, g, type);
+            return;
+        case TYPE_APLAN_TOP_NEWVER_P2:
+            PlanRun(*this, g);
+            return;
+        case TYPE_ASSO_CHALLENGE:
+            ChallengeConfirm(*this, g);
+            return;
+        case TYPE_ASSO_CHALLENGE_BONUS:
+            ChallengeBonus(*this, g);
             return;
         case TYPE_GENERATION_BONUSUP:
             break;
