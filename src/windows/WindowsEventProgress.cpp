@@ -31,6 +31,7 @@
 #include "gamedata/MapchipData.h"
 #include "screen/GameView.h"
 #include "screen/NumberPainter.h"
+#include "screen/PopupMessages.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/ScreenPainters.h"
 #include "shell/AppData.h"
@@ -933,7 +934,7 @@ void MachineOf(ScreenGraphics& g, const BaseGameData* kind, int32_t x, int32_t y
     SubForm::DrawMapchip(g, x, y, chipFrame, *(*rows)[static_cast<size_t>(id)], running ? disp.data() : nullptr);
 }
 
-[[maybe_unused]] const MapchipData* ChipOf(const BaseGameData* kind) {
+const MapchipData* ChipOf(const BaseGameData* kind) {
     if (kind == nullptr) return nullptr;
     const RowList<MapchipData>* rows = GameTables::Current().mapchipData_;
     const int32_t id = kind->mapchipDataId_;
@@ -1247,6 +1248,182 @@ void DevelScene(SubForm& w, ScreenGraphics& g, int32_t type) {
     ScreenTouch(g, false);
 }
 
+constexpr int32_t kDigitsScore = 20;
+
+/// The facility type a challenge is played on: that of the store's plain title of its game.
+const BaseGameData* ChallengeKind(const SubForm& w) {
+    if (w.hscData_ == nullptr) return nullptr;
+    if (GameData* plain = GameData::GetPlainGameData(w.hscData_->game_)) return &plain->GetBaseGameData();
+    return HscKind(w.hscData_);
+}
+
+int32_t HscAt(const SubForm& w, int32_t j, size_t index) {
+    const size_t at = static_cast<size_t>(j) * kHscRow + index;
+    return at < w.hscValue_.size() ? w.hscValue_[at] : 0;
+}
+
+/// The score flickering while a challenger plays: as many digits as its score has (at least two),
+/// changing every frame. Drawing keeps the game's random stream untouched, so the flicker comes
+/// from the frame count.
+int32_t PlayingScore(int32_t score, int32_t frame, int32_t j) {
+    int32_t digits = 1;
+    for (int64_t v = std::llabs(int64_t{score}); v >= 10; v /= 10) ++digits;
+    digits = std::clamp(digits, 2, 9);
+    int64_t low = 1;
+    for (int32_t i = 1; i < digits; ++i) low *= 10;
+    const uint32_t mix = (static_cast<uint32_t>(frame) * 2654435761u) ^ (static_cast<uint32_t>(j + 1) * 40503u);
+    return static_cast<int32_t>(low + static_cast<int64_t>(mix % static_cast<uint32_t>(9 * low)));
+}
+
+void Face(ScreenGraphics& g, const GuestData* row, int32_t x, int32_t y) {
+    SubForm::Draw_charaBackRect(g, x, y, 16, 16);
+    if (row != nullptr) SubForm::Draw_charaClip(g, x, y, row->faceImg_, row->bodyImg_, 2, 16, 16);
+}
+
+void ChallengeRun(SubForm& w, ScreenGraphics& g) {
+    const int32_t type = SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER;
+    const BaseGameData* kind = ChallengeKind(w);
+    const MapchipData* chip = ChipOf(kind);
+    const int32_t s = w.animeData_.size() > 1 ? w.animeData_[SubForm::ANIME_STATE] : 0;
+    const int32_t c = w.animeData_.size() > 1 ? w.animeData_[SubForm::ANIME_STATECNT] : 0;
+    const bool finished = s == SubForm::ANIMESTATE_FINISH;
+    const auto table = SubForm::AnimeTable(type);
+    const int32_t length = s >= 0 && static_cast<size_t>(s) < table.size() ? table[static_cast<size_t>(s)] : 1;
+    const bool achieved = w.value3_ == 1;
+    const bool en = SubForm::En();
+    const auto& order = StoreOf(w).hscGuestAry_;
+    const NumberPainter& numbers = SubForm::Painters().numbers_;
+    auto reached = [&](int32_t j) { return finished || s >= 3 * j + 2; };
+    int64_t total = 0, all = 0;
+    for (int32_t j = 0; j < kHscChallengers; ++j) {
+        if (reached(j)) total += HscAt(w, j, kHscDisp);
+        all += HscAt(w, j, kHscDisp);
+    }
+    CommonFrame(g, HscData::HSC_NAME(), false);
+
+    // The totals so far against the target.
+    BoldText(g, SubForm::LT(tfw::String(u"合計")), 36, 72, kTop);
+    numbers.Draw_scoreValue(g, 106, 73, total, kDigitsScore, kRightAnchor);
+    if (en) g.PushFontSize(9);
+    BoldText(g, SubForm::LT(tfw::String(u"ﾊｲｽｺｱ")), en ? 113 : 125, en ? 74 : 72, kTop);
+    if (en) g.PopFont();
+    numbers.Draw_scoreValue(g, 203, 73, w.hscData_ != nullptr ? w.hscData_->GetPurposValue() : 0, kDigitsScore,
+                            kRightAnchor);
+
+    // The machines and their challengers.
+    for (int32_t j = 0; j < kHscChallengers; ++j) {
+        const int32_t mx = SubForm::HSCPOS_X[static_cast<size_t>(j)];
+        const bool running = w.page_ == 0 && (s == 3 * j + 1 || s == 3 * j + 2);
+        MachineOf(g, kind, mx, 123, w.frame_, 0, running);
+        const GuestData* row = GuestAt(order[static_cast<size_t>(j)]);
+        if (row == nullptr) continue;
+        const bool seated = w.page_ == 0 && !finished && s < 3 * j + 3;
+        const bool playing = w.page_ == 0 && s == 3 * j + 1;
+        int32_t x = mx + 20, y = 143, direct = 1, set = kSetStand, index = 0;
+        if (seated) {
+            const bool prepared = kind != nullptr && kind->preparation_ != 0;
+            x = mx + (chip != nullptr ? chip->offPos_[0][0] : 0);
+            y = 123 + (chip != nullptr ? chip->offPos_[0][1] : 0);
+            direct = 0;
+            set = prepared ? 5 : 6;
+            if (playing) {
+                set = prepared ? 5 : 7;
+                index = (w.frame_ % 8) / 4;
+                const auto& disp = GameMachine::GetGameDisplayModeUpdate(kind, w.frame_);
+                if ((disp[0] & 2) != 0) y -= disp[2];
+            }
+        } else if (w.page_ == 1) {
+            set = achieved ? kCheerSet : 10;
+            index = Human::GetAnimeIndex(set, w.frame_);
+        } else if (w.page_ == 2 && achieved) {
+            set = kCheerSet;
+            index = Human::GetAnimeIndex(set, w.frame_);
+        }
+        if (row->IsAura())
+            EffectSebFrame(g, AppDataConstants::RESEFFECT_SEB_AURA00, AppDataConstants::RESEFFECT_IMG_AURA00,
+                           (w.frame2_ % 6) / 3, x, y + 2);
+        Person(g, *row, set, index, direct, w.frame2_, x, y);
+        // The challenger's own turn: its progress gauge and what it says before and after.
+        if (w.page_ == 0 && s >= 3 * j + 1 && s <= 3 * j + 3 && s < SubForm::ANIMESTATE_HSC2_40_WAIT) {
+            ComSebFrame(g, AppDataConstants::RESCOM_SEB_GP_PROGRESSBAR, AppDataConstants::RESCOM_IMG_GP_PROGRESSBAR02,
+                        0, x - 14, y - 50);
+            const int32_t u = playing ? std::min(4, c * 7 / std::max(1, length) - 1) : 4;
+            if (u >= 0)
+                ComSebFrame(g, AppDataConstants::RESCOM_SEB_GP_PROGRESSBAR,
+                            AppDataConstants::RESCOM_IMG_GP_PROGRESSBAR02, 1, x + 5 * u - 12, y - 41);
+            if (playing && c < 26) {
+                const size_t line = static_cast<size_t>(HscAt(w, j, kHscFukiStart));
+                if (line < SubForm::HSCFUKIDASHI_STR.size())
+                    Bubble(g, SubForm::LT(tfw::String(SubForm::HSCFUKIDASHI_STR[line])), x + 2, y - 50);
+            } else if (s == 3 * j + 3 && c < 41) {
+                const size_t group = static_cast<size_t>(HscAt(w, j, kHscFukiEndData));
+                const size_t line = static_cast<size_t>(HscAt(w, j, kHscFukiEndIndex));
+                if (group < SubForm::HSCFUKIDASHI_END_STR.size() && line < SubForm::HSCFUKIDASHI_END_STR[group].size())
+                    Bubble(g, SubForm::LT(tfw::String(SubForm::HSCFUKIDASHI_END_STR[group][line])), x + 2, y - 50);
+            }
+        }
+        if (w.page_ == 1 && j == 1)
+            Bubble(g, SubForm::LT(tfw::String(achieved ? u"やった!" : u"残念です")), x + 2, y - 50);
+    }
+    SubForm::Draw_eventCharaFrame(g, 187, 136, kAward, 0, 2, 0);
+
+    // The lower panel.
+    if (w.page_ == 0) {
+        SubForm::DrawBox(g, 12, 136, 227, 205, 0);
+        const bool totals = finished || s == SubForm::ANIMESTATE_HSC2_40_WAIT;
+        if (s >= 1 && s <= 9) {
+            const int32_t j = (s - 1) / 3;
+            const GuestData* row = GuestAt(order[static_cast<size_t>(j)]);
+            const tfw::String text =
+                (row != nullptr ? row->name_ : tfw::String(u"")) +
+                SubForm::LT(tfw::String(s == 3 * j + 1 ? u"さんがプレイ中" : u"さんの得点"));
+            const int32_t width = g.StringWidth(text) + 18;
+            Face(g, row, 119 - width / 2, 162);
+            Text(g, text, 120 + width / 2, 164, Anchor::ANCHOR_RIGHT | Anchor::ANCHOR_TOP);
+        } else if (totals) {
+            const tfw::String text = SubForm::LT(tfw::String(u"の合計得点"));
+            const int32_t x0 = 120 - (g.StringWidth(text) + 54) / 2;
+            for (int32_t j = 0; j < kHscChallengers; ++j)
+                Face(g, GuestAt(order[static_cast<size_t>(j)]), x0 + 16 * j, 162);
+            Text(g, text, x0 + 54, 164, kTop);
+        }
+        BoldText(g, SubForm::LT(tfw::String(u"スコア")), 65, 187, kTop);
+        int64_t score = 0;
+        int32_t hop = 0;
+        if (totals) {
+            score = all;
+            for (int32_t j = 0; j < kHscChallengers; ++j)
+                numbers.Draw_scoreValue(g, SubForm::HSCPOS_X[static_cast<size_t>(j)] + 20, 92, HscAt(w, j, kHscDisp),
+                                        kDigitsScore, kCentreAnchor);
+        } else if (s >= 1) {
+            const int32_t j = (s - 1) / 3;
+            if (s == 3 * j + 1) {
+                score = PlayingScore(HscAt(w, j, kHscGoal), w.frame2_, j);
+            } else {
+                score = HscAt(w, j, kHscDisp);
+                if (s == 3 * j + 2)
+                    hop = static_cast<int32_t>(GameUtil::GetParabolaValue(6, std::max(1, length), c));
+            }
+        }
+        numbers.Draw_scoreValue(g, 174, 187 - hop, score, kDigitsScore, kRightAnchor);
+        if (finished) w.Draw_btmCursor(g, 214, 207);
+    } else if (w.page_ == 1) {
+        SubForm::DrawBox(g, 26, 142, 214, 188, 1);
+        ComSebFrame(g, AppDataConstants::RESCOM_SEB_WND_OBJ04, AppDataConstants::RESCOM_IMG_WND_OBJ05, 8, 179, 197);
+        ComSebFrame(g, AppDataConstants::RESCOM_SEB_CHARA_HISHOKO01, AppDataConstants::RESCOM_IMG_CHARA_HISHOKO01, 0,
+                    199, 215);
+        g.SetColor(SubForm::SC_WINDOW_BLACK);
+        if (w.textLay_) g.DrawLayout(*w.textLay_, 36, 162);
+        if (w.frame_ >= kPresentation) w.Draw_btmCursor(g, 221, 204);
+    } else {
+        SubForm::Draw_blackBack(g, 9, 156, 222, 56, false);
+        w.Draw_effValue(g, type);
+        if (w.effData_[SubForm::EFFDATA_STATE] == SubForm::EFFDATASTATE_6_FINISH)
+            w.Draw_btmCursor(g, kCursorX, kCursorY);
+    }
+    ScreenTouch(g, w.page_ == 0);
+}
+
 }  // namespace
 
 int32_t SubForm::GetGameRoomSpBonusAnimeIndex(int32_t frame) {
@@ -1340,6 +1517,9 @@ void SubForm::Draw_eventCommon(ScreenGraphics& g, int32_t type) {
             return;
         case TYPE_ASSO_CHALLENGE_BONUS:
             ChallengeBonus(*this, g);
+            return;
+        case TYPE_ASSO_CHALLENGE_ANIME_NEWVER:
+            ChallengeRun(*this, g);
             return;
         case TYPE_GENERATION_BONUSUP:
             break;
@@ -1483,6 +1663,37 @@ int32_t SubForm::Update_effValue(int32_t type) {
     return 0;
 }
 
+namespace {
+
+constexpr int32_t kLabelWidth = 96, kLabelFontMax = 12, kLabelFontMin = 8, kLabelFontEnglish = 10;
+
+/// The second counter row's label: the genre icon and "<title> 開発P" of the event's title (the
+/// challenge's facility for a challenge), as large as fits.
+void CounterTitleLabel(const SubForm& w, ScreenGraphics& g, int32_t type, int32_t ox, int32_t y) {
+    const BaseGameData* kind = nullptr;
+    tfw::String name(u"");
+    if (type == SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER) {
+        kind = ChallengeKind(w);
+        if (kind != nullptr) name = kind->name_;
+    } else {
+        UserData& store = StoreOf(w);
+        if (GameData* title = type == SubForm::TYPE_GAMEROOM2_FINISH ? store.GetGameRoomGameData()
+                                                                   : store.GetVacanceGameData()) {
+            kind = &title->GetBaseGameData();
+            name = title->name_;
+        }
+    }
+    if (kind == nullptr) return;
+    SubForm::Draw_icon(g, ox, y - 2, SubForm::ICON_GENRE, kind->icon_);
+    const tfw::String text = SubForm::LT(tfw::String(u"<0> 開発P"), name);
+    const int32_t fit = PopupMessages::GetLimitFontSize(g, text, kLabelWidth, kLabelFontMax, kLabelFontMin);
+    g.PushFontSize(SubForm::En() ? kLabelFontEnglish : fit);
+    Text(g, text, ox + 18, y + (kLabelFontMax - fit) / 2, kTop);
+    g.PopFont();
+}
+
+}  // namespace
+
 void SubForm::Draw_effValue(ScreenGraphics& g, int32_t type) {
     if (!EffHasMeter(type)) return;
     const auto& pos = Layout();
@@ -1498,6 +1709,7 @@ void SubForm::Draw_effValue(ScreenGraphics& g, int32_t type) {
         const int32_t y = oy + lineH * row;
         const bool meterRow = row == pos[6];
         if (row == 0) ComImageAt(g, AppDataConstants::RESCOM_IMG_RT_STR01, ox + 1, y + 1);
+        if (row == 1) CounterTitleLabel(*this, g, type, ox, y);
         // The value.
         const int32_t shown = r[EFFVALUE_VALUE_DISP];
         const int64_t magnitude = std::llabs(int64_t{shown});
