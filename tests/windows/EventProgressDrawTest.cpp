@@ -84,7 +84,7 @@ protected:
     void SetUp() override {
         EventProgressDrawTest::SetUp();
         com_ = paintertest::MakePack("com", 300, {{2, 1, 8, 8}, {6, 9, 6, 6}, {9, 12, 7, 10}, {11, 12, 7, 10},
-                                                   {17, 12, 7, 10}, {48, 1, 20, 30}});
+                                                   {17, 12, 7, 10}, {20, 12, 7, 10}, {48, 1, 20, 30}});
         effect_ = paintertest::MakePack("eff", 12, {{5, 2, 16, 16}});
         app_->painters_->packs_.com = com_.get();
         app_->painters_->packs_.effect = effect_.get();
@@ -163,6 +163,75 @@ TEST_F(CapResultsDrawTest, EachStageDrawsItsPanelCursorAndTouch) {
     w.frame_ = 5;
     w.effData_[SubForm::EFFDATA_STATE] = SubForm::EFFDATASTATE_6_FINISH;
     EXPECT_EQ(Only(Draw(w), "image com72 @212,204").size(), 1u);
+}
+
+TEST_F(CapResultsDrawTest, TheOtherEventWindowsRegisterTheirButtonsAndScreenTouchByStage) {
+    const std::string tap = "touch 2 screen value 0", hold = "touch 5 screen value 65556";
+    const Lines planButtons{"touch 3 @56,186 40x16 value 131072", "touch 3 @144,186 40x16 value 131073", tap};
+    const Lines challengeButtons{"touch 3 @52,192 46x16 value 131072", "touch 3 @145,192 40x16 value 131073", tap};
+    struct Case {
+        int32_t type, page, frame, animeState;
+        Lines touches;
+        bool cursor;
+    };
+    const int32_t done = SubForm::ANIMESTATE_FINISH;
+    const std::vector<Case> cases = {
+        {SubForm::TYPE_DEVEL_NV_ANIME, 0, 50, 1, {tap}, false},
+        {SubForm::TYPE_DEVEL_NV_ANIME, 0, 50, done, {tap}, true},
+        {SubForm::TYPE_DEVEL_NV_ANIME, 1, 39, done, {tap}, false},
+        {SubForm::TYPE_DEVEL_NV_ANIME, 1, 40, done, {tap}, true},
+        {SubForm::TYPE_DEVEL_NV_DEVELSTART, 0, 3, 0, {tap}, true},
+        {SubForm::TYPE_APLAN_TOP_NEWVER_P2, 0, 50, 0, planButtons, false},
+        {SubForm::TYPE_ASSO_CHALLENGE, 0, 50, 0, challengeButtons, false},
+        {SubForm::TYPE_ASSO_CHALLENGE_BONUS, 0, 39, 0, {tap}, false},
+        {SubForm::TYPE_ASSO_CHALLENGE_BONUS, 0, 50, 0, {tap}, true},
+        {SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER, 0, 50, 4, {hold}, false},
+        {SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER, 1, 50, done, {tap}, false},
+        {SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER, 2, 50, done, {tap}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " page " + std::to_string(c.page) + " frame " + std::to_string(c.frame));
+        SubForm& w = Window(c.type, 2);
+        w.Init_anime(c.type);
+        w.animeData_[SubForm::ANIME_STATE] = c.animeState;
+        w.page_ = c.page;
+        w.frame_ = c.frame;
+        const Lines lines = Draw(w);
+        EXPECT_EQ(Only(lines, "touch"), c.touches);
+        EXPECT_EQ(lines.back(), c.touches.back()) << "the screen's touch comes last";
+        const bool cursor = !Only(lines, "image com72 @212,204").empty() || !Only(lines, "image com72 @214,207").empty();
+        EXPECT_EQ(cursor, c.cursor);
+    }
+}
+
+TEST_F(CapResultsDrawTest, TheChallengeRunShowsNothingScoredAtFirstAndEveryScoreAtTheEnd) {
+    SubForm& w = Window(SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER, 0);
+    w.Init_anime(w.type_);
+    w.hscValue_.assign(27, 0);
+    for (size_t c = 0; c < 3; ++c)
+        w.hscValue_[c * 9] = w.hscValue_[c * 9 + 1] = w.hscValue_[c * 9 + 2] = 3;
+    auto above = [](const Lines& lines) {
+        Lines out;
+        for (const std::string& l : lines)
+            if (l.rfind("seb com:20 f3", 0) == 0 && l.find(",92") != std::string::npos) out.push_back(l);
+        return out;
+    };
+    // State 0: the score line shows 0, no name line, no machine scores.
+    Lines first = Draw(w);
+    EXPECT_TRUE(above(first).empty());
+    EXPECT_EQ(Only(first, "seb com:20 f0 @156,187").size(), 1u) << "0 and its mark right-aligned at 174";
+    EXPECT_TRUE(Only(first, "text 'の合計得点").empty());
+    // Finished: the three scores above their machines and the total line.
+    w.animeData_[SubForm::ANIME_STATE] = SubForm::ANIMESTATE_FINISH;
+    const Lines last = Draw(w);
+    EXPECT_EQ(above(last), (Lines{"seb com:20 f3 @41,92", "seb com:20 f3 @80,92", "seb com:20 f3 @119,92"}));
+    EXPECT_EQ(Only(last, "text 'の合計得点").size(), 1u);
+    EXPECT_EQ(Only(last, "seb com:20 f9 @156,187").size(), 1u) << "the total of all three";
+    // Drawing leaves the game's random stream where it was.
+    w.animeData_[SubForm::ANIME_STATE] = SubForm::ANIMESTATE_HSC2_11_PLAY;
+    const uint64_t drawn = game::GameUtil::RandomCount();
+    Draw(w);
+    EXPECT_EQ(game::GameUtil::RandomCount(), drawn);
 }
 
 }  // namespace
