@@ -18,6 +18,7 @@
 #include "gamedata/GuestData.h"
 #include "gamedata/HscData.h"
 #include "shell/FormManager.h"
+#include "shell/MyConfig.h"
 #include "shell/ScriptFixture.h"
 #include "store/UserData.h"
 #include "windows/SubForm.h"
@@ -441,6 +442,62 @@ TEST_F(EventResultsSetUpTest, AMissedChallengeKeepsTheShownScoresAsItsLastRecord
     EXPECT_EQ(hsc.rank_, 0);
     EXPECT_EQ(app_.eventNum_[131], 1);
     EXPECT_TRUE(Above(*w).empty()) << "no bonus window";
+}
+
+TEST_F(EventResultsSetUpTest, UnderTheDebugSwitchAGameRoomShowsEachSpecialBonusForItsTimeFirst) {
+    game::MyConfig::DEBUG_GAMEROOM_SPBONUS = true;
+    SubForm w(SubForm::TYPE_GAMEROOM2_FINISH);
+    w.Init_eventCommon(w.type_);
+    game::MyConfig::DEBUG_GAMEROOM_SPBONUS = false;
+    ASSERT_EQ(w.ary3.size(), 30u);
+    EXPECT_EQ(std::vector<int32_t>(w.ary3.begin() + 5, w.ary3.begin() + 10), (std::vector<int32_t>{1, 3, 0, 1, 2}));
+    EXPECT_EQ(w.GetGameRoomSpBonusAllTime(), 6 * 42);
+    EXPECT_TRUE(SubForm::GetGameRoomSpBonusList(w.ary1).List().empty()) << "the switch is off again";
+    EXPECT_EQ(w.ary3.size(), 30u) << "the window keeps its own copy";
+    for (int32_t f = 1; f < 100; ++f)
+        Step(w);
+    Step(w);
+    ASSERT_EQ(w.page_, 1);
+    for (int32_t f = 1; f < 6 * 42 - 1; f += 2)
+        Decide(w);
+    EXPECT_EQ(w.page_, 1);
+    Decide(w);
+    EXPECT_EQ(w.page_, 2);
+}
+
+TEST_F(EventResultsSetUpTest, TheDevelopmentGainsAndThePlanPersonsAreSetUpFromTheStore) {
+    auto& gains = game::BaseGameData::dParam;
+    const auto kept = gains;
+    gains.fill(0);
+    gains[game::BaseGameData::D_GENE00 + 7] = 12;  // gender 1 only
+    SubForm devel(SubForm::TYPE_DEVEL_NV_ANIME);
+    devel.Init_eventCommon(devel.type_);
+    ASSERT_EQ(devel.ary2.size(), 1u);
+    EXPECT_EQ(Entry(devel, 0), (std::vector<int32_t>{32, 1, 1, 12, 0, 0}));
+    EXPECT_EQ(devel.animeData_, (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_TRUE(devel.ary1.empty()) << "no clerks on the map";
+    gains = kept;
+
+    game::ActivityData& plan = *activities_[0];
+    for (size_t i = 0; i < guests_.size(); ++i)
+        guests_[i]->state_ = i == 4 ? game::GuestData::STATE_UNFINDED : game::GuestData::STATE_FINDED;
+    guests_[1]->charaType_ = game::GuestData::CHARATYPE_CLERK;
+    struct Case {
+        int32_t pattern;
+        size_t persons;
+    };
+    for (const Case& c : {Case{0, 3}, Case{1, 1}, Case{2, 0}}) {
+        plan.dispPattern_ = c.pattern;
+        SubForm w(SubForm::TYPE_APLAN_TOP_NEWVER_P2);
+        w.activityData_ = &plan;
+        w.Init_eventCommon(w.type_);
+        ASSERT_EQ(w.ary1.size(), c.persons) << c.pattern;
+        for (const auto& e : w.ary1) {
+            const game::GuestData* g = e.As<game::GuestData>();
+            EXPECT_EQ(g->charaType_, c.pattern == 1 ? 1 : 0);
+            EXPECT_NE(g->id_, 4) << "not found yet";
+        }
+    }
 }
 
 }  // namespace
