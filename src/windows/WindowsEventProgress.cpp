@@ -1343,6 +1343,17 @@ void ChallengeRun(SubForm& w, ScreenGraphics& g) {
             EffectSebFrame(g, AppDataConstants::RESEFFECT_SEB_AURA00, AppDataConstants::RESEFFECT_IMG_AURA00,
                            (w.frame2_ % 6) / 3, x, y + 2);
         Person(g, *row, set, index, direct, w.frame2_, x, y);
+        // Seated at a cabinet the player sits inside, the cabinet is drawn again over it.
+        const bool drive = kind != nullptr && kind == game::BaseGameData::gameData_drive;
+        const bool race = kind != nullptr && kind == game::BaseGameData::gameData_race;
+        const bool shooting = kind != nullptr && kind == game::BaseGameData::gameData_shoting;
+        if (seated && chip != nullptr && (drive || race || shooting)) {
+            ScreenPacks& packs = SubForm::Painters().packs_;
+            tfw::Seb* cabinet = packs.Seb(packs.mapChip, chip->seb_);
+            const int32_t frame = race ? index : 8;
+            if (cabinet != nullptr && packs.HasFrame(*cabinet, frame))
+                g.DrawSebFrame(*cabinet, ScreenPacks::Images(packs.mapChip), frame, mx, 123, -1);
+        }
         // The challenger's own turn: its progress gauge and what it says before and after.
         if (w.page_ == 0 && s >= 3 * j + 1 && s <= 3 * j + 3 && s < SubForm::ANIMESTATE_HSC2_40_WAIT) {
             ComSebFrame(g, AppDataConstants::RESCOM_SEB_GP_PROGRESSBAR, AppDataConstants::RESCOM_IMG_GP_PROGRESSBAR02,
