@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "gamedata/ActivityData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
 #include "host/PngCodec.h"
@@ -96,6 +97,32 @@ TEST_F(EventProgressPlayTest, AGameRoomRunsByTapsAndKeysPaysOnceAndOpensItsBonus
     EXPECT_EQ(top->ary2.size(), 3u);
     for (GuestData* g : u->activityCapList_.List())
         EXPECT_TRUE(g->isJoinGameRoom_);
+}
+
+TEST_F(EventProgressPlayTest, AVacationRunsByKeysAndItsFinderHandsOverTheFoundItem) {
+    game::ActivityData& plan = *game::GameTables::Current().activityData_->at(0);
+    plan.discoverDevelItem_ = {1};
+    plan.GetItemList_.clear();
+    const int32_t points = u->actMeter_[UserData::ACTM_VALUESUM];
+    auto w = std::make_shared<SubForm>(SubForm::TYPE_VACATION_P2_CAP_FINISH);
+    w->activityData_ = &plan;
+    Data().Push(w);
+    ASSERT_TRUE(RunUntil([&] { return w->page_ == 2; }, 120)) << "the jumps end by themselves";
+    for (int i = 0; i < 40 && w->page_ != 3; ++i)
+        Key(key::Return);
+    ASSERT_EQ(w->page_, 3);
+    Key(key::Return);
+    const int32_t a = w->effValue_[0][SubForm::EFFVALUE_ADD];
+    Key(key::Return);
+    EXPECT_EQ(u->actMeter_[UserData::ACTM_VALUESUM], points + a);
+    ASSERT_EQ(plan.GetItemList_.size(), 1u);
+    bool handed = false;
+    game::FormManager* fm = game::FormManager::GetInstance();
+    for (int32_t i = 0; i < fm->GetFormsNum(); ++i)
+        if (auto* got = dynamic_cast<SubForm*>(fm->GetForm(i).get());
+            got != nullptr && got->type_ == SubForm::TYPE_GET_OBJ_FROM_CHARA)
+            handed = got->getObjValue_ == 1 && got->guestData_ != nullptr;
+    EXPECT_TRUE(handed);
 }
 
 }  // namespace
