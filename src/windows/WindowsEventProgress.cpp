@@ -48,11 +48,56 @@ namespace game {
 namespace {
 
 using T = SubFormTables;
+using Anchor = tfw::ui::Graphics;
 
-// Digit sets of the common pack the counters draw with.
-constexpr int32_t kDigitsValue = 11, kDigitsNegative = 14, kDigitsGain = 9, kDigitsLevel = 17;
+// ---- Positions and timing (window pixels, frames) -----------------------------------------------------
+// The window, its inner box, the event backdrop and the clipped stage picture.
+constexpr int32_t kWindowW = 222, kWindowH = 170;
+constexpr std::array<int32_t, 4> kBox{15, 139, 224, 202};
+constexpr std::array<int32_t, 2> kBackdrop{30, 66};
+constexpr std::array<int32_t, 4> kStageClip{30, 66, 180, 82};
+constexpr int32_t kCursorX = 212, kCursorY = 204;
+constexpr int32_t kTop = Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP;
+constexpr int32_t kOutlineBlue = WindowRgb(0, 0, 153);
+constexpr int32_t kDlgTouchFlags = 2;
+// Lower panels open downwards between frames 5 and 40; the rest of a presentation waits for it.
+constexpr int32_t kRevealStart = 5, kPresentation = 40, kRevealH = 58, kSparkleEnd = 51;
+constexpr int32_t kGenerationRevealTop = 152;
+// The generation label's width, taken for centring the icon, label and text as one group.
+constexpr int32_t kIconW = 18, kGenerationLabelW = 40;
+// Persons: their row's height and the sets of the person animation table.
+constexpr int32_t kPersonY = 140, kCheerSet = 8, kIconGeneration = 8;
+constexpr int32_t kSetStand = 0, kSetJump = 9, kSetClerkStand = 12, kSetClerkWork = 13, kSetClerkCheer = 14;
+constexpr int32_t kHisho = SubForm::EVENTCHARA_ID_HISHO, kPresident = SubForm::EVENTCHARA_ID_PRESIDENT,
+                  kAward = SubForm::EVENTCHARA_ID_AWARD;
+// Digit sets of the common pack.
+constexpr int32_t kDigitsValue = 11, kDigitsNegative = 14, kDigitsGain = 9, kDigitsLevel = 17, kDigitsBonus = 9,
+                  kDigitsPlain = 11, kDigitsMoney = 9, kDigitsScore = 20;
 constexpr int32_t kRightAnchor = NumberPainter::ANCHOR_RIGHT, kCentreAnchor = NumberPainter::ANCHOR_CENTER;
+// The counters: values above this are drawn apart in English; the second row's label.
 constexpr int32_t kLargeValue = 99999;
+constexpr int32_t kLabelWidth = 96, kLabelFontMax = 12, kLabelFontMin = 8, kLabelFontEnglish = 10;
+// The closing message.
+constexpr int32_t kMessageW = 173, kMessageH = 35, kMessageLineSpace = 6, kMessageSpeed = 1500;
+// Vacation and game room: the jumps, the progress meter, the raises.
+constexpr int32_t kJumpEffect = 23, kJumpY = 110, kIconParam = 19;
+constexpr int32_t kJumpsMin = 80, kJumpsMax = 99, kFavourRaise = 3, kAuraSpent = 10;
+constexpr int32_t kMeterFrameX = 45, kMeterFrameY = 184, kMeterW = 150, kMeterH = 12, kMeterBarX = 47,
+                  kMeterBarY = 186, kMeterBarW = 148, kMeterBarH = 8, kMeterFull = 80;
+constexpr size_t kDevelClerks = 2, kPlanPersons = 3;
+constexpr int32_t kDevelGains = 8;
+constexpr int32_t kFriendsFive = 5, kFriendsTen = 10;
+// The challenge: a challenger's score record is a row of nine in `hscValue_`.
+constexpr size_t kHscRow = 9, kHscDisp = 0, kHscDispGoal = 1, kHscGoal = 2, kHscFukiStart = 3, kHscFukiEndData = 4,
+                 kHscFukiEndIndex = 5, kHscCondition = 6, kHscIsFire = 8;
+constexpr int32_t kHscChallengers = 3, kHscFastSteps = 3, kHscBonusMax = 99;
+// Events, sounds, soft keys and the expense kind.
+constexpr int32_t kEventNoMoney = 7, kEventNoHearts = 8, kEventPlanStarted = 66, kPopupPlanStarted = 12;
+constexpr int32_t kEventHscAchieved1 = 73, kEventHscAchieved2 = 74, kEventHscFirstEnd = 219, kEventHscMissed = 131;
+constexpr int32_t kEventFoundItem = 117;
+constexpr int32_t kBgmEvent = 4, kJingleCounters = 14, kSeJump = 24, kSeHscDone = 15;
+constexpr int32_t kSoftBack = 3, kSoftOpponents = 49;
+constexpr int32_t kCostOther = 4;
 
 const std::array<int32_t, 7>& Layout() {
     return T::EFFV_POS[0];
@@ -92,9 +137,6 @@ int32_t RollValue(int32_t start, int32_t goal, int32_t t) {
 
 namespace {
 
-constexpr int32_t kMessageW = 173, kMessageH = 35, kMessageLineSpace = 6, kMessageSpeed = 1500;
-constexpr int32_t kBgmEvent = 4;
-
 AppData* AppOf(const SubForm& w) {
     return w.apdat_ != nullptr ? w.apdat_ : AppData::Peek();
 }
@@ -107,11 +149,6 @@ GuestData* GuestAt(int32_t id) {
 UserData& StoreOf(const SubForm& w) {
     return w.udat_ != nullptr ? *w.udat_ : *UserData::GetInstance();
 }
-
-// A challenger's score record: a row of nine in `hscValue_`.
-constexpr size_t kHscRow = 9, kHscDisp = 0, kHscDispGoal = 1, kHscGoal = 2, kHscFukiStart = 3, kHscFukiEndData = 4,
-                 kHscFukiEndIndex = 5, kHscCondition = 6, kHscIsFire = 8;
-constexpr int32_t kHscChallengers = 3;
 
 /// The challenge's facility type: the row of the challenge's game.
 BaseGameData* HscKind(const HscData* hsc) {
@@ -293,9 +330,6 @@ void SubForm::DrawEventProgress(ScreenGraphics& g) {
 
 namespace {
 
-constexpr size_t kDevelClerks = 2, kPlanPersons = 3;
-constexpr int32_t kDevelGains = 8;
-
 /// Shuffles by swapping each place with one drawn at random, then keeps the first `keep`.
 void ShuffleKeep(std::vector<GuestData*>& rows, size_t keep) {
     const int32_t n = static_cast<int32_t>(rows.size());
@@ -378,13 +412,6 @@ void SubForm::Init_eventCommon(int32_t type) {
 }
 
 namespace {
-
-constexpr int32_t kJumpEffect = 23, kJumpY = 110, kSeJump = 24, kJingleCounters = 14;
-constexpr int32_t kIconParam = 19, kDigitsBonus = 9, kDigitsPlain = 11;
-constexpr int32_t kJumpsMin = 80, kJumpsMax = 99, kFavourRaise = 3, kAuraSpent = 10;
-
-
-constexpr int32_t kEventFoundItem = 117;
 
 /// A vacation that can turn up development items gives one to a participant drawn at random.
 void FindVacationItem(SubForm& w, AppData& app, ActivityData& activity) {
@@ -534,12 +561,6 @@ SubForm::StepEnd UpdateCapResults(SubForm& w, int32_t type) {
 }  // namespace
 
 namespace {
-
-constexpr int32_t kSoftBack = 3, kSoftOpponents = 49;
-constexpr int32_t kEventNoMoney = 7, kEventNoHearts = 8, kEventPlanStarted = 66, kPopupPlanStarted = 12;
-constexpr int32_t kEventHscAchieved1 = 73, kEventHscAchieved2 = 74, kEventHscFirstEnd = 219, kEventHscMissed = 131;
-constexpr int32_t kSeHscDone = 15, kHscFastSteps = 3, kHscBonusMax = 99;
-constexpr int32_t kCostOther = 4;
 
 /// Left and right on key repeat flip a two-button choice.
 void FlipChoice(SubForm& w) {
@@ -750,8 +771,6 @@ SubForm::StepEnd SubForm::Update_eventCommon(int32_t type) {
 
 namespace {
 
-constexpr int32_t kFriendsFive = 5, kFriendsTen = 10;
-
 tfw::String StoreNameOf(const AppData& app) {
     if (!app.save_ || !app.save_->strs) return tfw::String(u"");
     return app.save_->strs->at(static_cast<size_t>(AppData::SAVES_NAME));
@@ -854,19 +873,6 @@ int32_t SubForm::GetGameRoomSpBonusAllTime() const {
 
 namespace {
 
-using Anchor = tfw::ui::Graphics;
-
-constexpr int32_t kWindowW = 222, kWindowH = 170;
-constexpr std::array<int32_t, 4> kBox{15, 139, 224, 202};
-constexpr std::array<int32_t, 2> kBackdrop{30, 66};
-constexpr int32_t kPersonY = 140, kCheerSet = 8, kIconGeneration = 8, kDigitsMoney = 9;
-// The lower panel opens downwards between frames 5 and 40; the rest waits for it.
-constexpr int32_t kRevealStart = 5, kPresentation = 40, kRevealH = 58, kSparkleEnd = 51;
-constexpr int32_t kGenerationRevealTop = 152;
-// The generation label's width, taken for centring the icon, label and text as one group.
-constexpr int32_t kIconW = 18, kGenerationLabelW = 40;
-constexpr int32_t kDlgTouchFlags = 2;
-
 tfw::ResourceManager* EventPack() {
     AppData* ad = AppData::Peek();
     return ad != nullptr ? ad->resEvent_.get() : nullptr;
@@ -895,8 +901,6 @@ void Person(ScreenGraphics& g, const GuestData& row, int32_t set, int32_t animeI
     UserData::SetDispPlayerData(set, row, animeIndex, direct, counter);
     SubForm::DrawDisplayPerson(g, x, y);
 }
-
-constexpr int32_t kOutlineBlue = WindowRgb(0, 0, 153);
 
 /// Bold white text with its blue outline.
 void BoldText(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, int32_t anchor) {
@@ -953,12 +957,6 @@ void ScreenTouch(ScreenGraphics& g, bool hold) {
 }  // namespace
 
 namespace {
-
-constexpr std::array<int32_t, 4> kStageClip{30, 66, 180, 82};
-constexpr int32_t kMeterFrameX = 45, kMeterFrameY = 184, kMeterW = 150, kMeterH = 12, kMeterBarX = 47,
-                  kMeterBarY = 186, kMeterBarW = 148, kMeterBarH = 8, kMeterFull = 80;
-constexpr int32_t kSetStand = 0, kSetJump = 9, kSetClerkStand = 12, kSetClerkCheer = 14;
-constexpr int32_t kCursorX = 212, kCursorY = 204;
 
 bool IsClerk(const GuestData& row) {
     return row.charaType_ == GuestData::CHARATYPE_CLERK;
@@ -1065,11 +1063,6 @@ void DrawCapResults(SubForm& w, ScreenGraphics& g, int32_t type) {
     if (cursor) w.Draw_btmCursor(g, kCursorX, kCursorY);
     ScreenTouch(g, w.page_ == 0);
 }
-
-constexpr int32_t kHisho = SubForm::EVENTCHARA_ID_HISHO, kPresident = SubForm::EVENTCHARA_ID_PRESIDENT,
-                  kAward = SubForm::EVENTCHARA_ID_AWARD;
-constexpr int32_t kSetClerkWork = 13;
-constexpr int32_t kTop = Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP;
 
 void Text(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, int32_t anchor) {
     g.SetColor(SubForm::SC_WINDOW_BLACK);
@@ -1247,8 +1240,6 @@ void DevelScene(SubForm& w, ScreenGraphics& g, int32_t type) {
     }
     ScreenTouch(g, false);
 }
-
-constexpr int32_t kDigitsScore = 20;
 
 /// The facility type a challenge is played on: that of the store's plain title of its game.
 const BaseGameData* ChallengeKind(const SubForm& w) {
@@ -1676,8 +1667,6 @@ int32_t SubForm::Update_effValue(int32_t type) {
 
 namespace {
 
-constexpr int32_t kLabelWidth = 96, kLabelFontMax = 12, kLabelFontMin = 8, kLabelFontEnglish = 10;
-
 /// The second counter row's label: the genre icon and "<title> 開発P" of the event's title (the
 /// challenge's facility for a challenge), as large as fits.
 void CounterTitleLabel(const SubForm& w, ScreenGraphics& g, int32_t type, int32_t ox, int32_t y) {
@@ -1770,7 +1759,6 @@ void SubForm::Draw_effValue(ScreenGraphics& g, int32_t type) {
 // ---- The window animation states ----------------------------------------------------------------------
 
 namespace {
-
 
 /// The challenge's shown score after step `n` of a play lasting `time` steps: one point a step
 /// while that reaches the target by the last checkpoint (5/7 of the play), larger steps otherwise.
