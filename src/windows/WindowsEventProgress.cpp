@@ -21,14 +21,14 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataWorld.h"
+#include "gamedata/GameTables.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/HscData.h"
 #include "gamedata/ItemData.h"
-#include "gamedata/TMData.h"
-#include "gamedata/GameTables.h"
 #include "gamedata/MapchipData.h"
+#include "gamedata/TMData.h"
 #include "screen/GameView.h"
 #include "screen/NumberPainter.h"
 #include "screen/PopupMessages.h"
@@ -71,8 +71,8 @@ constexpr int32_t kSetStand = 0, kSetJump = 9, kSetClerkStand = 12, kSetClerkWor
 constexpr int32_t kHisho = SubForm::EVENTCHARA_ID_HISHO, kPresident = SubForm::EVENTCHARA_ID_PRESIDENT,
                   kAward = SubForm::EVENTCHARA_ID_AWARD;
 // Digit sets of the common pack.
-constexpr int32_t kDigitsValue = 11, kDigitsNegative = 14, kDigitsGain = 9, kDigitsLevel = 17, kDigitsBonus = 9,
-                  kDigitsPlain = 11, kDigitsMoney = 9, kDigitsScore = 20;
+constexpr int32_t kDigitsValue = 11, kDigitsNegative = 14, kDigitsGain = 9, kDigitsLevel = 17,
+                  kDigitsBonus = 9, kDigitsPlain = 11, kDigitsMoney = 9, kDigitsScore = 20;
 constexpr int32_t kRightAnchor = NumberPainter::ANCHOR_RIGHT, kCentreAnchor = NumberPainter::ANCHOR_CENTER;
 // The counters: values above this are drawn apart in English; the second row's label.
 constexpr int32_t kLargeValue = 99999;
@@ -88,12 +88,13 @@ constexpr size_t kDevelClerks = 2, kPlanPersons = 3;
 constexpr int32_t kDevelGains = 8;
 constexpr int32_t kFriendsFive = 5, kFriendsTen = 10;
 // The challenge: a challenger's score record is a row of nine in `hscValue_`.
-constexpr size_t kHscRow = 9, kHscDisp = 0, kHscDispGoal = 1, kHscGoal = 2, kHscFukiStart = 3, kHscFukiEndData = 4,
-                 kHscFukiEndIndex = 5, kHscCondition = 6, kHscIsFire = 8;
+constexpr size_t kHscRow = 9, kHscDisp = 0, kHscDispGoal = 1, kHscGoal = 2, kHscFukiStart = 3,
+                 kHscFukiEndData = 4, kHscFukiEndIndex = 5, kHscCondition = 6, kHscIsFire = 8;
 constexpr int32_t kHscChallengers = 3, kHscFastSteps = 3, kHscBonusMax = 99;
 // Events, sounds, soft keys and the expense kind.
 constexpr int32_t kEventNoMoney = 7, kEventNoHearts = 8, kEventPlanStarted = 66, kPopupPlanStarted = 12;
-constexpr int32_t kEventHscAchieved1 = 73, kEventHscAchieved2 = 74, kEventHscFirstEnd = 219, kEventHscMissed = 131;
+constexpr int32_t kEventHscAchieved1 = 73, kEventHscAchieved2 = 74, kEventHscFirstEnd = 219,
+                  kEventHscMissed = 131;
 constexpr int32_t kEventFoundItem = 117;
 constexpr int32_t kBgmEvent = 4, kJingleCounters = 14, kSeJump = 24, kSeHscDone = 15;
 constexpr int32_t kSoftBack = 3, kSoftOpponents = 49;
@@ -185,8 +186,8 @@ void InitHscValueStandIn(SubForm& w) {
         row[kHscFukiStart] = GameUtil::Random(static_cast<int32_t>(SubForm::HSCFUKIDASHI_STR.size()));
         const int64_t q = int64_t{score} * 100 / target;
         row[kHscFukiEndData] = q > 39 ? 0 : q < 20 ? 2 : 1;
-        row[kHscFukiEndIndex] =
-            GameUtil::Random(static_cast<int32_t>(SubForm::HSCFUKIDASHI_END_STR[static_cast<size_t>(row[kHscFukiEndData])].size()));
+        row[kHscFukiEndIndex] = GameUtil::Random(static_cast<int32_t>(
+            SubForm::HSCFUKIDASHI_END_STR[static_cast<size_t>(row[kHscFukiEndData])].size()));
     }
 }
 
@@ -195,7 +196,8 @@ bool IsAchieveHighScoreStandIn(const SubForm& w) {
     if (HscData::CH_HSC_OK != 0) return true;
     if (w.hscData_ == nullptr || w.hscValue_.size() < kHscRow * kHscChallengers) return false;
     int64_t sum = 0;
-    for (size_t c = 0; c < static_cast<size_t>(kHscChallengers); ++c) sum += w.hscValue_[c * kHscRow + kHscDisp];
+    for (size_t c = 0; c < static_cast<size_t>(kHscChallengers); ++c)
+        sum += w.hscValue_[c * kHscRow + kHscDisp];
     return sum >= w.hscData_->GetPurposValue();
 }
 
@@ -349,18 +351,22 @@ void InitDevelGains(SubForm& w) {
         if (GuestData* row = h != nullptr ? h->GetCharaData() : nullptr) clerks.push_back(row);
     ShuffleKeep(clerks, kDevelClerks);
     w.ary1.clear();
-    for (GuestData* row : clerks) w.ary1.emplace_back(row);
+    for (GuestData* row : clerks)
+        w.ary1.emplace_back(row);
     std::vector<int32_t> gains;
-    for (int32_t k = 0; k < kDevelGains; ++k) gains.push_back(BaseGameData::dParam[static_cast<size_t>(BaseGameData::D_GENE00 + k)]);
-    const int32_t m = static_cast<int32_t>(std::count_if(gains.begin(), gains.end(), [](int32_t g) { return g != 0; }));
+    for (int32_t k = 0; k < kDevelGains; ++k)
+        gains.push_back(BaseGameData::dParam[static_cast<size_t>(BaseGameData::D_GENE00 + k)]);
+    const int32_t m =
+        static_cast<int32_t>(std::count_if(gains.begin(), gains.end(), [](int32_t g) { return g != 0; }));
     w.ary2.clear();
     int32_t c = 0;
     for (int32_t k = 0; k < kDevelGains; ++k) {
         if (gains[static_cast<size_t>(k)] == 0) continue;
         const int32_t percent = 5 + 85 * (c + 1) / (m + 1);
         const bool generation = k < 6;
-        w.ary2.push_back(WindowListEntry::Numbers({SubForm::ANIME_GAMEDEVEL.back() * percent / 100, generation ? 0 : 1,
-                                                   generation ? k : k - 6, gains[static_cast<size_t>(k)], 0, 0}));
+        w.ary2.push_back(
+            WindowListEntry::Numbers({SubForm::ANIME_GAMEDEVEL.back() * percent / 100, generation ? 0 : 1,
+                                      generation ? k : k - 6, gains[static_cast<size_t>(k)], 0, 0}));
         ++c;
     }
 }
@@ -378,9 +384,11 @@ void InitPlanRun(SubForm& w) {
     std::vector<GuestData*> candidates;
     if (RowList<GuestData>* rows = GameTables::Current().guestData_)
         for (auto& row : *rows)
-            if (row && row->state_ == GuestData::STATE_FINDED && row->charaType_ == kind) candidates.push_back(row.get());
+            if (row && row->state_ == GuestData::STATE_FINDED && row->charaType_ == kind)
+                candidates.push_back(row.get());
     ShuffleKeep(candidates, kPlanPersons);
-    for (GuestData* row : candidates) w.ary1.emplace_back(row);
+    for (GuestData* row : candidates)
+        w.ary1.emplace_back(row);
     const size_t comment = static_cast<size_t>(plan->dispFukidashiType_);
     const int32_t options = comment < ActivityData::DISP_COMMENT.size()
                                 ? static_cast<int32_t>(ActivityData::DISP_COMMENT[comment].size())
@@ -651,12 +659,14 @@ SubForm::StepEnd UpdateChallengeRun(SubForm& w) {
     AppData* app = AppOf(w);
     tfw::Canvas& canvas = CanvasOf(w);
     const int32_t steps = w.page_ == 0 && canvas.CheckKeyState(tfw::Canvas::KEY_SELECT) ? kHscFastSteps : 1;
-    for (int32_t i = 0; i < steps; ++i) w.Update_anime(type);
+    for (int32_t i = 0; i < steps; ++i)
+        w.Update_anime(type);
     if (w.page_ == 2 && w.frame_ == 1 && app != nullptr) app->PlayJingle(kJingleCounters);
     int32_t done = 0;
     if (w.page_ == 2) done = w.Update_effValue(type);
     if (w.page_ == 1 && w.textLay_ && !w.textLay_->IsEnd()) w.textLay_->Frame();
-    const int32_t state = w.animeData_.size() > 1 ? w.animeData_[SubForm::ANIME_STATE] : SubForm::ANIMESTATE_FINISH;
+    const int32_t state =
+        w.animeData_.size() > 1 ? w.animeData_[SubForm::ANIME_STATE] : SubForm::ANIMESTATE_FINISH;
     if (w.page_ == 0 && w.animeData_.size() > 1 && w.animeData_[SubForm::ANIME_STATECNT] == 1 &&
         (state == SubForm::ANIMESTATE_HSC2_12_RET || state == SubForm::ANIMESTATE_HSC2_22_RET ||
          state == SubForm::ANIMESTATE_HSC2_32_RET) &&
@@ -673,8 +683,9 @@ SubForm::StepEnd UpdateChallengeRun(SubForm& w) {
             w.frame_ = 0;
             // Decided once, on the shown scores (value3_ 1: reached): the target rises with the level later.
             w.value3_ = IsAchieveHighScoreStandIn(w) ? 1 : 0;
-            w.textLay_ = ClosingMessage(SubForm::LT(tfw::String(
-                w.value3_ == 1 ? u"やりました! ﾊｲｽｺｱ更新です!!" : u"ﾊｲｽｺｱを更新できませんでした<br>また次回がんばりましょう。")));
+            w.textLay_ = ClosingMessage(SubForm::LT(
+                tfw::String(w.value3_ == 1 ? u"やりました! ﾊｲｽｺｱ更新です!!"
+                                           : u"ﾊｲｽｺｱを更新できませんでした<br>また次回がんばりましょう。")));
             for (GuestData* g : Challengers(w))
                 if (g->IsAura()) g->SetFireParam(kAuraSpent);
             break;
@@ -710,7 +721,8 @@ SubForm::StepEnd UpdateChallengeRun(SubForm& w) {
             }
             const int32_t g = kind != nullptr ? kind->GetDataParam(0) : 0;
             const int32_t goal = kind != nullptr ? kind->GetVirtualAddData(0, d) : 0;
-            const int32_t tGoal = static_cast<int32_t>(std::clamp<int64_t>(int64_t{t} + a, INT32_MIN, INT32_MAX));
+            const int32_t tGoal =
+                static_cast<int32_t>(std::clamp<int64_t>(int64_t{t} + a, INT32_MIN, INT32_MAX));
             w.Init_effValue(type, {{t, t, tGoal, a, t}, {g, g, goal, d, g}}, {{p, t, lv}});
             w.page_ = 2;
             w.frame_ = 0;
@@ -739,9 +751,11 @@ SubForm::StepEnd UpdateChallengeRun(SubForm& w) {
                 hsc->priScore_ = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
             }
             if (kind != nullptr)
-                for (GuestData* c : Challengers(w)) c->AddGameFavor(kind->id_, 1);
+                for (GuestData* c : Challengers(w))
+                    c->AddGameFavor(kind->id_, 1);
             if (app != nullptr) {
-                if (!app->CheckAlreadyEvent(kEventHscFirstEnd)) app->ExecEvent(kEventHscFirstEnd, tfw::String(), nullptr);
+                if (!app->CheckAlreadyEvent(kEventHscFirstEnd))
+                    app->ExecEvent(kEventHscFirstEnd, tfw::String(), nullptr);
                 if (!achieved && !app->CheckAlreadyEvent(kEventHscMissed))
                     app->ExecEvent(kEventHscMissed, tfw::String(), nullptr);
             }
@@ -783,7 +797,8 @@ void AnnounceFriends(AppData& app, GuestData& g) {
     const tfw::String name = StoreNameOf(app);
     const Script* script = nullptr;
     if (k == kFriendsTen || k == kFriendsFive) {
-        auto window = std::make_shared<SubForm>(k == kFriendsTen ? SubForm::TYPE_BEFRIEND10 : SubForm::TYPE_BEFRIEND5);
+        auto window =
+            std::make_shared<SubForm>(k == kFriendsTen ? SubForm::TYPE_BEFRIEND10 : SubForm::TYPE_BEFRIEND5);
         window->guestData_ = &g;
         app.Push(window);
         script = k == kFriendsTen ? &g.execsScript_goodFriend3_ : &g.execsScript_goodFriend2_;
@@ -931,11 +946,13 @@ void MachineOf(ScreenGraphics& g, const BaseGameData* kind, int32_t x, int32_t y
     if (kind == nullptr) return;
     const RowList<MapchipData>* rows = GameTables::Current().mapchipData_;
     const int32_t id = kind->mapchipDataId_;
-    if (rows == nullptr || id < 0 || static_cast<size_t>(id) >= rows->size() || !(*rows)[static_cast<size_t>(id)])
+    if (rows == nullptr || id < 0 || static_cast<size_t>(id) >= rows->size() ||
+        !(*rows)[static_cast<size_t>(id)])
         return;
     const std::array<int32_t, 3> disp =
         running ? GameMachine::GetGameDisplayModeUpdate(kind, frame) : std::array<int32_t, 3>{};
-    SubForm::DrawMapchip(g, x, y, chipFrame, *(*rows)[static_cast<size_t>(id)], running ? disp.data() : nullptr);
+    SubForm::DrawMapchip(g, x, y, chipFrame, *(*rows)[static_cast<size_t>(id)],
+                         running ? disp.data() : nullptr);
 }
 
 const MapchipData* ChipOf(const BaseGameData* kind) {
@@ -949,7 +966,8 @@ const MapchipData* ChipOf(const BaseGameData* kind) {
 /// The full-screen touch of a window: held as the decide key, or tapped as a decide press.
 void ScreenTouch(ScreenGraphics& g, bool hold) {
     if (hold)
-        g.AddTouch(GameView::ID_KEYPRESS, std::nullopt, GameView::VALUE_KEY | GameView::KEYID_SELECT, nullptr);
+        g.AddTouch(GameView::ID_KEYPRESS, std::nullopt, GameView::VALUE_KEY | GameView::KEYID_SELECT,
+                   nullptr);
     else
         g.AddTouch(GameView::ID_DLGCMD, std::nullopt, 0, tfw::surface::TouchOption::Create(kDlgTouchFlags));
 }
@@ -965,7 +983,8 @@ bool IsClerk(const GuestData& row) {
 /// The title a vacation (47) or game room (75) was held with, and its facility type.
 BaseGameData* CapKind(const SubForm& w, int32_t type) {
     UserData& store = w.udat_ != nullptr ? *w.udat_ : *UserData::GetInstance();
-    GameData* title = type == SubForm::TYPE_GAMEROOM2_FINISH ? store.GetGameRoomGameData() : store.GetVacanceGameData();
+    GameData* title =
+        type == SubForm::TYPE_GAMEROOM2_FINISH ? store.GetGameRoomGameData() : store.GetVacanceGameData();
     return title != nullptr ? &title->GetBaseGameData() : nullptr;
 }
 
@@ -990,10 +1009,10 @@ std::array<int32_t, 3> CapPose(const SubForm& w, const GuestData& row, int32_t s
 void DrawCapResults(SubForm& w, ScreenGraphics& g, int32_t type) {
     const bool room = type == SubForm::TYPE_GAMEROOM2_FINISH;
     const tfw::String roomName = SubForm::LT(tfw::String(u"交流"));
-    SubForm::DrawWindow(g, kWindowW, kWindowH, 0,
-                        room ? SubForm::LT(tfw::String(u"ゲーム<0>会"), roomName)
-                             : SubForm::LT(tfw::String(u"イベント開催")),
-                        0);
+    SubForm::DrawWindow(
+        g, kWindowW, kWindowH, 0,
+        room ? SubForm::LT(tfw::String(u"ゲーム<0>会"), roomName) : SubForm::LT(tfw::String(u"イベント開催")),
+        0);
     PackImage(g, EventPack(), AppDataConstants::RESEVENT_IMG_GAMEPARTY, kBackdrop[0], kBackdrop[1]);
     const BaseGameData* kind = CapKind(w, type);
     ScreenPacks& packs = SubForm::Painters().packs_;
@@ -1024,20 +1043,23 @@ void DrawCapResults(SubForm& w, ScreenGraphics& g, int32_t type) {
         Person(g, *row, set, index, left ? 1 : 2, w.frame2_, x, kPersonY - lift);
     }
     g.PopClip();
-    if (w.page_ == 1 && SubForm::GetGameRoomSpBonusAnimeCnt(w.frame_) >= SubForm::ANIME_GAMEROOM_SPBONUS_ONE[0]) {
+    if (w.page_ == 1 &&
+        SubForm::GetGameRoomSpBonusAnimeCnt(w.frame_) >= SubForm::ANIME_GAMEROOM_SPBONUS_ONE[0]) {
         const size_t i = static_cast<size_t>(SubForm::GetGameRoomSpBonusAnimeIndex(w.frame_));
         if ((i + 1) * SubForm::GAMEROOM_SPBONUS_ENTRY <= w.ary3.size())
             SubForm::Draw_gameRoomSpBonus(
-                g, 0, std::span<const int32_t>(w.ary3).subspan(i * SubForm::GAMEROOM_SPBONUS_ENTRY,
-                                                                 SubForm::GAMEROOM_SPBONUS_ENTRY));
+                g, 0,
+                std::span<const int32_t>(w.ary3).subspan(i * SubForm::GAMEROOM_SPBONUS_ENTRY,
+                                                         SubForm::GAMEROOM_SPBONUS_ENTRY));
     }
 
     // The lower panel: the running text and its progress, the counters, then the closing message.
     if (w.page_ == 3) {
         SubForm::DrawBox(g, 26, 142, 214, 188, 1);
-        ComSebFrame(g, AppDataConstants::RESCOM_SEB_WND_OBJ04, AppDataConstants::RESCOM_IMG_WND_OBJ05, 8, 179, 197);
-        ComSebFrame(g, AppDataConstants::RESCOM_SEB_CHARA_HISHOKO01, AppDataConstants::RESCOM_IMG_CHARA_HISHOKO01, 0,
-                    199, 215);
+        ComSebFrame(g, AppDataConstants::RESCOM_SEB_WND_OBJ04, AppDataConstants::RESCOM_IMG_WND_OBJ05, 8, 179,
+                    197);
+        ComSebFrame(g, AppDataConstants::RESCOM_SEB_CHARA_HISHOKO01,
+                    AppDataConstants::RESCOM_IMG_CHARA_HISHOKO01, 0, 199, 215);
         g.SetColor(SubForm::SC_WINDOW_BLACK);
         if (w.textLay_) g.DrawLayout(*w.textLay_, 36, 162);
     } else {
@@ -1047,8 +1069,9 @@ void DrawCapResults(SubForm& w, ScreenGraphics& g, int32_t type) {
     if (w.page_ <= 1) {
         const tfw::String running =
             room ? SubForm::LT(tfw::String(u"ゲーム<0>会を開催中"), roomName)
-                 : SubForm::LT(tfw::String(u"<0>を実行中"),
-                               w.activityData_ != nullptr ? SubForm::LT(w.activityData_->name_) : tfw::String(u""));
+                 : SubForm::LT(tfw::String(u"<0>を実行中"), w.activityData_ != nullptr
+                                                                ? SubForm::LT(w.activityData_->name_)
+                                                                : tfw::String(u""));
         BoldText(g, running, 120, 167, Anchor::ANCHOR_CENTER);
         if (tfw::Image* meter = packs.Image(packs.com, AppDataConstants::RESCOM_IMG_WND_CAP_METER)) {
             g.DrawImage(*meter, kMeterFrameX, kMeterFrameY, 0, 0, kMeterW, kMeterH);
@@ -1057,9 +1080,10 @@ void DrawCapResults(SubForm& w, ScreenGraphics& g, int32_t type) {
             if (bar > 0) g.DrawImage(*meter, kMeterBarX, kMeterBarY, 0, kMeterH, bar, kMeterBarH);
         }
     }
-    const bool cursor = (w.page_ == 0 && w.frame_ >= kMeterFull) ||
-                        (w.page_ == 2 && w.effData_[SubForm::EFFDATA_STATE] == SubForm::EFFDATASTATE_6_FINISH) ||
-                        (w.page_ == 3 && w.frame_ >= kPresentation);
+    const bool cursor =
+        (w.page_ == 0 && w.frame_ >= kMeterFull) ||
+        (w.page_ == 2 && w.effData_[SubForm::EFFDATA_STATE] == SubForm::EFFDATASTATE_6_FINISH) ||
+        (w.page_ == 3 && w.frame_ >= kPresentation);
     if (cursor) w.Draw_btmCursor(g, kCursorX, kCursorY);
     ScreenTouch(g, w.page_ == 0);
 }
@@ -1089,7 +1113,8 @@ void PlanRun(SubForm& w, ScreenGraphics& g) {
         SubForm::Draw_eventCharaFrame(g, 82, 142, kPresident, 0, 1, 0);
         constexpr std::array<int32_t, 3> xs{146, 168, 190};
         for (size_t k = 0; k < std::min(w.ary1.size(), xs.size()); ++k)
-            if (const GuestData* row = w.ary1[k].As<GuestData>()) Person(g, *row, kSetStand, 0, 2, w.frame_, xs[k], 142);
+            if (const GuestData* row = w.ary1[k].As<GuestData>())
+                Person(g, *row, kSetStand, 0, 2, w.frame_, xs[k], 142);
         const size_t kind = static_cast<size_t>(plan->dispFukidashiType_);
         const size_t index = static_cast<size_t>(ActivityData::DISP_COMMENTINDEX);
         if (w.ary1.size() >= 2 && kind < ActivityData::DISP_COMMENT.size() &&
@@ -1100,15 +1125,16 @@ void PlanRun(SubForm& w, ScreenGraphics& g) {
     if (SubForm::En()) {
         const int32_t n = explain.Length();
         g.PushFontSize(n >= 45 ? 9 : n >= 40 ? 10 : n >= 35 ? 11 : 12);
-        g.DrawText(explain, 20, 135, 200, 70, WindowRgb(30, 30, 30), 1, Anchor::ANCHOR_CENTER | Anchor::ANCHOR_MIDDLE);
+        g.DrawText(explain, 20, 135, 200, 70, WindowRgb(30, 30, 30), 1,
+                   Anchor::ANCHOR_CENTER | Anchor::ANCHOR_MIDDLE);
         g.PopFont();
     } else {
         Text(g, explain, 120, 165, Anchor::ANCHOR_CENTER);
     }
-    SubForm::Draw_btmMsg_touch(g, SubForm::LT(tfw::String(u"実行する")), 76, 186, w.select_ == 0, w.select_ == 0,
-                               SubForm::SC_WINDOW_BLACK, 0);
-    SubForm::Draw_btmMsg_touch(g, SubForm::LT(tfw::String(u"考え直す")), 164, 186, w.select_ == 1, w.select_ == 1,
-                               SubForm::SC_WINDOW_BLACK, 1);
+    SubForm::Draw_btmMsg_touch(g, SubForm::LT(tfw::String(u"実行する")), 76, 186, w.select_ == 0,
+                               w.select_ == 0, SubForm::SC_WINDOW_BLACK, 0);
+    SubForm::Draw_btmMsg_touch(g, SubForm::LT(tfw::String(u"考え直す")), 164, 186, w.select_ == 1,
+                               w.select_ == 1, SubForm::SC_WINDOW_BLACK, 1);
     ScreenTouch(g, false);
 }
 
@@ -1146,15 +1172,16 @@ void ChallengeConfirm(SubForm& w, ScreenGraphics& g) {
     if (HscData::COSTMODE == HscData::COSTMODE_HEART) {
         SubForm::Draw_icon(g, 45, 175, SubForm::ICON_STATUS, 0);
         Text(g, SubForm::LT(tfw::String(u"費用")), 65, 177, kTop);
-        numbers.DrawNumImage(g, StoreOf(w).heartNum_ < cost ? kDigitsNegative : 18, cost, 180, 178, 0, kRightAnchor);
+        numbers.DrawNumImage(g, StoreOf(w).heartNum_ < cost ? kDigitsNegative : 18, cost, 180, 178, 0,
+                             kRightAnchor);
     } else {
         Text(g, SubForm::LT(tfw::String(u"費用")), 70, 177, kTop);
         numbers.Draw_money(g, 170, 178, cost, kDigitsValue, kRightAnchor);
     }
-    SubForm::Draw_btmMsg_touch(g, SubForm::LT(tfw::String(u"挑戦する!")), 75, 192, w.select_ == 0, w.select_ == 0,
-                               SubForm::SC_WINDOW_BLACK, 0);
-    SubForm::Draw_btmMsg_touch(g, SubForm::LT(tfw::String(u"考え直す")), 165, 192, w.select_ == 1, w.select_ == 1,
-                               SubForm::SC_WINDOW_BLACK, 1);
+    SubForm::Draw_btmMsg_touch(g, SubForm::LT(tfw::String(u"挑戦する!")), 75, 192, w.select_ == 0,
+                               w.select_ == 0, SubForm::SC_WINDOW_BLACK, 0);
+    SubForm::Draw_btmMsg_touch(g, SubForm::LT(tfw::String(u"考え直す")), 165, 192, w.select_ == 1,
+                               w.select_ == 1, SubForm::SC_WINDOW_BLACK, 1);
     ScreenTouch(g, false);
 }
 
@@ -1184,8 +1211,8 @@ void ChallengeBonus(SubForm& w, ScreenGraphics& g) {
     g.DrawString2(tfw::String(u"<co=0064FF>") + name + tfw::String(u"</co>"), x0 + wGenre + 22, 176, kTop);
     Text(g, of, x0 + wGenre + 24 + wName, 176, kTop);
     g.SetColor(SubForm::SC_WINDOW_BLACK);
-    g.DrawString2(SubForm::LT(tfw::String(u"ﾌﾟﾚｲ料金が<co=0064FF><0>円</co>上昇しました!!"), int64_t{rise}), 120, 194,
-                  Anchor::ANCHOR_CENTER);
+    g.DrawString2(SubForm::LT(tfw::String(u"ﾌﾟﾚｲ料金が<co=0064FF><0>円</co>上昇しました!!"), int64_t{rise}),
+                  120, 194, Anchor::ANCHOR_CENTER);
     g.PopClip();
     if (shown) w.Draw_btmCursor(g, kCursorX, kCursorY);
     ScreenTouch(g, false);
@@ -1208,7 +1235,8 @@ void DevelScene(SubForm& w, ScreenGraphics& g, int32_t type) {
     SubForm::Draw_eventCharaFrame(g, 188, 137, kHisho, set, 2, frame);
     SubForm::Draw_eventCharaFrame(g, 168, 137, kPresident, set, 2, frame);
     if (start) Bubble(g, SubForm::LT(tfw::String(u"がんばれ!")), 168, 85);
-    MachineOf(g, w.gameData_ != nullptr ? &w.gameData_->GetBaseGameData() : nullptr, 90, 119, w.frame_, 0, false);
+    MachineOf(g, w.gameData_ != nullptr ? &w.gameData_->GetBaseGameData() : nullptr, 90, 119, w.frame_, 0,
+              false);
     constexpr std::array<int32_t, 2> xs{57, 77};
     for (size_t k = 0; k < std::min(w.ary1.size(), xs.size()); ++k) {
         const GuestData* row = w.ary1[k].As<GuestData>();
@@ -1216,12 +1244,14 @@ void DevelScene(SubForm& w, ScreenGraphics& g, int32_t type) {
         if (start)
             Person(g, *row, kSetClerkWork, (w.frame_ % 6) / 3, 1, w.frame2_, xs[k], 136);
         else if (w.page_ == 0 && state >= 1)
-            Person(g, *row, kSetClerkWork, Human::GetAnimeIndex(kSetClerkWork, w.frame_), 1, w.frame2_, xs[k], 136);
+            Person(g, *row, kSetClerkWork, Human::GetAnimeIndex(kSetClerkWork, w.frame_), 1, w.frame2_, xs[k],
+                   136);
         else
             Person(g, *row, kSetStand, 0, 1, w.frame2_, xs[k], 136);
     }
     if (!start && w.page_ == 1 && w.frame_ >= 0 && w.frame_ <= 11)
-        PackFrame(g, SubForm::Painters().packs_.effect, AppDataConstants::RESEFFECT_SEB_DROPITEM, w.frame_ / 4, 120, 115);
+        PackFrame(g, SubForm::Painters().packs_.effect, AppDataConstants::RESEFFECT_SEB_DROPITEM,
+                  w.frame_ / 4, 120, 115);
     g.PopClip();
     if (start) {
         const tfw::String name = w.gameData_ != nullptr ? w.gameData_->name_ : tfw::String(u"");
@@ -1236,7 +1266,8 @@ void DevelScene(SubForm& w, ScreenGraphics& g, int32_t type) {
         Text(g, SubForm::LT(tfw::String(u"新しいゲームを")), 120, 167, Anchor::ANCHOR_CENTER);
         Text(g, SubForm::LT(tfw::String(u"開発しました!!")), 120, 184, Anchor::ANCHOR_CENTER);
         g.PopClip();
-        if (w.frame_ >= kPresentation) SubForm::Draw_btmCursor(g, kCursorX, kCursorY, w.frame_ - kPresentation);
+        if (w.frame_ >= kPresentation)
+            SubForm::Draw_btmCursor(g, kCursorX, kCursorY, w.frame_ - kPresentation);
     }
     ScreenTouch(g, false);
 }
@@ -1258,11 +1289,14 @@ int32_t HscAt(const SubForm& w, int32_t j, size_t index) {
 /// from the frame count.
 int32_t PlayingScore(int32_t score, int32_t frame, int32_t j) {
     int32_t digits = 1;
-    for (int64_t v = std::llabs(int64_t{score}); v >= 10; v /= 10) ++digits;
+    for (int64_t v = std::llabs(int64_t{score}); v >= 10; v /= 10)
+        ++digits;
     digits = std::clamp(digits, 2, 9);
     int64_t low = 1;
-    for (int32_t i = 1; i < digits; ++i) low *= 10;
-    const uint32_t mix = (static_cast<uint32_t>(frame) * 2654435761u) ^ (static_cast<uint32_t>(j + 1) * 40503u);
+    for (int32_t i = 1; i < digits; ++i)
+        low *= 10;
+    const uint32_t mix =
+        (static_cast<uint32_t>(frame) * 2654435761u) ^ (static_cast<uint32_t>(j + 1) * 40503u);
     return static_cast<int32_t>(low + static_cast<int64_t>(mix % static_cast<uint32_t>(9 * low)));
 }
 
@@ -1279,7 +1313,8 @@ void ChallengeRun(SubForm& w, ScreenGraphics& g) {
     const int32_t c = w.animeData_.size() > 1 ? w.animeData_[SubForm::ANIME_STATECNT] : 0;
     const bool finished = s == SubForm::ANIMESTATE_FINISH;
     const auto table = SubForm::AnimeTable(type);
-    const int32_t length = s >= 0 && static_cast<size_t>(s) < table.size() ? table[static_cast<size_t>(s)] : 1;
+    const int32_t length =
+        s >= 0 && static_cast<size_t>(s) < table.size() ? table[static_cast<size_t>(s)] : 1;
     const bool achieved = w.value3_ == 1;
     const bool en = SubForm::En();
     const auto& order = StoreOf(w).hscGuestAry_;
@@ -1298,8 +1333,8 @@ void ChallengeRun(SubForm& w, ScreenGraphics& g) {
     if (en) g.PushFontSize(9);
     BoldText(g, SubForm::LT(tfw::String(u"ﾊｲｽｺｱ")), en ? 113 : 125, en ? 74 : 72, kTop);
     if (en) g.PopFont();
-    numbers.Draw_scoreValue(g, 203, 73, w.hscData_ != nullptr ? w.hscData_->GetPurposValue() : 0, kDigitsScore,
-                            kRightAnchor);
+    numbers.Draw_scoreValue(g, 203, 73, w.hscData_ != nullptr ? w.hscData_->GetPurposValue() : 0,
+                            kDigitsScore, kRightAnchor);
 
     // The machines and their challengers.
     for (int32_t j = 0; j < kHscChallengers; ++j) {
@@ -1347,8 +1382,8 @@ void ChallengeRun(SubForm& w, ScreenGraphics& g) {
         }
         // The challenger's own turn: its progress gauge and what it says before and after.
         if (w.page_ == 0 && s >= 3 * j + 1 && s <= 3 * j + 3 && s < SubForm::ANIMESTATE_HSC2_40_WAIT) {
-            ComSebFrame(g, AppDataConstants::RESCOM_SEB_GP_PROGRESSBAR, AppDataConstants::RESCOM_IMG_GP_PROGRESSBAR02,
-                        0, x - 14, y - 50);
+            ComSebFrame(g, AppDataConstants::RESCOM_SEB_GP_PROGRESSBAR,
+                        AppDataConstants::RESCOM_IMG_GP_PROGRESSBAR02, 0, x - 14, y - 50);
             const int32_t u = playing ? std::min(4, c * 7 / std::max(1, length) - 1) : 4;
             if (u >= 0)
                 ComSebFrame(g, AppDataConstants::RESCOM_SEB_GP_PROGRESSBAR,
@@ -1360,8 +1395,10 @@ void ChallengeRun(SubForm& w, ScreenGraphics& g) {
             } else if (s == 3 * j + 3 && c < 41) {
                 const size_t group = static_cast<size_t>(HscAt(w, j, kHscFukiEndData));
                 const size_t line = static_cast<size_t>(HscAt(w, j, kHscFukiEndIndex));
-                if (group < SubForm::HSCFUKIDASHI_END_STR.size() && line < SubForm::HSCFUKIDASHI_END_STR[group].size())
-                    Bubble(g, SubForm::LT(tfw::String(SubForm::HSCFUKIDASHI_END_STR[group][line])), x + 2, y - 50);
+                if (group < SubForm::HSCFUKIDASHI_END_STR.size() &&
+                    line < SubForm::HSCFUKIDASHI_END_STR[group].size())
+                    Bubble(g, SubForm::LT(tfw::String(SubForm::HSCFUKIDASHI_END_STR[group][line])), x + 2,
+                           y - 50);
             }
         }
         if (w.page_ == 1 && j == 1)
@@ -1395,8 +1432,8 @@ void ChallengeRun(SubForm& w, ScreenGraphics& g) {
         if (totals) {
             score = all;
             for (int32_t j = 0; j < kHscChallengers; ++j)
-                numbers.Draw_scoreValue(g, SubForm::HSCPOS_X[static_cast<size_t>(j)] + 20, 92, HscAt(w, j, kHscDisp),
-                                        kDigitsScore, kCentreAnchor);
+                numbers.Draw_scoreValue(g, SubForm::HSCPOS_X[static_cast<size_t>(j)] + 20, 92,
+                                        HscAt(w, j, kHscDisp), kDigitsScore, kCentreAnchor);
         } else if (s >= 1) {
             const int32_t j = (s - 1) / 3;
             if (s == 3 * j + 1) {
@@ -1411,9 +1448,10 @@ void ChallengeRun(SubForm& w, ScreenGraphics& g) {
         if (finished) w.Draw_btmCursor(g, 214, 207);
     } else if (w.page_ == 1) {
         SubForm::DrawBox(g, 26, 142, 214, 188, 1);
-        ComSebFrame(g, AppDataConstants::RESCOM_SEB_WND_OBJ04, AppDataConstants::RESCOM_IMG_WND_OBJ05, 8, 179, 197);
-        ComSebFrame(g, AppDataConstants::RESCOM_SEB_CHARA_HISHOKO01, AppDataConstants::RESCOM_IMG_CHARA_HISHOKO01, 0,
-                    199, 215);
+        ComSebFrame(g, AppDataConstants::RESCOM_SEB_WND_OBJ04, AppDataConstants::RESCOM_IMG_WND_OBJ05, 8, 179,
+                    197);
+        ComSebFrame(g, AppDataConstants::RESCOM_SEB_CHARA_HISHOKO01,
+                    AppDataConstants::RESCOM_IMG_CHARA_HISHOKO01, 0, 199, 215);
         g.SetColor(SubForm::SC_WINDOW_BLACK);
         if (w.textLay_) g.DrawLayout(*w.textLay_, 36, 162);
         if (w.frame_ >= kPresentation) w.Draw_btmCursor(g, 221, 204);
@@ -1678,7 +1716,7 @@ void CounterTitleLabel(const SubForm& w, ScreenGraphics& g, int32_t type, int32_
     } else {
         UserData& store = StoreOf(w);
         if (GameData* title = type == SubForm::TYPE_GAMEROOM2_FINISH ? store.GetGameRoomGameData()
-                                                                   : store.GetVacanceGameData()) {
+                                                                     : store.GetVacanceGameData()) {
             kind = &title->GetBaseGameData();
             name = title->name_;
         }

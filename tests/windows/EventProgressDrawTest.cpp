@@ -83,8 +83,14 @@ class CapResultsDrawTest : public EventProgressDrawTest {
 protected:
     void SetUp() override {
         EventProgressDrawTest::SetUp();
-        com_ = paintertest::MakePack("com", 300, {{2, 1, 8, 8}, {6, 9, 6, 6}, {9, 12, 7, 10}, {11, 12, 7, 10},
-                                                   {17, 12, 7, 10}, {20, 12, 7, 10}, {48, 1, 20, 30}});
+        com_ = paintertest::MakePack("com", 300,
+                                     {{2, 1, 8, 8},
+                                      {6, 9, 6, 6},
+                                      {9, 12, 7, 10},
+                                      {11, 12, 7, 10},
+                                      {17, 12, 7, 10},
+                                      {20, 12, 7, 10},
+                                      {48, 1, 20, 30}});
         effect_ = paintertest::MakePack("eff", 12, {{5, 2, 16, 16}});
         app_->painters_->packs_.com = com_.get();
         app_->painters_->packs_.effect = effect_.get();
@@ -97,7 +103,8 @@ protected:
             rows_.back()->id_ = k;
             rows_.back()->param_[game::GuestData::PARAM_FIRE] = game::GuestData::PARAM_VALUE_MAX2[2];
             w_->ary1.emplace_back(rows_.back().get());
-            w_->ary2.push_back(game::WindowListEntry::Numbers({SubForm::EventStartFrame(k, n), 0, 5, 0, 8, 0}));
+            w_->ary2.push_back(
+                game::WindowListEntry::Numbers({SubForm::EventStartFrame(k, n), 0, 5, 0, 8, 0}));
         }
         return *w_;
     }
@@ -168,7 +175,8 @@ TEST_F(CapResultsDrawTest, EachStageDrawsItsPanelCursorAndTouch) {
 TEST_F(CapResultsDrawTest, TheOtherEventWindowsRegisterTheirButtonsAndScreenTouchByStage) {
     const std::string tap = "touch 2 screen value 0", hold = "touch 5 screen value 65556";
     const Lines planButtons{"touch 3 @56,186 40x16 value 131072", "touch 3 @144,186 40x16 value 131073", tap};
-    const Lines challengeButtons{"touch 3 @52,192 46x16 value 131072", "touch 3 @145,192 40x16 value 131073", tap};
+    const Lines challengeButtons{"touch 3 @52,192 46x16 value 131072", "touch 3 @145,192 40x16 value 131073",
+                                 tap};
     struct Case {
         int32_t type, page, frame, animeState;
         Lines touches;
@@ -190,7 +198,8 @@ TEST_F(CapResultsDrawTest, TheOtherEventWindowsRegisterTheirButtonsAndScreenTouc
         {SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER, 2, 50, done, {tap}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.type) + " page " + std::to_string(c.page) + " frame " + std::to_string(c.frame));
+        SCOPED_TRACE(std::to_string(c.type) + " page " + std::to_string(c.page) + " frame " +
+                     std::to_string(c.frame));
         SubForm& w = Window(c.type, 2);
         w.Init_anime(c.type);
         w.animeData_[SubForm::ANIME_STATE] = c.animeState;
@@ -199,7 +208,8 @@ TEST_F(CapResultsDrawTest, TheOtherEventWindowsRegisterTheirButtonsAndScreenTouc
         const Lines lines = Draw(w);
         EXPECT_EQ(Only(lines, "touch"), c.touches);
         EXPECT_EQ(lines.back(), c.touches.back()) << "the screen's touch comes last";
-        const bool cursor = !Only(lines, "image com72 @212,204").empty() || !Only(lines, "image com72 @214,207").empty();
+        const bool cursor =
+            !Only(lines, "image com72 @212,204").empty() || !Only(lines, "image com72 @214,207").empty();
         EXPECT_EQ(cursor, c.cursor);
     }
 }

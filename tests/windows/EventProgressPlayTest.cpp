@@ -76,14 +76,17 @@ TEST_F(EventProgressPlayTest, AGameRoomRunsByTapsAndKeysPaysOnceAndOpensItsBonus
     EXPECT_NE(At(*w, 47 + 120, 189), early) << "the progress bar has grown over the point";
     TapWindow(*w);
     ASSERT_EQ(w->page_, 2) << "no special bonus: straight to the counters";
-    ASSERT_TRUE(RunUntil([&] { return w->effData_[SubForm::EFFDATA_STATE] == SubForm::EFFDATASTATE_4_CNTANIME; }, 80));
+    ASSERT_TRUE(RunUntil(
+        [&] { return w->effData_[SubForm::EFFDATA_STATE] == SubForm::EFFDATASTATE_4_CNTANIME; }, 80));
     Frames(3);
     Shot("game-room-counters.png");
-    EXPECT_LT(w->effValue_[0][SubForm::EFFVALUE_VALUE_DISP], w->effValue_[0][SubForm::EFFVALUE_VALUE_GOAL] + 1);
+    EXPECT_LT(w->effValue_[0][SubForm::EFFVALUE_VALUE_DISP],
+              w->effValue_[0][SubForm::EFFVALUE_VALUE_GOAL] + 1);
     // A press hurries the roll-up to its goals.
     Key(key::Return);
     EXPECT_EQ(w->effValue_[0][SubForm::EFFVALUE_VALUE_DISP], w->effValue_[0][SubForm::EFFVALUE_VALUE_GOAL]);
-    ASSERT_TRUE(RunUntil([&] { return w->effData_[SubForm::EFFDATA_STATE] == SubForm::EFFDATASTATE_6_FINISH; }, 60));
+    ASSERT_TRUE(
+        RunUntil([&] { return w->effData_[SubForm::EFFDATA_STATE] == SubForm::EFFDATASTATE_6_FINISH; }, 60));
     Key(key::Return);
     ASSERT_EQ(w->page_, 3);
     Key(key::Return);  // the whole message

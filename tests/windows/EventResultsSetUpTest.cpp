@@ -12,8 +12,8 @@
 #include "gamedata/ActivityData.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
-#include "gamedata/GameUtil.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/HscData.h"
@@ -450,7 +450,8 @@ TEST_F(EventResultsSetUpTest, UnderTheDebugSwitchAGameRoomShowsEachSpecialBonusF
     w.Init_eventCommon(w.type_);
     game::MyConfig::DEBUG_GAMEROOM_SPBONUS = false;
     ASSERT_EQ(w.ary3.size(), 30u);
-    EXPECT_EQ(std::vector<int32_t>(w.ary3.begin() + 5, w.ary3.begin() + 10), (std::vector<int32_t>{1, 3, 0, 1, 2}));
+    EXPECT_EQ(std::vector<int32_t>(w.ary3.begin() + 5, w.ary3.begin() + 10),
+              (std::vector<int32_t>{1, 3, 0, 1, 2}));
     EXPECT_EQ(w.GetGameRoomSpBonusAllTime(), 6 * 42);
     EXPECT_TRUE(SubForm::GetGameRoomSpBonusList(w.ary1).List().empty()) << "the switch is off again";
     EXPECT_EQ(w.ary3.size(), 30u) << "the window keeps its own copy";

@@ -22,10 +22,8 @@ int32_t StepsToFinish(SubForm& w, int32_t limit = 2000) {
 
 TEST(WindowAnimeTest, EachTypeFinishesOnTheSumOfItsTableAndStaysFinished) {
     const std::vector<std::pair<int32_t, int32_t>> cases = {
-        {SubForm::TYPE_DEVEL_NV_ANIME, 90},
-        {SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER, 510},
-        {SubForm::TYPE_GETGUEST_CAP_FINISH, 75},
-        {SubForm::TYPE_GETGUEST_POPULAR_BUILD, 75},
+        {SubForm::TYPE_DEVEL_NV_ANIME, 90},      {SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER, 510},
+        {SubForm::TYPE_GETGUEST_CAP_FINISH, 75}, {SubForm::TYPE_GETGUEST_POPULAR_BUILD, 75},
         {SubForm::TYPE_BEFRIEND_ACTIVITY, 125},
     };
     for (const auto& [type, steps] : cases) {
