@@ -22,6 +22,7 @@
 #include "shell/ScriptFixture.h"
 #include "store/UserData.h"
 #include "windows/SubForm.h"
+#include "windows/WindowFixture.h"
 
 namespace shelltest {
 namespace {
@@ -499,6 +500,16 @@ TEST_F(EventResultsSetUpTest, TheDevelopmentGainsAndThePlanPersonsAreSetUpFromTh
             EXPECT_NE(g->id_, 4) << "not found yet";
         }
     }
+}
+
+TEST_F(EventResultsSetUpTest, TheSecondCounterRowIsLabelledWithTheTitleItRaises) {
+    Store().titles_.front()->name_ = tfw::String(u"Dance");
+    facilities_[1]->icon_ = 4;
+    SubForm w(SubForm::TYPE_GAMEROOM2_FINISH);
+    w.Init_eventCommon(w.type_);
+    windowtest::WindowRecorder g;
+    w.Draw_effValue(g, w.type_);
+    EXPECT_EQ(g.With("text"), (windowtest::Lines{"text 'Dance 開発P' @43,187 a17"}));
 }
 
 }  // namespace
