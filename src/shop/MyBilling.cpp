@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "app/IApplication.h"
+#include "shell/AppData.h"
+
 namespace game {
 
 namespace {
@@ -27,6 +30,12 @@ constexpr Product kProducts[] = {
 MyBilling& MyBilling::GetInstance() {
     static MyBilling instance;
     return instance;
+}
+
+bool MyBilling::Cancel() {
+    if (tfw::IApplication* app = tfw::IApplication::GetCurrentApp()) app->SetOrientation(app->GetOrientation());
+    AppData* data = AppData::Peek();
+    return data != nullptr && data->SaveSystem().ok;
 }
 
 MyBilling::MyBilling() {

@@ -24,6 +24,10 @@ public:
     static constexpr int32_t KIND_UNLOCK = 1;
 
     static MyBilling& GetInstance();
+    /// An advert's grant was cancelled (the advert closed early): the screen goes back to the
+    /// application's orientation, which the advert may have turned, and the system save is written.
+    /// False when the save could not be written.
+    bool Cancel();
     /// The product table, one row of texts per product.
     const std::vector<std::vector<tfw::String>>& GetBillingTable() const { return table_; }
 
