@@ -3,6 +3,7 @@
 // had to wait for a store and a restart.
 #include <gtest/gtest.h>
 
+#include "core/AssetReader.h"
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
 #include "core/Exception.h"
@@ -27,6 +28,8 @@ class ServiceShopTest : public gametest::GameStateFixture {
 protected:
     void SetUp() override {
         gametest::GameStateFixture::SetUp();
+        tfw::AssetReader::SetAssetFolder(std::string(ARCADE_BINARY_DIR) + "/apps/arcade/assets");
+        game::MyBilling::GetInstance().Reload();
         BillingManager::Destroy();
         ServiceShop::Install();
     }
@@ -34,6 +37,7 @@ protected:
         TovraService::ResetForTest();
         BillingManager::Destroy();
         UserData::DestroyInstance();
+        game::MyBilling::GetInstance().Reload();
         gametest::GameStateFixture::TearDown();
     }
     static tfw::ByteArray WriteSystem(TovraService& s) {
