@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "core/RecordStore.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/StreamingData.h"
+#include "host/PngCodec.h"
+#include "resources/Image.h"
+#include "resources/ResourceManager.h"
 #include "screen/RankForm.h"
 #include "support/HeadlessGame.h"
 
@@ -219,11 +224,39 @@ TEST_F(TitleTest, DeletingASaveRemovesBothRecordsOfTheSlotAndEmptiesItsStamps) {
 
 TEST_F(TitleTest, TheHighScoreScreenTurnsItsPagesAndGoesBack) {
     BootToTitle();
+    // The logo, drawn at half size over the whole width, keeps its last letter off the edge.
+    ASSERT_NE(Title().resTitle_, nullptr);
+    tfw::Image* logo = Title().resTitle_->img.at(TitleForm::RESTITLE_IMG_LOGO).get();
+    ASSERT_NE(logo, nullptr);
+    int32_t rightmost = -1;
+    for (int32_t y = 0; y < logo->GetHeight(); ++y)
+        for (int32_t x = 0; x < logo->GetWidth(); ++x)
+            if (logo->GetPixel(x, y).a > 0) rightmost = std::max(rightmost, x);
+    EXPECT_GE(rightmost, logo->GetWidth() / 2);
+    EXPECT_LT(rightmost, logo->GetWidth() - 16);
     Key(key::Right);
     Key(key::Return);
     auto* rank = dynamic_cast<game::RankForm*>(Top());
     ASSERT_NE(rank, nullptr);
     EXPECT_EQ(rank->page_, 0);
+    {
+        // Readable: the page's picture stays inside the 200-wide window and the title's buttons do
+        // not peek out under it.
+        Frames(1);
+        if (const char* dir = std::getenv("ARCADE_SHOT_DIR"))
+            host::WritePng(std::filesystem::path(dir) / "high-score.png", engine->Framebuffer());
+        const host::RenderTarget& fb = engine->Framebuffer();
+        int picture = 0, outside = 0, button = 0;
+        for (int32_t y = 0; y < fb.Height(); ++y)
+            for (int32_t x = 0; x < fb.Width(); ++x) {
+                const host::Color32 c = fb.At(x, y);
+                if (c.r == 0xFF && c.g == 0xD0 && c.b == 0x70) (x >= 20 && x < 220 ? picture : outside)++;
+                if (c.r == 0xFF && c.g == 0x03 && c.b == 0x5B) ++button;
+            }
+        EXPECT_GT(picture, 1000);
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(button, 0);
+    }
     Key(key::Right);
     EXPECT_EQ(rank->page_, 1);
     Key(key::Left);
