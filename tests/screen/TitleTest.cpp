@@ -271,6 +271,39 @@ TEST_F(TitleTest, TheHighScoreScreenTurnsItsPagesAndGoesBack) {
     EXPECT_EQ(Title().state_, TitleForm::STATE_MENU);
 }
 
+TEST_F(TitleTest, TheMapMarksAndTheTopBarMarksAreDrawnForTheirPlaces) {
+    BootToTitle();
+    tfw::ResourceManager* com = Data().resCom_.get();
+    ASSERT_NE(com, nullptr);
+    auto opaque = [&](int32_t img, int32_t x, int32_t y) { return com->img.at(static_cast<size_t>(img))->GetPixel(x, y).a > 0; };
+    // The build marks outline the map's 60 x 30 cell diamond: its corners in, its middle and the
+    // box's corners out.
+    for (int32_t img : {game::AppData::RESCOM_IMG_CURSOR_RECT00, game::AppData::RESCOM_IMG_CURSOR_RECT01,
+                        game::AppData::RESCOM_IMG_CURSOR_RECT02}) {
+        SCOPED_TRACE(img);
+        EXPECT_EQ(com->img.at(static_cast<size_t>(img))->GetHeight(), 30);
+        EXPECT_TRUE(opaque(img, 30, 0));
+        EXPECT_TRUE(opaque(img, 1, 15));
+        EXPECT_TRUE(opaque(img, 58, 15));
+        EXPECT_FALSE(opaque(img, 30, 15));
+        EXPECT_FALSE(opaque(img, 0, 0));
+        EXPECT_FALSE(opaque(img, 59, 29));
+    }
+    // The top bar's digit set: frames 10, 11 and 12 are marks as tall as a digit (other sets keep a
+    // comma there, which only touches the cell's lower rows).
+    tfw::Seb* numbers = com->seb.at(game::AppData::RESCOM_SEB_NUMBER01).get();
+    ASSERT_NE(numbers, nullptr);
+    const int32_t sheet = 400;
+    for (int32_t frame = 10; frame <= 12; ++frame) {
+        SCOPED_TRACE(frame);
+        int32_t upper = 0;
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+                upper += opaque(sheet, frame * 8 + x, y) ? 1 : 0;
+        EXPECT_GT(upper, 3);
+    }
+}
+
 // The walkers and lights without the program: the table and the frame counters alone.
 TEST(TitleAnime, LightsAlternateEveryEightFramesAndAppearAfterTenUpdates) {
     TitleForm t;
