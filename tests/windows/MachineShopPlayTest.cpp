@@ -100,8 +100,9 @@ protected:
     bool CursorTo(SubForm& list, int32_t itemId) {
         for (size_t i = 0; i < list.ary1.size(); ++i)
             if (list.ary1[i].As<ItemData>()->id_ == itemId) {
-                while (list.select_ != static_cast<int32_t>(i)) Key(key::Down);
-                return true;
+                for (size_t k = 0; k <= list.ary1.size() && list.select_ != static_cast<int32_t>(i); ++k)
+                    Key(key::Down);
+                return list.select_ == static_cast<int32_t>(i);
             }
         ADD_FAILURE() << "item " << itemId << " is not listed";
         return false;
@@ -141,6 +142,15 @@ protected:
             static_cast<int32_t>(static_cast<float>(view.GetY()) + static_cast<float>(y + o[1]) * r));
     }
 
+    /// A tap on a point of window `w`, through the game view's place and scale.
+    void TapAt(const SubForm& w, int32_t x, int32_t y) {
+        const game::GameView& view = *game::GameView::GetInstance();
+        const float r = view.GetScaleRatio() / 100.0f;
+        const auto o = w.DrawOrigin();
+        Tap(static_cast<int32_t>(static_cast<float>(view.GetX()) + static_cast<float>(x + o[0]) * r),
+            static_cast<int32_t>(static_cast<float>(view.GetY()) + static_cast<float>(y + o[1]) * r));
+    }
+
     UserData* u = nullptr;
     static constexpr host::Color32 kSelect{255, 153, 0, 255}, kWindowBody{245, 244, 186, 255};
     /// Pops talks the windows' events opened over the top window.
@@ -173,6 +183,17 @@ TEST_F(MachineShopPlayTest, TheShopSellsEveryKindAndABuyOnceItemUnlocksOnceThenI
     // Rank 0: prizes, sweets, goods, a corner's know-how, a uniform and a development book.
     EXPECT_EQ(Ids(list), (std::vector<int32_t>{0, 1, 3, 8, 12, 14, 15}));
     EXPECT_EQ(SubForm::shopMode_helpMsg, tfw::String(u"何を買いますか"));
+    // A prize the store may restock offers the switch on the left soft key; goods do not.
+    const auto& labels = AppData::softLabels_();
+    EXPECT_EQ(list.GetLeftSoftLabel(), labels.at(AppData::SOFT_AUTOSTOCK));
+    const bool restock = Item(kPlush).isAutoStock_;
+    Key(kLeftSoftKey);
+    EXPECT_NE(Item(kPlush).isAutoStock_, restock);
+    Key(kLeftSoftKey);
+    EXPECT_EQ(Item(kPlush).isAutoStock_, restock);
+    ASSERT_TRUE(CursorTo(list, kGuideBook));
+    EXPECT_EQ(list.GetLeftSoftLabel(), labels.at(AppData::SOFT_NONE));
+    ASSERT_TRUE(CursorTo(list, kPlush));
 
     // A prize, three pieces: the quantity starts at 1.
     const int64_t money = Money();
@@ -547,6 +568,61 @@ TEST_F(MachineShopPlayTest, ADevelopedTitleIsRenamedRefusedABannedNameAndRecycle
     EXPECT_EQ(game::FormManager::GetInstance()->GetFormsNum(), 1);
     EXPECT_EQ(u->titles_.size(), titles - 1);
     EXPECT_EQ(Machine(kVideo), nullptr);
+}
+
+TEST_F(MachineShopPlayTest, TapsChooseTheButtonsRowsArrowsAndDeals) {
+    SubForm* front = OpenShopFromMenu();
+    ASSERT_NE(front, nullptr);
+    // The sell plate: one tap chooses and confirms it.
+    Item(kPlush).haveNum_ = 5;
+    TapAt(*front, 120, 143 + 13);
+    ASSERT_EQ(TopType(), SubForm::TYPE_SHOPPING_ITEMSELECT);
+    EXPECT_EQ(TopWindow()->value1_, 1);
+    Key(kBackKey);
+    ASSERT_EQ(Top(), front);
+    TapAt(*front, 120, 117 + 13);
+    ASSERT_EQ(TopType(), SubForm::TYPE_SHOPPING_ITEMSELECT);
+    SubForm* list = TopWindow();
+    EXPECT_EQ(list->value1_, 0);
+    // A row: the first tap marks it, the second opens its quantity.
+    TapAt(*list, 100, 95 + 19 * 1 + 8);
+    EXPECT_EQ(list->select_, 1);
+    EXPECT_EQ(Top(), list);
+    TapAt(*list, 100, 95 + 19 * 1 + 8);
+    ASSERT_EQ(TopType(), SubForm::TYPE_SHOPPING_ITEMSELECT2);
+    SubForm* quantity = TopWindow();
+    EXPECT_EQ(quantity->itemData_->id_, kRobot);
+    // The right arrow raises the count and chooses the quantity row; the deal button buys.
+    TapAt(*quantity, 200, 133);
+    EXPECT_EQ(quantity->value2_, 2);
+    EXPECT_EQ(quantity->select_, 1);
+    const int32_t robots = Item(kRobot).haveNum_;
+    const int64_t money = Money();
+    for (int i = 0; i < 2 && Top() == quantity; ++i) TapAt(*quantity, 120, 176 + 8);
+    EXPECT_EQ(Top(), list);
+    EXPECT_EQ(Item(kRobot).haveNum_, robots + 2);
+    EXPECT_EQ(Money(), money - 2 * Item(kRobot).price_);
+    Key(kBackKey);
+    Key(kBackKey);
+    ASSERT_TRUE(TopIs(Data().frmGame_.get()));
+
+    // The crane's pair: a tap on the right button chooses the level window's side.
+    SubForm* info = OpenInfo(kCrane);
+    ASSERT_NE(info, nullptr);
+    TapAt(*info, 170, 199 + 8);
+    EXPECT_EQ(info->select_, 1);
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_TENANT_SETUP_CHANGE);
+    SubForm* level = TopWindow();
+    GameMachine* crane = Machine(kCrane);
+    const int32_t before = crane->gameDifficult_;
+    TapAt(*level, 164 + 11, 113 + 11);
+    EXPECT_EQ(crane->gameDifficult_, (before + 1) % 5);
+    TapAt(*level, 51 + 11, 113 + 11);
+    EXPECT_EQ(crane->gameDifficult_, before);
+    Key(kBackKey);
+    Key(kBackKey);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
 }
 
 }  // namespace
