@@ -122,9 +122,14 @@ BaseGameData* KindOf(const SubForm& w) {
     return w.baseGameData_;
 }
 
+/// The shown title while the store still owns it: a title given up in the recycle window is gone
+/// before this window steps again, and is not read meanwhile.
 GameData* TitleOf(const SubForm& w) {
     if (GameMachine* m = MachineOf(w)) return m->GetGameData();
-    return w.gameData_;
+    if (w.gameData_ == nullptr || w.udat_ == nullptr) return w.gameData_;
+    for (const auto& t : w.udat_->titles_)
+        if (t.get() == w.gameData_) return w.gameData_;
+    return nullptr;
 }
 
 String TitleName(const SubForm& w) {
@@ -398,6 +403,7 @@ SubForm::StepEnd UpdateInfo(SubForm& w) {
         w.subForm_.reset();
         if (sub->type_ == SubForm::TYPE_DESTRUCT_DEVELGAME && sub->result_ == 0 && w.isRecycle_) {
             w.gameData_ = nullptr;
+            w.gameMachine_ = -1;
             ScriptWorld::Current().AddPopupMessage(UserDataTables::PUPID_GAME_RECYCLE, w.name_);
             if (w.formMan_ != nullptr && ad.frmGame_) w.formMan_->ChangeCurrentForm(ad.frmGame_, false);
             return SubForm::StepEnd::Early;

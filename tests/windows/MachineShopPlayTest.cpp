@@ -34,7 +34,7 @@ namespace key = host::key;
 constexpr int32_t kBackKey = 'x', kLeftSoftKey = 'a', kMenuKey = 'x';
 // The content pack's items and the new store's machines by uid.
 constexpr int32_t kPlush = 0, kRobot = 1, kSweets = 3, kUniform = 14, kCornerBook = 12, kGuideBook = 15;
-constexpr int32_t kCrane = 0, kVideo = 3, kBench = 7;
+constexpr int32_t kCrane = 0, kVideo = 3, kPuzzle = 6, kBench = 7;
 constexpr int32_t kCornerTaught = 1;
 
 class MachineShopPlayTest : public gametest::HeadlessGameFixture {
@@ -211,6 +211,8 @@ TEST_F(MachineShopPlayTest, TheShopSellsEveryKindAndABuyOnceItemUnlocksOnceThenI
     EXPECT_EQ(SubForm::shopMode_helpMsg_num, 3);
     EXPECT_EQ(SubForm::shopMode_helpMsg_price, Item(kPlush).price_);
     Shot("shop-buy-list.png");
+    Frames(1);
+    EXPECT_EQ(At(list, 120, 95 + 15), kSelect) << "the cursor's row";
     // The thanks line lasts 40 of the list's steps, then the resting text comes back.
     EXPECT_GT(SubForm::shopMode_helpMsgCnt, 30);
     Frames(30);
@@ -470,6 +472,8 @@ TEST_F(MachineShopPlayTest, ALevelChangesTheMachineAtOnceAndBackRestoresIt) {
     SubForm* info = OpenInfo(kVideo);
     ASSERT_NE(info, nullptr);
     Shot("machine-info.png");
+    Frames(1);
+    EXPECT_EQ(At(*info, 120, 199 + 15), kSelect) << "the single button of a video game";
     // A video game without a developed title has no pair: confirm opens the level window.
     Key(key::Left);
     EXPECT_EQ(info->select_, 0);
@@ -553,21 +557,41 @@ TEST_F(MachineShopPlayTest, ADevelopedTitleIsRenamedRefusedABannedNameAndRecycle
     EXPECT_EQ(Top(), info);
 
     // Recycled: the title and its machines go, and the game screen is the only form.
-    const size_t titles = u->titles_.size();
-    Key(kLeftSoftKey);
-    CloseTalks();
-    ASSERT_EQ(TopType(), SubForm::TYPE_DESTRUCT_DEVELGAME);
-    for (int i = 0; i < 12 && TopType() == SubForm::TYPE_DESTRUCT_DEVELGAME; ++i) {
-        Frames(5);
-        Key(key::Return);
+    auto recycle = [&] {
+        Key(kLeftSoftKey);
         CloseTalks();
-    }
-    Frames(2);
-    CloseScriptWindows();
-    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
-    EXPECT_EQ(game::FormManager::GetInstance()->GetFormsNum(), 1);
+        ASSERT_EQ(TopType(), SubForm::TYPE_DESTRUCT_DEVELGAME);
+        for (int i = 0; i < 12 && TopType() == SubForm::TYPE_DESTRUCT_DEVELGAME; ++i) {
+            Frames(5);
+            Key(key::Return);
+            CloseTalks();
+        }
+        Frames(2);
+        CloseScriptWindows();
+        EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+        EXPECT_EQ(game::FormManager::GetInstance()->GetFormsNum(), 1);
+    };
+    const size_t titles = u->titles_.size();
+    recycle();
     EXPECT_EQ(u->titles_.size(), titles - 1);
     EXPECT_EQ(Machine(kVideo), nullptr);
+
+    // Opened from a list, as the build window's information does: the same hand-over, and the
+    // window never reads the title it gave up.
+    GameMachine* puzzle = Machine(kPuzzle);
+    ASSERT_NE(puzzle, nullptr);
+    game::GameData* other = puzzle->GetGameData();
+    other->setInfo_ = game::GameData::SETINFO_DEVELOP;
+    auto fromList = std::make_shared<SubForm>(SubForm::TYPE_TENANT_INFO_NEWVER);
+    fromList->baseGameData_ = &other->GetBaseGameData();
+    fromList->gameData_ = other;
+    fromList->isConfirm_ = true;
+    Data().Push(fromList);
+    Frames(2);
+    CloseTalks();
+    ASSERT_EQ(Top(), fromList.get());
+    recycle();
+    EXPECT_EQ(u->titles_.size(), titles - 2);
 }
 
 TEST_F(MachineShopPlayTest, TapsChooseTheButtonsRowsArrowsAndDeals) {
