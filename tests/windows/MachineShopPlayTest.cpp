@@ -16,6 +16,7 @@
 #include "gamedata/StreamingData.h"
 #include "host/PngCodec.h"
 #include "screen/GameWindowMakers.h"
+#include "shell/ScriptWindows.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "support/HeadlessGame.h"
@@ -286,6 +287,17 @@ TEST_F(MachineShopPlayTest, TheShopSellsEveryKindAndABuyOnceItemUnlocksOnceThenI
     Key(kBackKey);
     Key(kBackKey);
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+
+    // An event script's shop opens the buy list itself, without the front.
+    game::ScriptWindow script;
+    script.type = game::ScriptWindows::TYPE_SHOPPING_ITEMSELECT;
+    game::ScriptWindows::Current().Open(script);
+    Frames(2);
+    ASSERT_EQ(TopType(), SubForm::TYPE_SHOPPING_ITEMSELECT);
+    EXPECT_EQ(TopWindow()->value1_, 0);
+    EXPECT_FALSE(TopWindow()->ary1.empty());
+    Key(kBackKey);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
 }
 
 TEST_F(MachineShopPlayTest, StockAndPurseLimitTheQuantityAndSellingPaysAQuarterPerPiece) {
@@ -447,6 +459,11 @@ TEST_F(MachineShopPlayTest, AMachinesPagesFollowItsCornersFiveToAPage) {
             for (const std::string& l : texts) drawn += l.find("'" + name + "'") != std::string::npos ? 1 : 0;
         }
         EXPECT_EQ(drawn, c.lastPageRows) << c.corners << " corners";
+        // The total line counts every corner, whatever the page.
+        const std::string total = ">" + std::to_string(c.corners) + "</co>";
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& l) {
+            return l.rfind("text2", 0) == 0 && l.find(total) != std::string::npos;
+        })) << c.corners << " corners";
         if (c.corners == 0) {
             const std::string none = tfw::Language::LT(tfw::String(u"ボーナスはありません"), tfw::String(u"")).ToUtf8();
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
