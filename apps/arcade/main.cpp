@@ -14,6 +14,7 @@
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
 #include "shell/Simulation.h"
+#include "shop/ServiceShop.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     game::GameSeed::AddSeeder(game::GameSeed::kGameUtilStream, [](int64_t s) { game::GameUtil::SetSeed(s); });
     game::RegisterScreenForms();
     game::RegisterSupportForm();
+    game::ServiceShop::Install();
     game::Main app;
     return host::RunHostMain(argc, argv, app, kGameOptions);
 }

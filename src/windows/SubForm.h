@@ -471,10 +471,6 @@ public:
     void Draw_tmEntryRule(ScreenGraphics& g, const TMData& tm, int32_t x, int32_t y);
     /// Settles the tournament whose show has ended: events, prizes, totals and the row's record.
     void SettleTournament();
-    /// The entrant picker's confirmed choice: pays the entry, writes the holding and show records,
-    /// makes `guest` the only entrant, starts the show and opens its window. False (event 7,
-    /// nothing paid) when the money does not cover the cost.
-    bool EnterTournament(TMData& tm, GuestData& guest);
     /// Opens the next achieved tournament bonus, if any.
     static void OpenTmBonus();
     // Shared event-window painters.
