@@ -62,7 +62,6 @@ String TypedText(const ScriptWindow& w) {
         case W::TYPE_GETGUEST_POPULAR_BUILD:
             return Lt(String(u"<0>さんが\n人気のゲームを目当てにやって来ました!"), GuestName(w.guestRow));
         case W::TYPE_CHARA_INFO: return Lt(String(u"<0>さん"), GuestName(w.guestRow));
-        case W::TYPE_SHOPPING_ITEMSELECT: return Lt(String(u"ショップは準備中です。"), String());
         default: return Lt(String(u"お知らせがあります。"), String());
     }
 }
@@ -91,6 +90,11 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
     if (w.type == SubForm::TYPE_TM_BONUS_ACHIVE)
         if (std::shared_ptr<SubForm> bonus = SubForm::MakeTmBonusAchieved(w.value1)) return bonus;
     if (Reward(w.type)) return RewardWindow(w);
+    if (w.type == W::TYPE_SHOPPING_ITEMSELECT) {
+        auto shop = std::make_shared<SubForm>(w.type);
+        shop->value1_ = w.value1;
+        return shop;
+    }
     if (w.type == W::TYPE_GENERATION_BONUSUP || w.type == W::TYPE_GENERATION_ALLINFO) {
         auto form = std::make_shared<SubForm>(w.type);
         form->value1_ = w.value1;

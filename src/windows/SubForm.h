@@ -410,9 +410,22 @@ public:
     void DrawChara(ScreenGraphics& g);
 
     // Machine information and shop: 88-93 (WindowsMachine.cpp) ------------------------------------------
+    static constexpr int32_t PAGE_GAMEMACHINEINFO_P1_TOP = 0, PAGE_GAMEMACHINEINFO_P3_GENE = 1,
+                             PAGE_GAMEMACHINEINFO_P6_SPCOR = 2, PAGE_GAMEMACHINEINFO_PAGEMAX = 3;
+    static constexpr int32_t PAGE_SHOPITEM_P00_CRANE1 = 0, PAGE_SHOPITEM_P01_CRANE2 = 1, PAGE_SHOPITEM_P02_DEVEL1 = 2,
+                             PAGE_SHOPITEM_P03_DEVEL2 = 3, PAGE_SHOPITEM_P99_MAX = 4;
     bool InitMachine();
     StepEnd UpdateMachine();
     void DrawMachine(ScreenGraphics& g);
+    /// Installs the game screen's maker of the machine information window and the store's deal
+    /// report (sound, thanks line, the reward of a buy-once item).
+    static void RegisterMachine();
+    /// The shop's help line: a deal's text, item, unit price and pieces, shown for 40 list steps.
+    static void SetHelpMsg(const tfw::String& text, int32_t itemId, int32_t price, int32_t num);
+    /// The resting text of the mode (0 buy, 1 sell); the line hides.
+    static void SetHelpMsgInit(int32_t mode);
+    /// One list step of the help line; at its end the resting text comes back.
+    static void UpdateHelpMsg(int32_t mode);
 
     // New game, rewards, befriending, generations: 59, 94-108 (WindowsReward.cpp) ------------------------
     bool InitReward();

@@ -167,8 +167,6 @@ TEST_F(SubFormFrameTest, TypesNoFamilyHandlesStepWithResultOneDrawNothingAndMark
         {43, "_update()_start"},
         {62, "_update()_start"},
         // Families still to come step like an unhandled type of their dispatcher.
-        {88, "_update()_end"},
-        {91, "_update()_end"},
         {23, "_update()_start"},
     };
     const auto nothing = Lines{"origin 0,0", "origin 0,0"};
