@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "shell/Simulation.h"
+#include "screen/Simulation.h"
 
 namespace {
 

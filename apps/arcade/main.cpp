@@ -13,7 +13,7 @@
 #include "screen/SpForm.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
-#include "shell/Simulation.h"
+#include "screen/Simulation.h"
 
 namespace {
 
