@@ -93,6 +93,23 @@ protected:
         EXPECT_TRUE(played == simulated);
     }
 
+    /// Plays `months`, then simulates them, and compares.
+    void PlayAndSimulate(int32_t months) {
+        const std::vector<uint8_t> played = Play(months);
+        ASSERT_FALSE(played.empty());
+        Stop();
+        ResetStatics();
+
+        Simulation sim({months, 0, kSeed, (root_ / "assets").string()});
+        sim.Start();
+        std::ostringstream lines;
+        sim.Run(lines);
+        // Events opened windows on the way, and the player answered them.
+        EXPECT_GT(sim.Answers(), 0);
+        EXPECT_EQ(sim.MonthsRun(), months);
+        ExpectSameImage(played, sim.SaveImage());
+    }
+
     int32_t keyStep_ = 0;
     int32_t key_ = 0;
     const tfw::FormBase* window_ = nullptr;
@@ -100,18 +117,12 @@ protected:
 };
 
 TEST_F(SimulationPlayTest, AMonthPlayedByKeysEndsInTheSimulatedMonthsSaveImage) {
-    const std::vector<uint8_t> played = Play(1);
-    ASSERT_FALSE(played.empty());
-    Stop();
-    ResetStatics();
+    PlayAndSimulate(1);
+}
 
-    Simulation sim({1, 0, kSeed, (root_ / "assets").string()});
-    sim.Start();
-    std::ostringstream lines;
-    sim.Run(lines);
-    // Events opened windows on the way, and the player answered them.
-    EXPECT_GT(sim.Answers(), 0);
-    ExpectSameImage(played, sim.SaveImage());
+// The year end, the tournaments and activities that a year brings, and the month-end autosaves.
+TEST_F(SimulationPlayTest, AYearPlayedByKeysEndsInTheSimulatedYearsSaveImage) {
+    PlayAndSimulate(12);
 }
 
 }  // namespace
