@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/FormBase.h"
 #include "core/Property.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameTables.h"
@@ -46,6 +47,41 @@ TEST(Simulation, SameSeedGivesTheSameDigest) {
     EXPECT_EQ(linesA, linesB);
     EXPECT_EQ(std::count(linesA.begin(), linesA.end(), '\n'), 8);  // one line a week
     EXPECT_NE(a.find("\"saveHash\":\""), std::string::npos);
+}
+
+TEST(Simulation, TheDigestIsJsonWithTheStoreNameEscaped) {
+    if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
+    SimulationOptions options{0, 0, 3, kAssets};
+    options.storeName = tfw::String(u"\"A\\B\"店");
+    Simulation sim(options);
+    sim.Start();
+    const nlohmann::json digest = nlohmann::json::parse(sim.Digest());
+    EXPECT_EQ(digest["store"], AppData::GetInstance()->save_->strs->at(AppData::SAVES_NAME).ToUtf8());
+    EXPECT_EQ(digest["store"], "\"A\\B\"店");
+    EXPECT_EQ(digest["months"], 0);
+    EXPECT_EQ(digest["saveHash"].get<std::string>().size(), 16u);
+    EXPECT_EQ(nlohmann::json::parse(sim.PeriodLine())["money"], sim.Money());
+}
+
+TEST(Simulation, AWindowAnswerOfTheTestsOwnAnswersEveryWindow) {
+    if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
+    SimulationOptions options{1, 0, 5, kAssets};
+    std::vector<std::string> seen;
+    // Closes each window as it comes, unread.
+    options.answer = [&seen](Simulation& sim, tfw::FormBase& window) {
+        seen.push_back(window.GetTypeName());
+        EXPECT_EQ(sim.AnswersToWindow(), 1);
+        sim.Close(window);
+    };
+    Simulation sim(options);
+    sim.Start();
+    std::ostringstream lines;
+    sim.Run(lines);
+    EXPECT_EQ(sim.MonthsRun(), 1);
+    ASSERT_FALSE(seen.empty()) << "the first month's events opened no window";
+    EXPECT_EQ(sim.Answers(), static_cast<int64_t>(seen.size()));
+    // Closed at once: a frame each, no key presses.
+    EXPECT_LE(sim.FrameCount(), sim.PassCount() + 2 * static_cast<int64_t>(seen.size()));
 }
 
 TEST(Simulation, AYearRunsTheGamesCalendarAndKeepsTheClosedYearsTotals) {
