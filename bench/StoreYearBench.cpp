@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "host/HostLog.h"
 #include "screen/Simulation.h"
 
 namespace {
@@ -17,6 +18,8 @@ std::string Assets() {
 }
 
 void RunYear(benchmark::State& state, int32_t crowd) {
+    // The game's log lines (the windows the events open) would drown the figures.
+    host::SetLogSink([](std::string_view) {});
     int64_t passes = 0;
     int64_t people = 0;
     int64_t frames = 0;
@@ -35,9 +38,8 @@ void RunYear(benchmark::State& state, int32_t crowd) {
         frames += sim->FrameCount();
         benchmark::DoNotOptimize(sim->Money());
     }
-    state.PauseTiming();
     sim.reset();
-    state.ResumeTiming();
+    host::SetLogSink({});
     state.counters["passes/s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
     state.counters["frames/pass"] = passes > 0 ? static_cast<double>(frames) / static_cast<double>(passes) : 0.0;
     state.counters["people"] = passes > 0 ? static_cast<double>(people) / static_cast<double>(passes) : 0.0;
