@@ -415,9 +415,11 @@ std::string Simulation::Digest() const {
     return d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-int Simulation::RunFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, int64_t seed) {
+int Simulation::RunFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, int64_t seed,
+                                   const std::string& assetFolder) {
     SimulationOptions options;
     options.seed = seed;
+    options.assetFolder = assetFolder;
     bool simulate = false;
     std::vector<std::string> others;
     for (int i = 1; i < argc; ++i) {

@@ -124,8 +124,10 @@ public:
 
     /// `--simulate MONTHS [--digest-every WEEKS] [--seed N] [--load FILE] [--save FILE]`: runs and
     /// prints; returns the exit code, or -1 when the command line asks for no simulation. `seed`
-    /// is used when the line names none (the game's --seed may have been taken off it already).
-    static int RunFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, int64_t seed = 0);
+    /// is used when the line names none (the game's --seed may have been taken off it already);
+    /// `assetFolder` is the content pack's folder (empty: beside the executable).
+    static int RunFromCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, int64_t seed = 0,
+                                  const std::string& assetFolder = {});
 
 private:
     struct Impl;

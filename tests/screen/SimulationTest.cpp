@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -208,6 +209,43 @@ TEST(Simulation, ASaveContinuesWhereItWasWritten) {
         std::vector<uint8_t> cut(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(image.size() / 2));
         EXPECT_ANY_THROW(sim.LoadImage(cut));
     }
+}
+
+TEST(Simulation, TheCommandLineSavesAndContinuesTheGame) {
+    if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "arcade-simulate-cli-test";
+    std::filesystem::create_directories(folder);
+    const std::string save = (folder / "game.sav").string();
+    const std::string data = (folder / "data").string();
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "arcade");
+        args.insert(args.end(), {"--data-dir", data});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        std::ostringstream out, err;
+        const int rc = Simulation::RunFromCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, 0, kAssets);
+        EXPECT_EQ(rc, 0) << err.str();
+        EXPECT_EQ(err.str(), "");
+        return nlohmann::json::parse(out.str());
+    };
+    const nlohmann::json written = run({"--simulate", "1", "--seed", "4", "--save", save});
+    const nlohmann::json loaded = run({"--simulate", "0", "--load", save});
+    EXPECT_EQ(loaded["saveHash"], written["saveHash"]);
+    EXPECT_EQ(loaded["money"], written["money"]);
+    EXPECT_EQ(loaded["month"], written["month"]);
+    // A save that is not one fails the run with the reason, and writes nothing.
+    {
+        std::ofstream bad(save, std::ios::trunc);
+        bad << "not a save";
+    }
+    std::string argv0 = "arcade", sim = "--simulate", zero = "0", load = "--load", dir = "--data-dir";
+    std::vector<char*> argv{argv0.data(), sim.data(), zero.data(), load.data(), const_cast<char*>(save.c_str()),
+                            dir.data(), const_cast<char*>(data.c_str())};
+    std::ostringstream out, err;
+    EXPECT_EQ(Simulation::RunFromCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, 0, kAssets), 1);
+    EXPECT_NE(err.str().find("simulation failed"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Simulation, ThePassCountsThePeopleAtEachBench) {
