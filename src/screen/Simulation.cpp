@@ -108,6 +108,8 @@ std::string DefaultAssets() {
 
 struct Simulation::Impl {
     std::filesystem::path root;
+    /// The game screen of the global state (it lives as long as the state).
+    GameForm* screen = nullptr;
     bool started = false;
     tfw::JRandom savedRandom;
     /// The key steps of a press under way: the bit pressed (0: none) and the frames it has left.
@@ -195,10 +197,12 @@ void Simulation::Start() {
 }
 
 GameForm& Simulation::Screen() const {
-    AppData* app = AppData::Peek();
-    auto* screen = app != nullptr ? dynamic_cast<GameForm*>(app->frmGame_.get()) : nullptr;
-    if (screen == nullptr) throw tfw::InvalidOperationException(u"no game screen");
-    return *screen;
+    if (impl_->screen == nullptr) {
+        AppData* app = AppData::Peek();
+        impl_->screen = app != nullptr ? dynamic_cast<GameForm*>(app->frmGame_.get()) : nullptr;
+        if (impl_->screen == nullptr) throw tfw::InvalidOperationException(u"no game screen");
+    }
+    return *impl_->screen;
 }
 
 int32_t Simulation::CalendarMonth() const {
