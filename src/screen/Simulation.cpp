@@ -38,7 +38,6 @@
 #include "host/HostError.h"
 #include "host/HostLog.h"
 #include "host/HostMain.h"
-#include "localisation/Language.h"
 #include "resources/ResourceManager.h"
 #include "screen/GameForm.h"
 #include "screen/ScreenForms.h"
@@ -49,7 +48,6 @@
 #include "shell/AppDataSaveHarness.h"
 #include "shell/BootLoader.h"
 #include "shell/FormManager.h"
-#include "shell/GameSeed.h"
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
 #include "shell/ShellHooks.h"
@@ -79,7 +77,8 @@ bool ParseInt(const char* s, int64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
-/// Every class-wide state the boot and the game set, back at its start.
+/// Every class-wide state the boot and the game set, back at its start (a run leaves nothing
+/// behind for the next one in the same process: benchmarks, tests).
 void ResetGameStatics() {
     if (ShellHooks::Unwire) ShellHooks::Unwire();
     SurfaceManager::Teardown();
@@ -96,12 +95,6 @@ void ResetGameStatics() {
     tfw::AssetReader::Reset();
     tfw::Canvas::ResetForTest();
     tfw::Clock::UseReal();
-}
-
-std::string DefaultAssets() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("assets") : (exe.parent_path() / "assets").string();
 }
 
 }  // namespace
@@ -149,7 +142,7 @@ void Simulation::StartNewGame(AppData& app, int64_t seed, const tfw::String& sto
     try {
         UserData::GetInstance()->ReflectContinueGameData();
     } catch (...) {
-        AppData::LogOut(tfw::String(u"new game: the carry-over was not read"));
+        host::WriteLog("new game: the carry-over of the finished game was not read", host::LogKind::Warning);
     }
     GameUtil::SetSeed(seed);
     AppData::SetRandomSeed(static_cast<int64_t>(static_cast<uint64_t>(seed) + 0x9E3779B97F4A7C15ull));
@@ -171,7 +164,7 @@ void Simulation::Start() {
     tfw::Clock::SetFixedMillis(EPOCH_MILLIS);
     tfw::Config::Create(&MyConfig::Overrides());
     tfw::Storage::SetDataPath(tfw::String::FromUtf8((impl_->root / "data").string()));
-    tfw::AssetReader::SetAssetFolder(options_.assetFolder.empty() ? DefaultAssets() : options_.assetFolder);
+    if (!options_.assetFolder.empty()) tfw::AssetReader::SetAssetFolder(options_.assetFolder);
 
     // The boot form's work: the system save, the loading block and the game's world.
     AppData* app = AppData::GetInstance();
@@ -264,7 +257,8 @@ void Simulation::Frame() {
             }
             ++answers_;
             if (m.answeredTimes > ANSWERS_PER_WINDOW) {
-                AppData::LogOut(tfw::String(u"simulation: a window that its answers do not close was closed"));
+                host::WriteLog("simulation: closed a window its answers did not close (" + top->GetTypeName() + ")",
+                               host::LogKind::Warning);
                 Close(*top);
             } else if (options_.answer) {
                 options_.answer(*this, *top);
