@@ -11,10 +11,11 @@
 #include "gamedata/GameUtil.h"
 #include "host/HostMain.h"
 #include "screen/ScreenForms.h"
+#include "screen/Simulation.h"
 #include "screen/SpForm.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
-#include "screen/Simulation.h"
+#include "shop/ServiceShop.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     game::GameSeed::AddSeeder(game::GameSeed::kGameUtilStream, [](int64_t s) { game::GameUtil::SetSeed(s); });
     game::RegisterScreenForms();
     game::RegisterSupportForm();
+    game::ServiceShop::Install();
     game::Main app;
     return host::RunHostMain(argc, argv, app, kGameOptions);
 }
