@@ -18,7 +18,11 @@
 #include "gamedata/ItemData.h"
 #include "store/GameMachine.h"
 #include "store/Human.h"
+#include "core/RecordStore.h"
+#include "core/Storage.h"
+#include "gamedata/TMData.h"
 #include "shell/AppData.h"
+#include "shell/AppDataSave.h"
 #include "store/UserData.h"
 
 namespace game {
@@ -87,7 +91,24 @@ TEST(Simulation, AWindowAnswerOfTheTestsOwnAnswersEveryWindow) {
 
 TEST(Simulation, AYearRunsTheGamesCalendarAndKeepsTheClosedYearsTotals) {
     if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
-    const nlohmann::json digest = nlohmann::json::parse(RunDigest(7, 12));
+    Simulation sim({12, 0, 7, kAssets});
+    sim.Start();
+    auto appeared = [] {
+        const auto& tournaments = *GameTables::Current().tmData_;
+        return std::count_if(tournaments.begin(), tournaments.end(),
+                             [](const auto& tm) { return tm && tm->state_ != TMData::STATE_UNFINDED; });
+    };
+    const auto appearedAtStart = appeared();
+    std::ostringstream lines;
+    sim.Run(lines);
+    const nlohmann::json digest = nlohmann::json::parse(sim.Digest());
+    // The game's own month ends ran: the autosave of the slot was written, a tournament appeared
+    // and its sign-up window was answered.
+    const std::filesystem::path recordFolder = std::filesystem::path(tfw::Storage::DataPath().ToUtf8()) / "records";
+    EXPECT_TRUE(std::filesystem::exists(
+        recordFolder / tfw::RecordStore::RecordName(0, GameSaveBlocks::RecordOf(0, true)).ToUtf8()));
+    EXPECT_GT(appeared(), appearedAtStart);
+    EXPECT_GT(digest["answers"], 12);
     // A new game starts in the fourth month of its first year: twelve months end in the fourth of
     // the second, after the year end in between.
     EXPECT_EQ(digest["year"], 1);
