@@ -58,6 +58,10 @@
 
 namespace game {
 
+// The calendar the figures stand for is the game clock's own.
+static_assert(Simulation::PASSES_PER_WEEK * AppData::FRAME_TIME1 == GameForm::WEEK_TIME);
+static_assert(Simulation::WEEKS_PER_MONTH == AppData::WEEKDAY_NUM);
+
 namespace {
 
 using Json = nlohmann::ordered_json;
