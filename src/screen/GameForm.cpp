@@ -149,6 +149,7 @@ bool GameForm::Update() {
 }
 
 bool GameForm::_update() {
+    ++passCount_;
     stateCnt_ = stateCnt_ >= 2147483646 ? 0 : stateCnt_ + 1;
 #ifndef NDEBUG
     // The developer's menu on key 0; not while a match is played on the ten keys.
