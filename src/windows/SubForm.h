@@ -432,7 +432,6 @@ public:
     void Draw_gameRoom(ScreenGraphics& g);
     /// The hearts the participants of the game room cost together.
     int32_t GameRoomCost() const;
-    void Proc_activityCapListSuffleGameRoom();
     void Init_newGuest();
     StepEnd Update_newGuest();
     void Draw_newGuest(ScreenGraphics& g);

@@ -115,6 +115,37 @@ protected:
     UserData* u = nullptr;
 };
 
+TEST_F(CharaPlayTest, TheMenusOpenTheClerkListItsProfileAndTheGameRoomAndBackingOutReturnsToTheMap) {
+    constexpr int32_t kMenuKey = 'x';
+    Key(kMenuKey);
+    ASSERT_EQ(TopType(), SubForm::TYPE_MAIN_MENU);
+    Key(key::Down);  // build, game room
+    Key(key::Return);
+    for (int i = 0; i < 20 && TopType() != SubForm::TYPE_GAMEROOM2_TOP; ++i)
+        Key(key::Return);  // the first talk
+    ASSERT_EQ(TopType(), SubForm::TYPE_GAMEROOM2_TOP);
+    Key(key::Escape);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+
+    Key(kMenuKey);
+    for (int i = 0; i < 3; ++i)
+        Key(key::Down);  // build, game room, act, info
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_INFO_MENU);
+    Key(key::Down);
+    Key(key::Down);
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_CLERK_MANAGE);
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_CLERK_INFO2);
+    EXPECT_FALSE(TopWindow()->charaInfoChase_);
+    EXPECT_EQ(TopWindow()->GetLeftSoftLabel().ToUtf8(), "") << "no dismissal from the list";
+    Key(key::Escape);
+    EXPECT_EQ(TopType(), SubForm::TYPE_CLERK_MANAGE);
+    Key(key::Escape);
+    EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+}
+
 TEST_F(CharaPlayTest, TheGuestListOpensTheProfileWhosePagesWrapAndOpenTheirLists) {
     auto list = Open(SubForm::TYPE_INFO_GUESTLIST);
     ASSERT_EQ(TopType(), SubForm::TYPE_INFO_GUESTLIST);
