@@ -203,8 +203,13 @@ tfw::ResourceManager* EventPack() {
     AppData* ad = AppData::Peek();
     return ad != nullptr ? ad->resEvent_.get() : nullptr;
 }
-void DrawEventPicture(ScreenGraphics& g, int32_t x, int32_t y) {
-    if (tfw::Image* image = P().packs_.Image(EventPack(), kEventPicture)) g.DrawImage(*image, x, y);
+/// The scene picture, kept above the text box whose top is `boxTop` whatever the picture's size.
+void DrawEventPicture(ScreenGraphics& g, int32_t x, int32_t y, int32_t boxTop) {
+    tfw::Image* image = P().packs_.Image(EventPack(), kEventPicture);
+    if (image == nullptr) return;
+    g.PushClip(x, y, 240 - 2 * x, boxTop - y);
+    g.DrawImage(*image, x, y);
+    g.PopClip();
 }
 void DrawFinger(ScreenGraphics& g, int32_t x, int32_t y) {
     ScreenPacks& packs = P().packs_;
@@ -1289,7 +1294,7 @@ void SubForm::Draw_newGuest(ScreenGraphics& g) {
     const int32_t counter = animeData_.size() >= 2 ? animeData_[ANIME_STATECNT] : 0;
     DrawWindow(g, kEventW, kEventH, 0, LT(String(u"イベント")), 0);
     DrawBox(g, kEventBox[0], kEventBox[1], kEventBox[2], kEventBox[3], 0);
-    DrawEventPicture(g, kScenePicture[0], kScenePicture[1]);
+    DrawEventPicture(g, kScenePicture[0], kScenePicture[1], kEventBox[1]);
     int32_t base = kWalkTo;
     if (many) {
         base = frame_ < kWalkTime ? kWalkFrom - (kWalkFrom - kWalkTo) * frame_ / kWalkTime : kWalkTo;
@@ -1510,7 +1515,7 @@ void SubForm::Draw_3GuestSelectCommon(ScreenGraphics& g, int32_t /*type*/) {
     UserData& store = Store(*this);
     DrawWindow(g, 236, 176, 0, LT(String(u"ﾊｲｽｺｱﾁｬﾚﾝｼﾞ")), 0);
     DrawBox(g, 5, 136, 235, 205, 0);
-    DrawEventPicture(g, kScenePicture[0], 64);
+    DrawEventPicture(g, kScenePicture[0], 64, 136);
     constexpr std::array<int32_t, 7> kGather{2, 7, 4, 9, 6, 11, 13};
     const bool gathering = page_ == 0;
     g.PushClip(33, 67, 174, 76);
@@ -1562,7 +1567,7 @@ void SubForm::Draw_townRankUp(ScreenGraphics& g, int32_t frame, int32_t /*unused
     UserData& store = Store(*this);
     DrawWindow(g, kEventW, kEventH, 0, LT(String(u"お店のランクアップ")), 0);
     DrawBox(g, kEventBox[0], kEventBox[1], kEventBox[2], kEventBox[3], 0);
-    DrawEventPicture(g, kCelebPicture[0], kCelebPicture[1]);
+    DrawEventPicture(g, kCelebPicture[0], kCelebPicture[1], kEventBox[1]);
     const int32_t anime = page == 0 ? (frame >= 95 ? 3 : frame >= 30 && frame < 60 ? 3 : 0) : 3;
     Draw_eventChara(g, 139, 142, EVENTCHARA_ID_AWARD, anime == 3 && page == 0 && frame < 60 ? 3 : anime, 1,
                     frame);
