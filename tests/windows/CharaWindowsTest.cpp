@@ -487,6 +487,51 @@ TEST_F(CharaWindowsTest, TheSingleNewGuestWaitsSeventyFramesAndGreetsByItsId) {
     EXPECT_EQ(guests_[7]->state_, GuestData::STATE_FINDED);
 }
 
+TEST_F(CharaWindowsTest, DrawingThePeoplesWindowsChangesNothing) {
+    Employ(1);
+    Store().uniformFlag_ = 0x7f;
+    Friends(*guests_[1], *guests_[2], 40, true);
+    guests_[2]->appearActGroup_ = {3, 0};
+    auto state = [&](const SubForm& w) {
+        std::vector<int32_t> v{w.page_,
+                               w.select_,
+                               w.value1_,
+                               w.scrollValue_,
+                               w.frame_,
+                               static_cast<int32_t>(w.ary1.size()),
+                               static_cast<int32_t>(w.ary2.size()),
+                               static_cast<int32_t>(w.ary3.size()),
+                               Store().heartNum_,
+                               Store().activityCapList_.Size()};
+        for (const auto& g : guests_) {
+            v.push_back(g->state_);
+            v.push_back(g->uniform_);
+        }
+        return v;
+    };
+    std::vector<std::shared_ptr<SubForm>> windows;
+    for (int32_t type :
+         {SubForm::TYPE_CHARA_INFO, SubForm::TYPE_CLERK_INFO2, SubForm::TYPE_CLERK_INFO_RECRUIT,
+          SubForm::TYPE_GAMEROOM2_TOP, SubForm::TYPE_MANYAPPEAHUMAN, SubForm::TYPE_GETGUEST_CAP_FINISH,
+          SubForm::TYPE_GETGUEST_POPULAR_BUILD, SubForm::TYPE_AS_RANKUP_TOWN_ANIME}) {
+        auto w = std::make_shared<SubForm>(type);
+        w->guestData_ = guests_[1].get();
+        w->value1_ = type == SubForm::TYPE_GETGUEST_CAP_FINISH ? 3 : 2;
+        w->charaInfoChase_ = true;
+        if (type == SubForm::TYPE_CLERK_INFO_RECRUIT) w->ary1.emplace_back(guests_[3].get());
+        Open(w);
+        Step(*w);
+        for (int32_t page = 0; page < 4; ++page) {
+            w->page_ = type == SubForm::TYPE_CHARA_INFO ? page : w->page_;
+            w->scrollValue_ = type == SubForm::TYPE_CLERK_INFO2 ? page % 2 : w->scrollValue_;
+            const auto before = state(*w);
+            windowtest::WindowRecorder g;
+            w->Draw(g);
+            EXPECT_EQ(state(*w), before) << type << " page " << page;
+        }
+    }
+}
+
 TEST_F(CharaWindowsTest, TheRankUpConditionsShowEachKindOfValue) {
     game::RowList<game::RankUpTerm> terms;
     auto row = std::make_unique<game::RankUpTerm>();
@@ -522,6 +567,30 @@ TEST_F(CharaWindowsTest, TheRankUpConditionsShowEachKindOfValue) {
     lines = draw();
     EXPECT_EQ(count("ランクアップする!"), 1);
     EXPECT_EQ(count("seb com:14"), 0);
+
+    // Every kind of condition by its name, four a rank; only the machine to place shows no numbers.
+    for (int32_t rank = 1; rank <= 3; ++rank) {
+        auto r = std::make_unique<game::RankUpTerm>();
+        for (int32_t k = 0; k < 4; ++k)
+            r->terms_.push_back(4 * (rank - 1) + k);
+        r->termValues_ = {2, 2, 2, 2};
+        terms.push_back(std::move(r));
+    }
+    for (int32_t rank = 1; rank <= 3; ++rank) {
+        Store().nowRank_ = rank;
+        lines = draw();
+        int32_t slashes = 0;
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t type = 4 * (rank - 1) + k;
+            std::string name = game::RankUpTerm::TERM_NAME[static_cast<size_t>(type)][0].ToUtf8();
+            if (type == game::RankUpTerm::TERMTYPE_TENANT)
+                name = "ピンボールを設置";
+            else
+                ++slashes;
+            EXPECT_EQ(count("text '" + name + "'"), 1) << type;
+        }
+        EXPECT_EQ(count("text '/'"), slashes) << rank;
+    }
     game::GameTables::Bind(before);
 }
 
