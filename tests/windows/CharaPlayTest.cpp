@@ -11,6 +11,7 @@
 #include "gamedata/GuestData.h"
 #include "host/PngCodec.h"
 #include "screen/GameForm.h"
+#include "screen/GameView.h"
 #include "screen/GameWindowMakers.h"
 #include "store/Human.h"
 #include "store/UserData.h"
@@ -99,6 +100,16 @@ protected:
             host::WritePng(std::filesystem::path(dir) / name, engine->Framebuffer());
         }
     }
+    /// The framebuffer pixel at a point of window `w`.
+    host::Color32 At(const SubForm& w, int32_t x, int32_t y) const {
+        const game::GameView& view = *game::GameView::GetInstance();
+        const float r = view.GetScaleRatio() / 100.0f;
+        const auto o = w.DrawOrigin();
+        return engine->Framebuffer().At(
+            static_cast<int32_t>(static_cast<float>(view.GetX()) + static_cast<float>(x + o[0]) * r),
+            static_cast<int32_t>(static_cast<float>(view.GetY()) + static_cast<float>(y + o[1]) * r));
+    }
+    static constexpr host::Color32 kBox{251, 251, 255, 255};
     /// The select key held down over `frames` frames, then released.
     void HoldSelect(int frames) {
         host::HostEvent down;
@@ -157,6 +168,8 @@ TEST_F(CharaPlayTest, TheGuestListOpensTheProfileWhosePagesWrapAndOpenTheirLists
     EXPECT_FALSE(info->isConfirm_);
     EXPECT_GE(info->ary1.size(), 5u) << "the content's game kinds";
     Shot("chara-info.png");
+    Frames(1);
+    EXPECT_EQ(At(*info, 118, 105), kBox) << "the profile's box is on the screen";
     // Favourites are in the exchange sort's order: never rising.
     for (size_t i = 1; i < info->ary1.size(); ++i)
         EXPECT_GE(info->ary1[i - 1].NumbersValue()->at(1), info->ary1[i].NumbersValue()->at(1));
@@ -274,6 +287,8 @@ TEST_F(CharaPlayTest, AHiredClerkWalksInWithItsRewardAndTheUniformAndDismissalAc
     for (GuestData* clerk : Employed())
         EXPECT_EQ(clerk->uniform_, uniform) << clerk->id_;
     Shot("clerk-profile.png");
+    Frames(1);
+    EXPECT_EQ(At(*w, 118, 105), kBox) << "the clerk's profile is on the screen";
 
     // The staff's first clerk cannot go while he is the only one: let the hired one go first.
     CloseAbove(Data().frmGame_.get());
@@ -311,6 +326,8 @@ TEST_F(CharaPlayTest, TheGameRoomShowsItsGuestsAndCostAndRefusesTooFewHeartsOrPe
     EXPECT_GT(cost, 0);
     ASSERT_NE(u->GetGameRoomGameData(), nullptr) << "the new store owns a title";
     Shot("game-room.png");
+    Frames(1);
+    EXPECT_EQ(At(*room, 120, 145), kBox) << "the game room's box is on the screen";
 
     auto holdMeeting = [&] {
         room->select_ = 2;
