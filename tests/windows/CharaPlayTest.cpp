@@ -226,6 +226,19 @@ TEST_F(CharaPlayTest, AGuestInTheStoreIsFollowedAndOneOffTheMapIsRefused) {
     auto* followed = dynamic_cast<game::Human*>(cam.SubPlayer());
     ASSERT_NE(followed, nullptr);
     EXPECT_EQ(followed->GetCharaData(), inside);
+    // Once the camera is on him, select opens the followed guest's profile, which may follow him again.
+    ASSERT_TRUE(RunUntil([&] { return screen->state_ == game::GameForm::STATE_MAIN; }, 200));
+    ASSERT_EQ(cam.SubPlayer(), followed);
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_CHARA_INFO);
+    EXPECT_TRUE(TopWindow()->charaInfoChase_);
+    EXPECT_EQ(TopWindow()->chara_, followed->Handle());
+    EXPECT_EQ(TopWindow()->guestData_, inside);
+    if (InStore(*followed)) {
+        Key(key::Return);
+        EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+        EXPECT_EQ(cam.SubPlayer(), followed);
+    }
 }
 
 TEST_F(CharaPlayTest, AHiredClerkWalksInWithItsRewardAndTheUniformAndDismissalActOnTheStaff) {
