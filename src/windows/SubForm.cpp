@@ -222,6 +222,7 @@ void SubForm::Register() {
     });
     RegisterReward();
     RegisterMachine();
+    RegisterChara();
 }
 
 }  // namespace game

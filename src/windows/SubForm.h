@@ -405,9 +405,47 @@ public:
     static void Draw_yearIncome(ScreenGraphics& g, int32_t dx1, int32_t dx2, int32_t dy, const GameMachine* machine);
 
     // Character, clerk, challenge and rank-up drawing, game room, new guests: 64-87 (WindowsChara.cpp) ---
+    static constexpr int32_t PAGE_GUEST_P1_TOP1 = -1, PAGE_GUEST_P2_TOP2 = 0, PAGE_GUEST_P25_TOP3 = 1,
+                             PAGE_GUEST_P3_FAVOR = 2, PAGE_GUEST_P4_GOODFRIEND = 3, PAGE_GUEST_PMAX = 4;
+    static constexpr int32_t PAGE_CLERK_P1_TOP = 0, PAGE_CLERK_P2_GOODFRIEND = 1, PAGE_CLERK_PMAX = 2;
+    static constexpr int32_t CHARAINFO_CHASE_NG = 0, CHARAINFO_CHASE_OK = 1;
+    static constexpr int32_t DIALOGID_CLERKRECRUIT_EMPLOY = 0, DIALOGID_CLERKRECRUIT_STOP = 1;
     bool InitChara();
     StepEnd UpdateChara();
     void DrawChara(ScreenGraphics& g);
+    /// Installs the game screen's makers of the profiles, the clerk recruitment and the new guests.
+    static void RegisterChara();
+    StepEnd Update_charaInfo();
+    void Draw_charaInfo(ScreenGraphics& g);
+    /// The clerk profile's set-up: the owned uniforms, the clerk's, the friend lists.
+    void Init_clerkInfo();
+    StepEnd Update_clerkInfo();
+    void Draw_clerkInfo(ScreenGraphics& g);
+    /// The uniform is the store's: every employed clerk row takes it.
+    static void SetStoreUniform(int32_t uniform);
+    /// Brings the candidate into the store with its reward, greeting and notice.
+    void Hire(GuestData& clerk);
+    /// Lets the profile's clerk go and returns to the game screen.
+    void Dismiss();
+    void Init_gameRoom();
+    StepEnd Update_gameRoom();
+    void Draw_gameRoom(ScreenGraphics& g);
+    /// The hearts the participants of the game room cost together.
+    int32_t GameRoomCost() const;
+    void Init_newGuest();
+    StepEnd Update_newGuest();
+    void Draw_newGuest(ScreenGraphics& g);
+    /// Every guest shown becomes the store's, then the window closes.
+    void Close_newGuest();
+    void Draw_rankUpTerms(ScreenGraphics& g);
+    void Draw_hscTopSelectCommon(ScreenGraphics& g, int32_t type);
+    void Draw_3GuestSelectCommon(ScreenGraphics& g, int32_t type);
+    void Draw_townRankUp(ScreenGraphics& g, int32_t frame, int32_t unused, int32_t page, int32_t unused2);
+    /// Where the host of the friends page stands with n good friends, and where friend i stands.
+    static int32_t GoodFriendHostX(int32_t n);
+    static std::array<int32_t, 2> GoodFriendPos(int32_t i, int32_t n, bool clerk);
+    /// The profiles' page of the previous step.
+    int32_t old_page_ = 0;
 
     // Machine information and shop: 88-93 (WindowsMachine.cpp) ------------------------------------------
     static constexpr int32_t PAGE_GAMEMACHINEINFO_P1_TOP = 0, PAGE_GAMEMACHINEINFO_P3_GENE = 1,
