@@ -1,12 +1,15 @@
-// A game year of the content pack's store (12 months of 1,600 passes), with the arrivals as
-// the game has them and with about 100 people kept in the store.
+// A simulated game year of the content pack (12 months of 1,600 logic passes of the game screen,
+// with the windows its events open answered), with the arrivals as the game has them and with
+// about 100 people kept in the store. The boot and the new game are not timed.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
-#include "shell/Simulation.h"
+#include "host/HostLog.h"
+#include "screen/Simulation.h"
 
 namespace {
 
@@ -15,21 +18,30 @@ std::string Assets() {
 }
 
 void RunYear(benchmark::State& state, int32_t crowd) {
+    // The game's log lines (the windows the events open) would drown the figures.
+    host::SetLogSink([](std::string_view) {});
     int64_t passes = 0;
     int64_t people = 0;
+    int64_t frames = 0;
+    std::optional<game::Simulation> sim;
     for (auto _ : state) {
         state.PauseTiming();
-        game::Simulation sim({0, 0, 1, Assets(), crowd});
-        sim.Start();
+        sim.reset();
+        sim.emplace(game::SimulationOptions{0, 0, 1, Assets(), crowd});
+        sim->Start();
         state.ResumeTiming();
         for (int32_t i = 0; i < 12 * game::Simulation::PASSES_PER_MONTH; ++i) {
-            sim.Pass();
-            people += sim.PeopleCount();
+            sim->Pass();
+            people += sim->PeopleCount();
         }
-        passes += sim.PassCount();
-        benchmark::DoNotOptimize(sim.Money());
+        passes += sim->PassCount();
+        frames += sim->FrameCount();
+        benchmark::DoNotOptimize(sim->Money());
     }
+    sim.reset();
+    host::SetLogSink({});
     state.counters["passes/s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
+    state.counters["frames/pass"] = passes > 0 ? static_cast<double>(frames) / static_cast<double>(passes) : 0.0;
     state.counters["people"] = passes > 0 ? static_cast<double>(people) / static_cast<double>(passes) : 0.0;
 }
 

@@ -17,6 +17,7 @@ packages=(
   libssl-dev                           # digests and ciphers
   libcurl4-openssl-dev                 # web requests and mail
   libpugixml-dev                       # the online layer's XML tables
+  nlohmann-json3-dev                   # the simulation digest (JSON)
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev                   # loopback web servers of the tests

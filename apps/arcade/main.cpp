@@ -1,6 +1,7 @@
 // The game executable: the game's application object on the host. Besides the host's options it
 // takes --seed N, the one seed of the game's random streams, for repeatable runs, and
-// --simulate MONTHS [--digest-every WEEKS]: the store run headless at full speed, with a digest.
+// --simulate MONTHS [--digest-every WEEKS]: the game run headless at full speed without drawing,
+// its windows answered by a simulated player, with a digest.
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -10,10 +11,11 @@
 #include "gamedata/GameUtil.h"
 #include "host/HostMain.h"
 #include "screen/ScreenForms.h"
+#include "screen/Simulation.h"
 #include "screen/SpForm.h"
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
-#include "shell/Simulation.h"
+#include "shop/ServiceShop.h"
 
 namespace {
 
@@ -21,8 +23,8 @@ const std::string kGameOptions =
     "the game's own options:\n"
     "  --seed N               the one seed of the game's random streams (default: the clock's, which\n"
     "                         is the virtual clock's in headless runs; 0 with --simulate)\n"
-    "  --simulate MONTHS      run a new store headless at full speed for MONTHS (0..12000) game\n"
-    "                         months and print its digest, then end\n"
+    "  --simulate MONTHS      run a new game headless at full speed for MONTHS (0..12000) game\n"
+    "                         months (its windows answered by select), print its digest, end\n"
     "  --digest-every WEEKS   with --simulate: also a short line every WEEKS weeks (1 or more)\n"
     "  --save FILE            with --simulate: write the game save at the end\n"
     "  --load FILE            with --simulate: continue from such a save instead of a new game\n";
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     game::GameSeed::AddSeeder(game::GameSeed::kGameUtilStream, [](int64_t s) { game::GameUtil::SetSeed(s); });
     game::RegisterScreenForms();
     game::RegisterSupportForm();
+    game::ServiceShop::Install();
     game::Main app;
     return host::RunHostMain(argc, argv, app, kGameOptions);
 }

@@ -113,6 +113,9 @@ public:
     virtual void OnDraw();
     /// Draws the visible forms, or the loading screen while the worker runs.
     void Draw(ui::Graphics* g);
+    /// Ends a frame that draws nothing (a headless run of the logic): the top form is made ready
+    /// for the next update as the draw pass leaves it.
+    void EndFrameWithoutDraw();
     /// 120 while forms change; else the top form's own rate; else `tagFps_`.
     int32_t GetTargetFps() const;
     void SetPause(bool b);
@@ -182,6 +185,7 @@ private:
 
     bool UpdatePass();
     bool UpdatePassBody();
+    void ReadyTopForm();
     int32_t UpdateCount(FormBase& top);
     void RunReservedSave();
     void ServeSynchronize();

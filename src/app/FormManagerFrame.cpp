@@ -354,6 +354,14 @@ void FormManagerBase::OnDraw() {
         InterstitialAd::DrawLoading(g);
     }
     Image::UnuseExpirationImages();
+    ReadyTopForm();
+    Drawn();
+    ResourceManager::CloseJarCache();
+    IApplication* app = IApplication::GetCurrentApp();
+    if (app != nullptr && app->IsTermination()) StopAndClear();
+}
+
+void FormManagerBase::ReadyTopForm() {
     if (std::shared_ptr<FormBase> top = GetTopForm()) {
         // Ready for the next frame's update.
         for (int32_t from : {FormBase::kUpdating, FormBase::kUpdated}) {
@@ -361,8 +369,10 @@ void FormManagerBase::OnDraw() {
             if (top->formProcMode_.compare_exchange_strong(expected, FormBase::kRunning)) break;
         }
     }
-    Drawn();
-    ResourceManager::CloseJarCache();
+}
+
+void FormManagerBase::EndFrameWithoutDraw() {
+    ReadyTopForm();
     IApplication* app = IApplication::GetCurrentApp();
     if (app != nullptr && app->IsTermination()) StopAndClear();
 }

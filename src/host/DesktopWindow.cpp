@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,73 @@ int32_t MapKey(SDL_Keycode sym) {
         default:
             return -1;
     }
+}
+
+// A panel's own event loop until it closes: quitting or closing the window closes the panel too
+// (and is kept for the program), the window's title shows the panel's, and releases of keys and
+// buttons pressed before the panel opened are handed back afterwards, or the program would think
+// them held for ever. `otherKey` takes the keys the shared ones (accept, back, erase, paste) leave.
+template <class Window, class Panel>
+void RunModalPanel(Window& w, Panel& panel, const std::function<void()>& draw,
+                   const std::function<void(SDL_Keycode)>& otherKey) {
+    using Key = typename Panel::Key;
+    const std::string oldTitle = SDL_GetWindowTitle(w.window);
+    draw();
+    std::vector<SDL_Event> releases;
+    while (!panel.Closed()) {
+        SDL_Event ev;
+        if (!SDL_WaitEventTimeout(&ev, 100)) continue;
+        if (ev.type == SDL_KEYUP || ev.type == SDL_MOUSEBUTTONUP || ev.type == SDL_FINGERUP)
+            releases.push_back(ev);
+        switch (ev.type) {
+            case SDL_QUIT:
+                w.closePending = true;
+                panel.Close();
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    w.closePending = true;
+                    panel.Close();
+                }
+                break;
+            case SDL_TEXTEDITING:
+                if constexpr (requires { panel.Compose(ev.edit.text); }) panel.Compose(ev.edit.text);
+                break;
+            case SDL_TEXTINPUT:
+                panel.Type(ev.text.text);
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keycode k = ev.key.keysym.sym;
+                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+                    panel.Press(Key::Accept);
+                } else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+                    panel.Press(Key::Back);
+                } else if (k == SDLK_BACKSPACE) {
+                    panel.Press(Key::Erase);
+                } else if (k == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL) != 0) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        std::string pasted = clip;
+                        SDL_free(clip);
+                        panel.Press(Key::Paste, pasted);
+                    }
+                } else if (otherKey) {
+                    otherKey(k);
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    panel.Click(static_cast<float>(ev.button.x) / static_cast<float>(w.scale),
+                                static_cast<float>(ev.button.y) / static_cast<float>(w.scale));
+                break;
+            default:
+                break;
+        }
+        if (!panel.Closed()) draw();
+    }
+    SDL_SetWindowTitle(w.window, oldTitle.c_str());
+    for (SDL_Event& ev : releases)
+        SDL_PushEvent(&ev);
 }
 
 }  // namespace
@@ -406,7 +474,6 @@ std::optional<TextPanelAnswer> DesktopWindow::ShowTextPanel(const TextPanelReque
     RectInt field = panel.Field();
     SDL_Rect ime{field.x * w.scale, field.y * w.scale, field.width * w.scale, field.height * w.scale};
     SDL_SetTextInputRect(&ime);
-    const std::string oldTitle = SDL_GetWindowTitle(w.window);
 
     auto draw = [&] {
         RenderTarget view = under;
@@ -434,64 +501,7 @@ std::optional<TextPanelAnswer> DesktopWindow::ShowTextPanel(const TextPanelReque
         SDL_SetWindowTitle(w.window, panel.Title().c_str());
     };
 
-    draw();
-    // Releases of keys and buttons pressed before the panel opened are the program's: they are
-    // handed back after the panel, or the program would think them held for ever.
-    std::vector<SDL_Event> releases;
-    while (!panel.Closed()) {
-        SDL_Event ev;
-        if (!SDL_WaitEventTimeout(&ev, 100)) continue;
-        if (ev.type == SDL_KEYUP || ev.type == SDL_MOUSEBUTTONUP || ev.type == SDL_FINGERUP)
-            releases.push_back(ev);
-        switch (ev.type) {
-            case SDL_QUIT:
-                w.closePending = true;
-                panel.Close();
-                break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    w.closePending = true;
-                    panel.Close();
-                }
-                break;
-            case SDL_TEXTEDITING:
-                panel.Compose(ev.edit.text);
-                break;
-            case SDL_TEXTINPUT:
-                panel.Type(ev.text.text);
-                break;
-            case SDL_KEYDOWN: {
-                SDL_Keycode k = ev.key.keysym.sym;
-                using Key = TextPanelEditor::Key;
-                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-                    panel.Press(Key::Accept);
-                } else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
-                    panel.Press(Key::Back);
-                } else if (k == SDLK_BACKSPACE) {
-                    panel.Press(Key::Erase);
-                } else if (k == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL) != 0) {
-                    if (char* clip = SDL_GetClipboardText()) {
-                        std::string pasted = clip;
-                        SDL_free(clip);
-                        panel.Press(Key::Paste, pasted);
-                    }
-                }
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT)
-                    panel.Click(static_cast<float>(ev.button.x) / static_cast<float>(w.scale),
-                                static_cast<float>(ev.button.y) / static_cast<float>(w.scale));
-                break;
-            default:
-                break;
-        }
-        if (!panel.Closed()) draw();
-    }
-    SDL_SetWindowTitle(w.window, oldTitle.c_str());
-    // A release of a key the program never saw pressed (Return that closed the panel) is ignored.
-    for (SDL_Event& ev : releases)
-        SDL_PushEvent(&ev);
+    RunModalPanel(w, panel, draw, nullptr);
     if (engine) Present(engine->Framebuffer(), 0);
     return panel.Answer();
 }
@@ -507,70 +517,16 @@ std::optional<ListPanelAnswer> DesktopWindow::ShowListPanel(const ListPanelReque
         SDL_Rect ime{field->x * w.scale, field->y * w.scale, field->width * w.scale, field->height * w.scale};
         SDL_SetTextInputRect(&ime);
     }
-    const std::string oldTitle = SDL_GetWindowTitle(w.window);
     auto draw = [&] {
         RenderTarget view = under;
         panel.Draw(view);
         Present(view, 0);
         SDL_SetWindowTitle(w.window, panel.Title().c_str());
     };
-    draw();
-    // As with the text panel, releases of what was pressed before it opened go back to the program.
-    std::vector<SDL_Event> releases;
-    while (!panel.Closed()) {
-        SDL_Event ev;
-        if (!SDL_WaitEventTimeout(&ev, 100)) continue;
-        if (ev.type == SDL_KEYUP || ev.type == SDL_MOUSEBUTTONUP || ev.type == SDL_FINGERUP)
-            releases.push_back(ev);
-        using Key = ListPanelEditor::Key;
-        switch (ev.type) {
-            case SDL_QUIT:
-                w.closePending = true;
-                panel.Close();
-                break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    w.closePending = true;
-                    panel.Close();
-                }
-                break;
-            case SDL_TEXTINPUT:
-                panel.Type(ev.text.text);
-                break;
-            case SDL_KEYDOWN: {
-                const SDL_Keycode k = ev.key.keysym.sym;
-                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-                    panel.Press(Key::Accept);
-                } else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
-                    panel.Press(Key::Back);
-                } else if (k == SDLK_UP) {
-                    panel.Press(Key::Up);
-                } else if (k == SDLK_DOWN) {
-                    panel.Press(Key::Down);
-                } else if (k == SDLK_BACKSPACE) {
-                    panel.Press(Key::Erase);
-                } else if (k == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL) != 0) {
-                    if (char* clip = SDL_GetClipboardText()) {
-                        std::string pasted = clip;
-                        SDL_free(clip);
-                        panel.Press(Key::Paste, pasted);
-                    }
-                }
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT)
-                    panel.Click(static_cast<float>(ev.button.x) / static_cast<float>(w.scale),
-                                static_cast<float>(ev.button.y) / static_cast<float>(w.scale));
-                break;
-            default:
-                break;
-        }
-        if (!panel.Closed()) draw();
-    }
-    SDL_SetWindowTitle(w.window, oldTitle.c_str());
-    for (SDL_Event& ev : releases)
-        SDL_PushEvent(&ev);
+    RunModalPanel(w, panel, draw, [&panel](SDL_Keycode k) {
+        if (k == SDLK_UP) panel.Press(ListPanelEditor::Key::Up);
+        if (k == SDLK_DOWN) panel.Press(ListPanelEditor::Key::Down);
+    });
     if (engine) Present(engine->Framebuffer(), 0);
     return panel.Closed();
 }

@@ -8,11 +8,14 @@
 #include "core/Exception.h"
 #include "core/JSystem.h"
 #include "debug/DebugForm.h"
+#include "gamedata/GameData.h"
 #include "gamedata/SpCornerData.h"
 #include "services/Config.h"
+#include "services/MainPanel.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "store/DelayEvent.h"
+#include "store/GameMachine.h"
 #include "store/Human.h"
 #include "store/HumanMachine.h"
 #include "store/HumanWorld.h"
@@ -146,6 +149,7 @@ bool GameForm::Update() {
 }
 
 bool GameForm::_update() {
+    ++passCount_;
     stateCnt_ = stateCnt_ >= 2147483646 ? 0 : stateCnt_ + 1;
 #ifndef NDEBUG
     // The developer's menu on key 0; not while a match is played on the ten keys.
@@ -270,8 +274,12 @@ bool GameForm::SelectOnMap() {
     }
     if (auto* m = dynamic_cast<HumanMachine*>(cam.SubGameMachine()); m != nullptr && m->State() != 0) {
         if (m->PlayHow() == 4) {
+            // The notice names the crane's game, as the panel would let the name through.
+            const auto* crane = dynamic_cast<const GameMachine*>(m);
+            const GameData* title = crane != nullptr ? crane->GetGameData() : nullptr;
             if (m->IsCreanGameLackPrize() && !s.CheckAlreadyEvent(EVENT_CRANE_EMPTY))
-                s.ExecEvent(EVENT_CRANE_EMPTY, StoreName());
+                s.ExecEvent(EVENT_CRANE_EMPTY, title != nullptr ? tfw::panel::MainPanel::Conform(title->name_, 4096)
+                                                                : StoreName());
         } else if (!s.CheckAlreadyEvent(EVENT_MACHINE_INFO)) {
             s.ExecEvent(EVENT_MACHINE_INFO, StoreName());
         }

@@ -297,6 +297,8 @@ public:
     UserData* udat_ = nullptr;
     int32_t state_ = STATE_MAIN;
     int32_t stateCnt_ = 0;
+    /// Logic passes run since the screen was made (the simulation counts by it).
+    int64_t passCount_ = 0;
     int64_t proc_time = 0;
     int64_t draw_time = 0;
     bool isUpdateStaticRender = false;

@@ -7,6 +7,7 @@
 #include "resources/Seb.h"
 #include "screen/GameForm.h"
 #include "screen/GameView.h"
+#include "screen/RunningPacks.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/ScreenPainters.h"
 #include "screen/TouchEffect.h"
@@ -19,39 +20,43 @@ namespace game {
 
 namespace {
 
-/// The shared painters of the running game, or null before there is one.
 ScreenPainters* Painters() {
-    AppData* ad = AppData::Peek();
-    return ad != nullptr && ad->painters_ ? ad->painters_.get() : nullptr;
+    return RunningPainters();
 }
 
-tfw::ResourceManager* Pack(int32_t pack) {
-    AppData* ad = AppData::Peek();
-    if (ad == nullptr) return nullptr;
+/// The match's pack numbers as the running game's packs; false for a number it does not name.
+bool PackOf(int32_t pack, RunningPack& out) {
     switch (pack) {
         case MatchPainter::PACK_TM:
-            return ad->resTM_.get();
+            out = RunningPack::Tournament;
+            return true;
         case MatchPainter::PACK_EFFECT:
-            return ad->resEffect_.get();
+            out = RunningPack::Effect;
+            return true;
         case MatchPainter::PACK_COM:
-            return ad->resCom_.get();
+            out = RunningPack::Common;
+            return true;
         case MatchPainter::PACK_TOVRA:
-            return ad->resTovra_.get();
+            out = RunningPack::Fighters;
+            return true;
         default:
-            return nullptr;
+            return false;
     }
 }
 
+tfw::ResourceManager* Pack(int32_t pack) {
+    RunningPack p{};
+    return PackOf(pack, p) ? RunningPackOf(p) : nullptr;
+}
+
 tfw::Seb* SebOf(int32_t pack, int32_t seb) {
-    ScreenPainters* p = Painters();
-    tfw::ResourceManager* from = Pack(pack);
-    return p != nullptr && from != nullptr ? p->packs_.Seb(from, seb) : nullptr;
+    RunningPack p{};
+    return PackOf(pack, p) ? RunningSeb(p, seb) : nullptr;
 }
 
 tfw::Image* ImageOf(int32_t pack, int32_t img) {
-    ScreenPainters* p = Painters();
-    tfw::ResourceManager* from = Pack(pack);
-    return p != nullptr && from != nullptr ? p->packs_.Image(from, img) : nullptr;
+    RunningPack p{};
+    return PackOf(pack, p) ? RunningImage(p, img) : nullptr;
 }
 
 }  // namespace

@@ -71,15 +71,11 @@ void RankForm::_draw(Graphics* g) {
     if (state_ != STATE_TOP) return;
     constexpr int32_t kCentre = Graphics::ANCHOR_CENTER | Graphics::ANCHOR_TOP;
     constexpr int32_t kRight = Graphics::ANCHOR_RIGHT | Graphics::ANCHOR_TOP;
-    // The window.
-    g->SetColor(58, 52, 209);
-    g->FillRect(20, 0, 200, 170 + 40);
-    g->SetColor(250, 250, 240);
-    g->FillRect(23, 18, 194, 189);
-    g->SetColor(255, 255, 255);
-    g->DrawString(LT(String(u"ハイスコア")) + String(" ") + String(std::to_string(page_ + 1).c_str()) +
-                      String("/2"),
-                  120, 3, kCentre);
+    // The window, in the game's window frame.
+    AppData::DrawWindow(g, 200, 170, 0,
+                        LT(String(u"ハイスコア")) + String(" ") + String(std::to_string(page_ + 1).c_str()) +
+                            String("/2"),
+                        -12);
     const int32_t wobble = (frame_ % 20) / 5;
     // A press on an arrow holds left or right, which turns the page.
     DrawPageArrow(g, app, 44 - wobble, 42, 3, GameView::KEYID_LEFT);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gamedata/GuestData.h"
+#include "gamedata/SpCornerData.h"
 #include "screen/GameForm.h"
 #include "screen/ScriptWorldGame.h"
 #include "shell/AppData.h"
@@ -127,6 +128,14 @@ void StoreRowsWorld::SetNowRank(int32_t rank) {
 
 void StoreRowsWorld::OnUniformFlag(int32_t bits) {
     Store().uniformFlag_ |= bits;
+}
+
+void StoreRowsWorld::OpenSpCorner(int32_t cornerId) {
+    RowList<SpCornerData>* rows = SpCornerData::Rows();
+    if (rows == nullptr || cornerId < 0 || static_cast<size_t>(cornerId) >= rows->size()) return;
+    SpCornerData* corner = (*rows)[static_cast<size_t>(cornerId)].get();
+    if (corner != nullptr && corner->state_ == SpCornerData::STATE_UNFINDED)
+        corner->ChangeState(SpCornerData::STATE_FINDED);
 }
 
 void StoreRowsWorld::AddPopularActBonus(int32_t amount) {

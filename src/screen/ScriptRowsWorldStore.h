@@ -39,6 +39,8 @@ public:
 
     void SetNowRank(int32_t rank) override;
     void OnUniformFlag(int32_t bits) override;
+    /// A bought corner item teaches its corner: found, with the new mark when it was unknown.
+    void OpenSpCorner(int32_t cornerId) override;
     void AddPopularActBonus(int32_t amount) override;
     void AddActivityMeter(int32_t activityId, int32_t points) override;
     void AddHeart(int32_t amount) override;

@@ -9,6 +9,7 @@
 #include "screen/GameFormServices.h"
 #include "screen/GameView.h"
 #include "screen/GameWindowMakers.h"
+#include "screen/RunningPacks.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/ScreenPainters.h"
 #include "shell/AppData.h"
@@ -22,39 +23,45 @@ namespace game {
 namespace {
 
 ScreenPainters* Painters() {
-    AppData* ad = AppData::Peek();
-    return ad != nullptr && ad->painters_ ? ad->painters_.get() : nullptr;
+    return RunningPainters();
 }
 
-tfw::ResourceManager* Pack(int32_t pack) {
-    AppData* ad = AppData::Peek();
-    if (ad == nullptr) return nullptr;
+/// The show's pack numbers as the running game's packs; false for a number it does not name.
+bool PackOf(int32_t pack, RunningPack& out) {
     switch (pack) {
         case ShowHost::PACK_TM:
-            return ad->resTM_.get();
+            out = RunningPack::Tournament;
+            return true;
         case ShowHost::PACK_EFFECT:
-            return ad->resEffect_.get();
+            out = RunningPack::Effect;
+            return true;
         case ShowHost::PACK_COM:
-            return ad->resCom_.get();
+            out = RunningPack::Common;
+            return true;
         case ShowHost::PACK_HUMAN:
-            return ad->resHuman_.get();
+            out = RunningPack::Human;
+            return true;
         case ShowHost::PACK_CLERK:
-            return ad->resClerk_.get();
+            out = RunningPack::Clerk;
+            return true;
         default:
-            return nullptr;
+            return false;
     }
 }
 
+tfw::ResourceManager* Pack(int32_t pack) {
+    RunningPack p{};
+    return PackOf(pack, p) ? RunningPackOf(p) : nullptr;
+}
+
 tfw::Seb* SebOf(int32_t pack, int32_t seb) {
-    ScreenPainters* p = Painters();
-    tfw::ResourceManager* from = Pack(pack);
-    return p != nullptr && from != nullptr ? p->packs_.Seb(from, seb) : nullptr;
+    RunningPack p{};
+    return PackOf(pack, p) ? RunningSeb(p, seb) : nullptr;
 }
 
 tfw::Image* ImageOf(int32_t pack, int32_t img) {
-    ScreenPainters* p = Painters();
-    tfw::ResourceManager* from = Pack(pack);
-    return p != nullptr && from != nullptr ? p->packs_.Image(from, img) : nullptr;
+    RunningPack p{};
+    return PackOf(pack, p) ? RunningImage(p, img) : nullptr;
 }
 
 }  // namespace

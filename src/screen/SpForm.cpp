@@ -15,13 +15,17 @@
 #include "core/Log.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
+#include "core/ScratchPad.h"
 #include "draw/Font.h"
 #include "draw/Graphics.h"
 #include "localisation/Language.h"
 #include "services/Config.h"
+#include "services/ConnectionException.h"
+#include "services/Http.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/Main.h"
+#include "screen/GameView.h"
 
 namespace game {
 
@@ -34,6 +38,9 @@ String Two(int32_t v) {
     if (s.size() < 2) s = "0" + s;
     return String::FromUtf8(s);
 }
+
+/// Touch kind of a list row's region.
+constexpr int32_t kTouchListRow = 3;
 
 String Decimal(int64_t v) {
     return String::FromUtf8(std::to_string(v));
@@ -61,19 +68,28 @@ SpForm::~SpForm() {
 }
 
 String SpForm::ErrorText(const std::exception_ptr& error) {
+    // The request that failed last, if any: its file name without the extension and its code.
     std::string text;
+    const std::string url = tfw::Http::GetErrorUrl().IsNull() ? std::string() : tfw::Http::GetErrorUrl().ToUtf8();
+    if (!url.empty()) {
+        std::string file = url.substr(url.rfind('/') == std::string::npos ? 0 : url.rfind('/') + 1);
+        if (const size_t dot = file.rfind('.'); dot != std::string::npos) file = file.substr(0, dot);
+        text = file + "," + std::to_string(tfw::Http::GetErrorCode()) + "\n";
+    }
     try {
         std::rethrow_exception(error);
     } catch (const tfw::UIException& e) {
-        text = "UIException: " + e.Message().ToUtf8() + "," + std::to_string(e.GetStatus());
+        text += "UIException: " + e.Message().ToUtf8() + "," + std::to_string(e.GetStatus());
+    } catch (const tfw::ConnectionException& e) {
+        text += "ConnectionException: " + e.Message().ToUtf8() + "," + std::to_string(e.GetStatus());
     } catch (const tfw::Exception& e) {
         std::string kind = e.TypeName();
         if (const size_t dot = kind.rfind('.'); dot != std::string::npos) kind = kind.substr(dot + 1);
-        text = kind + ": " + e.Message().ToUtf8();
+        text += kind + ": " + e.Message().ToUtf8();
     } catch (const std::exception& e) {
-        text = e.what();
+        text += e.what();
     } catch (...) {
-        text = "unknown failure";
+        text += "unknown failure";
     }
     return String::FromUtf8(text);
 }
@@ -90,7 +106,8 @@ bool SpForm::Init() {
     if (!handset) AddCommand(11, LT(String(u"中断ﾃﾞｰﾀ<0>"), String(u"2")));
     AddCommand(1, LT(String(u"ｾｰﾌﾞﾃﾞｰﾀ<0>"), String(u"2")));
     AddCommand(-1, LT(String(u"全てのﾃﾞｰﾀを送信")));
-    // The scratch pad of platform 0 holds nothing on this device: its row is never listed.
+    // Only the handset profile of kind 0 keeps its data in a scratch pad.
+    if (kind == 0) AddCommand(-2, LT(String(u"まるごと送信")));
     if (!text_.IsNull()) AddCommand(-3, LT(String(u"エラー内容を表示する")));
 #ifndef NDEBUG
     if (tfw::Config::DEBUG && !tfw::Config::QA_BUILD) AddCommand(-4, LT(String(u"セーブデータを受信する")));
@@ -124,10 +141,15 @@ void SpForm::AddCommand(int32_t id, const String& str) {
         commands_.push_back({sid, str, Decimal(size), name, Decimal(date), money});
         return;
     }
-    if (id == -1) {
+    if (id == -1 || id == -2) {
         int64_t size = 0;
-        for (int32_t r = 0, n = rs.GetNumRecords(); r < n; ++r)
-            size += std::max(0, rs.GetRecordSize(r));
+        if (id == -2 || tfw::Config::APPLI_TYPE == 0) {
+            for (int32_t area = 0; area < (id == -2 ? 2 : 1); ++area)
+                size += std::max(0, tfw::ScratchPad::GetSPSize(area));
+        } else {
+            for (int32_t r = 0, n = rs.GetNumRecords(); r < n; ++r)
+                size += std::max(0, rs.GetRecordSize(r));
+        }
         commands_.push_back({sid, str, Decimal(std::min<int64_t>(size, INT32_MAX))});
         return;
     }
@@ -274,6 +296,8 @@ bool SpForm::Update() {
                         ShowDialog(LT(String(u"中断データ<0> を送信します"), Decimal(id % 10 + 1)), yesNo);
                     else if (id == -1)
                         ShowDialog(LT(String(u"全てのデータを送信します")), yesNo);
+                    else if (id == -2)
+                        ShowDialog(LT(String(u"まるごと送信します")), yesNo);
                     else if (id == -4)
                         ShowDialog(LT(String(u"セーブデータを受信します")), yesNo);
                 }
@@ -356,6 +380,11 @@ void SpForm::Draw(tfw::ui::Graphics* g) {
                 g->FillRect(static_cast<float>(left + 4), static_cast<float>(y),
                             static_cast<float>(right - left - 8), 16.0f);
             }
+            // A tap on the row selects it (a list-row region with a wider margin below and right).
+            auto option = tfw::surface::TouchOption::Create(0);
+            option->Margin(0, 0, 10, 10);
+            GameView::AddTouch(g, kTouchListRow, left + 4, y, right - left - 8, 16,
+                               VALUE_SELECT | static_cast<int32_t>(r), option);
             if (row.size() >= 3)
                 g->SetColor(30, 30, 30);
             else

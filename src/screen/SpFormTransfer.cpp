@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
+#include "core/ScratchPad.h"
 #include "host/WebClient.h"
 #include "screen/SpForm.h"
 #include "services/Config.h"
@@ -60,14 +61,27 @@ SpForm::Upload SpForm::MakeUpload(int32_t id, const String& platform, const Stri
         const int32_t slot = id % 10;
         const bool autosave = id >= 10;
         up.info += (autosave ? "auto" : "save") + std::to_string(slot + 1);
-        // An unreadable slot fails here (the player chooses again) instead of sending everything.
-        const tfw::ByteArray record = rs.ReadRecord(slot + (autosave ? 3 : 1));
-        up.blob.push_back(static_cast<uint8_t>(static_cast<int8_t>(id)));
-        PutRecord(up.blob, record);
+        try {
+            const tfw::ByteArray record = rs.ReadRecord(slot + (autosave ? 3 : 1));
+            up.blob.push_back(static_cast<uint8_t>(static_cast<int8_t>(id)));
+            PutRecord(up.blob, record);
+            return up;
+        } catch (const tfw::Exception& e) {
+            // The slot cannot be read: everything goes, with the reading error noted for support.
+            up.info += "\nfailed-read[" + e.Message().ToUtf8() + "]";
+        }
+    } else if (id == -2) {
+        // The scratch pad of the handset profile: its two areas, each length-prefixed.
+        up.info += "all";
+        up.blob.push_back(0xFE);
+        for (int32_t area = 0; area < 2; ++area)
+            PutRecord(up.blob, tfw::ScratchPad::ReadByteArray(area, 0, tfw::ScratchPad::GetSPSize(area)));
         return up;
+    } else if (id != -1) {
+        throw tfw::ArgumentException(String(u"no upload for this command"));
+    } else {
+        up.info += "system";
     }
-    if (id != -1) throw tfw::ArgumentException(String(u"no upload for this command"));
-    up.info += "system";
     up.blob.push_back(0xFF);
     for (int32_t r = 0, n = rs.GetNumRecords(); r < n; ++r)
         PutRecord(up.blob, rs.ReadRecord(r));

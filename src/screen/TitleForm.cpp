@@ -279,8 +279,8 @@ void TitleForm::Notice(const String& text) {
     // forgets unread), else the device's own.
     MyFormBase::Push(LT(text), String());
     if (dialog_) return;
-    tfw::ui::Dialog dialog(0, String(u""));
-    dialog.SetText(text);
+    tfw::ui::Dialog dialog(0, LT(String(u"メッセージ")));
+    dialog.SetText(LT(text));
     dialog.Show();
 }
 

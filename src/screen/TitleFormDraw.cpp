@@ -98,7 +98,8 @@ void TitleForm::Draw(Graphics* g) {
     }
     Draw_allLight(g);
     if (state_ == STATE_MENU) {
-        DrawMenu(g, h);
+        // Under the high-score window the buttons would peek out below it and take taps.
+        if (apdat_ == nullptr || apdat_->IsTopForm(this)) DrawMenu(g, h);
     } else {
         DrawSaveSlot(g, h);
     }

@@ -221,7 +221,7 @@ void MyFormBase::PushNotice(const String& text) {
         Push(text);
         return;
     }
-    tfw::ui::Dialog dialog(0, String(u""));
+    tfw::ui::Dialog dialog(0, LT(String(u"メッセージ")));
     dialog.SetText(text.IsNull() ? String(u"") : text);
     dialog.Show();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The in-app shop's product table. There is no store to sell through here: the table is the
-// game's own, and a purchase reaches the shop only as the store's message (BillingManager).
+// game's own content (Data/products.tsv of the assets), and a purchase reaches the shop only as
+// the store's message (BillingManager).
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/String.h"
@@ -24,11 +26,29 @@ public:
     static constexpr int32_t KIND_UNLOCK = 1;
 
     static MyBilling& GetInstance();
-    /// The product table, one row of texts per product.
-    const std::vector<std::vector<tfw::String>>& GetBillingTable() const { return table_; }
+    /// An advert's grant was cancelled (the advert closed early): the screen goes back to the
+    /// application's orientation, which the advert may have turned, and the system save is written.
+    /// False when the save could not be written.
+    bool Cancel();
+    /// The product table, one row of texts per product, read from the assets on first use. A
+    /// missing or malformed file gives an empty table (the shop sells nothing) and a log line.
+    const std::vector<std::vector<tfw::String>>& GetBillingTable();
+    /// The rows of a product file: `#` lines are notes, the first other line names the columns,
+    /// every further line is a product of `COLUMNS` TAB-separated texts. A FormatException names
+    /// the line of a bad row.
+    static std::vector<std::vector<tfw::String>> ParseTable(std::string_view text);
+    /// Reads the file again on the next use (tests, a new asset folder).
+    void Reload() {
+        loaded_ = false;
+        table_.clear();
+    }
+
+    /// The asset's name (assets are named inside Data/).
+    static constexpr const char* FILE_NAME = "products.tsv";
 
 private:
-    MyBilling();
+    MyBilling() = default;
+    bool loaded_ = false;
     std::vector<std::vector<tfw::String>> table_;
 };
 

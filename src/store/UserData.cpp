@@ -30,7 +30,10 @@ UserData::UserData() {
     Init();
 }
 
-UserData::~UserData() = default;
+UserData::~UserData() {
+    // The table rows reach the store through the bound links: never through a store that is gone.
+    if (&StoreLinks::Current() == static_cast<StoreLinks*>(this)) StoreLinks::Bind(nullptr);
+}
 
 void UserData::Init() {
     GameUtil sineTable;  // fills the shared sine table again

@@ -137,15 +137,21 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     int32_t BuyItem2(ItemData& item, int32_t num);
     /// Sells num pieces; pays only the pieces the stock gave (it stops at 0). Returns them.
     int32_t SellItem2(ItemData& item, int32_t num);
+    /// What a deal that moved pieces shows and plays (the shop's sound, its thanks line, the
+    /// reward window of a buy-once item), installed by the windows; none installed, a deal only
+    /// books. Gets the item, the unit price, the pieces moved and whether it was a purchase.
+    static inline std::function<void(ItemData& item, int32_t unitPrice, int32_t pieces, bool purchase)> onShopDeal;
     void StockShopItem() {}
     bool IsExistItemNew() const;
     bool IsExistGuestNew() const;
     bool IsExistClerktNew() const;
     bool IsExistNew_activity() const;
+    bool IsExistNew_spCornerData() const;
     void RefreshNewItem();
     void RefreshNew_item() { RefreshNewItem(); }
     void RefreshNewGuest();
     void RefreshNew_activity();
+    void RefreshNew_spCornerData();
     bool IsExistNew_item() const;
     bool IsExistShopSeeItem() const { return IsExistNew_item(); }
     /// Machine kinds carry no shop-side new mark: always false.

@@ -11,6 +11,7 @@
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
+#include "gamedata/SpCornerData.h"
 #include "store/StoreApp.h"
 #include "store/UserData.h"
 
@@ -118,6 +119,7 @@ int32_t UserData::BuyItem2(ItemData& item, int32_t num) {
     const int64_t cost = int64_t{moved} * item.price_;
     SubGameMoney(static_cast<int32_t>(std::min<int64_t>(cost, std::numeric_limits<int32_t>::max())), RECORD_ID_SHOP);
     if (item.IsBuyOnce()) item.state_ = ItemData::STATE_BUY_SPITEM;
+    if (moved > 0 && onShopDeal) onShopDeal(item, item.price_, moved, true);
     return moved;
 }
 
@@ -128,6 +130,7 @@ int32_t UserData::SellItem2(ItemData& item, int32_t num) {
     const int32_t moved = before - item.haveNum_;
     const int64_t pay = int64_t{moved} * (item.price_ / 4);
     AddGameMoney(static_cast<int32_t>(std::min<int64_t>(pay, std::numeric_limits<int32_t>::max())), RECORD_ID_SHOP);
+    if (moved > 0 && onShopDeal) onShopDeal(item, item.GetPrice(ItemData::PRICE_SELL), moved, false);
     return moved;
 }
 
@@ -165,6 +168,20 @@ bool UserData::IsExistNew_activity() const {
 
 void UserData::RefreshNewItem() {
     if (auto* rows = GameTables::Current().itemData_)
+        for (auto& r : *rows)
+            if (r) r->new_ = false;
+}
+
+bool UserData::IsExistNew_spCornerData() const {
+    const auto* rows = GameTables::Current().spCornerData_;
+    if (rows != nullptr)
+        for (const auto& r : *rows)
+            if (r && r->new_) return true;
+    return false;
+}
+
+void UserData::RefreshNew_spCornerData() {
+    if (auto* rows = GameTables::Current().spCornerData_)
         for (auto& r : *rows)
             if (r) r->new_ = false;
 }

@@ -30,10 +30,6 @@ const T& At(const std::vector<T>& list, int32_t i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : none;
 }
 
-String GuestName(int32_t row) {
-    const RowList<GuestData>* rows = GameTables::Current().guestData_;
-    return detail::HasRow(rows, row) ? (*rows)[static_cast<size_t>(row)]->name_ : String(u"");
-}
 
 bool Reward(int32_t type) {
     return type >= W::TYPE_GET_OBJ && type <= W::TYPE_GET_OBJ_WIN;
@@ -56,15 +52,8 @@ std::shared_ptr<SubForm> RewardWindow(const ScriptWindow& w) {
 }
 
 // The text of an information window the window system does not have yet.
-String TypedText(const ScriptWindow& w) {
-    switch (w.type) {
-        case W::TYPE_MANYAPPEAHUMAN: return Lt(String(u"お客さんがたくさん来ています!"), String());
-        case W::TYPE_GETGUEST_POPULAR_BUILD:
-            return Lt(String(u"<0>さんが\n人気のゲームを目当てにやって来ました!"), GuestName(w.guestRow));
-        case W::TYPE_CHARA_INFO: return Lt(String(u"<0>さん"), GuestName(w.guestRow));
-        case W::TYPE_SHOPPING_ITEMSELECT: return Lt(String(u"ショップは準備中です。"), String());
-        default: return Lt(String(u"お知らせがあります。"), String());
-    }
+String TypedText(const ScriptWindow& /*w*/) {
+    return Lt(String(u"お知らせがあります。"), String());
 }
 
 }  // namespace
@@ -91,6 +80,18 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
     if (w.type == SubForm::TYPE_TM_BONUS_ACHIVE)
         if (std::shared_ptr<SubForm> bonus = SubForm::MakeTmBonusAchieved(w.value1)) return bonus;
     if (Reward(w.type)) return RewardWindow(w);
+    if (w.type == W::TYPE_SHOPPING_ITEMSELECT) {
+        auto shop = std::make_shared<SubForm>(w.type);
+        shop->value1_ = w.value1;
+        return shop;
+    }
+    if (w.type == W::TYPE_MANYAPPEAHUMAN || w.type == W::TYPE_GETGUEST_POPULAR_BUILD || w.type == W::TYPE_CHARA_INFO) {
+        auto form = std::make_shared<SubForm>(w.type);
+        form->value1_ = w.value1;
+        form->guestData_ = RowAt(GameTables::Current().guestData_, w.guestRow);
+        form->isConfirm_ = w.isConfirm;
+        return form;
+    }
     if (w.type == W::TYPE_GENERATION_BONUSUP || w.type == W::TYPE_GENERATION_ALLINFO) {
         auto form = std::make_shared<SubForm>(w.type);
         form->value1_ = w.value1;

@@ -221,6 +221,8 @@ void SubForm::Register() {
         return ad->Push(tally);
     });
     RegisterReward();
+    RegisterMachine();
+    RegisterChara();
 }
 
 }  // namespace game

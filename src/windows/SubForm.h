@@ -406,14 +406,65 @@ public:
     static void Draw_yearIncome(ScreenGraphics& g, int32_t dx1, int32_t dx2, int32_t dy, const GameMachine* machine);
 
     // Character, clerk, challenge and rank-up drawing, game room, new guests: 64-87 (WindowsChara.cpp) ---
+    static constexpr int32_t PAGE_GUEST_P1_TOP1 = -1, PAGE_GUEST_P2_TOP2 = 0, PAGE_GUEST_P25_TOP3 = 1,
+                             PAGE_GUEST_P3_FAVOR = 2, PAGE_GUEST_P4_GOODFRIEND = 3, PAGE_GUEST_PMAX = 4;
+    static constexpr int32_t PAGE_CLERK_P1_TOP = 0, PAGE_CLERK_P2_GOODFRIEND = 1, PAGE_CLERK_PMAX = 2;
+    static constexpr int32_t CHARAINFO_CHASE_NG = 0, CHARAINFO_CHASE_OK = 1;
+    static constexpr int32_t DIALOGID_CLERKRECRUIT_EMPLOY = 0, DIALOGID_CLERKRECRUIT_STOP = 1;
     bool InitChara();
     StepEnd UpdateChara();
     void DrawChara(ScreenGraphics& g);
+    /// Installs the game screen's makers of the profiles, the clerk recruitment and the new guests.
+    static void RegisterChara();
+    StepEnd Update_charaInfo();
+    void Draw_charaInfo(ScreenGraphics& g);
+    /// The clerk profile's set-up: the owned uniforms, the clerk's, the friend lists.
+    void Init_clerkInfo();
+    StepEnd Update_clerkInfo();
+    void Draw_clerkInfo(ScreenGraphics& g);
+    /// The uniform is the store's: every employed clerk row takes it.
+    static void SetStoreUniform(int32_t uniform);
+    /// Brings the candidate into the store with its reward, greeting and notice.
+    void Hire(GuestData& clerk);
+    /// Lets the profile's clerk go and returns to the game screen.
+    void Dismiss();
+    void Init_gameRoom();
+    StepEnd Update_gameRoom();
+    void Draw_gameRoom(ScreenGraphics& g);
+    /// The hearts the participants of the game room cost together.
+    int32_t GameRoomCost() const;
+    void Init_newGuest();
+    StepEnd Update_newGuest();
+    void Draw_newGuest(ScreenGraphics& g);
+    /// Every guest shown becomes the store's, then the window closes.
+    void Close_newGuest();
+    void Draw_rankUpTerms(ScreenGraphics& g);
+    void Draw_hscTopSelectCommon(ScreenGraphics& g, int32_t type);
+    void Draw_3GuestSelectCommon(ScreenGraphics& g, int32_t type);
+    void Draw_townRankUp(ScreenGraphics& g, int32_t frame, int32_t unused, int32_t page, int32_t unused2);
+    /// Where the host of the friends page stands with n good friends, and where friend i stands.
+    static int32_t GoodFriendHostX(int32_t n);
+    static std::array<int32_t, 2> GoodFriendPos(int32_t i, int32_t n, bool clerk);
+    /// The profiles' page of the previous step.
+    int32_t old_page_ = 0;
 
     // Machine information and shop: 88-93 (WindowsMachine.cpp) ------------------------------------------
+    static constexpr int32_t PAGE_GAMEMACHINEINFO_P1_TOP = 0, PAGE_GAMEMACHINEINFO_P3_GENE = 1,
+                             PAGE_GAMEMACHINEINFO_P6_SPCOR = 2, PAGE_GAMEMACHINEINFO_PAGEMAX = 3;
+    static constexpr int32_t PAGE_SHOPITEM_P00_CRANE1 = 0, PAGE_SHOPITEM_P01_CRANE2 = 1, PAGE_SHOPITEM_P02_DEVEL1 = 2,
+                             PAGE_SHOPITEM_P03_DEVEL2 = 3, PAGE_SHOPITEM_P99_MAX = 4;
     bool InitMachine();
     StepEnd UpdateMachine();
     void DrawMachine(ScreenGraphics& g);
+    /// Installs the game screen's maker of the machine information window and the store's deal
+    /// report (sound, thanks line, the reward of a buy-once item).
+    static void RegisterMachine();
+    /// The shop's help line: a deal's text, item, unit price and pieces, shown for 40 list steps.
+    static void SetHelpMsg(const tfw::String& text, int32_t itemId, int32_t price, int32_t num);
+    /// The resting text of the mode (0 buy, 1 sell); the line hides.
+    static void SetHelpMsgInit(int32_t mode);
+    /// One list step of the help line; at its end the resting text comes back.
+    static void UpdateHelpMsg(int32_t mode);
 
     // New game, rewards, befriending, generations: 59, 94-108 (WindowsReward.cpp) ------------------------
     bool InitReward();
@@ -459,10 +510,6 @@ public:
     void Draw_tmEntryRule(ScreenGraphics& g, const TMData& tm, int32_t x, int32_t y);
     /// Settles the tournament whose show has ended: events, prizes, totals and the row's record.
     void SettleTournament();
-    /// The entrant picker's confirmed choice: pays the entry, writes the holding and show records,
-    /// makes `guest` the only entrant, starts the show and opens its window. False (event 7,
-    /// nothing paid) when the money does not cover the cost.
-    bool EnterTournament(TMData& tm, GuestData& guest);
     /// Opens the next achieved tournament bonus, if any.
     static void OpenTmBonus();
     // Shared event-window painters.

@@ -67,11 +67,9 @@ bool SubForm::Init2() {
             return InitPicker();
         case 30: case 31: case 32: case 33:
             return InitBuild();
-        case 71: case 77: case 78: case 79:
+        case 71: case 75: case 77: case 78: case 79:
         case 80: case 81: case 83: case 86: case 87:
             return InitChara();
-        case 75:
-            return InitEventProgress();
         case 88: case 90: case 91: case 92: case 93:
             return InitMachine();
         case 94: case 95: case 96: case 97: case 98: case 99: case 100: case 101: case 102: case 103:
@@ -166,12 +164,9 @@ bool SubForm::Update3() {
         case 59:
             end = UpdateReward();
             break;
-        case 71: case 77: case 78: case 79:
+        case 71: case 75: case 77: case 78: case 79:
         case 80: case 81: case 86: case 87:
             end = UpdateChara();
-            break;
-        case 75:
-            end = UpdateEventProgress();
             break;
         case 88: case 90: case 91: case 92: case 93:
             end = UpdateMachine();
@@ -262,13 +257,10 @@ void SubForm::_draw3(ScreenGraphics& g) {
         case 30: case 31: case 32: case 33:
             DrawBuild(g);
             break;
-        case 64: case 66: case 69: case 70: case 71:
-        case 77: case 78: case 79: case 80: case 81:
+        case 64: case 65: case 66: case 67: case 68: case 69: case 70: case 71:
+        case 75: case 77: case 78: case 79: case 80: case 81:
         case 86: case 87:
             DrawChara(g);
-            break;
-        case 65: case 67: case 68: case 75:
-            DrawEventProgress(g);
             break;
         default:
             _draw4(g);

@@ -139,14 +139,6 @@ int32_t RoadCells(const BaseGameData& kind) {
     return n;
 }
 
-/// Clears the new mark of every special corner (the store's own clearing of the corner list is
-/// not there yet).
-void RefreshNewSpCorners() {
-    if (RowList<SpCornerData>* rows = SpCornerData::Rows())
-        for (auto& row : *rows)
-            if (row) row->new_ = false;
-}
-
 /// What the window's balloons ask of the painters: the window's icons and texts.
 class BalloonHooks final : public PainterHooks {
 public:
@@ -762,7 +754,7 @@ SubForm::StepEnd SubForm::UpdateSpCornerTop() {
         return StepEnd::Early;
     }
     if (apdat_->IsPushSoftLabel(AppData::SOFT_MODORU, 0)) {
-        RefreshNewSpCorners();
+        udat_->RefreshNew_spCornerData();
         Pop();
         return StepEnd::Early;
     }
@@ -776,7 +768,7 @@ SubForm::StepEnd SubForm::UpdateSpCornerPage() {
     if (canvas_->CheckKeyRepeat(tfw::Canvas::KEY_LEFT)) page_ = (page_ + n - 1) % n;
     if (canvas_->CheckKeyRepeat(tfw::Canvas::KEY_RIGHT)) page_ = (page_ + 1) % n;
     if (ConfirmPressed() || apdat_->IsPushSoftLabel(AppData::SOFT_MODORU, 0)) {
-        if (type_ == TYPE_INFO_SPCORNER_DICTIONARY) RefreshNewSpCorners();
+        if (type_ == TYPE_INFO_SPCORNER_DICTIONARY) udat_->RefreshNew_spCornerData();
         Pop();
         return StepEnd::Early;
     }

@@ -386,6 +386,9 @@ bool SubForm::InitMenu() {
             InitDialog(LT(String(u"ゲームセーブ中")), String(u""));
             saveState_ = kSaveOpened;
             break;
+        case TYPE_INFO_GUESTLIST:
+            Init_guestSelectCommon(type_);
+            break;
         case TYPE_CLEARPOINT:
             apdat_->PlayBgm(kClearPointBgm);
             clearPoint_highScore = apdat_->GetHighScore();
@@ -448,15 +451,6 @@ void OpenOver(SubForm& menu, int32_t type, int32_t value1 = 0) {
 void OpenAndClose(SubForm& menu, AppData& ad, int32_t type, int32_t value1 = 0) {
     OpenOver(menu, type, value1);
     ad.RemoveAllMenuForms();
-}
-
-/// The guest list's step: it closes on select or back, until the picker windows are built.
-SubForm::StepEnd UpdateGuestListStandIn(SubForm& w) {
-    if (w.canvas_->CheckKeyPulse(Canvas::KEY_SELECT) || w.apdat_->IsPushSoftLabel(AppData::SOFT_MODORU, 0)) {
-        w.Pop();
-        return SubForm::StepEnd::Early;
-    }
-    return SubForm::StepEnd::Finished;
 }
 
 void RunFirstTime(AppData& ad, int32_t event) {
@@ -679,7 +673,7 @@ SubForm::StepEnd SubForm::UpdateMenu() {
         case TYPE_INFO_TOWN:
             return UpdateInfoTown();
         case TYPE_INFO_GUESTLIST:
-            return UpdateGuestListStandIn(*this);
+            return Update_guestSelectCommon(type_);
         default:
             return StepEnd::Finished;
     }
@@ -916,6 +910,9 @@ void SubForm::DrawMenu(ScreenGraphics& g) {
             return;
         case TYPE_INFO_TOWN:
             DrawInfoTown(g);
+            return;
+        case TYPE_INFO_GUESTLIST:
+            Draw_guestSelectCommon(g, type_);
             return;
         default:
             return;

@@ -195,8 +195,8 @@ void FullScreenSelectKey(ScreenGraphics& g) {
 bool SubForm::InitTournament() {
     switch (type_) {
         case TYPE_TM_P3_CHARASELECT:
-            select_ = 0;
-            scrollValue_ = 0;
+            // The entrant picker is the person picker's tournament mode.
+            Init_guestSelectCommon(type_);
             return true;
         case TYPE_TM_TOP:
             Init_tmSelectCommon(type_);
@@ -578,61 +578,13 @@ void SubForm::SettleTournament() {
     if (mode == 2 && total[UserData::TTD_DATA_RANK] < m->rankUp_) total[UserData::TTD_DATA_RANK] = m->rankUp_;
 }
 
-// ---- The entrant's entry ---------------------------------------------------------------------------------
-
-bool SubForm::EnterTournament(TMData& tm, GuestData& guest) {
-    if (!apdat_->ChPayMoney(tm.joinCost_)) {
-        apdat_->ExecEvent(kEvMoney, String(), nullptr);
-        return false;
-    }
-    apdat_->SubMoney(tm.joinCost_, 4);
-    if (tm.type_ == TMData::TYPE_EXHIBITION) udat_->isTmJoin_exhibitionMatch_ = true;
-    udat_->tHold_[UserData::THOLD_TM_MAKER] = tm.id_;
-    udat_->tHold_[UserData::THOLD_TM_TMINDEX] = 0;
-    udat_->tHold_[UserData::THOLD_TM_MONTH] = tm.GetTmMonth() - 1;
-    udat_->tm_[UserData::TM_MAKER] = tm.id_;
-    udat_->tm_[UserData::TM_TMINDEX] = 0;
-    if (tm.tm_[TMData::TM_TROPHY] == TMData::TROPHY_00_INIT) tm.ChangeTrophy(TMData::TROPHY_01_NONE);
-    udat_->tHoldList_.RemoveAllElements();
-    udat_->tHoldList_.AddElement(&guest);
-    apdat_->ExecEvent(76 + guest.tmJoinCommentId_, guest.name_, nullptr);
-    udat_->Init_tm();
-    apdat_->Push(std::make_shared<SubForm>(TYPE_TM));
-    return true;
-}
-
 // ==== Drawing ==============================================================================================
 
 void SubForm::DrawTournament(ScreenGraphics& g) {
     switch (type_) {
-        case TYPE_TM_P3_CHARASELECT: {
-            DrawWindow(g, 220, 181, 0, LT(String(u"出場選手選択")), 0);
-            DrawBox(g, 17, 68, 219, 191, 0);
-            std::vector<GuestData*> guests;
-            for (const auto& row : Rows(GameTables::Current().guestData_))
-                if (row && row->state_ == GuestData::STATE_FINDED) guests.push_back(row.get());
-            for (int32_t r = scrollValue_; r < scrollValue_ + kRows && r < static_cast<int32_t>(guests.size()); ++r) {
-                const int32_t y = kRowY + kRowPitch * (r - scrollValue_);
-                if (r == select_) {
-                    g.SetColor(SC_WINDOW_SELECT);
-                    g.FillRect(kRowX, y, kRowW, kRowH);
-                }
-                GuestData& guest = *guests[static_cast<size_t>(r)];
-                Draw_icon(g, 29, y + 1, 24, guest.id_);
-                g.SetColor(tmData_ != nullptr && !tmData_->IsEntryAble(guest) ? SC_WINDOW_GRAY : SC_WINDOW_BLACK);
-                g.DrawString(guest.name_, 50, y + 3, kLeftTop);
-                Draw_icon(g, 148, y + 3, 23, GuestData::GetTmCharaRankIndex(guest.GetTmCharaEva()));
-                Draw_tmParamMeter(g, 165, y + 4, guest.GetTmCharaEva(), false, 35);
-                g.AddTouch(static_cast<int32_t>(guests.size()) > kRows ? GameView::ID_SLIST : GameView::ID_LIST,
-                           std::array<int32_t, 4>{kRowX, y, kRowW, kRowH}, GameView::VALUE_SELECT + r, nullptr);
-            }
-            if (tmData_ != nullptr) {
-                g.SetColor(SC_WINDOW_BLACK);
-                g.DrawString(LT(String(u"出場条件")), 20, 207, kLeftTop);
-                Draw_tmEntryRule(g, *tmData_, 149, 207);
-            }
+        case TYPE_TM_P3_CHARASELECT:
+            Draw_guestSelectCommon(g, type_);
             return;
-        }
         case TYPE_TM_P3ENEMYINFO: {
             DrawWindow(g, 220, 140, 0, LT(String(u"対戦者")), 0);
             DrawBox(g, 17, 88, 219, 186, 0);

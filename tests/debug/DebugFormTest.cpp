@@ -13,7 +13,11 @@
 #include "host/KeyCode.h"
 #include "services/Config.h"
 #include "shell/FormManager.h"
+#include "screen/GameForm.h"
 #include "store/UserData.h"
+#include "store/UserDataTables.h"
+#include "tournament/TournamentManager.h"
+#include "tournament/TournamentPlayer.h"
 #include "support/HeadlessGame.h"
 #include "windows/SubForm.h"
 
@@ -162,6 +166,70 @@ TEST_F(DebugFormTest, KeyZeroOnTheGameScreenOpensTheMenuOnlyWithTheDebugSwitch) 
         EXPECT_EQ(dynamic_cast<DebugForm*>(Top()) != nullptr, on);
     }
     tfw::Config::DEBUG_CMD = false;
+}
+
+TEST_F(DebugFormTest, TheStorePageWalksExtendsAndRecords) {
+    UserData& store = *UserData::GetInstance();
+    auto* screen = dynamic_cast<game::GameForm*>(Data().frmGame_.get());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(menu->StartFreeWalk());
+    EXPECT_EQ(screen->state_, game::GameForm::STATE_USER);
+    screen->ChangeState(game::GameForm::STATE_MAIN);
+
+    // The rewrite at once moves the walls; every extension made, the next is refused.
+    const auto records = store.dList_.Size();
+    ASSERT_TRUE(menu->RecordYear());
+    EXPECT_EQ(store.dList_.Size(), records + 1);
+    const int32_t before = store.extendNum_;
+    ASSERT_TRUE(menu->Extend(false)) << menu->message_.ToUtf8();
+    EXPECT_EQ(store.extendNum_, before + 1);
+    store.extendNum_ = static_cast<int32_t>(UserData::EXTEND_DATA.size());
+    EXPECT_FALSE(menu->Extend(true));
+    EXPECT_EQ(screen->state_, game::GameForm::STATE_MAIN);
+    store.extendNum_ = before + 1;
+    ASSERT_TRUE(menu->Extend(true));
+    EXPECT_EQ(screen->state_, game::GameForm::STATE_EXTENSION);
+}
+
+TEST_F(DebugFormTest, TheMatchPageSetsTheMatchSwitchesAndTheViewerDrawsAFighter) {
+    using C = tfw::Canvas;
+    using M = game::TournamentManager;
+    menu->page_ = DebugForm::PAGE_MATCH;
+    Press(C::KEY_RIGHT);
+    EXPECT_EQ(M::operationMode, M::OPERATIONMODE_INPUT);
+    Press(C::KEY_LEFT);
+    Press(C::KEY_LEFT);
+    EXPECT_EQ(M::operationMode, M::OPERATIONMODE_10KEY);
+    M::operationMode = M::OPERATIONMODE_CPU;
+    for (int32_t row : {DebugForm::ROW_AUTOGUARD, DebugForm::ROW_COLLISION}) {
+        menu->select_ = row;
+        Press(C::KEY_SELECT);
+    }
+    EXPECT_EQ(M::autoGuardMode, 1);
+    EXPECT_EQ(M::DEBUG_DISP_COLLISON, 1);
+    menu->select_ = DebugForm::ROW_CHANGECHARA;
+    Press(C::KEY_SELECT);
+    EXPECT_TRUE(M::DEBUG_FLG_CHANGECHARA);
+    menu->select_ = DebugForm::ROW_CHARA1;
+    Press(C::KEY_LEFT);  // wraps to the last character
+    EXPECT_EQ(M::DEBUG_CHARACHANGE_DATA[1], static_cast<int32_t>(game::GameTables::Current().actChara_->size()) - 1);
+    M::autoGuardMode = 0;
+    M::DEBUG_DISP_COLLISON = 0;
+    M::DEBUG_FLG_CHANGECHARA = false;
+    M::DEBUG_CHARACHANGE_DATA = {};
+
+    // The viewer poses each character's acts; a frame past the end holds the last one.
+    menu->page_ = DebugForm::PAGE_VIEWER;
+    menu->select_ = DebugForm::ROW_VIEW_ACT;
+    Press(C::KEY_RIGHT);
+    menu->viewFrame_ = 1000;
+    game::TournamentPlayer* p = menu->ViewerFighter();
+    ASSERT_NE(p, nullptr) << menu->message_.ToUtf8();
+    EXPECT_EQ(p->actId_, 1);
+    EXPECT_GT(p->draw_param[game::TournamentPlayer::DRAW_BODY_SEB], 0);
+    Frames(2);  // the menu draws it
+    menu->viewChara_ = 99;
+    EXPECT_EQ(menu->ViewerFighter(), nullptr);
 }
 
 }  // namespace

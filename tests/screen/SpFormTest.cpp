@@ -21,6 +21,8 @@
 #include "screen/BootForm.h"
 #include "screen/SpForm.h"
 #include "services/Config.h"
+#include "services/ConnectionException.h"
+#include "services/Http.h"
 #include "services/TovraPlugin.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
@@ -251,6 +253,35 @@ TEST_F(SpFormTest, SizesAreShownInKilobytesRoundedUp) {
         EXPECT_EQ(SpForm::SizeText(bytes), String(text)) << bytes;
 }
 
+TEST_F(SpFormTest, TheErrorTextNamesTheFailedRequestAndTheStatus) {
+    // A request that fails (nothing listens on port 1) leaves its address and code behind.
+    EXPECT_THROW(tfw::Http::Connect(String(u"http://127.0.0.1:1/game/get_data.php?id=3"), tfw::ByteArray(), true, false),
+                 tfw::IOException);
+    const String text = SpForm::ErrorText(std::make_exception_ptr(tfw::ConnectionException("link down")));
+    const std::string t = text.ToUtf8();
+    ASSERT_EQ(t.rfind("get_data,", 0), 0u) << t;
+    const size_t nl = t.find('\n');
+    ASSERT_NE(nl, std::string::npos) << t;
+    EXPECT_NE(std::stoi(t.substr(9, nl - 9)), 0) << t;
+    EXPECT_EQ(t.substr(nl + 1), "ConnectionException: link down,-1");
+    tfw::Http::ResetForTest();
+}
+
+TEST_F(SpFormTest, TheHandsetProfileListsItsScratchPadAndSendsIt) {
+    tfw::Config::APPLI_TYPE = 0;
+    Open();
+    std::vector<int32_t> ids;
+    for (const auto& row : form->commands_)
+        ids.push_back(std::stoi(row[0].ToUtf8()));
+    EXPECT_EQ(ids, (std::vector<int32_t>{0, 1, -1, -2}));
+    EXPECT_EQ(form->commands_[static_cast<size_t>(RowOf(-2))][2], String(u"0"));
+    const SpForm::Upload up = SpForm::MakeUpload(-2, String(u"dev"), String(u""));
+    EXPECT_EQ(up.info.substr(up.info.size() - 3), "all");
+    const std::vector<uint8_t> blob{'s', 'a', 'v', 'e', '0', 0, 0xFE, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(up.blob, blob);
+    tfw::Config::APPLI_TYPE = 2;
+}
+
 TEST_F(SpFormTest, ASlotUploadSendsTheInfoFirstThenTheBlobAndClearsTheErrorLog) {
     const tfw::ByteArray saved = StoreSave(3, "Auto Shop", 500);
     SetErrorLog(u"boom:GameForm:");
@@ -385,7 +416,8 @@ TEST_F(SpFormTest, EveryFailureAsksToRetryAndNoDropsThePartsAndKeepsTheLog) {
 TEST_F(SpFormTest, AnUnreadableChosenSlotFailsWithoutSendingAnything) {
     StoreSave(1, "One", 1);
     Open();
-    // The record file is damaged after the list was made.
+    // The record file is damaged after the list was made: the upload falls back to every record,
+    // which meets the same damaged record, so nothing at all is sent.
     WriteFile(RecordFolder() / tfw::RecordStore::RecordName(0, 1).ToUtf8(), {1, 2, 3});
     Transfer(0);
     EXPECT_FALSE(form->succeed_);
@@ -631,6 +663,28 @@ TEST_F(SpFormScreen, APoundKeyFailureOpensTheSupportScreenWhichDrawsItsList) {
     ASSERT_TRUE(Run(1));
     EXPECT_EQ(form->select_, select);
     EXPECT_EQ(form->state_, state);
+
+    // A tap on the second row selects it: the first row (a slot) is 32 high and 3 apart.
+    int top = -1, left = -1;
+    for (int y = 0; y < 280 && top < 0; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const host::Color32 c = fb.At(x, y);
+            if (c.r == 200 && c.g == 200 && c.b == 255) {
+                top = y;
+                left = x;
+                break;
+            }
+        }
+    ASSERT_GE(top, 0);
+    for (host::HostEventType type : {host::HostEventType::PointerDown, host::HostEventType::PointerUp}) {
+        host::HostEvent tap;
+        tap.type = type;
+        tap.x = left + 40;
+        tap.y = top + 35 + 8;
+        feed.frames.push_back({tap});
+    }
+    ASSERT_TRUE(Run(4));
+    EXPECT_EQ(form->select_, 1);
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "core/RecordStore.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/StreamingData.h"
+#include "host/PngCodec.h"
+#include "resources/Image.h"
+#include "resources/ResourceManager.h"
 #include "screen/RankForm.h"
 #include "support/HeadlessGame.h"
 
@@ -219,11 +224,39 @@ TEST_F(TitleTest, DeletingASaveRemovesBothRecordsOfTheSlotAndEmptiesItsStamps) {
 
 TEST_F(TitleTest, TheHighScoreScreenTurnsItsPagesAndGoesBack) {
     BootToTitle();
+    // The logo, drawn at half size over the whole width, keeps its last letter off the edge.
+    ASSERT_NE(Title().resTitle_, nullptr);
+    tfw::Image* logo = Title().resTitle_->img.at(TitleForm::RESTITLE_IMG_LOGO).get();
+    ASSERT_NE(logo, nullptr);
+    int32_t rightmost = -1;
+    for (int32_t y = 0; y < logo->GetHeight(); ++y)
+        for (int32_t x = 0; x < logo->GetWidth(); ++x)
+            if (logo->GetPixel(x, y).a > 0) rightmost = std::max(rightmost, x);
+    EXPECT_GE(rightmost, logo->GetWidth() / 2);
+    EXPECT_LT(rightmost, logo->GetWidth() - 16);
     Key(key::Right);
     Key(key::Return);
     auto* rank = dynamic_cast<game::RankForm*>(Top());
     ASSERT_NE(rank, nullptr);
     EXPECT_EQ(rank->page_, 0);
+    {
+        // Readable: the page's picture stays inside the 200-wide window and the title's buttons do
+        // not peek out under it.
+        Frames(1);
+        if (const char* dir = std::getenv("ARCADE_SHOT_DIR"))
+            host::WritePng(std::filesystem::path(dir) / "high-score.png", engine->Framebuffer());
+        const host::RenderTarget& fb = engine->Framebuffer();
+        int picture = 0, outside = 0, button = 0;
+        for (int32_t y = 0; y < fb.Height(); ++y)
+            for (int32_t x = 0; x < fb.Width(); ++x) {
+                const host::Color32 c = fb.At(x, y);
+                if (c.r == 0xFF && c.g == 0xD0 && c.b == 0x70) (x >= 20 && x < 220 ? picture : outside)++;
+                if (c.r == 0xFF && c.g == 0x03 && c.b == 0x5B) ++button;
+            }
+        EXPECT_GT(picture, 1000);
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(button, 0);
+    }
     Key(key::Right);
     EXPECT_EQ(rank->page_, 1);
     Key(key::Left);
@@ -236,6 +269,39 @@ TEST_F(TitleTest, TheHighScoreScreenTurnsItsPagesAndGoesBack) {
     Frames(1);
     EXPECT_TRUE(TopIs(&Title()));
     EXPECT_EQ(Title().state_, TitleForm::STATE_MENU);
+}
+
+TEST_F(TitleTest, TheMapMarksAndTheTopBarMarksAreDrawnForTheirPlaces) {
+    BootToTitle();
+    tfw::ResourceManager* com = Data().resCom_.get();
+    ASSERT_NE(com, nullptr);
+    auto opaque = [&](int32_t img, int32_t x, int32_t y) { return com->img.at(static_cast<size_t>(img))->GetPixel(x, y).a > 0; };
+    // The build marks outline the map's 60 x 30 cell diamond: its corners in, its middle and the
+    // box's corners out.
+    for (int32_t img : {game::AppData::RESCOM_IMG_CURSOR_RECT00, game::AppData::RESCOM_IMG_CURSOR_RECT01,
+                        game::AppData::RESCOM_IMG_CURSOR_RECT02}) {
+        SCOPED_TRACE(img);
+        EXPECT_EQ(com->img.at(static_cast<size_t>(img))->GetHeight(), 30);
+        EXPECT_TRUE(opaque(img, 30, 0));
+        EXPECT_TRUE(opaque(img, 1, 15));
+        EXPECT_TRUE(opaque(img, 58, 15));
+        EXPECT_FALSE(opaque(img, 30, 15));
+        EXPECT_FALSE(opaque(img, 0, 0));
+        EXPECT_FALSE(opaque(img, 59, 29));
+    }
+    // The top bar's digit set: frames 10, 11 and 12 are marks as tall as a digit (other sets keep a
+    // comma there, which only touches the cell's lower rows).
+    tfw::Seb* numbers = com->seb.at(game::AppData::RESCOM_SEB_NUMBER01).get();
+    ASSERT_NE(numbers, nullptr);
+    const int32_t sheet = 400;
+    for (int32_t frame = 10; frame <= 12; ++frame) {
+        SCOPED_TRACE(frame);
+        int32_t upper = 0;
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+                upper += opaque(sheet, frame * 8 + x, y) ? 1 : 0;
+        EXPECT_GT(upper, 3);
+    }
 }
 
 // The walkers and lights without the program: the table and the frame counters alone.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AssetReader.h"
 #include "core/Exception.h"
 #include "host/WebClient.h"
 #include "shop/BillingManager.h"
@@ -26,10 +27,17 @@ const String kUnlock = String::FromUtf8("arcade.unlock.floor");
 
 class BillingManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Start(); }
+    void SetUp() override {
+        // The product table of the built content pack.
+        tfw::AssetReader::SetAssetFolder(std::string(ARCADE_BINARY_DIR) + "/apps/arcade/assets");
+        MyBilling::GetInstance().Reload();
+        Start();
+    }
     void TearDown() override {
         BillingManager::Destroy();
         host::SetWebClient(nullptr);
+        MyBilling::GetInstance().Reload();
+        tfw::AssetReader::Reset();
     }
     // A (re)started shop whose grants add money to `money`.
     BillingManager& Start() {
@@ -188,6 +196,23 @@ TEST_F(BillingManagerTest, MarkedPurchasesAreRegisteredOnceAndAFailureKeepsTheMa
     for (const auto& p : shop().Purchases())
         EXPECT_FALSE(p.send);
     server.Stop();
+}
+
+TEST_F(BillingManagerTest, TheProductFileIsReadWithItsNotesAndABadRowNamesItsLine) {
+    const auto rows = MyBilling::ParseTable("# note\nid\tname\tprice\tkind\tamount\r\n\na\tA\t1\t0\t5\n");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][MyBilling::COL_NAME], String(u"A"));
+    EXPECT_EQ(rows[0][MyBilling::COL_AMOUNT], String(u"5"));
+    try {
+        MyBilling::ParseTable("id\tname\tprice\tkind\tamount\n# note\na\tA\t1\n");
+        FAIL() << "a short row was taken";
+    } catch (const tfw::FormatException& e) {
+        EXPECT_NE(e.Message().ToUtf8().find("products.tsv:3"), std::string::npos) << e.Message().ToUtf8();
+    }
+    // Without the file the shop sells nothing.
+    tfw::AssetReader::SetAssetFolder(std::string(ARCADE_BINARY_DIR) + "/no-such-folder");
+    MyBilling::GetInstance().Reload();
+    EXPECT_TRUE(MyBilling::GetInstance().GetBillingTable().empty());
 }
 
 }  // namespace

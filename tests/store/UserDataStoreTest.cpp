@@ -294,6 +294,33 @@ TEST_F(UserDataTrade, BuyingAndSellingBookOnlyThePiecesMoved) {
     EXPECT_EQ(udat_->records_[0][UserData::RECORD_ID_SHOP][0], 111);
 }
 
+TEST_F(UserDataTrade, ADealReportsThePiecesThatMovedAtItsUnitPriceAndNothingWhenNoneMoved) {
+    struct Deal {
+        int32_t pieces, price;
+        bool purchase;
+    };
+    std::vector<Deal> deals;
+    UserData::onShopDeal = [&](ItemData&, int32_t price, int32_t pieces, bool purchase) {
+        deals.push_back({pieces, price, purchase});
+    };
+    ItemData& item = *items_[0];
+    item.price_ = 150;
+    item.haveNum_ = 997;
+    udat_->BuyItem2(item, 5);
+    udat_->BuyItem2(item, 1);  // full: nothing moves, nothing is shown
+    udat_->SellItem2(item, 3);
+    item.haveNum_ = 0;
+    udat_->SellItem2(item, 2);
+    UserData::onShopDeal = nullptr;
+    ASSERT_EQ(deals.size(), 2u);
+    EXPECT_EQ(deals[0].pieces, 2);
+    EXPECT_EQ(deals[0].price, 150);
+    EXPECT_TRUE(deals[0].purchase);
+    EXPECT_EQ(deals[1].pieces, 3);
+    EXPECT_EQ(deals[1].price, 37);
+    EXPECT_FALSE(deals[1].purchase);
+}
+
 TEST_F(UserDataTrade, ShopMeterLevelsUpByItsSteps) {
     udat_->AddShopMeter(12);
     EXPECT_EQ(udat_->shopMeter_[UserData::SHOPM_LV], 2);

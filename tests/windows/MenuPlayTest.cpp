@@ -162,12 +162,16 @@ TEST_F(MenuPlayTest, AnEntryOpensItsWindowDirectlyOverTheGameScreen) {
     EXPECT_EQ(TopWindow()->page_, 1);
     Key(key::Return);
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));
-    // The guest list comes the same way and is left with select.
+    // The guest list comes the same way; select opens the guest's profile, back leaves both.
     MainMenuRow(3);
     Key(key::Down);
     Key(key::Return);
     ASSERT_EQ(TopType(), SubForm::TYPE_INFO_GUESTLIST);
     Key(key::Return);
+    EXPECT_EQ(TopType(), SubForm::TYPE_CHARA_INFO);
+    Key(key::Escape);
+    EXPECT_EQ(TopType(), SubForm::TYPE_INFO_GUESTLIST);
+    Key(key::Escape);
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));
 
     // The manual: left on the first page is the about page, right from there the first again.

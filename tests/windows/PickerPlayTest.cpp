@@ -447,9 +447,8 @@ TEST_F(PickerPlayTest, TheEntrantPickerPutsTheStrongestFirstHolidaysLastAndDrops
     }
     Guest(4).tmInfo_[GuestData::TMINFOIDX_STATE] = GuestData::TMINFOSTATE_HOLIDAY;
 
-    // The entrant windows' set-up and step are the tournament family's; they use the picker's.
+    // The entrant window's set-up and step are the tournament family's; they are the picker's.
     auto w = Open(SubForm::TYPE_TM_P3_CHARASELECT, [&](SubForm& s) { s.tmData_ = &tm; });
-    w->Init_guestSelectCommon(SubForm::TYPE_TM_P3_CHARASELECT);
     CloseAbove(w.get());
     EXPECT_EQ(Ids(w->ary1), (std::vector<int32_t>{3, 2, 1, 4})) << "equal strengths: the later first";
     EXPECT_EQ((std::array<int32_t, 2>{Ran(136), Ran(137)}), (std::array<int32_t, 2>{1, 0}));

@@ -139,14 +139,24 @@ TEST_F(ScriptWindowSinkTest, EachDescriptionBecomesItsWindow) {
     EXPECT_EQ(window->type_, game::SubForm::TYPE_GENERATION_BONUSUP);
     EXPECT_EQ(window->value1_, 4);
     EXPECT_EQ(window->value2_, 2);
-    guests_[1]->name_ = String(u"ハナコ");
+    // The new guests and their confirming profiles are the windows themselves.
     ScriptWindow info;
     info.type = ScriptWindows::TYPE_CHARA_INFO;
     info.guestRow = 1;
+    info.isConfirm = true;
     form = game::ScriptWindowSink::Make(info);
-    auto* message = dynamic_cast<ScriptMessageWindow*>(form.get());
-    ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->Lines(), std::vector<String>{tfw::Language::LT(String(u"<0>さん"), String(u"ハナコ"))});
+    window = dynamic_cast<game::SubForm*>(form.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->type_, game::SubForm::TYPE_CHARA_INFO);
+    EXPECT_EQ(window->guestData_, guests_[1].get());
+    EXPECT_TRUE(window->isConfirm_);
+    ScriptWindow many;
+    many.type = ScriptWindows::TYPE_MANYAPPEAHUMAN;
+    many.value1 = 1;
+    form = game::ScriptWindowSink::Make(many);
+    window = dynamic_cast<game::SubForm*>(form.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->value1_, 1);
 }
 
 TEST_F(ScriptWindowSinkTest, ARewardIsGrantedOnceByItsKindAndType) {

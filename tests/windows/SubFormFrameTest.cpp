@@ -166,10 +166,6 @@ TEST_F(SubFormFrameTest, TypesNoFamilyHandlesStepWithResultOneDrawNothingAndMark
         {19, "_update()_start"},
         {43, "_update()_start"},
         {62, "_update()_start"},
-        // Families still to come step like an unhandled type of their dispatcher.
-        {88, "_update()_end"},
-        {91, "_update()_end"},
-        {23, "_update()_start"},
     };
     const auto nothing = Lines{"origin 0,0", "origin 0,0"};
     for (const Case& c : cases) {
@@ -193,8 +189,8 @@ TEST_F(SubFormFrameTest, EverySetUpShowsTheTypesSoftKeys) {
     const std::vector<Case> cases{
         {0, 0, 0},   {1, 0, 3},   {2, 7, 3},   {7, 13, 3},  {20, 21, 3}, {27, 58, 3},
         {35, 0, 3},  {36, 52, 3}, {38, 0, 17}, {62, 0, 0},  {66, 18, 3}, {71, 54, 3},
-        {87, 53, 3}, {92, 55, 3}, {95, 0, 0},  {109, 0, 0}, {110, 0, 3}, {500, 0, 0},
-    };
+        {87, 0, 3},  {92, 55, 3}, {95, 0, 0},  {109, 0, 0}, {110, 0, 3}, {500, 0, 0},
+    };  // (a clerk profile not opened while following offers no dismissal)
     for (const Case& c : cases) {
         auto stack = Stack({c.type});
         EXPECT_EQ(stack[0]->GetLeftSoftLabel().ToUtf8(), text(c.left)) << c.type;

@@ -64,11 +64,8 @@ protected:
         for (const auto& row : game::Rows(game::GameTables::Current().tmData_))
             if (row) row->state_ = game::TMData::STATE_UNFINDED;
         Tm(tm).state_ = game::TMData::STATE_FINDED;
-        std::vector<int32_t> known;
-        for (const auto& row : game::Rows(game::GameTables::Current().guestData_))
-            if (row && row->state_ == game::GuestData::STATE_FINDED) known.push_back(row->id_);
-        const auto at = std::find(known.begin(), known.end(), guest);
-        EXPECT_NE(at, known.end()) << "guest " << guest << " is not known";
+        // An entry sends the entrant on holiday until the week ends; these shows follow each other.
+        Guest(guest).tmInfo_[game::GuestData::TMINFOIDX_STATE] = game::GuestData::TMINFOSTATE_NORMAL;
 
         Data().Push(std::make_shared<SubForm>(SubForm::TYPE_TM_TOP));
         Frames(2);
@@ -77,8 +74,18 @@ protected:
         EXPECT_TRUE(TopType(SubForm::TYPE_TM_P2));
         EXPECT_EQ(TopWindow()->tmData_, &Tm(tm));
         Key(key::Return);  // enter it
+        // The entrant picker opens with its entry rule's talk over it.
+        for (int i = 0; i < 10 && !TopType(SubForm::TYPE_TM_P3_CHARASELECT); ++i)
+            Key(key::Return);
         EXPECT_TRUE(TopType(SubForm::TYPE_TM_P3_CHARASELECT));
-        for (auto i = known.begin(); i != at; ++i)
+        // The picker lists the strongest first: find the guest's row.
+        int32_t row = -1;
+        if (SubForm* picker = TopWindow())
+            for (size_t i = 0; i < picker->ary1.size(); ++i)
+                if (const game::GuestData* g = picker->ary1[i].As<game::GuestData>(); g != nullptr && g->id_ == guest)
+                    row = static_cast<int32_t>(i);
+        EXPECT_GE(row, 0) << "guest " << guest << " is not offered";
+        for (int32_t i = 0; i < row; ++i)
             Key(key::Down);
         Key(key::Return);  // this guest
         EXPECT_NE(TopDialog(), nullptr);
