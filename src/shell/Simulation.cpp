@@ -253,7 +253,8 @@ void Simulation::LoadTables() {
     UserData* u = UserData::GetInstance();
     u->SetPeople(&m.arrivals);
     u->SetWorld(&m.world);
-    u->SetCalendar([this] { return std::array<int32_t, 3>{year_, month_, week_}; });
+    u->SetCalendar([this] { return std::array<int32_t, 3>{year_, month_, week_}; },
+                   [u] { return u->monthCnt_ % PASSES_PER_WEEK * AppData::FRAME_TIME1; });
     m.savedLinks = StoreLinks::Bind(u);
     m.machineWorld = std::make_unique<SimulationMachineWorld>([this] { return month_; });
     u->SetMoneyBook({[this] { return money_; },
@@ -302,7 +303,6 @@ void Simulation::Pass() {
         u->PASSER_LIMIT = std::max(u->PASSER_LIMIT, options_.crowd);
         u->appear_rate = 0;
     }
-    u->weekTime_ = u->monthCnt_ % PASSES_PER_WEEK * AppData::FRAME_TIME1;
     u->Update();
     ++passes_;
     time_ += AppData::FRAME_TIME1;

@@ -91,7 +91,8 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
     if (w.type == SubForm::TYPE_TM_BONUS_ACHIVE)
         if (std::shared_ptr<SubForm> bonus = SubForm::MakeTmBonusAchieved(w.value1)) return bonus;
     if (Reward(w.type)) return RewardWindow(w);
-    if (w.type == W::TYPE_GENERATION_BONUSUP || w.type == W::TYPE_GENERATION_ALLINFO) {
+    if (w.type == W::TYPE_GENERATION_BONUSUP || w.type == W::TYPE_GENERATION_ALLINFO ||
+        w.type == W::TYPE_DEVEL_NV_LOCATIONTEST) {
         auto form = std::make_shared<SubForm>(w.type);
         form->value1_ = w.value1;
         form->value2_ = w.value2;
