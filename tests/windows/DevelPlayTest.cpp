@@ -58,6 +58,13 @@ protected:
         const auto& n = Data().eventNum_;
         return static_cast<size_t>(event) < n.size() ? n[static_cast<size_t>(event)] : 0;
     }
+    /// A window not on the stack, for its operations on the store.
+    std::unique_ptr<SubForm> Bare(int32_t type) {
+        auto w = std::make_unique<SubForm>(type);
+        w->udat_ = u;
+        w->apdat_ = &Data();
+        return w;
+    }
     /// A key press and release over whatever window is on top.
     void Press(int32_t k) { gametest::HeadlessGameFixture::Key(k); }
     /// Closes the windows an event opened above `w` (its talks), as a player reading them would.
@@ -92,8 +99,9 @@ protected:
         feeder.Queue(up);
         Frames(1);
     }
-    /// One development played from the top window to the confirmed results (state 2).
-    void Develop() {
+    /// One development played from the top window to the confirmed results (state 2); with
+    /// `saveMidway`, only to the chosen items, saved and loaded.
+    void Develop(bool saveMidway = false) {
         Open(SubForm::TYPE_DEVEL_NV_TOP);
         ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_TOP);
         Press(key::Down);
@@ -103,6 +111,21 @@ protected:
         SubForm& picker = *TopWindow();
         PickItem(picker, 4);
         PickItem(picker, 5);
+        if (saveMidway) {
+            // Saved in the middle of the choice, the stack and the road come back from the save.
+            const auto stack = u->develBtmItemList_.List();
+            const auto road = u->develRoadItemList.List();
+            Data().SaveGame(false);
+            u->develBtmItemList_.RemoveAllElements();
+            u->develRoadItemList.RemoveAllElements();
+            ASSERT_TRUE(Data().LoadGame(0, false));
+            u = UserData::GetInstance();
+            EXPECT_EQ(u->develBtmItemList_.List(), stack);
+            EXPECT_EQ(u->develRoadItemList.List(), road);
+            base = u->GetGameDevelGameData();
+            work = GameData::Get_develGameData();
+            return;
+        }
         picker.select_ = 9999;
         Press(key::Return);
         ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_TOP);
@@ -220,12 +243,29 @@ TEST_F(DevelPlayTest, ADevelopmentWritesItsGainsOnceAndThePlacedTitleRunsTheLoca
     // machine and leave verdicts; the calendar is skipped to the tenth week, and the test ends on
     // the clock at its time of the week.
     game::GameForm& screen = Screen();
-    auto& si = *Data().save_->ints;
     for (int i = 0; i < 2000 && u->locationTestParamList_.Size() < 3; ++i) {
         screen.Update();
         CloseScriptWindows();
     }
     EXPECT_GE(u->locationTestParamList_.Size(), 1) << "guests played the test machine";
+    {
+        // Saved and loaded during the test: its state, start week and verdicts come back.
+        const auto verdictsBefore = u->locationTestParamList_.List();
+        Data().SaveGame(false);
+        u->locationTestParamList_.RemoveAllElements();
+        u->develParam_[UserData::DEVELPARAM_STATE] = 0;
+        ASSERT_TRUE(Data().LoadGame(0, false));
+        u = UserData::GetInstance();
+        EXPECT_EQ(u->locationTestParamList_.List(), verdictsBefore);
+        EXPECT_EQ(u->develParam_[UserData::DEVELPARAM_STATE], UserData::DEVELPARAMSTATE_LOCATIONTEST);
+        EXPECT_EQ(u->develParam_[UserData::DEVELPARAM_STARTWEEKNUM], start);
+        base = u->GetGameDevelGameData();
+        work = GameData::Get_develGameData();
+        ASSERT_NE(MachineAt(spot), nullptr);
+        EXPECT_EQ(MachineAt(spot)->GetGameData(), work);
+    }
+    game::GameForm& screenNow = Screen();
+    auto& si = *Data().save_->ints;
     const int32_t target = start + UserData::LOCATIONTEST_WEEKS;
     si.at(game::AppData::SAVEI_YEAR) = target / 48;
     si.at(game::AppData::SAVEI_MONTH) = target % 48 / 4;
@@ -234,7 +274,7 @@ TEST_F(DevelPlayTest, ADevelopmentWritesItsGainsOnceAndThePlacedTitleRunsTheLoca
     EXPECT_EQ(u->develParam_[UserData::DEVELPARAM_STATE], UserData::DEVELPARAMSTATE_LOCATIONTEST);
     std::shared_ptr<SubForm> verdicts;
     for (int i = 0; i < 200 && verdicts == nullptr; ++i) {
-        screen.Update();
+        screenNow.Update();
         for (int32_t k = 0; k < game::FormManager::GetInstance()->GetFormsNum(); ++k)
             if (auto w = std::dynamic_pointer_cast<SubForm>(game::FormManager::GetInstance()->GetForm(k)))
                 if (w->type_ == SubForm::TYPE_DEVEL_NV_LOCATIONTEST) verdicts = w;
@@ -295,6 +335,211 @@ TEST_F(DevelPlayTest, ADevelopmentWritesItsGainsOnceAndThePlacedTitleRunsTheLoca
     Press(key::Return);
     EXPECT_EQ(Ran(142), 1);
     EXPECT_NE(TopType(), SubForm::TYPE_DEVEL_NV_NEWGAME);
+}
+
+TEST_F(DevelPlayTest, AStackSavedInTheMiddleOfTheChoiceComesBack) {
+    Develop(true);
+}
+
+/// An entry of the item stack for an item, with its verdict.
+SubForm::DevelEntry ItemEntry(int32_t id, int32_t verdict) {
+    SubForm::DevelEntry e{};
+    e[1][SubForm::DEVELITEMIDX_12_COMBI] = verdict;
+    e[1][SubForm::DEVELITEMIDX_13_DATA_TYPE] = SubForm::DEVELITEM_DATATYPE_ITEMDATA;
+    e[1][SubForm::DEVELITEMIDX_14_DATA_ID] = id;
+    return e;
+}
+
+TEST_F(DevelPlayTest, CombinationVerdictsFollowTheColumnsTheRunAndTheRepeats) {
+    auto bare = Bare(SubForm::TYPE_DEVEL_NV_SELE_ITEM);
+    SubForm& w = *bare;
+    w.Init_develItem();
+    ASSERT_EQ(u->develBtmItemList_.Size(), 1);
+    const ItemData& a = Item(4);
+    const ItemData& b = Item(5);
+    using Row = SubForm::DevelRow;
+    auto row = [](std::array<int32_t, 4> params, std::array<int32_t, 8> pop) {
+        Row r{};
+        for (size_t i = 0; i < 4; ++i) r[i] = params[i];
+        for (size_t i = 0; i < 8; ++i) r[4 + i] = pop[i];
+        return r;
+    };
+    struct Case {
+        const char* what;
+        Row prev, add;
+        bool withPrevItem;
+        int32_t verdict;
+    };
+    const Case cases[] = {
+        {"first item, all columns match, quality largest", row({}, {}), row({0, 5, 3, 0}, {}), false, 11},
+        {"equal difficulty and charm: the first wins", row({}, {}), row({0, 0, 7, 7}, {}), false, 12},
+        {"matching but nothing positive", row({}, {}), row({9, 0, 0, 0}, {}), false, 0},
+        {"first item: the title's popular columns without a rise", row({}, {1, 1, 1, 1, 1, 1, 0, 0}),
+         row({0, 5, 0, 0}, {}), false, 20},
+        {"first item: four popular columns rise", row({}, {1, 1, 1, 1, 1, 1, 0, 0}),
+         row({0, 5, 0, 0}, {1, 1, 1, 1, 0, 0, 1, 1}), false, 0},
+        {"four matches after an item: normal", row({}, {1, 1, 1, 1, 0, 0, 0, 0}), row({0, 5, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1}),
+         true, 0},
+        {"two matches: a question", row({}, {1, 1, 0, 0, 0, 0, 0, 0}), row({0, 5, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1}), true,
+         20},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(w.GetDevelItemCombi(&c.prev, &c.add, c.withPrevItem ? &b : nullptr, a), c.verdict) << c.what;
+    EXPECT_EQ(w.GetDevelItemCombi(nullptr, &cases[0].add, nullptr, a), 0) << "a missing row";
+
+    const Row good = row({0, 5, 0, 0}, {});
+    auto stackOf = [&](std::initializer_list<SubForm::DevelEntry> items) {
+        const SubForm::DevelEntry first = u->develBtmItemList_.FirstElement();
+        u->develBtmItemList_.RemoveAllElements();
+        u->develBtmItemList_.AddElement(first);
+        for (const auto& e : items) u->develBtmItemList_.AddElement(e);
+    };
+    stackOf({ItemEntry(4, 0), ItemEntry(4, 0), ItemEntry(4, 0), ItemEntry(4, 0), ItemEntry(4, 0)});
+    EXPECT_EQ(w.GetDevelItemCombi(&good, &good, &b, a), 1) << "a sixth use";
+    stackOf({ItemEntry(4, 11), ItemEntry(5, 12)});
+    EXPECT_EQ(w.GetDevelItemCombi(&good, &good, &b, a), 1) << "twice in one run of good verdicts";
+    stackOf({ItemEntry(4, 11), ItemEntry(5, 20), ItemEntry(5, 12)});
+    EXPECT_EQ(w.GetDevelItemCombi(&good, &good, &b, a), 11) << "a question broke the run";
+    stackOf({ItemEntry(5, 0), ItemEntry(4, 0)});
+    EXPECT_EQ(w.GetDevelItemCombi(&good, &good, &a, a), 0) << "the same item twice in a row";
+    stackOf({ItemEntry(5, 1)});
+    EXPECT_EQ(w.GetDevelItemCombi(&good, &good, &b, a), 0) << "after a bad verdict";
+    EXPECT_FALSE(w.IsDevelItemCombGood(a)) << "item 4 against the bad sound chip";
+}
+
+TEST_F(DevelPlayTest, TheRoadShowsTenIconsAndTheStackAndRoadRefusePastTheirBounds) {
+    auto bare = Bare(SubForm::TYPE_DEVEL_NV_SELE_ITEM);
+    SubForm& w = *bare;
+    w.Init_develItem();
+    w.InitDevelRoadItem();
+    ItemData& a = Item(4);
+    a.haveNum_ = 50;
+    // Two in quick succession: the second passes the first while it moves, then stops against it.
+    ASSERT_TRUE(w.Add_develItem(nullptr, &a));
+    ASSERT_TRUE(w.Add_DevelRoadItem(&a));
+    w.UpdateDevelRoadItem();
+    ASSERT_TRUE(w.Add_develItem(nullptr, &a));
+    ASSERT_TRUE(w.Add_DevelRoadItem(&a));
+    for (int i = 0; i < 30; ++i) w.UpdateDevelRoadItem();
+    auto px = [&](int32_t i) { return u->develRoadItemList.ElementAt(i)[SubForm::DEVELROAD_PX]; };
+    EXPECT_EQ(px(0), 3000);
+    EXPECT_EQ(px(1), 4600);
+    EXPECT_EQ(px(2), 6200);
+    EXPECT_EQ(u->develRoadItemList.ElementAt(1)[SubForm::DEVELROAD_COMBICNT] >= 0, true) << "the balloon started";
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(w.Add_develItem(nullptr, &a));
+        ASSERT_TRUE(w.Add_DevelRoadItem(&a));
+        for (int k = 0; k < 30; ++k) w.UpdateDevelRoadItem();
+    }
+    // The 11th icon hides the oldest and moves the stopped ones 16 px left; back undoes both.
+    EXPECT_EQ(u->develRoadItemList.Size(), 11);
+    EXPECT_EQ(u->develRoadItemList.ElementAt(0)[SubForm::DEVELROAD_ISDISP], 0);
+    EXPECT_EQ(px(1), 3000);
+    w.RemoveDevelRoadItem();
+    w.Remove_develItem();
+    EXPECT_EQ(u->develRoadItemList.ElementAt(0)[SubForm::DEVELROAD_ISDISP], 1);
+    EXPECT_EQ(px(0), 3000);
+    EXPECT_EQ(a.haveNum_, 50 - 9);
+
+    // A full stack refuses an item and takes nothing from stock; a full road takes no record.
+    while (u->develBtmItemList_.Size() < UserData::DEVELITEM_LIST_MAX) u->develBtmItemList_.AddElement(ItemEntry(4, 0));
+    const int32_t stock = a.haveNum_;
+    EXPECT_FALSE(w.Add_develItem(nullptr, &a));
+    EXPECT_EQ(a.haveNum_, stock);
+    EXPECT_EQ(u->develBtmItemList_.Size(), UserData::DEVELITEM_LIST_MAX);
+    while (u->develRoadItemList.Size() < UserData::DEVELITEM_LIST_MAX) ASSERT_TRUE(w.Add_DevelRoadItem(&a));
+    EXPECT_FALSE(w.Add_DevelRoadItem(&a));
+    EXPECT_EQ(u->develRoadItemList.Size(), UserData::DEVELITEM_LIST_MAX);
+    // With only the base title the road keeps its first record.
+    u->develRoadItemList.RemoveAllElements();
+    w.InitDevelRoadItem();
+    w.RemoveDevelRoadItem();
+    EXPECT_EQ(u->develRoadItemList.Size(), 1);
+}
+
+TEST_F(DevelPlayTest, TheMetersLengthSumsAndGainsFollowTheStack) {
+    auto bare = Bare(SubForm::TYPE_DEVEL_NV_ANIME_ITEM);
+    SubForm& w = *bare;
+    w.Init_develItem();
+    ItemData& a = Item(4);
+    a.tenantItemUp_ = {100, 50, 0, 0};
+    const std::pair<int32_t, int32_t> lengths[] = {{1, 120}, {2, 138}, {40, 840}, {45, 840}};
+    for (const auto& [entries, frames] : lengths) {
+        while (u->develBtmItemList_.Size() > 1) u->develBtmItemList_.RemoveElementAt(u->develBtmItemList_.Size() - 1);
+        while (u->develBtmItemList_.Size() < entries) u->develBtmItemList_.AddElement(ItemEntry(4, 0));
+        EXPECT_EQ(w.GetDevelEffAllTime(), frames) << entries << " entries";
+    }
+    // Later uses add less; a bad verdict a fifth.
+    while (u->develBtmItemList_.Size() > 1) u->develBtmItemList_.RemoveElementAt(u->develBtmItemList_.Size() - 1);
+    u->develBtmItemList_.AddElement(ItemEntry(4, 0));
+    u->develBtmItemList_.AddElement(ItemEntry(4, 0));
+    u->develBtmItemList_.AddElement(ItemEntry(4, 1));
+    w.Init_devel();
+    EXPECT_EQ(w.ary_sumItem_param[0], 100 + 99 + 19) << "rates 100, 99, then 97 of a fifth";
+    EXPECT_EQ(w.ary_sumItem_param_addNum[0], 3);
+    EXPECT_EQ(w.devel_[SubForm::DEVEL_INCOME_ADDNUM_GUARANTEE], 3);
+    // Late in the meter with the income behind its due, every gain is income, in tens.
+    w.devel_[SubForm::DEVEL_STATE] = 1;
+    w.devel_[SubForm::DEVEL_STATECNT] = w.GetDevelEffAllTime() - 1;
+    w.devel_[SubForm::DEVEL_FUKIDASHI_ID] = -1;
+    for (int i = 0; i < 3; ++i) {
+        const auto gain = w.GetDevelAddValue();
+        EXPECT_EQ(gain[0], 0);
+        EXPECT_GE(gain[1], 10);
+        EXPECT_EQ(gain[1] % 10, 0);
+    }
+    // Sums of 0 still give small gains.
+    std::fill(w.ary_sumItem_param.begin(), w.ary_sumItem_param.end(), 0);
+    std::fill(w.ary_sumItem_pop.begin(), w.ary_sumItem_pop.end(), 0);
+    for (int i = 0; i < 40; ++i) {
+        const auto gain = w.GetDevelAddValue();
+        if (gain[0] == 0) EXPECT_EQ(gain[1], 10);
+        else EXPECT_TRUE(gain[1] >= 1 && gain[1] <= 3) << gain[0] << " " << gain[1];
+    }
+}
+
+TEST_F(DevelPlayTest, AVerdictWindowWithoutVerdictsGoesStraightToTheTitleAndFallsKeepRisesAtZero) {
+    u->locationTestParamList_.RemoveAllElements();
+    auto none = Open(SubForm::TYPE_DEVEL_NV_LOCATIONTEST);
+    ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_LOCATIONTEST);
+    Frames(12);
+    EXPECT_EQ(none->locationTest_[SubForm::LOCATIONTEST_STATE], 2) << "the reading lasts no frame";
+    Frames(12);
+    Press(key::Return);
+    EXPECT_EQ(none->locationTest_[SubForm::LOCATIONTEST_STATE], 6) << "no rises page";
+    const int32_t titles = u->gameDataList_.Size();
+    Press(key::Return);
+    EXPECT_EQ(u->gameDataList_.Size(), titles + 1);
+    EXPECT_EQ(u->develParam_[UserData::DEVELPARAM_DEVELNUM], 1);
+    ReadUpTo(nullptr);
+    Frames(1);
+
+    // Six verdicts: select completes the typing, then moves on; the sixth scrolls the list. A
+    // fall never takes the new title's popularity below 0.
+    for (int i = 0; i < 6; ++i)
+        u->locationTestParamList_.AddElement({0, 0, i % 4, 0, 8, 2, i == 0 ? -3 : 1, i == 3 ? 24 : 25});
+    auto six = Open(SubForm::TYPE_DEVEL_NV_LOCATIONTEST);
+    Frames(10);
+    ASSERT_EQ(six->locationTest_[SubForm::LOCATIONTEST_STATE], 1);
+    const int32_t m = six->locationTest_[SubForm::LOCATIONTEST_MSG_CNT];
+    KeyDown(key::Return);
+    EXPECT_EQ(six->locationTest_[SubForm::LOCATIONTEST_MSG_CNT], std::max(m + 1, 12)) << "typing completed";
+    Frames(2);
+    Press(key::Return);
+    EXPECT_EQ(six->locationTest_[SubForm::LOCATIONTEST_MSG_INDEX], 1) << "the next verdict";
+    for (int i = 0; i < 12 && six->locationTest_[SubForm::LOCATIONTEST_MSG_INDEX] < 5; ++i) Press(key::Return);
+    EXPECT_EQ(six->locationTest_[SubForm::LOCATIONTEST_MSG_INDEX], 5);
+    EXPECT_EQ(six->scrollValue_, 1);
+    for (int i = 0; i < 40 && six->locationTest_[SubForm::LOCATIONTEST_STATE] < 6; ++i) Press(key::Return);
+    ASSERT_EQ(six->locationTest_[SubForm::LOCATIONTEST_STATE], 6);
+    const std::vector<GameData*> before = u->gameDataList_.List();
+    Press(key::Return);
+    GameData* made = nullptr;
+    for (GameData* t : u->gameDataList_.List())
+        if (std::find(before.begin(), before.end(), t) == before.end()) made = t;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->generationUp_[2], 5) << "a fall of 3 held at 0, then five rises of 1";
+    EXPECT_EQ(u->develParam_[UserData::DEVELPARAM_DEVELNUM], 2);
 }
 
 }  // namespace
