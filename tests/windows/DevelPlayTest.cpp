@@ -9,6 +9,7 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
 #include "gamedata/StreamingData.h"
@@ -329,8 +330,16 @@ TEST_F(DevelPlayTest, ADevelopmentWritesItsGainsOnceAndThePlacedTitleRunsTheLoca
     ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_NEWGAME);
     named.SetGameDataName1_onFinishMethod(tfw::String());
     EXPECT_EQ(made->name_, before);
-    named.SetGameDataName1_onFinishMethod(tfw::String(u"ネオパズル"));
-    EXPECT_EQ(made->name_, tfw::String(u"ネオパズル"));
+    // By keys: down to the name, select opens the panel, the typed name is taken.
+    Press(key::Down);
+    EXPECT_EQ(named.select_, 1);
+    Answer(1, "ネオパズル");
+    Press(key::Return);
+    Frames(2);
+    // (with the panel's end mark of a typed name, which keeps it from being translated)
+    EXPECT_EQ(made->name_.ToUtf8(), "ネオパズル\b");
+    Press(key::Up);
+    EXPECT_EQ(named.select_, 0);
     game::StreamingData::GetInstance().SetBanWords(std::nullopt);
     Press(key::Return);
     EXPECT_EQ(Ran(142), 1);
@@ -540,6 +549,47 @@ TEST_F(DevelPlayTest, AVerdictWindowWithoutVerdictsGoesStraightToTheTitleAndFall
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->generationUp_[2], 5) << "a fall of 3 held at 0, then five rises of 1";
     EXPECT_EQ(u->develParam_[UserData::DEVELPARAM_DEVELNUM], 2);
+}
+
+TEST_F(DevelPlayTest, TheDevelopmentWindowTheMeterAndTheVerdictsOnTheScreen) {
+    const uint64_t drawsBefore = game::GameUtil::DrawsWhileDrawing();
+    const std::vector<uint8_t> bare = HeadlessGameFixture::Screen();
+    // The top window, its items page, and the meter with two parts.
+    Open(SubForm::TYPE_DEVEL_NV_TOP);
+    Frames(2);
+    const std::vector<uint8_t> top = HeadlessGameFixture::Screen();
+    EXPECT_NE(top, bare);
+    Shot("devel_top");
+    Press(key::Down);
+    Press(key::Down);
+    Press(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_SELE_ITEM);
+    PickItem(*TopWindow(), 4);
+    PickItem(*TopWindow(), 5);
+    Frames(25);
+    Shot("devel_items");
+    TopWindow()->select_ = 9999;
+    Press(key::Return);
+    Press(key::Down);
+    Press(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_ANIME_ITEM);
+    Frames(60);
+    const std::vector<uint8_t> meter = HeadlessGameFixture::Screen();
+    EXPECT_NE(meter, top);
+    Shot("devel_meter");
+    ReadUpTo(nullptr);
+    Frames(1);
+    // The verdict window reading its third comment.
+    u->locationTestParamList_.RemoveAllElements();
+    u->locationTestParamList_.AddElement({1, 0, 0, 3, 8, 1, 4, 88});
+    u->locationTestParamList_.AddElement({2, 1, 3, 2, 8, 2, -2, 12});
+    u->locationTestParamList_.AddElement({3, 0, 1, 5, 18, 6, 3, 61});
+    Open(SubForm::TYPE_DEVEL_NV_LOCATIONTEST);
+    Frames(100);
+    const std::vector<uint8_t> verdicts = HeadlessGameFixture::Screen();
+    EXPECT_NE(verdicts, meter);
+    Shot("devel_verdicts");
+    EXPECT_EQ(game::GameUtil::DrawsWhileDrawing(), drawsBefore) << "painting draws no random number";
 }
 
 }  // namespace
