@@ -314,6 +314,21 @@ TEST_F(DevelPlayTest, ADevelopmentWritesItsGainsOnceAndThePlacedTitleRunsTheLoca
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->name_, base->GetBaseGameData().name_ + tfw::String(u"2"));
     for (size_t g = 0; g < made->generationUp_.size(); ++g) EXPECT_GE(made->generationUp_[g], 0);
+    {
+        // The new title is one of the build window's entries and of the game room's picker.
+        auto build = Bare(SubForm::TYPE_BUILD);
+        build->CreateBuldList();
+        bool listed = false;
+        for (const auto& tab : build->buildList_)
+            for (int32_t entry : tab)
+                if (entry >= 0 && static_cast<size_t>(entry) < u->titles_.size() && u->titles_[static_cast<size_t>(entry)].get() == made)
+                    listed = true;
+        EXPECT_TRUE(listed);
+        auto picker = Bare(SubForm::TYPE_GAMEROOM2_SELE_GAME);
+        picker->Init_gameSelectCommon(SubForm::TYPE_GAMEROOM2_SELE_GAME);
+        EXPECT_TRUE(std::any_of(picker->ary1.begin(), picker->ary1.end(),
+                                [&](const auto& e) { return e.template As<GameData>() == made; }));
+    }
     game::FormManager::GetInstance()->Pop(Top());
     Frames(1);
     ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_NEWGAME);
