@@ -568,7 +568,7 @@ bool Finished(const SubForm& w) {
            w.workI_[SubForm::WORKI_DEVEL_PARAMUP_FINISHANIME] == 1;
 }
 
-/// Until the event-progress windows are built: the animation state of types 52's show, counted
+/// Until the event-progress windows are built: the animation state of window 52's show, counted
 /// from the window's frame over its two states (20 and 70 frames); 999 once they are over.
 int32_t AnimeStateUntilBuilt(const SubForm& w) {
     if (w.frame_ < 20) return 0;
@@ -835,7 +835,7 @@ SubForm::StepEnd SubForm::Update_locationTest() {
     cnt += 1;
     const bool p = ConfirmPressed();
     const int32_t t = state == 1 ? GetLocationTestEffAllTime() : ANIME_LOCATIONTEST[static_cast<size_t>(state)];
-    bool advance = cnt >= t && ((state != 2 && state != 5) || p);
+    const bool advance = cnt >= t && ((state != 2 && state != 5) || p);
     if (state == 1) {
         m += 1;
         index = m / one;
@@ -847,7 +847,6 @@ SubForm::StepEnd SubForm::Update_locationTest() {
             m += jump;
             cnt += jump;
             index = m / one;
-            advance = cnt >= t;
         }
         if (n >= 1 && index >= n) {
             m = one * n - 1;
