@@ -18,6 +18,7 @@
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "windows/SubForm.h"
+#include "windows/WindowFixture.h"
 
 namespace windowtest {
 namespace {
@@ -605,6 +606,36 @@ TEST_F(DevelPlayTest, TheDevelopmentWindowTheMeterAndTheVerdictsOnTheScreen) {
     EXPECT_NE(verdicts, meter);
     Shot("devel_verdicts");
     EXPECT_EQ(game::GameUtil::DrawsWhileDrawing(), drawsBefore) << "painting draws no random number";
+}
+
+TEST_F(DevelPlayTest, TheVerdictWindowTypesTheCommentBeingReadAndShowsTheOthersByTheirState) {
+    u->locationTestParamList_.RemoveAllElements();
+    auto bare = Bare(SubForm::TYPE_DEVEL_NV_LOCATIONTEST);
+    SubForm& w = *bare;
+    w.Init_locationTest();
+    auto texts = [&](const std::string& what) {
+        WindowRecorder g;
+        w.Draw_locationTest(g);
+        int n = 0;
+        for (const std::string& l : g.lines) n += l.find(what) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(texts("'利用者はいませんでした'"), 1);
+    u->locationTestParamList_.AddElement({1, 0, 0, 3, 8, 1, 4, 88});
+    u->locationTestParamList_.AddElement({2, 1, 3, 2, 8, 2, -2, 24});
+    w.Init_locationTest();
+    EXPECT_EQ(texts("'利用者はいませんでした'"), 0);
+    // Reading the first: its comment shows through a clip growing over 12 frames, the second not yet.
+    w.locationTest_ = {1, 6, 0, 6};
+    EXPECT_EQ(texts("clip @42,91 70x14"), 1);
+    EXPECT_EQ(texts("'最高のｹﾞｰﾑです'"), 1);
+    EXPECT_EQ(texts("'よくわかんない…'"), 0);
+    // Once read, every comment stands whole.
+    w.locationTest_ = {2, 3, 1, 63};
+    EXPECT_EQ(texts("clip @42,91 140x14"), 1);
+    EXPECT_EQ(texts("clip @42,113 140x14"), 1);
+    EXPECT_EQ(texts("'よくわかんない…'"), 1);
+    EXPECT_EQ(texts("touch 2 screen"), 1) << "the whole screen takes the select before the last state";
 }
 
 }  // namespace
