@@ -638,5 +638,47 @@ TEST_F(DevelPlayTest, TheVerdictWindowTypesTheCommentBeingReadAndShowsTheOthersB
     EXPECT_EQ(texts("touch 2 screen"), 1) << "the whole screen takes the select before the last state";
 }
 
+TEST_F(DevelPlayTest, HoldingSelectRunsTheMeterTwiceAsFastAndAnEarlySelectDoesNothing) {
+    auto bare = Bare(SubForm::TYPE_DEVEL_NV_SELE_ITEM);
+    bare->Init_develItem();
+    ASSERT_TRUE(bare->Add_develItem(nullptr, &Item(4)));
+    ASSERT_TRUE(bare->Add_develItem(nullptr, &Item(5)));
+    auto steps = [](const SubForm& m) {
+        const int32_t state = m.devel_[SubForm::DEVEL_STATE], cnt = m.devel_[SubForm::DEVEL_STATECNT];
+        return state == 0 ? cnt : SubForm::ANIME_DEVEL[0] + cnt;
+    };
+    auto plain = Open(SubForm::TYPE_DEVEL_NV_ANIME_ITEM);
+    Frames(40);
+    const int32_t alone = steps(*plain);
+    Press(key::Return);
+    EXPECT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_ANIME_ITEM) << "select before the end does nothing";
+    ReadUpTo(nullptr);
+    Frames(1);
+    auto held = Open(SubForm::TYPE_DEVEL_NV_ANIME_ITEM);
+    HoldSelect(40);
+    EXPECT_GE(steps(*held), 2 * alone - 4) << "two meter steps a frame while held";
+}
+
+TEST_F(DevelPlayTest, TheShowAndStartWindowsOfTheFamilyStepThroughTheirPages) {
+    auto start = Open(SubForm::TYPE_DEVEL_NV_DEVELSTART);
+    ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_DEVELSTART);
+    EXPECT_LE(start->ary1.size(), 2u) << "at most two clerks";
+    Press(key::Return);
+    EXPECT_NE(TopType(), SubForm::TYPE_DEVEL_NV_DEVELSTART);
+    ReadUpTo(nullptr);
+    auto show = Open(SubForm::TYPE_DEVEL_NV_ANIME);
+    Frames(95);
+    Press(key::Return);
+    EXPECT_EQ(show->page_, 1);
+    Press(key::Return);
+    EXPECT_EQ(show->frame_ >= 40 && show->frame_ < 45, true) << "the second page's wait skipped";
+    Press(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_PARAMUP);
+    SubForm& results = *TopWindow();
+    for (int i = 0; i < 8 && results.workI_[SubForm::WORKI_DEVEL_PARAMUP_FINISHANIME] == 0; ++i) Press(key::Return);
+    EXPECT_EQ(results.workI_[SubForm::WORKI_DEVEL_PARAMUP_FINISHANIME], 1);
+    EXPECT_EQ(u->develParam_[UserData::DEVELPARAM_STATE], UserData::DEVELPARAMSTATE_DEVELPARAUP_FINISH);
+}
+
 }  // namespace
 }  // namespace windowtest
