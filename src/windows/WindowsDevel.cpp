@@ -1191,8 +1191,8 @@ void SubForm::Draw_develItemSelect(ScreenGraphics& g) {
     Draw_titleBarArrow(g, 220, 212);
     if (page == 0) {
         if (const GuestData* developer = udat_->GetGameDevelDeveloperData()) Draw_icon(g, 27, 46, ICON_CHARA, developer->id_);
-        Num().DrawNumImage(g, points < cost ? kDigits14 : kDigits11, cost, 47, 49, 0, 1);
-        Num().Draw_divValue(g, 47 + g.StringWidth(String::FromUtf8(std::to_string(cost))) * 0, 49, cost, points, kDigits11, 1);
+        // The cost over the points, red while the points fall short.
+        Num().Draw_divValue(g, 47, 49, cost, points, points < cost ? kDigits14 : kDigits11, 1);
         DrawLabel(g, String(u"所持"), En() ? 142 : 147, 48, kLeft, SC_WINDOW_BLACK);
         DrawLabel(g, String(u"開発P"), 183, 48, kLeft, SC_WINDOW_BLACK);
     } else if (page == 1) {
@@ -1225,7 +1225,7 @@ void SubForm::Draw_develItemSelect(ScreenGraphics& g) {
             Num().DrawNumImage(g, over ? kDigits14 : kDigits11, item->develGenreCost_, 210, y + 4, 0, kNumRight);
         } else if (page == 1) {
             for (int32_t k = 0; k < 4; ++k) {
-                const int32_t v = item->tenantItemUp_[static_cast<size_t>(kGainParam[static_cast<size_t>(k)] == 3 ? 0 : k)];
+                const int32_t v = item->tenantItemUp_[static_cast<size_t>(k)];
                 if (v > 0) Num().DrawNumImage(g, kDigits11, v, 75 + 43 * k, y + 4, 0, kNumRight);
             }
         } else {

@@ -140,7 +140,23 @@ protected:
             Frames(1);
         Press(key::Return);
         ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_PARAMUP2);
-        for (int i = 0; i < 8; ++i) Press(key::Return);
+        // Four selects on a page from its first frame: frames 58, 88 and 110, then the next page.
+        SubForm* result = TopWindow();
+        for (int i = 0; i < 8; ++i) {
+            ReadUpTo(result);
+            Press(key::Return);
+            if (i == 2) {
+                EXPECT_GE(result->frame_, 110);
+                EXPECT_EQ(result->page_, 0);
+            }
+            if (i == 3) {
+                EXPECT_EQ(result->page_, 1);
+            }
+            if (i < 7) {
+                EXPECT_EQ(u->develParam_[UserData::DEVELPARAM_STATE], 0) << "the gains wait for the last page";
+            }
+        }
+        Shot("devel_results");
     }
 
     UserData* u = nullptr;
