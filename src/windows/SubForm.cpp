@@ -223,6 +223,7 @@ void SubForm::Register() {
     RegisterReward();
     RegisterMachine();
     RegisterChara();
+    RegisterDevel();
 }
 
 }  // namespace game
