@@ -221,6 +221,7 @@ void SubForm::Register() {
         return ad->Push(tally);
     });
     RegisterReward();
+    RegisterPlan();
 }
 
 }  // namespace game

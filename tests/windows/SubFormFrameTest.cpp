@@ -164,8 +164,6 @@ TEST_F(SubFormFrameTest, TypesNoFamilyHandlesStepWithResultOneDrawNothingAndMark
         {-3, "_update()_end"},
         // Types handled by the first and second step dispatchers leave the start mark.
         {19, "_update()_start"},
-        {43, "_update()_start"},
-        {62, "_update()_start"},
         // Families still to come step like an unhandled type of their dispatcher.
         {88, "_update()_end"},
         {91, "_update()_end"},
