@@ -3,6 +3,7 @@
 // game-state services the game screen's clock asks (rank-up check, flags, popularity).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "gamedata/ActivityData.h"
@@ -11,7 +12,11 @@
 #include "gamedata/GuestData.h"
 #include "gamedata/HscData.h"
 #include "gamedata/RankUpTerm.h"
+#include "gamedata/TMData.h"
 #include "gamedata/TableAccess.h"
+#include "host/PngCodec.h"
+#include "shell/ScriptWorld.h"
+#include "store/GameMachine.h"
 #include "screen/GameForm.h"
 #include "store/UserData.h"
 #include "support/HeadlessGame.h"
@@ -70,6 +75,13 @@ protected:
         Data().Push(w);
         Frames(2);
         return w;
+    }
+    /// Keeps a screenshot of the frame (also in ARCADE_SCREENSHOT_DIR when set).
+    void Keep(const std::string& name) {
+        Frames(1);
+        host::WritePng(root_ / (name + ".png"), engine->Framebuffer());
+        if (const char* dir = std::getenv("ARCADE_SCREENSHOT_DIR"))
+            host::WritePng(std::filesystem::path(dir) / (name + ".png"), engine->Framebuffer());
     }
     static int64_t& Money() { return Data().save_->lngs->at(game::AppData::SAVEL_MONEY); }
 };
@@ -417,6 +429,98 @@ TEST_F(PlanWindowsTest, AChallengeIsWonAndLost) {
     EXPECT_EQ(h.rank_, 1);
     EXPECT_EQ(Store().hscAchieveNum_, 1);
     EXPECT_TRUE(Data().CheckAlreadyEvent(73));
+}
+
+}  // namespace
+}  // namespace windowtest
+
+namespace windowtest {
+namespace {
+
+// ---- The clock's services in the running game -------------------------------------------------------------
+
+TEST_F(PlanWindowsTest, TheClockReadsAndWritesTheStoresFlagsPopularityAndCarryOver) {
+    U& s = Store();
+    game::GameForm& screen = Screen();
+    auto& ints = *Data().save_->ints;
+    auto toWeekEnd = [&] {
+        ints.at(game::AppData::SAVEI_TIME) = game::GameForm::WEEK_TIME - 1;
+        screen.ProgressTime(game::AppData::FRAME_TIME1);
+    };
+    // The weekly reopening runs on the flag the menu sets in the store.
+    game::TMData* tm = nullptr;
+    for (auto& row : game::Rows(game::GameTables::Current().tmData_))
+        if (row->type_ == game::TMData::TYPE_GENERAL) tm = row.get();
+    ASSERT_NE(tm, nullptr);
+    tm->state_ = game::TMData::STATE_FINISH;
+    tm->tm_[game::TMData::TM_PREPAREWEEK] = 0;
+    s.OffEventFlg(U::EVENTFLG_MENU_RIVAL);
+    for (int i = 0; i < 4; ++i) toWeekEnd();
+    EXPECT_EQ(tm->state_, game::TMData::STATE_FINISH) << "no reopening before the menu offers tournaments";
+    s.OnEventFlg(U::EVENTFLG_MENU_RIVAL);
+    for (int i = 0; i < 4; ++i) toWeekEnd();
+    EXPECT_EQ(tm->state_, game::TMData::STATE_FINDED);
+
+    // The popularity milestone of 1,000 runs at a month end, once.
+    ASSERT_GE(s.GetStorePopular(), 0);
+    s.AddPopularActBonus(1000);
+    ints.at(game::AppData::SAVEI_WEEK) = 3;
+    toWeekEnd();
+    EXPECT_TRUE(Data().CheckAlreadyEvent(208));
+
+    // The setting levels' flags follow the machines in each main pass.
+    ASSERT_GT(s.gameMachineList_.Size(), 0);
+    game::GameMachine* m = s.gameMachineList_.ElementAt(0);
+    const int32_t info = m->GetBaseGameData().GetInfoType();
+    m->gameDifficult_ = game::GameMachine::GM_DIFFICULT_MAX;
+    s.UpdateGameSettingLvInfo();
+    EXPECT_TRUE(game::ScriptWorld::Current().GameSettingLvInfo(info, info == 0 ? 0 : 1));
+    m->gameDifficult_ = game::GameMachine::GM_DIFFICULT_INIT;
+    s.UpdateGameSettingLvInfo();
+    EXPECT_FALSE(game::ScriptWorld::Current().GameSettingLvInfo(info, info == 0 ? 0 : 1));
+
+    // The ending writes the carry-over into the system save.
+    CloseScriptWindows();
+    auto& bins = *Data().sysSave_->bins;
+    bins.at(game::AppData::SYSSAVEB_GAME_GENREP) = tfw::ByteArray();
+    ints.at(game::AppData::SAVEI_YEAR) = game::GameForm::ENDING_STORED_YEAR;
+    ints.at(game::AppData::SAVEI_MONTH) = game::GameForm::ENDING_MONTH - 1;
+    ints.at(game::AppData::SAVEI_WEEK) = 3;
+    toWeekEnd();
+    EXPECT_EQ(ints.at(game::AppData::SAVEI_ENDING), 1);
+    EXPECT_GT(bins.at(game::AppData::SYSSAVEB_GAME_GENREP).Length(), 0);
+}
+
+// ---- A played store ------------------------------------------------------------------------------------
+
+TEST_F(PlanWindowsTest, APlayedStoreMeetsItsFirstTermsAndRisesWithTheCelebration) {
+    U& s = Store();
+    // Played on the content pack's own terms, the month ends tell the store when it may rise.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            PlayFrame();
+            return s.ChEventFlg(U::EVENTFLG_RANKUP_OK);
+        },
+        2500)) << [&] {
+        RankUpTerm::ChRankUpTerm(0);
+        std::string t;
+        for (int j = 0; j < 4; ++j) t += std::to_string(RankUpTerm::rankUpTerm_value[j]) + " ";
+        return t + "month " + std::to_string(Data().save_->ints->at(game::AppData::SAVEI_MONTH));
+    }();
+    EXPECT_TRUE(Data().CheckAlreadyEvent(161));
+    CloseScriptWindows();
+    EXPECT_TRUE(RankUpTerm::ChRankUpTerm(0));
+    Open(SubForm::TYPE_AS_RANKUP_TOWN);
+    Key(key::Return);
+    EXPECT_EQ(s.nowRank_, 1);
+    for (int i = 0; i < 40 && !TopType(SubForm::TYPE_AS_RANKUP_TOWN_ANIME); ++i) Key(key::Return);
+    ASSERT_TRUE(TopType(SubForm::TYPE_AS_RANKUP_TOWN_ANIME));
+    Frames(200);
+    Keep("rankup_celebration");
+    CloseScriptWindows();
+    Money() = 1000000;
+    Open(SubForm::TYPE_APLAN_TOP_NEWVER);
+    Keep("plan_list");
 }
 
 }  // namespace
