@@ -508,9 +508,29 @@ TEST_F(PlanWindowsTest, APlayedStoreMeetsItsFirstTermsAndRisesWithTheCelebration
         return t + "month " + std::to_string(Data().save_->ints->at(game::AppData::SAVEI_MONTH));
     }();
     EXPECT_TRUE(Data().CheckAlreadyEvent(161));
+    // The first chance opens the association's entries of the action menu.
+    EXPECT_TRUE(s.ChEventFlg(U::EVENTFLG_MENU_ASSOCIATION));
+    EXPECT_TRUE(s.ChEventFlg(U::EVENTFLG_MENU_HIGHSCORE));
     CloseScriptWindows();
     EXPECT_TRUE(RankUpTerm::ChRankUpTerm(0));
-    Open(SubForm::TYPE_AS_RANKUP_TOWN);
+    // The action menu's association entry opens the terms window.
+    auto choose = [&](int32_t menuId) {
+        SubForm* menu = TopWindow();
+        ASSERT_NE(menu, nullptr);
+        int row = -1;
+        for (size_t i = 0; i < menu->menus_.size(); ++i)
+            if (menu->menus_[i][0] == menuId) row = static_cast<int>(i);
+        ASSERT_GE(row, 0) << "menu entry " << menuId;
+        for (int i = 0; i < row; ++i) Key(key::Down);
+        Key(key::Return);
+    };
+    Key('x');
+    ASSERT_TRUE(TopType(SubForm::TYPE_MAIN_MENU));
+    choose(SubForm::MENU_ACT);
+    ASSERT_TRUE(TopType(SubForm::TYPE_ACT_MENU));
+    choose(SubForm::MENU_ACT_ASSOCIATION);
+    ASSERT_TRUE(TopType(SubForm::TYPE_AS_RANKUP_TOWN));
+    Keep("rankup_terms");
     Key(key::Return);
     EXPECT_EQ(s.nowRank_, 1);
     for (int i = 0; i < 40 && !TopType(SubForm::TYPE_AS_RANKUP_TOWN_ANIME); ++i) Key(key::Return);
