@@ -983,10 +983,18 @@ void SubForm::Draw_activitySelectCommon(ScreenGraphics& g, int32_t /*type*/) {
         option->Margin(20, 20, 10, 10);
         g.AddTouch(n > kPlanRows ? GameView::ID_SLIST : GameView::ID_LIST, std::array<int32_t, 4>{kRowX, y, kRowW, 19},
                    GameView::VALUE_SELECT + r, option);
+        if (tfw::ui::Graphics* native = g.Native()) a->Draw_icon(*native, 29, y + 1);
+        if (a->new_) {
+            if (tfw::Image* mark = Painters().packs_.Image(Painters().packs_.com, RESCOM_IMG_WND_NEW))
+                g.DrawImage(*mark, 10, y + 5);
+        }
         const bool grey = a->effect_[ActivityData::EFFECTIDX_ROOT] == ActivityData::EFFECTROOT_CLERKRECRUIT &&
                           (udat_ == nullptr || !udat_->IsAbleClerkRecruit());
         g.SetColor(grey ? SC_WINDOW_GRAY : SC_WINDOW_BLACK);
         g.DrawString(Lt(a->name_), 50, y + 2, kLeftTop);
+        if (a->effect_[ActivityData::EFFECTIDX_ROOT] == ActivityData::EFFECTROOT_EXTENSION && udat_ != nullptr &&
+            udat_->extendAbleNum_ - udat_->extendNum_ > 1)
+            g.DrawString(Num(udat_->extendAbleNum_ - udat_->extendNum_), 150, y + 2, kRightTop);
         if (a->actState_ == ActivityData::ACTSTATE_PRIPARE) {
             g.DrawString(tfw::Language::LT(String(u"準備中 <0>%"), Num(a->GetActivityProcessRate())), 214, y + 2,
                          kRightTop);
@@ -995,6 +1003,12 @@ void SubForm::Draw_activitySelectCommon(ScreenGraphics& g, int32_t /*type*/) {
                                                       y + 3, 0, kRightTop);
         }
     }
+    if (n > kPlanRows)
+        Painters().windows_.DrawVerticalScroll(g, 221, 79, 4, 123, scrollValue_, std::max(0, n - 1), kPlanRows,
+                                               GameView::VALUE_SELECT);
+    if (select_ >= 0 && select_ < n)
+        if (const ActivityData* a = ary1[static_cast<size_t>(select_)].As<ActivityData>())
+            if (tfw::ui::Graphics* native = g.Native()) a->Draw_topWinExplain(*native, 120, 207);
 }
 
 void SubForm::Draw_vacationEventSelectCommon(ScreenGraphics& g, int32_t /*type*/) {

@@ -339,9 +339,18 @@ TEST_F(PlanWindowsTest, AVacationIsOfferedInItsSeasonAndPaidWithItsParticipants)
     EXPECT_FALSE(autumn->IsAlive() && TopIs(autumn.get()));
     CloseScriptWindows();
 
-    months.at(game::AppData::SAVEI_MONTH) = 7;  // August
-    auto top = Open(SubForm::TYPE_VACATION_TOP);
+    // The clock opens it in the second week of August from the second year on.
+    months.at(game::AppData::SAVEI_MONTH) = 7;
+    months.at(game::AppData::SAVEI_YEAR) = 1;
+    months.at(game::AppData::SAVEI_WEEK) = 0;
+    months.at(game::AppData::SAVEI_TIME) = game::GameForm::WEEK_TIME - 1;
+    Screen().ProgressTime(game::AppData::FRAME_TIME1);
+    Frames(2);
+    EXPECT_TRUE(Data().CheckAlreadyEvent(38));
+    while (!TopType(SubForm::TYPE_VACATION_TOP) && TopWindow() != nullptr) Key(key::Return);
     ASSERT_TRUE(TopType(SubForm::TYPE_VACATION_TOP));
+    std::shared_ptr<SubForm> top =
+        std::dynamic_pointer_cast<SubForm>(game::FormManager::GetInstance()->GetTopForm());
     ASSERT_FALSE(top->ary1.empty());
     for (const auto& e : top->ary1) {
         EXPECT_TRUE(e.As<ActivityData>()->Check(ActivityData::FLAG_VACATION_SUMMER));
