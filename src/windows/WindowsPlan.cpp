@@ -356,6 +356,10 @@ void SubForm::Proc_activityCapListSuffle() {
         all.push_back({g, g->tempPoint_});
         full += g->tempPoint_;
     }
+    if (full <= 0) {
+        AppDataTables::LogOut(String(u"participant draw: no candidate"));
+        return;
+    }
     const size_t n = std::min<size_t>(all.size(), kParticipantsMax);
     std::vector<GuestData*> members;
     for (int32_t pass = 0; pass < 10; ++pass) {
