@@ -524,6 +524,8 @@ public:
     bool InitPlan();
     StepEnd UpdatePlan();
     void DrawPlan(ScreenGraphics& g);
+    /// The activity result window (62): the reward revealed by its effect root.
+    void Draw_activityFinish(ScreenGraphics& g);
     /// Installs the game screen's makers of the activity result (62) and the vacation top (63).
     static void RegisterPlan();
     /// The plan list (60): the found, listed activities not finished, and the store extension while

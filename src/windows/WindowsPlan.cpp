@@ -904,6 +904,61 @@ SubForm::StepEnd SubForm::Update_3GuestSelectCommon(int32_t /*type*/) {
 
 // ---- Drawing -----------------------------------------------------------------------------------------
 
+namespace {
+
+// The result window's happy hops (by frame / 2, held at the last) and its lower panel's reveal.
+constexpr std::array<int32_t, 27> kHappyHop{13, 11, 10, 9, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0,
+                                            0,  0,  1, 1, 2, 3, 3, 2, 2, 1, 1, 0, 0};
+constexpr int32_t kRevealTop = 152, kRevealStart = 5, kRevealH = 58;
+
+int32_t RevealHeight(int32_t frame) {
+    if (frame < kRevealStart) return 0;
+    if (frame > kFinishPresentation) return kRevealH;
+    return (frame * kRevealH - kRevealStart * kRevealH) / (kFinishPresentation - kRevealStart);
+}
+
+}  // namespace
+
+void SubForm::Draw_activityFinish(ScreenGraphics& g) {
+    DrawWindow(g, 222, 170, 0, Lt(String(u"イベント")), 0);
+    DrawBox(g, 15, 139, 224, 202, 0);
+    AppData* ad = AppData::Peek();
+    if (ad != nullptr && ad->resEvent_)
+        if (tfw::Image* back = Painters().packs_.Image(ad->resEvent_.get(), RESEVENT_IMG_BACK_GLAD))
+            g.DrawImage(*back, 30, 67);
+    // The three event characters hop for joy.
+    const size_t hop = std::min<size_t>(static_cast<size_t>(std::max(frame_, 0) / 2), kHappyHop.size() - 1);
+    for (int32_t k = 0; k < 3; ++k)
+        Draw_eventChara(g, 65 + 55 * k, 130 - kHappyHop[hop], k, SPCHARA_SEB_GLAD, 0, frame_);
+    if (activityData_ == nullptr) return;
+    const int32_t value = activityData_->effect_[ActivityData::EFFECTIDX_VALUE];
+    g.PushClip(0, kRevealTop, 240, RevealHeight(frame_));
+    g.SetColor(SC_WINDOW_BLACK);
+    g.DrawString(tfw::Language::LT(String(u"<0>で"), Lt(String(u"サービスの提供"))), 120, 155, kCentreTop);
+    switch (activityData_->effect_[ActivityData::EFFECTIDX_ROOT]) {
+        case ActivityData::EFFECTROOT_POPULAR:
+            g.DrawString2(tfw::Language::LT(String(u"お店の人気が<co=0065FF><0></co>ｱｯﾌﾟしました!!"), int64_t{value}),
+                          120, 178, G::ANCHOR_CENTER);
+            break;
+        case ActivityData::EFFECTROOT_HEART:
+            g.DrawString2(tfw::Language::LT(String(u"<0>を"), Lt(String(u"満足ﾎﾟｲﾝﾄ"))) + String(u"<co=0065FF>") +
+                              Num(value) + String(u"</co>"),
+                          120, 172, G::ANCHOR_CENTER);
+            g.DrawString(Lt(String(u"入手しました。")), 120, 186, kCentreTop);
+            break;
+        case ActivityData::EFFECTROOT_ACTIVITYPOINT:
+            g.DrawString2(tfw::Language::LT(String(u"お店の<0>が<co=0065FF><1></co>ｱｯﾌﾟ!!"),
+                                            Lt(String(u"活動ﾎﾟｲﾝﾄ")) + String(u"\t") + Num(value)),
+                          120, 178, G::ANCHOR_CENTER);
+            break;
+        default:
+            break;
+    }
+    g.PopClip();
+    if (frame_ >= kFinishPresentation && frame_ % 40 > 20) Draw_btmCursor(g, 212, 204);
+    g.AddTouch(GameView::ID_DLGCMD, std::nullopt, 0, tfw::surface::TouchOption::Create(2));
+}
+
 void SubForm::DrawPlan(ScreenGraphics& g) {
     switch (type_) {
         case TYPE_APLAN_TOP_NEWVER:
@@ -916,16 +971,9 @@ void SubForm::DrawPlan(ScreenGraphics& g) {
         case TYPE_VACATION_P2_CAP_FINISH:
             Draw_eventCommon(g, type_);
             break;
-        case TYPE_APLAN_TOP_FINISH: {
-            DrawWindow(g, 222, 170, 0, Lt(String(u"イベント")), 0);
-            DrawBox(g, 15, 139, 224, 202, 0);
-            if (activityData_ == nullptr) break;
-            g.SetColor(SC_WINDOW_BLACK);
-            g.DrawString(tfw::Language::LT(String(u"<0>で"), activityData_->name_), 120, 152, kCentreTop);
-            if (frame_ >= kFinishPresentation)
-                g.DrawString(Num(activityData_->effect_[ActivityData::EFFECTIDX_VALUE]), 120, 172, kCentreTop);
+        case TYPE_APLAN_TOP_FINISH:
+            Draw_activityFinish(g);
             break;
-        }
         case TYPE_VACATION_P2_CAP: {
             DrawWindow(g, 220, 196, 0, Lt(String(u"季節イベント")), 0);
             DrawBox(g, 17, 56, 223, 143, 0);

@@ -296,6 +296,7 @@ TEST_F(PlanWindowsTest, AnActivityIsPlannedRunAndRewardedOnce) {
     Key(key::Return);
     EXPECT_TRUE(TopType(SubForm::TYPE_APLAN_TOP_FINISH));
     EXPECT_GE(finish->frame_, 40);
+    Keep("activity_finish");
     Key(key::Return);
     EXPECT_EQ(Store().popularActBonus_, bonus + plan->effect_[1]);
     EXPECT_EQ(plan->actState_, ActivityData::ACTSTATE_FINISH);
