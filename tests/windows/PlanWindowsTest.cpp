@@ -325,6 +325,30 @@ TEST_F(PlanWindowsTest, ThreeActivitiesInPreparationRefuseAFourth) {
     EXPECT_EQ(listed[3]->actState_, ActivityData::ACTSTATE_YET);
 }
 
+TEST_F(PlanWindowsTest, TheStoreExtensionIsOfferedWhileOneIsOpenAndUntilEveryOneIsBuilt) {
+    ActivityData* ext = nullptr;
+    for (ActivityData* a : Activities())
+        if (a->effect_[0] == ActivityData::EFFECTROOT_EXTENSION && ext == nullptr) ext = a;
+    ASSERT_NE(ext, nullptr);
+    auto listed = [&] {
+        auto list = Open(SubForm::TYPE_APLAN_TOP_NEWVER);
+        bool in = false;
+        for (const auto& e : list->ary1) in = in || e.As<ActivityData>() == ext;
+        CloseScriptWindows();
+        return in;
+    };
+    ext->state_ = ActivityData::STATE_UNFINDED;
+    Store().extendNum_ = 0;
+    Store().extendAbleNum_ = 0;
+    EXPECT_FALSE(listed());
+    Store().extendAbleNum_ = 1;
+    EXPECT_TRUE(listed());
+    EXPECT_EQ(ext->state_, ActivityData::STATE_FINDED);
+    Store().extendNum_ = static_cast<int32_t>(U::EXTEND_DATA.size());
+    Store().extendAbleNum_ = Store().extendNum_ + 1;
+    EXPECT_FALSE(listed());
+}
+
 // ---- Vacations ------------------------------------------------------------------------------------------
 
 TEST_F(PlanWindowsTest, AVacationIsOfferedInItsSeasonAndPaidWithItsParticipants) {
