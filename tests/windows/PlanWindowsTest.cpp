@@ -434,8 +434,10 @@ TEST_F(PlanWindowsTest, AChallengeIsWonAndLost) {
     h.state_ = HscData::STATE_FINDED;
     h.rank_ = 0;
     Store().heartNum_ = 1000;
+    const std::vector<int32_t> targets = h.score_;
     auto run = [&](bool win) {
-        HscData::CH_HSC_OK = win ? 1 : 0;
+        // A target the three cannot miss, or the table's own.
+        h.score_ = win ? std::vector<int32_t>(targets.size(), 1) : targets;
         auto top = Open(SubForm::TYPE_ASSO_CHALLENGE_TOP);
         EXPECT_TRUE(TopType(SubForm::TYPE_ASSO_CHALLENGE_TOP));
         int row = -1;
@@ -459,9 +461,13 @@ TEST_F(PlanWindowsTest, AChallengeIsWonAndLost) {
     EXPECT_EQ(Store().heartNum_, hearts - h.joinCost_init_);
     EXPECT_EQ(h.rank_, 0);
     EXPECT_EQ(Store().hscAchieveNum_, 0);
+    EXPECT_GT(h.priScore_, 0) << "the missed total is kept as the last record";
+    EXPECT_LT(h.priScore_, h.GetPurposValue());
     run(true);
+    h.score_ = targets;
     EXPECT_EQ(h.rank_, 1);
     EXPECT_EQ(Store().hscAchieveNum_, 1);
+    EXPECT_EQ(h.priScore_, 0);
     EXPECT_TRUE(Data().CheckAlreadyEvent(73));
 }
 
