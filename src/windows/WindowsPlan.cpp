@@ -19,6 +19,7 @@
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/HscData.h"
+#include "gamedata/ItemData.h"
 #include "gamedata/RankUpTerm.h"
 #include "gamedata/TableAccess.h"
 #include "localisation/Language.h"
@@ -1091,8 +1092,32 @@ void SubForm::Draw_vacationEventSelectCommon(ScreenGraphics& g, int32_t /*type*/
             g.DrawString(Lt(a->name_), 50, y + 1, kLeftTop);
             SubForm::Painters().numbers_.DrawNumImage(g, ad.ChPayMoney(a->GetCost()) ? 11 : 14, a->GetCost(), 214,
                                                       y + 2, 0, kRightTop);
+        } else {
+            // One icon per item the event can find: its own once found, a question mark before.
+            auto* items = GameTables::Current().itemData_;
+            for (size_t i = 0; i < a->discoverDevelItem_.size(); ++i) {
+                const int32_t x = 50 + 16 * static_cast<int32_t>(i);
+                ItemData* item = RowOrNull(items, a->discoverDevelItem_[i]);
+                const bool found = item != nullptr && std::find(a->GetItemList_.begin(), a->GetItemList_.end(),
+                                                                item) != a->GetItemList_.end();
+                if (found) {
+                    if (tfw::ui::Graphics* native = g.Native()) item->Draw_icon(*native, x, y, 0);
+                } else {
+                    Draw_icon(g, x, y, 42, 0);
+                }
+            }
         }
     }
+    // The president and the secretary face each other, cheering while the cursor has just moved.
+    const int32_t anime = value1_ > 0 ? SPCHARA_SEB_GLAD : SPCHARA_SEB_TATI;
+    Draw_eventChara(g, 46, 90, SPCHARA_ID_PRESIDENT, anime, 1, frame_);
+    Draw_eventChara(g, 194, 90, SPCHARA_ID_HISHO, anime, 2, frame_);
+    if (n >= kVacationRows)
+        Painters().windows_.DrawVerticalScroll(g, 221, 79, 4, 123, scrollValue_, std::max(0, n - 1), kVacationRows,
+                                               GameView::VALUE_SELECT);
+    if (select_ >= 0 && select_ < n)
+        if (const ActivityData* a = ary1[static_cast<size_t>(select_)].As<ActivityData>())
+            if (tfw::ui::Graphics* native = g.Native()) a->Draw_winBtmExplain_vacation(*native, 120, 207, kCentreTop);
 }
 
 }  // namespace game

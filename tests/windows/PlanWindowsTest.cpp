@@ -380,6 +380,7 @@ TEST_F(PlanWindowsTest, AVacationIsOfferedInItsSeasonAndPaidWithItsParticipants)
     for (const auto& e : top->ary1) {
         EXPECT_TRUE(e.As<ActivityData>()->Check(ActivityData::FLAG_VACATION_SUMMER));
     }
+    Keep("vacation_top");
     Key(key::Return);  // the vacation window opens over the first time's talk
     ASSERT_TRUE(TopType(SubForm::TYPE_VACATION_P2_CAP));
     SubForm* cap = TopWindow();
