@@ -212,6 +212,7 @@ bool GameForm::UpdateMain() {
     GameFormServices& s = Services();
     lastPassPushed_ = false;
     if (weekDrawCnt == 1 || stateCnt_ == 1) SetAllDraw();
+    if (udat_ != nullptr) udat_->UpdateGameSettingLvInfo();
     // The game's events: negative money, at most one scripted event a pass in table order, else
     // the delayed scripts' countdown; the pass ends when one started, the frame too when its
     // script opened a window.

@@ -106,6 +106,11 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     void OnEventFlg(int32_t id) { eventActFlg_ |= id; }
     void OffEventFlg(int32_t id) { eventActFlg_ &= ~id; }
     bool ChEventFlg(int32_t id) const { return (eventActFlg_ & id) != 0; }
+    /// Which machine kinds (info type 0 to 2) stand at the lowest and at the highest setting level,
+    /// from the placed machines; for info type 0 the two flags are the other way round.
+    void UpdateGameSettingLvInfo();
+    /// Kinds of special corner the store's machines form now.
+    int32_t GetSpCornerKindNum() const;
     /// year x 48 + month x 4 + week of the game save (0 without a game save).
     int32_t GetGameStartWeekNum() const;
     /// The game clock's {year, month 0-11, week 0-3}: the game save's, or the source set here
@@ -435,6 +440,8 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     std::array<int32_t, 12> ary_develAdd_{};
     int32_t uniformFlag_ = 0;
     std::array<int32_t, PRANK_NAME.size()> pRankMonth_{};
+    /// [info type][0 lowest level, 1 highest level], recomputed every main pass (not saved).
+    std::array<std::array<bool, 2>, 3> isExistGameSettingLvInfo{};
     /// Statistics records: entries D_YEAR .. D_RANK, then from D_RANK_MONTH the months per
     /// PRANK_NAME entry.
     static constexpr int32_t D_ENTRY_LEN = D_RANK_MONTH + static_cast<int32_t>(PRANK_NAME.size());

@@ -224,6 +224,7 @@ void SubForm::Register() {
     RegisterMachine();
     RegisterChara();
     RegisterDevel();
+    RegisterPlan();
 }
 
 }  // namespace game

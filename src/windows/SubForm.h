@@ -648,6 +648,61 @@ public:
     bool InitPlan();
     StepEnd UpdatePlan();
     void DrawPlan(ScreenGraphics& g);
+    /// The activity result window (62): the reward revealed by its effect root.
+    void Draw_activityFinish(ScreenGraphics& g);
+    /// Installs the game screen's makers of the activity result (62) and the vacation top (63).
+    static void RegisterPlan();
+    /// The plan list (60): the found, listed activities not finished, and the store extension while
+    /// one is open; an empty list runs event 19 and closes.
+    void Init_activitySelectCommon(int32_t type);
+    StepEnd Update_activitySelectCommon(int32_t type);
+    void Draw_activitySelectCommon(ScreenGraphics& g, int32_t type);
+    /// The vacation top (63): the found vacation events of the season offered at the store's rank.
+    void Init_vacationEventSelectCommon(int32_t type);
+    StepEnd Update_vacationEventSelectCommon(int32_t type);
+    void Draw_vacationEventSelectCommon(ScreenGraphics& g, int32_t type);
+    /// The participant draw: fills the store's participant list with a weighted choice of known
+    /// guests and clerks the budget can pay (type 43 and 45 the vacation's money, 71 and 73 the
+    /// game room's hearts). No candidate, or no weight, draws nothing and asks for no number.
+    void Proc_activityCapListSuffle();
+    /// The rows again from the tournament entry list, then the entry -1.
+    void UpdateQuestGatherList();
+    /// The vacation's whole cost for the participants: activity, title and each member.
+    int64_t VacationCost(const std::vector<GuestData*>& members) const;
+    // High-score challenges (64-68).
+    static constexpr int32_t HSC_DISP = 0, HSC_DISPGOAL = 1, HSC_GOAL = 2, HSC_FUKIDASHI_START = 3,
+                             HSC_FUKIDASHI_END_DATA = 4, HSC_FUKIDASHI_END_INDEX = 5, HSC_CONDITION = 6,
+                             HSC_FACEICON = 7, HSC_IS_FIRE = 8, HSC_MAX = 9;
+    static constexpr std::array<const char16_t*, 7> HSCFUKIDASHI_STR{
+        u"よし!", u"やるぞ!", u"がんばるぞ!", u"緊張します", u"わくわく", u"ドキドキ", u"まかせて!"};
+    /// The closing balloons by group (0 good, 1 middling, 2 poor); empty entries end a group.
+    static constexpr std::array<std::array<const char16_t*, 4>, 3> HSCFUKIDASHI_END_STR{
+        {{u"上出来!", u"やった!", u"楽しい", nullptr},
+         {u"まあまあ", u"よかった", u"ふー", u"よいしょ"},
+         {u"うーん", u"いまいち", u"むずかしい", u"あれ？"}}};
+    static constexpr std::array<int32_t, 3> HSCFUKIDASHI_END_NUM{3, 4, 4};
+    static constexpr std::array<int32_t, 7> HSC_GATHER_ANIME{2, 7, 4, 9, 6, 11, 13};
+    void Init_hscTopSelectCommon(int32_t type);
+    StepEnd Update_hscTopSelectCommon(int32_t type);
+    /// The known guests (at least three, padded with the first rows of the table) ordered by
+    /// their favour for the challenge's facility, highest first; equal favours keep their order.
+    static void SetHscGuestFavorList(std::vector<GuestData*>& out, const HscData& hsc);
+    /// `hscValue_` (3 rows of HSC_MAX, row c for element c of `UserData.hscGuestAry_`) for the
+    /// current challengers of `hscData_`, and the secretary's comment.
+    void Init_hscValue();
+    /// Element k of challenger c's row of `hscValue_` (0 outside the table).
+    int32_t HscValue(int32_t c, int32_t k) const;
+    /// The challenge counts as achieved: the debug switch, or the shown scores reach the target.
+    bool IsAchieveHighScore(const HscData* hsc) const;
+    void Init_3GuestSelectCommon(int32_t /*type*/) {}
+    StepEnd Update_3GuestSelectCommon(int32_t type);
+    // Rank-up (69, 70).
+    static constexpr std::array<int32_t, 5> TOWNRANKUP_ANIME{30, 60, 75, 95, 135};
+    static constexpr int32_t TOWNRANKUP_PAGE0_END = 135, TOWNRANKUP_JINGLE = 10, TOWNRANKUP_PAGE1_END = 20,
+                             TOWNRANKUP_CLOSE_FROM = 80;
+    static constexpr std::array<int32_t, 2> TOWNRANKUP_JUMP{14, 24};
+    /// The rank the terms window checked at set-up: it raises the store only from that rank.
+    int32_t rankUpFrom_ = -1;
 
     // Fields shared by the frame and most windows ---------------------------------------------------------
     /// The step in progress, for error reports.
