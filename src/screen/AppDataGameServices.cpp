@@ -1,10 +1,13 @@
 #include "screen/AppDataGameServices.h"
 
 #include "gamedata/GuestData.h"
+#include "gamedata/RankUpTerm.h"
 #include "gamedata/TMData.h"
+#include "core/Exception.h"
 #include "core/Log.h"
 #include "shell/AppData.h"
 #include "shell/MyFormBase.h"
+#include "store/UserData.h"
 #include "tournament/TournamentManager.h"
 
 namespace game {
@@ -55,6 +58,38 @@ bool AppDataGameServices::MatchStep() {
 void AppDataGameServices::StopMatch() {
     if (TournamentManager* match = TournamentManager::Existing())
         match->ChangeState(TournamentManager::STATE_NONE);
+}
+
+int32_t AppDataGameServices::StorePopular() {
+    UserData* store = UserData::Existing();
+    return store != nullptr ? store->GetStorePopular() : 0;
+}
+
+bool AppDataGameServices::RankUpOk() {
+    UserData* store = UserData::Existing();
+    return store != nullptr && RankUpTerm::ChRankUpTerm(store->nowRank_);
+}
+
+void AppDataGameServices::SetContinueGameData() {
+    UserData* store = UserData::Existing();
+    if (store == nullptr) return;
+    try {
+        store->SetContinueGameData();
+    } catch (const tfw::Exception& e) {
+        ReportFailure(tfw::String::FromUtf8(std::string("carry-over: ") + e.what()));
+    }
+}
+
+bool AppDataGameServices::ChEventFlg(int32_t bit) const {
+    const UserData* store = UserData::Existing();
+    return store != nullptr ? store->ChEventFlg(bit) : GameFormServices::ChEventFlg(bit);
+}
+
+void AppDataGameServices::OnEventFlg(int32_t bit) {
+    if (UserData* store = UserData::Existing())
+        store->OnEventFlg(bit);
+    else
+        GameFormServices::OnEventFlg(bit);
 }
 
 void AppDataGameServices::ReportFailure(const tfw::String& text) {

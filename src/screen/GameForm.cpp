@@ -52,6 +52,17 @@ void GameForm::SetLayerMaker(LayerMaker maker) {
 bool GameForm::Init() {
     MyFormBase::Init();
     udat_ = UserData::GetInstance();
+    // The end of a location test takes its machines off through the running game screen.
+    udat_->destructMachine_ = [](GameMachine& m) {
+        AppData* ad = AppData::Peek();
+        auto* screen = ad != nullptr ? dynamic_cast<GameForm*>(ad->frmGame_.get()) : nullptr;
+        Mapchip* cell = m.Mapchips().empty() ? nullptr : m.Mapchips().front();
+        if (screen == nullptr || cell == nullptr) {
+            GameMachine::Remove(&m, 1);
+            return;
+        }
+        screen->DestructGameMachine({cell->X(), cell->Y()}, m.GetGameData(), cell, false);
+    };
     ChangeState(STATE_MAIN);
     SetAllDraw();
     // Popups of an earlier game must not show in this one.
@@ -201,6 +212,7 @@ bool GameForm::UpdateMain() {
     GameFormServices& s = Services();
     lastPassPushed_ = false;
     if (weekDrawCnt == 1 || stateCnt_ == 1) SetAllDraw();
+    if (udat_ != nullptr) udat_->UpdateGameSettingLvInfo();
     // The game's events: negative money, at most one scripted event a pass in table order, else
     // the delayed scripts' countdown; the pass ends when one started, the frame too when its
     // script opened a window.

@@ -159,6 +159,11 @@ bool GameForm::ConfirmBuild(const Address& address) {
     if (mode == BGD::TBMODE_B_TENANT && title != nullptr && state_ == STATE_BUILD) {
         if (title->IsLocationTestGameData()) {
             Services().ExecEvent(EVENT_LOCATE_PLACED, tfw::String());
+            // The test starts (again, for a second placement) with this week.
+            if (udat_ != nullptr) {
+                udat_->ChangeDevelParamState(UserData::DEVELPARAMSTATE_LOCATIONTEST);
+                udat_->develParam_[UserData::DEVELPARAM_STARTWEEKNUM] = udat_->GetGameStartWeekNum();
+            }
             ChangeState(STATE_MAIN);
             ClearBuildable();
         } else if (title->setInfo_ == 0 && title->GetBuildCost() >= 1 && title->GetBuildCost() > Money()) {

@@ -122,8 +122,35 @@ int32_t StoreRowsWorld::TournamentWins() const {
     return Store().tmTotalData_[UserData::TTD_NUM_VICTORY];
 }
 
+int32_t StoreRowsWorld::GameRoomNum() const {
+    return Store().grNum_;
+}
+
+int32_t StoreRowsWorld::DevelopedNum() const {
+    return Store().develParam_[UserData::DEVELPARAM_DEVELNUM];
+}
+
+int32_t StoreRowsWorld::SpCornerKindNum() {
+    return Store().GetSpCornerKindNum();
+}
+
+bool StoreRowsWorld::RankUpAlwaysOk() const {
+    return UserData::rankup_ok == 1;
+}
+
 void StoreRowsWorld::SetNowRank(int32_t rank) {
     Store().nowRank_ = rank;
+}
+
+void StoreRowsWorld::SetRankLeftMonth(int32_t rank, int32_t monthCount) {
+    auto& months = Store().pRankMonth_;
+    if (rank >= 0 && static_cast<size_t>(rank) < months.size()) months[static_cast<size_t>(rank)] = monthCount;
+}
+
+void StoreRowsWorld::SetRankClearDate(int32_t row, int32_t year, int32_t month) {
+    auto& rows = Store().tpClear_[UserData::TPCLEAR_TRANK];
+    const auto b = static_cast<size_t>(std::clamp(row, 0, static_cast<int32_t>(rows.size()) - 1));
+    rows[b] = {year, month};
 }
 
 void StoreRowsWorld::OnUniformFlag(int32_t bits) {

@@ -1,9 +1,8 @@
 #pragma once
 // The table rows' world in the running game: the event parts from ScriptRowsWorld, the game
 // state's stream, and the store's state the rows read and change (rank, calendar, popularity,
-// activity, hearts and points, flags, machines, clerks) from the store, the people on the map and
-// the game screen's level-up popups. Answers without a piece here yet stay neutral (tournament
-// wins, game rooms, developed titles, rank-clear dates, corner kinds).
+// activity, hearts and points, flags, machines, clerks, the rank-up measures and the rank's
+// stamps) from the store, the people on the map and the game screen's level-up popups.
 
 #include "shell/AppDataScriptRows.h"
 
@@ -36,8 +35,14 @@ public:
     int32_t HscAchieveNum() const override;
     /// The store's tournaments won.
     int32_t TournamentWins() const override;
+    int32_t GameRoomNum() const override;
+    int32_t DevelopedNum() const override;
+    int32_t SpCornerKindNum() override;
+    bool RankUpAlwaysOk() const override;
 
     void SetNowRank(int32_t rank) override;
+    void SetRankLeftMonth(int32_t rank, int32_t monthCount) override;
+    void SetRankClearDate(int32_t row, int32_t year, int32_t month) override;
     void OnUniformFlag(int32_t bits) override;
     /// A bought corner item teaches its corner: found, with the new mark when it was unknown.
     void OpenSpCorner(int32_t cornerId) override;

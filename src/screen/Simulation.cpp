@@ -112,9 +112,11 @@ struct Simulation::Impl {
     /// The key steps of a press under way: the bit pressed (0: none) and the frames it has left.
     int32_t key = 0;
     int32_t keyStep = 0;
-    /// The window last answered and how often in a row.
+    /// The window last answered and how often it has been answered while open.
     const tfw::FormBase* answered = nullptr;
     int32_t answeredTimes = 0;
+    /// The answers of each window still on the form stack.
+    std::vector<std::pair<const tfw::FormBase*, int32_t>> answers;
     /// The closed year's totals by record kind ([income, expense]), read just before the pass of
     /// the year end clears the monthly records.
     std::vector<std::array<int64_t, 2>> yearTotals;
@@ -253,12 +255,19 @@ void Simulation::Frame() {
     if (m.keyStep == 0) {
         std::shared_ptr<tfw::FormBase> top = fm->GetTopForm();
         if (top && top.get() != &screen && top->GetProcessMode() == tfw::FormBase::kRunning) {
-            if (top.get() == m.answered) {
-                ++m.answeredTimes;
-            } else {
-                m.answered = top.get();
-                m.answeredTimes = 1;
-            }
+            // Answers count for as long as a window stays open, so two windows that keep opening
+            // each other (a list and its picker) still come to their back key.
+            auto open = [fm](const tfw::FormBase* form) {
+                for (int32_t i = 0; i < fm->GetFormsNum(); ++i)
+                    if (fm->GetForm(i).get() == form) return true;
+                return false;
+            };
+            std::erase_if(m.answers, [&](const auto& e) { return !open(e.first); });
+            auto it = std::find_if(m.answers.begin(), m.answers.end(),
+                                   [&](const auto& e) { return e.first == top.get(); });
+            if (it == m.answers.end()) it = m.answers.insert(m.answers.end(), {top.get(), 0});
+            m.answered = top.get();
+            m.answeredTimes = ++it->second;
             ++answers_;
             if (m.answeredTimes > ANSWERS_PER_WINDOW) {
                 host::WriteLog("simulation: closed a window its answers did not close (" + top->GetTypeName() + ")",

@@ -87,7 +87,7 @@ public:
     /// The default answer: select pressed in one frame, released in the next, then a frame; the
     /// second soft key once select has not closed the window.
     static void SelectEachWindow(Simulation& sim, tfw::FormBase& window);
-    /// How often the window on top has been answered in a row, this answer included.
+    /// How often the window on top has been answered while open, this answer included.
     int32_t AnswersToWindow() const;
     /// Presses `key` (a canvas key bit) as a player does: down this frame, up the next, one idle
     /// frame after.

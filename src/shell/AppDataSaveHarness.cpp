@@ -62,7 +62,6 @@ void BindGameWorld(AppData& app) {
 void RunStorePasses(int32_t n) {
     UserData* u = UserData::GetInstance();
     for (int32_t i = 0; i < n; ++i) {
-        u->weekTime_ = u->monthCnt_ % 400 * AppData::FRAME_TIME1;
         u->Update();
         if (++u->monthCnt_ >= 1600) u->monthCnt_ = 0;
     }

@@ -130,6 +130,11 @@ public:
         w.type = ScriptWindows::TYPE_GENERATION_ALLINFO;
         ScriptWindows::Current().Open(w);
     }
+    void PushLocationTestResult() override {
+        ScriptWindow w;
+        w.type = ScriptWindows::TYPE_DEVEL_NV_LOCATIONTEST;
+        ScriptWindows::Current().Open(w);
+    }
 
     // MapBuilder
     void ClearMachines() override { GameMachine::ClearAll(); }

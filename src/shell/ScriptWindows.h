@@ -56,6 +56,7 @@ public:
     static constexpr int32_t TYPE_EVENT = 8;
     static constexpr int32_t TYPE_NEWS = 12;
     static constexpr int32_t TYPE_WAIT = 13;
+    static constexpr int32_t TYPE_DEVEL_NV_LOCATIONTEST = 58;
     static constexpr int32_t TYPE_MANYAPPEAHUMAN = 77;
     static constexpr int32_t TYPE_GETGUEST_POPULAR_BUILD = 79;
     static constexpr int32_t TYPE_CHARA_INFO = 80;

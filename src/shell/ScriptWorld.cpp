@@ -45,4 +45,10 @@ int32_t StoreScriptWorld::MachineBaseGameDataId(int32_t i) const {
     return m != nullptr ? m->BaseGameDataId() : -1;
 }
 
+bool StoreScriptWorld::GameSettingLvInfo(int32_t type, int32_t which) const {
+    const UserData* store = UserData::Existing();
+    if (store == nullptr || type < 0 || type > 2 || which < 0 || which > 1) return false;
+    return store->isExistGameSettingLvInfo[static_cast<size_t>(type)][static_cast<size_t>(which)];
+}
+
 }  // namespace game

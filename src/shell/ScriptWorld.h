@@ -51,7 +51,8 @@ public:
     static ScriptWorld* Install(ScriptWorld* world);
 };
 
-/// The machines of the store (`UserData.gameMachineList_`); the rest neutral. The game screen's
+/// The machines of the store (`UserData.gameMachineList_`) and their setting-level flags; the
+/// rest neutral. The game screen's
 /// world derives from it and adds the people, the camera, the map and the popups.
 class StoreScriptWorld : public ScriptWorld {
 public:
@@ -59,6 +60,8 @@ public:
     /// -1 for an empty place in the list.
     int32_t MachineState(int32_t i) const override;
     int32_t MachineBaseGameDataId(int32_t i) const override;
+    /// The store's flags of its last main pass (out-of-range indices: false).
+    bool GameSettingLvInfo(int32_t type, int32_t which) const override;
 };
 
 /// Installs a world for a scope and puts the previous one back at its end.

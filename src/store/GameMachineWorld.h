@@ -71,6 +71,8 @@ public:
     virtual void PushGenerationBonusUp(int32_t /*generation*/, int32_t /*step*/) {}
     /// Pushes the generation overview window.
     virtual void PushGenerationAllInfo() {}
+    /// Pushes the location test's verdict window (it reads the store's verdicts).
+    virtual void PushLocationTestResult() {}
     /// GameForm.ResetOffscreen: the static map layer is drawn again.
     virtual void ResetOffscreen() {}
     /// UserData.AddHeart.

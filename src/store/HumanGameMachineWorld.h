@@ -30,6 +30,7 @@ public:
     }
     void PushGenerationBonusUp(int32_t g, int32_t s) override { In().PushGenerationBonusUp(g, s); }
     void PushGenerationAllInfo() override { In().PushGenerationAllInfo(); }
+    void PushLocationTestResult() override { In().PushLocationTestResult(); }
     void ResetOffscreen() override { In().ResetOffscreen(); }
     void AddHeart(int32_t n) override { In().AddHeart(n); }
     Map* GetMap() override { return In().GetMap(); }

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
+#include "store/UserData.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/MapchipData.h"
@@ -405,6 +406,7 @@ void Human::Proc_finishGameMachineUse() {
             GameMachineWorld::Current().AddHeart(hearts);
             row->AddHeart(hearts);
         }
+        if (title != nullptr && title->IsLocationTestGameData()) UserData::GetInstance()->Regist_locationTestParam(*row);
     }
     flag_ &= ~FLG_NOTDISP;
     m->RemoveGameMachineUseHuman(*this);

@@ -106,12 +106,24 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     void OnEventFlg(int32_t id) { eventActFlg_ |= id; }
     void OffEventFlg(int32_t id) { eventActFlg_ &= ~id; }
     bool ChEventFlg(int32_t id) const { return (eventActFlg_ & id) != 0; }
+    /// Which machine kinds (info type 0 to 2) stand at the lowest and at the highest setting level,
+    /// from the placed machines; for info type 0 the two flags are the other way round.
+    void UpdateGameSettingLvInfo();
+    /// Kinds of special corner the store's machines form now.
+    int32_t GetSpCornerKindNum() const;
     /// year x 48 + month x 4 + week of the game save (0 without a game save).
     int32_t GetGameStartWeekNum() const;
     /// The game clock's {year, month 0-11, week 0-3}: the game save's, or the source set here
     /// (a clock that runs without the game state, e.g. the headless simulation).
     std::array<int32_t, 3> GameCalendar() const;
-    void SetCalendar(std::function<std::array<int32_t, 3>()> calendar) { calendar_ = std::move(calendar); }
+    /// `weekTime`, when given, answers the time within the week (else the game save's).
+    void SetCalendar(std::function<std::array<int32_t, 3>()> calendar, std::function<int32_t()> weekTime = {}) {
+        calendar_ = std::move(calendar);
+        weekTime_ = std::move(weekTime);
+    }
+    /// The game clock's time within the week (`SAVEI_TIME`): the source set with the calendar, else
+    /// the game save's (0 without a game save).
+    int32_t GameWeekTime() const;
 
     // --- Game money (AppData's unless another book is set) ------------------------------
 
@@ -229,10 +241,11 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     void ChangeDevelParamState(int32_t state);
     /// One guest's verdict on the location-test work title.
     void Regist_locationTestParam(const GuestData& guest);
-    /// Minutes of the week (the clock's time) the store update compares: set by the clock.
-    int32_t weekTime_ = 0;
-    /// Called when the location test ends: the machines of the work title to take off.
+    /// Called when the location test ends: the machines of the work title to take off (the game
+    /// screen installs its removal; without one they are taken off the map here).
     std::function<void(GameMachine&)> destructMachine_;
+    /// Entries an item stack or a road holds at most: adding past it is refused.
+    static constexpr int32_t DEVELITEM_LIST_MAX = 999;
     int32_t GetDevelItemCost() const;
     /// The shared develItemList refilled: the next call overwrites it.
     const std::vector<ItemData*>& GetDevelItemList() const;
@@ -427,6 +440,8 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     std::array<int32_t, 12> ary_develAdd_{};
     int32_t uniformFlag_ = 0;
     std::array<int32_t, PRANK_NAME.size()> pRankMonth_{};
+    /// [info type][0 lowest level, 1 highest level], recomputed every main pass (not saved).
+    std::array<std::array<bool, 2>, 3> isExistGameSettingLvInfo{};
     /// Statistics records: entries D_YEAR .. D_RANK, then from D_RANK_MONTH the months per
     /// PRANK_NAME entry.
     static constexpr int32_t D_ENTRY_LEN = D_RANK_MONTH + static_cast<int32_t>(PRANK_NAME.size());
@@ -487,6 +502,7 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     void Trace(std::string_view step);
     UserDataPeople* people_ = nullptr;
     std::function<std::array<int32_t, 3>()> calendar_;
+    std::function<int32_t()> weekTime_;
     MoneyBook moneyBook_;
     bool monthWindowSkip_ = false;
     void WalkPeople();

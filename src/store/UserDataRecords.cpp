@@ -154,6 +154,14 @@ std::array<int32_t, 3> UserData::GameCalendar() const {
             ints.at(AppDataConstants::SAVEI_WEEK)};
 }
 
+int32_t UserData::GameWeekTime() const {
+    if (weekTime_) return weekTime_();
+    StoreApp* ap = StoreApp::Current();
+    const tfw::Property* save = ap != nullptr ? ap->GameSave() : nullptr;
+    if (save == nullptr || !save->ints) return 0;
+    return save->ints->at(AppDataConstants::SAVEI_TIME);
+}
+
 int32_t UserData::GetGameStartWeekNum() const {
     const std::array<int32_t, 3> c = GameCalendar();
     return Sat(int64_t{c[0]} * 48 + int64_t{c[1]} * 4 + c[2]);

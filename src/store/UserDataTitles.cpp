@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/JString.h"
+#include "gamedata/AppDataConstants.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
@@ -12,6 +13,7 @@
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
 #include "store/GameMachine.h"
+#include "store/GameMachineWorld.h"
 #include "store/UserData.h"
 
 namespace game {
@@ -139,18 +141,23 @@ void UserData::Regist_locationTestParam(const GuestData& guest) {
 
 void UserData::Proc_chLocationTestFinish() {
     if (develParam_[DEVELPARAM_STATE] != DEVELPARAMSTATE_LOCATIONTEST) return;
-    if (weekTime_ < LOCATIONTEST_END_TIME) return;
+    if (GameWeekTime() < LOCATIONTEST_END_TIME) return;
     if (int64_t{GetGameStartWeekNum()} - develParam_[DEVELPARAM_STARTWEEKNUM] < LOCATIONTEST_WEEKS) return;
+    GameMachineWorld& world = GameMachineWorld::Current();
+    world.ExecEvent(AppDataConstants::EVENT_FINISH_LOCATIONTEST, tfw::JString::ValueOf(locationTestParamList_.Size()));
+    world.PushLocationTestResult();
     ChangeDevelParamState(DEVELPARAMSTATE_NOTHING);
     const GameData* work = GameData::Get_develGameData();
     std::vector<GameMachine*> machines = gameMachineList_.List();
     for (auto it = machines.rbegin(); it != machines.rend(); ++it) {
         GameMachine* m = *it;
         if (m == nullptr || work == nullptr || m->GetGameData() != work) continue;
-        if (destructMachine_)
+        if (destructMachine_) {
             destructMachine_(*m);
-        else
-            GameMachine::Remove(m, 0);
+        } else {
+            GameMachine::Remove(m, 1);
+            world.ResetOffscreen();
+        }
     }
 }
 

@@ -92,7 +92,8 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
         form->isConfirm_ = w.isConfirm;
         return form;
     }
-    if (w.type == W::TYPE_GENERATION_BONUSUP || w.type == W::TYPE_GENERATION_ALLINFO) {
+    if (w.type == W::TYPE_GENERATION_BONUSUP || w.type == W::TYPE_GENERATION_ALLINFO ||
+        w.type == W::TYPE_DEVEL_NV_LOCATIONTEST) {
         auto form = std::make_shared<SubForm>(w.type);
         form->value1_ = w.value1;
         form->value2_ = w.value2;

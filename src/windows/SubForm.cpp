@@ -223,6 +223,8 @@ void SubForm::Register() {
     RegisterReward();
     RegisterMachine();
     RegisterChara();
+    RegisterDevel();
+    RegisterPlan();
 }
 
 }  // namespace game

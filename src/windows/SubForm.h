@@ -532,11 +532,6 @@ public:
     void Init_eventCommon(int32_t type);
     StepEnd Update_eventCommon(int32_t type);
     void Draw_eventCommon(ScreenGraphics& g, int32_t type);
-    /// The dispatchers' entries for the types this family runs whole (with the set-up's own track
-    /// and the challenge's play order).
-    bool InitEventProgress();
-    StepEnd UpdateEventProgress();
-    void DrawEventProgress(ScreenGraphics& g);
     /// {left, right} of the row the generation bonus's persons stand on.
     static std::array<int32_t, 2> GenerationRowSpan(int32_t persons);
     /// The frame at which participant `k` of `n` jumps on the first stage of a vacation or game room.
@@ -611,14 +606,146 @@ public:
     bool Update_anime(int32_t type);
 
     // Game development: 48-58 (WindowsDevel.cpp) ------------------------------------------------------------
+    // An item stack entry: row ADD what it brings, row NOW the totals after it, by the DEVELITEMIDX_
+    // columns; a road record by the DEVELROAD_ fields.
+    using DevelRow = std::array<int32_t, 15>;
+    using DevelEntry = std::array<DevelRow, 2>;
+    using DevelRoad = std::array<int32_t, 8>;
+    static constexpr int32_t DEVELITEMIDX0_ADD = 0, DEVELITEMIDX0_NOW = 1, DEVELITEMIDX0_MAX = 2;
+    static constexpr int32_t DEVELITEMIDX_00_INCOME = 0, DEVELITEMIDX_01_QUALITY = 1, DEVELITEMIDX_02_DIFFICULT = 2,
+                             DEVELITEMIDX_03_CHARM = 3, DEVELITEMIDX_04_GENERATION00 = 4,
+                             DEVELITEMIDX_10_GENDER00 = 10, DEVELITEMIDX_12_COMBI = 12,
+                             DEVELITEMIDX_13_DATA_TYPE = 13, DEVELITEMIDX_14_DATA_ID = 14, DEVELITEMIDX_99_MAX = 15;
+    static constexpr int32_t DEVELITEM_DATATYPE_GAMEDATA = 0, DEVELITEM_DATATYPE_ITEMDATA = 1;
+    static constexpr int32_t DEVELITEM_COMBI_NORMAL = 0, DEVELITEM_COMBI_BAD = 1, DEVELITEM_COMBI_GAME_INCOME = 10,
+                             DEVELITEM_COMBI_GAME_QUALITY = 11, DEVELITEM_COMBI_GAME_DIFFICULT = 12,
+                             DEVELITEM_COMBI_GAME_CHARM = 13, DEVELITEM_COMBI_QUESTION = 20;
+    static constexpr int32_t DEVELROAD_PX = 0, DEVELROAD_STATE = 1, DEVELROAD_STATECNT = 2, DEVELROAD_ISDISP = 3,
+                             DEVELROAD_ITEMDATAID = 4, DEVELROAD_COMBIID = 5, DEVELROAD_COMBICNT = 6,
+                             DEVELROAD_COMBI_SET = 7, DEVELROAD_MAX = 8;
+    static constexpr int32_t DEVELROADSTATE_MOVE = 0, DEVELROADSTATE_STOP = 1, DEVELROAD_DISP_OFF = 0,
+                             DEVELROAD_DISP_ON = 1;
+    static constexpr int32_t DEVELROAD_PX_LEFT = 3000, DEVELROAD_PX_RIGHT = 20000, DEVELROAD_MOVE_V = -1000,
+                             DEVELROAD_ONEBLOCK_W = 1600, DEVELROAD_DISPMAX = 10, DEVELROAD_PY = 170;
+    static constexpr int32_t DEVEL_STATE = 0, DEVEL_STATECNT = 1, DEVEL_MODE = 2, DEVEL_MODECNT = 3,
+                             DEVEL_MODETIME = 4, DEVEL_MODE2 = 5, DEVEL_MODE2CNT = 6, DEVEL_MODE2TIME = 7,
+                             DEVEL_EFFWAIT = 8, DEVEL_FUKIDASHI_ID = 9, DEVEL_FUKIDASHI_CNT = 10,
+                             DEVEL_INCOME_ADDNUM = 11, DEVEL_INCOME_ADDNUM_GUARANTEE = 12, DEVEL_MAX = 13;
+    static constexpr int32_t ANIMEDEVEL_STATE00_WAIT = 0, ANIMEDEVEL_STATE01_METER = 1, ANIMEDEVEL_STATE04_WAIT = 4;
+    static constexpr int32_t DEVELMODE_MAX = 6;
+    static constexpr int32_t DEVELMODE2_SLOW = 0, DEVELMODE2_NORMAL = 1, DEVELMODE2_FAST = 2, DEVELMODE2_MAX = 3;
+    static constexpr int32_t DEVEL_FUKIDASHIID_MODE2_SLOW = 0, DEVEL_FUKIDASHIID_MODE1_INCOME = 3,
+                             DEVEL_FUKIDASHIID_MODE1_QUESTION = 7;
+    static constexpr int32_t DEVELEFF_WAITTIME = 3;
+    static constexpr int32_t DEVELINFO_INBODY_PARAM = 0, DEVELINFO_INBODY_GENERATION = 1, DEVELINFO_INBODY_ITEMNUM = 2;
+    static constexpr int32_t LOCATIONTEST_STATE = 0, LOCATIONTEST_STATECNT = 1, LOCATIONTEST_MSG_INDEX = 2,
+                             LOCATIONTEST_MSG_CNT = 3, LOCATIONTEST_MAX = 4;
     bool InitDevel();
     StepEnd UpdateDevel();
     void DrawDevel(ScreenGraphics& g);
+    /// Installs the game screen's maker of the location test's verdict window.
+    static void RegisterDevel();
+    // The item stack and the road (in the store state).
+    void Init_develItem();
+    void InitDevelRoadItem();
+    /// Appends an entry for the title or the item (exactly one given); false when the stack is full.
+    bool Add_develItem(const GameData* title, ItemData* item);
+    void Remove_develItem();
+    /// Appends a road record for the item (null: the base title); false when the road is full.
+    bool Add_DevelRoadItem(const ItemData* item);
+    void RemoveDevelRoadItem();
+    void UpdateDevelRoadItem();
+    void DrawDevelRoadItem(ScreenGraphics& g, int32_t y);
+    void UpdateDevelList() { ary1.clear(); }
+    void Update_develItemHaveNum();
+    // Combinations, the meter and its gains.
+    int32_t GetDevelItemCombi(const DevelRow* prev, const DevelRow* add, const ItemData* prevItem, const ItemData& item);
+    bool IsDevelItemCombGood(const ItemData& item);
+    void Init_devel();
+    void Update_devel();
+    int32_t GetDevelEffAllTime() const;
+    void Update_develMode();
+    void Update_develMode2();
+    void Update_develFukidashi();
+    void Regist_develFukidashi(int32_t id);
+    std::array<int32_t, 2> GetDevelAddValue();
+    int32_t GetDevelParamUpValue();
+    void Draw_develFukidashi(ScreenGraphics& g, int32_t x, int32_t y);
+    // The location test's verdict window (58).
+    void Init_locationTest();
+    StepEnd Update_locationTest();
+    int32_t GetLocationTestEffAllTime() const;
+    void Draw_locationTest(ScreenGraphics& g);
+    /// The name panel's answer of window 54: null (cancelled) keeps the name, a banned word is
+    /// refused with a dialog.
+    void SetGameDataName1_onFinishMethod(const tfw::String& text);
+    // Painting.
+    void Draw_gameDevelInfoInBody(ScreenGraphics& g, int32_t type, int32_t kind, const GameData* title);
+    void Draw_develItemSelect(ScreenGraphics& g);
+    void Draw_devel(ScreenGraphics& g);
+    static void Draw_develItemSelectBox(ScreenGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour);
+    /// The verdicts window 58 reads (its copy of the store's list).
+    std::vector<std::array<int32_t, 8>> locationTestList_;
 
     // Activity plans, vacations, high-score challenges, rank-up: 43-47, 60-70 (WindowsPlan.cpp) -----------
     bool InitPlan();
     StepEnd UpdatePlan();
     void DrawPlan(ScreenGraphics& g);
+    /// The activity result window (62): the reward revealed by its effect root.
+    void Draw_activityFinish(ScreenGraphics& g);
+    /// Installs the game screen's makers of the activity result (62) and the vacation top (63).
+    static void RegisterPlan();
+    /// The plan list (60): the found, listed activities not finished, and the store extension while
+    /// one is open; an empty list runs event 19 and closes.
+    void Init_activitySelectCommon(int32_t type);
+    StepEnd Update_activitySelectCommon(int32_t type);
+    void Draw_activitySelectCommon(ScreenGraphics& g, int32_t type);
+    /// The vacation top (63): the found vacation events of the season offered at the store's rank.
+    void Init_vacationEventSelectCommon(int32_t type);
+    StepEnd Update_vacationEventSelectCommon(int32_t type);
+    void Draw_vacationEventSelectCommon(ScreenGraphics& g, int32_t type);
+    /// The participant draw: fills the store's participant list with a weighted choice of known
+    /// guests and clerks the budget can pay (type 43 and 45 the vacation's money, 71 and 73 the
+    /// game room's hearts). No candidate, or no weight, draws nothing and asks for no number.
+    void Proc_activityCapListSuffle();
+    /// The rows again from the tournament entry list, then the entry -1.
+    void UpdateQuestGatherList();
+    /// The vacation's whole cost for the participants: activity, title and each member.
+    int64_t VacationCost(const std::vector<GuestData*>& members) const;
+    // High-score challenges (64-68).
+    static constexpr int32_t HSC_DISP = 0, HSC_DISPGOAL = 1, HSC_GOAL = 2, HSC_FUKIDASHI_START = 3,
+                             HSC_FUKIDASHI_END_DATA = 4, HSC_FUKIDASHI_END_INDEX = 5, HSC_CONDITION = 6,
+                             HSC_FACEICON = 7, HSC_IS_FIRE = 8, HSC_MAX = 9;
+    static constexpr std::array<const char16_t*, 7> HSCFUKIDASHI_STR{
+        u"よし!", u"やるぞ!", u"がんばるぞ!", u"緊張します", u"わくわく", u"ドキドキ", u"まかせて!"};
+    /// The closing balloons by group (0 good, 1 middling, 2 poor); empty entries end a group.
+    static constexpr std::array<std::array<const char16_t*, 4>, 3> HSCFUKIDASHI_END_STR{
+        {{u"上出来!", u"やった!", u"楽しい", nullptr},
+         {u"まあまあ", u"よかった", u"ふー", u"よいしょ"},
+         {u"うーん", u"いまいち", u"むずかしい", u"あれ？"}}};
+    static constexpr std::array<int32_t, 3> HSCFUKIDASHI_END_NUM{3, 4, 4};
+    static constexpr std::array<int32_t, 7> HSC_GATHER_ANIME{2, 7, 4, 9, 6, 11, 13};
+    void Init_hscTopSelectCommon(int32_t type);
+    StepEnd Update_hscTopSelectCommon(int32_t type);
+    /// The known guests (at least three, padded with the first rows of the table) ordered by
+    /// their favour for the challenge's facility, highest first; equal favours keep their order.
+    static void SetHscGuestFavorList(std::vector<GuestData*>& out, const HscData& hsc);
+    /// `hscValue_` (3 rows of HSC_MAX, row c for element c of `UserData.hscGuestAry_`) for the
+    /// current challengers of `hscData_`, and the secretary's comment.
+    void Init_hscValue();
+    /// Element k of challenger c's row of `hscValue_` (0 outside the table).
+    int32_t HscValue(int32_t c, int32_t k) const;
+    /// The challenge counts as achieved: the debug switch, or the shown scores reach the target.
+    bool IsAchieveHighScore(const HscData* hsc) const;
+    void Init_3GuestSelectCommon(int32_t /*type*/) {}
+    StepEnd Update_3GuestSelectCommon(int32_t type);
+    // Rank-up (69, 70).
+    static constexpr std::array<int32_t, 5> TOWNRANKUP_ANIME{30, 60, 75, 95, 135};
+    static constexpr int32_t TOWNRANKUP_PAGE0_END = 135, TOWNRANKUP_JINGLE = 10, TOWNRANKUP_PAGE1_END = 20,
+                             TOWNRANKUP_CLOSE_FROM = 80;
+    static constexpr std::array<int32_t, 2> TOWNRANKUP_JUMP{14, 24};
+    /// The rank the terms window checked at set-up: it raises the store only from that rank.
+    int32_t rankUpFrom_ = -1;
 
     // Fields shared by the frame and most windows ---------------------------------------------------------
     /// The step in progress, for error reports.

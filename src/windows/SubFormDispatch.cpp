@@ -44,14 +44,12 @@ bool SubForm::Init() {
             return InitTournament();
         case 35: case 62:
             return true;
-        case 43: case 60: case 63:
-        case 64: case 65: case 66: case 68: case 69: case 70:
+        case 43: case 47: case 60: case 61: case 63:
+        case 64: case 65: case 66: case 67: case 68: case 69: case 70:
             return InitPlan();
-        case 47: case 52: case 61: case 67:
-            return InitEventProgress();
         case 44: case 45: case 46: case 49: case 50: case 51:
             return InitPicker();
-        case 48: case 53: case 54: case 55: case 56: case 57: case 58:
+        case 48: case 52: case 53: case 54: case 55: case 56: case 57: case 58:
             return InitDevel();
         default:
             return Init2();
@@ -131,12 +129,9 @@ bool SubForm::Update2() {
         case 38: case 39: case 40: case 41: case 42:
             UpdateTournament();
             return true;
-        case 43: case 60: case 62: case 63:
-        case 64: case 66: case 68: case 69: case 70:
+        case 43: case 47: case 60: case 61: case 62: case 63:
+        case 64: case 65: case 66: case 67: case 68: case 69: case 70:
             UpdatePlan();
-            return true;
-        case 47: case 61: case 65: case 67:
-            UpdateEventProgress();
             return true;
         case 44: case 45: case 46: case 49: case 50: case 51:
             UpdatePicker();
@@ -228,16 +223,13 @@ void SubForm::_draw2(ScreenGraphics& g) {
         case 36: case 37: case 38: case 39: case 40: case 41: case 42:
             DrawTournament(g);
             break;
-        case 43: case 60: case 62: case 63:
+        case 43: case 47: case 60: case 61: case 62: case 63:
             DrawPlan(g);
-            break;
-        case 47: case 52: case 55: case 61:
-            DrawEventProgress(g);
             break;
         case 44: case 45: case 46: case 49: case 50:
             DrawPicker(g);
             break;
-        case 48: case 51: case 53: case 54: case 56: case 57: case 58:
+        case 48: case 51: case 52: case 53: case 54: case 55: case 56: case 57: case 58:
             DrawDevel(g);
             break;
         default:

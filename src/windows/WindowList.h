@@ -11,10 +11,12 @@
 
 namespace game {
 
+class ActivityData;
 class BaseGameData;
 class GameData;
 class GameMachine;
 class GuestData;
+class HscData;
 class ItemData;
 class SpCornerData;
 class TMBonusData;
@@ -29,6 +31,8 @@ public:
     WindowListEntry(TMData* row) : value_(row) {}
     WindowListEntry(TMBonusData* row) : value_(row) {}
     WindowListEntry(SpCornerData* row) : value_(row) {}
+    WindowListEntry(ActivityData* row) : value_(row) {}
+    WindowListEntry(HscData* row) : value_(row) {}
     static WindowListEntry Number(int32_t value) { return WindowListEntry(value); }
     static WindowListEntry Numbers(std::vector<int32_t> values) { return WindowListEntry(std::move(values)); }
     static WindowListEntry Machine(int32_t uid) { return WindowListEntry(MachineUid{uid}); }
@@ -60,7 +64,8 @@ private:
     explicit WindowListEntry(std::vector<int32_t> values) : value_(std::move(values)) {}
     explicit WindowListEntry(MachineUid machine) : value_(machine) {}
 
-    std::variant<GuestData*, ItemData*, GameData*, BaseGameData*, TMData*, TMBonusData*, SpCornerData*, MachineUid,
+    std::variant<GuestData*, ItemData*, GameData*, BaseGameData*, TMData*, TMBonusData*, SpCornerData*, ActivityData*,
+                 HscData*, MachineUid,
                  int32_t, std::vector<int32_t>>
         value_;
 };

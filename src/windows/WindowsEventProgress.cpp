@@ -87,16 +87,19 @@ constexpr int32_t kMeterFrameX = 45, kMeterFrameY = 184, kMeterW = 150, kMeterH 
 constexpr size_t kDevelClerks = 2, kPlanPersons = 3;
 constexpr int32_t kDevelGains = 8;
 constexpr int32_t kFriendsFive = 5, kFriendsTen = 10;
-// The challenge: a challenger's score record is a row of nine in `hscValue_`.
-constexpr size_t kHscRow = 9, kHscDisp = 0, kHscDispGoal = 1, kHscGoal = 2, kHscFukiStart = 3,
-                 kHscFukiEndData = 4, kHscFukiEndIndex = 5, kHscCondition = 6, kHscIsFire = 8;
+// The challenge: a challenger's score record is a row of `HSC_MAX` in `hscValue_`.
+constexpr size_t kHscRow = SubForm::HSC_MAX, kHscDisp = SubForm::HSC_DISP,
+                 kHscDispGoal = SubForm::HSC_DISPGOAL, kHscGoal = SubForm::HSC_GOAL,
+                 kHscFukiStart = SubForm::HSC_FUKIDASHI_START,
+                 kHscFukiEndData = SubForm::HSC_FUKIDASHI_END_DATA,
+                 kHscFukiEndIndex = SubForm::HSC_FUKIDASHI_END_INDEX;
 constexpr int32_t kHscChallengers = 3, kHscFastSteps = 3, kHscBonusMax = 99;
 // Events, sounds, soft keys and the expense kind.
 constexpr int32_t kEventNoMoney = 7, kEventNoHearts = 8, kEventPlanStarted = 66, kPopupPlanStarted = 12;
 constexpr int32_t kEventHscAchieved1 = 73, kEventHscAchieved2 = 74, kEventHscFirstEnd = 219,
                   kEventHscMissed = 131;
 constexpr int32_t kEventFoundItem = 117;
-constexpr int32_t kBgmEvent = 4, kJingleCounters = 14, kSeJump = 24, kSeHscDone = 15;
+constexpr int32_t kJingleCounters = 14, kSeJump = 24, kSeHscDone = 15;
 constexpr int32_t kSoftBack = 3, kSoftOpponents = 49;
 constexpr int32_t kCostOther = 4;
 
@@ -156,49 +159,6 @@ BaseGameData* HscKind(const HscData* hsc) {
     if (hsc == nullptr) return nullptr;
     RowList<BaseGameData>* rows = GameTables::Current().baseGameData_;
     return detail::HasRow(rows, hsc->game_) ? (*rows)[static_cast<size_t>(hsc->game_)].get() : nullptr;
-}
-
-/// The three challengers' score records, until the high-score challenge windows are built.
-void InitHscValueStandIn(SubForm& w) {
-    w.hscValue_.assign(kHscRow * kHscChallengers, 0);
-    const HscData* hsc = w.hscData_;
-    const BaseGameData* kind = HscKind(hsc);
-    if (hsc == nullptr || kind == nullptr) return;
-    const int32_t target = std::max(1, hsc->GetPurposValue());
-    const int32_t need = kind->GetHscNeedParamId();
-    for (size_t c = 0; c < static_cast<size_t>(kHscChallengers); ++c) {
-        const GuestData* g = GuestAt(StoreOf(w).hscGuestAry_[c]);
-        if (g == nullptr) continue;
-        const int32_t a = GameUtil::ConvertGameEva(g->GetParam(need));
-        const int32_t f = kind->id_ >= 0 && static_cast<size_t>(kind->id_) < g->gameFavor_.size()
-                              ? g->gameFavor_[static_cast<size_t>(kind->id_)]
-                              : 0;
-        const int32_t m = std::max(1, a / 10);
-        const int32_t r = GameUtil::Random(2 * m);
-        int32_t score = HscData::GetHighScoreValue(a + f + r - m);
-        int32_t* row = &w.hscValue_[c * kHscRow];
-        if (g->IsAura()) {
-            score = static_cast<int32_t>(int64_t{score} * 170 / 100);
-            row[kHscIsFire] = 1;
-        }
-        row[kHscDispGoal] = row[kHscGoal] = score;
-        row[kHscCondition] = 1;
-        row[kHscFukiStart] = GameUtil::Random(static_cast<int32_t>(SubForm::HSCFUKIDASHI_STR.size()));
-        const int64_t q = int64_t{score} * 100 / target;
-        row[kHscFukiEndData] = q > 39 ? 0 : q < 20 ? 2 : 1;
-        row[kHscFukiEndIndex] = GameUtil::Random(static_cast<int32_t>(
-            SubForm::HSCFUKIDASHI_END_STR[static_cast<size_t>(row[kHscFukiEndData])].size()));
-    }
-}
-
-/// Whether the challenge reached its target, until the high-score challenge windows are built.
-bool IsAchieveHighScoreStandIn(const SubForm& w) {
-    if (HscData::CH_HSC_OK != 0) return true;
-    if (w.hscData_ == nullptr || w.hscValue_.size() < kHscRow * kHscChallengers) return false;
-    int64_t sum = 0;
-    for (size_t c = 0; c < static_cast<size_t>(kHscChallengers); ++c)
-        sum += w.hscValue_[c * kHscRow + kHscDisp];
-    return sum >= w.hscData_->GetPurposValue();
 }
 
 std::unique_ptr<tfw::TextLayout> ClosingMessage(const tfw::String& text) {
@@ -302,34 +262,6 @@ void InitCapResults(SubForm& w, int32_t type) {
 
 }  // namespace
 
-bool SubForm::InitEventProgress() {
-    switch (type_) {
-        case TYPE_VACATION_P2_CAP_FINISH:
-            Init_eventCommon(type_);
-            if (AppData* app = AppOf(*this)) app->PlayBgm(kBgmEvent);
-            return true;
-        case TYPE_ASSO_CHALLENGE_ANIME_NEWVER: {
-            // The challenger the guests favour most plays last.
-            auto& order = StoreOf(*this).hscGuestAry_;
-            std::swap(order[0], order[2]);
-            Init_eventCommon(type_);
-            if (AppData* app = AppOf(*this)) app->PlayBgm(kBgmEvent);
-            return true;
-        }
-        default:
-            Init_eventCommon(type_);
-            return true;
-    }
-}
-
-SubForm::StepEnd SubForm::UpdateEventProgress() {
-    return Update_eventCommon(type_);
-}
-
-void SubForm::DrawEventProgress(ScreenGraphics& g) {
-    Draw_eventCommon(g, type_);
-}
-
 namespace {
 
 /// Shuffles by swapping each place with one drawn at random, then keeps the first `keep`.
@@ -411,7 +343,7 @@ void SubForm::Init_eventCommon(int32_t type) {
             InitPlanRun(*this);
             break;
         case TYPE_ASSO_CHALLENGE_ANIME_NEWVER:
-            InitHscValueStandIn(*this);
+            Init_hscValue();
             Init_anime(type);
             break;
         default:
@@ -682,7 +614,7 @@ SubForm::StepEnd UpdateChallengeRun(SubForm& w) {
             w.page_ = 1;
             w.frame_ = 0;
             // Decided once, on the shown scores (value3_ 1: reached): the target rises with the level later.
-            w.value3_ = IsAchieveHighScoreStandIn(w) ? 1 : 0;
+            w.value3_ = w.IsAchieveHighScore(w.hscData_) ? 1 : 0;
             w.textLay_ = ClosingMessage(SubForm::LT(
                 tfw::String(w.value3_ == 1 ? u"やりました! ﾊｲｽｺｱ更新です!!"
                                            : u"ﾊｲｽｺｱを更新できませんでした<br>また次回がんばりましょう。")));

@@ -50,8 +50,8 @@ bool SubForm::InitPicker() {
             break;
         case TYPE_DEVEL_NV_SELE_ITEM:
             Init_itemSelectCommon(type_);
-            picker::Init_develItem();
-            picker::InitDevelRoadItem();
+            Init_develItem();
+            InitDevelRoadItem();
             break;
         case TYPE_CHARA_INFO_ITEMSELECT_UFO:
         case TYPE_TENANT_INFO_ITEMSELECT_UFO:
@@ -354,45 +354,6 @@ namespace {
 // Entry rows and columns of the development's item stack.
 constexpr size_t kStackNow = 1, kStackUsesItem = 13, kStackItem = 14;
 }  // namespace
-
-void Init_develItem() {
-    UserData& store = *UserData::GetInstance();
-    if (store.develBtmItemList_.Size() == 0) store.develBtmItemList_.AddElement({});
-}
-
-void InitDevelRoadItem() {
-    UserData& store = *UserData::GetInstance();
-    if (store.develRoadItemList.Size() == 0) store.develRoadItemList.AddElement({});
-}
-
-void Add_develItem(ItemData& item) {
-    std::array<std::array<int32_t, 15>, 2> entry{};
-    entry[kStackNow][kStackUsesItem] = 1;
-    entry[kStackNow][kStackItem] = item.id_;
-    UserData::GetInstance()->develBtmItemList_.AddElement(entry);
-    item.SubItem(1);
-}
-
-void Remove_develItem() {
-    auto& stack = UserData::GetInstance()->develBtmItemList_;
-    if (stack.Size() <= 1) return;
-    const auto& last = stack.LastElement();
-    if (last[kStackNow][kStackUsesItem] == 1)
-        if (ItemData* item = TableRowAt(GameTables::Current().itemData_, last[kStackNow][kStackItem], "item.txt"))
-            item->AddItem(1);
-    stack.RemoveElementAt(stack.Size() - 1);
-}
-
-void Add_DevelRoadItem(const ItemData& item) {
-    std::array<int32_t, 8> entry{};
-    entry[4] = item.id_;
-    UserData::GetInstance()->develRoadItemList.AddElement(entry);
-}
-
-void RemoveDevelRoadItem() {
-    auto& road = UserData::GetInstance()->develRoadItemList;
-    if (road.Size() > 0) road.RemoveElementAt(road.Size() - 1);
-}
 
 bool IsDevelItemChosen(const ItemData& item) {
     for (const auto& entry : UserData::GetInstance()->develBtmItemList_.List())

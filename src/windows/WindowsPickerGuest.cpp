@@ -334,7 +334,7 @@ SubForm::StepEnd SubForm::Update_guestSelectCommon(int32_t type) {
             case TYPE_GAMEROOM2_SELE_GUEST: {
                 const int32_t row = entry->NumberValue();
                 if (row == kDrawRow) {
-                    Proc_activityCapListSuffle(type == TYPE_GAMEROOM2_SELE_GUEST);
+                    Proc_activityCapListSuffle();
                     Init_guestSelectCommon(type);
                     select_ = 0;
                     scrollValue_ = 0;

@@ -365,6 +365,7 @@ SubForm::StepEnd SubForm::Update_itemSelectCommon(int32_t type) {
     ItemData* item = ItemOf(*this, select_);
     if (type == TYPE_TENANT_INFO_ITEMSELECT_UFO) FollowAutoStockLabel(*this, item);
     if (devel) {
+        UpdateDevelRoadItem();
         if (item != nullptr && select_ != oldSelect_) {
             ary2 = picker::Update_popularGuestList(*item);
             frame_ = 0;
@@ -404,17 +405,15 @@ SubForm::StepEnd SubForm::Update_itemSelectCommon(int32_t type) {
                     Pop();
                     return StepEnd::Early;
                 }
-                if (item != nullptr && item->haveNum_ >= 1) {
-                    picker::Add_develItem(*item);
-                    picker::Add_DevelRoadItem(*item);
-                }
+                // A full stack refuses the item (and the road takes none).
+                if (item != nullptr && item->haveNum_ >= 1 && Add_develItem(nullptr, item)) Add_DevelRoadItem(item);
                 return StepEnd::Finished;
         }
     }
     if (apdat_->IsPushSoftLabel(AppData::SOFT_MODORU, 0)) {
         if (devel && udat_->develRoadItemList.Size() > 1) {
-            picker::RemoveDevelRoadItem();
-            picker::Remove_develItem();
+            RemoveDevelRoadItem();
+            Remove_develItem();
             return StepEnd::Finished;
         }
         Pop();

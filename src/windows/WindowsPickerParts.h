@@ -107,15 +107,7 @@ void Proc_activityCapListSuffle(bool gameRoom);
 /// The guests who like an item most (until the popularity lists are built): the found regular
 /// guests of the generation or gender the item is most popular with.
 WindowList Update_popularGuestList(const ItemData& item);
-/// The development's item stack and road (until the development windows are built): the base
-/// entry when the stack is empty, an item added (one taken from stock) or taken back (returned).
-void Init_develItem();
-void InitDevelRoadItem();
-void Add_develItem(ItemData& item);
-void Remove_develItem();
-void Add_DevelRoadItem(const ItemData& item);
-void RemoveDevelRoadItem();
-/// The chosen items hold this one.
+/// The development's chosen items hold this one.
 bool IsDevelItemChosen(const ItemData& item);
 /// The tournament show set up for the entry (until the tournament show is built): nothing.
 

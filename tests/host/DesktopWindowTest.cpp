@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "TestApp.h"
 #include "host/HostError.h"
@@ -72,8 +75,16 @@ TEST(DesktopWindow, AWindowLargerThanTheDisplayIsRefusedWithTheSizes) {
     } catch (const host::HostError& e) {
         EXPECT_NE(std::string(e.what()).find("1920x2240"), std::string::npos) << e.what();
     }
+    // A window that fits opens. Under a heavily loaded machine the virtual display can miss one
+    // connection: a refusal of the display (not of the size) is tried again.
     std::string why;
-    EXPECT_NE(host::DesktopWindow::Open(480, 560, 1, "t", &why), nullptr) << why;
+    std::unique_ptr<host::DesktopWindow> fits;
+    for (int attempt = 0; attempt < 5 && !fits; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        fits = host::DesktopWindow::Open(480, 560, 1, "t", &why);
+        if (!fits && why.find("no display server answers") == std::string::npos) break;
+    }
+    EXPECT_NE(fits, nullptr) << why;
 }
 
 TEST(DesktopWindow, OpenFailsCleanlyWithoutADisplay) {

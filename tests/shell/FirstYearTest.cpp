@@ -87,7 +87,15 @@ protected:
                     ADD_FAILURE() << "the talk \"" << text << "\" shows twice in week " << week;
             }
         }
-        gametest::HeadlessGameFixture::Key(stuck_ < 4 ? key::Return : 'x');
+        // A window the player keeps coming back to (a choice that opens a picker and returns) is
+        // backed out of, as it is when it does not move on at all.
+        auto& [seen, visits] = visits_[top];
+        if (seen.expired()) {  // a new window at a freed one's place
+            seen = game::FormManager::GetInstance()->GetTopForm();
+            visits = 0;
+        }
+        ++visits;
+        gametest::HeadlessGameFixture::Key(stuck_ < 4 && visits <= 6 ? key::Return : 'x');
         frame_ += 2;
         stuck_ = Top() == top ? stuck_ + 1 : 0;
         if (stuck_ > 12) {
@@ -265,6 +273,7 @@ protected:
 
     int32_t frame_ = 0, stuck_ = 0;
     std::map<std::string, int32_t> windows_;
+    std::map<const tfw::FormBase*, std::pair<std::weak_ptr<tfw::FormBase>, int32_t>> visits_;
     std::set<std::pair<int32_t, std::string>> talksOfWeek_;
 };
 

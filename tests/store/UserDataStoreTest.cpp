@@ -392,14 +392,15 @@ TEST_F(UserDataStore, TitlesAreKeptInKindOrder) {
 
 TEST_F(UserDataStore, LocationTestEndsAfterTenWeeksAtItsTime) {
     std::array<int32_t, 3> calendar{0, 2, 2};  // week number 10
-    udat_->SetCalendar([&] { return calendar; });
+    int32_t weekTime = 0;
+    udat_->SetCalendar([&] { return calendar; }, [&] { return weekTime; });
     udat_->ChangeDevelParamState(UserData::DEVELPARAMSTATE_LOCATIONTEST);
     udat_->develParam_[UserData::DEVELPARAM_STARTWEEKNUM] = 0;
-    udat_->weekTime_ = 1619;
+    weekTime = 1619;
     udat_->Proc_chLocationTestFinish();
     EXPECT_EQ(udat_->develParam_[UserData::DEVELPARAM_STATE], UserData::DEVELPARAMSTATE_LOCATIONTEST);
     calendar = {0, 2, 1};  // week 9, late enough in the week
-    udat_->weekTime_ = 1620;
+    weekTime = 1620;
     udat_->Proc_chLocationTestFinish();
     EXPECT_EQ(udat_->develParam_[UserData::DEVELPARAM_STATE], UserData::DEVELPARAMSTATE_LOCATIONTEST);
     calendar = {0, 2, 2};

@@ -374,9 +374,9 @@ TEST_F(EventResultsSetUpTest, AChallengeRunShowsThreePlaysFastWhileHeldThenPaysA
     Store().hscGuestAry_ = {2, 1, 0};
     auto w = std::make_shared<SubForm>(SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER);
     game::FormManager::GetInstance()->Push(w);
-    w->apdat_ = &app_;
     w->hscData_ = &hsc;
-    w->InitEventProgress();
+    w->Init();
+    w->apdat_ = &app_;
     EXPECT_EQ(Store().hscGuestAry_, (std::array<int32_t, 3>{0, 1, 2})) << "the first plays last";
     ASSERT_EQ(w->hscValue_.size(), 27u);
     for (size_t c = 0; c < 3; ++c)
@@ -428,9 +428,9 @@ TEST_F(EventResultsSetUpTest, AMissedChallengeKeepsTheShownScoresAsItsLastRecord
     hsc.score_ = {500};
     auto w = std::make_shared<SubForm>(SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER);
     game::FormManager::GetInstance()->Push(w);
-    w->apdat_ = &app_;
     w->hscData_ = &hsc;
-    w->InitEventProgress();
+    w->Init();
+    w->apdat_ = &app_;
     const std::array<int32_t, 3> goals{30, 20, 10};
     for (size_t c = 0; c < 3; ++c)
         w->hscValue_[c * 9 + 1] = goals[c];

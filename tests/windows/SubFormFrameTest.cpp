@@ -164,8 +164,6 @@ TEST_F(SubFormFrameTest, TypesNoFamilyHandlesStepWithResultOneDrawNothingAndMark
         {-3, "_update()_end"},
         // Types handled by the first and second step dispatchers leave the start mark.
         {19, "_update()_start"},
-        {43, "_update()_start"},
-        {62, "_update()_start"},
     };
     const auto nothing = Lines{"origin 0,0", "origin 0,0"};
     for (const Case& c : cases) {

@@ -1,0 +1,47 @@
+// What the store measures for its rank-up terms and the event conditions: the machine kinds at
+// the setting levels' ends and the kinds of special corner the machines form.
+
+#include "gamedata/BaseGameData.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/SpCornerData.h"
+#include "store/GameMachine.h"
+#include "store/SpCornerMap.h"
+#include "store/UserData.h"
+
+namespace game {
+
+void UserData::UpdateGameSettingLvInfo() {
+    for (auto& type : isExistGameSettingLvInfo) type = {false, false};
+    for (const GameMachine* m : gameMachineList_.List()) {
+        if (m == nullptr) continue;
+        const BaseGameData* kind = GameTables::Current().baseGameData_ != nullptr ? &m->GetBaseGameData() : nullptr;
+        if (kind == nullptr) continue;
+        const int32_t info = kind->GetInfoType();
+        if (info != BaseGameData::INFOTYPE_GAME && info != BaseGameData::INFOTYPE_MEDAL &&
+            info != BaseGameData::INFOTYPE_UFO)
+            continue;
+        // A video game's level reads the other way round (its lowest level is its hardest).
+        const bool swapped = info == BaseGameData::INFOTYPE_GAME;
+        auto& flags = isExistGameSettingLvInfo.at(static_cast<size_t>(info));
+        if (m->gameDifficult_ == GameMachine::GM_DIFFICULT_MIN) flags[swapped ? 1 : 0] = true;
+        if (m->gameDifficult_ == GameMachine::GM_DIFFICULT_MAX) flags[swapped ? 0 : 1] = true;
+    }
+}
+
+int32_t UserData::GetSpCornerKindNum() const {
+    RowList<SpCornerData>* rows = SpCornerData::Rows();
+    if (rows == nullptr) return 0;
+    int32_t kinds = 0;
+    for (auto& corner : *rows) {
+        if (!corner) continue;
+        for (const GameMachine* m : gameMachineList_.List()) {
+            if (m != nullptr && SpCornerMap::ChSpCornerData(*corner, *m)) {
+                ++kinds;
+                break;
+            }
+        }
+    }
+    return kinds;
+}
+
+}  // namespace game
