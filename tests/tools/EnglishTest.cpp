@@ -77,7 +77,7 @@ std::set<std::string> TranslatedKeys() {
         for (const std::string& line : Lines(ReadFile(kTexts / name))) {
             if (line.empty() || line[0] == '#') continue;
             const size_t tab = line.find('\t');
-            if (tab != std::string::npos && tab + 1 < line.size()) keys.insert(line.substr(0, tab));
+            if (tab != std::string::npos) keys.insert(line.substr(0, tab));
         }
     }
     // The built-in rows: {u"key", u"text"},
