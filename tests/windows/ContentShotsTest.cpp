@@ -86,7 +86,30 @@ TEST_P(ContentShotsTest, TheStoreTheManualTheShopAndTheHall) {
     Frames(3);
     EXPECT_EQ(TopType(), SubForm::TYPE_TM_TOP);
     Shot("tournaments");
-    CloseToGameScreen();
+    // The first tournament entered with the first guest: the hall as the show introduces it.
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_TM_P2);
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_TM_P3_CHARASELECT);
+    Key(key::Return);
+    Key(key::Return);
+    using U = game::UserData;
+    bool hall = false;
+    for (int frame = 0; frame < 3000 && !hall; ++frame) {
+        if (TopType() == SubForm::TYPE_TM) {
+            hall = U::GetInstance()->tm_[U::TM_STATE] == U::TMSTATE_INTRODUCT &&
+                   U::GetInstance()->tm_[U::TM_STATECNT] >= 10;
+            if (!hall) engine->RunFrame();
+        } else {
+            Key(key::Return);  // a talk or a notice before the show
+        }
+    }
+    ASSERT_TRUE(hall) << "the show never reached its introduction";
+    Shot("tournament-hall");
+    for (int i = 0; i < 50 && !TopIs(Data().frmGame_.get()); ++i) {
+        game::FormManager::GetInstance()->Pop(Top());
+        Frames(1);
+    }
 
     // Two years of store passes, every window they opened taken away, and the calendar (the game
     // screen's clock, which the passes alone do not move) set to the third year.
