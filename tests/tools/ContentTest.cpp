@@ -141,6 +141,15 @@ TEST(ContentTest, BrokenTablesAreNamedByTableRowAndColumn) {
         {"a tournament's term naming no machine",
          [](content::Files& x) { SetRow(x, "tm.txt", 1, Column(Row(x, "tm.txt", 1), 16, "0,19,999")); },
          "tm.txt row 1 column 16: condition 19: row 999 is not in tenantData.txt"},
+        {"a rank-up term of no kind",
+         [](content::Files& x) { SetRow(x, "rankUpTerm.txt", 2, Column(Row(x, "rankUpTerm.txt", 2), 2, "0&1&2&40")); },
+         "rankUpTerm.txt row 2 column 2: term kind 40"},
+        {"a rank-up term placing no machine",
+         [](content::Files& x) {
+             std::string r = Column(Row(x, "rankUpTerm.txt", 2), 2, "3&1&2&4");
+             SetRow(x, "rankUpTerm.txt", 2, Column(r, 3, "5000&5&6&300"));
+         },
+         "rankUpTerm.txt row 2 column 3: 5000 names no row of tenantData.txt"},
         {"a manual short of the hint pages",
          [](content::Files& x) { x["manual.txt"] = Bytes("a\nb|c\nd"); },
          "manual.txt: 2 pages, the hint pages run to page 29"},

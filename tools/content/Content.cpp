@@ -12,6 +12,7 @@
 #include "ResPack.h"
 #include "gamedata/AppDataConstants.h"
 #include "gamedata/EventData.h"
+#include "gamedata/RankUpTerm.h"
 #include "windows/SubFormTables.h"
 #include "host/PngCodec.h"
 #include "host/RenderTarget.h"
@@ -672,7 +673,25 @@ std::vector<std::string> ValidateTables(const Files& xls) {
             if ((*rank)[r].size() == 5 && IntList((*rank)[r][2], a) && IntList((*rank)[r][3], b) &&
                 (a.size() != 4 || b.size() != 4))
                 check.Fail("rankUpTerm.txt", r + 1, 2, "four terms and four values");
+            // Each term is one of the kinds the rank-up window knows; "place this machine" names
+            // a machine kind.
+            const auto* tenant = rowsOf("tenantData.txt");
+            for (size_t j = 0; j < a.size(); ++j) {
+                using R = game::RankUpTerm;
+                if (a[j] < 0 || a[j] >= R::TERMTYPE_MAX)
+                    check.Fail("rankUpTerm.txt", r + 1, 2,
+                               "term kind " + std::to_string(a[j]) + " (kinds are 0 to " +
+                                   std::to_string(R::TERMTYPE_MAX - 1) + ")");
+                else if (a[j] == R::TERMTYPE_TENANT && j < b.size() && tenant &&
+                         (b[j] < 0 || static_cast<size_t>(b[j]) >= tenant->size()))
+                    check.Fail("rankUpTerm.txt", r + 1, 3,
+                               std::to_string(b[j]) + " names no row of tenantData.txt");
+            }
         }
+        if (rank->size() < static_cast<size_t>(game::RankUpTerm::RANK_MAX))
+            check.Fail("rankUpTerm.txt", 0, -1,
+                       std::to_string(rank->size()) + " rows, every rank up to " +
+                           std::to_string(game::RankUpTerm::RANK_MAX - 1) + " needs one");
     }
     if (const auto* tm = rowsOf("tm.txt")) {
         for (size_t r = 0; r < tm->size(); ++r) {
