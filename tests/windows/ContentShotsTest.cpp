@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
+#include "core/LanguageHooks.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/TMData.h"
 #include "gamedata/TableAccess.h"
@@ -28,9 +30,25 @@ protected:
         tfw::Language::SetPriorityLanguage(GetParam());
     }
     void TearDown() override {
+        tfw::LanguageHooks::SetTranslateText(
+            [](const tfw::String& text, bool tabCheck) { return tfw::Language::TranslateText(text, tabCheck); });
         gametest::HeadlessGameFixture::TearDown();
         tfw::Language::SetPriorityLanguage(-1);
     }
+    /// From now on every text drawn through the translation is watched: those still holding
+    /// Japanese after it are kept (in English).
+    void WatchJapanese() {
+        tfw::LanguageHooks::SetTranslateText([this](const tfw::String& text, bool tabCheck) {
+            tfw::String out = tfw::Language::TranslateText(text, tabCheck);
+            for (char16_t c : out.View())
+                if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xFF66 && c <= 0xFF9F)) {
+                    japanese.insert(out.ToUtf8());
+                    break;
+                }
+            return out;
+        });
+    }
+    std::set<std::string> japanese;
     std::string Lang() const { return GetParam() == 0 ? "ja" : "en"; }
     static SubForm* TopWindow() { return dynamic_cast<SubForm*>(Top()); }
     static int32_t TopType() {
@@ -61,8 +79,34 @@ TEST_P(ContentShotsTest, TheStoreTheManualTheShopAndTheHall) {
     Frames(3);
     CloseScriptWindows();
     ASSERT_TRUE(TopIs(Data().frmGame_.get()));
+    if (GetParam() == 1) WatchJapanese();
     Frames(30);
     Shot("store");
+
+    // The main menu and each of its sub-menus, with the first entry of each opened.
+    for (int row = 0; row < 5; ++row) {
+        Key('x');
+        ASSERT_EQ(TopType(), SubForm::TYPE_MAIN_MENU);
+        if (row == 0) Shot("menu");
+        for (int i = 0; i < row; ++i)
+            Key(key::Down);
+        Key(key::Return);
+        Frames(5);
+        Key(key::Return);
+        Frames(10);
+        for (int i = 0; i < 12 && !TopIs(Data().frmGame_.get()); ++i) {
+            if (TopType() == SubForm::TYPE_CHANGE_MAINFORM || TopType() == SubForm::TYPE_BUILD) {
+                game::FormManager::GetInstance()->Pop(Top());
+                Frames(1);
+            } else {
+                Key('x');
+            }
+        }
+        for (int i = 0; i < 20 && !TopIs(Data().frmGame_.get()); ++i) {
+            game::FormManager::GetInstance()->Pop(Top());
+            Frames(1);
+        }
+    }
 
     // The manual from the system menu, on its first page.
     Data().Push(std::make_shared<SubForm>(SubForm::TYPE_MANUAL));
@@ -127,6 +171,10 @@ TEST_P(ContentShotsTest, TheStoreTheManualTheShopAndTheHall) {
         game::FormManager::GetInstance()->Pop(Top());
     ASSERT_TRUE(TopIs(Data().frmGame_.get()));
     Shot("store-year3");
+    std::string seen;
+    for (const std::string& t : japanese)
+        seen += "  " + t + "\n";
+    EXPECT_TRUE(japanese.empty()) << "Japanese shown in English:\n" << seen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ContentShotsTest, ::testing::Values(0, 1),
