@@ -367,26 +367,3 @@ TEST(ContentTest, AMapPreviewShowsTheStoreFloor) {
     EXPECT_LE(sheet.Width(), 516);
     EXPECT_GT(sheet.Height(), 64);
 }
-
-namespace {
-
-// The translators' templates name every translation line: record n of the English template is
-// line n - 1 of text.txt then softkey.txt, its segment 1, with that line's English.
-TEST(ContentTest, TheLanguageTemplatesNameEveryTranslationLine) {
-    const auto& out = Pack().outputs;
-    ASSERT_TRUE(out.count("Data/language.dat"));
-    EXPECT_EQ(Text(out.at("Data/language_pack_format.txt")), "text,10,9\nsoftkey,10,9\n");
-    const std::string text = Text(Pack().xls.at("text.txt"));
-    const std::string first = text.substr(0, text.find('\n'));
-    const std::string en = Text(out.at("Data/language_pack_template_en.txt"));
-    const std::string ja = Text(out.at("Data/language_pack_template_ja.txt"));
-    EXPECT_EQ(en.substr(0, en.find('\n')), "1,text,0-1," + first.substr(first.find('\t') + 1));
-    EXPECT_EQ(ja.substr(0, ja.find('\n')), "1,text,0-1," + first.substr(0, first.find('\t')));
-    const auto lines = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
-    const std::string softkey = Text(Pack().xls.at("softkey.txt"));
-    EXPECT_EQ(lines(en), lines(text) + 1 + lines(softkey) + 1);
-    EXPECT_EQ(lines(ja), lines(en));
-    EXPECT_NE(en.find("softkey,0-1,"), std::string::npos);
-}
-
-}  // namespace

@@ -322,34 +322,6 @@ Built Build(const fs::path& source, const packer::Scramble& scramble) {
         if (fs::exists(file)) built.xls[name] = Bytes(LinesFromSource(ReadText(file)));
     }
     built.outputs["Data/xls.dat"] = PackFiles(built.xls, scramble);
-    // The translators' material: how the two translation files split (lines, TAB-separated
-    // segments) and their templates, one record a line naming the file, the line and segment 1
-    // (the text a language pack replaces) and that text in English or in Japanese; and the
-    // packaged language list with its settings.
-    {
-        std::string en, ja;
-        int32_t id = 1;
-        for (const char* file : {"text", "softkey"}) {
-            auto it = built.xls.find(std::string(file) + ".txt");
-            if (it == built.xls.end()) continue;
-            std::istringstream in(Text(it->second));
-            size_t n = 0;
-            for (std::string line; std::getline(in, line); ++n) {
-                const size_t tab = line.find('\t');
-                if (tab == std::string::npos) continue;
-                std::string english = line.substr(tab + 1);
-                english = english.substr(0, english.find('\t'));
-                const std::string head = std::to_string(id++) + "," + file + "," + std::to_string(n) + "-1,";
-                en += head + english + "\n";
-                ja += head + line.substr(0, tab) + "\n";
-            }
-        }
-        built.outputs["Data/language_pack_format.txt"] = Bytes("text,10,9\nsoftkey,10,9\n");
-        built.outputs["Data/language_pack_template_en.txt"] = Bytes(en);
-        built.outputs["Data/language_pack_template_ja.txt"] = Bytes(ja);
-        if (const fs::path file = source / "texts" / "language.inf"; fs::exists(file))
-            built.outputs["Data/language.dat"] = PackFiles({{"config.inf", Bytes(ReadText(file))}}, scramble);
-    }
     // The ban-word list, read by the game from its streaming assets after start-up.
     if (const fs::path file = source / "texts" / "banwords.txt"; fs::exists(file))
         built.outputs["StreamingAssets/banwords.txt"] = Bytes(BanWordsFromSource(ReadText(file), "texts/banwords.txt"));
