@@ -171,6 +171,8 @@ const std::set<std::string> kNotShown{
     // a talk record the code writes itself: its pages are English, its name is not shown
     "初めてハイスコアチャレンジお知らせ\\t0\\t-1\\t-1\\tThis month there is a hi-score challenge!\\tWhy not try "
     "practicing at the game mixer?",
+    // units the number formats write as "¥...K" in English rather than translate
+    "万円", "万",
     // the languages by their own names
     "日本語", "中文(简体)", "中文(繁體)", "Template (日本語)",
     // developer messages
