@@ -150,6 +150,9 @@ TEST(ContentTest, BrokenTablesAreNamedByTableRowAndColumn) {
              SetRow(x, "rankUpTerm.txt", 2, Column(r, 3, "5000&5&6&300"));
          },
          "rankUpTerm.txt row 2 column 3: 5000 names no row of tenantData.txt"},
+        {"a text translated twice apart",
+         [](content::Files& x) { x["text.txt"] = Bytes("はい\tYes\nいいえ\tNo\nはい\tYes\nはい\tSure"); },
+         "text.txt row 4 column 1: 'はい' has another translation on row 1"},
         {"a manual short of the hint pages",
          [](content::Files& x) { x["manual.txt"] = Bytes("a\nb|c\nd"); },
          "manual.txt: 2 pages, the hint pages run to page 29"},

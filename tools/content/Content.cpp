@@ -765,9 +765,21 @@ std::vector<std::string> ValidateTables(const Files& xls) {
             CheckTalks(text, rowsOf("guestData.txt"), rowsOf("tm.txt"), check);
         } else if (std::string(name) == "softkey.txt" || std::string(name) == "text.txt") {
             Table t = Rows(name, text, check);
-            for (size_t r = 0; r < t.rows.size(); ++r)
-                if (t.rows[r].size() < 2)
+            // Lines merged in from two branches may give one text two translations; the same
+            // line twice is harmless.
+            std::map<std::string, std::pair<std::string, size_t>> seen;
+            for (size_t r = 0; r < t.rows.size(); ++r) {
+                if (t.rows[r].size() < 2) {
                     check.Fail(name, r + 1, -1, "a row is a text, a TAB and its translation");
+                    continue;
+                }
+                const std::string translation = t.rows[r][1];
+                auto [at, added] = seen.try_emplace(t.rows[r][0], translation, r + 1);
+                if (!added && at->second.first != translation)
+                    check.Fail(name, r + 1, 1,
+                               "'" + t.rows[r][0] + "' has another translation on row " +
+                                   std::to_string(at->second.second));
+            }
         }
     }
     // Every event the game runs by id has a row, and the map chips the game names exist.
