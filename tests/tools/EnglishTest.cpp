@@ -279,6 +279,29 @@ TEST(EnglishTest, EveryJapaneseTextOfTheCodeHasItsEnglishLine) {
     EXPECT_TRUE(missing.found.empty()) << missing.found.size() << " texts without English:\n" << Report(missing.found);
 }
 
+// An English line holds no Japanese and keeps every placeholder (<0>, <1>, ...) of its text, so
+// a name or a number the game passes is never lost in English.
+TEST(EnglishTest, EnglishLinesHoldNoJapaneseAndKeepTheirPlaceholders) {
+    std::vector<std::string> found;
+    for (const char* name : {"text.txt", "softkey.txt"}) {
+        const std::vector<std::string> lines = Lines(ReadFile(kTexts / name));
+        for (size_t n = 0; n < lines.size(); ++n) {
+            if (lines[n].empty() || lines[n][0] == '#') continue;
+            const size_t tab = lines[n].find('\t');
+            if (tab == std::string::npos) continue;
+            const std::string japanese = lines[n].substr(0, tab), english = lines[n].substr(tab + 1);
+            const std::string where = std::string(name) + " line " + std::to_string(n + 1) + ": ";
+            if (IsJapanese(english)) found.push_back(where + "Japanese in the English " + english);
+            for (int i = 0; i < 10; ++i) {
+                const std::string mark = "<" + std::to_string(i) + ">";
+                if (japanese.find(mark) != std::string::npos && english.find(mark) == std::string::npos)
+                    found.push_back(where + mark + " lost in " + english);
+            }
+        }
+    }
+    EXPECT_TRUE(found.empty()) << Report(found);
+}
+
 // The scan itself: joined literals, comments and character literals.
 TEST(EnglishTest, TheLiteralScanJoinsAdjacentLiteralsAndSkipsComments) {
     const auto found = Literals("// \"コメント\"\nauto a = u\"前\"\n    u\"後\"; /* \"x\" */ char c = '\"'; int n = 1'000;\nauto b = \"次\";");
