@@ -57,9 +57,10 @@ public:
     static constexpr int32_t PASSES_PER_WEEK = 400;
     static constexpr int32_t WEEKS_PER_MONTH = 4;
     static constexpr int32_t PASSES_PER_MONTH = PASSES_PER_WEEK * WEEKS_PER_MONTH;
-    /// The default answer presses select this many times on one window, then the second soft key
-    /// (the back of most windows); a window answered `ANSWERS_PER_WINDOW` times and still on top
-    /// is closed as it stands (one that no key closes would hold the game forever).
+    /// The default answer presses select this many times on one window (counted over its whole
+    /// life, also when it comes back on top), then the second soft key (the back of most windows);
+    /// a window answered `ANSWERS_PER_WINDOW` times and still on top is closed as it stands (one
+    /// that no key closes would hold the game forever).
     static constexpr int32_t SELECTS_PER_WINDOW = 4;
     static constexpr int32_t ANSWERS_PER_WINDOW = 12;
     /// Milliseconds of the project clock per frame (the game's 20 frames a second) and its start.

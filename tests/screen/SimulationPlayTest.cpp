@@ -4,6 +4,8 @@
 // byte, block by block, after a month. The played frames go undrawn (the rasteriser drops their
 // pixels, all else runs).
 
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,12 +40,16 @@ protected:
         if (keyStep_ == 0) {
             tfw::FormBase* top = Top();
             if (top != nullptr && top != Data().frmGame_.get() && top->GetProcessMode() == tfw::FormBase::kRunning) {
-                answered_ = top == window_ ? answered_ + 1 : 1;
-                window_ = top;
-                if (answered_ > Simulation::ANSWERS_PER_WINDOW) {
+                auto& [seen, times] = answered_[top];
+                if (seen.expired()) {
+                    seen = game::FormManager::GetInstance()->GetTopForm();
+                    times = 0;
+                }
+                const int32_t answered = ++times;
+                if (answered > Simulation::ANSWERS_PER_WINDOW) {
                     game::FormManager::GetInstance()->Pop(top);
                 } else {
-                    key_ = answered_ <= Simulation::SELECTS_PER_WINDOW ? host::key::Return : 'x';
+                    key_ = answered <= Simulation::SELECTS_PER_WINDOW ? host::key::Return : 'x';
                     keyStep_ = 3;
                 }
             }
@@ -112,8 +118,7 @@ protected:
 
     int32_t keyStep_ = 0;
     int32_t key_ = 0;
-    const tfw::FormBase* window_ = nullptr;
-    int32_t answered_ = 0;
+    std::map<const tfw::FormBase*, std::pair<std::weak_ptr<tfw::FormBase>, int32_t>> answered_;
 };
 
 TEST_F(SimulationPlayTest, AMonthPlayedByKeysEndsInTheSimulatedMonthsSaveImage) {

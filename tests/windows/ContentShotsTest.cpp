@@ -134,6 +134,9 @@ TEST_P(ContentShotsTest, TheStoreTheManualTheShopAndTheHall) {
     Key(key::Return);
     ASSERT_EQ(TopType(), SubForm::TYPE_TM_P2);
     Key(key::Return);
+    // The entrant picker opens with its entry rule's talk over it.
+    for (int i = 0; i < 10 && TopType() != SubForm::TYPE_TM_P3_CHARASELECT; ++i)
+        Key(key::Return);
     ASSERT_EQ(TopType(), SubForm::TYPE_TM_P3_CHARASELECT);
     Key(key::Return);
     Key(key::Return);
