@@ -174,6 +174,22 @@ TEST_F(PickerPlayTest, TheMachineListSortsItsFivePagesPagesWithWrapAroundAndHand
     auto& screen = dynamic_cast<game::GameForm&>(*Data().frmGame_);
     EXPECT_EQ(screen.GameState(), game::GameForm::STATE_CHASE_TENANT);
     EXPECT_EQ(game::Camera::GetInstance().subGameMachine_, kCrane);
+    Frames(30);
+    Shot("follow-machine.png");
+    // The followed machine's bar stands whole above the soft keys (the pad's bar, 40 high).
+    const host::RenderTarget& fb = engine->Framebuffer();
+    int32_t top = -1, bottom = -1;
+    for (int32_t y = 0; y < fb.Height(); ++y)
+        for (int32_t x = 0; x < 40; ++x) {
+            const host::Color32 c = fb.At(x, y);
+            if (c.r == 0x20 && c.g == 0xA8 && c.b == 0xB8) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        }
+    ASSERT_GE(top, 0) << "no bar";
+    EXPECT_GE(bottom - top, 12);
+    EXPECT_LT(bottom, fb.Height() - 40);
 }
 
 TEST_F(PickerPlayTest, OneMachinesLevelWrapsAndTheStoreWideOneSetsEveryGameMachineAndRecomputesIt) {
