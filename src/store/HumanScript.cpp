@@ -197,7 +197,7 @@ void Human::RunTenantUse() {
     Map* map = GetMap();
     if (map == nullptr) return;
     Mapchip* cell = map->GetMapchip(useTenant_[USET_AX], useTenant_[USET_AY]);
-    HumanMachine* machine = cell != nullptr ? dynamic_cast<HumanMachine*>(cell->gameMachine_) : nullptr;
+    HumanMachine* machine = cell != nullptr ? AsHumanMachine(cell->gameMachine_) : nullptr;
     Group* group = GetGroup();
     if (machine == nullptr || group == nullptr) return;
     for (int32_t i = 0; i < group->SubCount(); ++i) {
