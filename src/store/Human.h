@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/InputStream.h"
@@ -289,6 +290,30 @@ public:
     bool IsHaveObject() const { return haveObj_ != 0; }
     /// Walks towards queue spot n of the machine; true when standing on it.
     bool MoveLinePos(const GameMachine& m, int32_t n, int32_t speed);
+    /// The screen position of a play place of a kind at world point (50, 50); also writes
+    /// gamePlayOffPos for the entry direction (the inversion is not read).
+    static std::array<int32_t, 2> GetMoveGameMachinePos(const BaseGameData& kind, int32_t index, int32_t count,
+                                                        int32_t direct, int32_t inversion, int32_t frame);
+    /// A follower walks to its place at the leader's machine and takes the playing posture;
+    /// true once it stands there.
+    bool Proc_subGamePlay2();
+
+    // --- Place, object and bench queries (HumanQueries.cpp) -------------------------------------
+    /// Percent points of a place kind (USE_) at this person's count of such places.
+    int32_t GetGoRatePoint(int32_t useId) const;
+    /// Percent points of using another machine, by machines used so far.
+    int32_t GetUseTenantRate() const;
+    /// Whether the guest uses a service object now (draws a random number after a first use).
+    bool IsUseObj() const;
+    int32_t GetHaveObj() const { return haveObj_; }
+    /// Whether the guest rests on a bench now (draws a random number after a first use).
+    bool IsBench() const;
+    /// For a person alone: the first bench record with exactly one person heading to it.
+    std::optional<std::array<int32_t, 2>> IsSpBenchTerm() const;
+    /// Someone else alone and walking has this bench as target.
+    bool IsExistNowPosBenchPurpose(const GameMachine& bench) const;
+    /// The first lone person seated with this bench as target, or null.
+    Human* GetBenchPartner(const GameMachine& bench) const;
 
     // --- Experience, enthusiasm, hearts, medals (HumanExperience.cpp) ------------------------------
     void SetExpData();
