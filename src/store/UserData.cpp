@@ -30,7 +30,10 @@ UserData::UserData() {
     Init();
 }
 
-UserData::~UserData() = default;
+UserData::~UserData() {
+    // Table rows reach the store through this binding: a store that goes takes it along.
+    if (&StoreLinks::Current() == static_cast<StoreLinks*>(this)) StoreLinks::Bind(nullptr);
+}
 
 void UserData::Init() {
     GameUtil sineTable;  // fills the shared sine table again
