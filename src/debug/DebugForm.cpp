@@ -12,6 +12,7 @@
 #include "gamedata/AppDataConstants.h"
 #include "gamedata/HscData.h"
 #include "shell/AppData.h"
+#include "screen/GameForm.h"
 #include "shell/FormManager.h"
 #include "store/UserData.h"
 #include "windows/SubForm.h"
@@ -52,6 +53,19 @@ void DebugForm::ToggleChallenge() {
 
 void DebugForm::TogglePopFlag() {
     ch_popFlag = !ch_popFlag;
+}
+
+bool DebugForm::StartWalkMode() {
+    AppData* app = AppData::Peek();
+    auto* game = app != nullptr ? dynamic_cast<GameForm*>(app->frmGame_.get()) : nullptr;
+    if (game == nullptr || UserData::Existing() == nullptr) {
+        message_ = String(u"no store is running");
+        return false;
+    }
+    game->ChangeState(GameForm::STATE_USER);
+    FormManager::GetInstance()->Pop(this);
+    message_ = String::Empty();
+    return true;
 }
 
 bool DebugForm::StartShow() {
@@ -106,7 +120,7 @@ bool DebugForm::OpenWindow(int32_t type) {
 int32_t DebugForm::RowCount() const {
     switch (page_) {
         case PAGE_GAME:
-            return 3;
+            return 4;
         case PAGE_TOURNAMENT:
             return 2;
         default:
@@ -121,6 +135,7 @@ std::vector<String> DebugForm::Rows() const {
             rows.push_back(OnOff("rank-up allowed", UserData::rankup_ok != 0));
             rows.push_back(OnOff("challenges achieved", HscData::CH_HSC_OK != 0));
             rows.push_back(OnOff("plain popups", ch_popFlag));
+            rows.push_back(String(u"walk mode"));
             break;
         case PAGE_TOURNAMENT:
             rows.push_back(String(u"start the show"));
@@ -139,6 +154,7 @@ void DebugForm::Run(int32_t row) {
             if (row == ROW_RANKUP) ToggleRankUp();
             if (row == ROW_HSC) ToggleChallenge();
             if (row == ROW_POPFLAG) TogglePopFlag();
+            if (row == ROW_WALKMODE) StartWalkMode();
             break;
         case PAGE_TOURNAMENT:
             if (row == ROW_TM_START) StartShow();

@@ -21,7 +21,7 @@ public:
     /// The menu's pages; left and right change the chosen row's value.
     static constexpr int32_t PAGE_GAME = 0, PAGE_TOURNAMENT = 1, PAGE_WINDOW = 2, PAGE_MAX = 3;
     /// Rows of the game page.
-    static constexpr int32_t ROW_RANKUP = 0, ROW_HSC = 1, ROW_POPFLAG = 2;
+    static constexpr int32_t ROW_RANKUP = 0, ROW_HSC = 1, ROW_POPFLAG = 2, ROW_WALKMODE = 3;
     /// Rows of the tournament page.
     static constexpr int32_t ROW_TM_START = 0, ROW_TM_STATE = 1;
 
@@ -39,6 +39,9 @@ public:
     void ToggleRankUp();
     void ToggleChallenge();
     void TogglePopFlag();
+    /// Closes the menu and puts the game screen into its walk mode (the display person walks by
+    /// the cursor keys); false (with `message_`) when no game screen runs.
+    bool StartWalkMode();
     /// Starts the show of the store's holding record; false (with `message_`) when it is refused.
     bool StartShow();
     /// Jumps the running show to `tmState`; false when no show runs or the state is out of range.
