@@ -220,7 +220,11 @@ bool GameForm::UpdateMain() {
             return true;
         }
     }
-    if (udat_ != nullptr) udat_->Update();
+    if (udat_ != nullptr) {
+        // While the month's report shows, the select key ends its page instead of acting on the map.
+        if (udat_->monthWindowState_ != UserData::MWSTATE_NOTDISP) udat_->SetMonthWindowSkip(s.SelectPulsed());
+        udat_->Update();
+    }
     if (s.SelectPulsed()) {
         if (SelectOnMap()) {
             lastPassPushed_ = true;

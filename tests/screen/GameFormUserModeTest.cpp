@@ -8,6 +8,7 @@
 #include "GameFormFixture.h"
 #include "app/Canvas.h"
 #include "debug/DebugForm.h"
+#include "shell/FormManager.h"
 #include "screen/ZSortList.h"
 #include "store/Human.h"
 #include "world/Camera.h"
@@ -100,6 +101,58 @@ TEST_F(Fixture, TheDebugMenusWalkRowPutsTheScreenIntoTheWalkMode) {
     menu->select_ = game::DebugForm::ROW_WALKMODE;
     EXPECT_EQ(menu->Rows().at(game::DebugForm::ROW_WALKMODE).ToUtf8(), "walk mode");
     game::AppData::GetInstance()->frmGame_.reset();
+}
+
+}  // namespace
+}  // namespace gameformtest
+
+namespace gameformtest {
+namespace {
+
+bool Shows(const paintertest::Lines& lines, const std::string& text) {
+    for (const auto& l : lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(Fixture, TheMonthsReportShowsInTheMainStateAndSelectEndsItsPagesNotTheMap) {
+    BindMap();
+    game::UserData& u = *game::UserData::GetInstance();
+    u.monthWindowState_ = game::UserData::MWSTATE_INCOME;
+    u.monthWindowStateCnt_ = 10;
+    game::Camera::camera_address = {3, 2};  // the build floor: a select on the map opens the build window
+    services_.selects = 1;
+    form_->_update();
+    EXPECT_EQ(u.monthWindowState_, game::UserData::MWSTATE_POPULAR) << "the income page ended in that pass";
+    EXPECT_EQ(u.monthWindowStateCnt_, 0);
+    EXPECT_TRUE(services_.windows.empty()) << "the select went to the report, not the map";
+    services_.selects = 1;
+    form_->_update();
+    EXPECT_EQ(u.monthWindowState_, game::UserData::MWSTATE_NOTDISP);
+    // A closed report leaves the select to the map again.
+    services_.selects = 1;
+    form_->_update();
+    EXPECT_EQ(services_.Types(), std::vector<int32_t>{GameForm::TYPE_BUILD});
+
+    // Drawn over the map in the main state (sliding in from the left), not in build mode.
+    u.monthWindowState_ = game::UserData::MWSTATE_INCOME;
+    u.monthWindowStateCnt_ = 0;
+    u.monthDispData_[game::UserData::MDISP_ADD] = 1234;
+    game::FormManager* forms = game::FormManager::GetInstance();
+    forms->ChangeCurrentForm(form_, false);
+    forms->ExecuteInitAndFinish();  // the game screen becomes the top form
+    ASSERT_TRUE(form_->IsTopFormMain());
+    u.monthWindowState_ = game::UserData::MWSTATE_INCOME;
+    u.monthWindowStateCnt_ = 0;
+    form_->usePacks_ = false;
+    form_->packs_ = packs_.packs;
+    paintertest::RecordingGraphics g;
+    form_->DrawScreen(g);
+    EXPECT_TRUE(Shows(g.lines, "text '収入' @-103,32")) << ::testing::PrintToString(g.lines);
+    form_->ChangeState(GameForm::STATE_BUILD);
+    paintertest::RecordingGraphics build;
+    form_->DrawScreen(build);
+    EXPECT_FALSE(Shows(build.lines, "収入"));
 }
 
 }  // namespace
