@@ -13,6 +13,7 @@
 #include "gamedata/GameUtil.h"
 #include "store/Human.h"
 #include "store/UserDataDisplay.h"
+#include "world/Camera.h"
 
 namespace game::test {
 namespace {
@@ -209,6 +210,40 @@ TEST_F(PersonOverlays, EffectListPicturesAndTheGenreRecord) {
         ++passes;
     }
     EXPECT_EQ(passes, 32);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+class SoundLog : public StoreDrawHost {
+public:
+    std::vector<int32_t> played;
+    void PlaySe(int32_t se) override { played.push_back(se); }
+};
+
+TEST(PersonItemOpen, TheOpeningSoundsOnlyWhereThePersonIsInView) {
+    SoundLog host;
+    ScopedStoreDrawHost bound{host};
+    std::array<int32_t, 2> origin{};
+    Camera::ConvertScreenToCamera(0, 0, origin);
+    // Screen positions that land at view (100, 100) and (-50, 100).
+    struct Case {
+        int32_t viewX;
+        std::vector<int32_t> heard;
+    };
+    for (const Case& c : {Case{100, {21}}, Case{-50, {}}}) {
+        Human h;
+        h.screen_pos_ = {c.viewX - origin[0], origin[1] - 100};
+        h.AddCommandItemOpenSe();
+        h.Script();
+        EXPECT_EQ(host.played, c.heard) << c.viewX;
+        EXPECT_EQ(h.GetFirstScript(), nullptr) << "the command is done at once";
+        EXPECT_EQ(h.camera_pos, (std::array<int32_t, 2>{c.viewX, 100}));
+        host.played.clear();
+    }
 }
 
 }  // namespace
