@@ -269,11 +269,11 @@ struct GameFormWorld::Parts {
             p_.Paint(g, [&](ScreenGraphics& s) { p_.form.numbers_.Draw_count_objNum(s, x, y, value, seb, anchor); });
         }
         void DrawStringBold(tfw::ui::Graphics& g, const String& text, int32_t x, int32_t y, int32_t rgb,
-                            int32_t /*outline*/, int32_t size) override {
+                            int32_t outline, int32_t size) override {
             p_.Paint(g, [&](ScreenGraphics& s) {
                 s.PushFontSize(size);
-                s.SetColor(static_cast<int32_t>(0xFF000000u | static_cast<uint32_t>(rgb)));
-                s.DrawString(text, x, y, tfw::ui::Graphics::ANCHOR_LEFT | tfw::ui::Graphics::ANCHOR_TOP);
+                s.DrawStringBold(text, x, y, static_cast<int32_t>(0xFF000000u | static_cast<uint32_t>(rgb)), outline,
+                                 tfw::ui::Graphics::ANCHOR_LEFT | tfw::ui::Graphics::ANCHOR_TOP);
                 s.PopFont();
             });
         }

@@ -7,9 +7,12 @@
 
 #include "GameFormFixture.h"
 #include "app/Canvas.h"
+#include "draw/Graphics.h"
 #include "debug/DebugForm.h"
 #include "shell/FormManager.h"
+#include "screen/GameFormWorld.h"
 #include "screen/ZSortList.h"
+#include "store/GameMachineDraw.h"
 #include "store/Human.h"
 #include "world/Camera.h"
 
@@ -153,6 +156,29 @@ TEST_F(Fixture, TheMonthsReportShowsInTheMainStateAndSelectEndsItsPagesNotTheMap
     paintertest::RecordingGraphics build;
     form_->DrawScreen(build);
     EXPECT_FALSE(Shows(build.lines, "収入"));
+}
+
+}  // namespace
+}  // namespace gameformtest
+
+namespace gameformtest {
+namespace {
+
+TEST_F(Fixture, TheCranesSwitchTextIsOutlinedInItsOwnFont) {
+    BindMap();
+    paintertest::RecordingGraphics frame;
+    form_->DrawScreen(frame);  // binds the screen's painters
+    ASSERT_TRUE(form_->drawWorld_);
+    paintertest::RecordingGraphics g;
+    game::ScreenGraphics* before = form_->drawWorld_->SetDrawing(&g);
+    tfw::ui::Graphics none{nullptr, nullptr};
+    game::MachinePainter::Current().DrawStringBold(none, u"开启", 10, 20, 0xFA0202, -1, 6);
+    form_->drawWorld_->SetDrawing(before);
+    paintertest::Lines want{"font 6", "color #FFFFFFFF"};
+    for (const auto& [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
+        want.push_back("text '开启' @" + std::to_string(10 + dx) + "," + std::to_string(20 + dy) + " a17");
+    want.insert(want.end(), {"color #FFFA0202", "text '开启' @10,20 a17", "popfont"});
+    EXPECT_EQ(g.lines, want);
 }
 
 }  // namespace
