@@ -98,7 +98,6 @@ const std::array<const char*, 3> GamePad::FILENAMES{"keypad01.png", "keypad02.pn
 const std::array<const char*, 3> GamePad::WEB_NAMES{"ｻｲﾄ", "site", "web"};
 
 GamePad::GamePad() {
-    font_.SetSize(14, true);
     modeStore_ = StoreInSystemSave;
     device_.hourFormat = [] {
         const char* format = std::getenv("TIME_FORMAT");
@@ -425,11 +424,14 @@ void GamePad::Draw(tfw::ui::Graphics* g) {
     struct OwnFont {
         tfw::ui::Graphics* g;
         std::optional<tfw::Font> remembered;
-        OwnFont(tfw::ui::Graphics* graphics, const tfw::Font& own) : g(graphics) {
-            if (g == nullptr) return;
+        OwnFont(tfw::ui::Graphics* graphics, const tfw::Font* own) : g(graphics) {
+            if (g == nullptr || own == nullptr) {
+                g = nullptr;
+                return;
+            }
             remembered.emplace(g->GetFont());
             tfw::Font::PushLocalizeSetting(false);
-            g->SetFont(own);
+            g->SetFont(*own);
         }
         ~OwnFont() {
             if (g == nullptr) return;
@@ -438,7 +440,12 @@ void GamePad::Draw(tfw::ui::Graphics* g) {
         }
         OwnFont(const OwnFont&) = delete;
         OwnFont& operator=(const OwnFont&) = delete;
-    } ownFont{g, font_};
+    };
+    if (g != nullptr && !font_) {
+        font_.emplace();
+        font_->SetSize(14, true);
+    }
+    OwnFont ownFont{g, font_ ? &*font_ : nullptr};
     const float sp = GetScaleRatio() > 0 ? GetScaleRatio() : 100;
     const int32_t viewTop = viewRect_[1], viewBottom = viewRect_[1] + viewRect_[3];
     const int32_t l = GetY() + GetHeight() - viewBottom;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/SurfaceBase.h"
 #include "core/String.h"
@@ -106,8 +107,8 @@ public:
     void SetOptionPage(int32_t page) { optionPage_ = page; }
     /// The developer keys (the option row under the plain band); off unless a developer turns them on.
     void SetDebugKeys(bool on) { debugKeys_ = on; }
-    /// The pad's own font (size 14), set for its drawing and put back after.
-    const tfw::Font& PadFont() const { return font_; }
+    /// The pad's own font (size 14), made at its first drawing; null before.
+    const tfw::Font* PadFont() const { return font_ ? &*font_ : nullptr; }
 
     void OnTouchEvent(tfw::surface::TouchEvent* e) override;
     void Draw(tfw::ui::Graphics* g) override;
@@ -159,7 +160,9 @@ private:
     bool debugKeys_ = false;
     int32_t layoutMode_ = 0;
     int32_t optionPage_ = 0;
-    tfw::Font font_;
+    /// Made at the first drawing: a font needs the application's configuration, which a pad made
+    /// before the application starts does not have yet.
+    std::optional<tfw::Font> font_;
     int64_t webTouchBegin_ = 0;
     /// The watch's cached minute: [min, max) of the clock and its local time at min.
     int64_t drawWatch_rangeMin = 0, drawWatch_rangeMax = 0, drawWatch_local = 0;

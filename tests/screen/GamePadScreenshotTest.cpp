@@ -141,7 +141,8 @@ TEST_F(PadScreenshot, FullBand) {
     EXPECT_TRUE(Near(f.At(10, 240 + 7 + 30), ColourOf(GamePad::TEX_BUTTON)));
     EXPECT_TRUE(Near(f.At(300, 100), host::Color32{0, 0, 0, 255}));  // the view is left alone
     EXPECT_EQ(fontAfter, 9) << "the pad draws in its own font and gives the caller's back";
-    EXPECT_EQ(pad->PadFont().GetSize(), 14);
+    ASSERT_NE(pad->PadFont(), nullptr);
+    EXPECT_EQ(pad->PadFont()->GetSize(), 14);
 }
 
 TEST_F(PadScreenshot, PlainBand) {
