@@ -12,6 +12,7 @@
 #include "gamedata/ItemData.h"
 #include "gamedata/MapchipDrawTarget.h"
 #include "gamedata/SpCornerData.h"
+#include "localisation/Language.h"
 #include "resources/ResourceManager.h"
 #include "screen/BubblePainter.h"
 #include "screen/GameForm.h"
@@ -268,6 +269,7 @@ struct GameFormWorld::Parts {
                              int32_t anchor) override {
             p_.Paint(g, [&](ScreenGraphics& s) { p_.form.numbers_.Draw_count_objNum(s, x, y, value, seb, anchor); });
         }
+        String LanguageCode() const override { return tfw::Language::GetLanguageCode(); }
         void DrawStringBold(tfw::ui::Graphics& g, const String& text, int32_t x, int32_t y, int32_t rgb,
                             int32_t outline, int32_t size) override {
             p_.Paint(g, [&](ScreenGraphics& s) {
@@ -370,6 +372,15 @@ struct GameFormWorld::Parts {
             // The speech-bubble painter places its box by its top, 20 pixels over the tail.
             p_.Paint(g, [&](ScreenGraphics& s) { BubblePainter(p_.Context()).Draw_fukidashi(s, text, x, y - 20, argb); });
         }
+        void DrawTextBold(tfw::ui::Graphics& g, const String& text, int32_t x, int32_t y, int32_t argb, int32_t outline,
+                          int32_t size) override {
+            p_.Paint(g, [&](ScreenGraphics& s) {
+                s.PushFontSize(size);
+                s.DrawStringBold(text, x, y, argb, outline, tfw::ui::Graphics::ANCHOR_LEFT | tfw::ui::Graphics::ANCHOR_TOP);
+                s.PopFont();
+            });
+        }
+        String LanguageCode() const override { return tfw::Language::GetLanguageCode(); }
         String LT(const String& text) const override { return p_.hooks.LT(text); }
         void DrawActivityRow(tfw::ui::Graphics& g, const ActivityData& a, int32_t x, int32_t y,
                              int32_t width) override {

@@ -149,6 +149,9 @@ void Human::Draw_exp(tfw::ui::Graphics& g, int32_t ox, int32_t oy) const {
         else if (need != 0 && (now >= 0) == (need > 0)) w = static_cast<int32_t>(std::clamp<int64_t>(now * 25 / need, 0, 25));
     }
     if (w > 0) host.DrawImagePart(g, kExpImage, ox - 15, oy - 33, 0, 15, w, 3);
+    if (host.LanguageCode() == tfw::String(u"zh-CN"))
+        host.DrawTextBold(g, tfw::String(u"经验值"), ox - 16, oy - 43, static_cast<int32_t>(0xFFFFFF00u),
+                          static_cast<int32_t>(0xFF000000u), 6);
     if (exp_[GuestData::EXP_LVUPSTATE] == 1)
         host.DrawSeb(g, kLvUpSet, kExpImage, (exp_[GuestData::EXP_LVUPSTATECNT] % 12) / 6, ox - 5, oy - 39);
 }

@@ -81,6 +81,11 @@ public:
     /// A speech balloon with its text in an ARGB colour, its tail at (x, y).
     virtual void DrawBalloon(tfw::ui::Graphics& /*g*/, const tfw::String& /*text*/, int32_t /*argb*/,
                              int32_t /*x*/, int32_t /*y*/) {}
+    /// Outlined text in a font of `size` (`Graphics.DrawStringBold`), top-left at (x, y).
+    virtual void DrawTextBold(tfw::ui::Graphics& /*g*/, const tfw::String& /*text*/, int32_t /*x*/, int32_t /*y*/,
+                              int32_t /*argb*/, int32_t /*outline*/, int32_t /*size*/) {}
+    /// `Language.GetLanguageCode`.
+    virtual tfw::String LanguageCode() const { return tfw::String(u"ja"); }
     /// `Language.LT` of a source text.
     virtual tfw::String LT(const tfw::String& text) const { return text; }
     /// `AppData.InsertGameObject` (type, id, depth, img, seb, frame, x, y, dark, layer).

@@ -51,6 +51,14 @@ public:
         Add("balloon", "'" + t.ToUtf8() + "'", c.str(), x, y);
     }
     tfw::String LT(const tfw::String& t) const override { return tfw::String(u" ") + t + tfw::String(u" "); }
+    void DrawTextBold(tfw::ui::Graphics&, const tfw::String& t, int32_t x, int32_t y, int32_t argb, int32_t outline,
+                      int32_t size) override {
+        std::ostringstream c;
+        c << std::hex << static_cast<uint32_t>(argb) << "/" << static_cast<uint32_t>(outline);
+        Add("bold", t.ToUtf8(), x, y, c.str(), size);
+    }
+    tfw::String LanguageCode() const override { return language; }
+    tfw::String language = tfw::String(u"ja");
 
     template <class... A>
     void Add(const std::string& what, A... a) {
@@ -175,6 +183,23 @@ TEST_F(PersonOverlays, BalloonsTheirTextsColoursAndTheGenreArrowsBob) {
         want.push_back("text ↑ 81 " + std::to_string(arrowY) + " ff0064ff 4");
         EXPECT_EQ(host.Take(), want) << n;
     }
+}
+
+TEST_F(PersonOverlays, ExperienceGaugeWhilePouringWithItsMarkAndTheChineseLabel) {
+    person.exp_[GuestData::EXP_STATE] = 1;
+    person.Draw_exp(g, 100, 100);
+    EXPECT_TRUE(host.Take().empty()) << "nothing before the pouring";
+    person.exp_[GuestData::EXP_STATE] = 5;
+    person.exp_[GuestData::EXP_VALUE_STOCK] = 12;
+    person.exp_[GuestData::EXP_LVUPSTATE] = 1;
+    person.exp_[GuestData::EXP_LVUPSTATECNT] = 7;
+    person.Draw_exp(g, 100, 100);
+    EXPECT_EQ(host.Take(), (Lines{"part 50 82 58 0 0 31 15", "plus 9 12 100 57 1", "seb 56 50 1 95 61"}))
+        << "no guest row: an empty bar";
+    host.language = tfw::String(u"zh-CN");
+    person.exp_[GuestData::EXP_LVUPSTATE] = 0;
+    person.Draw_exp(g, 100, 100);
+    EXPECT_EQ(host.Take().back(), "bold 经验值 84 57 ffffff00/ff000000 6");
 }
 
 TEST_F(PersonOverlays, EffectListPicturesAndTheGenreRecord) {
