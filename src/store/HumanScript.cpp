@@ -9,10 +9,16 @@
 #include "store/Human.h"
 #include "store/HumanMachine.h"
 #include "store/HumanWorld.h"
+#include "store/UserData.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 
 namespace game {
+
+namespace {
+/// The prize box opening.
+constexpr int32_t kSeItemOpen = 21;
+}  // namespace
 
 void Human::ClearScript() {
     if (!script_.empty()) insertScriptIndex_ = -1;
@@ -129,6 +135,7 @@ bool Human::Script() {
                 case SCR_ITEMOPEN:
                     pop();
                     Camera::ConvertScreenToCamera(screen_pos_, camera_pos);
+                    UserData::PlaySeMain(kSeItemOpen, camera_pos);
                     break;
                 case SCR_GOOUTTOWN:
                 case SCR_GETRANKUPPOINT:

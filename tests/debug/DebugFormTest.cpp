@@ -81,7 +81,9 @@ TEST_F(DebugFormTest, TheGamePageTogglesItsSwitchesByKey) {
     Press(C::KEY_DOWN);
     Press(C::KEY_SELECT);
     EXPECT_TRUE(DebugForm::ch_popFlag);
-    // Down wraps to the first row, which switches back.
+    // The walk-mode row comes next; down from it wraps to the first row, which switches back.
+    Press(C::KEY_DOWN);
+    EXPECT_EQ(menu->select_, DebugForm::ROW_WALKMODE);
     Press(C::KEY_DOWN);
     Press(C::KEY_SELECT);
     EXPECT_EQ(UserData::rankup_ok, 0);
@@ -172,7 +174,7 @@ TEST_F(DebugFormTest, TheStorePageWalksExtendsAndRecords) {
     UserData& store = *UserData::GetInstance();
     auto* screen = dynamic_cast<game::GameForm*>(Data().frmGame_.get());
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(menu->StartFreeWalk());
+    ASSERT_TRUE(menu->StartWalkMode());
     EXPECT_EQ(screen->state_, game::GameForm::STATE_USER);
     screen->ChangeState(game::GameForm::STATE_MAIN);
 
