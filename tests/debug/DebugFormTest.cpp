@@ -81,9 +81,7 @@ TEST_F(DebugFormTest, TheGamePageTogglesItsSwitchesByKey) {
     Press(C::KEY_DOWN);
     Press(C::KEY_SELECT);
     EXPECT_TRUE(DebugForm::ch_popFlag);
-    // The walk-mode row comes next; down from it wraps to the first row, which switches back.
-    Press(C::KEY_DOWN);
-    EXPECT_EQ(menu->select_, DebugForm::ROW_WALKMODE);
+    // Down wraps to the first row, which switches back.
     Press(C::KEY_DOWN);
     Press(C::KEY_SELECT);
     EXPECT_EQ(UserData::rankup_ok, 0);
