@@ -55,4 +55,10 @@ void BM_StoreYearCrowded(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreYearCrowded)->Unit(benchmark::kMillisecond);
 
+// Half the crowd: beside the crowded year it shows how the cost of a pass grows with the people.
+void BM_StoreYearHalfCrowded(benchmark::State& state) {
+    RunYear(state, 50);
+}
+BENCHMARK(BM_StoreYearHalfCrowded)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -133,13 +133,15 @@ bool DebugForm::OpenWindow(int32_t type) {
     return true;
 }
 
-bool DebugForm::StartFreeWalk() {
+bool DebugForm::StartWalkMode() {
     GameForm* screen = TheGameScreen();
     if (screen == nullptr || UserData::Existing() == nullptr) {
         message_ = String(u"no game screen");
         return false;
     }
     screen->ChangeState(GameForm::STATE_USER);
+    // The walk takes the keys the menu would read.
+    FormManager::GetInstance()->Pop(this);
     message_ = String::Empty();
     return true;
 }
@@ -236,7 +238,7 @@ std::vector<String> DebugForm::Rows() const {
             rows.push_back(OnOff("plain popups", ch_popFlag));
             break;
         case PAGE_STORE:
-            rows.push_back(String(u"free walk"));
+            rows.push_back(String(u"walk mode"));
             rows.push_back(String(u"extension, shown"));
             rows.push_back(String(u"extension at once"));
             rows.push_back(String(u"record the year's statistics"));
@@ -277,7 +279,7 @@ void DebugForm::Run(int32_t row) {
             if (row == ROW_POPFLAG) TogglePopFlag();
             break;
         case PAGE_STORE:
-            if (row == ROW_FREEWALK) StartFreeWalk();
+            if (row == ROW_FREEWALK) StartWalkMode();
             if (row == ROW_EXTENSION_SHOW) Extend(true);
             if (row == ROW_EXTEND_NOW) Extend(false);
             if (row == ROW_DPARAM) RecordYear();

@@ -59,8 +59,9 @@ public:
     /// Pushes a new window of `type` (0 to 110) over the menu, with its fields at their defaults;
     /// false (with `message_`) for a type out of range.
     bool OpenWindow(int32_t type);
-    /// The game screen's free walk (the display person's walk); false without a game screen.
-    bool StartFreeWalk();
+    /// The game screen's walk mode (the display person walks, the camera on it) with the menu
+    /// closed; false without a game screen.
+    bool StartWalkMode();
     /// The next store extension, shown (`show`) or rewritten at once; false (with `message_`) when
     /// no game screen runs or every extension is made.
     bool Extend(bool show);

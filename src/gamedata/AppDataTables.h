@@ -42,6 +42,8 @@ struct AppDataTables : AppDataConstants {
         {{24, 0, 6, 6}, {30, 0, 6, 6}, {36, 0, 6, 6}, {42, 0, 6, 6}}};
     static constexpr std::array<int32_t, 5> EFTIME_SMOKE{1, 2, 4, 6, 7};
     static constexpr std::array<int32_t, 1> EFTIME_HEART{18};
+    /// The rise of a person's heart per pass, made by the store's `Setting` from EFTIME_HEART.
+    static inline std::vector<float> EFPY_HEART;
     static constexpr std::array<int32_t, 4> EFTIME_DEVELSAT{3, 6, 9, 12};
     static constexpr std::array<int32_t, 6> EFF_RECOVER02_TIME{4, 8, 12, 16, 20, 24};
     static constexpr std::array<int32_t, 6> EFF_RECOVER02_SEBF{0, 1, 2, 1, 2, 3};

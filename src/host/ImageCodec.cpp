@@ -11,7 +11,10 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -297,17 +300,80 @@ DecodedImage DecodeImage(std::span<const uint8_t> bytes) {
     throw HostError("not an image file");
 }
 
-LoadImageResult LoadImage(Texture& texture, std::span<const uint8_t> bytes) {
-    DecodedImage image;
-    try {
-        image = DecodeImage(bytes);
-    } catch (const ImageTooLarge&) {
-        return LoadImageResult::TooLarge;
-    } catch (const HostError&) {
-        return LoadImageResult::Unreadable;
+namespace {
+
+/// The pictures decoded last, by their file bytes: a content pack lists one small file under
+/// many image slots, and the boot would decode each again. Bounded by the pixels it keeps; the
+/// least recently used goes first; a large picture is never kept. Only successful decodes are.
+class DecodeCache {
+public:
+    static constexpr size_t kMaxPixels = 1u << 20;  // 4 MiB of texels
+    static constexpr size_t kMaxEntries = 256;
+
+    std::shared_ptr<const DecodedImage> Find(std::span<const uint8_t> bytes) {
+        const uint64_t key = Hash(bytes);
+        std::lock_guard lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->key != key || it->bytes.size() != bytes.size() ||
+                !std::equal(bytes.begin(), bytes.end(), it->bytes.begin()))
+                continue;
+            entries_.splice(entries_.begin(), entries_, it);
+            return entries_.front().image;
+        }
+        return nullptr;
     }
-    texture.Reinitialize(image.width, image.height, texture.Format());
-    texture.LoadTexels(image.pixels);
+
+    void Add(std::span<const uint8_t> bytes, std::shared_ptr<const DecodedImage> image) {
+        const size_t pixels = image->pixels.size();
+        if (pixels > kMaxPixels / 4) return;
+        std::lock_guard lock(mutex_);
+        entries_.push_front({Hash(bytes), std::vector<uint8_t>(bytes.begin(), bytes.end()), std::move(image)});
+        pixels_ += pixels;
+        while ((pixels_ > kMaxPixels || entries_.size() > kMaxEntries) && !entries_.empty()) {
+            pixels_ -= entries_.back().image->pixels.size();
+            entries_.pop_back();
+        }
+    }
+
+private:
+    struct Entry {
+        uint64_t key;
+        std::vector<uint8_t> bytes;
+        std::shared_ptr<const DecodedImage> image;
+    };
+
+    static uint64_t Hash(std::span<const uint8_t> bytes) {
+        uint64_t h = 14695981039346656037ull ^ bytes.size();
+        for (const uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+        return h;
+    }
+
+    std::mutex mutex_;
+    std::list<Entry> entries_;
+    size_t pixels_ = 0;
+};
+
+DecodeCache& Decoded() {
+    static DecodeCache cache;
+    return cache;
+}
+
+}  // namespace
+
+LoadImageResult LoadImage(Texture& texture, std::span<const uint8_t> bytes) {
+    std::shared_ptr<const DecodedImage> image = Decoded().Find(bytes);
+    if (!image) {
+        try {
+            image = std::make_shared<const DecodedImage>(DecodeImage(bytes));
+        } catch (const ImageTooLarge&) {
+            return LoadImageResult::TooLarge;
+        } catch (const HostError&) {
+            return LoadImageResult::Unreadable;
+        }
+        Decoded().Add(bytes, image);
+    }
+    texture.Reinitialize(image->width, image->height, texture.Format());
+    texture.LoadTexels(image->pixels);
     return LoadImageResult::Loaded;
 }
 

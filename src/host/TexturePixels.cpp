@@ -1,5 +1,6 @@
 // Pixel access of textures: rows from the bottom, a CPU copy for writes, quantising formats.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -25,10 +26,27 @@ ColorF ToColorF(Color32 c) {
 }
 
 // Keep the top `bits` bits and expand them back over 8 the way GPUs do.
-uint8_t Bits(uint8_t value, int bits) {
+constexpr uint8_t ComputeBits(int value, int bits) {
     const int maxValue = (1 << bits) - 1;
     const int q = (value * maxValue + 127) / 255;
     return static_cast<uint8_t>((q * 255 + maxValue / 2) / maxValue);
+}
+
+// The same, looked up: every texel of a loaded image goes through it.
+template <int kBits>
+constexpr std::array<uint8_t, 256> kBitsTable = [] {
+    std::array<uint8_t, 256> t{};
+    for (int v = 0; v < 256; ++v) t[static_cast<size_t>(v)] = ComputeBits(v, kBits);
+    return t;
+}();
+
+uint8_t Bits(uint8_t value, int bits) {
+    switch (bits) {
+        case 4: return kBitsTable<4>[value];
+        case 5: return kBitsTable<5>[value];
+        case 6: return kBitsTable<6>[value];
+        default: return ComputeBits(value, bits);
+    }
 }
 
 int32_t WrapCoord(int32_t v, int32_t size, WrapMode wrap) {
@@ -164,8 +182,21 @@ void Texture::LoadTexels(std::span<const Color32> topRowFirst) {
     if (topRowFirst.size() != texels.size()) throw HostError("texel count does not match the texture");
     pending_.clear();
     pending_.shrink_to_fit();
-    for (size_t i = 0; i < texels.size(); ++i)
-        texels[i] = Quantize(format_, topRowFirst[i]);
+    // One format for the whole image: the loop is chosen once, not per texel.
+    switch (format_) {
+        case TextureFormat::RGB24:
+            for (size_t i = 0; i < texels.size(); ++i) texels[i] = Quantize(TextureFormat::RGB24, topRowFirst[i]);
+            break;
+        case TextureFormat::RGB565:
+            for (size_t i = 0; i < texels.size(); ++i) texels[i] = Quantize(TextureFormat::RGB565, topRowFirst[i]);
+            break;
+        case TextureFormat::ARGB4444:
+            for (size_t i = 0; i < texels.size(); ++i) texels[i] = Quantize(TextureFormat::ARGB4444, topRowFirst[i]);
+            break;
+        default:  // ARGB32 keeps every bit
+            std::copy(topRowFirst.begin(), topRowFirst.end(), texels.begin());
+            break;
+    }
     ++uploads_;
 }
 

@@ -9,7 +9,10 @@
 #include "core/JSystem.h"
 #include "debug/DebugForm.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/MapchipData.h"
 #include "gamedata/SpCornerData.h"
+#include "gamedata/TableAccess.h"
 #include "services/Config.h"
 #include "services/MainPanel.h"
 #include "shell/AppData.h"
@@ -22,6 +25,7 @@
 #include "store/SpCornerMap.h"
 #include "store/UserData.h"
 #include "tournament/TournamentManager.h"
+#include "world/Camera.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
 
@@ -150,7 +154,15 @@ bool GameForm::Update() {
     errLine_ = 0;
     GAME_VIEW_W = GetGameWidth();
     GAME_VIEW_H = GetGameHeight();
-    if (state_ == STATE_MAIN || state_ == STATE_BUILD) Camera::GetInstance().Update_pos();
+    if (state_ == STATE_MAIN || state_ == STATE_BUILD) {
+        Camera::GetInstance().Update_pos();
+    } else if (state_ == STATE_USER) {
+        // The camera stays on the developer's walking person.
+        std::array<int32_t, 2> at{};
+        Camera::ConvertGlobalToScreen(UserData::DispHuman().pos_, at);
+        Camera::pos.SetX(static_cast<float>(at[0]));
+        Camera::pos.SetY(static_cast<float>(at[1]));
+    }
     for (int32_t i = 0; i < passes; ++i) {
         if (_update()) break;
     }
@@ -224,7 +236,11 @@ bool GameForm::UpdateMain() {
             return true;
         }
     }
-    if (udat_ != nullptr) udat_->Update();
+    if (udat_ != nullptr) {
+        // While the month's report shows, the select key ends its page instead of acting on the map.
+        if (udat_->monthWindowState_ != UserData::MWSTATE_NOTDISP) udat_->SetMonthWindowSkip(s.SelectPulsed());
+        udat_->Update();
+    }
     if (s.SelectPulsed()) {
         if (SelectOnMap()) {
             lastPassPushed_ = true;
@@ -311,8 +327,26 @@ bool GameForm::UpdateBuild() {
 
 bool GameForm::UpdateUser() {
     lastPassPushed_ = false;
-    if (udat_ != nullptr) udat_->Update();
+    if (udat_ != nullptr) {
+        udat_->Update();
+        udat_->Update_userPlayerMode();
+        UserData::DispHuman().Update();
+    }
     if (Services().SelectPulsed()) SHOW_MAPCHIPDEPTH ^= 1;
+    // Keys 7 and 8 lower and raise the depth of the tile under the walking person.
+    tfw::Canvas* canvas = AppData::canvas_ != nullptr ? AppData::canvas_ : tfw::Canvas::GetInstance();
+    const int32_t step = canvas == nullptr                                 ? 0
+                         : canvas->CheckKeyRepeat(tfw::Canvas::KEY_7) ? -1
+                         : canvas->CheckKeyRepeat(tfw::Canvas::KEY_8) ? 1
+                                                                        : 0;
+    if (step != 0) {
+        std::array<int32_t, 2> cell{};
+        Camera::ConvertGlobalToAddress(UserData::DispHuman().pos_, cell);
+        Map* map = GetMap();
+        if (Mapchip* c = map != nullptr ? map->GetMapchip(cell[0], cell[1]) : nullptr)
+            if (MapchipData* row = TableRowAt(GameTables::Current().mapchipData_, c->mapchipDataId_, "mapchip_main.txt"))
+                row->depth_ += step;
+    }
     if (Services().SoftKey(AppData::SOFT_MODORU)) ChangeState(STATE_MAIN);
     return false;
 }
@@ -386,6 +420,7 @@ void GameForm::ChangeState(int32_t state) {
     SpCornerMap::inBuildState = state == STATE_BUILD;
     if (state == STATE_BUILD) SetAllDraw();
     if (state == STATE_EXTENSION) ChangeExtensionState(EXTENSIONSTATE_1_WAIT);
+    if (state == STATE_USER && udat_ != nullptr) udat_->Set_userPlayerMode();
 }
 
 void GameForm::AddCommandSpecial(const std::vector<int32_t>& ints) {

@@ -12,6 +12,7 @@
 #include "gamedata/ItemData.h"
 #include "gamedata/MapchipDrawTarget.h"
 #include "gamedata/SpCornerData.h"
+#include "localisation/Language.h"
 #include "resources/ResourceManager.h"
 #include "screen/BubblePainter.h"
 #include "screen/GameForm.h"
@@ -64,25 +65,6 @@ void DrawPackSeb(ScreenGraphics& g, const PeoplePacks& p, tfw::ResourceManager* 
 }
 
 HumanWorld* PeopleOf(GameForm& form) { return form.World(); }
-
-/// The enthusiasm gauge of a person at (ox, oy): its frame, then a fill of 2 pixels per 10 points
-/// of enthusiasm, at most 20.
-void DrawFireBar(ScreenGraphics& g, const ScreenPacks& packs, int32_t ox, int32_t oy, int32_t fire) {
-    tfw::Image* image = packs.Image(packs.com, AppData::RESCOM_IMG_RT_BACK);
-    if (image == nullptr) return;
-    g.DrawImage(*image, ox, oy, 0, 0, 36, 16);
-    const int32_t w = std::clamp(2 * (fire / 10), 0, 20);
-    g.DrawImage(*image, ox + 14, oy + 8, 0, 16, w, 5);
-}
-
-/// The gauge's enthusiasm `counter` steps into its animation from `from` to `to`: the old value
-/// until the first step of the table, the new one from the second, evenly between.
-int32_t FireBarValue(int32_t from, int32_t to, int32_t counter) {
-    const auto& steps = Human::FIREBAR_ANIME;
-    if (counter < steps[0]) return from;
-    if (counter >= steps[1]) return to;
-    return from + (to - from) * (counter - steps[0]) / (steps[1] - steps[0]);
-}
 
 }  // namespace
 
@@ -182,43 +164,15 @@ struct GameFormWorld::Parts {
 
     // A person's speech bubble (in the main state) and bench hearts above it.
     void DrawPersonEffects(ScreenGraphics& g, const Human& h, int32_t x, int32_t y) {
-        for (const std::vector<int32_t>& e : h.effect_) {
-            if (e.size() < 2 || e[1] < 0) continue;
-            if (e[0] == AppData::EFID_H_FUKIDASHI && e.size() >= 5 && form.state_ == GameForm::STATE_MAIN) {
-                const int32_t kind = e[3], index = e[4];
-                if (kind < 0 || kind >= static_cast<int32_t>(Human::fuki.size())) continue;
-                const auto& texts = Human::fuki[static_cast<size_t>(kind)];
-                if (index < 0 || index >= texts.size()) continue;
-                BubblePainter(Context()).Draw_fukidashi(g, hooks.LT(String(texts[index])), x, y - 51);
-            } else if (e[0] == AppData::EFID_GETVALUE_ICON_HUMAN && e.size() >= 10) {
-                DrawValuePopup(g, e, x, y);
-            } else if (e[0] == AppData::EFID_DISP_FIREBAR && e.size() >= 6) {
-                DrawFireBar(g, form.packs_, x - 19, y - 48, FireBarValue(e[4], e[5], e[1]));
-            } else if (e[0] == AppData::EFID_HEART && e.size() >= 6) {
-                const auto& rise = AppData::EFPY_HEART;
-                const float dy = e[1] < static_cast<int32_t>(rise.size()) ? rise[static_cast<size_t>(e[1])] : 0.0f;
-                if (tfw::Seb* seb = form.packs_.Seb(form.packs_.com, kSebHeart))
-                    form.sprites_.DrawSeb(g, x + e[4] / 10000, y - 24 - static_cast<int32_t>(dy), seb,
-                                          form.packs_.Image(form.packs_.com, kImgHeart), e[5]);
-            }
-        }
-    }
-    static constexpr int32_t kSebHeart = 53, kImgHeart = 217;
-
-    // A rising icon with its count over a person: {id, counter, x, y x 100, speed, acceleration,
-    // icon mode, icon index, count, digit set}.
-    void DrawValuePopup(ScreenGraphics& g, const std::vector<int32_t>& e, int32_t x, int32_t y) {
-        const int32_t h = e[3] / 100, mode = e[6], index = e[7], n = e[8], digits = e[9];
-        if (mode == SubForm::ICON_STOREPOPULAR) {
-            SubForm::Draw_icon(g, x - 16, y - h - 41, mode, index);
-            form.numbers_.Draw_plusValue(g, x, y - h - 29, n, digits, NumberPainter::ANCHOR_CENTER);
-        } else if (n == 1) {
-            SubForm::Draw_icon(g, x - 8, y - h - 38, mode, index);
-        } else {
-            const int32_t w = (8 * NumberPainter::GetFig(n) + 28) / 2;
-            SubForm::Draw_icon(g, x - w, y - h - 38, mode, index);
-            form.numbers_.Draw_plusValue(g, x + w, y - h - 35, n, digits, NumberPainter::ANCHOR_RIGHT);
-        }
+        // The person's own painters draw through the store host, which paints on this graphics.
+        ScreenGraphics* before = drawing;
+        drawing = &g;
+        tfw::ui::Graphics none{nullptr, nullptr};
+        tfw::ui::Graphics& native = g.Native() != nullptr ? *g.Native() : none;
+        h.Draw_exp(native, x, y);
+        h.Draw_medal(native, x, y);
+        h.DrawEffect(native, x, y, form.state_ == GameForm::STATE_MAIN);
+        drawing = before;
     }
 
     PainterContext Context() {
@@ -315,12 +269,13 @@ struct GameFormWorld::Parts {
                              int32_t anchor) override {
             p_.Paint(g, [&](ScreenGraphics& s) { p_.form.numbers_.Draw_count_objNum(s, x, y, value, seb, anchor); });
         }
+        String LanguageCode() const override { return tfw::Language::GetLanguageCode(); }
         void DrawStringBold(tfw::ui::Graphics& g, const String& text, int32_t x, int32_t y, int32_t rgb,
-                            int32_t /*outline*/, int32_t size) override {
+                            int32_t outline, int32_t size) override {
             p_.Paint(g, [&](ScreenGraphics& s) {
                 s.PushFontSize(size);
-                s.SetColor(static_cast<int32_t>(0xFF000000u | static_cast<uint32_t>(rgb)));
-                s.DrawString(text, x, y, tfw::ui::Graphics::ANCHOR_LEFT | tfw::ui::Graphics::ANCHOR_TOP);
+                s.DrawStringBold(text, x, y, static_cast<int32_t>(0xFF000000u | static_cast<uint32_t>(rgb)), outline,
+                                 tfw::ui::Graphics::ANCHOR_LEFT | tfw::ui::Graphics::ANCHOR_TOP);
                 s.PopFont();
             });
         }
@@ -391,6 +346,42 @@ struct GameFormWorld::Parts {
                          int32_t anchor) override {
             p_.Paint(g, [&](ScreenGraphics& s) { p_.form.numbers_.Draw_parsent(s, x, y, value, seb, anchor); });
         }
+        void DrawSeb(tfw::ui::Graphics& g, int32_t seb, int32_t img, int32_t frame, int32_t x, int32_t y) override {
+            tfw::ResourceManager* com = p_.form.packs_.com;
+            p_.Paint(g, [&](ScreenGraphics& s) { DrawPackSeb(s, p_.People(), com, com, seb, img, frame, x, y); });
+        }
+        void DrawIcon(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t mode, int32_t index) override {
+            p_.Paint(g, [&](ScreenGraphics& s) { SubForm::Draw_icon(s, x, y, mode, index); });
+        }
+        void DrawPlusValue(tfw::ui::Graphics& g, int32_t seb, int64_t value, int32_t x, int32_t y,
+                           int32_t anchor) override {
+            p_.Paint(g, [&](ScreenGraphics& s) { p_.form.numbers_.Draw_plusValue(s, x, y, value, seb, anchor); });
+        }
+        void DrawMinusValue(tfw::ui::Graphics& g, int32_t seb, int64_t value, int32_t x, int32_t y,
+                            int32_t anchor) override {
+            p_.Paint(g, [&](ScreenGraphics& s) { p_.form.numbers_.Draw_minusValue(s, x, y, value, seb, anchor); });
+        }
+        void DrawText(tfw::ui::Graphics& g, const String& text, int32_t x, int32_t y, int32_t argb,
+                      int32_t anchor) override {
+            p_.Paint(g, [&](ScreenGraphics& s) {
+                s.SetColor(argb);
+                s.DrawString(text, x, y, anchor | tfw::ui::Graphics::ANCHOR_TOP);
+            });
+        }
+        void DrawBalloon(tfw::ui::Graphics& g, const String& text, int32_t argb, int32_t x, int32_t y) override {
+            // The speech-bubble painter places its box by its top, 20 pixels over the tail.
+            p_.Paint(g, [&](ScreenGraphics& s) { BubblePainter(p_.Context()).Draw_fukidashi(s, text, x, y - 20, argb); });
+        }
+        void DrawTextBold(tfw::ui::Graphics& g, const String& text, int32_t x, int32_t y, int32_t argb, int32_t outline,
+                          int32_t size) override {
+            p_.Paint(g, [&](ScreenGraphics& s) {
+                s.PushFontSize(size);
+                s.DrawStringBold(text, x, y, argb, outline, tfw::ui::Graphics::ANCHOR_LEFT | tfw::ui::Graphics::ANCHOR_TOP);
+                s.PopFont();
+            });
+        }
+        String LanguageCode() const override { return tfw::Language::GetLanguageCode(); }
+        String LT(const String& text) const override { return p_.hooks.LT(text); }
         void DrawActivityRow(tfw::ui::Graphics& g, const ActivityData& a, int32_t x, int32_t y,
                              int32_t width) override {
             p_.Paint(g, [&](ScreenGraphics& s) { SubForm::Draw_btmBar03_back(s, x, y, width); });
@@ -475,7 +466,14 @@ struct GameFormWorld::Parts {
                 if (en) s.PushFontSize(9);
                 s.DrawString(p_.hooks.LT(u"熱中"), en ? 117 : 119, en ? oy + 7 : oy + 6, kTextLeftTop);
                 if (en) s.PopFont();
-                DrawFireBar(s, p_.form.packs_, 146, oy + 3, h.GetParam(Human::PARAM_FIRE));
+                {
+                    // The gauge paints through this host, onto this graphics.
+                    ScreenGraphics* before = p_.drawing;
+                    p_.drawing = &s;
+                    tfw::ui::Graphics none{nullptr, nullptr};
+                    Human::Draw_fireBar(s.Native() != nullptr ? *s.Native() : none, 146, oy + 3, h);
+                    p_.drawing = before;
+                }
                 Image(s, kImgFriend, 191, oy + 2);
                 // The rows paint on a platform graphics only.
                 if (tfw::ui::Graphics* native = s.Native()) row->Draw_goodFriendNum(*native, 239, oy + 12, false);

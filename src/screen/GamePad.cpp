@@ -1,6 +1,8 @@
 #include "screen/GamePad.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "app/Canvas.h"
@@ -9,6 +11,7 @@
 #include "core/JSystem.h"
 #include "core/JTimeZone.h"
 #include "core/JarInflater.h"
+#include "core/Config.h"
 #include "core/StringEx.h"
 #include "draw/Graphics.h"
 #include "host/Engine.h"
@@ -96,6 +99,10 @@ const std::array<const char*, 3> GamePad::WEB_NAMES{"ｻｲﾄ", "site", "web"};
 
 GamePad::GamePad() {
     modeStore_ = StoreInSystemSave;
+    device_.hourFormat = [] {
+        const char* format = std::getenv("TIME_FORMAT");
+        return format != nullptr ? tfw::String::FromUtf8(format) : tfw::String();
+    };
     device_.battery = [] { return host::PowerInfo::Read().percent; };
     device_.charging = [] { return host::PowerInfo::Read().charging; };
     device_.localMillis = [] { return tfw::JSystem::CurrentTimeMillis(); };
@@ -228,7 +235,31 @@ std::vector<std::array<int32_t, 3>> GamePad::WatchNow() {
         drawWatch_rangeMax = drawWatch_rangeMin + 60000;
         drawWatch_local = local - intoMinute;
     }
-    return WatchPictures(drawWatch_local, true);
+    return WatchPictures(drawWatch_local, IsTwelveHour(device_.hourFormat ? device_.hourFormat() : tfw::String()));
+}
+
+bool GamePad::IsTwelveHour(const tfw::String& hourFormat) {
+    return hourFormat.IsNull() || hourFormat == tfw::String(u"12");
+}
+
+std::vector<std::array<int32_t, 2>> GamePad::OptionRow(int32_t page, int32_t W) {
+    static constexpr std::array<std::array<int32_t, 7>, 2> kSlots{{
+        {ID_OPTION, ID_HITTEST, ID_LAYOUT, ID_DEBUG, ID_SKIP, ID_SLOW, ID_HIDE},
+        {ID_OPTION, ID_CAPTCHA, ID_PAUSE, -1, ID_SKIP, -1, ID_PAD_ON},
+    }};
+    const int32_t w = TEXTURES[TEX_SBUTTON][T_W];
+    std::vector<std::array<int32_t, 2>> keys;
+    const auto& slots = kSlots[static_cast<size_t>(((page % optionPageMax_) + optionPageMax_) % optionPageMax_)];
+    for (int32_t slot = 0; slot < 7; ++slot) {
+        const int32_t id = slots[static_cast<size_t>(slot)];
+        if (id < 0) continue;
+        const auto span = GetDivisionArea(3, static_cast<float>(W - 3), 0, slot, 7);
+        int32_t x = static_cast<int32_t>(span[2] - static_cast<float>(w) / 2);
+        if (slot == 0) x = static_cast<int32_t>(span[0]);
+        if (slot == 3) x = static_cast<int32_t>(span[1]) - w;
+        keys.push_back({id, x});
+    }
+    return keys;
 }
 
 void GamePad::DrawWatch(tfw::ui::Graphics* g, float x, float y) {
@@ -278,8 +309,11 @@ std::shared_ptr<tfw::surface::TouchComponent> GamePad::AddTouch(tfw::ui::Graphic
                     tx += 12;
                 }
                 g->SetColor(255, 255, 255);
+                const bool small = comp[C_TEX] == TEX_SBUTTON;
+                if (small) g->PushFont(8);
                 g->DrawText(label, tx - 30, ty, 60,
                             tfw::ui::Graphics::ANCHOR_CENTER | tfw::ui::Graphics::ANCHOR_MIDDLE);
+                if (small) g->PopFont();
             }
         }
     } else {
@@ -361,7 +395,16 @@ void GamePad::LayoutPlain(tfw::ui::Graphics* g, int32_t W, int32_t S, int32_t L)
         AddTouchComponent(ID_HIDE, 0, S - 30, W, 35, 0);
         return;
     }
-    if (roomForFull_) AddTouch(g, 122, static_cast<float>(L - 28), ID_PAD_ON, 0, true);
+    if (roomForFull_ && !debugKeys_) AddTouch(g, 122, static_cast<float>(L - 28), ID_PAD_ON, 0, true);
+    if (debugKeys_) {
+        for (const auto& [id, x] : OptionRow(optionPage_, W)) {
+            const int32_t value = id == ID_DEBUG ? tfw::Canvas::KEY_0
+                                  : id == ID_SKIP ? tfw::Canvas::KEY_4
+                                  : id == ID_SLOW ? tfw::Canvas::KEY_ASTERISK
+                                                  : 0;
+            AddTouch(g, static_cast<float>(x), static_cast<float>(L - 21), id, value, true);
+        }
+    }
 }
 
 void GamePad::LayoutOverlap(tfw::ui::Graphics* g, int32_t W, int32_t S) {
@@ -376,6 +419,33 @@ void GamePad::LayoutOverlap(tfw::ui::Graphics* g, int32_t W, int32_t S) {
 }
 
 void GamePad::Draw(tfw::ui::Graphics* g) {
+    // The pad draws in its own font without the localised scaling; the caller's font comes back
+    // however the drawing ends.
+    struct OwnFont {
+        tfw::ui::Graphics* g;
+        std::optional<tfw::Font> remembered;
+        OwnFont(tfw::ui::Graphics* graphics, const tfw::Font* own) : g(graphics) {
+            if (g == nullptr || own == nullptr) {
+                g = nullptr;
+                return;
+            }
+            remembered.emplace(g->GetFont());
+            tfw::Font::PushLocalizeSetting(false);
+            g->SetFont(*own);
+        }
+        ~OwnFont() {
+            if (g == nullptr) return;
+            g->SetFont(*remembered);
+            tfw::Font::PopLocalizeSetting();
+        }
+        OwnFont(const OwnFont&) = delete;
+        OwnFont& operator=(const OwnFont&) = delete;
+    };
+    if (g != nullptr && !font_) {
+        font_.emplace();
+        font_->SetSize(14, true);
+    }
+    OwnFont ownFont{g, font_ ? &*font_ : nullptr};
     const float sp = GetScaleRatio() > 0 ? GetScaleRatio() : 100;
     const int32_t viewTop = viewRect_[1], viewBottom = viewRect_[1] + viewRect_[3];
     const int32_t l = GetY() + GetHeight() - viewBottom;
@@ -479,6 +549,12 @@ void GamePad::OnTouchEvent(TouchEvent* e) {
             break;
         case ID_HIDE:
             if (e->type == TouchEvent::TYPE_CLICK) hide_ = !hide_;
+            break;
+        case ID_OPTION:
+            if (e->type == TouchEvent::TYPE_CLICK) optionPage_ = (optionPage_ + 1) % optionPageMax_;
+            break;
+        case ID_LAYOUT:
+            if (e->type == TouchEvent::TYPE_CLICK) layoutMode_ = (layoutMode_ + 1) % 2;
             break;
         case ID_PAD_ON:
         case ID_PAD_OFF:

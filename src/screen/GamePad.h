@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/SurfaceBase.h"
+#include "core/String.h"
+#include "draw/Font.h"
 
 namespace tfw {
 class Canvas;
@@ -34,6 +37,9 @@ struct PadDevice {
     /// The local zone's offset from UTC in milliseconds (east positive). Default: the device's
     /// zone, UTC while the engine runs on its virtual clock so headless runs repeat.
     std::function<int64_t()> zoneOffset;
+    /// The device's hour format: "12" (or no text) for the 12-hour watch, anything else for the
+    /// 24-hour one. Default: the TIME_FORMAT setting of the environment, else none.
+    std::function<tfw::String()> hourFormat;
 };
 
 class GamePad : public tfw::surface::SurfaceBase {
@@ -96,6 +102,13 @@ public:
     void SetRoomForFull(bool room) { roomForFull_ = room; }
     bool VisibleTouchRange() const { return visibleTouchRange_; }
     bool Hidden() const { return hide_; }
+    int32_t GetLayoutMode() const { return layoutMode_; }
+    int32_t GetOptionPage() const { return optionPage_; }
+    void SetOptionPage(int32_t page) { optionPage_ = page; }
+    /// The developer keys (the option row under the plain band); off unless a developer turns them on.
+    void SetDebugKeys(bool on) { debugKeys_ = on; }
+    /// The pad's own font (size 14), made at its first drawing; null before.
+    const tfw::Font* PadFont() const { return font_ ? &*font_ : nullptr; }
 
     void OnTouchEvent(tfw::surface::TouchEvent* e) override;
     void Draw(tfw::ui::Graphics* g) override;
@@ -119,6 +132,12 @@ public:
     std::vector<std::array<int32_t, 3>> WatchNow();
     /// The battery gauge's row.
     static int32_t BatteryRow(int32_t percent, bool charging);
+    /// The 12-hour watch for the hour format "12" or none, the 24-hour one otherwise.
+    static bool IsTwelveHour(const tfw::String& hourFormat);
+    /// The option row's keys of a page: (key id, x) in pad units for a band W wide, slot order;
+    /// slots without a key are left out.
+    static std::vector<std::array<int32_t, 2>> OptionRow(int32_t page, int32_t W);
+    static constexpr int32_t optionPageMax_ = 2;
 
 private:
     void LayoutFull(tfw::ui::Graphics* g, int32_t W, int32_t L);
@@ -138,6 +157,12 @@ private:
     bool visibleTouchRange_ = false;
     bool hide_ = false;
     bool siteOpen_ = false;
+    bool debugKeys_ = false;
+    int32_t layoutMode_ = 0;
+    int32_t optionPage_ = 0;
+    /// Made at the first drawing: a font needs the application's configuration, which a pad made
+    /// before the application starts does not have yet.
+    std::optional<tfw::Font> font_;
     int64_t webTouchBegin_ = 0;
     /// The watch's cached minute: [min, max) of the clock and its local time at min.
     int64_t drawWatch_rangeMin = 0, drawWatch_rangeMax = 0, drawWatch_local = 0;

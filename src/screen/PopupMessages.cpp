@@ -138,6 +138,14 @@ void PopupMessages::RemovePopupMessages(int32_t id) {
     }
 }
 
+const PopupMessages::Message* PopupMessages::GetPopupMessage(int32_t guestIndex) const {
+    for (size_t i = popupMessages_.size(); i-- > 0;) {
+        const Message& m = popupMessages_[i];
+        if (m.guest.size() > static_cast<size_t>(PUP_LVUP_ARY_DATA) && m.guest[PUP_LVUP_ARY_DATA] == guestIndex) return &m;
+    }
+    return nullptr;
+}
+
 int32_t PopupMessages::GetExistPopupNum(int32_t id) const {
     int32_t n = 0;
     for (const Message& m : popupMessages_) n += m.ints[0] == id ? 1 : 0;
@@ -172,6 +180,57 @@ void PopupMessages::Draw_helpMessage(ScreenGraphics& g, const tfw::String& text,
     }
     g.SetColor(kTextR, kTextG, kTextB);
     g.DrawString2(text, 12, y + 5);
+}
+
+namespace {
+constexpr int32_t kIconStatus = 18, kIconChara = 24, kDigitStep = 8, kStripEnd = 228;
+}  // namespace
+
+void PopupMessages::Draw_helpMessage_activityPUp(ScreenGraphics& g, int32_t y, const std::array<int32_t, 3>& gains,
+                                                 const PainterContext& c) {
+    PainterHooks& hooks = c.Hooks();
+    StripBack(g, c, y);
+    g.SetColor(kTextR, kTextG, kTextB);
+    const tfw::String label = hooks.LT(tfw::String(u"活動中"));
+    g.DrawString2(label, 12, y + 5);
+    int32_t x = 12 + g.StringWidth(label) + 6;
+    static constexpr std::array<int32_t, 3> kSets{RESCOM_SEB_NUMBER08, RESCOM_SEB_NUMBER08, RESCOM_SEB_NUMBER18};
+    static constexpr std::array<int32_t, 3> kIcons{-1, 0, 2};
+    for (size_t k = 0; k < gains.size(); ++k) {
+        if (gains[k] <= 0) continue;
+        if (kIcons[k] < 0) {
+            const tfw::String popular = hooks.LT(tfw::String(u"人気"));
+            g.SetColor(kTextR, kTextG, kTextB);
+            g.DrawString2(popular, x, y + 5);
+            x += g.StringWidth(popular);
+        } else {
+            hooks.DrawIcon(g, x, y + 3, kIconStatus, kIcons[k]);
+            x += ICON_EP_LEN[static_cast<size_t>(kIcons[k])];
+        }
+        if (c.numbers != nullptr) c.numbers->Draw_plusValue(g, x, y + 6, gains[k], kSets[k], ANCHOR_LEFT);
+        x += kDigitStep * (NumberPainter::GetFig(gains[k]) + 1) + 4;
+    }
+}
+
+void PopupMessages::Draw_helpMessage2(ScreenGraphics& g, const tfw::String& text, int32_t y, int32_t guestIndex,
+                                      const std::array<int32_t, 4>& gains, const PainterContext& c) {
+    PainterHooks& hooks = c.Hooks();
+    StripBack(g, c, y);
+    g.PushClip(2, y + 2, 18, 18);
+    hooks.DrawIcon(g, 2, y + 2, kIconChara, guestIndex);
+    g.PopClip();
+    g.SetColor(kTextR, kTextG, kTextB);
+    g.DrawString2(text, 30, y + 5);
+    int32_t x = 30 + g.StringWidth(text) + 4;
+    for (size_t k = 0; k < gains.size(); ++k) {
+        if (gains[k] <= 0) continue;
+        const int32_t w = ICON_EP_LEN[k] + kDigitStep * (NumberPainter::GetFig(gains[k]) + 1);
+        if (x + w >= kStripEnd) break;  // what does not fit before the strip's end is left out
+        hooks.DrawIcon(g, x, y + 3, kIconStatus, static_cast<int32_t>(k));
+        if (c.numbers != nullptr)
+            c.numbers->Draw_plusValue(g, x + ICON_EP_LEN[k], y + 6, gains[k], RESCOM_SEB_NUMBER08, ANCHOR_LEFT);
+        x += w;
+    }
 }
 
 void PopupMessages::Draw_helpMessage_guestLvUp(ScreenGraphics& g, const Message& m, int32_t y,

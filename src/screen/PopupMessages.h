@@ -52,12 +52,26 @@ public:
     void RemovePopupMessages(int32_t id);
     bool ChExistPopup(int32_t id) const { return GetExistPopupNum(id) > 0; }
     int32_t GetExistPopupNum(int32_t id) const;
+    /// The newest queued message of the guest at `guestIndex` in the guest table (slot
+    /// PUP_LVUP_ARY_DATA of its guest array), or null; the next change of the queue invalidates it.
+    const Message* GetPopupMessage(int32_t guestIndex) const;
 
     /// One strip with a text at y (also the build mode's help line).
     void Draw_helpMessage(ScreenGraphics& g, const tfw::String& text, int32_t y, const PainterContext& context);
     void Draw_helpMessage_guestLvUp(ScreenGraphics& g, const Message& m, int32_t y, const PainterContext& context);
     void Draw_helpMessage_guestTMRankUp(ScreenGraphics& g, const Message& m, int32_t y,
                                         const PainterContext& context);
+
+    /// The activity strip: "活動中", then each positive gain of `gains` (popularity after "人気",
+    /// then two gains after status icons 0 and 2), signed, the pen 8 pixels a digit.
+    void Draw_helpMessage_activityPUp(ScreenGraphics& g, int32_t y, const std::array<int32_t, 3>& gains,
+                                      const PainterContext& context);
+    /// The guest-face strip: the guest's face clipped to 18 by 18 at (2, y + 2), the text at x 30,
+    /// then the positive gains after status icons as wide as ICON_EP_LEN, none reaching x 228.
+    void Draw_helpMessage2(ScreenGraphics& g, const tfw::String& text, int32_t y, int32_t guestIndex,
+                           const std::array<int32_t, 4>& gains, const PainterContext& context);
+    /// Icon widths of the guest-face strip's gains.
+    static constexpr std::array<int32_t, 4> ICON_EP_LEN{17, 25, 24, 25};
 
     static void PushFontSize(ScreenGraphics& g, int32_t size);
     static void BackFontSize(ScreenGraphics& g);

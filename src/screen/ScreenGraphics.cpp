@@ -13,6 +13,16 @@ namespace {
 float F(int32_t v) { return static_cast<float>(v); }
 }  // namespace
 
+void ScreenGraphics::DrawStringBold(const tfw::String& text, int32_t x, int32_t y, int32_t colour, int32_t outline,
+                                    int32_t anchor) {
+    SetColor(outline);
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) DrawString(text, x + dx, y + dy, anchor);
+    SetColor(colour);
+    DrawString(text, x, y, anchor);
+}
+
 void ScreenGraphics::SetOrigin(int32_t x, int32_t y) {
     originX_ = x;
     originY_ = y;

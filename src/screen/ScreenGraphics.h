@@ -63,6 +63,10 @@ public:
     virtual void DrawString(const tfw::String& text, int32_t x, int32_t y, int32_t anchor) = 0;
     /// A text with colour mark-up placed by an anchor.
     virtual void DrawString2(const tfw::String& text, int32_t x, int32_t y, int32_t anchor) = 0;
+    /// An outlined text: eight copies one pixel around in `outline`, then the text in `colour`
+    /// (both ARGB); the colour stays `colour` afterwards.
+    void DrawStringBold(const tfw::String& text, int32_t x, int32_t y, int32_t colour, int32_t outline,
+                        int32_t anchor);
     void DrawString2(const tfw::String& text, int32_t x, int32_t y) { DrawString2(text, x, y, 17); }
     /// Width of a text in the current font.
     virtual int32_t StringWidth(const tfw::String& text) = 0;

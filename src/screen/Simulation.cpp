@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -54,6 +55,7 @@
 #include "store/Human.h"
 #include "store/HumanWorld.h"
 #include "store/UserData.h"
+#include "windows/SubForm.h"
 #include "world/Camera.h"
 
 namespace game {
@@ -112,11 +114,10 @@ struct Simulation::Impl {
     /// The key steps of a press under way: the bit pressed (0: none) and the frames it has left.
     int32_t key = 0;
     int32_t keyStep = 0;
-    /// The window last answered and how often it has been answered while open.
-    const tfw::FormBase* answered = nullptr;
+    /// How often each open window was answered, also when other windows came and went between
+    /// (a choice that opens a picker which returns to it would otherwise be answered forever).
+    std::map<const tfw::FormBase*, std::pair<std::weak_ptr<tfw::FormBase>, int32_t>> answered;
     int32_t answeredTimes = 0;
-    /// The answers of each window still on the form stack.
-    std::vector<std::pair<const tfw::FormBase*, int32_t>> answers;
     /// The closed year's totals by record kind ([income, expense]), read just before the pass of
     /// the year end clears the monthly records.
     std::vector<std::array<int64_t, 2>> yearTotals;
@@ -255,19 +256,13 @@ void Simulation::Frame() {
     if (m.keyStep == 0) {
         std::shared_ptr<tfw::FormBase> top = fm->GetTopForm();
         if (top && top.get() != &screen && top->GetProcessMode() == tfw::FormBase::kRunning) {
-            // Answers count for as long as a window stays open, so two windows that keep opening
-            // each other (a list and its picker) still come to their back key.
-            auto open = [fm](const tfw::FormBase* form) {
-                for (int32_t i = 0; i < fm->GetFormsNum(); ++i)
-                    if (fm->GetForm(i).get() == form) return true;
-                return false;
-            };
-            std::erase_if(m.answers, [&](const auto& e) { return !open(e.first); });
-            auto it = std::find_if(m.answers.begin(), m.answers.end(),
-                                   [&](const auto& e) { return e.first == top.get(); });
-            if (it == m.answers.end()) it = m.answers.insert(m.answers.end(), {top.get(), 0});
-            m.answered = top.get();
-            m.answeredTimes = ++it->second;
+            auto& [seen, times] = m.answered[top.get()];
+            if (seen.expired()) {  // a new window at a freed one's place
+                seen = top;
+                times = 0;
+            }
+            m.answeredTimes = ++times;
+            if (m.answered.size() > 64) std::erase_if(m.answered, [](const auto& e) { return e.second.first.expired(); });
             ++answers_;
             if (m.answeredTimes > ANSWERS_PER_WINDOW) {
                 host::WriteLog("simulation: closed a window its answers did not close (" + top->GetTypeName() + ")",
@@ -305,7 +300,16 @@ void Simulation::Pass() {
     const int64_t before = Screen().passCount_;
     // A frame of windows alone never passes; the window answers close them in a few frames.
     for (int32_t guard = 0; Screen().passCount_ == before; ++guard) {
-        if (guard > 100000) throw tfw::InvalidOperationException(u"the game screen no longer runs");
+        if (guard > 100000) {
+            // Name what stands in the way, so that a stuck run can be told from a slow one.
+            std::shared_ptr<tfw::FormBase> top = FormManager::GetInstance()->GetTopForm();
+            const auto* window = dynamic_cast<const SubForm*>(top.get());
+            throw tfw::InvalidOperationException(tfw::String::FromUtf8(
+                "the game screen no longer runs; on top: " +
+                (window != nullptr ? "window " + std::to_string(window->type_)
+                                   : top ? "form " + std::to_string(top->GetId()) : std::string("nothing")) +
+                ", screen state " + std::to_string(Screen().state_)));
+        }
         Frame();
     }
 }

@@ -57,9 +57,10 @@ public:
     static constexpr int32_t PASSES_PER_WEEK = 400;
     static constexpr int32_t WEEKS_PER_MONTH = 4;
     static constexpr int32_t PASSES_PER_MONTH = PASSES_PER_WEEK * WEEKS_PER_MONTH;
-    /// The default answer presses select this many times on one window, then the second soft key
-    /// (the back of most windows); a window answered `ANSWERS_PER_WINDOW` times and still on top
-    /// is closed as it stands (one that no key closes would hold the game forever).
+    /// The default answer presses select this many times on one window (counted over its whole
+    /// life, also when it comes back on top), then the second soft key (the back of most windows);
+    /// a window answered `ANSWERS_PER_WINDOW` times and still on top is closed as it stands (one
+    /// that no key closes would hold the game forever).
     static constexpr int32_t SELECTS_PER_WINDOW = 4;
     static constexpr int32_t ANSWERS_PER_WINDOW = 12;
     /// Milliseconds of the project clock per frame (the game's 20 frames a second) and its start.
@@ -87,7 +88,7 @@ public:
     /// The default answer: select pressed in one frame, released in the next, then a frame; the
     /// second soft key once select has not closed the window.
     static void SelectEachWindow(Simulation& sim, tfw::FormBase& window);
-    /// How often the window on top has been answered while open, this answer included.
+    /// How often the window on top has been answered in a row, this answer included.
     int32_t AnswersToWindow() const;
     /// Presses `key` (a canvas key bit) as a player does: down this frame, up the next, one idle
     /// frame after.

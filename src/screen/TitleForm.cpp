@@ -52,6 +52,9 @@ TitleForm::~TitleForm() = default;
 bool TitleForm::Init() {
     MyFormBase::Init();
     udat_ = UserData::GetInstance();
+    // The lookups of the loaded tables, the display person and machines, made afresh.
+    udat_->Setting();
+    udat_->Setting();
     canvas_->SetBackground(static_cast<int32_t>(0xFFFFFFFFu));
     canvas_->DecideKeyState();
     ChangeState(STATE_MENU);

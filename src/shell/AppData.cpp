@@ -47,7 +47,6 @@ std::unique_ptr<AppData> AppData::instance_;
 tfw::Canvas* AppData::canvas_ = nullptr;
 std::vector<String> AppData::talks_;
 int32_t AppData::currentSaveSlot_ = 0;
-std::vector<float> AppData::EFPY_HEART;
 bool AppData::smallFlag = false;
 
 namespace {
@@ -79,6 +78,12 @@ public:
         const SaveStatus status = app->SaveSystem();
         error = status.error;
         return status.ok;
+    }
+    tfw::Seb* CommonSeb(int32_t set) override {
+        AppData* app = AppData::Peek();
+        if (app == nullptr || !app->resCom_ || set < 0 || static_cast<size_t>(set) >= app->resCom_->seb.size())
+            return nullptr;
+        return app->resCom_->seb[static_cast<size_t>(set)].get();
     }
 };
 

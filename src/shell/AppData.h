@@ -334,7 +334,6 @@ public:
     static inline StoreBook*& udat_ = StoreBook::registered;
     static std::vector<tfw::String> talks_;
     static int32_t currentSaveSlot_;
-    static std::vector<float> EFPY_HEART;
     static bool smallFlag;
     /// The game's own random stream (not the store's).
     static tfw::JRandom& random();

@@ -55,7 +55,9 @@ String MyFormBase::YEN(const String& unit, int64_t value, bool comma) {
     const bool dollars = Currency() == 1;
     const bool japanese = Jp();
     if (unit == LT(u"Ｇ") || unit == String(u"G")) return N(value, comma) + unit;
-    if (unit == LT(u"万円") || unit == LT(u"万")) {
+    // A unit arrives as shown or as the code names it: both are the same unit.
+    auto is = [&unit](const char16_t* name) { return unit == LT(name) || unit == String(name); };
+    if (is(u"万円") || is(u"万")) {
         if (dollars) {
             // Tens of thousands of yen are hundreds of dollars, written as thousands with one
             // decimal; the sign goes before the digits even when the whole part is 0.
@@ -67,7 +69,7 @@ String MyFormBase::YEN(const String& unit, int64_t value, bool comma) {
         if (!japanese) return String(u"¥") + N(value * 10, comma) + String(u"K");
         return N(value, comma) + unit;
     }
-    if (unit == LT(u"円")) {
+    if (is(u"円")) {
         if (dollars) return String(u"$") + N(value / 100, comma);
         if (!japanese) return String(u"¥") + N(value, comma);
         return N(value, comma) + unit;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "gamedata/GameTables.h"
 #include "gamedata/GameUtil.h"
@@ -148,11 +149,17 @@ bool Human::SetTogether(Human& a, Human& b) {
 }
 
 int32_t Human::GetHumanUniqueId(const HumanWorld& world) {
-    for (int32_t id = 0;; ++id) {
-        bool taken = false;
-        for (int32_t i = 0; i < world.HumanListCount() && !taken; ++i) taken = world.HumanAt(i).uid_ == id;
-        if (!taken) return id;
+    // The smallest id nobody has: among n people it is at most n, so one pass over a mark per id
+    // in [0, n] finds it.
+    const int32_t n = world.HumanListCount();
+    std::vector<bool> taken(static_cast<size_t>(n) + 1, false);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t uid = world.HumanAt(i).uid_;
+        if (uid >= 0 && uid <= n) taken[static_cast<size_t>(uid)] = true;
     }
+    int32_t id = 0;
+    while (taken[static_cast<size_t>(id)]) ++id;
+    return id;
 }
 
 Group* Human::GetGroup() const {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/InputStream.h"
@@ -17,6 +18,10 @@
 #include "gamedata/GuestData.h"
 #include "store/HumanTables.h"
 #include "world/MapPerson.h"
+
+namespace tfw::ui {
+class Graphics;
+}
 
 namespace game {
 
@@ -289,6 +294,30 @@ public:
     bool IsHaveObject() const { return haveObj_ != 0; }
     /// Walks towards queue spot n of the machine; true when standing on it.
     bool MoveLinePos(const GameMachine& m, int32_t n, int32_t speed);
+    /// The screen position of a play place of a kind at world point (50, 50); also writes
+    /// gamePlayOffPos for the entry direction (the inversion is not read).
+    static std::array<int32_t, 2> GetMoveGameMachinePos(const BaseGameData& kind, int32_t index, int32_t count,
+                                                        int32_t direct, int32_t inversion, int32_t frame);
+    /// A follower walks to its place at the leader's machine and takes the playing posture;
+    /// true once it stands there.
+    bool Proc_subGamePlay2();
+
+    // --- Place, object and bench queries (HumanQueries.cpp) -------------------------------------
+    /// Percent points of a place kind (USE_) at this person's count of such places.
+    int32_t GetGoRatePoint(int32_t useId) const;
+    /// Percent points of using another machine, by machines used so far.
+    int32_t GetUseTenantRate() const;
+    /// Whether the guest uses a service object now (draws a random number after a first use).
+    bool IsUseObj() const;
+    int32_t GetHaveObj() const { return haveObj_; }
+    /// Whether the guest rests on a bench now (draws a random number after a first use).
+    bool IsBench() const;
+    /// For a person alone: the first bench record with exactly one person heading to it.
+    std::optional<std::array<int32_t, 2>> IsSpBenchTerm() const;
+    /// Someone else alone and walking has this bench as target.
+    bool IsExistNowPosBenchPurpose(const GameMachine& bench) const;
+    /// The first lone person seated with this bench as target, or null.
+    Human* GetBenchPartner(const GameMachine& bench) const;
 
     // --- Experience, enthusiasm, hearts, medals (HumanExperience.cpp) ------------------------------
     void SetExpData();
@@ -321,6 +350,10 @@ public:
     /// Advances every effect once and drops the ended ones.
     void UpdateEffect();
     void RemoveeEffect() { effect_.clear(); }
+    /// A genre balloon record (effect 13) shown for `time` passes after `wait`.
+    void AddEffectFukidashiGenre(int32_t time, int32_t genre, int32_t wait);
+    /// A genre balloon for 30 passes.
+    void Regist_fukidashiGenre(int32_t genre, int32_t wait);
     /// The value pop-up of hearts (effect 24, icon 18, digits 9) at the person.
     void ShowHearts(int32_t hearts);
     /// The enthusiasm gauge growing after a recovery, then the recovery itself.
@@ -334,7 +367,37 @@ public:
     /// Puts the person into the map's depth list (index: its position in the person list).
     void Draw(int32_t index);
 
+    // --- Overlays above the person (HumanEffectsDraw.cpp), through the store drawing host -------
+    /// The speech balloon of a kind's text, its tail at (x, y + 20).
+    static void Draw_charaFukidasi_cpos(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t kind, int32_t index);
+    /// The genre balloon centred on x, its arrow bobbing with the pass count n.
+    static void Draw_fukidashiGenre(tfw::ui::Graphics& g, int32_t x, int32_t y, int32_t genre, int32_t n);
+    /// The enthusiasm gauge: 2 pixels a 10 points, full at 100.
+    static void Draw_fireBar(tfw::ui::Graphics& g, int32_t x, int32_t y, const Human& person);
+    /// The gauge growing from one value to another at pass n of its animation.
+    static void Draw_fireBar_addAnime(tfw::ui::Graphics& g, int32_t x, int32_t y, const Human& person,
+                                      int32_t before, int32_t after, int32_t n);
+    /// The medal counter of a medal record, centred on x.
+    static void Draw_medal(tfw::ui::Graphics& g, int32_t x, int32_t y, const std::array<int32_t, MEDAL_MAX>& medal);
+    /// The person's medal counter 50 pixels up while it counts (phase 2 on).
+    void Draw_medal(tfw::ui::Graphics& g, int32_t ox, int32_t oy) const;
+    /// The experience gauge while it pours (state 2 on), with the level-up mark.
+    void Draw_exp(tfw::ui::Graphics& g, int32_t ox, int32_t oy) const;
+    /// The effect list's pictures at (x, y); balloons only in the screen's main state.
+    void DrawEffect(tfw::ui::Graphics& g, int32_t x, int32_t y, bool mainState) const;
+    /// The painters' last drawing position.
+    static inline std::array<int32_t, 2> df_cpos{};
+    static constexpr const char16_t* str_jenre = u"ｼﾞｬﾝﾙ";
+    static constexpr const char16_t* str_up = u"↑";
+    static constexpr int32_t kIconGenre = 6, kIconStorePopular = 39;
+
     static inline std::array<int32_t, 4> PLAYINGNUM_DATA{};
+    /// Hit points of a person, zeroed by the store's `Setting`.
+    static inline std::array<Vector3D, 4> HIT_POS{};
+    /// Frames of the balloon text strips (sprite set 50 of the common pack), one row per strip,
+    /// and their widths, which the store's `Setting` reads from the sprite records.
+    static inline std::vector<std::vector<int32_t>> CF_STR_SEBFRAME;
+    static inline std::vector<std::vector<int32_t>> CF_STR_SEBFRAME_LEN;
     static inline std::array<float, 2> gamePlayOffPos{};
 
     // --- MapPerson --------------------------------------------------------------------------------

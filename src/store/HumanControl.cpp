@@ -24,7 +24,7 @@ int32_t BlockOf(float v) {
 HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     Map* map = h.GetMap();
     Mapchip* cell = map != nullptr ? map->GetMapchip(x, y) : nullptr;
-    return cell != nullptr ? dynamic_cast<HumanMachine*>(cell->gameMachine_) : nullptr;
+    return cell != nullptr ? AsHumanMachine(cell->gameMachine_) : nullptr;
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ bool Human::Proc_moveRoute() {
         }
         SetPurposMachineDirect();
         ResetRouteData();
-        auto* machine = dynamic_cast<HumanMachine*>(standing);
+        auto* machine = AsHumanMachine(standing);
         if (standing != nullptr && useTenant_[USET_TDATAID] != -1) {
             E_LINE = 3;
             if (machine != nullptr) {

@@ -44,6 +44,12 @@ void Human::AddEffectFukidashi(int32_t time, int32_t kind, int32_t index, int32_
     effect_.push_back({AppDataTables::EFID_H_FUKIDASHI, -wait, time, kind, index});
 }
 
+void Human::AddEffectFukidashiGenre(int32_t time, int32_t genre, int32_t wait) {
+    effect_.push_back({AppDataTables::EFID_H_FUKIDASHI_GENRE, -wait, time, genre});
+}
+
+void Human::Regist_fukidashiGenre(int32_t genre, int32_t wait) { AddEffectFukidashiGenre(30, genre, wait); }
+
 void Human::UpdateEffect() {
     const auto& table = AppDataTables::EFFECT_DATA();
     for (size_t i = 0; i < effect_.size();) {

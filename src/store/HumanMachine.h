@@ -25,6 +25,7 @@ public:
 
     /// The kind's play style, -1 when it has no kind.
     virtual int32_t PlayHow() const { return -1; }
+    HumanMachine* AsHumanMachine() final { return this; }
     virtual int32_t PlayInfo() const { return PLAYINFO_GAMEMACHINE; }
     /// The cell the machine was built from.
     virtual std::array<int32_t, 2> BaseAddress() const {

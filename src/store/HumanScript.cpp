@@ -9,10 +9,16 @@
 #include "store/Human.h"
 #include "store/HumanMachine.h"
 #include "store/HumanWorld.h"
+#include "store/UserData.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 
 namespace game {
+
+namespace {
+/// The prize box opening.
+constexpr int32_t kSeItemOpen = 21;
+}  // namespace
 
 void Human::ClearScript() {
     if (!script_.empty()) insertScriptIndex_ = -1;
@@ -129,6 +135,7 @@ bool Human::Script() {
                 case SCR_ITEMOPEN:
                     pop();
                     Camera::ConvertScreenToCamera(screen_pos_, camera_pos);
+                    UserData::PlaySeMain(kSeItemOpen, camera_pos);
                     break;
                 case SCR_GOOUTTOWN:
                 case SCR_GETRANKUPPOINT:
@@ -197,7 +204,7 @@ void Human::RunTenantUse() {
     Map* map = GetMap();
     if (map == nullptr) return;
     Mapchip* cell = map->GetMapchip(useTenant_[USET_AX], useTenant_[USET_AY]);
-    HumanMachine* machine = cell != nullptr ? dynamic_cast<HumanMachine*>(cell->gameMachine_) : nullptr;
+    HumanMachine* machine = cell != nullptr ? AsHumanMachine(cell->gameMachine_) : nullptr;
     Group* group = GetGroup();
     if (machine == nullptr || group == nullptr) return;
     for (int32_t i = 0; i < group->SubCount(); ++i) {

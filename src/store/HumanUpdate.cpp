@@ -1,6 +1,8 @@
 // The person's own step of the store pass, after the walking step: counters, the script, the
 // cell and screen positions, facing from movement, the idle restart and the fall of a jump.
 
+#include <array>
+
 #include "core/Finally.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
@@ -13,6 +15,8 @@ namespace game {
 
 namespace {
 void Tick(int32_t& c) { c = c >= 2147483646 ? 0 : c + 1; }
+// std::array's == goes through an out-of-line memcmp here; two ints compare directly.
+bool Same(const std::array<int32_t, 2>& a, const std::array<int32_t, 2>& b) { return a[0] == b[0] && a[1] == b[1]; }
 }  // namespace
 
 void Human::SyncDrawnFields() {
@@ -55,7 +59,7 @@ bool Human::Update() {
     Camera::ConvertGlobalToAddress2(pos_, address2_);
     Camera::ConvertGlobalToScreen(pos_, screen_pos_);
 
-    if (pos_.GetY() == 0 && screen_pos_ != old_screen_pos_) {
+    if (pos_.GetY() == 0 && !Same(screen_pos_, old_screen_pos_)) {
         const int32_t dx = screen_pos_[0] - old_screen_pos_[0];
         const int32_t dy = screen_pos_[1] - old_screen_pos_[1];
         int32_t d = direct_;
@@ -74,7 +78,7 @@ bool Human::Update() {
         }
     }
 
-    if (script_.empty() && seb_ == 0 && address_ == temp_stopAddress_) ++temp_stopCnt_;
+    if (script_.empty() && seb_ == 0 && Same(address_, temp_stopAddress_)) ++temp_stopCnt_;
     else temp_stopCnt_ = 0;
     temp_stopAddress_ = address_;
     if (temp_stopCnt_ >= 200) {

@@ -11,21 +11,13 @@
 #include "world/Map.h"
 #include "world/MapAutoDoors.h"
 #include "world/MapBenchTask.h"
+#include "world/MapTables.h"
 
 namespace game {
 
 using tfw::StreamUtil;
 
 namespace {
-/// The entry of `list` with that handle, or null. Both lists stay in handle order: handles
-/// only grow, entries join at the end and leave without the others moving.
-template <class T>
-T* ByHandle(const std::vector<std::unique_ptr<T>>& list, WorldHandle handle) {
-    if (handle == 0) return nullptr;
-    const auto it = std::lower_bound(list.begin(), list.end(), handle,
-                                     [](const std::unique_ptr<T>& e, WorldHandle h) { return e->Handle() < h; });
-    return it != list.end() && (*it)->Handle() == handle ? it->get() : nullptr;
-}
 /// The position of `entry` in `list`, -1 when absent. By address alone: callers may hold the
 /// address of someone already gone.
 template <class T>
@@ -43,7 +35,7 @@ int32_t HumanWorld::MachineListCount() const {
 
 HumanMachine* HumanWorld::MachineAt(int32_t i) const {
     if (i < 0 || i >= MachineListCount()) return nullptr;
-    return dynamic_cast<HumanMachine*>((*machines_)[static_cast<size_t>(i)]);
+    return AsHumanMachine((*machines_)[static_cast<size_t>(i)]);
 }
 
 HumanMachine* HumanWorld::MachineByUid(int32_t uid) const {
@@ -68,28 +60,25 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
     if (!human) throw tfw::ArgumentNullException(tfw::String("HumanWorld::AddHuman: no person"));
     human->world_ = this;
     human->handle_ = nextHandle_++;
+    humanIndex_.Insert(human->handle_, human.get());
     humans_.push_back(std::move(human));
     return *humans_.back();
 }
 
-Human* HumanWorld::FindHuman(WorldHandle handle) const { return ByHandle(humans_, handle); }
-
 int32_t HumanWorld::IndexOfHuman(const Human* human) const { return IndexOf(humans_, human); }
 
 void HumanWorld::RemoveHuman(const Human* human) {
-    const int32_t i = IndexOfHuman(human);
-    if (i >= 0) humans_.erase(humans_.begin() + i);
+    RemoveHumanAt(IndexOfHuman(human));
 }
 
 Group& HumanWorld::AddGroup(std::unique_ptr<Group> group) {
     if (!group) throw tfw::ArgumentNullException(tfw::String("HumanWorld::AddGroup: no group"));
     group->world_ = this;
     group->handle_ = nextHandle_++;
+    groupIndex_.Insert(group->handle_, group.get());
     groups_.push_back(std::move(group));
     return *groups_.back();
 }
-
-Group* HumanWorld::FindGroup(WorldHandle handle) const { return ByHandle(groups_, handle); }
 
 int32_t HumanWorld::IndexOfGroup(const Group* group) const { return IndexOf(groups_, group); }
 
@@ -97,7 +86,10 @@ void HumanWorld::FinishGroup(Group* group) {
     if (group == nullptr) return;
     group->state_ = Group::STATE_FINISH;
     const int32_t i = IndexOfGroup(group);
-    if (i >= 0) groups_.erase(groups_.begin() + i);
+    if (i >= 0) {
+        groupIndex_.Erase(group->Handle());
+        groups_.erase(groups_.begin() + i);
+    }
 }
 
 Group& HumanWorld::FormGroup(const std::vector<Human*>& people) {
@@ -163,11 +155,21 @@ void HumanWorld::Deserialize(tfw::InputStream& humanBlock, tfw::InputStream& gro
     nextHandle_ = staged.nextHandle_;
     for (auto& h : humans_) h->world_ = this;
     for (auto& g : groups_) g->world_ = this;
+    Reindex();
+}
+
+void HumanWorld::Reindex() {
+    humanIndex_.Clear();
+    groupIndex_.Clear();
+    for (const auto& h : humans_) humanIndex_.Insert(h->Handle(), h.get());
+    for (const auto& g : groups_) groupIndex_.Insert(g->Handle(), g.get());
 }
 
 void HumanWorld::Clear() {
     humans_.clear();
     groups_.clear();
+    humanIndex_.Clear();
+    groupIndex_.Clear();
 }
 
 StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
@@ -205,7 +207,9 @@ void HumanWorld::ReflectToGuestRow(int32_t i) {
 }
 
 void HumanWorld::RemoveHumanAt(int32_t i) {
-    if (i >= 0 && i < HumanListCount()) humans_.erase(humans_.begin() + i);
+    if (i < 0 || i >= HumanListCount()) return;
+    humanIndex_.Erase(humans_[static_cast<size_t>(i)]->Handle());
+    humans_.erase(humans_.begin() + i);
 }
 
 void HumanWorld::UpdateMachine(int32_t i) {
@@ -231,10 +235,20 @@ void HumanWorld::UpdateAutoDoors(tfw::Vector<std::array<int32_t, 5>>& doors) {
 void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) {
     // Without a map there are no facility kinds to tell a bench by.
     if (map_ == nullptr) return;
-    const std::vector<MapPerson*> people = MapPeople();
     const std::span<MapMachine* const> machines =
         machines_ != nullptr ? std::span<MapMachine* const>(*machines_) : std::span<MapMachine* const>();
-    MapBenchTask::Update_benchTask(benchTask, machines, map_->Tables(), people);
+    const MapTables& tables = map_->Tables();
+    // MapBenchTask::Update_benchTask over the people, with each one's group and leader looked
+    // up once instead of once per question; a store without benches has nothing to count.
+    MapBenchTask::ListBenches(benchTask, machines, tables);
+    if (benchTask.Size() == 0) return;
+    for (const auto& h : humans_) {
+        const Group* group = h->GetGroup();
+        const Human* leader = group != nullptr ? group->GetLeader() : nullptr;
+        if (leader == nullptr || leader->uid_ != h->uid_) continue;
+        const HumanMachine* m = Human::GetUsingGameMachine(*leader);
+        if (MapBenchTask::IsBench(m, tables)) MapBenchTask::AddToBench(benchTask, m->Uid(), group->SubCount());
+    }
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
 #include "store/Group.h"
+#include "store/HandleIndex.h"
 #include "store/Human.h"
 #include "store/HumanMachine.h"
 #include "store/StoreWorld.h"
@@ -25,7 +26,7 @@ class Map;
 class MapMachine;
 class MapPerson;
 
-class HumanWorld : public StoreWorld, public CameraWorld {
+class HumanWorld final : public StoreWorld, public CameraWorld {
 public:
     using Address = std::array<int32_t, 2>;
 
@@ -61,7 +62,7 @@ public:
     Human& AddHuman(std::unique_ptr<Human> human);
     int32_t HumanListCount() const override { return static_cast<int32_t>(humans_.size()); }
     Human& HumanAt(int32_t i) const override { return *humans_.at(static_cast<size_t>(i)); }
-    Human* FindHuman(WorldHandle handle) const override;
+    Human* FindHuman(WorldHandle handle) const override { return humanIndex_.Find(handle); }
     /// Position in the list, -1 when absent.
     int32_t IndexOfHuman(const Human* human) const;
     /// Removes a person (destroyed); nothing when absent.
@@ -71,7 +72,7 @@ public:
     Group& AddGroup(std::unique_ptr<Group> group);
     int32_t GroupListCount() const { return static_cast<int32_t>(groups_.size()); }
     Group& GroupAt(int32_t i) const { return *groups_.at(static_cast<size_t>(i)); }
-    Group* FindGroup(WorldHandle handle) const;
+    Group* FindGroup(WorldHandle handle) const { return groupIndex_.Find(handle); }
     int32_t IndexOfGroup(const Group* group) const;
     /// STATE_FINISH and out of the list (destroyed); its members then find no group.
     void FinishGroup(Group* group);
@@ -111,9 +112,13 @@ public:
 private:
     /// The people as the map's routines see them, in list order.
     std::vector<MapPerson*> MapPeople() const;
+    /// Refills both handle indexes from the lists.
+    void Reindex();
 
     std::vector<std::unique_ptr<Human>> humans_;
     std::vector<std::unique_ptr<Group>> groups_;
+    HandleIndex<Human> humanIndex_;
+    HandleIndex<Group> groupIndex_;
     Map* map_ = nullptr;
     const std::vector<MapMachine*>* machines_ = nullptr;
     StoreWorld* machineSteps_ = nullptr;

@@ -10,6 +10,7 @@
 
 namespace tfw {
 class Property;
+class Seb;
 }
 
 namespace game {
@@ -26,6 +27,8 @@ public:
     virtual void SubMoney(int32_t sub, int32_t recordId) = 0;
     /// Writes the system save; false, with the reason in `error`, when it was not stored.
     virtual bool SaveSystem(std::string& error) = 0;
+    /// A sprite set of the common pack, or null (no pack read yet, or no such set).
+    virtual tfw::Seb* CommonSeb(int32_t /*set*/) { return nullptr; }
 
     /// The installed answers, or null.
     static StoreApp* Current() noexcept { return current_; }

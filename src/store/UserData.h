@@ -206,6 +206,8 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
 
     /// The lookups that depend on the loaded tables, rebuilt from scratch each call.
     void Setting();
+    /// The widths of the balloon text strips, read from the common pack's sprite records.
+    static void SettingBalloonStrips();
     /// Prepares the tables and a fresh store for a new game.
     void NewGame();
     /// The store's state back to a new store's (lists emptied, fields at their creation values).
@@ -299,6 +301,11 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
 
     /// The shared off-map person (made on first use, uid -1).
     static Human& DispHuman();
+    /// A new display person: a guest of row 0 with id 0, then uid -1 (`Setting` makes it).
+    static void MakeDispHuman();
+    /// The two display machines of the show, of the kind row at position 4 (`Setting`); none
+    /// when the kind table has fewer rows.
+    static void MakeDispGameMachines();
     static void SetDispPlayerData(int32_t seb, const GuestData& guestData, int32_t animeIndex, int32_t direct,
                                   int32_t updateCnt);
     static void SetDispPlayerData(int32_t seb, int32_t faceImg, int32_t bodyImg, int32_t animeIndex, int32_t direct,

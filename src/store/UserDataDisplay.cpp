@@ -20,15 +20,23 @@ constexpr float kDiagonal = 8.486563f;
 
 HumanWorld* PeopleOf(UserData& udat) { return dynamic_cast<HumanWorld*>(&udat.World()); }
 
+std::unique_ptr<Human>& MadeDispHuman() {
+    static std::unique_ptr<Human> made;
+    return made;
+}
+
 }  // namespace
 
+void UserData::MakeDispHuman() {
+    auto h = std::make_unique<Human>();
+    h->Init(Human::CHARATYPE_GUEST, 0, 0);
+    h->uid_ = -1;
+    dispHuman_ = h.get();
+    MadeDispHuman() = std::move(h);
+}
+
 Human& UserData::DispHuman() {
-    static std::unique_ptr<Human> made;
-    if (dispHuman_ == nullptr) {
-        made = std::make_unique<Human>();
-        made->uid_ = -1;
-        dispHuman_ = made.get();
-    }
+    if (dispHuman_ == nullptr) MakeDispHuman();
     return *dispHuman_;
 }
 

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/String.h"
+
 namespace tfw::ui {
 class Graphics;
 }
@@ -62,6 +64,30 @@ public:
     /// `Human.Draw_human` of a loaded person at (x, y); `window` for the window mode.
     virtual void DrawHuman(tfw::ui::Graphics& /*g*/, const Human& /*human*/, int32_t /*x*/, int32_t /*y*/,
                            bool /*window*/) {}
+    /// `AppData.DrawSeb` of a common-pack sprite set over a common-pack image.
+    virtual void DrawSeb(tfw::ui::Graphics& /*g*/, int32_t /*seb*/, int32_t /*img*/, int32_t /*frame*/,
+                         int32_t /*x*/, int32_t /*y*/) {}
+    /// `SubForm.Draw_icon` of a mode and index at (x, y).
+    virtual void DrawIcon(tfw::ui::Graphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*mode*/,
+                          int32_t /*index*/) {}
+    /// `AppData.Draw_plusValue` and `Draw_minusValue` (the value with its sign; anchors as DrawNumber).
+    virtual void DrawPlusValue(tfw::ui::Graphics& /*g*/, int32_t /*seb*/, int64_t /*value*/, int32_t /*x*/,
+                               int32_t /*y*/, int32_t /*anchor*/) {}
+    virtual void DrawMinusValue(tfw::ui::Graphics& /*g*/, int32_t /*seb*/, int64_t /*value*/, int32_t /*x*/,
+                                int32_t /*y*/, int32_t /*anchor*/) {}
+    /// One line of text in an ARGB colour; anchor 1 left, 2 centre, 4 right, top at y.
+    virtual void DrawText(tfw::ui::Graphics& /*g*/, const tfw::String& /*text*/, int32_t /*x*/, int32_t /*y*/,
+                          int32_t /*argb*/, int32_t /*anchor*/) {}
+    /// A speech balloon with its text in an ARGB colour, its tail at (x, y).
+    virtual void DrawBalloon(tfw::ui::Graphics& /*g*/, const tfw::String& /*text*/, int32_t /*argb*/,
+                             int32_t /*x*/, int32_t /*y*/) {}
+    /// Outlined text in a font of `size` (`Graphics.DrawStringBold`), top-left at (x, y).
+    virtual void DrawTextBold(tfw::ui::Graphics& /*g*/, const tfw::String& /*text*/, int32_t /*x*/, int32_t /*y*/,
+                              int32_t /*argb*/, int32_t /*outline*/, int32_t /*size*/) {}
+    /// `Language.GetLanguageCode`.
+    virtual tfw::String LanguageCode() const { return tfw::String(u"ja"); }
+    /// `Language.LT` of a source text.
+    virtual tfw::String LT(const tfw::String& text) const { return text; }
     /// `AppData.InsertGameObject` (type, id, depth, img, seb, frame, x, y, dark, layer).
     virtual void InsertGameObject(int32_t /*type*/, int32_t /*id*/, int32_t /*depth*/, int32_t /*img*/,
                                   int32_t /*seb*/, int32_t /*frame*/, int32_t /*x*/, int32_t /*y*/, bool /*dark*/,

@@ -23,10 +23,15 @@
 #include "gamedata/StoreLinks.h"
 #include "gamedata/TMBonusData.h"
 #include "gamedata/TMData.h"
+#include "resources/Seb.h"
 #include "store/GameMachine.h"
+#include "store/Human.h"
+#include "store/StoreApp.h"
 #include "store/HumanTables.h"
 #include "store/UserData.h"
+#include "tournament/TournamentManager.h"
 #include "tournament/TournamentPlayer.h"
+#include "world/Camera.h"
 
 namespace game {
 
@@ -61,6 +66,9 @@ void UserData::Update_appear() {
 
 void UserData::Setting() {
     const GameTables& tables = GameTables::Current();
+    // The show's manager when one is made; making one here would set up a match from an empty
+    // holding record.
+    tournamentManager_ = TournamentManager::Existing();
     // The enthusiasm bar's effect lasts as long as the people's fire-bar animation.
     AppDataTables::SetFirebarEnd(HumanTables::FIREBAR_ANIME.back());
     ItemData::ufoInitList.clear();
@@ -88,6 +96,32 @@ void UserData::Setting() {
                 break;
             }
         }
+    }
+    Human::HIT_POS.fill(Human::Vector3D());
+    MakeDispHuman();
+    MakeDispGameMachines();
+    SettingBalloonStrips();
+    AppDataTables::EFPY_HEART = GameUtil::SetMoveData1(10, AppDataTables::EFTIME_HEART.back());
+    if (tables.mapchipData_ != nullptr)
+        MapchipData::Setting_mapchipDataOffGPos(*tables.mapchipData_, [](int32_t x, int32_t y) {
+            MapchipData::Vector3D v;
+            Camera::ConvertScreenToGlobal(std::array<int32_t, 2>{x, y}, v);
+            return v;
+        });
+}
+
+void UserData::SettingBalloonStrips() {
+    // Entry 4 of a sprite record is its width; a frame without a record (or no pack) counts 0.
+    constexpr int32_t kStripSet = 50, kWidth = 4;
+    tfw::Seb* set = StoreApp::Current() != nullptr ? StoreApp::Current()->CommonSeb(kStripSet) : nullptr;
+    Human::CF_STR_SEBFRAME_LEN.clear();
+    for (const auto& row : Human::CF_STR_SEBFRAME) {
+        std::vector<int32_t> widths(row.size(), 0);
+        for (size_t g = 0; g < row.size(); ++g) {
+            const int32_t* sprite = set != nullptr ? set->GetSprite(row[g], 0) : nullptr;
+            if (sprite != nullptr) widths[g] = sprite[kWidth];
+        }
+        Human::CF_STR_SEBFRAME_LEN.push_back(std::move(widths));
     }
 }
 

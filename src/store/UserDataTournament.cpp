@@ -57,6 +57,28 @@ int32_t OpponentGuest(const TMData& tm, int32_t index) {
 
 // --- Starting a show -------------------------------------------------------------------------
 
+void UserData::MakeDispGameMachines() {
+    DisplayMachines& d = Displays();
+    dispGameMachine1_ = dispGameMachine2_ = nullptr;
+    d.left.reset();
+    d.right.reset();
+    d.title.reset();
+    const RowList<BaseGameData>* kinds = GameTables::Current().baseGameData_;
+    constexpr size_t kDisplayKind = 4;
+    if (kinds == nullptr || kinds->size() <= kDisplayKind || !(*kinds)[kDisplayKind]) return;
+    d.title = std::make_unique<GameData>(*(*kinds)[kDisplayKind]);
+    // The display machines are not the store's: what their set-up draws comes from a copy of the
+    // stream, so making them at the title leaves the game's stream where it was.
+    const tfw::JRandom stream = GameUtil::GetRandom();
+    d.left = std::make_unique<GameMachine>();
+    d.left->Init(*d.title, {0, 0});
+    d.right = std::make_unique<GameMachine>();
+    d.right->Init(*d.title, {0, 0});
+    GameUtil::GetRandom() = stream;
+    dispGameMachine1_ = d.left.get();
+    dispGameMachine2_ = d.right.get();
+}
+
 void UserData::Init_tm() {
     // Everything the show reads is checked before anything changes.
     const TMData& row = RowRef(GameTables::Current().tmData_, tHold_[THOLD_TM_MAKER], "tm.txt");

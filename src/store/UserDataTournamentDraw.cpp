@@ -286,7 +286,9 @@ void UserData::Draw_tm(tfw::ui::Graphics& g) {
         String storeName = h.StoreName();
         if (storeName.IsNull()) storeName = String(u"");
         if (h.English() && !h.Japanese() && storeName == String(u"すこやか店")) storeName = h.LT(storeName);
-        const String winner = storeName + String(u"\u3000") + entrantName;
+        // A table name (a guest, the default manager) has its English line; a typed one stays.
+        const String shownName = h.English() && !h.Japanese() ? h.LT(entrantName) : entrantName;
+        const String winner = storeName + String(u"\u3000") + shownName;
         h.SetColor(g, 0, 0, 0, 255);
         if (h.English()) {
             const Fit f = FitOf(kWinnerFit, h.StringWidth(g, winner));

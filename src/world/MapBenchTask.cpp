@@ -6,29 +6,35 @@
 
 namespace game {
 
-namespace {
-bool IsBench(const MapMachine* m, const MapTables& tables) {
+bool MapBenchTask::IsBench(const MapMachine* m, const MapTables& tables) {
     if (m == nullptr || !tables.IsFacilityId(m->BaseGameDataId())) return false;
     return tables.Facility(m->BaseGameDataId()).playHow_ == MapFacilityRow::PLAYHOW_BENCH;
 }
-}  // namespace
 
-void MapBenchTask::Update_benchTask(tfw::Vector<Entry>& benchTask, std::span<MapMachine* const> machines,
-                                    const MapTables& tables, std::span<MapPerson* const> people) {
+void MapBenchTask::ListBenches(tfw::Vector<Entry>& benchTask, std::span<MapMachine* const> machines,
+                               const MapTables& tables) {
     benchTask.RemoveAllElements();
     for (const MapMachine* m : machines)
         if (IsBench(m, tables)) benchTask.AddElement({m->Uid(), 0});
+}
+
+void MapBenchTask::AddToBench(tfw::Vector<Entry>& benchTask, int32_t uid, int32_t count) {
+    for (int32_t i = 0; i < benchTask.Size(); ++i) {
+        Entry e = benchTask.ElementAt(i);
+        if (e[BENCHTASKIDX_UID] != uid) continue;
+        e[BENCHTASKIDX_NUM] += count;
+        benchTask.SetElementAt(e, i);
+        return;
+    }
+}
+
+void MapBenchTask::Update_benchTask(tfw::Vector<Entry>& benchTask, std::span<MapMachine* const> machines,
+                                    const MapTables& tables, std::span<MapPerson* const> people) {
+    ListBenches(benchTask, machines, tables);
     for (const MapPerson* p : people) {
         if (p == nullptr || !p->IsGroupLeader()) continue;
         const MapMachine* m = p->UsingGameMachine();
-        if (!IsBench(m, tables)) continue;
-        for (int32_t i = 0; i < benchTask.Size(); ++i) {
-            Entry e = benchTask.ElementAt(i);
-            if (e[BENCHTASKIDX_UID] != m->Uid()) continue;
-            e[BENCHTASKIDX_NUM] += p->GroupSize();
-            benchTask.SetElementAt(e, i);
-            break;
-        }
+        if (IsBench(m, tables)) AddToBench(benchTask, m->Uid(), p->GroupSize());
     }
 }
 

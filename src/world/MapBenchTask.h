@@ -25,6 +25,12 @@ public:
     /// to the bench the leader uses or heads for.
     static void Update_benchTask(tfw::Vector<Entry>& benchTask, std::span<MapMachine* const> machines,
                                  const MapTables& tables, std::span<MapPerson* const> people);
+    /// One (uid, 0) entry per bench in machine order: the first half of `Update_benchTask`.
+    static void ListBenches(tfw::Vector<Entry>& benchTask, std::span<MapMachine* const> machines,
+                            const MapTables& tables);
+    /// Adds `count` to the entry of that bench (none when it is not listed).
+    static void AddToBench(tfw::Vector<Entry>& benchTask, int32_t uid, int32_t count);
+    static bool IsBench(const MapMachine* m, const MapTables& tables);
 };
 
 }  // namespace game

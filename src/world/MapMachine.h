@@ -10,6 +10,7 @@
 
 namespace game {
 
+class HumanMachine;
 class Mapchip;
 
 class MapMachine {
@@ -33,7 +34,13 @@ public:
     virtual int32_t StateCnt() const { return 0; }
     /// Its display parameters (three ints) for the map drawing, or null (the default).
     virtual const int32_t* DisplayMode() const { return nullptr; }
+    /// Its people's side (the store's HumanMachine), or null: the walking asks this every
+    /// step, so it is a virtual call rather than a dynamic_cast.
+    virtual HumanMachine* AsHumanMachine() { return nullptr; }
 };
+
+/// The people's side of a machine that may be null.
+inline HumanMachine* AsHumanMachine(MapMachine* m) { return m != nullptr ? m->AsHumanMachine() : nullptr; }
 
 /// The machines of a list of the store (a std::vector or the project's Vector of pointers to a
 /// class that implements MapMachine), in list order, as the map's operations take them.

@@ -172,7 +172,7 @@ TEST_F(DebugFormTest, TheStorePageWalksExtendsAndRecords) {
     UserData& store = *UserData::GetInstance();
     auto* screen = dynamic_cast<game::GameForm*>(Data().frmGame_.get());
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(menu->StartFreeWalk());
+    ASSERT_TRUE(menu->StartWalkMode());
     EXPECT_EQ(screen->state_, game::GameForm::STATE_USER);
     screen->ChangeState(game::GameForm::STATE_MAIN);
 

@@ -181,3 +181,31 @@ TEST(ImageCodecTest, HostileSizesAreRefusedBeforeDecodingAndDamageLeavesTheTextu
     EXPECT_EQ(t.Format(), TextureFormat::RGB24);
     EXPECT_EQ(t.TexelAt(3, 2).a, 255);
 }
+
+TEST(ImageCodecTest, OneFileLoadedAgainAndInEveryFormatGivesTheTexelsOfItsOwnDecode) {
+    // The second and later loads of the same bytes come from the decoded pictures kept aside:
+    // they must carry the full colours again, whatever format the texture before them had.
+    const host::RenderTarget sample = Sample();
+    const std::vector<uint8_t> png = host::EncodePng(sample, host::PngColorType::Rgba);
+    const host::DecodedImage decoded = host::DecodeImage(png);
+    for (int round = 0; round < 2; ++round) {
+        for (TextureFormat f :
+             {TextureFormat::ARGB4444, TextureFormat::ARGB32, TextureFormat::RGB565, TextureFormat::RGB24}) {
+            Texture t(1, 1, f, false);
+            ASSERT_EQ(host::LoadImage(t, png), host::LoadImageResult::Loaded);
+            ASSERT_EQ(t.Width(), 4);
+            for (int32_t y = 0; y < 3; ++y)
+                for (int32_t x = 0; x < 4; ++x) {
+                    const Color32 want = Texture::Quantize(f, decoded.pixels[static_cast<size_t>(y * 4 + x)]);
+                    const Color32 got = t.TexelAt(x, y);
+                    EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
+                        << "format " << static_cast<int>(f) << " at " << x << "," << y << " round " << round;
+                }
+        }
+    }
+    // A damaged copy of a file already kept is still refused.
+    std::vector<uint8_t> damaged = png;
+    damaged.resize(damaged.size() / 2);
+    Texture t(1, 1, TextureFormat::ARGB32, false);
+    EXPECT_EQ(host::LoadImage(t, damaged), host::LoadImageResult::Unreadable);
+}

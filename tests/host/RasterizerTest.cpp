@@ -313,9 +313,15 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
     host::raster::SetKernelLevel(level);
     std::mt19937 rng(seed);
     host::Texture tex(37, 29);
-    for (size_t i = 0; i < tex.Texels().size(); ++i)
+    // Seeds past 12: columns of clear, then opaque, then mixed texels, as sprites have them, so
+    // whole vectors of fragments are clear or opaque.
+    const bool bands = seed > 12;
+    for (size_t i = 0; i < tex.Texels().size(); ++i) {
+        const size_t x = i % 37;
+        const auto mixed = static_cast<uint8_t>(i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : i * 29);
         tex.Texels()[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 13), static_cast<uint8_t>(i),
-                           static_cast<uint8_t>(i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : i * 29)};
+                           bands ? static_cast<uint8_t>(x < 12 ? 0 : x < 25 ? 255 : mixed) : mixed};
+    }
     namespace sb = host::shaderbits;
     const uint32_t bits[] = {sb::kTexture | sb::kTransparent, sb::kTexture | sb::kOpaque,
                              sb::kTexture | sb::kTransparent | sb::kUseClip, sb::kTexture | sb::kAlphaTest,
@@ -359,7 +365,7 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
 
 TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
     using host::raster::KernelLevel;
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
         const Planes reference = DrawWidths(seed, KernelLevel::General, false);
         for (KernelLevel level : {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2,
                                   KernelLevel::Avx2, KernelLevel::Avx512}) {

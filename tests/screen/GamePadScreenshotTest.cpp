@@ -57,7 +57,10 @@ public:
             g_.FillRect(0, 0, 320, 400);
             surfaces_.ClearTouchComponent();
             surfaces_.BeginTouchRegist(&g_);
+            g_.PushFont(9);  // the caller's font, which the pad must give back
             pad_.OnDraw(&g_);
+            fontAfter = g_.GetFont().GetSize();
+            g_.PopFont();
             surfaces_.EndTouchRegist(&g_);
         } catch (...) {
             failure = std::current_exception();
@@ -65,6 +68,7 @@ public:
         tfw::ui::Graphics::EndGUIGroup();
     }
     std::exception_ptr failure;
+    int32_t fontAfter = 0;
     class Manager : public tfw::surface::SurfaceManagerBase {
     public:
         void AdjustSurfaceLayout() override {}
@@ -114,6 +118,7 @@ protected:
         engine.Attach(app);
         engine.RunFrame();
         if (app.failure) std::rethrow_exception(app.failure);
+        fontAfter = app.fontAfter;
         host::RenderTarget frame = engine.Framebuffer();
         host::WritePng(std::filesystem::path(::testing::TempDir()) / (name + ".png"), frame);
         if (const char* keep = std::getenv("ARCADE_SCREENSHOT_DIR"))
@@ -126,6 +131,7 @@ protected:
     }
     tfw::Canvas canvas;
     GamePad* pad = nullptr;
+    int32_t fontAfter = 0;
 };
 
 TEST_F(PadScreenshot, FullBand) {
@@ -134,6 +140,9 @@ TEST_F(PadScreenshot, FullBand) {
     EXPECT_TRUE(Near(f.At(300, 320), ColourOf(GamePad::TEX_BG_SHOW)));
     EXPECT_TRUE(Near(f.At(10, 240 + 7 + 30), ColourOf(GamePad::TEX_BUTTON)));
     EXPECT_TRUE(Near(f.At(300, 100), host::Color32{0, 0, 0, 255}));  // the view is left alone
+    EXPECT_EQ(fontAfter, 9) << "the pad draws in its own font and gives the caller's back";
+    ASSERT_NE(pad->PadFont(), nullptr);
+    EXPECT_EQ(pad->PadFont()->GetSize(), 14);
 }
 
 TEST_F(PadScreenshot, PlainBand) {

@@ -319,6 +319,68 @@ TEST(PadPictures, WatchBatteryAndDivision) {
     EXPECT_FLOAT_EQ(d[2], 159.5f);
 }
 
+TEST_F(PadTest, TheOptionRowPagesAndItsLayoutSwitch) {
+    pad->SetMode(GamePad::MODE_PLAIN);
+    pad->SetDebugKeys(true);
+    Paint();
+    // Page 0: the option key first, then six keys in their slots; page 1 leaves two slots empty.
+    std::vector<int32_t> ids;
+    for (const auto& k : GamePad::OptionRow(0, 320)) ids.push_back(k[0]);
+    EXPECT_EQ(ids, (std::vector<int32_t>{GamePad::ID_OPTION, GamePad::ID_HITTEST, GamePad::ID_LAYOUT, GamePad::ID_DEBUG,
+                                         GamePad::ID_SKIP, GamePad::ID_SLOW, GamePad::ID_HIDE}));
+    ids.clear();
+    for (const auto& k : GamePad::OptionRow(1, 320)) ids.push_back(k[0]);
+    EXPECT_EQ(ids, (std::vector<int32_t>{GamePad::ID_OPTION, GamePad::ID_CAPTCHA, GamePad::ID_PAUSE, GamePad::ID_SKIP,
+                                         GamePad::ID_PAD_ON}));
+    const auto row = GamePad::OptionRow(0, 320);
+    const int32_t w = GamePad::TEXTURES[GamePad::TEX_SBUTTON][GamePad::T_W];
+    EXPECT_EQ(row[0][1], 3) << "slot 0 at its span's start";
+    EXPECT_EQ(row[3][1], 182 - w) << "slot 3 at its span's end";
+    EXPECT_EQ(row[1][1], static_cast<int32_t>(GamePad::GetDivisionArea(3, 317, 0, 1, 7)[2] - w / 2.0f));
+    ASSERT_TRUE(pad->GetComponentId(GamePad::ID_HITTEST));
+    EXPECT_FALSE(pad->GetComponentId(GamePad::ID_CAPTCHA));
+
+    EXPECT_EQ(pad->GetOptionPage(), 0);
+    Send(GamePad::ID_OPTION, TouchEvent::TYPE_CLICK);
+    EXPECT_EQ(pad->GetOptionPage(), 1);
+    Paint();
+    EXPECT_TRUE(pad->GetComponentId(GamePad::ID_CAPTCHA));
+    Send(GamePad::ID_OPTION, TouchEvent::TYPE_CLICK);
+    EXPECT_EQ(pad->GetOptionPage(), 0) << "two pages";
+    pad->SetOptionPage(1);
+    EXPECT_EQ(pad->GetOptionPage(), 1);
+    pad->SetOptionPage(0);
+    Paint();
+    Send(GamePad::ID_LAYOUT, TouchEvent::TYPE_CLICK);
+    EXPECT_EQ(pad->GetLayoutMode(), 1);
+    Send(GamePad::ID_LAYOUT, TouchEvent::TYPE_CLICK);
+    EXPECT_EQ(pad->GetLayoutMode(), 0);
+    Send(GamePad::ID_DEBUG, TouchEvent::TYPE_CLICK);
+    pad->SetDebugKeys(false);
+    Paint();
+    EXPECT_FALSE(pad->GetComponentId(GamePad::ID_OPTION)) << "no option row without the developer keys";
+}
+
+TEST(PadWatch, TheHourFormatChoosesTheTwelveOrTwentyFourHourWatch) {
+    struct Case {
+        tfw::String format;
+        bool twelve;
+    };
+    for (const Case& c : {Case{tfw::String(), true}, Case{tfw::String(u"12"), true}, Case{tfw::String(u"24"), false},
+                          Case{tfw::String(u""), false}})
+        EXPECT_EQ(GamePad::IsTwelveHour(c.format), c.twelve) << c.format.ToUtf8();
+    GamePad* pad = GamePad::GetInstance();
+    const int64_t afternoon = (15 * 60 + 5) * 60000LL;  // 15:05 UTC
+    tfw::String format(u"24");
+    pad->SetDevice({[] { return 100; }, [] { return false; }, [&] { return afternoon; }, [] { return int64_t{0}; },
+                    [&] { return format; }});
+    EXPECT_EQ(pad->WatchNow(), GamePad::WatchPictures(afternoon, false));
+    EXPECT_EQ(pad->WatchNow()[0][0], GamePad::TEX_0 + 5) << "no marker: the hour's units digit first";
+    format = tfw::String(u"12");
+    EXPECT_EQ(pad->WatchNow()[0][0], GamePad::TEX_PM);
+    GamePad::ResetForTest();
+}
+
 TEST(ScreenSurfaces, ResizeDropsTheSurfacesEffects) {
     SurfaceManager::Setup();
     SurfaceManager* m = SurfaceManager::GetInstance();

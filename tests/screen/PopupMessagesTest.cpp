@@ -165,5 +165,48 @@ TEST_F(PopupMessagesTest, LimitFontSize) {
     EXPECT_EQ(PopupMessages::GetLimitFontSize(g, text, 1, 8, 8), 8);
 }
 
+TEST_F(PopupMessagesTest, TheNewestMessageOfAGuestIsFoundByItsGuest) {
+    popups.AddPopupMessage(2, String("plain"), 0, 80);
+    popups.AddPopuupMessageLvUp(14, String(), {5});
+    popups.AddPopuupMessageLvUp(13, String(), {4});
+    popups.AddPopuupMessageLvUp(13, String(), {5});
+    ASSERT_NE(popups.GetPopupMessage(5), nullptr);
+    EXPECT_EQ(popups.GetPopupMessage(5)->ints[0], 13) << "newest first";
+    EXPECT_EQ(popups.GetPopupMessage(4), &popups.popupMessages_[2]);
+    EXPECT_EQ(popups.GetPopupMessage(9), nullptr);
+}
+
+Lines WithoutDigits(const Lines& lines) {
+    Lines out;
+    for (const auto& l : lines)
+        if (l.rfind("seb ", 0) != 0) out.push_back(l);
+    return out;
+}
+
+bool HasPrefix(const Lines& lines, const std::string& p) {
+    for (const auto& l : lines)
+        if (l.rfind(p, 0) == 0) return true;
+    return false;
+}
+
+TEST_F(PopupMessagesTest, ActivityAndGuestFaceStrips) {
+    // 6 pixels a character at size 12.
+    popups.Draw_helpMessage_activityPUp(g, 100, {3, 0, 12}, context);
+    Lines lines = g.Take();
+    EXPECT_EQ(WithoutDigits(lines), (Lines{"image com77 @0,100", "color 30,30,30", "text2 '活動中' @12,105",
+                                           "color 30,30,30", "text2 '人気' @36,105", "icon 18/2 @68,103"}));
+    EXPECT_TRUE(HasPrefix(lines, "seb com:11 ")) << "the popularity gain";
+    EXPECT_TRUE(HasPrefix(lines, "seb com:19 ")) << "the second icon's gain";
+
+    popups.Draw_helpMessage2(g, String("abc"), 100, 4, {5, 0, 100, 7}, context);
+    lines = g.Take();
+    EXPECT_EQ(WithoutDigits(lines),
+              (Lines{"image com77 @0,100", "clip @2,102 18x18", "icon 24/4 @2,102", "popclip", "color 30,30,30",
+                     "text2 'abc' @30,105", "icon 18/0 @52,103", "icon 18/2 @85,103", "icon 18/3 @141,103"}));
+    // A gain that would reach the strip's end is left out, and those after it.
+    popups.Draw_helpMessage2(g, String(std::string(30, 'a').c_str()), 100, 4, {5, 0, 0, 7}, context);
+    EXPECT_FALSE(HasPrefix(g.Take(), "icon 18/"));
+}
+
 }  // namespace
 }  // namespace paintertest

@@ -4,7 +4,8 @@
 // byte, block by block, after a month. The played frames go undrawn (the rasteriser drops their
 // pixels, all else runs).
 
-#include <algorithm>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,22 +40,16 @@ protected:
         if (keyStep_ == 0) {
             tfw::FormBase* top = Top();
             if (top != nullptr && top != Data().frmGame_.get() && top->GetProcessMode() == tfw::FormBase::kRunning) {
-                // Counted per window while it stays open, as the simulation counts.
-                game::FormManager* fm = game::FormManager::GetInstance();
-                std::erase_if(answers_, [&](const auto& e) {
-                    for (int32_t i = 0; i < fm->GetFormsNum(); ++i)
-                        if (fm->GetForm(i).get() == e.first) return false;
-                    return true;
-                });
-                auto it = std::find_if(answers_.begin(), answers_.end(),
-                                       [&](const auto& e) { return e.first == top; });
-                if (it == answers_.end()) it = answers_.insert(answers_.end(), {top, 0});
-                answered_ = ++it->second;
-                window_ = top;
-                if (answered_ > Simulation::ANSWERS_PER_WINDOW) {
+                auto& [seen, times] = answered_[top];
+                if (seen.expired()) {
+                    seen = game::FormManager::GetInstance()->GetTopForm();
+                    times = 0;
+                }
+                const int32_t answered = ++times;
+                if (answered > Simulation::ANSWERS_PER_WINDOW) {
                     game::FormManager::GetInstance()->Pop(top);
                 } else {
-                    key_ = answered_ <= Simulation::SELECTS_PER_WINDOW ? host::key::Return : 'x';
+                    key_ = answered <= Simulation::SELECTS_PER_WINDOW ? host::key::Return : 'x';
                     keyStep_ = 3;
                 }
             }
@@ -123,9 +118,7 @@ protected:
 
     int32_t keyStep_ = 0;
     int32_t key_ = 0;
-    const tfw::FormBase* window_ = nullptr;
-    int32_t answered_ = 0;
-    std::vector<std::pair<const tfw::FormBase*, int32_t>> answers_;
+    std::map<const tfw::FormBase*, std::pair<std::weak_ptr<tfw::FormBase>, int32_t>> answered_;
 };
 
 TEST_F(SimulationPlayTest, AMonthPlayedByKeysEndsInTheSimulatedMonthsSaveImage) {

@@ -271,7 +271,7 @@ TEST(Simulation, TheCommandLineSavesAndContinuesTheGame) {
 
 TEST(Simulation, ThePassCountsThePeopleAtEachBench) {
     if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
-    Simulation sim({1, 0, 7, kAssets});
+    Simulation sim({1, 0, 3, kAssets});  // a seed whose first month sends someone to a bench
     sim.Start();
     UserData* u = UserData::GetInstance();
     int32_t benches = 0;

@@ -406,7 +406,9 @@ TEST_F(BuildWindowPlayTest, TheCornerDictionaryListsPagesAndAFoundCornerShowsIts
     auto* dialog = dynamic_cast<SubForm*>(Top());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->type_, SubForm::TYPE_DIALOG);
-    EXPECT_NE(dialog->text_.ToUtf8().find("専門フロアが存在しません"), std::string::npos)
+    EXPECT_NE(dialog->text_.ToUtf8().find(
+                  tfw::Language::TranslateText(tfw::String(u"専門フロアが存在しません"), true).ToUtf8()),
+              std::string::npos)
         << dialog->text_.ToUtf8();
     EXPECT_EQ(game::FormManager::GetInstance()->GetFormsNum(), 2);
     Press(key::Return);

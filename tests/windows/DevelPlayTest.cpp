@@ -16,6 +16,7 @@
 #include "screen/GameForm.h"
 #include "screen/GameFormBuildPlayFixture.h"
 #include "store/GameMachine.h"
+#include "localisation/Language.h"
 #include "store/UserData.h"
 #include "windows/SubForm.h"
 #include "windows/WindowFixture.h"
@@ -629,6 +630,10 @@ TEST_F(DevelPlayTest, TheVerdictWindowTypesTheCommentBeingReadAndShowsTheOthersB
     auto bare = Bare(SubForm::TYPE_DEVEL_NV_LOCATIONTEST);
     SubForm& w = *bare;
     w.Init_locationTest();
+    // A text as the window draws it, in the language shown.
+    auto Shown = [](const char* japanese) {
+        return "'" + tfw::Language::TranslateText(tfw::String::FromUtf8(japanese), true).ToUtf8() + "'";
+    };
     auto texts = [&](const std::string& what) {
         WindowRecorder g;
         w.Draw_locationTest(g);
@@ -636,21 +641,21 @@ TEST_F(DevelPlayTest, TheVerdictWindowTypesTheCommentBeingReadAndShowsTheOthersB
         for (const std::string& l : g.lines) n += l.find(what) != std::string::npos ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(texts("'利用者はいませんでした'"), 1);
+    EXPECT_EQ(texts(Shown("利用者はいませんでした")), 1);
     u->locationTestParamList_.AddElement({1, 0, 0, 3, 8, 1, 4, 88});
     u->locationTestParamList_.AddElement({2, 1, 3, 2, 8, 2, -2, 24});
     w.Init_locationTest();
-    EXPECT_EQ(texts("'利用者はいませんでした'"), 0);
+    EXPECT_EQ(texts(Shown("利用者はいませんでした")), 0);
     // Reading the first: its comment shows through a clip growing over 12 frames, the second not yet.
     w.locationTest_ = {1, 6, 0, 6};
     EXPECT_EQ(texts("clip @42,91 70x14"), 1);
-    EXPECT_EQ(texts("'最高のｹﾞｰﾑです'"), 1);
-    EXPECT_EQ(texts("'よくわかんない…'"), 0);
+    EXPECT_EQ(texts(Shown("最高のｹﾞｰﾑです")), 1);
+    EXPECT_EQ(texts(Shown("よくわかんない…")), 0);
     // Once read, every comment stands whole.
     w.locationTest_ = {2, 3, 1, 63};
     EXPECT_EQ(texts("clip @42,91 140x14"), 1);
     EXPECT_EQ(texts("clip @42,113 140x14"), 1);
-    EXPECT_EQ(texts("'よくわかんない…'"), 1);
+    EXPECT_EQ(texts(Shown("よくわかんない…")), 1);
     EXPECT_EQ(texts("touch 2 screen"), 1) << "the whole screen takes the select before the last state";
 }
 

@@ -174,6 +174,22 @@ TEST_F(PickerPlayTest, TheMachineListSortsItsFivePagesPagesWithWrapAroundAndHand
     auto& screen = dynamic_cast<game::GameForm&>(*Data().frmGame_);
     EXPECT_EQ(screen.GameState(), game::GameForm::STATE_CHASE_TENANT);
     EXPECT_EQ(game::Camera::GetInstance().subGameMachine_, kCrane);
+    Frames(30);
+    Shot("follow-machine.png");
+    // The followed machine's bar stands whole above the soft keys (the pad's bar, 40 high).
+    const host::RenderTarget& fb = engine->Framebuffer();
+    int32_t top = -1, bottom = -1;
+    for (int32_t y = 0; y < fb.Height(); ++y)
+        for (int32_t x = 0; x < 40; ++x) {
+            const host::Color32 c = fb.At(x, y);
+            if (c.r == 0x20 && c.g == 0xA8 && c.b == 0xB8) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        }
+    ASSERT_GE(top, 0) << "no bar";
+    EXPECT_GE(bottom - top, 12);
+    EXPECT_LT(bottom, fb.Height() - 40);
 }
 
 TEST_F(PickerPlayTest, OneMachinesLevelWrapsAndTheStoreWideOneSetsEveryGameMachineAndRecomputesIt) {
@@ -600,7 +616,8 @@ TEST_F(PickerPlayTest, TheIncomePanelsSumTheMonthOrTheYearAndShowALossInRed) {
         std::string colour;
         for (const std::string& l : g.lines) {
             if (l.rfind("color", 0) == 0) colour = l;
-            if (l.rfind("text '", 0) == 0 && l.find("円") != std::string::npos) out.push_back(l.substr(5, l.find(" @") - 5) + " " + colour);
+            if (l.rfind("text '", 0) == 0 && (l.find("円") != std::string::npos || l.find("¥") != std::string::npos))
+                out.push_back(l.substr(5, l.find(" @") - 5) + " " + colour);
         }
         return out;
     };
@@ -610,16 +627,21 @@ TEST_F(PickerPlayTest, TheIncomePanelsSumTheMonthOrTheYearAndShowALossInRed) {
         return std::string("color #") + buf;
     };
     const std::string blue = hex(SubForm::SC_WINDOW_BLUE), red = hex(SubForm::SC_WINDOW_RED);
+    // An amount as the language shows it.
+    auto yen = [](const std::string& n) {
+        std::string s = tfw::Language::TranslateText(tfw::String(u"<0>円"), true).ToUtf8();
+        return "'" + s.replace(s.find("<0>"), 3, n) + "' ";
+    };
     const std::vector<std::string> monthly = texts(0);
     ASSERT_EQ(monthly.size(), 11u) << "income and expense of five kinds, and the profit";
-    EXPECT_EQ(monthly[0], "'12,000円' " + blue);
-    EXPECT_EQ(monthly[1], "'500円' " + red);
-    EXPECT_EQ(monthly[7], "'2,500円' " + red);
-    EXPECT_EQ(monthly[10], "'9,000円' " + blue) << "a profit in blue";
+    EXPECT_EQ(monthly[0], yen("12,000") + blue);
+    EXPECT_EQ(monthly[1], yen("500") + red);
+    EXPECT_EQ(monthly[7], yen("2,500") + red);
+    EXPECT_EQ(monthly[10], yen("9,000") + blue) << "a profit in blue";
     const std::vector<std::string> yearly = texts(1);
     ASSERT_EQ(yearly.size(), 11u);
-    EXPECT_EQ(yearly[5], "'4,000,000,000円' " + red) << "the year's sum beyond the int range";
-    EXPECT_EQ(yearly[10], "'-3,999,991,000円' " + red) << "a loss keeps its sign, in red";
+    EXPECT_EQ(yearly[5], yen("4,000,000,000") + red) << "the year's sum beyond the int range";
+    EXPECT_EQ(yearly[10], yen("-3,999,991,000") + red) << "a loss keeps its sign, in red";
 }
 
 TEST_F(PickerPlayTest, TheDevelopmentsItemPickerAddsFromStockAndBackTakesItemsBackLastFirst) {

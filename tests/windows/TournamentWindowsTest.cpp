@@ -156,8 +156,11 @@ TEST_F(TournamentWindowsTest, TheTallyCountsIntoTheTotalFasterWhileSelectIsHeldA
             WindowRecorder g;
             w->Draw(g);
             *after = g.With("text '？");
-            EXPECT_FALSE(g.With("text 'スコアボーナス'").empty());
-            EXPECT_FALSE(g.With("text '試合に勝利!' @120,34").empty());
+            auto shown = [](const char16_t* japanese) {
+                return tfw::Language::TranslateText(tfw::String(japanese), true).ToUtf8();
+            };
+            EXPECT_FALSE(g.With("text '" + shown(u"スコアボーナス") + "'").empty());
+            EXPECT_FALSE(g.With("text '" + shown(u"試合に勝利!") + "' @120,34").empty());
         }
         EXPECT_EQ(w->workI_[7], 45 + 500 + 590 + 500);
         EXPECT_EQ((std::array<int32_t, 3>{w->workI_[0], w->workI_[1], w->workI_[2]}), (std::array<int32_t, 3>{0, 0, 0}));

@@ -11,6 +11,9 @@
 #include "Art.h"
 #include "ResPack.h"
 #include "gamedata/AppDataConstants.h"
+#include "gamedata/EventData.h"
+#include "gamedata/RankUpTerm.h"
+#include "windows/SubFormTables.h"
 #include "host/PngCodec.h"
 #include "host/RenderTarget.h"
 
@@ -670,7 +673,25 @@ std::vector<std::string> ValidateTables(const Files& xls) {
             if ((*rank)[r].size() == 5 && IntList((*rank)[r][2], a) && IntList((*rank)[r][3], b) &&
                 (a.size() != 4 || b.size() != 4))
                 check.Fail("rankUpTerm.txt", r + 1, 2, "four terms and four values");
+            // Each term is one of the kinds the rank-up window knows; "place this machine" names
+            // a machine kind.
+            const auto* tenant = rowsOf("tenantData.txt");
+            for (size_t j = 0; j < a.size(); ++j) {
+                using R = game::RankUpTerm;
+                if (a[j] < 0 || a[j] >= R::TERMTYPE_MAX)
+                    check.Fail("rankUpTerm.txt", r + 1, 2,
+                               "term kind " + std::to_string(a[j]) + " (kinds are 0 to " +
+                                   std::to_string(R::TERMTYPE_MAX - 1) + ")");
+                else if (a[j] == R::TERMTYPE_TENANT && j < b.size() && tenant &&
+                         (b[j] < 0 || static_cast<size_t>(b[j]) >= tenant->size()))
+                    check.Fail("rankUpTerm.txt", r + 1, 3,
+                               std::to_string(b[j]) + " names no row of tenantData.txt");
+            }
         }
+        if (rank->size() < static_cast<size_t>(game::RankUpTerm::RANK_MAX))
+            check.Fail("rankUpTerm.txt", 0, -1,
+                       std::to_string(rank->size()) + " rows, every rank up to " +
+                           std::to_string(game::RankUpTerm::RANK_MAX - 1) + " needs one");
     }
     if (const auto* tm = rowsOf("tm.txt")) {
         for (size_t r = 0; r < tm->size(); ++r) {
@@ -744,9 +765,21 @@ std::vector<std::string> ValidateTables(const Files& xls) {
             CheckTalks(text, rowsOf("guestData.txt"), rowsOf("tm.txt"), check);
         } else if (std::string(name) == "softkey.txt" || std::string(name) == "text.txt") {
             Table t = Rows(name, text, check);
-            for (size_t r = 0; r < t.rows.size(); ++r)
-                if (t.rows[r].size() < 2)
+            // Lines merged in from two branches may give one text two translations; the same
+            // line twice is harmless.
+            std::map<std::string, std::pair<std::string, size_t>> seen;
+            for (size_t r = 0; r < t.rows.size(); ++r) {
+                if (t.rows[r].size() < 2) {
                     check.Fail(name, r + 1, -1, "a row is a text, a TAB and its translation");
+                    continue;
+                }
+                const std::string translation = t.rows[r][1];
+                auto [at, added] = seen.try_emplace(t.rows[r][0], translation, r + 1);
+                if (!added && at->second.first != translation)
+                    check.Fail(name, r + 1, 1,
+                               "'" + t.rows[r][0] + "' has another translation on row " +
+                                   std::to_string(at->second.second));
+            }
         }
     }
     // Every event the game runs by id has a row, and the map chips the game names exist.
@@ -767,39 +800,140 @@ std::vector<std::string> ValidateTables(const Files& xls) {
         chips && chips->size() <= static_cast<size_t>(K::CHIP_LOBBY_ENTRANCE))
         check.Fail("mapchip_main.txt", 0, -1,
                    "the game names chips up to " + std::to_string(K::CHIP_LOBBY_ENTRANCE));
-    // Action scripts of every table that name talk pieces (talk, talk with a speaker) and events.
-    auto talkIt = xls.find("talk.txt");
-    const size_t talks = talkIt == xls.end() ? 0 : SplitTrim(Text(talkIt->second), '|').size();
+    // Scripts: every row, talk, notice, news record and event a statement names, and the number of
+    // arguments the game reads. Term scripts (events' terms, tournaments' opening terms, items' terms)
+    // hold conditions; the others actions.
+    auto countOf = [&](const char* name) -> int32_t {
+        auto it = xls.find(name);
+        if (it == xls.end()) return 0;
+        const std::string text = Text(it->second);
+        return text.empty() ? 0 : static_cast<int32_t>(SplitTrim(text, '|').size());
+    };
     std::set<int32_t> eventIds;
     if (const auto* ev = rowsOf("events.txt"))
         for (const auto& row : *ev) {
             int32_t id = 0;
             if (!row.empty() && ParseInt(row[0], id)) eventIds.insert(id);
         }
+    auto rowCount = [&](const char* table) {
+        const auto* r = rowsOf(table);
+        return r ? static_cast<int32_t>(r->size()) : 0;
+    };
+    // What an argument names: a table's row, a text record, or an event id.
+    struct Arg {
+        size_t at;
+        const char* target;
+    };
+    struct Statement {
+        int32_t op;
+        size_t arguments;
+        std::vector<Arg> args;
+    };
+    using E = game::EventData;
+    static const std::vector<Statement> kActions = {
+        {E::SCR_EVENT, 1, {{1, "events.txt"}}},
+        {E::SCR_TALK, 1, {{1, "talk.txt"}}},
+        {E::SCR_TALK_CHARA, 3, {{1, "talk.txt"}}},
+        {E::SCR_NEWS, 1, {{1, "news.txt"}}},
+        {E::SCR_EVTMSG, 1, {{1, "evtmsgs.txt"}}},
+        {E::SCR_WAIT, 1, {}},
+        {E::SCR_FLAG_ON, 1, {}},
+        {E::SCR_FLAG_OFF, 1, {}},
+        {E::SCR_GET_GUEST, 1, {{1, "guestData.txt"}}},
+        {E::SCR_GET_GUEST_TOGATHER, 2, {{1, "guestData.txt"}}},
+        {E::SCR_GET_GUEST_ANIME, 1, {{1, "guestData.txt"}}},
+        {E::SCR_GET_GAMEDATA, 1, {{1, "tenantData.txt"}}},
+        {E::SCR_GET_ITEM, 1, {{1, "item.txt"}}},
+        {E::SCR_GET_POPULAR_WIN, 1, {}},
+        {E::SCR_GET_ACTIVITY, 1, {{1, "activityPlan.txt"}}},
+        {E::SCR_RIVAL_APPEAR, 1, {{1, "tm.txt"}}},
+        {E::SCR_HSC_MONEY, 1, {}},
+        {E::SCR_HSC_GAME, 1, {{1, "tenantData.txt"}}},
+        {E::SCR_HSC_ITEM, 1, {{1, "item.txt"}}},
+        {E::SCR_HSC_HSC, 1, {{1, "hscData.txt"}}},
+        {E::SCR_GUEST_GF_HEART, 2, {{2, "guestData.txt"}}},
+        {E::SCR_GUEST_GF_DEVEL, 2, {{2, "guestData.txt"}}},
+        {E::SCR_GUEST_GF_ACTIVITY, 2, {{1, "activityPlan.txt"}, {2, "guestData.txt"}}},
+        {E::SCR_GUEST_GF_GAME, 2, {{1, "tenantData.txt"}, {2, "guestData.txt"}}},
+        {E::SCR_GUEST_GF_MONEY, 2, {{2, "guestData.txt"}}},
+        {E::SCR_GUEST_GF_ITEM, 2, {{1, "item.txt"}, {2, "guestData.txt"}}},
+        {E::SCR_ASSO_GAME, 1, {{1, "tenantData.txt"}}},
+        {E::SCR_ASSO_ITEM_MANY, 2, {{1, "item.txt"}}},
+        {E::SCR_PRIZE_GUEST, 1, {{1, "guestData.txt"}}},
+        {E::SCR_PRIZE_GAME, 1, {{1, "tenantData.txt"}}},
+        {E::SCR_PRIZE_SPCORNER, 1, {{1, "spCornerData.txt"}}},
+        {E::SCR_GET_EXTEND, 1, {}},
+        {E::SCR_GUEST_APPEAR_POPULARGAME, 2, {{1, "guestData.txt"}, {2, "tenantData.txt"}}},
+    };
+    static const std::vector<Statement> kTerms = {
+        {E::TERM_EVENT, 2, {{2, "events.txt"}}},
+        {E::TERM_RIVAL_WINNUM, 2, {{2, "tm.txt"}}},
+        {E::TERM_TM_WINNUM, 2, {{2, "tm.txt"}}},
+        {E::TERM_TM_WINNUM_RANK, 3, {}},
+        {E::TERM_GAMEDATA, 2, {{2, "tenantData.txt"}}},
+    };
+    auto checkStatement = [&](const std::string& file, size_t r, int32_t col, const std::vector<int32_t>& st,
+                              bool term) {
+        const size_t opAt = term ? 1 : 0;
+        if (st.size() <= opAt) return;
+        const auto& list = term ? kTerms : kActions;
+        auto it = std::find_if(list.begin(), list.end(), [&](const Statement& s) { return s.op == st[opAt]; });
+        if (it == list.end()) return;
+        const std::string what = (term ? "condition " : "action ") + std::to_string(st[opAt]);
+        if (st.size() < it->arguments + 1) {
+            check.Fail(file, r, col, what + " needs " + std::to_string(it->arguments) + " arguments");
+            return;
+        }
+        for (const Arg& a : it->args) {
+            const int32_t v = st[a.at];
+            const std::string target = a.target;
+            if (target == "events.txt") {
+                if (!eventIds.count(v))
+                    check.Fail(file, r, col, what + ": event " + std::to_string(v) + " is not in events.txt");
+                continue;
+            }
+            const bool text = target == "talk.txt" || target == "news.txt" || target == "evtmsgs.txt";
+            const int32_t n = text ? countOf(a.target) : rowCount(a.target);
+            if (v < 0 || v >= n) {
+                const std::string noun = target == "talk.txt" ? "talk " : target == "news.txt" ? "news "
+                                         : target == "evtmsgs.txt"                          ? "notice "
+                                                                                            : "row ";
+                check.Fail(file, r, col,
+                           what + ": " + noun + std::to_string(v) + " is not in " + target + " (" +
+                               std::to_string(n) + ")");
+            }
+        }
+        // A talk with its speaker: a guest row (kind 1) or a tournament row (kinds 2 and 3).
+        if (!term && st[0] == E::SCR_TALK_CHARA && st[3] >= 0) {
+            const char* table = st[2] == 1 ? "guestData.txt" : (st[2] == 2 || st[2] == 3) ? "tm.txt" : nullptr;
+            if (table && st[3] >= rowCount(table))
+                check.Fail(file, r, col, what + ": speaker " + std::to_string(st[3]) + " is not in " + table);
+        }
+    };
     for (const Schema& s : Schemas()) {
         const auto* rows = rowsOf(s.file);
         if (!rows) continue;
         for (size_t c = 0; c < s.kinds.size(); ++c) {
-            // Term scripts hold conditions, not actions.
             const std::string file = s.file;
-            if (s.kinds[c] != 'S' || (file == "events.txt" && c == 3) || (file == "tm.txt" && c == 16) ||
-                (file == "item.txt" && c == 9))
-                continue;
+            if (s.kinds[c] != 'S') continue;
+            const bool term = (file == "events.txt" && c == 3) || (file == "tm.txt" && c == 16) ||
+                              (file == "item.txt" && c == 9);
             for (size_t r = 0; r < rows->size(); ++r) {
                 const auto& row = (*rows)[r];
                 std::vector<std::vector<int32_t>> script;
                 if (row.size() != s.kinds.size() || !Script(row[c], script)) continue;
-                for (const auto& st : script) {
-                    if (st.size() < 2) continue;
-                    const int32_t col = static_cast<int32_t>(c);
-                    if ((st[0] == 2 || st[0] == 3) && st[1] >= 0 && static_cast<size_t>(st[1]) >= talks)
-                        check.Fail(file, r + 1, col, "talk " + std::to_string(st[1]) + " is not in talk.txt");
-                    if (st[0] == 1 && st[1] >= 0 && !eventIds.count(st[1]))
-                        check.Fail(file, r + 1, col,
-                                   "event " + std::to_string(st[1]) + " is not in events.txt");
-                }
+                for (const auto& st : script)
+                    checkStatement(file, r + 1, static_cast<int32_t>(c), st, term);
             }
         }
+    }
+    // The manual holds every page the manual window and its hint pages open.
+    {
+        const int32_t pages = countOf("manual.txt");
+        const int32_t need = game::SubFormTables::MANUAL_HINT_PAGE[1] + 1;
+        if (pages < need)
+            check.Fail("manual.txt", 0, -1,
+                       std::to_string(pages) + " pages, the hint pages run to page " + std::to_string(need));
     }
     return problems;
 }

@@ -1,0 +1,189 @@
+// The content pack as a player sees it, in Japanese and in English: the store after opening, the
+// manual, the shop front, the tournament hall and the store in its third year. Each screen is
+// checked to show its window; with ARCADE_SHOT_DIR set the frames are kept as PNGs there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "core/LanguageHooks.h"
+#include "gamedata/GameTables.h"
+#include "gamedata/TMData.h"
+#include "gamedata/TableAccess.h"
+#include "host/PngCodec.h"
+#include "localisation/Language.h"
+#include "store/UserData.h"
+#include "support/HeadlessGame.h"
+#include "windows/SubForm.h"
+
+namespace windowtest {
+namespace {
+
+using game::SubForm;
+namespace key = host::key;
+
+class ContentShotsTest : public gametest::HeadlessGameFixture, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void SetUp() override {
+        gametest::HeadlessGameFixture::SetUp();
+        tfw::Language::SetPriorityLanguage(GetParam());
+    }
+    void TearDown() override {
+        tfw::LanguageHooks::SetTranslateText(
+            [](const tfw::String& text, bool tabCheck) { return tfw::Language::TranslateText(text, tabCheck); });
+        gametest::HeadlessGameFixture::TearDown();
+        tfw::Language::SetPriorityLanguage(-1);
+    }
+    /// From now on every text drawn through the translation is watched: those still holding
+    /// Japanese after it are kept (in English).
+    void WatchJapanese() {
+        tfw::LanguageHooks::SetTranslateText([this](const tfw::String& text, bool tabCheck) {
+            tfw::String out = tfw::Language::TranslateText(text, tabCheck);
+            for (char16_t c : out.View())
+                if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xFF66 && c <= 0xFF9F)) {
+                    japanese.insert(out.ToUtf8());
+                    break;
+                }
+            return out;
+        });
+    }
+    std::set<std::string> japanese;
+    std::string Lang() const { return GetParam() == 0 ? "ja" : "en"; }
+    static SubForm* TopWindow() { return dynamic_cast<SubForm*>(Top()); }
+    static int32_t TopType() {
+        SubForm* w = TopWindow();
+        return w != nullptr ? w->type_ : -1;
+    }
+    void Shot(const std::string& name) {
+        Frames(1);
+        if (const char* dir = std::getenv("ARCADE_SHOT_DIR"))
+            host::WritePng(std::filesystem::path(dir) / (name + "-" + Lang() + ".png"), engine->Framebuffer());
+    }
+    void CloseToGameScreen() {
+        for (int i = 0; i < 20 && !TopIs(Data().frmGame_.get()); ++i) {
+            if (TopWindow() != nullptr && TopWindow()->type_ == SubForm::TYPE_CHANGE_MAINFORM) {
+                game::FormManager::GetInstance()->Pop(Top());
+                Frames(1);
+            } else {
+                Key(key::Return);
+            }
+        }
+    }
+};
+
+TEST_P(ContentShotsTest, TheStoreTheManualTheShopAndTheHall) {
+    BootToTitle();
+    ChooseNewGame(GetParam() == 0 ? "Cosmo" : "Cosmo");
+    ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 200));
+    Frames(3);
+    CloseScriptWindows();
+    ASSERT_TRUE(TopIs(Data().frmGame_.get()));
+    if (GetParam() == 1) WatchJapanese();
+    Frames(30);
+    Shot("store");
+
+    // The main menu and each of its sub-menus, with the first entry of each opened.
+    for (int row = 0; row < 5; ++row) {
+        Key('x');
+        ASSERT_EQ(TopType(), SubForm::TYPE_MAIN_MENU);
+        if (row == 0) Shot("menu");
+        for (int i = 0; i < row; ++i)
+            Key(key::Down);
+        Key(key::Return);
+        Frames(5);
+        Key(key::Return);
+        Frames(10);
+        for (int i = 0; i < 12 && !TopIs(Data().frmGame_.get()); ++i) {
+            if (TopType() == SubForm::TYPE_CHANGE_MAINFORM || TopType() == SubForm::TYPE_BUILD) {
+                game::FormManager::GetInstance()->Pop(Top());
+                Frames(1);
+            } else {
+                Key('x');
+            }
+        }
+        for (int i = 0; i < 20 && !TopIs(Data().frmGame_.get()); ++i) {
+            game::FormManager::GetInstance()->Pop(Top());
+            Frames(1);
+        }
+    }
+
+    // The manual from the system menu, on its first page.
+    Data().Push(std::make_shared<SubForm>(SubForm::TYPE_MANUAL));
+    Frames(3);
+    ASSERT_EQ(TopType(), SubForm::TYPE_MANUAL);
+    EXPECT_GE(Data().manualTexts_.size(), 29u);
+    Shot("manual");
+    Key(key::Right);
+    Shot("manual-2");
+    CloseToGameScreen();
+
+    // The shop front.
+    Data().Push(std::make_shared<SubForm>(SubForm::TYPE_SHOPPING_TOP));
+    Frames(10);
+    EXPECT_EQ(TopType(), SubForm::TYPE_SHOPPING_TOP);
+    Shot("shop");
+    CloseToGameScreen();
+
+    // The tournaments' list, then the hall of the first one.
+    Data().Push(std::make_shared<SubForm>(SubForm::TYPE_TM_TOP));
+    Frames(3);
+    EXPECT_EQ(TopType(), SubForm::TYPE_TM_TOP);
+    Shot("tournaments");
+    // The first tournament entered with the first guest: the hall as the show introduces it.
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_TM_P2);
+    Key(key::Return);
+    // The entrant picker opens with its entry rule's talk over it.
+    for (int i = 0; i < 10 && TopType() != SubForm::TYPE_TM_P3_CHARASELECT; ++i)
+        Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_TM_P3_CHARASELECT);
+    Key(key::Return);
+    Key(key::Return);
+    using U = game::UserData;
+    bool hall = false;
+    for (int frame = 0; frame < 3000 && !hall; ++frame) {
+        if (TopType() == SubForm::TYPE_TM) {
+            hall = U::GetInstance()->tm_[U::TM_STATE] == U::TMSTATE_INTRODUCT &&
+                   U::GetInstance()->tm_[U::TM_STATECNT] >= 10;
+            if (!hall) engine->RunFrame();
+        } else {
+            Key(key::Return);  // a talk or a notice before the show
+        }
+    }
+    ASSERT_TRUE(hall) << "the show never reached its introduction";
+    Shot("tournament-hall");
+    for (int i = 0; i < 50 && !TopIs(Data().frmGame_.get()); ++i) {
+        game::FormManager::GetInstance()->Pop(Top());
+        Frames(1);
+    }
+
+    // Two years of store passes, every window they opened taken away, and the calendar (the game
+    // screen's clock, which the passes alone do not move) set to the third year.
+    Data().AddMoney(2000000, 0);
+    Passes(1600 * 24 + 10);
+    Data().save_->ints->at(game::AppData::SAVEI_YEAR) = 2;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 50 && !TopIs(Data().frmGame_.get()); ++i) {
+            game::FormManager::GetInstance()->Pop(Top());
+            Frames(1);
+        }
+        Frames(20);
+    }
+    for (int i = 0; i < 50 && !TopIs(Data().frmGame_.get()); ++i)
+        game::FormManager::GetInstance()->Pop(Top());
+    ASSERT_TRUE(TopIs(Data().frmGame_.get()));
+    Shot("store-year3");
+    std::string seen;
+    for (const std::string& t : japanese)
+        seen += "  " + t + "\n";
+    EXPECT_TRUE(japanese.empty()) << "Japanese shown in English:\n" << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ContentShotsTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& p) {
+                             return std::string(p.param == 0 ? "Japanese" : "English");
+                         });
+
+}  // namespace
+}  // namespace windowtest
