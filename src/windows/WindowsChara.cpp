@@ -358,44 +358,6 @@ void SpeakAs(const AppData::ScriptResult& window, const GuestData& person) {
     }
 }
 
-/// A new random draw of the participants within the hearts, until the event-progress windows are built:
-/// up to 7 found guests and clerks, those who never joined three times as likely, redrawn while
-/// fewer than 2, the last of 10 draws ignoring the budget.
-void ShuffleGameRoomStandIn(UserData& store) {
-    RowList<GuestData>* rows = GameTables::Current().guestData_;
-    if (rows == nullptr) return;
-    std::vector<GuestData*> drawn;
-    for (int32_t draw = 0; draw < 10 && drawn.size() < 2; ++draw) {
-        const bool last = draw == 9;
-        std::vector<GuestData*> pool;
-        for (auto& r : *rows)
-            if (r && r->state_ == GuestData::STATE_FINDED &&
-                (r->charaType_ == GuestData::CHARATYPE_GUEST || r->charaType_ == GuestData::CHARATYPE_CLERK))
-                pool.push_back(r.get());
-        drawn.clear();
-        int64_t spent = 0;
-        while (!pool.empty() && drawn.size() < static_cast<size_t>(kRoomMax)) {
-            int32_t total = 0;
-            for (const GuestData* g : pool)
-                total += g->isJoinGameRoom_ ? 10 : 30;
-            int32_t r = GameUtil::Random(total);
-            size_t k = 0;
-            for (; k + 1 < pool.size(); ++k) {
-                r -= pool[k]->isJoinGameRoom_ ? 10 : 30;
-                if (r < 0) break;
-            }
-            GuestData* g = pool[k];
-            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
-            if (!last && spent + g->GetGRCost() > store.heartNum_) continue;
-            spent += g->GetGRCost();
-            drawn.push_back(g);
-        }
-    }
-    store.activityCapList_.RemoveAllElements();
-    for (GuestData* g : drawn)
-        store.activityCapList_.AddElement(g);
-}
-
 // ---- Window animation states ----------------------------------------------------------------------------
 void InitAnimeStandIn(SubForm& w) {
     w.Init_anime(w.type_);
@@ -1112,7 +1074,7 @@ SubForm::StepEnd SubForm::Update_gameRoom() {
         Pop();
         return StepEnd::Early;
     }
-    if (ad.IsPushSoftLabel(SOFT_SHUFFLE, 0)) ShuffleGameRoomStandIn(store);
+    if (ad.IsPushSoftLabel(SOFT_SHUFFLE, 0)) Proc_activityCapListSuffle();
     return StepEnd::Finished;
 }
 

@@ -293,43 +293,6 @@ void Draw_tmParamMeter(ScreenGraphics& g, int32_t x, int32_t y, int32_t strength
 
 void Draw_twoFaceCharaIcon_president(ScreenGraphics& /*g*/, int32_t /*x*/, int32_t /*y*/) {}
 
-void Proc_activityCapListSuffle(bool gameRoom) {
-    UserData& store = *UserData::GetInstance();
-    RowList<GuestData>* rows = GameTables::Current().guestData_;
-    if (rows == nullptr) return;
-    constexpr int32_t kMax = 7, kDraws = 10;
-    const int64_t budget = gameRoom ? store.heartNum_ : store.GameMoney();
-    std::vector<GuestData*> drawn;
-    for (int32_t draw = 0; draw < kDraws && drawn.size() < 2; ++draw) {
-        const bool last = draw == kDraws - 1;
-        std::vector<GuestData*> pool;
-        for (auto& row : *rows)
-            if (row && row->state_ == GuestData::STATE_FINDED &&
-                (row->charaType_ == GuestData::CHARATYPE_GUEST || row->charaType_ == GuestData::CHARATYPE_CLERK))
-                pool.push_back(row.get());
-        drawn.clear();
-        int64_t spent = 0;
-        while (!pool.empty() && drawn.size() < static_cast<size_t>(kMax)) {
-            int32_t total = 0;
-            for (const GuestData* g : pool) total += g->isJoinGameRoom_ ? 10 : 30;
-            int32_t r = GameUtil::Random(total);
-            size_t k = 0;
-            for (; k + 1 < pool.size(); ++k) {
-                r -= pool[k]->isJoinGameRoom_ ? 10 : 30;
-                if (r < 0) break;
-            }
-            GuestData* g = pool[k];
-            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
-            const int64_t cost = gameRoom ? g->GetGRCost() : g->GetActivityJoinCost();
-            if (!last && spent + cost > budget) continue;
-            spent += cost;
-            drawn.push_back(g);
-        }
-    }
-    store.activityCapList_.RemoveAllElements();
-    for (GuestData* g : drawn) store.activityCapList_.AddElement(g);
-}
-
 WindowList Update_popularGuestList(const ItemData& item) {
     WindowList out;
     RowList<GuestData>* rows = GameTables::Current().guestData_;

@@ -101,9 +101,6 @@ void Draw_charaClip(ScreenGraphics& g, int32_t x, int32_t y, int32_t faceImg, in
 void Draw_tmParamMeter(ScreenGraphics& g, int32_t x, int32_t y, int32_t strength, int32_t width);
 /// The two event characters' faces (until the event-progress windows are built): nothing.
 void Draw_twoFaceCharaIcon_president(ScreenGraphics& g, int32_t x, int32_t y);
-/// A new draw of the activity's participants (until the activity windows are built): up to 7 found
-/// guests and clerks whose summed cost fits the activity's budget.
-void Proc_activityCapListSuffle(bool gameRoom);
 /// The guests who like an item most (until the popularity lists are built): the found regular
 /// guests of the generation or gender the item is most popular with.
 WindowList Update_popularGuestList(const ItemData& item);
