@@ -18,6 +18,12 @@ const RowList<Row>& Rows(RowList<Row>* rows) {
     return rows ? *rows : none;
 }
 
+/// The row of a bound table by id, or null for an unbound table or an id outside it.
+template <class Row>
+Row* RowAt(RowList<Row>* rows, int32_t id) {
+    return detail::HasRow(rows, id) ? (*rows)[static_cast<size_t>(id)].get() : nullptr;
+}
+
 /// The row of a bound table by id; an unbound table, -1 or an id outside it throws.
 template <class Row>
 Row& RowRef(RowList<Row>* rows, int32_t id, const char* table) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gamedata/GameTables.h"
+#include "gamedata/TableAccess.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
@@ -35,10 +36,6 @@ bool Reward(int32_t type) {
     return type >= W::TYPE_GET_OBJ && type <= W::TYPE_GET_OBJ_WIN;
 }
 
-template <class Row>
-Row* RowAt(RowList<Row>* rows, int32_t id) {
-    return detail::HasRow(rows, id) ? (*rows)[static_cast<size_t>(id)].get() : nullptr;
-}
 
 /// A reward window with the fields its statement gives.
 std::shared_ptr<SubForm> RewardWindow(const ScriptWindow& w) {

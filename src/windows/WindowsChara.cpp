@@ -15,6 +15,7 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/TableAccess.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
@@ -38,6 +39,7 @@
 #include "store/UserData.h"
 #include "store/UserDataTables.h"
 #include "windows/SubForm.h"
+#include "windows/WindowAccess.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
@@ -136,18 +138,8 @@ constexpr std::array<int32_t, 2> kCelebPicture{30, 67};
 
 // ---- Look-ups
 // ----------------------------------------------------------------------------------------------
-template <class Row>
-Row* RowAt(RowList<Row>* rows, int32_t id) {
-    return detail::HasRow(rows, id) ? (*rows)[static_cast<size_t>(id)].get() : nullptr;
-}
 GuestData* GuestAt(int32_t id) {
     return RowAt(GameTables::Current().guestData_, id);
-}
-tfw::Canvas& CanvasOf(const SubForm& w) {
-    return w.canvas_ != nullptr ? *w.canvas_ : *tfw::Canvas::GetInstance();
-}
-AppData& App(const SubForm& w) {
-    return w.apdat_ != nullptr ? *w.apdat_ : *AppData::GetInstance();
 }
 UserData& Store(const SubForm& w) {
     return w.udat_ != nullptr ? *w.udat_ : *UserData::GetInstance();

@@ -22,6 +22,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataWorld.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/TableAccess.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
@@ -41,6 +42,7 @@
 #include "store/Human.h"
 #include "store/UserData.h"
 #include "windows/SubForm.h"
+#include "windows/WindowAccess.h"
 #include "windows/SubFormTables.h"
 
 namespace game {
@@ -112,9 +114,6 @@ void ComImageAt(ScreenGraphics& g, int32_t index, int32_t x, int32_t y) {
     if (tfw::Image* image = p.Image(p.com, index)) g.DrawImage(*image, x, y);
 }
 
-tfw::Canvas& CanvasOf(const SubForm& w) {
-    return w.canvas_ != nullptr ? *w.canvas_ : *tfw::Canvas::GetInstance();
-}
 
 bool DecidePressed(SubForm& w) {
     tfw::Canvas& canvas = CanvasOf(w);

@@ -19,6 +19,7 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/TableAccess.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
@@ -46,6 +47,7 @@
 #include "store/UserData.h"
 #include "store/UserDataTables.h"
 #include "windows/SubForm.h"
+#include "windows/WindowAccess.h"
 
 namespace game {
 
@@ -149,18 +151,8 @@ constexpr int32_t kGenerationSeAt = 41;
 constexpr int32_t POPID_GENE00 = 0, POPID_GENDER00 = 6, POPID_NUM = 8;
 
 // ---- Look-ups -----------------------------------------------------------------------------------------
-template <class Row>
-Row* RowAt(RowList<Row>* rows, int32_t id) {
-    return detail::HasRow(rows, id) ? (*rows)[static_cast<size_t>(id)].get() : nullptr;
-}
 GuestData* GuestAt(int32_t id) {
     return RowAt(GameTables::Current().guestData_, id);
-}
-tfw::Canvas& CanvasOf(const SubForm& w) {
-    return w.canvas_ != nullptr ? *w.canvas_ : *tfw::Canvas::GetInstance();
-}
-AppData& App(const SubForm& w) {
-    return w.apdat_ != nullptr ? *w.apdat_ : *AppData::GetInstance();
 }
 bool IsEnglish() {
     return SubForm::En();
