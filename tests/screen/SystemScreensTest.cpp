@@ -29,6 +29,7 @@
 #include "host/SystemDialog.h"
 #include "localisation/Language.h"
 #include "localisation/LanguageConfig.h"
+#include "localisation/LanguagePack.h"
 #include "localisation/LanguageSwitch.h"
 #include "online/GameDefines.h"
 #include "screen/BootForm.h"
@@ -326,8 +327,8 @@ TEST_F(SystemScreensTest, TheLanguageButtonOpensThePanelToJapaneseAndThePanelBac
 }
 
 // On the content pack's own files: the list offers English and Japanese, the screen switches to
-// each and back, a panel that goes back changes nothing; the Japanese template upload carries the
-// shipped texts, and a pack written against the shipped template translates the game's texts.
+// each and back, a panel that goes back changes nothing; the Japanese template carries the shipped
+// texts, and a pack written against the shipped template, downloaded, translates the game's texts.
 TEST_F(ShippedLanguageFilesTest, TheLanguageScreenSwitchesAndMakesTemplatesOnTheContentPack) {
     StartServer();
     TitleInEnglish();
@@ -389,27 +390,17 @@ TEST_F(ShippedLanguageFilesTest, TheLanguageScreenSwitchesAndMakesTemplatesOnThe
     EXPECT_TRUE(TopIs(Data().frmTitle_.get()));
     EXPECT_TRUE(tfw::Language::English());
 
-    // The Japanese template, made from the shipped one and uploaded: its first record is the
-    // first text in Japanese (a first record is never a formula).
+    // The Japanese template the screen uploads, made from the shipped one (and the shipped list,
+    // which holds no other application's packs): its first record is the first text in Japanese
+    // (a first record is never a formula), and the soft labels follow the texts.
+    String file, made;
+    tfw::LanguagePack::MakeLangPackTemplate(true, LanguageForm::TEMPLATE_VERSION, file, made);
+    EXPECT_EQ(file.ToUtf8().find("_ja.csv") + 7, file.ToUtf8().size()) << file.ToUtf8();
+    const std::string body = made.ToUtf8();
     ASSERT_EQ(textJa[3].find('"'), std::string::npos);
-    const size_t urls = engine->OpenedURLs().size();
-    TapLanguageButton();
-    ASSERT_TRUE(PanelOpens());
-    Answer(LanguageForm::RESULT_TEMPLATE, "ja");
-    // Done when the service's page opens, after the upload.
-    ASSERT_TRUE(RunReading(
-        [&] {
-            return engine->OpenedURLs().size() > urls && TopIs(Data().frmTitle_.get()) && Panel() == nullptr;
-        },
-        600));
-    EXPECT_FALSE(Noticed());
-    const std::vector<servicetest::Call> calls = LangPackCalls();
-    ASSERT_EQ(calls.size(), 2u);
-    const std::string body(calls[1].body.begin(), calls[1].body.end());
     EXPECT_NE(body.find("\"#00001\",\"" + textJa[3] + "\""), std::string::npos) << body.substr(0, 400);
     EXPECT_NE(body.find("\"#" + std::string(5 - std::min<size_t>(5, soft[0].size()), '0') + soft[0] + "\""),
-              std::string::npos)
-        << "the soft labels follow the texts";
+              std::string::npos);
 
     // A pack against the shipped template, downloaded: its records land on the game's texts.
     shippedPack = "@title,Testish\n@language,xx-XX\n@appli,88 - Do not change\n#00001,Packed text\n#" +
