@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -184,17 +185,35 @@ int64_t TotalLength(const std::vector<String>& segments) {
     return n;
 }
 
+// The packaged "language.dat" for the optimiser: null when there is none (nothing to take); a file
+// that is there but empty or no archive is a FormatException naming it.
+std::unique_ptr<JarInflater> OpenOtherApplications() {
+    const String name = "language.dat";
+    if (!Storage::Exists(Storage::kAssets, name)) return nullptr;
+    ByteArray bytes = Storage::Read(Storage::kAssets, false, name);
+    if (bytes.IsNull()) return nullptr;
+    if (bytes.Size() == 0) throw FormatException(String("language.dat is empty."));
+    try {
+        return std::make_unique<JarInflater>(bytes);
+    } catch (const Exception& e) {
+        throw FormatException(String("language.dat is damaged: ") +
+                              (e.Message().IsNull() ? String("no archive") : e.Message()));
+    }
+}
+
 // Translations that other applications of the maker made into the device's language, from the
-// best-matching pack of each folder of "language.dat".
+// best-matching pack of each folder of "language.dat". A folder without its template or with an
+// unreadable pack gives nothing; the records change only once every folder has been read.
 void TakeOtherApplications(Records& records, std::u16string& header, String& fileFooter, int64_t& size) {
+    std::unique_ptr<JarInflater> jar = OpenOtherApplications();
+    if (!jar) return;
     const String locale = langtext::Lower(JLocale::GetDefault()->ToString());
     const int32_t dash = locale.IndexOf(u'-');
     const String language = dash >= 0 ? locale.Substring(0, dash) : locale;
 
-    JarInflater jar(Storage::Read(Storage::kAssets, false, "language.dat"));
     std::vector<String> folders;
     std::unordered_map<String, std::vector<String>> entries;
-    for (const String& name : jar.GetFiles().value_or(std::vector<String>())) {
+    for (const String& name : jar->GetFiles().value_or(std::vector<String>())) {
         const int32_t slash = name.LastIndexOf(u'/');
         if (slash < 0) continue;
         const String folder = name.Substring(0, slash);
@@ -202,34 +221,48 @@ void TakeOtherApplications(Records& records, std::u16string& header, String& fil
         if (added) folders.push_back(folder);
         it->second.push_back(name);
     }
+    std::u16string nextHeader = header;
+    String nextFooter = fileFooter;
+    std::vector<std::pair<Record*, std::shared_ptr<std::vector<String>>>> taken;  // ours, their texts
     for (const String& folder : folders) {
         String best;
         std::u16string bestText;
         int32_t bestScore = 0;
-        for (const String& name : entries[folder]) {
-            if (!name.EndsWith(u".csv")) continue;
-            std::u16string text = FromUtf8(jar.GetData(name).View());
-            const String code = PackLanguage(text);
-            const int32_t score = code == locale ? 2 : (code.IndexOf(u'-') < 0 && code == language ? 1 : 0);
-            if (score > bestScore) {
-                best = name;
-                bestText = std::move(text);
-                bestScore = score;
+        Records theirs, pack;
+        LanguagePack::FileMap theirFiles;
+        try {
+            for (const String& name : entries[folder]) {
+                if (!name.EndsWith(u".csv")) continue;
+                const ByteArray data = jar->GetData(name);
+                if (data.IsNull()) continue;
+                std::u16string text = FromUtf8(data.View());
+                const String code = PackLanguage(text);
+                const int32_t score =
+                    code == locale ? 2 : (code.IndexOf(u'-') < 0 && code == language ? 1 : 0);
+                if (score > bestScore) {
+                    best = name;
+                    bestText = std::move(text);
+                    bestScore = score;
+                }
             }
+            if (best.IsNull()) continue;
+            const ByteArray theirTemplate = jar->GetData(folder + "/" + kTemplateJa);
+            if (theirTemplate.IsNull()) {
+                Log::Info(String("language.dat: ") + folder + " has no " + kTemplateJa);
+                continue;
+            }
+            theirFiles = LanguagePack::ReadTemplate(theirTemplate, theirs);
+            std::erase(bestText, u'\r');
+            pack = LanguagePack::ReadLangPackRecords(String(bestText));
+        } catch (const std::exception&) {
+            Log::Info(String("language.dat: ") + folder + " is left out", std::current_exception());
+            continue;
         }
-        if (best.IsNull()) continue;
-
-        Records theirs;
-        LanguagePack::FileMap theirFiles =
-            LanguagePack::ReadTemplate(jar.GetData(folder + "/" + kTemplateJa), theirs);
-        std::erase(bestText, u'\r');
         for (Units key : {Units(u"@title"), Units(u"@language"), Units(u"@author")}) {
             const String value = HeaderValue(bestText, key);
-            ReplaceHeaderValue(header, key, value.View());
+            ReplaceHeaderValue(nextHeader, key, value.View());
         }
-        if (auto letters = LanguageLetters(best.View())) fileFooter = *letters;
-
-        Records pack = LanguagePack::ReadLangPackRecords(String(bestText));
+        if (auto letters = LanguageLetters(best.View())) nextFooter = *letters;
         for (size_t n = 0; n < std::min(pack.size(), theirs.size()); ++n) {
             if (pack[n] && theirs[n]) theirs[n]->To = pack[n]->To;
         }
@@ -240,14 +273,19 @@ void TakeOtherApplications(Records& records, std::u16string& header, String& fil
             for (const RecordPtr& their : list->second) {
                 // A text they left untranslated gives nothing to take.
                 if (their->From.empty() || their->To->empty() || their->From != ours->From) continue;
-                size -= TotalLength(*ours->To);
-                ours->To = their->To;
-                ours->RefOther = true;
+                taken.emplace_back(ours.get(), their->To);
                 break;
             }
         }
     }
-    jar.Close();
+    jar->Close();
+    for (auto& [ours, to] : taken) {
+        size -= TotalLength(*ours->To);
+        ours->To = std::move(to);
+        ours->RefOther = true;
+    }
+    header = std::move(nextHeader);
+    fileFooter = nextFooter;
 }
 
 }  // namespace
@@ -345,8 +383,7 @@ void LanguagePack::OptimizeLanguagePack(const String& obj, const String& templat
         record->RefRecord = earlier;
     }
 
-    if (Storage::Exists(Storage::kAssets, "language.dat"))
-        TakeOtherApplications(records, header, fileFooter, size);
+    TakeOtherApplications(records, header, fileFooter, size);
 
     std::u16string original = header, copy;
     for (const RecordPtr& record : records) {

@@ -162,13 +162,23 @@ bool LanguageSwitch::SetLanguagePack(const String& file, const ByteArray& data, 
     }
 
     if (japanese || english) {
-        if (save) StoreChoice(file);
+        // The load reads the game tables anew (and which built-in language is chosen): one that
+        // fails, on a damaged "xls.dat", keeps the previous language and its stored choice.
+        const String previous = GetLanguagePackFile();
         SetFile(file);
+        try {
+            LanguagePack::LoadLanguagePack(nullptr, nullptr);
+        } catch (const std::exception&) {
+            Log::Info(String("SetLanguagePack[") + file + "]: not switched", std::current_exception());
+            SetFile(previous);
+            restore();
+            return false;
+        }
+        if (save) StoreChoice(file);
         LanguagePack::SetIdentity(japanese ? "ja-JP" : "en-US", japanese ? "日本語" : "English", kMaker);
         LanguagePack::SetScale(-1);
         PageView({file});
         Dispatch(save, "SetLanguagePack    MultiType");
-        LanguagePack::LoadLanguagePack(nullptr, nullptr);
         return true;
     }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "LanguageAssets.h"
 #include "core/Config.h"
 #include "core/Exception.h"
@@ -163,6 +167,69 @@ TEST_F(LanguagePackTemplateTest, OtherApplicationsFillInTheDevicesLanguage) {
     EXPECT_EQ(ja.file, "output_fr.csv");
     EXPECT_EQ(ja.data, header + "\n\"#00006\",\"Welcome\"\n\"#00007\",\"Fresh\"");
     EXPECT_EQ(ja.copy, header + "\n\"#00001\",\"Bonjour\"\n\"#00005\",\"Au revoir\"");
+}
+
+// The optimiser over each state "language.dat" may be in: missing or holding no other application
+// gives the template's own formulas; empty or no archive fails naming the file; a folder without
+// its template or with a broken pack is left out while the others still give their translations.
+TEST_F(LanguagePackTemplateTest, TheOtherApplicationsArchiveMissingDamagedOrPartlyBroken) {
+    Restart("fr-FR");
+    const std::string tmpl = "1,text,0-1,Hello\n2,text,1-1,Hello\n";
+    const String obj = "\"@title\",\"x\"\n\"#00001\",\"Hello\"\n\"#00002\",\"Hello\"";
+    const std::string own = "\"@title\",\"x\"\n\"#00001\",\"Hello\"\n\"#00002\",\"=#00001\"";
+    const std::string fr = "\"@title\",\"Français\"\n\"#00001\",\"Bonjour\"\n";
+    const Files good{{"app2/pack_fr.csv", "@title,Français\n@language,fr-FR\n#1,Bonjour\n"},
+                     {"app2/language_pack_template_ja.txt", "1,text,0-1,Hello\n"}};
+    struct Case {
+        const char* name;
+        std::optional<Files> archive;  // none: no file
+        std::string raw;               // the file's bytes when there is no archive to pack
+        std::string expected;          // the optimised text, or the error's start
+        bool fails;
+    };
+    Files noTemplate = good, badPack = good;
+    noTemplate["app1/pack_fr.csv"] = "@language,fr-FR\n#1,Salut\n";
+    badPack["app1/pack_fr.csv"] = "@language,fr-FR\n#99999999,Salut\n";
+    badPack["app1/language_pack_template_ja.txt"] = "1,text,0-1,Hello\n";
+    const std::vector<Case> cases{
+        {"missing", std::nullopt, "", own, false},
+        {"the shipped list only", Files{{"config.inf", "[language settings]\ncode = ja\n"}}, "", own, false},
+        {"empty", std::nullopt, std::string(), "language.dat is empty.", true},
+        {"garbage", std::nullopt, std::string(64, '\xff'), "language.dat is damaged: ", true},
+        {"cut", std::nullopt, std::string("\0\0\0\0\0\0\0\x10\0\0\0\x01", 12),
+         "language.dat is damaged: ", true},
+        {"a folder without its template", noTemplate, "", fr + "\"#00002\",\"=#00001\"", false},
+        {"a folder with a broken pack", badPack, "", fr + "\"#00002\",\"=#00001\"", false},
+    };
+    for (const Case& c : cases) {
+        RemovePackaged("language.dat");
+        if (c.archive) {
+            Archive("language.dat", *c.archive);
+        } else if (c.name != std::string("missing")) {
+            Packaged("language.dat", c.raw);
+        }
+        Restart("fr-FR");
+        String footer, original, copy;
+        if (c.fails) {
+            try {
+                LanguagePack::OptimizeLanguagePack(obj, String(tmpl.c_str()), footer, original, copy, false);
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const FormatException& e) {
+                EXPECT_TRUE(e.Message().ToUtf8().starts_with(c.expected))
+                    << c.name << ": " << e.Message().ToUtf8();
+            }
+            // The template is still made, without the optimiser's work.
+            Packaged("language_pack_template_en.txt", tmpl);
+            const Template t = Make(false);
+            EXPECT_NE(t.data.find("\"#00002\",\"Hello\""), std::string::npos) << c.name;
+            continue;
+        }
+        ASSERT_NO_THROW(
+            LanguagePack::OptimizeLanguagePack(obj, String(tmpl.c_str()), footer, original, copy, false))
+            << c.name;
+        EXPECT_EQ(original.ToUtf8(), c.expected) << c.name;
+        EXPECT_EQ(footer.IsNull(), c.expected == own) << c.name;
+    }
 }
 
 TEST_F(LanguagePackTemplateTest, DebugTemplatesShowTheLoadedPack) {

@@ -203,6 +203,25 @@ TEST_F(LanguageSwitchTest, AFailedSwitchKeepsThePreviousChoice) {
     EXPECT_EQ(LanguageSwitch::GetLanguagePackFile(), String("*Japanese"));
 }
 
+TEST_F(LanguageSwitchTest, ABuiltinLanguageOnADamagedXlsDatKeepsThePreviousChoice) {
+    ASSERT_TRUE(LanguageSwitch::SetLanguagePack("*English", nullptr, true));
+    // The game tables cut short: the switch to Japanese cannot read them anew.
+    Packaged("xls.dat", "\x12\x34\x56\x78\x00\x00\x01\x00");
+    EXPECT_FALSE(LanguageSwitch::SetLanguagePack("*Japanese", nullptr, true));
+    EXPECT_TRUE(Language::English());
+    EXPECT_EQ(LanguageSwitch::GetLanguagePackFile(), String("*English"));
+    EXPECT_EQ(Prefs().GetString("_language_pack"), "*English");
+    EXPECT_EQ(Language::GetLanguageCode(), String("en-US"));
+    EXPECT_EQ(Language::TranslateText("挨拶", true), String("Hello"));
+    EXPECT_TRUE(dialogs_.empty());
+
+    // A start on it offers the languages and throws nothing: the program's own loader names the
+    // broken file afterwards.
+    Restart("en-US");
+    EXPECT_NO_THROW(Language::Init());
+    EXPECT_FALSE(Language::GetSystemLanguagePackFiles().empty());
+}
+
 TEST_F(LanguageSwitchTest, ACustomPackThatCannotBeWrittenFailsTheSwitch) {
     const String location = "http://example.com/p.csv";
     ASSERT_TRUE(LanguageSwitch::SetLanguagePack(location, Pack("@language,fr-FR\n", "#1,Bonjour\n"), true));

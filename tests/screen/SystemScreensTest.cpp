@@ -5,6 +5,7 @@
 // result, the "#" key held on the title, and the window frames the forms draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <array>
 #include <atomic>
@@ -27,6 +28,8 @@
 #include "host/PngCodec.h"
 #include "host/SystemDialog.h"
 #include "localisation/Language.h"
+#include "localisation/LanguageConfig.h"
+#include "localisation/LanguagePack.h"
 #include "localisation/LanguageSwitch.h"
 #include "online/GameDefines.h"
 #include "screen/BootForm.h"
@@ -94,6 +97,7 @@ protected:
         HeadlessGameFixture::SetUp();
         online::GameDefines::NoLanguageFrom = false;
         LanguageForm::ResetForTest();
+        if (!fixtureLanguageFiles_) return;
         // The translators' template and its format: a pack of one record can then be loaded.
         WriteAsset("language_pack_format.txt", "text,10,9\nsoftkey,10,9\n");
         WriteAsset("language_pack_template_en.txt", "1,text,0-1,x\n");
@@ -131,6 +135,7 @@ protected:
     Server::Reply Serve(const Server::Request& r) {
         if (r.path == "/packs/good.csv") return {200, Server::Bytes(PackText("Testish", "Ann"))};
         if (r.path == "/packs/damaged.csv") return {200, Server::Bytes("@title,Broken\n@appli,7\n")};
+        if (r.path == "/packs/shipped.csv") return {200, Server::Bytes(shippedPack)};
         const servicetest::Call c = servicetest::ReadCall(r);
         if (c.cgi == "login.php") return servicetest::Ok("3\n1400000000000\nu1\nf1\n42");
         if (c.cgi == "langpack.php") {
@@ -216,6 +221,32 @@ protected:
     Deciding deciding;
     Server server;
     std::string checkAnswer = "1";
+    std::string shippedPack;            // served as /packs/shipped.csv
+    bool fixtureLanguageFiles_ = true;  // false: the content pack's own language files
+};
+
+/// The language files as the content pack ships them: its language list, format and templates.
+class ShippedLanguageFilesTest : public SystemScreensTest {
+protected:
+    ShippedLanguageFilesTest() { fixtureLanguageFiles_ = false; }
+    /// A line of a shipped template, split into its id, file, position and text.
+    std::array<std::string, 4> TemplateLine(const std::string& name, const std::string& file) const {
+        std::ifstream in(root_ / "assets" / "Data" / name, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            std::array<std::string, 4> f;
+            size_t at = 0;
+            for (size_t i = 0; i < 3; ++i) {
+                const size_t comma = line.find(',', at);
+                if (comma == std::string::npos) break;
+                f[i] = line.substr(at, comma - at);
+                at = comma + 1;
+            }
+            f[3] = line.substr(at);
+            if (f[1] == file) return f;
+        }
+        ADD_FAILURE() << name << " has no line of " << file;
+        return {};
+    }
 };
 
 TEST_F(SystemScreensTest, TheLanguageButtonOpensThePanelToJapaneseAndThePanelBackToEnglish) {
@@ -293,6 +324,94 @@ TEST_F(SystemScreensTest, TheLanguageButtonOpensThePanelToJapaneseAndThePanelBac
         EXPECT_TRUE(TopIs(Data().frmTitle_.get())) << answer;
         EXPECT_TRUE(tfw::Language::English()) << answer;
     }
+}
+
+// On the content pack's own files: the list offers English and Japanese, the screen switches to
+// each and back, a panel that goes back changes nothing; the Japanese template carries the shipped
+// texts, and a pack written against the shipped template, downloaded, translates the game's texts.
+TEST_F(ShippedLanguageFilesTest, TheLanguageScreenSwitchesAndMakesTemplatesOnTheContentPack) {
+    StartServer();
+    TitleInEnglish();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<uint8_t> english = Screen();
+    const tfw::LanguageConfig* config = tfw::Language::GetLanguageConfig();
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(config->enable_) << "language.dat is read";
+    EXPECT_TRUE(config->switchable_);
+    const auto format = tfw::Language::GetLangPackFormat(String(u"text"));
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->LineCode, u'\n');
+    EXPECT_EQ(format->SegCode, u'\t');
+
+    // The first text and soft label, in each template: the same record, in English and Japanese.
+    const auto text = TemplateLine("language_pack_template_en.txt", "text");
+    const auto textJa = TemplateLine("language_pack_template_ja.txt", "text");
+    const auto soft = TemplateLine("language_pack_template_en.txt", "softkey");
+    const auto softJa = TemplateLine("language_pack_template_ja.txt", "softkey");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(text[0], "1");
+    EXPECT_EQ(textJa[0], "1");
+    EXPECT_EQ(soft[0], softJa[0]);
+    EXPECT_EQ(tfw::Language::TranslateText(String::FromUtf8(textJa[3]), true).ToUtf8(), text[3]);
+    EXPECT_EQ(tfw::Language::TranslateSoftLabel(String::FromUtf8(softJa[3])).ToUtf8(), soft[3]);
+
+    TapLanguageButton();
+    ASSERT_TRUE(PanelOpens());
+    EXPECT_EQ(Panel()->items, (std::vector<std::string>{"English", "日本語"}));
+    EXPECT_EQ(Panel()->selected, 0);
+    ASSERT_TRUE(AnswerAndBackToTitle(1));
+    EXPECT_TRUE(tfw::Language::Japanese());
+    EXPECT_EQ(tfw::LanguageSwitch::GetLanguagePackFile(), tfw::Language::TOVRA_JAPANESE);
+    Frames(2);
+    const std::vector<uint8_t> japanese = Screen();
+    EXPECT_FALSE(japanese == english) << "the title redrawn in Japanese";
+
+    // No button in Japanese: the screen opened as the button would, back to English.
+    game::FormManager::GetInstance()->Push(std::make_shared<LanguageForm>());
+    ASSERT_TRUE(PanelOpens());
+    EXPECT_EQ(Panel()->selected, 1);
+    ASSERT_TRUE(AnswerAndBackToTitle(0));
+    EXPECT_TRUE(tfw::Language::English());
+    EXPECT_EQ(tfw::LanguageSwitch::GetLanguagePackFile(), tfw::Language::TOVRA_ENGLISH);
+    Frames(2);
+    EXPECT_FALSE(Screen() == japanese) << "the title redrawn in English";
+    EXPECT_EQ(tfw::Language::TranslateText(String::FromUtf8(textJa[3]), true).ToUtf8(), text[3]);
+
+    // Going back from the panel: no reload, still English.
+    TapLanguageButton();
+    ASSERT_TRUE(PanelOpens());
+    Answer(-9);
+    bool reloaded = false;
+    for (int i = 0; i < 5; ++i) {
+        engine->RunFrame();
+        if (TopIs(Data().frmBoot_.get())) reloaded = true;
+    }
+    EXPECT_FALSE(reloaded);
+    EXPECT_TRUE(TopIs(Data().frmTitle_.get()));
+    EXPECT_TRUE(tfw::Language::English());
+
+    // The Japanese template the screen uploads, made from the shipped one (and the shipped list,
+    // which holds no other application's packs): its first record is the first text in Japanese
+    // (a first record is never a formula), and the soft labels follow the texts.
+    String file, made;
+    tfw::LanguagePack::MakeLangPackTemplate(true, LanguageForm::TEMPLATE_VERSION, file, made);
+    EXPECT_EQ(file.ToUtf8().find("_ja.csv") + 7, file.ToUtf8().size()) << file.ToUtf8();
+    const std::string body = made.ToUtf8();
+    ASSERT_EQ(textJa[3].find('"'), std::string::npos);
+    EXPECT_NE(body.find("\"#00001\",\"" + textJa[3] + "\""), std::string::npos) << body.substr(0, 400);
+    EXPECT_NE(body.find("\"#" + std::string(5 - std::min<size_t>(5, soft[0].size()), '0') + soft[0] + "\""),
+              std::string::npos);
+
+    // A pack against the shipped template, downloaded: its records land on the game's texts.
+    shippedPack = "@title,Testish\n@language,xx-XX\n@appli,88 - Do not change\n#00001,Packed text\n#" +
+                  soft[0] + ",Packed label\n";
+    TapLanguageButton();
+    ASSERT_TRUE(PanelOpens());
+    ASSERT_TRUE(
+        AnswerAndBackToTitle(LanguageForm::RESULT_DOWNLOAD, (server.Base() + "/packs/shipped.csv").c_str()));
+    EXPECT_EQ(tfw::LanguageSwitch::GetLanguagePackFile().ToUtf8(), server.Base() + "/packs/shipped.csv");
+    EXPECT_EQ(tfw::Language::TranslateText(String::FromUtf8(textJa[3]), true).ToUtf8(), "Packed text");
+    EXPECT_EQ(tfw::Language::TranslateSoftLabel(String::FromUtf8(softJa[3])).ToUtf8(), "Packed label");
 }
 
 TEST(LanguageButton, TheAnchorBitsPlaceItTwentyInFromAnEdgeOrInTheMiddle) {

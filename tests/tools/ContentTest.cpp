@@ -370,3 +370,53 @@ TEST(ContentTest, AMapPreviewShowsTheStoreFloor) {
     EXPECT_LE(sheet.Width(), 516);
     EXPECT_GT(sheet.Height(), 64);
 }
+
+namespace {
+
+// The translators' templates name every translation line: record n of the English template is
+// line n - 1 of text.txt then softkey.txt, its segment 1, with that line's English.
+TEST(ContentTest, TheLanguageTemplatesNameEveryTranslationLine) {
+    const auto& out = Pack().outputs;
+    ASSERT_TRUE(out.count("Data/language.dat"));
+    EXPECT_EQ(Text(out.at("Data/language_pack_format.txt")), "text,10,9\nsoftkey,10,9\n");
+    const std::string text = Text(Pack().xls.at("text.txt"));
+    const std::string first = text.substr(0, text.find('\n'));
+    const std::string en = Text(out.at("Data/language_pack_template_en.txt"));
+    const std::string ja = Text(out.at("Data/language_pack_template_ja.txt"));
+    EXPECT_EQ(en.substr(0, en.find('\n')), "1,text,0-1," + first.substr(first.find('\t') + 1));
+    EXPECT_EQ(ja.substr(0, ja.find('\n')), "1,text,0-1," + first.substr(0, first.find('\t')));
+    const auto lines = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
+    const std::string softkey = Text(Pack().xls.at("softkey.txt"));
+    EXPECT_EQ(lines(en), lines(text) + 1 + lines(softkey) + 1);
+    EXPECT_EQ(lines(ja), lines(en));
+    EXPECT_NE(en.find("softkey,0-1,"), std::string::npos);
+}
+
+}  // namespace
+
+// The language list's settings: the shipped source reads clean; each slip is named by its line.
+TEST(ContentTest, TheLanguageListSettingsAreCheckedLineByLine) {
+    const std::string good =
+        "; note\n[config]\nversion = 2\n[language settings]\ncode = ja\npriority = 1\n"
+        "flag = switch|create\n\n[language settings]\ncode = !zh-TW\n";
+    EXPECT_EQ(content::LanguageListFromSource(good, "l"), good);
+    const std::vector<std::pair<std::string, std::string>> broken{
+        {"code = ja\n", "l line 1: outside a section"},
+        {"[languages]\n", "l line 1: no such section [languages]"},
+        {"[language settings]\ncode ja\n", "l line 2: not a \"key = value\" line"},
+        {"[language settings]\npriority = 1\n", "l line 2: a bad priority \"1\""},
+        {"[language settings]\ncode = ja\npriority = high\n", "l line 3: a bad priority \"high\""},
+        {"[language settings]\ncode = ja\nflag = switch|swap\n", "l line 3: a bad flag \"switch|swap\""},
+        {"[language settings]\ncode = j a\n", "l line 2: a bad code \"j a\""},
+        {"[language settings]\ncode = ja\nprio = 1\n", "l line 3: no key prio in this section"},
+        {"[config]\nversion = two\n", "l line 2: a bad version \"two\""},
+    };
+    for (const auto& [source, message] : broken) {
+        try {
+            content::LanguageListFromSource(source, "l");
+            ADD_FAILURE() << source << ": taken";
+        } catch (const content::ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), message) << source;
+        }
+    }
+}

@@ -186,6 +186,80 @@ std::string BanWordsFromSource(const std::string& source, const std::string& whe
     return Join(words, kComma);
 }
 
+std::string LanguageListFromSource(const std::string& source, const std::string& where) {
+    // The game reads the list leniently (unknown keys and lines outside a section are passed
+    // over); an authored one is held to what it means, so that a slip fails here, not in play.
+    enum class Section { None, Config, Global, Language };
+    Section section = Section::None;
+    bool haveCode = false;
+    std::istringstream in(source);
+    size_t number = 0;
+    auto trim = [](std::string v) {
+        const size_t a = v.find_first_not_of(" \t\r");
+        if (a == std::string::npos) return std::string();
+        return v.substr(a, v.find_last_not_of(" \t\r") - a + 1);
+    };
+    auto integer = [](const std::string& v) {
+        size_t i = v.size() > 1 && (v[0] == '-' || v[0] == '+') ? 1 : 0;
+        if (i == v.size() || v.size() > 10) return false;
+        for (; i < v.size(); ++i)
+            if (v[i] < '0' || v[i] > '9') return false;
+        return true;
+    };
+    auto flags = [&](const std::string& v) {
+        std::istringstream parts(v);
+        for (std::string part; std::getline(parts, part, '|');) {
+            part = trim(part);
+            if (part != "switch" && part != "create" && part != "disable") return false;
+        }
+        return !v.empty();
+    };
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        const std::string at = where + " line " + std::to_string(number) + ": ";
+        line = trim(line);
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            if (line == "[config]") {
+                section = Section::Config;
+            } else if (line == "[global settings]") {
+                section = Section::Global;
+            } else if (line == "[language settings]") {
+                section = Section::Language;
+                haveCode = false;
+            } else {
+                throw ContentError(at + "no such section " + line);
+            }
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) throw ContentError(at + "not a \"key = value\" line");
+        const std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
+        bool ok = false;
+        if (section == Section::Config && key == "version") {
+            ok = integer(value);
+        } else if (section == Section::Global && key == "flag") {
+            ok = flags(value);
+        } else if (section == Section::Language && key == "code") {
+            const std::string code = !value.empty() && value[0] == '!' ? value.substr(1) : value;
+            ok = !code.empty() &&
+                 code.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-") ==
+                     std::string::npos;
+            haveCode = haveCode || ok;
+        } else if (section == Section::Language && key == "priority") {
+            ok = haveCode && integer(value);
+        } else if (section == Section::Language && key == "flag") {
+            ok = haveCode && flags(value);
+        } else if (section == Section::None) {
+            throw ContentError(at + "outside a section");
+        } else {
+            throw ContentError(at + "no key " + key + " in this section");
+        }
+        if (!ok) throw ContentError(at + "a bad " + key + " \"" + value + "\"");
+    }
+    return source;
+}
+
 std::vector<uint8_t> MapFromSource(const std::string& source, const std::string& where) {
     std::vector<std::string> lines = SourceLines(source);
     int32_t w = 0, h = 0;
@@ -322,6 +396,36 @@ Built Build(const fs::path& source, const packer::Scramble& scramble) {
         if (fs::exists(file)) built.xls[name] = Bytes(LinesFromSource(ReadText(file)));
     }
     built.outputs["Data/xls.dat"] = PackFiles(built.xls, scramble);
+    // The translators' material: how the two translation files split (lines, TAB-separated
+    // segments) and their templates, one record a line naming the file, the line and segment 1
+    // (the text a language pack replaces) and that text in English or in Japanese; and the
+    // packaged language list with its settings.
+    {
+        std::string en, ja;
+        int32_t id = 1;
+        for (const char* file : {"text", "softkey"}) {
+            auto it = built.xls.find(std::string(file) + ".txt");
+            if (it == built.xls.end()) continue;
+            std::istringstream in(Text(it->second));
+            size_t n = 0;
+            for (std::string line; std::getline(in, line); ++n) {
+                const size_t tab = line.find('\t');
+                if (tab == std::string::npos) continue;
+                std::string english = line.substr(tab + 1);
+                english = english.substr(0, english.find('\t'));
+                const std::string head = std::to_string(id++) + "," + file + "," + std::to_string(n) + "-1,";
+                en += head + english + "\n";
+                ja += head + line.substr(0, tab) + "\n";
+            }
+        }
+        built.outputs["Data/language_pack_format.txt"] = Bytes("text,10,9\nsoftkey,10,9\n");
+        built.outputs["Data/language_pack_template_en.txt"] = Bytes(en);
+        built.outputs["Data/language_pack_template_ja.txt"] = Bytes(ja);
+        if (const fs::path file = source / "texts" / "language.inf"; fs::exists(file))
+            built.outputs["Data/language.dat"] = PackFiles(
+                {{"config.inf", Bytes(LanguageListFromSource(ReadText(file), "texts/language.inf"))}},
+                scramble);
+    }
     // The ban-word list, read by the game from its streaming assets after start-up.
     if (const fs::path file = source / "texts" / "banwords.txt"; fs::exists(file))
         built.outputs["StreamingAssets/banwords.txt"] = Bytes(BanWordsFromSource(ReadText(file), "texts/banwords.txt"));

@@ -67,6 +67,10 @@ std::string LinesFromSource(const std::string& source);
 /// The ban-word source (one word a line, "#" comment lines, blank lines skipped) as the list the
 /// game reads: the words joined by the ideographic comma. A word holding that comma is an error.
 std::string BanWordsFromSource(const std::string& source, const std::string& where);
+/// The language list's settings source ("config.inf" of "language.dat"), checked and as it stands:
+/// sections "[config]", "[global settings]" and "[language settings]", ";" comment lines, and in a
+/// language section a code then its priority (an integer) and flag ("switch|create|disable").
+std::string LanguageListFromSource(const std::string& source, const std::string& where);
 /// A map source (character grid with a legend) as a map file.
 std::vector<uint8_t> MapFromSource(const std::string& source, const std::string& where);
 
