@@ -23,6 +23,8 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/RankUpTerm.h"
+#include "gamedata/TMData.h"
+#include "app/Canvas.h"
 #include "screen/GameForm.h"
 #include "screen/Simulation.h"
 #include "shell/AppData.h"
@@ -72,6 +74,11 @@ public:
             return;
         }
         const int32_t month = sim.MonthsRun();
+        // A tournament each season: the tournament list, its first line entered.
+        if (month % 3 == 1 && month != tournamentMonth_ && EnterTournament(*app, store)) {
+            tournamentMonth_ = month;
+            return;
+        }
         if (month != plannedMonth_ && PlanActivity(*app, store)) {
             plannedMonth_ = month;
             return;
@@ -79,7 +86,7 @@ public:
         Build(*screen, store);
     }
 
-    int32_t built = 0, planned = 0;
+    int32_t built = 0, planned = 0, entered = 0;
 
 private:
     /// What stays in the till: the coming month ends' upkeep and a margin.
@@ -87,6 +94,19 @@ private:
         int64_t upkeep = 0;
         for (int32_t u : store.upKeep_) upkeep += u;
         return 5000 + 2 * upkeep;
+    }
+
+    bool EnterTournament(AppData& app, UserData& store) {
+        const auto* rows = GameTables::Current().tmData_;
+        if (rows == nullptr) return false;
+        const int64_t money = app.save_->lngs->at(AppData::SAVEL_MONEY);
+        const bool open = std::any_of(rows->begin(), rows->end(), [&](const auto& tm) {
+            return tm && tm->state_ != TMData::STATE_UNFINDED && tm->joinCost_ + Reserve(store) <= money;
+        });
+        if (!open) return false;
+        app.frmGame_->Push(std::make_shared<SubForm>(SubForm::TYPE_TM_TOP));
+        ++entered;
+        return true;
     }
 
     /// One activity a month: clerk recruitment while the staff is small, else the dearest
@@ -193,7 +213,7 @@ private:
         return best;
     }
 
-    int32_t plannedMonth_ = -1;
+    int32_t plannedMonth_ = -1, tournamentMonth_ = -1;
     bool floorFull_ = false;
 };
 
@@ -208,6 +228,8 @@ struct Played {
     std::string digest;
     int64_t lowestMoney = 0;
     int32_t built = 0, planned = 0;
+    /// Tournaments the store played and won.
+    int32_t held = 0, won = 0;
 };
 
 /// Plays `years` years; the scripted player acts every 50 passes. Guests come and go by the hour:
@@ -216,6 +238,16 @@ Played Play(int32_t years, bool scripted) {
     SimulationOptions options{years * 12, 0, kSeed, kAssets};
     // Who does nothing closes each window unread: no entry, no answer that acts.
     if (!scripted) options.answer = [](Simulation& s, tfw::FormBase& window) { s.Close(window); };
+    // The scripted player watches a tournament to its end, select held to hurry it.
+    if (scripted)
+        options.answer = [](Simulation& s, tfw::FormBase& window) {
+            if (const auto* w = dynamic_cast<const SubForm*>(&window); w != nullptr && w->type_ == SubForm::TYPE_TM) {
+                s.Press(tfw::Canvas::KEY_SELECT);
+                s.Wait();
+                return;
+            }
+            Simulation::SelectEachWindow(s, window);
+        };
     Simulation sim(options);
     sim.Start();
     ScriptedPlayer player;
@@ -237,6 +269,11 @@ Played Play(int32_t years, bool scripted) {
         }
     }
     out.digest = sim.Digest();
+    for (const auto& tm : *GameTables::Current().tmData_) {
+        if (!tm) continue;
+        out.held += tm->tm_[TMData::TM_HOLDNUM];
+        out.won += tm->tm_[TMData::TM_VICTORYNUM];
+    }
     out.built = player.built;
     out.planned = player.planned;
     return out;
@@ -248,7 +285,8 @@ std::string Figures(const Played& p) {
         s << "year " << y << ": money " << p.years[y].money << ", popularity " << p.years[y].popularity
           << ", people " << p.years[y].guests << ", rank " << p.years[y].rank << ", machines "
           << p.years[y].machines << '\n';
-    s << "lowest money " << p.lowestMoney << ", machines built " << p.built << ", activities planned " << p.planned;
+    s << "lowest money " << p.lowestMoney << ", machines built " << p.built << ", activities planned " << p.planned
+      << ", tournaments held " << p.held << ", won " << p.won;
     return s.str();
 }
 
