@@ -309,6 +309,8 @@ TEST(Balance, AScriptedPlayerGrowsTheStoreAndRisesInRankOverFiveYears) {
     EXPECT_GT(p.years[kYears].guests, p.years[1].guests) << figures;
     EXPECT_GT(p.years[kYears].machines, p.years[0].machines) << figures;
     EXPECT_GT(p.planned, 0) << figures;
+    // The tournaments entered were played to their end (a show the answers wait through).
+    EXPECT_GT(p.held, 0) << figures;
 
     // The digest of the five years, as the release build writes it too.
     if (std::getenv("ARCADE_UPDATE_GOLDEN") != nullptr) {
