@@ -24,39 +24,22 @@ ScreenPainters* Painters() {
     return RunningPainters();
 }
 
-/// The match's pack numbers as the running game's packs; false for a number it does not name.
-bool PackOf(int32_t pack, RunningPack& out) {
-    switch (pack) {
-        case MatchPainter::PACK_TM:
-            out = RunningPack::Tournament;
-            return true;
-        case MatchPainter::PACK_EFFECT:
-            out = RunningPack::Effect;
-            return true;
-        case MatchPainter::PACK_COM:
-            out = RunningPack::Common;
-            return true;
-        case MatchPainter::PACK_TOVRA:
-            out = RunningPack::Fighters;
-            return true;
-        default:
-            return false;
-    }
-}
+/// The match's pack numbers (`MatchPainter::PACK_TM` to `PACK_TOVRA`).
+static_assert(MatchPainter::PACK_TM == 0 && MatchPainter::PACK_EFFECT == 1 && MatchPainter::PACK_COM == 2 &&
+              MatchPainter::PACK_TOVRA == 3);
+constexpr RunningPackNumbers<4> kPacks{{RunningPack::Tournament, RunningPack::Effect, RunningPack::Common,
+                                        RunningPack::Fighters}};
 
 tfw::ResourceManager* Pack(int32_t pack) {
-    RunningPack p{};
-    return PackOf(pack, p) ? RunningPackOf(p) : nullptr;
+    return kPacks.Pack(pack);
 }
 
 tfw::Seb* SebOf(int32_t pack, int32_t seb) {
-    RunningPack p{};
-    return PackOf(pack, p) ? RunningSeb(p, seb) : nullptr;
+    return kPacks.Seb(pack, seb);
 }
 
 tfw::Image* ImageOf(int32_t pack, int32_t img) {
-    RunningPack p{};
-    return PackOf(pack, p) ? RunningImage(p, img) : nullptr;
+    return kPacks.Image(pack, img);
 }
 
 }  // namespace

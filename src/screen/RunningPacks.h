@@ -2,6 +2,8 @@
 // The running game's shared painters and resource packs, for the screens that answer a lower
 // layer's drawing interface (the match, the tournament show) by pack numbers of their own.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tfw {
@@ -23,5 +25,21 @@ tfw::ResourceManager* RunningPackOf(RunningPack pack);
 /// A sprite set or image of a pack through the shared painters; null when either is missing.
 tfw::Seb* RunningSeb(RunningPack pack, int32_t seb);
 tfw::Image* RunningImage(RunningPack pack, int32_t img);
+
+/// An interface's own pack numbers (0, 1, 2, ... in order) as the running game's packs; a number
+/// outside them names no pack.
+template <size_t N>
+class RunningPackNumbers {
+public:
+    constexpr explicit RunningPackNumbers(std::array<RunningPack, N> packs) : packs_(packs) {}
+    tfw::ResourceManager* Pack(int32_t n) const { return Known(n) ? RunningPackOf(At(n)) : nullptr; }
+    tfw::Seb* Seb(int32_t n, int32_t seb) const { return Known(n) ? RunningSeb(At(n), seb) : nullptr; }
+    tfw::Image* Image(int32_t n, int32_t img) const { return Known(n) ? RunningImage(At(n), img) : nullptr; }
+
+private:
+    static constexpr bool Known(int32_t n) { return n >= 0 && static_cast<size_t>(n) < N; }
+    RunningPack At(int32_t n) const { return packs_[static_cast<size_t>(n)]; }
+    std::array<RunningPack, N> packs_;
+};
 
 }  // namespace game

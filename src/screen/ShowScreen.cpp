@@ -26,42 +26,22 @@ ScreenPainters* Painters() {
     return RunningPainters();
 }
 
-/// The show's pack numbers as the running game's packs; false for a number it does not name.
-bool PackOf(int32_t pack, RunningPack& out) {
-    switch (pack) {
-        case ShowHost::PACK_TM:
-            out = RunningPack::Tournament;
-            return true;
-        case ShowHost::PACK_EFFECT:
-            out = RunningPack::Effect;
-            return true;
-        case ShowHost::PACK_COM:
-            out = RunningPack::Common;
-            return true;
-        case ShowHost::PACK_HUMAN:
-            out = RunningPack::Human;
-            return true;
-        case ShowHost::PACK_CLERK:
-            out = RunningPack::Clerk;
-            return true;
-        default:
-            return false;
-    }
-}
+/// The show's pack numbers (`ShowHost::PACK_TM` to `PACK_CLERK`).
+static_assert(ShowHost::PACK_TM == 0 && ShowHost::PACK_EFFECT == 1 && ShowHost::PACK_COM == 2 &&
+              ShowHost::PACK_HUMAN == 3 && ShowHost::PACK_CLERK == 4);
+constexpr RunningPackNumbers<5> kPacks{{RunningPack::Tournament, RunningPack::Effect, RunningPack::Common,
+                                        RunningPack::Human, RunningPack::Clerk}};
 
 tfw::ResourceManager* Pack(int32_t pack) {
-    RunningPack p{};
-    return PackOf(pack, p) ? RunningPackOf(p) : nullptr;
+    return kPacks.Pack(pack);
 }
 
 tfw::Seb* SebOf(int32_t pack, int32_t seb) {
-    RunningPack p{};
-    return PackOf(pack, p) ? RunningSeb(p, seb) : nullptr;
+    return kPacks.Seb(pack, seb);
 }
 
 tfw::Image* ImageOf(int32_t pack, int32_t img) {
-    RunningPack p{};
-    return PackOf(pack, p) ? RunningImage(p, img) : nullptr;
+    return kPacks.Image(pack, img);
 }
 
 }  // namespace
