@@ -1,7 +1,8 @@
 // Balance of the content pack, measured over played years: a scripted player on the headless
 // simulation builds machines as money allows, plans activities (clerk recruitment among them), takes
-// the rank-up when it is offered, and answers the windows as the simulation does (which enters the
-// tournaments and hires the clerks offered); a player who does nothing only answers the windows.
+// the rank-up when it is offered, enters the open tournament with the weakest opponents each season
+// and answers the other windows as the simulation does (which hires the clerks offered); a player who
+// does nothing closes every window unread.
 
 #include <gtest/gtest.h>
 
@@ -241,10 +242,22 @@ Played Play(int32_t years, bool scripted) {
     // The scripted player watches a tournament to its end, select held to hurry it.
     if (scripted)
         options.answer = [](Simulation& s, tfw::FormBase& window) {
-            if (const auto* w = dynamic_cast<const SubForm*>(&window); w != nullptr && w->type_ == SubForm::TYPE_TM) {
+            auto* w = dynamic_cast<SubForm*>(&window);
+            if (w != nullptr && w->type_ == SubForm::TYPE_TM) {
                 s.Press(tfw::Canvas::KEY_SELECT);
                 s.Wait();
                 return;
+            }
+            // The list shows the newest tournament first; the player's cursor goes to the one with
+            // the weakest opponents, where the store's best guest has a chance (an exhibition only
+            // when no tournament is open).
+            if (w != nullptr && w->type_ == SubForm::TYPE_TM_TOP && !w->tmList_.empty()) {
+                auto easier = [](const TMData* a, const TMData* b) {
+                    const bool ea = a->type_ == TMData::TYPE_EXHIBITION, eb = b->type_ == TMData::TYPE_EXHIBITION;
+                    return ea != eb ? eb : a->GetTMLv(0, false) < b->GetTMLv(0, false);
+                };
+                const auto it = std::min_element(w->tmList_.begin(), w->tmList_.end(), easier);
+                w->select_ = static_cast<int32_t>(it - w->tmList_.begin());
             }
             Simulation::SelectEachWindow(s, window);
         };
@@ -309,8 +322,10 @@ TEST(Balance, AScriptedPlayerGrowsTheStoreAndRisesInRankOverFiveYears) {
     EXPECT_GT(p.years[kYears].guests, p.years[1].guests) << figures;
     EXPECT_GT(p.years[kYears].machines, p.years[0].machines) << figures;
     EXPECT_GT(p.planned, 0) << figures;
-    // The tournaments entered were played to their end (a show the answers wait through).
+    // The tournaments entered were played to their end (a show the answers wait through), and the
+    // weakest opponents can be beaten.
     EXPECT_GT(p.held, 0) << figures;
+    EXPECT_GT(p.won, 0) << figures;
 
     // The digest of the five years, as the release build writes it too.
     if (std::getenv("ARCADE_UPDATE_GOLDEN") != nullptr) {

@@ -203,5 +203,37 @@ TEST_F(ContentPackVisit, GuestsVisitTheContentStoreAndClerksWork) {
     RecordProperty("visits", summary.str());
 }
 
+// A player stands in the cell its machine faces (the side the build offers as the machine's front),
+// for every facing and every place of a shared machine: a place inside a wall or the machine's own
+// cell leaves the player with no way home.
+TEST_F(ContentPackVisit, PlayersOfEveryMachineStandInTheCellItFaces) {
+    // The faced cell of frames 0 to 3, as the build's facing choice names them.
+    constexpr std::array<std::array<int32_t, 2>, 4> kFront{{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
+    constexpr int32_t kX = 5, kY = 5;
+    auto placeCell = [&](const MapchipData& chip, int32_t frame, int32_t index, int32_t count) {
+        const auto& o = chip.offGPos[static_cast<size_t>(frame)];
+        const float x = kX * 100 + 50 + o.GetX() + Human::GetGamePlayYoko(33.333332f, index, count);
+        const float z = kY * 100 + 50 + o.GetZ();
+        return std::array<int32_t, 2>{static_cast<int32_t>(x) / 100 - kX, static_cast<int32_t>(z) / 100 - kY};
+    };
+    int32_t checked = 0;
+    for (const auto& chip : packChips) {
+        if (!chip || chip->baseGameDataId_ < 0) continue;
+        const BaseGameData& kind = *packKinds.at(static_cast<size_t>(chip->baseGameDataId_));
+        if (kind.capacityNum_ <= 0 || kind.playHow_ == BaseGameData::PLAYHOW_BENCH) continue;
+        ++checked;
+        for (int32_t frame = 0; frame < 4; ++frame)
+            for (int32_t i = 0; i < kind.capacityNum_; ++i)
+                EXPECT_EQ(placeCell(*chip, frame, i, kind.capacityNum_), kFront[static_cast<size_t>(frame)])
+                    << "chip " << chip->id_ << " facing " << frame << " place " << i;
+    }
+    EXPECT_GT(checked, 0);
+    // The clerk at a machine stands in front of it too.
+    ASSERT_NE(MapchipData::clerkUsePosMapchipData, nullptr);
+    for (int32_t frame = 0; frame < 4; ++frame)
+        EXPECT_EQ(placeCell(*MapchipData::clerkUsePosMapchipData, frame, 0, 1), kFront[static_cast<size_t>(frame)])
+            << "clerk facing " << frame;
+}
+
 }  // namespace
 }  // namespace game::test
