@@ -118,6 +118,8 @@ struct Simulation::Impl {
     /// (a choice that opens a picker which returns to it would otherwise be answered forever).
     std::map<const tfw::FormBase*, std::pair<std::weak_ptr<tfw::FormBase>, int32_t>> answered;
     int32_t answeredTimes = 0;
+    /// The window being answered (its count is in `answered`).
+    const tfw::FormBase* answering = nullptr;
     /// The closed year's totals by record kind ([income, expense]), read just before the pass of
     /// the year end clears the monthly records.
     std::vector<std::array<int64_t, 2>> yearTotals;
@@ -229,6 +231,14 @@ void Simulation::Press(int32_t key) {
     impl_->keyStep = 3;
 }
 
+void Simulation::Wait() {
+    Impl& m = *impl_;
+    auto it = m.answered.find(m.answering);
+    if (it == m.answered.end() || it->second.second <= 0) return;
+    --it->second.second;
+    --m.answeredTimes;
+}
+
 void Simulation::Close(tfw::FormBase& window) {
     FormManager::GetInstance()->Pop(&window);
 }
@@ -262,6 +272,7 @@ void Simulation::Frame() {
                 times = 0;
             }
             m.answeredTimes = ++times;
+            m.answering = top.get();
             if (m.answered.size() > 64) std::erase_if(m.answered, [](const auto& e) { return e.second.first.expired(); });
             ++answers_;
             if (m.answeredTimes > ANSWERS_PER_WINDOW) {

@@ -93,6 +93,9 @@ public:
     /// Presses `key` (a canvas key bit) as a player does: down this frame, up the next, one idle
     /// frame after.
     void Press(int32_t key);
+    /// Lets the window on top run this answer's frames without counting them as an answer: a show
+    /// that plays over many frames (a tournament) is watched to its end and not closed as stuck.
+    void Wait();
     /// Closes `window` at once (it leaves at the next frame's finish step).
     void Close(tfw::FormBase& window);
 

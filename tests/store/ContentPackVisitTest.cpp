@@ -203,5 +203,40 @@ TEST_F(ContentPackVisit, GuestsVisitTheContentStoreAndClerksWork) {
     RecordProperty("visits", summary.str());
 }
 
+// A player stands at its machine's front: on the side of the cell the machine faces (the side the
+// build offers as its front), in the machine's own cell or the faced one, for every facing and every
+// place of a shared machine. A place in any other cell may be a wall, and leaves the player no way home.
+TEST_F(ContentPackVisit, PlayersOfEveryMachineStandAtItsFront) {
+    // The faced cell of frames 0 to 3, as the build's facing choice names them.
+    constexpr std::array<std::array<int32_t, 2>, 4> kFront{{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
+    constexpr int32_t kX = 5, kY = 5;
+    auto check = [&](const MapchipData& chip, int32_t frame, int32_t index, int32_t count, const std::string& what) {
+        const auto& o = chip.offGPos[static_cast<size_t>(frame)];
+        const float dx = o.GetX() + Human::GetGamePlayYoko(33.333332f, index, count), dz = o.GetZ();
+        const std::array<int32_t, 2> cell{static_cast<int32_t>(kX * 100 + 50 + dx) / 100 - kX,
+                                          static_cast<int32_t>(kY * 100 + 50 + dz) / 100 - kY};
+        const auto& front = kFront[static_cast<size_t>(frame)];
+        const bool ownOrFront = cell == front || (cell[0] == 0 && cell[1] == 0);
+        EXPECT_TRUE(ownOrFront)
+            << what << " facing " << frame << " place " << index << " stands in cell " << cell[0] << ',' << cell[1];
+        EXPECT_GT(dx * static_cast<float>(front[0]) + dz * static_cast<float>(front[1]), 0.0f)
+            << what << " facing " << frame << " place " << index << " stands behind the machine's middle";
+    };
+    int32_t checked = 0;
+    for (const auto& chip : packChips) {
+        if (!chip || chip->baseGameDataId_ < 0) continue;
+        const BaseGameData& kind = *packKinds.at(static_cast<size_t>(chip->baseGameDataId_));
+        if (kind.capacityNum_ <= 0 || kind.playHow_ == BaseGameData::PLAYHOW_BENCH) continue;
+        ++checked;
+        for (int32_t frame = 0; frame < 4; ++frame)
+            for (int32_t i = 0; i < kind.capacityNum_; ++i)
+                check(*chip, frame, i, kind.capacityNum_, "chip " + std::to_string(chip->id_));
+    }
+    EXPECT_GT(checked, 0);
+    // The clerk at a machine stands at its front too.
+    ASSERT_NE(MapchipData::clerkUsePosMapchipData, nullptr);
+    for (int32_t frame = 0; frame < 4; ++frame) check(*MapchipData::clerkUsePosMapchipData, frame, 0, 1, "clerk");
+}
+
 }  // namespace
 }  // namespace game::test
