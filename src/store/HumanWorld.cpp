@@ -176,6 +176,8 @@ StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return GroupRole::None;
     if (const Group* g = FindGroup(h.group_)) {
+        // The leader's handle is this person's own: it is in the list, so no look-up is needed.
+        if (g->leader_ == h.Handle()) return GroupRole::Leader;
         const Human* leader = g->GetLeader();
         return leader != nullptr && leader->uid_ == h.uid_ ? GroupRole::Leader : GroupRole::Member;
     }
@@ -242,10 +244,20 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     // up once instead of once per question; a store without benches has nothing to count.
     MapBenchTask::ListBenches(benchTask, machines, tables);
     if (benchTask.Size() == 0) return;
+    auto listed = [&](int32_t uid) {
+        for (const auto& e : benchTask.List())
+            if (e[MapBenchTask::BENCHTASKIDX_UID] == uid) return true;
+        return false;
+    };
     for (const auto& h : humans_) {
         const Group* group = h->GetGroup();
-        const Human* leader = group != nullptr ? group->GetLeader() : nullptr;
+        if (group == nullptr) continue;
+        const Human* leader = group->leader_ == h->Handle() ? h.get() : group->GetLeader();
         if (leader == nullptr || leader->uid_ != h->uid_) continue;
+        // A target naming its machine is used only when that machine has the uid named, so a
+        // uid that is no listed bench adds nothing: skip the cell and machine look-ups.
+        const auto& target = leader->useTenant_;
+        if (target[Human::USET_TDATAID] != -1 && !listed(target[Human::USET_TUID])) continue;
         const HumanMachine* m = Human::GetUsingGameMachine(*leader);
         if (MapBenchTask::IsBench(m, tables)) MapBenchTask::AddToBench(benchTask, m->Uid(), group->SubCount());
     }

@@ -99,8 +99,12 @@ public:
     int32_t Width() const { return MAPCHIP_WNUM; }
     int32_t Height() const { return MAPCHIP_HNUM; }
     /// The cell at (x, y), or null outside the grid.
-    Mapchip* GetMapchip(int32_t x, int32_t y);
-    const Mapchip* GetMapchip(int32_t x, int32_t y) const;
+    Mapchip* GetMapchip(int32_t x, int32_t y) {
+        return InMap(x, y) ? &cells_[static_cast<size_t>(y) * MAPCHIP_WNUM + static_cast<size_t>(x)] : nullptr;
+    }
+    const Mapchip* GetMapchip(int32_t x, int32_t y) const {
+        return InMap(x, y) ? &cells_[static_cast<size_t>(y) * MAPCHIP_WNUM + static_cast<size_t>(x)] : nullptr;
+    }
     bool InMap(const Address& address) const { return InMap(address[0], address[1]); }
     bool InMap(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
     bool IsInMap(int32_t x, int32_t y) const {
@@ -144,7 +148,7 @@ public:
 
     /// The bound tables; InvalidOperationException before `Init`.
     const MapTables& Tables() const {
-        CheckBound();
+        if (tables_ == nullptr) CheckBound();
         return *tables_;
     }
     MapHooks* Hooks() const { return hooks_; }
