@@ -97,7 +97,7 @@ bool Human::Proc_move(int32_t x, int32_t y) {
     Map* map = GetMap();
     if (map == nullptr) return false;
     const Mapchip* cell = map->GetMapchip(x, y);
-    const MapTileRow* row = cell != nullptr ? cell->GetMapchipData() : nullptr;
+    const MapTileRow* row = cell != nullptr ? map->TileOf(*cell) : nullptr;
     const bool ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
     int32_t bx = BlockOf(pos_.GetX());
     int32_t bz = BlockOf(pos_.GetZ());
@@ -133,7 +133,7 @@ bool Human::Proc_move(int32_t x, int32_t y) {
             block = (s % 3) + (door == 2 ? 6 : 0);
         }
     } else if (const Mapchip* ownCell = map->GetMapchip(address_[0], address_[1])) {
-        const MapTileRow* ownRow = ownCell->GetMapchipData();
+        const MapTileRow* ownRow = map->TileOf(*ownCell);
         switch (ownRow != nullptr ? ownRow->autoDoorInfo_ : -1) {
             case 0: block = 5; break;
             case 1: block = 3; break;

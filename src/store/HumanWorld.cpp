@@ -192,6 +192,17 @@ bool HumanWorld::IsGroupFinished(int32_t i) {
     return g == nullptr || g->state_ == Group::STATE_FINISH;
 }
 
+bool HumanWorld::IsMemberOfFinishedGroup(int32_t i) {
+    const Human& h = HumanAt(i);
+    if (h.group_ == 0) return false;
+    const Group* g = FindGroup(h.group_);
+    // A group gone is finished; its people are members unless they led it.
+    if (g == nullptr) return h.groupOlder_ != 0;
+    // A group still running leaves the leader question open: nobody leaves it here.
+    if (g->state_ != Group::STATE_FINISH) return false;
+    return GroupRoleOf(i) == GroupRole::Member;
+}
+
 void HumanWorld::FinishGroup(int32_t i) { FinishGroup(HumanAt(i).GetGroup()); }
 
 void HumanWorld::LeaveLeaderMachine(int32_t i) {
