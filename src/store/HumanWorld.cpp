@@ -260,15 +260,27 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
             if (e[MapBenchTask::BENCHTASKIDX_UID] == uid) return true;
         return false;
     };
+    // Whether a leader's target can be a listed bench: one naming its machine is used only
+    // when that machine has the uid named; one naming none takes the machine on its cell.
+    auto mayCount = [&](const Human& leader) {
+        const auto& t = leader.useTenant_;
+        if (t[Human::USET_TDATAID] != -1) return listed(t[Human::USET_TUID]);
+        const Mapchip* cell = map_->GetMapchip(t[Human::USET_AX], t[Human::USET_AY]);
+        return cell != nullptr && cell->gameMachine_ != nullptr;
+    };
+    // Mostly nobody is heading for a bench: then no group needs looking up.
+    bool any = false;
+    for (const auto& h : humans_)
+        if (mayCount(*h)) {
+            any = true;
+            break;
+        }
+    if (!any) return;
     for (const auto& h : humans_) {
         const Group* group = h->GetGroup();
         if (group == nullptr) continue;
         const Human* leader = group->leader_ == h->Handle() ? h.get() : group->GetLeader();
-        if (leader == nullptr || leader->uid_ != h->uid_) continue;
-        // A target naming its machine is used only when that machine has the uid named, so a
-        // uid that is no listed bench adds nothing: skip the cell and machine look-ups.
-        const auto& target = leader->useTenant_;
-        if (target[Human::USET_TDATAID] != -1 && !listed(target[Human::USET_TUID])) continue;
+        if (leader == nullptr || leader->uid_ != h->uid_ || !mayCount(*leader)) continue;
         const HumanMachine* m = Human::GetUsingGameMachine(*leader);
         if (MapBenchTask::IsBench(m, tables)) MapBenchTask::AddToBench(benchTask, m->Uid(), group->SubCount());
     }
