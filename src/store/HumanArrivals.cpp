@@ -36,12 +36,16 @@ void HumanArrivals::Update_appear(UserData& u) {
     u.appearRate = {out[0], out[1]};
     u.appear_rate = u.appearRate[1] + RandomBelow(u.appearRate[0] - u.appearRate[1]);
 
-    std::vector<MapPerson*> people;
+    RowList<GuestData>* guestRows = GameTables::Current().guestData_;
+    // The people of each guest row, counted once for all rows.
+    const size_t kinds = guestRows != nullptr ? guestRows->size() : 0;
+    kindCount_.assign(kinds, 0);
     u.appear_guestNowNum = 0;
     int32_t passers = 0;
     for (int32_t i = 0, n = world_.HumanListCount(); i < n; ++i) {
         Human& h = world_.HumanAt(i);
-        people.push_back(&h);
+        if (h.charaDataId_ >= 0 && static_cast<size_t>(h.charaDataId_) < kinds)
+            ++kindCount_[static_cast<size_t>(h.charaDataId_)];
         if (const GuestData* row = RowOf(h)) {
             if (row->charaType_ == GuestData::CHARATYPE_GUEST) ++u.appear_guestNowNum;
             if (row->charaType_ == GuestData::CHARATYPE_PASSER) ++passers;
@@ -50,12 +54,12 @@ void HumanArrivals::Update_appear(UserData& u) {
     // The sum starts afresh at every attempt (it only grew before).
     u.appear_guestSum = 0;
     candidates_.clear();
-    if (RowList<GuestData>* rows = GameTables::Current().guestData_) {
+    if (RowList<GuestData>* rows = guestRows) {
         for (auto& row : *rows) {
             if (!row) continue;
             row->appearAbleNum_ = 0;
             if (row->state_ == GuestData::STATE_FINDED && row->charaType_ == GuestData::CHARATYPE_GUEST) {
-                row->appearAbleNum_ = MapArrivals::GetAppearAbleNum(row->gameLv_, row->id_, people);
+                row->appearAbleNum_ = MapArrivals::AppearAbleNumOf(row->gameLv_, KindCount(row->id_));
                 u.appear_guestSum += row->appearAbleNum_;
             }
             candidates_.push_back({row->id_, row->state_, row->charaType_, row->appearAbleNum_});
@@ -111,6 +115,16 @@ void HumanArrivals::Update_appear(UserData& u) {
             h.SetFireParam(std::min(h.GetParam(Human::PARAM_FIRE) + bonus, 100));
         }
     }
+}
+
+int32_t HumanArrivals::KindCount(int32_t guestDataId) const {
+    if (guestDataId >= 0 && static_cast<size_t>(guestDataId) < kindCount_.size())
+        return kindCount_[static_cast<size_t>(guestDataId)];
+    // A row id outside the table's positions: counted the long way.
+    int32_t count = 0;
+    for (int32_t i = 0, n = world_.HumanListCount(); i < n; ++i)
+        if (world_.HumanAt(i).charaDataId_ == guestDataId) ++count;
+    return count;
 }
 
 std::unique_ptr<Human> HumanArrivals::AppearHuman(int32_t objType, int32_t charaIndex, int32_t characterDataId) {

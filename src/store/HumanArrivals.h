@@ -40,7 +40,11 @@ public:
     void ForEachMapchipDataId(const std::function<void(int32_t)>& visit) const override;
 
 private:
+    /// People of a guest row id, from the count of the last arrival attempt.
+    int32_t KindCount(int32_t guestDataId) const;
+
     HumanWorld& world_;
+    std::vector<int32_t> kindCount_;
     std::vector<MapArrivals::Candidate> candidates_;
     std::vector<int32_t> pool_;
 };

@@ -16,8 +16,18 @@ namespace {
 
 constexpr float kBlock = 33.333332f;
 
+// The third of its cell a coordinate lies in, across the cell's 100 units.
 int32_t BlockOf(float v) {
-    const auto b = static_cast<int32_t>(std::fmod(v, 100.0f) / kBlock);
+    // fmod(v, 100) worked out in double: for |v| below 2^24 the quotient's truncation and the
+    // remainder are exact there, so this is fmod's own result, without its slow loop.
+    float rem = 0;
+    if (std::fabs(v) < 16777216.0f) {
+        const double d = v;
+        rem = static_cast<float>(d - std::trunc(d / 100.0) * 100.0);
+    } else {
+        rem = std::fmod(v, 100.0f);
+    }
+    const auto b = static_cast<int32_t>(rem / kBlock);
     return b < 0 ? 0 : (b > 2 ? 2 : b);
 }
 
@@ -87,17 +97,16 @@ bool Human::Proc_move(int32_t x, int32_t y) {
     Map* map = GetMap();
     if (map == nullptr) return false;
     const Mapchip* cell = map->GetMapchip(x, y);
-    const MapTileRow* row = cell != nullptr ? cell->GetMapchipData() : nullptr;
+    const MapTileRow* row = cell != nullptr ? map->TileOf(*cell) : nullptr;
+    const bool ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
+    int32_t bx = BlockOf(pos_.GetX());
+    int32_t bz = BlockOf(pos_.GetZ());
     auto inCell = [&]() {
         if (address_[0] != x || address_[1] != y) return false;
-        if (row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND))
-            return BlockOf(pos_.GetX()) == 1 && BlockOf(pos_.GetZ()) == 1;
-        return true;
+        return !ground || (bx == 1 && bz == 1);
     };
     if (inCell()) return true;
 
-    const int32_t bx = BlockOf(pos_.GetX());
-    const int32_t bz = BlockOf(pos_.GetZ());
     Address goal{x, y};
     int32_t block = 4;
     const int32_t door = row != nullptr ? row->autoDoorInfo_ : -1;
@@ -124,7 +133,7 @@ bool Human::Proc_move(int32_t x, int32_t y) {
             block = (s % 3) + (door == 2 ? 6 : 0);
         }
     } else if (const Mapchip* ownCell = map->GetMapchip(address_[0], address_[1])) {
-        const MapTileRow* ownRow = ownCell->GetMapchipData();
+        const MapTileRow* ownRow = map->TileOf(*ownCell);
         switch (ownRow != nullptr ? ownRow->autoDoorInfo_ : -1) {
             case 0: block = 5; break;
             case 1: block = 3; break;
@@ -137,6 +146,9 @@ bool Human::Proc_move(int32_t x, int32_t y) {
     goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
     goAddress = goal;
     Proc_move(goalPos_, MOVE_SPEEDEVA_FULL);
+    if (address_[0] != x || address_[1] != y) return false;
+    bx = BlockOf(pos_.GetX());
+    bz = BlockOf(pos_.GetZ());
     return inCell();
 }
 

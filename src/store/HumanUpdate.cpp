@@ -41,7 +41,7 @@ bool Human::Update() {
 
     if (const Map* map = GetMap(); map != nullptr && map->IsInMap(address_[0], address_[1]) &&
                                    charaType_ != CHARATYPE_PASSER) {
-        const MapTileRow* row = map->GetMapchip(address_[0], address_[1])->GetMapchipData();
+        const MapTileRow* row = map->TileOf(*map->GetMapchip(address_[0], address_[1]));
         if (row != nullptr && !row->HasFlag(MapTileRow::FLAG_INSTORE)) {
             Regist_charaFukidashi((flag_ & FLG_RETURN) != 0 ? CF_ID_OUTWALK_RETURN : CF_ID_OUTWALK_GO, 0);
         } else if (charaType_ == CHARATYPE_CLERK && seb_ == SEB_H_WALK &&

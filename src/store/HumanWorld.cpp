@@ -176,6 +176,8 @@ StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return GroupRole::None;
     if (const Group* g = FindGroup(h.group_)) {
+        // The leader's handle is this person's own: it is in the list, so no look-up is needed.
+        if (g->leader_ == h.Handle()) return GroupRole::Leader;
         const Human* leader = g->GetLeader();
         return leader != nullptr && leader->uid_ == h.uid_ ? GroupRole::Leader : GroupRole::Member;
     }
@@ -188,6 +190,17 @@ bool HumanWorld::IsGroupFinished(int32_t i) {
     if (h.group_ == 0) return false;
     const Group* g = FindGroup(h.group_);
     return g == nullptr || g->state_ == Group::STATE_FINISH;
+}
+
+bool HumanWorld::IsMemberOfFinishedGroup(int32_t i) {
+    const Human& h = HumanAt(i);
+    if (h.group_ == 0) return false;
+    const Group* g = FindGroup(h.group_);
+    // A group gone is finished; its people are members unless they led it.
+    if (g == nullptr) return h.groupOlder_ != 0;
+    // A group still running leaves the leader question open: nobody leaves it here.
+    if (g->state_ != Group::STATE_FINISH) return false;
+    return GroupRoleOf(i) == GroupRole::Member;
 }
 
 void HumanWorld::FinishGroup(int32_t i) { FinishGroup(HumanAt(i).GetGroup()); }
@@ -242,10 +255,32 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     // up once instead of once per question; a store without benches has nothing to count.
     MapBenchTask::ListBenches(benchTask, machines, tables);
     if (benchTask.Size() == 0) return;
+    auto listed = [&](int32_t uid) {
+        for (const auto& e : benchTask.List())
+            if (e[MapBenchTask::BENCHTASKIDX_UID] == uid) return true;
+        return false;
+    };
+    // Whether a leader's target can be a listed bench: one naming its machine is used only
+    // when that machine has the uid named; one naming none takes the machine on its cell.
+    auto mayCount = [&](const Human& leader) {
+        const auto& t = leader.useTenant_;
+        if (t[Human::USET_TDATAID] != -1) return listed(t[Human::USET_TUID]);
+        const Mapchip* cell = map_->GetMapchip(t[Human::USET_AX], t[Human::USET_AY]);
+        return cell != nullptr && cell->gameMachine_ != nullptr;
+    };
+    // Mostly nobody is heading for a bench: then no group needs looking up.
+    bool any = false;
+    for (const auto& h : humans_)
+        if (mayCount(*h)) {
+            any = true;
+            break;
+        }
+    if (!any) return;
     for (const auto& h : humans_) {
         const Group* group = h->GetGroup();
-        const Human* leader = group != nullptr ? group->GetLeader() : nullptr;
-        if (leader == nullptr || leader->uid_ != h->uid_) continue;
+        if (group == nullptr) continue;
+        const Human* leader = group->leader_ == h->Handle() ? h.get() : group->GetLeader();
+        if (leader == nullptr || leader->uid_ != h->uid_ || !mayCount(*leader)) continue;
         const HumanMachine* m = Human::GetUsingGameMachine(*leader);
         if (MapBenchTask::IsBench(m, tables)) MapBenchTask::AddToBench(benchTask, m->Uid(), group->SubCount());
     }

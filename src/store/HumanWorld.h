@@ -98,6 +98,7 @@ public:
     int32_t UpdateHuman(int32_t i) override { return HumanAt(i).Update() ? 1 : 0; }
     GroupRole GroupRoleOf(int32_t i) override;
     bool IsGroupFinished(int32_t i) override;
+    bool IsMemberOfFinishedGroup(int32_t i) override;
     void FinishGroup(int32_t i) override;
     void LeaveLeaderMachine(int32_t i) override;
     void ReflectToGuestRow(int32_t i) override;

@@ -29,6 +29,8 @@ class StoreWorld {
     virtual GroupRole GroupRoleOf(int32_t /*i*/) { return GroupRole::None; }
     /// The person's group is in state STATE_FINISH.
     virtual bool IsGroupFinished(int32_t /*i*/) { return false; }
+    /// A member (not the leader) of a group in state STATE_FINISH: both questions at once.
+    virtual bool IsMemberOfFinishedGroup(int32_t i) { return GroupRoleOf(i) == GroupRole::Member && IsGroupFinished(i); }
     /// The person's group: state STATE_FINISH and out of AppData.groups_.
     virtual void FinishGroup(int32_t /*i*/) {}
     /// Takes the person off the lists of the machine its group's leader uses (found from the

@@ -46,7 +46,7 @@ void UserData::WalkPeople() {
                 if (world.GroupRoleOf(i) == Role::Leader) world.FinishGroup(i);
                 world.ReflectToGuestRow(i);
                 world.RemoveHumanAt(i);
-            } else if (world.GroupRoleOf(i) == Role::Member && world.IsGroupFinished(i)) {
+            } else if (world.IsMemberOfFinishedGroup(i)) {
                 world.RemoveHumanAt(i);
             }
         } catch (...) {
@@ -77,7 +77,7 @@ void UserData::UpdatePeople() {
             }
             world.ReflectToGuestRow(i);
             world.RemoveHumanAt(i);
-        } else if (world.GroupRoleOf(i) == Role::Member && world.IsGroupFinished(i)) {
+        } else if (world.IsMemberOfFinishedGroup(i)) {
             world.RemoveHumanAt(i);
         }
     }

@@ -230,13 +230,6 @@ const Map::Address& Map::Spos(int32_t x, int32_t y) const {
     return spos_[static_cast<size_t>(y) * MAPCHIP_WNUM + x];
 }
 
-Mapchip* Map::GetMapchip(int32_t x, int32_t y) {
-    return InMap(x, y) ? &cells_[static_cast<size_t>(y) * MAPCHIP_WNUM + x] : nullptr;
-}
-
-const Mapchip* Map::GetMapchip(int32_t x, int32_t y) const {
-    return InMap(x, y) ? &cells_[static_cast<size_t>(y) * MAPCHIP_WNUM + x] : nullptr;
-}
 
 void Map::Serialize(tfw::OutputStream& out, const std::vector<MapMachine*>& machines) const {
     std::unordered_map<const MapMachine*, int32_t> index;

@@ -99,8 +99,16 @@ public:
     int32_t Width() const { return MAPCHIP_WNUM; }
     int32_t Height() const { return MAPCHIP_HNUM; }
     /// The cell at (x, y), or null outside the grid.
-    Mapchip* GetMapchip(int32_t x, int32_t y);
-    const Mapchip* GetMapchip(int32_t x, int32_t y) const;
+    Mapchip* GetMapchip(int32_t x, int32_t y) {
+        return InMap(x, y) ? &cells_[static_cast<size_t>(y) * MAPCHIP_WNUM + static_cast<size_t>(x)] : nullptr;
+    }
+    const Mapchip* GetMapchip(int32_t x, int32_t y) const {
+        return InMap(x, y) ? &cells_[static_cast<size_t>(y) * MAPCHIP_WNUM + static_cast<size_t>(x)] : nullptr;
+    }
+    /// A cell's tile row as `Mapchip::GetMapchipData` gives it, for a cell of this map, inline.
+    const MapTileRow* TileOf(const Mapchip& cell) const {
+        return cell.mapchipDataId_ == -1 ? nullptr : &Tables().Tile(cell.mapchipDataId_);
+    }
     bool InMap(const Address& address) const { return InMap(address[0], address[1]); }
     bool InMap(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
     bool IsInMap(int32_t x, int32_t y) const {
@@ -144,7 +152,7 @@ public:
 
     /// The bound tables; InvalidOperationException before `Init`.
     const MapTables& Tables() const {
-        CheckBound();
+        if (tables_ == nullptr) CheckBound();
         return *tables_;
     }
     MapHooks* Hooks() const { return hooks_; }

@@ -33,6 +33,13 @@ void MapArrivals::SetCustomerAppearRate(int32_t guestSum, int32_t guestRate, int
 }
 
 int32_t MapArrivals::GetAppearAbleNum(int32_t gameLv, int32_t guestDataId, std::span<MapPerson* const> people) {
+    int32_t count = 0;
+    for (const MapPerson* p : people)
+        if (p != nullptr && p->CharaDataId() == guestDataId) ++count;
+    return AppearAbleNumOf(gameLv, count);
+}
+
+int32_t MapArrivals::AppearAbleNumOf(int32_t gameLv, int32_t peopleOfKind) {
     int32_t n = 7;
     for (int32_t i = 0; i < 7; ++i) {
         if (APPEAR_ABLE_DATA[i] > gameLv) {
@@ -40,11 +47,7 @@ int32_t MapArrivals::GetAppearAbleNum(int32_t gameLv, int32_t guestDataId, std::
             break;
         }
     }
-    for (const MapPerson* p : people) {
-        if (p == nullptr || p->CharaDataId() != guestDataId) continue;
-        if (--n == 0) return 0;
-    }
-    return n;
+    return peopleOfKind >= n ? 0 : n - peopleOfKind;
 }
 
 int32_t MapArrivals::GetAppearCharaId(std::span<const Candidate> rows, std::vector<int32_t>& pool,

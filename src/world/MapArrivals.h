@@ -30,6 +30,8 @@ public:
     /// How many more guests of a kind of this level may come in now: the level's allowance less
     /// the people of that kind (row id) on the map, never below 0.
     static int32_t GetAppearAbleNum(int32_t gameLv, int32_t guestDataId, std::span<MapPerson* const> people);
+    /// The same with the people of that kind already counted.
+    static int32_t AppearAbleNumOf(int32_t gameLv, int32_t peopleOfKind);
 
     /// One guest row as the pick reads it.
     struct Candidate {

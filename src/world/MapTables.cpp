@@ -14,15 +14,9 @@ namespace {
 }
 }  // namespace
 
-const MapTileRow& MapTables::Tile(int32_t id) const {
-    if (!IsTileId(id)) BadId("mapchip table", id, TileCount());
-    return tiles[static_cast<size_t>(id)];
-}
+void MapTables::BadTileId(int32_t id) const { BadId("mapchip table", id, TileCount()); }
 
-const MapFacilityRow& MapTables::Facility(int32_t id) const {
-    if (!IsFacilityId(id)) BadId("facility table", id, FacilityCount());
-    return facilities[static_cast<size_t>(id)];
-}
+void MapTables::BadFacilityId(int32_t id) const { BadId("facility table", id, FacilityCount()); }
 
 const MapFacilityRow* MapTables::RoadFacilityOf(const MapTileRow& tile) const {
     if (tile.groundMapchipDataId_ == -1) return nullptr;

@@ -7,6 +7,7 @@
 // Every lookup by id is checked: a bad id is an IndexOutOfRangeException naming the table.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,12 +60,18 @@ public:
     int32_t TileCount() const { return static_cast<int32_t>(tiles.size()); }
     bool IsTileId(int32_t id) const { return id >= 0 && id < TileCount(); }
     /// The tile row of an id; IndexOutOfRangeException outside the table.
-    const MapTileRow& Tile(int32_t id) const;
+    const MapTileRow& Tile(int32_t id) const {
+        if (!IsTileId(id)) BadTileId(id);
+        return tiles[static_cast<size_t>(id)];
+    }
 
     int32_t FacilityCount() const { return static_cast<int32_t>(facilities.size()); }
     bool IsFacilityId(int32_t id) const { return id >= 0 && id < FacilityCount(); }
     /// The facility row of an id; IndexOutOfRangeException outside the table.
-    const MapFacilityRow& Facility(int32_t id) const;
+    const MapFacilityRow& Facility(int32_t id) const {
+        if (!IsFacilityId(id)) BadFacilityId(id);
+        return facilities[static_cast<size_t>(id)];
+    }
     /// The road facility laid under a tile (`GetRoadBaseGameData`), or null.
     const MapFacilityRow* RoadFacilityOf(const MapTileRow& tile) const;
     /// The facility a tile places, or null when it names none or a missing row.
@@ -74,6 +81,10 @@ public:
     /// row's ground road, the build tiles that laying those roads and the initial floor show), so that the set-up cannot stop half-way on a bad table; a
     /// FormatException names the row. Other bad ids fail where they are used, never unchecked.
     void Check() const;
+
+private:
+    [[noreturn]] void BadTileId(int32_t id) const;
+    [[noreturn]] void BadFacilityId(int32_t id) const;
 };
 
 }  // namespace game

@@ -4,9 +4,11 @@
 
 #include <memory>
 
+#include "HumanFixture.h"
 #include "store/Human.h"
 #include "store/HumanWorld.h"
 #include "world/MapAutoDoors.h"
+#include "world/MapBenchTask.h"
 
 namespace game {
 namespace {
@@ -25,6 +27,76 @@ TEST(HumanWorldSteps, DoorsOpenForTheWorldsGuestsButNotForPassersBy) {
     world.UpdateAutoDoors(doors);
     EXPECT_EQ(doors.ElementAt(0)[MapAutoDoors::ADIDX_DOORCNT], MapAutoDoors::AUTODOOR_OPENTIME - 1);
     world.Clear();
+}
+
+using test::HumanMachineStandIn;
+using test::HumanStore;
+
+// Two benches and a crane; a group of three and three people alone, each heading somewhere.
+TEST(HumanWorldSteps, BenchCountsAddEachLeadersGroupToTheBenchItsTargetNames) {
+    HumanStore store({"fffffff", "fffffff", "fffffff"}, {{0, 0}});
+    auto bench = [&](int32_t uid, int32_t x) -> HumanMachineStandIn& {
+        auto m = std::make_unique<HumanMachineStandIn>(uid, 3, HumanMachine::PLAYHOW_BENCH);
+        Mapchip& c = store.mapWorld.At(x, 1);
+        c.BuildGameMachine(m.get(), 3, 0);
+        m->cells_.push_back(&c);
+        store.machines.push_back(m.get());
+        store.owned.push_back(std::move(m));
+        return *store.owned.back();
+    };
+    const HumanMachineStandIn& b1 = bench(200, 1);
+    const HumanMachineStandIn& b2 = bench(201, 3);
+    const HumanMachineStandIn& crane = store.Machine(5, 1);
+    auto heading = [](Human& h, int32_t x, int32_t kind, int32_t uid) { h.useTenant_ = {x, 1, kind, uid}; };
+
+    Human& leader = store.Person(0, 2);
+    Human& m1 = store.Person(1, 2);
+    Human& m2 = store.Person(2, 2);
+    store.world.FormGroup({&leader, &m1, &m2});
+    heading(leader, 1, 3, b1.Uid());
+    heading(m1, 3, 3, b2.Uid());  // a member's own target counts for nothing
+    heading(store.Person(4, 2), 3, -1, -1);  // no kind named: the machine on the cell is taken
+    heading(store.Person(5, 2), 3, 3, 999);  // a uid no bench has
+    heading(store.Person(6, 2), 5, crane.BaseGameDataId(), crane.Uid());
+
+    tfw::Vector<MapBenchTask::Entry> task;
+    task.AddElement({7, 7});  // rebuilt, not added to
+    for (int pass = 0; pass < 2; ++pass) {
+        store.world.UpdateBenchTask(task);
+        ASSERT_EQ(task.Size(), 2);
+        EXPECT_EQ(task.ElementAt(0), (MapBenchTask::Entry{b1.Uid(), 3}));
+        EXPECT_EQ(task.ElementAt(1), (MapBenchTask::Entry{b2.Uid(), 1}));
+    }
+    store.world.Clear();
+}
+
+// The one-look-up question of the walking and update steps answers as its two parts do.
+TEST(HumanWorldSteps, AMemberOfAFinishedGroupIsFoundAsTheRoleAndStateQuestionsFindIt) {
+    HumanStore store({"fffff"}, {{0, 0}});
+    HumanWorld& w = store.world;
+    Human& alone = store.Person(0, 0);
+    alone.SetGroup(nullptr);
+    Human& runLeader = store.Person(1, 0);
+    Human& runMember = store.Person(1, 0);
+    w.FormGroup({&runLeader, &runMember});
+    Human& goneLeader = store.Person(2, 0);
+    Human& goneMember = store.Person(2, 0);
+    w.FinishGroup(&w.FormGroup({&goneLeader, &goneMember}));
+    Human& endLeader = store.Person(3, 0);
+    Human& endMember = store.Person(3, 0);
+    w.FormGroup({&endLeader, &endMember}).state_ = Group::STATE_FINISH;  // finished, still listed
+
+    const std::vector<std::pair<const Human*, bool>> cases{
+        {&alone, false},     {&runLeader, false}, {&runMember, false}, {&goneLeader, false},
+        {&goneMember, true}, {&endLeader, false}, {&endMember, true},
+    };
+    for (const auto& [h, expected] : cases) {
+        const int32_t i = w.IndexOfHuman(h);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w.IsMemberOfFinishedGroup(i), expected);
+        EXPECT_EQ(w.StoreWorld::IsMemberOfFinishedGroup(i), expected);
+    }
+    w.Clear();
 }
 
 }  // namespace
