@@ -146,10 +146,10 @@ private:
     tfw::ui::Graphics g_;
 };
 
-/// The busy store of BM_BusyStoreFrame on the game screen with its offscreen layer. `change`
-/// runs before each frame measured (with the form, the world and the iteration's number).
+/// The busy store of BM_BusyStoreFrame on the game screen with its offscreen layer. Each iteration
+/// runs `change` (with the form, the world and the iteration's number), then `frames` frames.
 template <class Change>
-void RunPlayFrames(benchmark::State& state, Change change) {
+void RunPlayFrames(benchmark::State& state, Change change, int frames = 1) {
     try {
         game::RegisterScreenForms();
         game::AppDataSaveHarness harness(ARCADE_ASSETS_DIR);
@@ -193,7 +193,8 @@ void RunPlayFrames(benchmark::State& state, Change change) {
         int64_t n = 0;
         for (auto _ : state) {
             change(form, world, n++);
-            engine.RunFrame();
+            for (int i = 0; i < frames; ++i)
+                engine.RunFrame();
         }
         if (const char* keep = std::getenv("ARCADE_SCREENSHOT_DIR"))
             host::WritePng(std::filesystem::path(keep) / "store-play-frame.png", engine.Framebuffer());
@@ -216,29 +217,37 @@ void BM_SteadyStoreFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyStoreFrame)->Unit(benchmark::kMillisecond);
 
-/// A frame after one machine was removed or placed again (in turn) on its cell: the still layer
-/// is drawn again for what changed.
+/// One machine changed and the three frames that bring it in (the still layer is painted again
+/// in two, the third is steady): with argument 0 the machine is removed or placed again (in
+/// turn) on its cell, with 1 it is turned.
 void BM_StoreFrameMachineChanged(benchmark::State& state) {
     const game::MapFacilityRow* kind = nullptr;
     std::array<int32_t, 2> at{};
-    RunPlayFrames(state, [&](game::GameForm& form, game::AppDataSaveWorld& world, int64_t n) {
-        if (kind == nullptr) {
-            game::GameMachine& m = game::GameMachine::At(0);
-            const game::Mapchip* cell = m.Mapchips().front();
-            at = {cell->X(), cell->Y()};
-            kind = &world.tables.Facility(m.baseGameDataId_);
-        }
-        game::Map& map = *world.CurrentMap();
-        if (n % 2 == 0) {
-            if (auto* m = dynamic_cast<game::GameMachine*>(map.GetMapchip(at[0], at[1])->GetGameMachine()))
-                game::GameMachine::Remove(m, 0);
-        } else {
-            world.BuildMachine(map, at[0], at[1], *kind, 0);
-        }
-        world.MachinesReplaced();
-        form.SetAllDraw();
-    });
+    const bool turn = state.range(0) == 1;
+    RunPlayFrames(
+        state,
+        [&](game::GameForm& form, game::AppDataSaveWorld& world, int64_t n) {
+            if (kind == nullptr) {
+                game::GameMachine& m = game::GameMachine::At(0);
+                const game::Mapchip* cell = m.Mapchips().front();
+                at = {cell->X(), cell->Y()};
+                kind = &world.tables.Facility(m.baseGameDataId_);
+            }
+            game::Map& map = *world.CurrentMap();
+            game::Mapchip& cell = *map.GetMapchip(at[0], at[1]);
+            if (turn) {
+                cell.mapchipFrame_ = (cell.mapchipFrame_ + 1) & 3;
+            } else if (n % 2 == 0) {
+                if (auto* m = dynamic_cast<game::GameMachine*>(cell.GetGameMachine()))
+                    game::GameMachine::Remove(m, 0);
+            } else {
+                world.BuildMachine(map, at[0], at[1], *kind, 0);
+            }
+            world.MachinesReplaced();
+            form.SetAllDraw();
+        },
+        3);
 }
-BENCHMARK(BM_StoreFrameMachineChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreFrameMachineChanged)->ArgName("turned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -361,6 +361,11 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         if (!oldKept[i]) Cover(a, ma, i, i + 1, box);
 }
 
+bool StillLayerCache::TooLarge(const double box[4]) const {
+    // Past a quarter of the target, drawing the rectangle again costs about what a Build does.
+    return box[0] <= box[2] && (box[2] - box[0] + 6) * (box[3] - box[1] + 6) * 4 > double(width_) * height_;
+}
+
 bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL& gl,
                              std::span<const Draw> draws) {
     repainted_ = false;
@@ -394,6 +399,10 @@ bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL
         if (a.vertices == b.vertices && a.uv == b.uv && a.colours == b.colours && a.triangles == b.triangles)
             continue;
         Changed(drawn_[i], now.back(), keys_[i].matrix, keys[i].matrix, box);
+        if (TooLarge(box)) {
+            valid_ = false;
+            return false;
+        }
     }
     keys_ = std::move(keys);
     drawn_ = std::move(now);
@@ -405,6 +414,7 @@ bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL
     if (x0 >= x1 || y0 >= y1) return true;
     const host::RectInt rect{static_cast<int32_t>(x0), static_cast<int32_t>(y0),
                              static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0)};
+
     // Cleared as the rasteriser writes, keeping the tiles' depth bounds (raising a depth keeps a
     // lower bound one).
     pixels_.FillRect(rect, host::Color32{0, 0, 0, 0});

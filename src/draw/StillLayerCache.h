@@ -45,14 +45,18 @@ public:
     /// Merges the kept pixels into the target: a kept fragment replaces colour and depth where
     /// its depth is nearer or equal.
     void Merge(host::RenderTarget& target) const;
-    /// Brings kept pixels whose meshes were painted again (MarkRepainted) up to date with the new
-    /// meshes: only the rectangle the changed triangles cover is drawn again. False when that
-    /// cannot be done (other materials, transforms or camera): Build them.
+    /// Brings kept pixels whose meshes were painted again (MarkRepainted) up to date with the
+    /// new meshes: only the rectangle the changed triangles cover is drawn again. False, the
+    /// pixels no longer valid, when that cannot be done (other materials, transforms or camera)
+    /// or would cost about a whole Build: Build them.
     bool Update(const host::RenderTarget& target, host::ImmediateGL& gl, std::span<const Draw> draws);
     /// The still meshes were painted again: the pixels may be stale where the meshes changed.
     void MarkRepainted() { repainted_ = true; }
     /// The target or the layer changed: the pixels are stale.
-    void Invalidate() { valid_ = false; }
+    void Invalidate() {
+        valid_ = false;
+        repainted_ = false;
+    }
     /// Textures may have been replaced at the same addresses: what was learned of them goes.
     void ForgetTextures() { textures_.clear(); }
     bool Valid() const { return valid_; }
@@ -95,6 +99,8 @@ private:
     /// another order.
     void Changed(const Triangles& a, const Triangles& b, const host::Matrix4& ma, const host::Matrix4& mb,
                  double box[4]) const;
+    /// True when redrawing the box would cost about a Build.
+    bool TooLarge(const double box[4]) const;
     /// Sets the row spans and tile bounds of rows y0..y1 from the kept depth.
     void Scan(int32_t y0, int32_t y1);
     /// True when every texel of the texture is fully opaque or fully clear.

@@ -515,7 +515,7 @@ TEST_F(OffscreenTest, KeptStillPixelsGiveThePixelsOfTheMeshesDrawn) {
         // One square moves: the repaint goes in where the squares changed.
         Offscreen::SetKeepStillPixels(true);
         Frame();
-        at[2] = {26, 40};
+        at[2] = {34, 12};
         layer->RenderStatics();
         Frame();
         EXPECT_EQ(layer->StillPixelsPartialUpdates(), c.kept ? 1 : 0);

@@ -1,7 +1,7 @@
 // The game screen's still layer kept as pixels between frames gives the frames that drawing the
 // still meshes every frame gives: in a busy store of the content pack (machines and guests, the
 // offscreen layer of play), in a steady frame and after a machine is placed, moved or removed
-// and the camera moves.
+// or turned, and the camera moves.
 
 #include <gtest/gtest.h>
 
@@ -144,6 +144,11 @@ protected:
         ASSERT_LT(static_cast<int32_t>(index), game::GameMachine::Count());
         game::GameMachine::Remove(&game::GameMachine::At(static_cast<int32_t>(index)), 0);
     }
+    static void Turn(size_t index) {
+        ASSERT_LT(static_cast<int32_t>(index), game::GameMachine::Count());
+        game::Mapchip* cell = game::GameMachine::At(static_cast<int32_t>(index)).Mapchips().front();
+        cell->mapchipFrame_ = (cell->mapchipFrame_ + 1) & 3;
+    }
     std::vector<host::Color32> Frame() {
         engine_->RunFrame();
         if (app_->failure) std::rethrow_exception(app_->failure);
@@ -173,6 +178,8 @@ TEST_F(StillLayerTest, KeptPixelsGiveTheFramesOfTheMeshesDrawnEveryFrame) {
              Place();
          }},
         {"removed", [] { Remove(2); }},
+        // Turning a machine leaves the depth list's order: only around it is drawn again.
+        {"turned", [] { Turn(1); }},
         {"camera moved",
          [] { game::Camera::pos.Set(game::Camera::pos.GetX() + 37, game::Camera::pos.GetY() - 21, 0); }},
     };
@@ -196,7 +203,7 @@ TEST_F(StillLayerTest, KeptPixelsGiveTheFramesOfTheMeshesDrawnEveryFrame) {
             if (!(kept[i] == drawn[i])) ++differ;
         EXPECT_EQ(differ, 0u) << "pixels differ from the meshes drawn";
     }
-    // Some repaint was brought in by drawing again only around what changed.
+    // The turn was brought in by drawing again only around what changed.
     EXPECT_GT(Layer().StillPixelsPartialUpdates(), 0);
 }
 
