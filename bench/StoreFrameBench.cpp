@@ -4,6 +4,7 @@
 // again), then the top bar and the bottom bar. One engine frame per iteration.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -120,5 +121,133 @@ void BM_BusyStoreFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BusyStoreFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+/// The game screen as it draws in play: the map's still layer kept in the offscreen layer (drawn
+/// again only when asked for), the per-frame layer painted by the layer's camera each frame, and
+/// the screen pass copying the layer at the zoom under the top and bottom bars.
+class PlayApp : public host::ApplicationComponent {
+public:
+    explicit PlayApp(game::GameForm& form) : form_(form) {}
+    void OnGUI() override {
+        if (AttachedEngine()->CurrentGuiEvent()->type != host::GuiEventType::Repaint) return;
+        tfw::ui::Graphics::InitGUIGroup();
+        g_.ResetRender();
+        game::GraphicsScreen screen(g_);
+        form_.DrawScreen(screen);
+        tfw::ui::Graphics::EndGUIGroup();
+    }
+
+private:
+    game::GameForm& form_;
+    tfw::ui::Graphics g_;
+};
+
+/// The busy store of BM_BusyStoreFrame on the game screen with its offscreen layer. Each iteration
+/// runs `change` (with the form, the world and the iteration's number), then `frames` frames.
+template <class Change>
+void RunPlayFrames(benchmark::State& state, Change change, int frames = 1) {
+    try {
+        game::RegisterScreenForms();
+        game::AppDataSaveHarness harness(ARCADE_ASSETS_DIR);
+        game::AppDataSaveWorld& world = harness.world;
+        game::Map& map = *world.CurrentMap();
+        std::vector<const game::MapFacilityRow*> kinds;
+        for (const auto& f : world.tables.facilities)
+            if (f.type_ == game::MapFacilityRow::TYPE_TENANT) kinds.push_back(&f);
+        size_t k = 0;
+        for (const auto& cell : FloorCells(map)) {
+            if (game::GameMachine::Count() >= 40 || kinds.empty()) break;
+            if ((cell[0] + cell[1]) % 2 != 0) continue;
+            try {
+                world.BuildMachine(map, cell[0], cell[1], *kinds[k++ % kinds.size()], 0);
+            } catch (const std::exception&) {
+            }
+        }
+        world.MachinesReplaced();
+        const auto floor = FloorCells(map);
+        for (int32_t i = 0; i < 100 && !floor.empty(); ++i) {
+            std::unique_ptr<game::Human> h =
+                world.arrivals.AppearHuman(game::Human::CHARATYPE_GUEST, i, i % 6);
+            if (!h) continue;
+            game::HumanArrivals::SetInitPosData(floor[static_cast<size_t>(i * 7) % floor.size()], *h);
+            h->direct_ = i % 4;
+            world.people.AddHuman(std::move(h));
+        }
+        tfw::DisplayMetrics::SetPixels(480, 560);
+        host::Engine engine(host::EngineSettings{});
+        game::GameForm::SetLayerMaker(
+            [](game::GameForm& f) { return game::GameForm::MakeOffscreenLayer(f); });
+        game::GameForm form;
+        form.SetSurfaceSize(480, 560);
+        form.Init();
+        form.isActive_ = [] { return true; };
+        PlayApp app(form);
+        engine.Attach(app);
+        // The still layer's first renders.
+        for (int i = 0; i < 3; ++i)
+            engine.RunFrame();
+        int64_t n = 0;
+        for (auto _ : state) {
+            change(form, world, n++);
+            for (int i = 0; i < frames; ++i)
+                engine.RunFrame();
+        }
+        if (const char* keep = std::getenv("ARCADE_SCREENSHOT_DIR"))
+            host::WritePng(std::filesystem::path(keep) / "store-play-frame.png", engine.Framebuffer());
+        state.counters["machines"] = game::GameMachine::Count();
+        state.counters["people"] = world.people.HumanListCount();
+        form.Finish();
+        game::GameForm::SetLayerMaker(nullptr);
+        engine.Shutdown();
+        tfw::DisplayMetrics::Reset();
+        tfw::ImageAtlasManager::GetInstance().Dispose();
+    } catch (const std::exception& e) {
+        game::GameForm::SetLayerMaker(nullptr);
+        state.SkipWithError(e.what());
+    }
+}
+
+/// A steady frame: nothing on the map changed, so the still layer is only composited.
+void BM_SteadyStoreFrame(benchmark::State& state) {
+    RunPlayFrames(state, [](game::GameForm&, game::AppDataSaveWorld&, int64_t) {});
+}
+BENCHMARK(BM_SteadyStoreFrame)->Unit(benchmark::kMillisecond);
+
+/// One machine changed and the three frames that bring it in (the still layer is painted again
+/// in two, the third is steady): with argument 0 the machine is removed or placed again (in
+/// turn) on its cell, with 1 it is turned.
+void BM_StoreFrameMachineChanged(benchmark::State& state) {
+    const game::MapFacilityRow* kind = nullptr;
+    std::array<int32_t, 2> at{};
+    const bool turn = state.range(0) == 1;
+    RunPlayFrames(
+        state,
+        [&](game::GameForm& form, game::AppDataSaveWorld& world, int64_t n) {
+            if (kind == nullptr) {
+                game::GameMachine& m = game::GameMachine::At(0);
+                const game::Mapchip* cell = m.Mapchips().front();
+                at = {cell->X(), cell->Y()};
+                kind = &world.tables.Facility(m.baseGameDataId_);
+            }
+            game::Map& map = *world.CurrentMap();
+            game::Mapchip& cell = *map.GetMapchip(at[0], at[1]);
+            if (turn) {
+                cell.mapchipFrame_ = (cell.mapchipFrame_ + 1) & 3;
+            } else if (n % 2 == 0) {
+                if (auto* m = dynamic_cast<game::GameMachine*>(cell.GetGameMachine()))
+                    game::GameMachine::Remove(m, 0);
+            } else {
+                world.BuildMachine(map, at[0], at[1], *kind, 0);
+            }
+            world.MachinesReplaced();
+            form.SetAllDraw();
+        },
+        3);
+}
+BENCHMARK(BM_StoreFrameMachineChanged)->ArgName("turned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

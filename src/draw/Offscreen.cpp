@@ -15,8 +15,11 @@
 #include "draw/GL.h"
 #include "draw/Graphics.h"
 #include "draw/Material.h"
+#include "host/Engine.h"
+#include "host/ImmediateGL.h"
 #include "host/Matrix4.h"
 #include "host/Mesh.h"
+#include "host/Rasterizer.h"
 #include "host/RenderTextures.h"
 #include "resources/Image.h"
 
@@ -257,6 +260,8 @@ bool Offscreen::ResizeOnUiThread(int32_t width, int32_t height, Image::Format fo
     if (graStatics_) graStatics_->Init(nullptr, image_.get(), camera_);
     // The last full render's managers may be gone with the old graphics.
     std::fill(renderMesh_.begin(), renderMesh_.end(), nullptr);
+    stillPixels_.Invalidate();
+    stillPixels_.ForgetTextures();
     isEmpty_ = true;
     clear_ = true;
     return true;
@@ -314,6 +319,7 @@ void Offscreen::SetDynamicsTransform(const Matrix4x4& m) {
 
 void Offscreen::RenderStatics() {
     if (!graStatics_ || dispose_) return;
+    stillPixels_.MarkRepainted();
     if (StaticRedner) {
         Canvas& canvas = *Canvas::GetInstance();
         if (Graphics* g = canvas.BeginPaint(graStatics_.get(), -1)) {
@@ -334,6 +340,7 @@ void Offscreen::RenderStatics() {
 
 void Offscreen::RenderMultiStatics(int32_t id, const MultiRenderMethod& callback) {
     if (!graStatics_ || dispose_) return;
+    stillPixels_.MarkRepainted();
     Canvas& canvas = *Canvas::GetInstance();
     if (Graphics* g = canvas.BeginPaint(graStatics_.get(), id)) {
         try {
@@ -350,6 +357,7 @@ void Offscreen::RenderMultiStatics(int32_t id, const MultiRenderMethod& callback
 void Offscreen::RenderAlterStatics(const RenderMethod& callback) {
     // Without static graphics there is nothing to add to (the canvas would hand out the screen's).
     if (!graStatics_) return;
+    stillPixels_.MarkRepainted();
     Canvas& canvas = *Canvas::GetInstance();
     Graphics* g = canvas.BeginAlterStaticRender(graStatics_.get(), -1);
     if (g == nullptr) return;
@@ -412,11 +420,15 @@ void Offscreen::RenderStep() {
         Clear(0, 0, 0, 0);
         clear_ = false;
     }
-    if (dm != nullptr && dm->CheckBrokenMesh()) isEmpty_ = true;
+    if (dm != nullptr && dm->CheckBrokenMesh()) {
+        isEmpty_ = true;
+        stillPixels_.ForgetTextures();
+    }
     if (graStatics_) {
         for (int32_t i = 0; i < graStatics_->GetMeshManagerCount(); ++i) {
             const MeshManager* m = graStatics_->GetMeshManager(i);
             if (m != nullptr && m->CheckBrokenMesh()) {
+                stillPixels_.ForgetTextures();
                 staticRenderd_ = false;
                 isEmpty_ = true;
                 break;
@@ -527,11 +539,10 @@ void Offscreen::FullRender() {
         renderLength_[s] = 0;
     }
 
-    lastRenderMaterialCount_ = 0;
-    bool remembered = false;
-    int32_t rememberedLayer = INT_MIN;
+    // The render order: the slot whose next layer mesh has the lowest queue, the lower slot on
+    // equal queues, and that slot's meshes of the queue.
+    order_.clear();
     for (;;) {
-        // The slot whose next layer mesh has the lowest queue; the lower slot on equal queues.
         size_t picked = slots;
         for (size_t s = 0; s < slots; ++s) {
             if (renderIndex_[s] >= renderLength_[s]) continue;
@@ -544,36 +555,96 @@ void Offscreen::FullRender() {
         if (picked == slots) break;
         const auto& list = *renderList_[picked];
         const int32_t q0 = list[static_cast<size_t>(renderIndex_[picked])].Queue;
-        const Matrix4x4& matrix = renderMatrix_[picked];
         while (renderIndex_[picked] < renderLength_[picked] &&
                list[static_cast<size_t>(renderIndex_[picked])].Queue == q0) {
-            const MeshManager::LayerMesh& entry = list[static_cast<size_t>(renderIndex_[picked])];
-            const MeshBuilder::Layer& layer = *entry.Layer;
-            if (layer.GetIndexCount() >= 1) {
-                if (remembered && layer.layer != rememberedLayer) GL::ClearTarget(true, false, Color{});
-                remembered = true;
-                rememberedLayer = layer.layer;
-                Material* material = entry.Material;
-                material->NotAccessFrame = 0;
-                material->SetPass(0);
-                // Only groups in use: an emptied group's engine mesh still holds an older frame.
-                for (const auto& group : layer.groups) {
-                    if (group.indexCount < 1 || !group.mesh) continue;
-                    GL::DrawMesh(*group.mesh, matrix);
-                    if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(material, 1);
-                }
-                if (Image* image = material->GetImage()) image->checkCount_ = Config::checkCount_;
-                if (lastRenderMaterials_.size() <= static_cast<size_t>(lastRenderMaterialCount_)) {
-                    lastRenderMaterials_.push_back(material);
-                } else {
-                    lastRenderMaterials_[static_cast<size_t>(lastRenderMaterialCount_)] = material;
-                }
-                ++lastRenderMaterialCount_;
-            }
+            if (list[static_cast<size_t>(renderIndex_[picked])].Layer->GetIndexCount() >= 1)
+                order_.emplace_back(picked, &list[static_cast<size_t>(renderIndex_[picked])]);
             ++renderIndex_[picked];
         }
     }
+    const bool kept = PrepareStillPixels();
+    stillKept_ = kept;
+
+    lastRenderMaterialCount_ = 0;
+    bool remembered = false;
+    bool merged = false;
+    int32_t rememberedLayer = INT_MIN;
+    for (const auto& [slot, entry] : order_) {
+        const MeshBuilder::Layer& layer = *entry->Layer;
+        const Matrix4x4& matrix = renderMatrix_[slot];
+        const bool still = kept && slot > 0;
+        if (!still && remembered && layer.layer != rememberedLayer) GL::ClearTarget(true, false, Color{});
+        remembered = true;
+        rememberedLayer = layer.layer;
+        Material* material = entry->Material;
+        material->NotAccessFrame = 0;
+        material->SetPass(0);
+        if (still) {
+            // The still meshes come one after another in the order: their kept pixels go in at
+            // the first, in their place.
+            if (!merged) {
+                if (host::RenderTarget* target = GL::CurrentTarget()) stillPixels_.Merge(*target);
+                merged = true;
+            }
+            if (Log::IsLoggingDrawCall)
+                for (const auto& group : layer.groups)
+                    if (group.indexCount >= 1 && group.mesh) Log::AddLogDrawCall(material, 1);
+        } else {
+            // Only groups in use: an emptied group's engine mesh still holds an older frame.
+            for (const auto& group : layer.groups) {
+                if (group.indexCount < 1 || !group.mesh) continue;
+                GL::DrawMesh(*group.mesh, matrix);
+                if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(material, 1);
+            }
+        }
+        if (Image* image = material->GetImage()) image->checkCount_ = Config::checkCount_;
+        if (lastRenderMaterials_.size() <= static_cast<size_t>(lastRenderMaterialCount_)) {
+            lastRenderMaterials_.push_back(material);
+        } else {
+            lastRenderMaterials_[static_cast<size_t>(lastRenderMaterialCount_)] = material;
+        }
+        ++lastRenderMaterialCount_;
+    }
     MoveTaskPositions();
+}
+
+bool Offscreen::PrepareStillPixels() {
+    if (!keepStillPixels_ || host::Rasterizer::DiscardAll()) return false;
+    host::Engine* engine = host::Engine::Current();
+    host::RenderTarget* target = GL::CurrentTarget();
+    if (engine == nullptr || target == nullptr || !target->HasDepth()) return false;
+    host::ImmediateGL& gl = engine->GL();
+    if (gl.Raster().Scissor().has_value()) return false;
+    // The still meshes must follow one another in one depth layer (no depth clear among them),
+    // with no per-frame mesh between them.
+    size_t first = order_.size(), last = 0;
+    for (size_t i = 0; i < order_.size(); ++i) {
+        if (order_[i].second->Layer->layer != order_.front().second->Layer->layer) return false;
+        if (order_[i].first > 0) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    if (first == order_.size()) return false;
+    stillDraws_.clear();
+    for (size_t i = first; i <= last; ++i) {
+        const auto& [slot, entry] = order_[i];
+        if (slot == 0) return false;
+        host::Material* material = entry->Material->GetMaterial();
+        if (material == nullptr) return false;
+        for (const auto& group : entry->Layer->groups) {
+            if (group.indexCount < 1 || !group.mesh) continue;
+            stillDraws_.push_back({material, group.mesh.get(), ToHost(renderMatrix_[slot])});
+        }
+    }
+    if (stillPixels_.IsRepainted()) {
+        if (stillPixels_.Replaces(stillDraws_) && stillPixels_.Update(*target, gl, stillDraws_)) return true;
+    } else if (stillPixels_.Matches(*target, gl, stillDraws_)) {
+        return true;
+    }
+    if (!stillPixels_.Replaces(stillDraws_)) return false;
+    stillPixels_.Build(*target, gl, stillDraws_);
+    return stillPixels_.Valid();
 }
 
 std::vector<Material*> Offscreen::LastRenderMaterials() const {
@@ -613,6 +684,7 @@ void Offscreen::ReleaseResources() {
     if (graStatics_) graStatics_->Dispose(false);
     graStatics_.reset();
     std::fill(renderMesh_.begin(), renderMesh_.end(), nullptr);
+    stillPixels_ = StillLayerCache();
     lastRenderMaterialCount_ = 0;
     DynamicRender = nullptr;
     StaticRedner = nullptr;

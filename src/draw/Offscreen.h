@@ -14,6 +14,7 @@
 
 #include "draw/Matrix4x4.h"
 #include "draw/MeshManager.h"
+#include "draw/StillLayerCache.h"
 #include "host/Camera.h"
 #include "resources/Image.h"
 
@@ -57,6 +58,10 @@ public:
     static void SetLowDepthScaling(float scaling) { lowDepthScaling_ = scaling; }
     static int32_t GetDepthBits() { return DepthBits; }
     static void SetDepthBits(int32_t bits) { DepthBits = bits; }
+    /// Whether layers keep their still meshes' pixels between frames (on by default; off draws
+    /// the meshes every frame, giving the same pixels).
+    static void SetKeepStillPixels(bool on) { keepStillPixels_ = on; }
+    static bool KeepStillPixels() { return keepStillPixels_; }
     /// True while a render step runs.
     static bool IsRendering() { return rendering_; }
     /// Layers made by CreateOffscreen, in creation order.
@@ -125,6 +130,10 @@ public:
     void OnPostRender(host::Camera& camera) override;
     void OnDestroy() override;
 
+    /// True when the last full render put the still meshes in as kept pixels.
+    bool StillPixelsKept() const { return stillKept_; }
+    /// The kept still pixels: how often a repaint was brought in by drawing only what changed.
+    int64_t StillPixelsPartialUpdates() const { return stillPixels_.PartialUpdates(); }
     /// Materials drawn by the last full render, in drawing order.
     std::vector<Material*> LastRenderMaterials() const;
 
@@ -143,10 +152,13 @@ private:
     void RenderStep();
     bool DynamicPaint();
     void FullRender();
+    /// True when this frame's still meshes go in as kept pixels (made now when stale).
+    bool PrepareStillPixels();
 
     static inline std::unique_ptr<host::Camera> templateOffscreen_;
     static inline std::vector<std::shared_ptr<Offscreen>> offscreenList_;
     static inline bool rendering_ = false;
+    static inline bool keepStillPixels_ = true;
 
     std::shared_ptr<Image> image_;
     host::Camera* camera_ = nullptr;
@@ -167,6 +179,11 @@ private:
     std::vector<int32_t> renderLength_ = std::vector<int32_t>(2);
     std::vector<const std::vector<MeshManager::LayerMesh>*> renderList_ =
         std::vector<const std::vector<MeshManager::LayerMesh>*>(2);
+    // The last full render's order (slot, layer mesh) and its still draws, reused.
+    std::vector<std::pair<size_t, const MeshManager::LayerMesh*>> order_;
+    std::vector<StillLayerCache::Draw> stillDraws_;
+    StillLayerCache stillPixels_;
+    bool stillKept_ = false;
     int32_t lastRenderMaterialCount_ = 0;
     std::vector<Material*> lastRenderMaterials_;
     // The image's task lists of the last full render, while the dynamic callback fills new ones.

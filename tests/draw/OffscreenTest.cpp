@@ -411,3 +411,121 @@ TEST_F(OffscreenTest, StaticGraphicsFollowTheTargetWhenItIsRemade) {
     layer->GetLayout = Layout(200, 100);
     Frame();
 }
+
+namespace {
+
+// A w x h texture whose texel (x, y) is `texel(x, y)`.
+template <class F>
+std::unique_ptr<tfw::Image> TextureImage(int32_t w, int32_t h, int32_t alphaType, F texel) {
+    auto texture = std::make_shared<host::Texture>(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            texture->Texels()[static_cast<size_t>(y * w + x)] = texel(x, y);
+    auto image = std::make_unique<tfw::Image>(texture);
+    image->SetAlphaType(alphaType);
+    return image;
+}
+
+// The whole image (texture coordinates in its pixels) on a 16 x 16 square at (x, y).
+void Square(Graphics& g, tfw::Image* image, float x, float y) {
+    const float vertices[] = {x, y, 0, x + 16, y, 0, x + 16, y + 16, 0, x, y + 16, 0};
+    const auto w = static_cast<float>(image->GetWidth()), h = static_cast<float>(image->GetHeight());
+    const float uv[] = {0, 0, w, 0, w, h, 0, h};
+    const int32_t triangles[] = {0, 1, 2, 0, 2, 3};
+    g.DrawPolygons(image, vertices, uv, {}, triangles, nullptr);
+}
+
+std::vector<host::Color32> Texels(const Offscreen& layer) {
+    const auto t = layer.GetImage()->GetImage()->Texels();
+    return {t.begin(), t.end()};
+}
+
+}  // namespace
+
+// Still meshes kept as pixels only where every still fragment replaces what it covers; either way
+// the layer's pixels are those of the meshes drawn every frame, with per-frame drawing under and
+// over them, and after a repaint that moves one square (drawn again only around what changed).
+TEST_F(OffscreenTest, KeptStillPixelsGiveThePixelsOfTheMeshesDrawn) {
+    const host::Color32 red{200, 30, 30, 255}, blue{30, 30, 200, 255};
+    struct Case {
+        const char* name;
+        int32_t alphaType;
+        host::Color32 (*texel)(int32_t, int32_t);
+        bool kept;
+    };
+    const Case cases[] = {
+        {"opaque", tfw::Image::ALPHATYPE_OPAQUE,
+         [](int32_t x, int32_t y) {
+             return host::Color32{uint8_t(x * 30), uint8_t(y * 30), 90, 255};
+         },
+         true},
+        {"opaque or clear", tfw::Image::ALPHATYPE_ALPHATEST,
+         [](int32_t x, int32_t y) {
+             return (x + y) % 3 == 0 ? host::Color32{0, 0, 0, 0}
+                                     : host::Color32{40, uint8_t(y * 30), 200, 255};
+         },
+         true},
+        {"half clear texels", tfw::Image::ALPHATYPE_ALPHATEST,
+         [](int32_t x, int32_t y) {
+             return host::Color32{90, uint8_t(x * 30), 40, uint8_t(x == y ? 128 : 255)};
+         },
+         false},
+        {"transparent", tfw::Image::ALPHATYPE_TRANSPARENT,
+         [](int32_t x, int32_t) {
+             return host::Color32{90, 200, uint8_t(x * 30), 160};
+         },
+         false},
+    };
+    auto under = TextureImage(4, 4, tfw::Image::ALPHATYPE_OPAQUE, [&](int32_t, int32_t) { return red; });
+    auto over = TextureImage(4, 4, tfw::Image::ALPHATYPE_ALPHATEST, [&](int32_t x, int32_t) {
+        return x < 2 ? blue : host::Color32{0, 0, 0, 0};
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto still = TextureImage(8, 8, c.alphaType, c.texel);
+        std::vector<std::array<float, 2>> at{{4, 4}, {12, 10}, {30, 6}, {40, 30}};
+        auto layer = Offscreen::CreateOffscreen(
+            [&](Graphics& g, Offscreen& l) {
+                l.Clear(0, 0, 0, 0);
+                // Under the still squares; then after them, one in front of a still square
+                // and one behind another (depth grows nearer with each primitive of a layer).
+                Square(g, under.get(), 0, 0);
+                Square(g, under.get(), 36, 26);
+                g.SetRenderQueue(250000);
+                Square(g, over.get(), 34, 28);
+                Square(g, over.get(), 8, 8);
+                return true;
+            },
+            [&](Graphics& g, Offscreen&) {
+                for (const auto& p : at)
+                    Square(g, still.get(), p[0], p[1]);
+                return true;
+            },
+            Layout(64, 64), 0);
+        Offscreen::SetKeepStillPixels(true);
+        Frame();
+        Frame();
+        EXPECT_EQ(layer->StillPixelsKept(), c.kept);
+        const auto kept = Texels(*layer);
+        Offscreen::SetKeepStillPixels(false);
+        Frame();
+        EXPECT_FALSE(layer->StillPixelsKept());
+        EXPECT_EQ(Texels(*layer), kept);
+
+        // One square moves: the repaint goes in where the squares changed.
+        Offscreen::SetKeepStillPixels(true);
+        Frame();
+        at[2] = {34, 12};
+        layer->RenderStatics();
+        Frame();
+        EXPECT_EQ(layer->StillPixelsPartialUpdates(), c.kept ? 1 : 0);
+        const auto moved = Texels(*layer);
+        Offscreen::SetKeepStillPixels(false);
+        Frame();
+        EXPECT_EQ(Texels(*layer), moved);
+        EXPECT_NE(moved, kept);
+        layer->Dispose();
+        Offscreen::DisposeAll();
+    }
+    Offscreen::SetKeepStillPixels(true);
+}

@@ -1,0 +1,500 @@
+#include "draw/StillLayerCache.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "host/ImmediateGL.h"
+#include "host/Material.h"
+#include "host/Mesh.h"
+#include "host/RenderTextures.h"
+#include "host/Texture.h"
+
+namespace tfw::graphics {
+
+namespace {
+
+// Kept depth where no still fragment landed: beyond every depth a fragment can have, so the
+// merge never lets it through.
+constexpr float kNoFragment = 2.0f;
+
+bool Opaque(host::BlendFactor f) {
+    return f == host::BlendFactor::One || f == host::BlendFactor::SrcAlpha;
+}
+bool Gone(host::BlendFactor f) {
+    return f == host::BlendFactor::Zero || f == host::BlendFactor::OneMinusSrcAlpha;
+}
+
+// With a fragment alpha of 1 the equation gives the fragment itself.
+bool OpaqueBlend(const host::BlendEquation& e) {
+    return e.op == host::BlendOp::Add && Opaque(e.src) && Gone(e.dst);
+}
+
+// Fragments of alpha 0 are dropped by the alpha test.
+bool DropsClear(const host::AlphaTestState& a) {
+    return (a.compare == host::CompareFunction::GreaterEqual && a.threshold > 0) ||
+           (a.compare == host::CompareFunction::Greater && a.threshold >= 0);
+}
+
+}  // namespace
+
+StillLayerCache::Key StillLayerCache::KeyOf(const Draw& d) {
+    Key k{d.material, d.mesh, d.material->MainTexture(), 0, d.matrix, host::ColorF::White(), 1.0f};
+    if (k.texture != nullptr) k.uploads = k.texture->UploadCount();
+    const host::Shader& shader = *d.material->GetShader();
+    if (!shader.TintColorProperty().empty()) {
+        k.tint = d.material->GetColor(shader.TintColorProperty());
+        k.tintWeight = d.material->GetFloat(shader.TintWeightProperty());
+    }
+    return k;
+}
+
+bool StillLayerCache::OpaqueOrClear(const host::Texture& texture) {
+    auto found = textures_.find(&texture);
+    if (found != textures_.end() && found->second.uploads == texture.UploadCount())
+        return found->second.opaqueOrClear;
+    const auto texels = texture.Texels();
+    const bool binary = std::all_of(texels.begin(), texels.end(),
+                                    [](const host::Color32& t) { return t.a == 0 || t.a == 255; });
+    textures_[&texture] = Seen{texture.UploadCount(), binary};
+    return binary;
+}
+
+bool StillLayerCache::Replaces(std::span<const Draw> draws) {
+    for (const Draw& d : draws) {
+        if (d.material == nullptr || d.mesh == nullptr || d.material->IsDestroyed()) return false;
+        const host::PipelineState& p = d.material->GetShader()->Pass();
+        if (p.depth.compare != host::CompareFunction::LessEqual || !p.depth.write) return false;
+        if (p.stencil.enabled || p.colorMask != host::kColorWriteAll) return false;
+        if (!p.blend.enabled) continue;
+        if (!OpaqueBlend(p.blend.color) || !OpaqueBlend(p.blend.alpha) || !DropsClear(p.alphaTest))
+            return false;
+        // Each surviving fragment must be opaque: a texture of opaque and clear texels only (a
+        // render texture changes without uploads), vertices of alpha 1.
+        if (const host::Texture* t = d.material->MainTexture()) {
+            if (dynamic_cast<const host::RenderTexture*>(t) != nullptr || !OpaqueOrClear(*t)) return false;
+        }
+        if (p.useVertexColor || p.combine == host::TextureCombine::VertexColor) {
+            const auto colours = d.mesh->Colors();
+            if (colours.size() == d.mesh->Vertices().size() &&
+                !std::all_of(colours.begin(), colours.end(),
+                             [](const host::ColorF& c) { return c.a == 1.0f; }))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool StillLayerCache::Matches(const host::RenderTarget& target, host::ImmediateGL& gl,
+                              std::span<const Draw> draws) const {
+    if (!valid_ || repainted_ || &target != target_ || target.Width() != width_ || target.Height() != height_)
+        return false;
+    if (gl.Projection().m != projection_.m || gl.ModelView().m != modelview_.m ||
+        gl.CurrentViewport() != viewport_)
+        return false;
+    if (gl.Raster().Scissor().has_value()) return false;
+    if (draws.size() != keys_.size()) return false;
+    for (size_t i = 0; i < draws.size(); ++i)
+        if (!(KeyOf(draws[i]) == keys_[i])) return false;
+    return true;
+}
+
+void StillLayerCache::Build(const host::RenderTarget& target, host::ImmediateGL& gl,
+                            std::span<const Draw> draws) {
+    valid_ = false;
+    repainted_ = false;
+    lastUpdate_ = {};
+    const int32_t w = target.Width(), h = target.Height();
+    if (pixels_.Width() != w || pixels_.Height() != h || !pixels_.HasDepth()) {
+        pixels_ = host::RenderTarget(w, h, host::TargetPlanes{true, false});
+    }
+    host::ImmediateGL into(&pixels_);
+    into.LoadProjectionMatrix(gl.Projection());
+    into.LoadMatrix(gl.ModelView());
+    const host::RectInt viewport = gl.CurrentViewport();
+    if (viewport != host::RectInt{0, 0, w, h}) into.Viewport(viewport);
+    into.Clear(true, true, host::ColorF{0, 0, 0, 0}, kNoFragment);
+    keys_.clear();
+    for (const Draw& d : draws) {
+        if (!d.material->SetPass(into, 0)) continue;
+        host::DrawMeshNow(into, *d.mesh, d.matrix);
+        keys_.push_back(KeyOf(d));
+    }
+    if (keys_.size() != draws.size()) return;
+    drawn_.clear();
+    for (const Draw& d : draws)
+        drawn_.push_back(CopyOf(*d.mesh));
+    first_.assign(static_cast<size_t>(h), w);
+    last_.assign(static_cast<size_t>(h), -1);
+    constexpr int32_t shift = host::RenderTarget::kTileShift;
+    const int32_t columns = (w + (1 << shift) - 1) >> shift, rows = (h + (1 << shift) - 1) >> shift;
+    keptLow_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), kNoFragment);
+    width_ = w;
+    height_ = h;
+    Scan(0, h - 1);
+    target_ = &target;
+    width_ = w;
+    height_ = h;
+    projection_ = gl.Projection();
+    modelview_ = gl.ModelView();
+    viewport_ = viewport;
+    valid_ = true;
+}
+
+StillLayerCache::Triangles StillLayerCache::CopyOf(const host::Mesh& mesh) {
+    Triangles t;
+    const auto v = mesh.Vertices();
+    t.vertices.assign(v.begin(), v.end());
+    if (mesh.UV().size() == v.size()) t.uv.assign(mesh.UV().begin(), mesh.UV().end());
+    if (mesh.Colors().size() == v.size()) t.colours.assign(mesh.Colors().begin(), mesh.Colors().end());
+    t.triangles.assign(mesh.Triangles().begin(), mesh.Triangles().end());
+    t.triangles.resize(t.triangles.size() / 3 * 3);  // an incomplete last triangle is not drawn
+    return t;
+}
+
+void StillLayerCache::Cover(const Triangles& mesh, const host::Matrix4& matrix, size_t from, size_t to,
+                            double box[4]) const {
+    const host::Matrix4 m = projection_ * modelview_ * matrix;
+    const double sx = 0.5 * viewport_.width, sy = 0.5 * viewport_.height;
+    for (size_t i = from * 3; i < to * 3; ++i) {
+        const auto at = static_cast<size_t>(mesh.triangles[i]);
+        if (at >= mesh.vertices.size()) continue;  // not drawn either
+        const host::Vec3& v = mesh.vertices[at];
+        const double cx =
+            static_cast<double>(m.At(0, 0)) * v.x + m.At(0, 1) * v.y + m.At(0, 2) * v.z + m.At(0, 3);
+        const double cy =
+            static_cast<double>(m.At(1, 0)) * v.x + m.At(1, 1) * v.y + m.At(1, 2) * v.z + m.At(1, 3);
+        const double x = viewport_.x + (cx + 1) * sx;
+        const double y = height_ - viewport_.y - (cy + 1) * sy;
+        box[0] = std::min(box[0], x);
+        box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x);
+        box[3] = std::max(box[3], y);
+    }
+}
+
+void StillLayerCache::Scan(int32_t y0, int32_t y1) {
+    constexpr int32_t shift = host::RenderTarget::kTileShift;
+    const int32_t w = width_, h = height_;
+    const int32_t columns = (w + (1 << shift) - 1) >> shift;
+    // Whole rows of tiles, so each tile's bound is made from all its pixels.
+    y0 = std::max(0, (y0 >> shift) << shift);
+    y1 = std::min(h - 1, ((y1 >> shift) << shift) + (1 << shift) - 1);
+    std::fill(keptLow_.begin() + static_cast<ptrdiff_t>(y0 >> shift) * columns,
+              keptLow_.begin() + static_cast<ptrdiff_t>((y1 >> shift) + 1) * columns, kNoFragment);
+    const auto depth = std::as_const(pixels_).Depth();
+    for (int32_t y = y0; y <= y1; ++y) {
+        const size_t base = static_cast<size_t>(y) * static_cast<size_t>(w);
+        const float* row = depth.data() + base;
+        first_[static_cast<size_t>(y)] = w;
+        last_[static_cast<size_t>(y)] = -1;
+        int32_t x0 = 0;
+        while (x0 < w && row[x0] >= kNoFragment)
+            ++x0;
+        if (x0 == w) continue;
+        int32_t x1 = w - 1;
+        while (row[x1] >= kNoFragment)
+            --x1;
+        first_[static_cast<size_t>(y)] = x0;
+        last_[static_cast<size_t>(y)] = x1;
+        float* low = keptLow_.data() + static_cast<size_t>(y >> shift) * static_cast<size_t>(columns);
+        for (int32_t x = x0; x <= x1; ++x) {
+            float& l = low[x >> shift];
+            if (row[x] < l) l = row[x];
+        }
+    }
+    rowFirst_ = h;
+    rowLast_ = -1;
+    for (int32_t y = 0; y < h; ++y) {
+        if (first_[static_cast<size_t>(y)] > last_[static_cast<size_t>(y)]) continue;
+        rowFirst_ = std::min(rowFirst_, y);
+        rowLast_ = y;
+    }
+    keptLowAll_ = kNoFragment;
+    for (float l : keptLow_)
+        keptLowAll_ = std::min(keptLowAll_, l);
+}
+
+namespace {
+
+using Tri = std::array<float, 27>;
+
+// A triangle as drawn: its corners' positions, texture coordinates and colours.
+bool TriangleOf(const std::vector<host::Vec3>& v, const std::vector<host::Vec2>& uv,
+                const std::vector<host::ColorF>& c, const std::vector<int32_t>& t, size_t i, Tri& out) {
+    for (size_t k = 0; k < 3; ++k) {
+        const auto at = static_cast<size_t>(t[i * 3 + k]);
+        if (at >= v.size()) return false;
+        float* o = out.data() + k * 9;
+        o[0] = v[at].x, o[1] = v[at].y, o[2] = v[at].z;
+        o[3] = uv.empty() ? 0.0f : uv[at].x, o[4] = uv.empty() ? 0.0f : uv[at].y;
+        const host::ColorF col = c.empty() ? host::ColorF::White() : c[at];
+        o[5] = col.r, o[6] = col.g, o[7] = col.b, o[8] = col.a;
+    }
+    return true;
+}
+
+struct TriHash {
+    size_t operator()(const Tri& t) const {
+        uint64_t h = 1469598103934665603ull;
+        for (float f : t) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &f, sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        return static_cast<size_t>(h);
+    }
+};
+
+}  // namespace
+
+void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host::Matrix4& ma,
+                              const host::Matrix4& mb, double box[4]) const {
+    const size_t na = a.triangles.size() / 3, nb = b.triangles.size() / 3;
+    // The old triangles by content, each list in drawing order.
+    std::unordered_map<Tri, std::vector<uint32_t>, TriHash> old;
+    old.reserve(na);
+    Tri t{};
+    for (size_t i = 0; i < na; ++i)
+        if (TriangleOf(a.vertices, a.uv, a.colours, a.triangles, i, t))
+            old[t].push_back(static_cast<uint32_t>(i));
+    std::unordered_map<Tri, size_t, TriHash> cursor;
+    // For each new triangle, the old one it matches (in order among equal ones), or none.
+    std::vector<int64_t> match(nb, -1);
+    for (size_t i = 0; i < nb; ++i) {
+        if (!TriangleOf(b.vertices, b.uv, b.colours, b.triangles, i, t)) continue;
+        auto found = old.find(t);
+        if (found == old.end()) continue;
+        size_t& next = cursor[t];
+        if (next < found->second.size()) {
+            match[i] = found->second[next++];
+        }
+    }
+    // The longest run of matches in increasing old order stays; the other matches moved.
+    std::vector<int64_t> tailOld;  // smallest old index ending a run of each length
+    std::vector<size_t> tailAt;    // the new index of that end
+    std::vector<int64_t> before(nb, -1);
+    for (size_t i = 0; i < nb; ++i) {
+        if (match[i] < 0) continue;
+        const auto pos =
+            static_cast<size_t>(std::lower_bound(tailOld.begin(), tailOld.end(), match[i]) - tailOld.begin());
+        before[i] = pos > 0 ? static_cast<int64_t>(tailAt[pos - 1]) : -1;
+        if (pos == tailOld.size()) {
+            tailOld.push_back(match[i]);
+            tailAt.push_back(i);
+        } else {
+            tailOld[pos] = match[i];
+            tailAt[pos] = i;
+        }
+    }
+    std::vector<uint8_t> kept(nb, 0);
+    for (int64_t i = tailAt.empty() ? -1 : static_cast<int64_t>(tailAt.back()); i >= 0;
+         i = before[static_cast<size_t>(i)])
+        kept[static_cast<size_t>(i)] = 1;
+    // A moved triangle matters only where it meets one it changed places with at the same depth:
+    // elsewhere the nearest fragment wins whatever the order. Flat triangles (sprites) are
+    // grouped by depth; a triangle that is not flat is compared with every other.
+    struct Placed {
+        int64_t was;
+        size_t at;
+        float z;  // NaN: not flat
+        std::array<float, 4> box;
+    };
+    std::vector<Placed> placed;
+    std::unordered_map<float, std::vector<size_t>> byDepth;
+    std::vector<size_t> slanted;
+    for (size_t i = 0; i < nb; ++i) {
+        if (match[i] < 0) continue;
+        TriangleOf(b.vertices, b.uv, b.colours, b.triangles, i, t);
+        Placed p{match[i], i, t[2], {t[0], t[1], t[0], t[1]}};
+        for (size_t k = 1; k < 3; ++k) {
+            const float x = t[k * 9], y = t[k * 9 + 1];
+            p.box = {std::min(p.box[0], x), std::min(p.box[1], y), std::max(p.box[2], x),
+                     std::max(p.box[3], y)};
+            if (t[k * 9 + 2] != p.z) p.z = std::numeric_limits<float>::quiet_NaN();
+        }
+        if (std::isnan(p.z)) {
+            slanted.push_back(placed.size());
+        } else {
+            byDepth[p.z].push_back(placed.size());
+        }
+        placed.push_back(p);
+    }
+    auto clash = [&](const Placed& p, const Placed& q) {
+        if (&p == &q || (p.was < q.was) == (p.at < q.at)) return false;
+        // Touching boxes count: a pixel on a shared edge may take either.
+        return p.box[0] <= q.box[2] + 1 && q.box[0] <= p.box[2] + 1 && p.box[1] <= q.box[3] + 1 &&
+               q.box[1] <= p.box[3] + 1;
+    };
+    std::vector<uint8_t> oldKept(na, 0);
+    for (const Placed& p : placed) {
+        bool moved = false;
+        if (!kept[p.at]) {
+            if (std::isnan(p.z)) {
+                moved =
+                    std::any_of(placed.begin(), placed.end(), [&](const Placed& q) { return clash(p, q); });
+            } else {
+                for (size_t q : byDepth[p.z])
+                    moved = moved || clash(p, placed[q]);
+                for (size_t q : slanted)
+                    moved = moved || clash(p, placed[q]);
+            }
+        }
+        if (moved) {
+            Cover(b, mb, p.at, p.at + 1, box);
+            Cover(a, ma, static_cast<size_t>(p.was), static_cast<size_t>(p.was) + 1, box);
+        }
+        oldKept[static_cast<size_t>(p.was)] = 1;
+    }
+    // Triangles only one paint has.
+    for (size_t i = 0; i < nb; ++i)
+        if (match[i] < 0) Cover(b, mb, i, i + 1, box);
+    for (size_t i = 0; i < na; ++i)
+        if (!oldKept[i]) Cover(a, ma, i, i + 1, box);
+}
+
+bool StillLayerCache::TooLarge(const double box[4]) const {
+    // Past a quarter of the target, drawing the rectangle again costs about what a Build does.
+    return box[0] <= box[2] && (box[2] - box[0] + 6) * (box[3] - box[1] + 6) * 4 > double(width_) * height_;
+}
+
+bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL& gl,
+                             std::span<const Draw> draws) {
+    repainted_ = false;
+    lastUpdate_ = {};
+    if (!valid_ || &target != target_ || target.Width() != width_ || target.Height() != height_) return false;
+    if (gl.Projection().m != projection_.m || gl.ModelView().m != modelview_.m ||
+        gl.CurrentViewport() != viewport_)
+        return false;
+    if (gl.Raster().Scissor().has_value() || draws.size() != keys_.size()) return false;
+    const host::Matrix4 m = projection_ * modelview_;
+    if (m.At(3, 0) != 0 || m.At(3, 1) != 0 || m.At(3, 2) != 0 || m.At(3, 3) != 1) return false;  // not affine
+    std::vector<Key> keys;
+    for (size_t i = 0; i < draws.size(); ++i) {
+        Key k = KeyOf(draws[i]);
+        Key old = keys_[i];
+        old.mesh = k.mesh;
+        if (!(k == old)) return false;
+        keys.push_back(k);
+    }
+    // Per draw, the triangles only one paint has, and those the new paint puts in another order
+    // than the old (outside the longest run kept in order), changed; every pixel outside their
+    // box gets the same fragments in the same order from both paints.
+    double box[4] = {1e300, 1e300, -1e300, -1e300};
+    std::vector<Triangles> now;
+    now.reserve(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+        now.push_back(CopyOf(*draws[i].mesh));
+        const Triangles& a = drawn_[i];
+        const Triangles& b = now.back();
+        if (a.uv.empty() != b.uv.empty() || a.colours.empty() != b.colours.empty()) return false;
+        if (a.vertices == b.vertices && a.uv == b.uv && a.colours == b.colours && a.triangles == b.triangles)
+            continue;
+        Changed(drawn_[i], now.back(), keys_[i].matrix, keys[i].matrix, box);
+        if (TooLarge(box)) {
+            valid_ = false;
+            return false;
+        }
+    }
+    keys_ = std::move(keys);
+    drawn_ = std::move(now);
+    if (box[0] > box[2]) return true;  // the same triangles
+    // A margin of two pixels over rounding; the rectangle is drawn again whole.
+    const double x0 = std::max(0.0, std::floor(box[0]) - 2), y0 = std::max(0.0, std::floor(box[1]) - 2);
+    const double x1 = std::min(static_cast<double>(width_), std::ceil(box[2]) + 3);
+    const double y1 = std::min(static_cast<double>(height_), std::ceil(box[3]) + 3);
+    if (x0 >= x1 || y0 >= y1) return true;
+    const host::RectInt rect{static_cast<int32_t>(x0), static_cast<int32_t>(y0),
+                             static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0)};
+
+    // Cleared as the rasteriser writes, keeping the tiles' depth bounds (raising a depth keeps a
+    // lower bound one).
+    pixels_.FillRect(rect, host::Color32{0, 0, 0, 0});
+    pixels_.RasterTiles();
+    pixels_.MaterializeDepth(rect.x, rect.y, rect.width, rect.height);
+    for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
+        float* row = pixels_.RasterDepth() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+        std::fill(row + rect.x, row + rect.x + rect.width, kNoFragment);
+    }
+    host::ImmediateGL into(&pixels_);
+    into.LoadProjectionMatrix(projection_);
+    into.LoadMatrix(modelview_);
+    if (viewport_ != host::RectInt{0, 0, width_, height_}) into.Viewport(viewport_);
+    into.Raster().SetScissor(rect);
+    for (const Draw& d : draws) {
+        if (!d.material->SetPass(into, 0)) {
+            valid_ = false;
+            return false;
+        }
+        host::DrawMeshNow(into, *d.mesh, d.matrix);
+    }
+    Scan(rect.y, rect.y + rect.height - 1);
+    lastUpdate_ = rect;
+    ++partialUpdates_;
+    return true;
+}
+
+void StillLayerCache::Merge(host::RenderTarget& target) const {
+    if (!valid_ || target.Width() != width_ || target.Height() != height_ || !target.HasDepth()) return;
+    if (rowFirst_ > rowLast_) return;
+    // Written as the rasteriser writes: lazy tiles filled in first, then each tile's lower bound
+    // of depth lowered to the kept one's (a bound that may be below the new minimum, which only
+    // makes the rasteriser test a little more).
+    host::RenderTarget::Tiles& tiles = target.RasterTiles();
+    constexpr int32_t band = 1 << host::RenderTarget::kTileShift;
+    for (int32_t y = rowFirst_ & ~(band - 1); y <= rowLast_; y += band) {
+        int32_t x0 = width_, x1 = -1;
+        for (int32_t r = y; r < std::min(y + band, height_); ++r) {
+            x0 = std::min(x0, first_[static_cast<size_t>(r)]);
+            x1 = std::max(x1, last_[static_cast<size_t>(r)]);
+        }
+        if (x0 <= x1) target.MaterializeDepth(x0, y, x1 - x0 + 1, band);
+    }
+    const host::Color32* keptColour = pixels_.Pixels().data();
+    const float* keptDepth = pixels_.Depth().data();  // every tile filled in by Scan
+    host::Color32* colour = target.Pixels().data();
+    float* depth = target.RasterDepth();
+    const auto w = static_cast<size_t>(width_);
+    for (int32_t y = rowFirst_; y <= rowLast_; ++y) {
+        const int32_t x0 = first_[static_cast<size_t>(y)], x1 = last_[static_cast<size_t>(y)];
+        if (x0 > x1) continue;
+        const size_t base = static_cast<size_t>(y) * w;
+        MergeRow(keptDepth + base, keptColour + base, depth + base, colour + base, x0, x1 + 1);
+    }
+    for (size_t t = 0; t < keptLow_.size(); ++t)
+        if (keptLow_[t] < tiles.depthLow[t]) tiles.depthLow[t] = keptLow_[t];
+    if (keptLowAll_ < tiles.depthLowAll) tiles.depthLowAll = keptLowAll_;
+}
+
+void StillLayerCache::MergeRow(const float* kd, const host::Color32* kc, float* d, host::Color32* c,
+                               int32_t x, int32_t end) {
+#if defined(__SSE2__)
+    for (; x + 4 <= end; x += 4) {
+        const __m128 keep = _mm_loadu_ps(kd + x);
+        const __m128 have = _mm_loadu_ps(d + x);
+        const __m128 win = _mm_cmple_ps(keep, have);
+        _mm_storeu_ps(d + x, _mm_or_ps(_mm_and_ps(win, keep), _mm_andnot_ps(win, have)));
+        const __m128i mask = _mm_castps_si128(win);
+        const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kc + x));
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c + x),
+                         _mm_or_si128(_mm_and_si128(mask, kept), _mm_andnot_si128(mask, now)));
+    }
+#endif
+    for (; x < end; ++x) {
+        if (kd[x] <= d[x]) {
+            d[x] = kd[x];
+            c[x] = kc[x];
+        }
+    }
+}
+
+}  // namespace tfw::graphics

@@ -1,0 +1,128 @@
+#pragma once
+// The pixels of an offscreen layer's still meshes, kept between frames. While the still meshes,
+// their transforms, textures and the camera stay the same, a frame merges the kept colour and
+// depth into the target by the depth test instead of drawing the meshes again.
+//
+// The merge gives the pixels the draws would give only when each still draw replaces what it
+// covers: the depth is tested nearer-or-equal and written, no stencil, every channel written,
+// and every fragment that survives the alpha test is opaque (or blending is off). Then each
+// pixel ends with the colour of the nearest still fragment if that one passes against what
+// lies there, whatever order the still draws come in, and that is what the merge computes.
+
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "host/Matrix4.h"
+#include "host/Mesh.h"
+#include "host/RenderTarget.h"
+
+namespace host {
+class ImmediateGL;
+class Material;
+class Mesh;
+class Texture;
+}  // namespace host
+
+namespace tfw::graphics {
+
+class StillLayerCache {
+public:
+    /// One still draw: a mesh with a material's first pass and the layer's matrix.
+    struct Draw {
+        const host::Material* material = nullptr;
+        const host::Mesh* mesh = nullptr;
+        host::Matrix4 matrix;
+    };
+
+    /// True when every draw replaces what it covers (see above), so they can be kept apart.
+    bool Replaces(std::span<const Draw> draws);
+    /// True when the kept pixels were made from these draws for this target and camera state.
+    bool Matches(const host::RenderTarget& target, host::ImmediateGL& gl, std::span<const Draw> draws) const;
+    /// Draws into the kept pixels as `gl` would into `target`, in the same order.
+    void Build(const host::RenderTarget& target, host::ImmediateGL& gl, std::span<const Draw> draws);
+    /// Merges the kept pixels into the target: a kept fragment replaces colour and depth where
+    /// its depth is nearer or equal.
+    void Merge(host::RenderTarget& target) const;
+    /// Brings kept pixels whose meshes were painted again (MarkRepainted) up to date with the
+    /// new meshes: only the rectangle the changed triangles cover is drawn again. False, the
+    /// pixels no longer valid, when that cannot be done (other materials, transforms or camera)
+    /// or would cost about a whole Build: Build them.
+    bool Update(const host::RenderTarget& target, host::ImmediateGL& gl, std::span<const Draw> draws);
+    /// The still meshes were painted again: the pixels may be stale where the meshes changed.
+    void MarkRepainted() { repainted_ = true; }
+    /// The target or the layer changed: the pixels are stale.
+    void Invalidate() {
+        valid_ = false;
+        repainted_ = false;
+    }
+    /// Textures may have been replaced at the same addresses: what was learned of them goes.
+    void ForgetTextures() { textures_.clear(); }
+    bool Valid() const { return valid_; }
+    bool IsRepainted() const { return repainted_; }
+    /// The rectangle (top-left origin) the last Update drew again; empty when nothing changed.
+    host::RectInt LastUpdate() const { return lastUpdate_; }
+    /// Updates so far that drew a rectangle again.
+    int64_t PartialUpdates() const { return partialUpdates_; }
+
+private:
+    struct Key {
+        const host::Material* material;
+        const host::Mesh* mesh;
+        const host::Texture* texture;
+        int64_t uploads;
+        host::Matrix4 matrix;
+        host::ColorF tint;
+        float tintWeight;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct Seen {
+        int64_t uploads;
+        bool opaqueOrClear;
+    };
+    static Key KeyOf(const Draw& d);
+    static void MergeRow(const float* keptDepth, const host::Color32* keptColour, float* depth,
+                         host::Color32* colour, int32_t x, int32_t end);
+    /// A mesh's triangles as drawn, kept to tell what a new paint changed.
+    struct Triangles {
+        std::vector<host::Vec3> vertices;
+        std::vector<host::Vec2> uv;
+        std::vector<host::ColorF> colours;
+        std::vector<int32_t> triangles;
+    };
+    static Triangles CopyOf(const host::Mesh& mesh);
+    /// Grows `box` (window pixels, x0 y0 x1 y1) over triangles [from, to) of the mesh.
+    void Cover(const Triangles& mesh, const host::Matrix4& matrix, size_t from, size_t to,
+               double box[4]) const;
+    /// Grows `box` over the triangles of `a` or `b` that the other paint lacks or draws in
+    /// another order.
+    void Changed(const Triangles& a, const Triangles& b, const host::Matrix4& ma, const host::Matrix4& mb,
+                 double box[4]) const;
+    /// True when redrawing the box would cost about a Build.
+    bool TooLarge(const double box[4]) const;
+    /// Sets the row spans and tile bounds of rows y0..y1 from the kept depth.
+    void Scan(int32_t y0, int32_t y1);
+    /// True when every texel of the texture is fully opaque or fully clear.
+    bool OpaqueOrClear(const host::Texture& texture);
+
+    bool valid_ = false;
+    bool repainted_ = false;
+    host::RectInt lastUpdate_{};
+    int64_t partialUpdates_ = 0;
+    std::vector<Triangles> drawn_;
+    const host::RenderTarget* target_ = nullptr;
+    int32_t width_ = 0, height_ = 0;
+    host::Matrix4 projection_, modelview_;
+    host::RectInt viewport_{};
+    std::vector<Key> keys_;
+    host::RenderTarget pixels_;
+    std::vector<float> keptLow_;
+    float keptLowAll_ = 2.0f;
+    int32_t rowFirst_ = 0, rowLast_ = -1;
+    // Per row, the columns [first, last] holding a still fragment (first > last: none).
+    std::vector<int32_t> first_, last_;
+    std::unordered_map<const host::Texture*, Seen> textures_;
+};
+
+}  // namespace tfw::graphics

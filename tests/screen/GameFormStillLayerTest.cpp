@@ -1,0 +1,210 @@
+// The game screen's still layer kept as pixels between frames gives the frames that drawing the
+// still meshes every frame gives: in a busy store of the content pack (machines and guests, the
+// offscreen layer of play), in a steady frame and after a machine is placed, moved or removed
+// or turned, and the camera moves.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "draw/Graphics.h"
+#include "draw/Offscreen.h"
+#include "gamedata/MapchipData.h"
+#include "host/ApplicationComponent.h"
+#include "host/Engine.h"
+#include "resources/ImageAtlasManager.h"
+#include "screen/GameForm.h"
+#include "screen/ScreenForms.h"
+#include "screen/ScreenGraphics.h"
+#include "screen/SurfaceManager.h"
+#include "services/DisplayMetrics.h"
+#include "shell/AppDataSaveHarness.h"
+#include "store/GameMachine.h"
+#include "store/Human.h"
+#include "store/HumanArrivals.h"
+#include "world/Camera.h"
+#include "world/Map.h"
+#include "world/Mapchip.h"
+
+namespace {
+
+using tfw::graphics::Offscreen;
+
+class PlayApp : public host::ApplicationComponent {
+public:
+    explicit PlayApp(game::GameForm& form) : form_(form) {}
+    void OnGUI() override {
+        if (AttachedEngine()->CurrentGuiEvent()->type != host::GuiEventType::Repaint) return;
+        tfw::ui::Graphics::InitGUIGroup();
+        try {
+            g_.ResetRender();
+            game::GraphicsScreen screen(g_);
+            form_.DrawScreen(screen);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        tfw::ui::Graphics::EndGUIGroup();
+    }
+    std::exception_ptr failure;
+
+private:
+    game::GameForm& form_;
+    tfw::ui::Graphics g_;
+};
+
+class StillLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::Camera::DestroyInstance();
+        game::RegisterScreenForms();
+        harness_ = std::make_unique<game::AppDataSaveHarness>(std::string(ARCADE_BINARY_DIR) +
+                                                              "/apps/arcade/assets");
+        game::AppDataSaveWorld& world = harness_->world;
+        for (const auto& f : world.tables.facilities)
+            if (f.type_ == game::MapFacilityRow::TYPE_TENANT) kinds_.push_back(&f);
+        ASSERT_FALSE(kinds_.empty());
+        size_t k = 0;
+        for (const auto& cell : FloorCells()) {
+            if (game::GameMachine::Count() >= 12) break;
+            if ((cell[0] + cell[1]) % 3 != 0) continue;
+            try {
+                world.BuildMachine(Map(), cell[0], cell[1], *kinds_[k++ % kinds_.size()], 0);
+            } catch (const std::exception&) {
+                // A kind that does not fit there: the next cell.
+            }
+        }
+        world.MachinesReplaced();
+        const auto floor = FloorCells();
+        for (int32_t i = 0; i < 30 && !floor.empty(); ++i) {
+            std::unique_ptr<game::Human> h =
+                world.arrivals.AppearHuman(game::Human::CHARATYPE_GUEST, i, i % 6);
+            if (!h) continue;
+            game::HumanArrivals::SetInitPosData(floor[static_cast<size_t>(i * 7) % floor.size()], *h);
+            h->direct_ = i % 4;
+            world.people.AddHuman(std::move(h));
+        }
+        tfw::DisplayMetrics::SetPixels(480, 560);
+        engine_ = std::make_unique<host::Engine>(host::EngineSettings{});
+        game::GameForm::SetLayerMaker(
+            [](game::GameForm& f) { return game::GameForm::MakeOffscreenLayer(f); });
+        form_ = std::make_unique<game::GameForm>();
+        form_->SetSurfaceSize(480, 560);
+        form_->Init();
+        form_->isActive_ = [] { return true; };
+        app_ = std::make_unique<PlayApp>(*form_);
+        engine_->Attach(*app_);
+    }
+    void TearDown() override {
+        Offscreen::SetKeepStillPixels(true);
+        if (form_) form_->Finish();
+        game::GameForm::SetLayerMaker(nullptr);
+        if (engine_) engine_->Shutdown();
+        Offscreen::DisposeAll();
+        app_.reset();
+        form_.reset();
+        engine_.reset();
+        game::Camera::DestroyInstance();
+        harness_.reset();
+        game::SurfaceManager::Teardown();
+        tfw::DisplayMetrics::Reset();
+        tfw::ImageAtlasManager::GetInstance().Dispose();
+    }
+
+    game::Map& Map() { return *harness_->world.CurrentMap(); }
+    /// Free in-store floor cells, in map order.
+    std::vector<game::Map::Address> FloorCells() {
+        std::vector<game::Map::Address> cells;
+        game::Map& map = Map();
+        for (int32_t y = 0; y < map.Height(); ++y)
+            for (int32_t x = 0; x < map.Width(); ++x) {
+                const game::Mapchip* c = map.GetMapchip(x, y);
+                const game::MapTileRow* row = c != nullptr ? c->GetMapchipData() : nullptr;
+                if (row != nullptr && row->HasFlag(game::MapTileRow::FLAG_INSTORE) &&
+                    row->movableBlockType_ == game::MapTileRow::MOVABLEBLOCKTYPE_ROAD &&
+                    c->GetGameMachine() == nullptr)
+                    cells.push_back({x, y});
+            }
+        return cells;
+    }
+    /// A machine of the first kind on the first free floor cell it fits.
+    void Place() {
+        for (const auto& cell : FloorCells()) {
+            try {
+                harness_->world.BuildMachine(Map(), cell[0], cell[1], *kinds_[0], 0);
+                return;
+            } catch (const std::exception&) {
+            }
+        }
+        FAIL() << "no cell takes a machine";
+    }
+    static void Remove(size_t index) {
+        ASSERT_LT(static_cast<int32_t>(index), game::GameMachine::Count());
+        game::GameMachine::Remove(&game::GameMachine::At(static_cast<int32_t>(index)), 0);
+    }
+    static void Turn(size_t index) {
+        ASSERT_LT(static_cast<int32_t>(index), game::GameMachine::Count());
+        game::Mapchip* cell = game::GameMachine::At(static_cast<int32_t>(index)).Mapchips().front();
+        cell->mapchipFrame_ = (cell->mapchipFrame_ + 1) & 3;
+    }
+    std::vector<host::Color32> Frame() {
+        engine_->RunFrame();
+        if (app_->failure) std::rethrow_exception(app_->failure);
+        const auto pixels = engine_->Framebuffer().Pixels();
+        return {pixels.begin(), pixels.end()};
+    }
+    static Offscreen& Layer() { return *Offscreen::List().back(); }
+
+    std::unique_ptr<game::AppDataSaveHarness> harness_;
+    std::vector<const game::MapFacilityRow*> kinds_;
+    std::unique_ptr<host::Engine> engine_;
+    std::unique_ptr<game::GameForm> form_;
+    std::unique_ptr<PlayApp> app_;
+};
+
+TEST_F(StillLayerTest, KeptPixelsGiveTheFramesOfTheMeshesDrawnEveryFrame) {
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"steady", [] {}},
+        {"placed", [this] { Place(); }},
+        {"moved",
+         [this] {
+             Remove(0);
+             Place();
+         }},
+        {"removed", [] { Remove(2); }},
+        // Turning a machine leaves the depth list's order: only around it is drawn again.
+        {"turned", [] { Turn(1); }},
+        {"camera moved",
+         [] { game::Camera::pos.Set(game::Camera::pos.GetX() + 37, game::Camera::pos.GetY() - 21, 0); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        harness_->world.MachinesReplaced();
+        form_->SetAllDraw();
+        // The still layer is painted again in the next two frames; the third is a steady one.
+        Offscreen::SetKeepStillPixels(true);
+        for (int i = 0; i < 2; ++i)
+            Frame();
+        const auto kept = Frame();
+        EXPECT_TRUE(Layer().StillPixelsKept());
+        Offscreen::SetKeepStillPixels(false);
+        const auto drawn = Frame();
+        EXPECT_FALSE(Layer().StillPixelsKept());
+        ASSERT_EQ(kept.size(), drawn.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (!(kept[i] == drawn[i])) ++differ;
+        EXPECT_EQ(differ, 0u) << "pixels differ from the meshes drawn";
+    }
+    // The turn was brought in by drawing again only around what changed.
+    EXPECT_GT(Layer().StillPixelsPartialUpdates(), 0);
+}
+
+}  // namespace
