@@ -1,5 +1,6 @@
 #include "app/FormManagerBase.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -358,6 +359,18 @@ void FormManagerBase::InitAndFinishPasses() {
         std::lock_guard<std::recursive_mutex> lock(stackMutex_);
         currentForm_ = std::move(f);
     };
+    // Most passes find no form to finish or to start: one look at the stack settles those.
+    {
+        std::lock_guard<std::recursive_mutex> lock(stackMutex_);
+        const bool none = std::none_of(formStack_.begin(), formStack_.end(), [](const std::shared_ptr<FormBase>& f) {
+            const int32_t mode = f ? f->GetProcessMode() : FormBase::kRunning;
+            return mode == FormBase::kFinishing || mode == FormBase::kNew;
+        });
+        if (none) {
+            currentForm_ = nullptr;
+            return;
+        }
+    }
     // Finish, from the top down. The game surfaces' regions and the key buffer are cleared only
     // after a pass that reached a form: clearing them in every pass would drop the regions before
     // each dispatch and block every touch still on the screen.
