@@ -289,9 +289,10 @@ void FormManagerBase::ExecuteInitAndFinish() {
     ReapAsyncThread();
     if (AsyncRunning()) return;
     std::exception_ptr failure;
-    {
+    if (asyncFailed_.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(asyncMutex_);
         failure = std::exchange(asyncException_, nullptr);
+        asyncFailed_.store(false, std::memory_order_relaxed);
     }
     if (failure) std::rethrow_exception(failure);
     if (!asyncChange_.load()) {
@@ -307,6 +308,7 @@ void FormManagerBase::ExecuteInitAndFinish() {
         } catch (...) {
             std::lock_guard<std::mutex> lock(asyncMutex_);
             asyncException_ = std::current_exception();
+            asyncFailed_.store(true, std::memory_order_release);
         }
         asyncRunning_.store(false, std::memory_order_release);
     });
