@@ -55,6 +55,13 @@ void BM_StoreYearCrowded(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreYearCrowded)->Unit(benchmark::kMillisecond);
 
+// As many people as the content pack lets in, about 100 (96 on average over the year: each guest
+// kind's cap on those in the store holds the crowd there, whatever the crowd asked).
+void BM_StoreYear100(benchmark::State& state) {
+    RunYear(state, 130);
+}
+BENCHMARK(BM_StoreYear100)->Unit(benchmark::kMillisecond);
+
 // Half the crowd: beside the crowded year it shows how the cost of a pass grows with the people.
 void BM_StoreYearHalfCrowded(benchmark::State& state) {
     RunYear(state, 50);

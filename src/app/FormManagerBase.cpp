@@ -1,5 +1,6 @@
 #include "app/FormManagerBase.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -288,9 +289,10 @@ void FormManagerBase::ExecuteInitAndFinish() {
     ReapAsyncThread();
     if (AsyncRunning()) return;
     std::exception_ptr failure;
-    {
+    if (asyncFailed_.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(asyncMutex_);
         failure = std::exchange(asyncException_, nullptr);
+        asyncFailed_.store(false, std::memory_order_relaxed);
     }
     if (failure) std::rethrow_exception(failure);
     if (!asyncChange_.load()) {
@@ -306,6 +308,7 @@ void FormManagerBase::ExecuteInitAndFinish() {
         } catch (...) {
             std::lock_guard<std::mutex> lock(asyncMutex_);
             asyncException_ = std::current_exception();
+            asyncFailed_.store(true, std::memory_order_release);
         }
         asyncRunning_.store(false, std::memory_order_release);
     });
@@ -358,6 +361,18 @@ void FormManagerBase::InitAndFinishPasses() {
         std::lock_guard<std::recursive_mutex> lock(stackMutex_);
         currentForm_ = std::move(f);
     };
+    // Most passes find no form to finish or to start: one look at the stack settles those.
+    {
+        std::lock_guard<std::recursive_mutex> lock(stackMutex_);
+        const bool none = std::none_of(formStack_.begin(), formStack_.end(), [](const std::shared_ptr<FormBase>& f) {
+            const int32_t mode = f ? f->GetProcessMode() : FormBase::kRunning;
+            return mode == FormBase::kFinishing || mode == FormBase::kNew;
+        });
+        if (none) {
+            currentForm_ = nullptr;
+            return;
+        }
+    }
     // Finish, from the top down. The game surfaces' regions and the key buffer are cleared only
     // after a pass that reached a form: clearing them in every pass would drop the regions before
     // each dispatch and block every touch still on the screen.

@@ -211,6 +211,8 @@ private:
     std::atomic<bool> asyncRunning_{false};
     std::mutex asyncMutex_;
     std::exception_ptr asyncException_;
+    /// Set with `asyncException_`, so that a pass looks under the lock only when there is one.
+    std::atomic<bool> asyncFailed_{false};
     int64_t asyncBeginTime_ = 0;
     /// Per form made current: whether the game was being played when it first became current.
     /// Held weakly, so a form nobody keeps any more is forgotten.

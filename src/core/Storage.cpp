@@ -34,6 +34,7 @@ struct StaticState {
     std::vector<ByteArray> heapData;
     Storage::WriteProbe probe;
     Storage::FolderFlush folderFlush;
+    bool flushToDisk = true;
 };
 
 StaticState& State() {
@@ -205,7 +206,7 @@ void WriteAtomically(const fs::path& path, std::span<const uint8_t> bytes) {
         ::unlink(temp.c_str());
         throw;
     }
-    if (::fsync(fd) != 0) abandon("cannot flush", LastError());
+    if (State().flushToDisk && ::fsync(fd) != 0) abandon("cannot flush", LastError());
     if (::close(fd) != 0) {
         const std::error_code ec = LastError();
         ::unlink(temp.c_str());
@@ -218,7 +219,7 @@ void WriteAtomically(const fs::path& path, std::span<const uint8_t> bytes) {
     }
     // The rename is durable only once the folder is flushed; until then a crash may bring the old
     // file back, so a failure here is reported.
-    FlushFolder(path.parent_path(), path);
+    if (State().flushToDisk) FlushFolder(path.parent_path(), path);
 }
 
 int32_t HeapIndex(const String& name) {
@@ -343,8 +344,9 @@ void Storage::Write(const String& name, const ByteArray& data) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) Fail("cannot create the folder", folder, ec);
-    for (const fs::path& p : made)
-        FlushFolder(p.parent_path(), p);
+    if (State().flushToDisk)
+        for (const fs::path& p : made)
+            FlushFolder(p.parent_path(), p);
     if (t.folderName) return;
     WriteAtomically(t.path, data.Span());
 }
@@ -486,6 +488,10 @@ void Storage::SetWriteProbeForTest(WriteProbe probe) {
 
 void Storage::SetFolderFlushForTest(FolderFlush flush) {
     State().folderFlush = std::move(flush);
+}
+
+void Storage::SetFlushToDisk(bool flush) noexcept {
+    State().flushToDisk = flush;
 }
 
 }  // namespace tfw

@@ -106,6 +106,10 @@ public:
     /// opens and syncs it. A test replaces it to see the flushes or to make one fail.
     using FolderFlush = std::function<std::error_code(const std::string& folder)>;
     static void SetFolderFlushForTest(FolderFlush flush);
+    /// Whether a write waits until the file and its folder are on the disk (the default). A run
+    /// whose data folder is thrown away at its end turns it off: the bytes written are the same,
+    /// and the rename still replaces the old file whole.
+    static void SetFlushToDisk(bool flush) noexcept;
 
 private:
     Storage(int32_t media, bool security, String folder);

@@ -3,7 +3,9 @@
 // reads the script text form every table with script columns uses, and keeps the talk action's
 // string table.
 
+#include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/String.h"
@@ -12,6 +14,55 @@
 #include "gamedata/TableRow.h"
 
 namespace game {
+
+/// An event's term script. Every change of one (made, assigned, dropped) moves one counter, so a
+/// reader that keeps what it learnt from all the terms knows when to read them again. Read only
+/// through the const script: a change is a new script assigned.
+class EventTerms {
+public:
+    EventTerms() noexcept { Changed(); }
+    EventTerms(Script script) noexcept : script_(std::move(script)) { Changed(); }
+    EventTerms(const EventTerms& other) : script_(other.script_) { Changed(); }
+    EventTerms(EventTerms&& other) noexcept : script_(std::move(other.script_)) {
+        Changed();
+        other.script_.clear();
+    }
+    EventTerms& operator=(const EventTerms& other) {
+        script_ = other.script_;
+        Changed();
+        return *this;
+    }
+    EventTerms& operator=(EventTerms&& other) noexcept {
+        script_ = std::move(other.script_);
+        other.script_.clear();
+        Changed();
+        return *this;
+    }
+    EventTerms& operator=(Script script) noexcept {
+        script_ = std::move(script);
+        Changed();
+        return *this;
+    }
+    ~EventTerms() { Changed(); }
+
+    operator const Script&() const noexcept { return script_; }
+    const Script& Get() const noexcept { return script_; }
+    bool empty() const noexcept { return script_.empty(); }
+    size_t size() const noexcept { return script_.size(); }
+    const ScriptStatement& front() const { return script_.front(); }
+    Script::const_iterator begin() const noexcept { return script_.begin(); }
+    Script::const_iterator end() const noexcept { return script_.end(); }
+    friend bool operator==(const EventTerms& a, const Script& b) { return a.script_ == b; }
+
+    /// Moves on every change of any event's terms (never twice the same value in a run).
+    static uint64_t Generation() noexcept { return generation_.load(std::memory_order_relaxed); }
+
+private:
+    static void Changed() noexcept { generation_.fetch_add(1, std::memory_order_relaxed); }
+
+    Script script_;
+    static inline std::atomic<uint64_t> generation_{0};
+};
 
 class EventData : public BaseData {
 public:
@@ -107,7 +158,7 @@ public:
 
     tfw::String name_;
     int32_t type_ = 0;
-    Script termsScript_;
+    EventTerms termsScript_;
     Script execsScript_;
 
 private:

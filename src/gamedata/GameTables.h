@@ -105,9 +105,7 @@ private:
 template <class Row>
 Row* TableRowAt(RowList<Row>* rows, int32_t id, const char* table) {
     if (id == -1) return nullptr;
-    if (!rows) {
-        throw tfw::InvalidOperationException(tfw::String::FromUtf8(std::string(table) + " is not loaded"));
-    }
+    if (!rows) ThrowNotLoaded(table);
     return RowAt(*rows, id, table);
 }
 

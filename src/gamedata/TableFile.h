@@ -70,15 +70,18 @@ RowList<Row> LoadTable(const tfw::String& table, const std::vector<tfw::String>&
 /// a missing file throws TableException.
 std::vector<tfw::String> LoadTableLines(tfw::JarInflater& jar, const tfw::String& table);
 
+/// RowAt's failure, out of line so that the look-up itself stays small enough to inline.
+[[noreturn]] void ThrowNoRow(const char* table, int32_t id, size_t rows);
+/// The failure of a look-up in a table that is not loaded, out of line as well.
+[[noreturn]] void ThrowNotLoaded(const char* table);
+
 /// The row of `rows` at `id`, or null for -1 ("none"); any other id outside the table throws
 /// IndexOutOfRangeException naming the table.
 template <class Row>
 Row* RowAt(const RowList<Row>& rows, int32_t id, const char* table) {
     if (id == -1) return nullptr;
-    if (id < 0 || static_cast<size_t>(id) >= rows.size() || !rows[static_cast<size_t>(id)]) {
-        throw tfw::IndexOutOfRangeException(tfw::String::FromUtf8(
-            std::string(table) + ": no row " + std::to_string(id) + " (" + std::to_string(rows.size()) + " rows)"));
-    }
+    if (id < 0 || static_cast<size_t>(id) >= rows.size() || !rows[static_cast<size_t>(id)])
+        ThrowNoRow(table, id, rows.size());
     return rows[static_cast<size_t>(id)].get();
 }
 

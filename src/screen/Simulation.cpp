@@ -98,6 +98,7 @@ void ResetGameStatics() {
     tfw::RecordStore::Reset();
     tfw::Storage::ClearHeap();
     tfw::Storage::SetDataPath(nullptr);
+    tfw::Storage::SetFlushToDisk(true);
     tfw::AssetReader::Reset();
     tfw::Canvas::ResetForTest();
     tfw::Clock::UseReal();
@@ -173,6 +174,8 @@ void Simulation::Start() {
     tfw::Clock::SetFixedMillis(EPOCH_MILLIS);
     tfw::Config::Create(&MyConfig::Overrides());
     tfw::Storage::SetDataPath(tfw::String::FromUtf8((impl_->root / "data").string()));
+    // The run's own saves go with its temporary folder: they need not wait for the disk.
+    tfw::Storage::SetFlushToDisk(false);
     if (!options_.assetFolder.empty()) tfw::AssetReader::SetAssetFolder(options_.assetFolder);
 
     // The boot form's work: the system save, the loading block and the game's world.

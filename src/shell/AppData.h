@@ -233,6 +233,11 @@ public:
     /// One term statement {negate, condition, arguments...} holds. A statement too short for its
     /// condition, or an index outside its table, does not hold.
     bool CheckTermScript(const ScriptStatement& term) const;
+    /// The statement fails whatever the state: the never-holding condition, not negated, in a
+    /// statement long enough to be read (so it fails without a log line).
+    static bool TermNeverHolds(const ScriptStatement& term) noexcept {
+        return term.size() >= 2 && term[0] != 1 && term[1] == 0;  // EventData::TERM_NG
+    }
 
     // Game save (AppDataSave.cpp) ---------------------------------------------------------------
     /// Writes the running game into its slot's record (autosave or manual) and stamps the slot in
@@ -361,6 +366,18 @@ private:
                                const std::vector<int32_t>* argi);
     /// The run counter of an event id in the table (the counters grow to the table's length).
     int32_t& EventCounter(int32_t id);
+    /// The ids of the events that may start by their terms, in table order: the rows whose first
+    /// term never holds are left out. Learnt again when the table's storage or length, or any
+    /// event's terms changed (a row moved to another slot with no terms made or dropped is not seen).
+    const std::vector<uint32_t>& EventCandidates();
+    struct EventCandidateList {
+        const void* rows = nullptr;
+        size_t size = 0;
+        uint64_t generation = 0;
+        bool known = false;
+        std::vector<uint32_t> ids;
+    };
+    EventCandidateList eventCandidates_;
     /// Script runs in progress, for the nesting bound.
     int32_t scriptDepth_ = 0;
     tfw::String lastScriptError_;

@@ -560,12 +560,36 @@ String AppData::CommaSeparate(int64_t value) {
     return String::FromUtf8(value < 0 ? "-" + text : text);
 }
 
+const std::vector<uint32_t>& AppData::EventCandidates() {
+    EventCandidateList& list = eventCandidates_;
+    const uint64_t generation = EventTerms::Generation();
+    if (list.known && list.rows == eventData_.data() && list.size == eventData_.size() &&
+        list.generation == generation)
+        return list.ids;
+    list.ids.clear();
+    for (size_t id = 0; id < eventData_.size(); ++id) {
+        const EventData* row = eventData_[id].get();
+        if (row == nullptr) continue;
+        const Script& terms = row->termsScript_;
+        if (!terms.empty() && TermNeverHolds(terms.front())) continue;
+        list.ids.push_back(static_cast<uint32_t>(id));
+    }
+    list.rows = eventData_.data();
+    list.size = eventData_.size();
+    list.generation = generation;
+    list.known = true;
+    return list.ids;
+}
+
 bool AppData::UpdateEvents() {
     if (save_ && save_->lngs->at(static_cast<size_t>(SAVEL_MONEY)) < 0 && !CheckAlreadyEvent(EVENT_MONEY_MINUS))
         ExecEvent(EVENT_MONEY_MINUS, tfw::Language::LT(u"<0>円", CommaSeparate(30000)), nullptr);
-    for (size_t id = 0; id < eventData_.size(); ++id) {
+    // Most rows are run by the game itself and carry a first term that never holds: only the
+    // others are looked at, in table order as before.
+    const size_t counted = eventNum_.size();
+    for (const uint32_t id : EventCandidates()) {
         const EventData* row = eventData_[id].get();
-        if (row == nullptr || CheckAlreadyEvent(static_cast<int32_t>(id))) continue;
+        if (row == nullptr || (id < counted && eventNum_[id] > 0)) continue;
         if (!CheckTermScript(row->termsScript_)) continue;
         ExecEvent(static_cast<int32_t>(id), String(), nullptr);
         return true;

@@ -40,6 +40,8 @@ const TMData* TmRow(int32_t id) {
 
 }  // namespace
 
+static_assert(E::TERM_NG == 0, "TermNeverHolds reads the never-holding condition as 0");
+
 bool AppData::CheckTermScript(const Script& script) const {
     for (const ScriptStatement& term : script)
         if (!CheckTermScript(term)) return false;

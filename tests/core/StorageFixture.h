@@ -48,6 +48,7 @@ protected:
         Storage::SetDataPath(nullptr);
         Storage::SetWriteProbeForTest(nullptr);
         Storage::SetFolderFlushForTest(nullptr);
+        Storage::SetFlushToDisk(true);
         AssetReader::Reset();
         LanguageHooks::Reset();
         DisplayMetrics::Reset();

@@ -154,6 +154,14 @@ TEST_F(StorageTest, NewFoldersAndRenamesAreFlushedAndAFailedFlushIsReported) {
     answer = std::make_error_code(std::errc::io_error);
     EXPECT_THROW(Storage::Write(Storage::kFiles, false, "a/b/save", Text("two")), IOException);
     EXPECT_EQ(flushed, (std::vector<std::string>{"data/files/a/b"}));
+    // A run that throws its folder away writes the same bytes without waiting for the disk: no
+    // folder is flushed, not even a new one, and a failing flush cannot fail the write.
+    flushed.clear();
+    Storage::SetFlushToDisk(false);
+    Storage::Write(Storage::kFiles, false, "a/c/save", Text("three"));
+    Storage::SetFlushToDisk(true);
+    EXPECT_TRUE(flushed.empty());
+    EXPECT_EQ(Slurp(FilesFolder() / "a" / "c" / "save"), Text("three"));
     Storage::SetFolderFlushForTest(nullptr);
 }
 

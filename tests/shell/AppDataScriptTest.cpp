@@ -463,6 +463,39 @@ TEST_F(AppDataScriptTest, TheMainPassRunsTheMoneyEventThenTheFirstDueEventInIdOr
     EXPECT_EQ(windows_.opened.size(), 4u);
 }
 
+TEST_F(AppDataScriptTest, TermsThatNeverHoldArePassedOverUntilTheTermsOrTheTableChange) {
+    // 1 never holds; 2 is that term negated, so it holds; 3 starts with a never-holding term (its
+    // second term, too short to be read, is not reached); 4 holds by the money.
+    Event(1, u"0,0", u"2,1");
+    Event(2, u"1,0", u"2,2");
+    Event(3, u"0,0&0,2", u"2,3");
+    Event(4, u"0,1,0", u"2,4");
+    Money() = 10;
+    EXPECT_TRUE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.back().id, 2);
+    EXPECT_TRUE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.back().id, 4);
+    EXPECT_FALSE(app_.UpdateEvents());
+    // New terms on a row of the table are read at the next pass, and so is a new row.
+    app_.eventData_[1]->termsScript_ = S(u"0,1,5");
+    EXPECT_TRUE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.back().id, 1);
+    Event(3, u"0,1,5", u"2,3");
+    Event(9, u"0,1,5", u"2,0");
+    EXPECT_TRUE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.back().id, 3);
+    EXPECT_TRUE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.back().id, 0);
+    // A table read afresh (a new boot) is learnt again, with its counters.
+    game::RowList<game::EventData> fresh(2);
+    fresh[1] = std::make_unique<game::EventData>(String(u"1\tx\t0\t0,1,5\t2,2"));
+    app_.eventData_ = std::move(fresh);
+    app_.eventNum_.assign(2, 0);
+    EXPECT_TRUE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.back().id, 2);
+    EXPECT_FALSE(app_.UpdateEvents());
+}
+
 TEST_F(AppDataScriptTest, TableRowsReachTheInterpreterThroughTheirWorld) {
     Event(6, u"0,1,100", u"2,3");
     game::ScriptRowsWorld rows(app_);
