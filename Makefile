@@ -3,6 +3,9 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_GEN = -G Ninja
+# Where ccache is the compiler launcher, paths below the clone are hashed relative to it, so that
+# every clone of the tree (wherever it lies) shares the cache's objects.
+export CCACHE_BASEDIR ?= $(CURDIR)
 
 .PHONY: deps run test bench fuzz release check clean
 

@@ -10,6 +10,8 @@ packages=(
   # host layer
   libsdl2-dev                          # desktop window, input, audio
   libpng-dev zlib1g-dev                # screenshots and image decoding
+  libstb-dev                           # the fast PNG decoder of plain files
+  libspng-dev                          # benchmark reference only (bench/ImageDecoderBench.cpp)
   libjpeg62-turbo-dev libgif-dev       # JPEG and GIF decoding
   libfreetype-dev                      # font rasterising
   fonts-ipafont-gothic fonts-dejavu-core  # Japanese-capable and Latin fonts

@@ -10,6 +10,14 @@ namespace host {
 // Sources ---------------------------------------------------------------------------------------
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
+    // A packaged clip is decoded here, on the caller's thread, and never by the mixer under the
+    // lock. A damaged one plays as silence.
+    if (clip) {
+        try {
+            clip->Prepare();
+        } catch (const HostError&) {
+        }
+    }
     auto lock = device_->Lock();
     if (playing_) device_->EndLocked(*this, device_->timeMicros_);
     clip_ = std::move(clip);

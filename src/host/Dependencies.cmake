@@ -6,7 +6,9 @@ find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
-target_link_libraries(host PRIVATE PkgConfig::SDL2 PkgConfig::FREETYPE PNG::PNG ZLIB::ZLIB JPEG::JPEG GIF::GIF)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+target_link_libraries(host PRIVATE PkgConfig::SDL2 PkgConfig::FREETYPE PNG::PNG ZLIB::ZLIB JPEG::JPEG GIF::GIF
+                                   PkgConfig::STB)
 # Ogg Vorbis decoding of the audio clips, private to the host as well.
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 target_link_libraries(host PRIVATE PkgConfig::VORBISFILE)

@@ -6,11 +6,14 @@
 // clang-format on
 #include <gif_lib.h>
 #include <png.h>
+#include <stb_image.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <list>
 #include <map>
 #include <memory>
@@ -34,7 +37,7 @@ void CheckSize(int64_t width, int64_t height, const char* kind) {
 
 // ---- PNG -------------------------------------------------------------------------------------
 
-DecodedImage DecodePngImage(std::span<const uint8_t> bytes) {
+DecodedImage DecodePngWithLibpng(std::span<const uint8_t> bytes) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -58,6 +61,72 @@ DecodedImage DecodePngImage(std::span<const uint8_t> bytes) {
         png_image_free(&image);
         throw;
     }
+}
+
+uint32_t Be32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// Whether stb_image gives exactly the pixels libpng's reader gives: an intact file (every chunk
+// whole and its checksum right, as libpng demands) of 8-bit grey, RGB, grey-alpha or RGBA samples,
+// with no chunk that would make libpng convert colours (gamma, primaries, ICC profile,
+// significant bits) or that stb reads differently. Palettes, other depths and anything unusual
+// go to libpng, which also words the errors.
+bool PlainPng(std::span<const uint8_t> b) {
+    constexpr size_t kSignature = 8;
+    size_t at = kSignature;
+    bool first = true, data = false;
+    while (true) {
+        if (b.size() - at < 12) return false;
+        const uint32_t length = Be32(&b[at]);
+        if (length > b.size() - at - 12) return false;
+        const uint8_t* type = &b[at + 4];
+        const uint8_t* body = &b[at + 8];
+        const auto crc = static_cast<uint32_t>(crc32(0, type, length + 4));
+        if (crc != Be32(body + length)) return false;
+        auto is = [type](const char* name) { return std::memcmp(type, name, 4) == 0; };
+        if (first) {
+            // IHDR: width, height, depth, colour type, compression, filter, interlace.
+            if (!is("IHDR") || length != 13) return false;
+            const uint8_t depth = body[8], colour = body[9];
+            if (depth != 8 || !(colour == 0 || colour == 2 || colour == 4 || colour == 6)) return false;
+            if (body[10] != 0 || body[11] != 0 || body[12] > 1) return false;
+            first = false;
+        } else if (is("IDAT")) {
+            data = true;
+        } else if (is("IEND")) {
+            return data;
+        } else if (!(is("tRNS") || is("sRGB") || is("pHYs") || is("tEXt") || is("zTXt") || is("iTXt") ||
+                     is("tIME"))) {
+            return false;
+        }
+        at += 12 + size_t{length};
+    }
+}
+
+DecodedImage DecodePngImage(std::span<const uint8_t> bytes) {
+    // stb_image decodes the plain files the content pack is made of in about half libpng's time
+    // (bench/ImageDecoderBench.cpp); the sizes are checked from the header before it allocates.
+    if (bytes.size() < 33 || !PlainPng(bytes)) return DecodePngWithLibpng(bytes);
+    CheckSize(Be32(&bytes[16]), Be32(&bytes[20]), "PNG");
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return DecodePngWithLibpng(bytes);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* rgba =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (rgba == nullptr) return DecodePngWithLibpng(bytes);  // libpng says what is wrong
+    struct Free {
+        stbi_uc* p;
+        ~Free() { stbi_image_free(p); }
+    } free{rgba};
+    if (static_cast<uint32_t>(width) != Be32(&bytes[16]) || static_cast<uint32_t>(height) != Be32(&bytes[20])) {
+        return DecodePngWithLibpng(bytes);
+    }
+    DecodedImage out;
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    std::memcpy(out.pixels.data(), rgba, out.pixels.size() * sizeof(Color32));
+    return out;
 }
 
 // ---- JPEG ------------------------------------------------------------------------------------

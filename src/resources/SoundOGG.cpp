@@ -64,6 +64,8 @@ void SoundOGG::PlayOnUiThread(int32_t volume, bool mute) {
     }
     StopOnUiThread();
     if (mute && type_ == 1) return;
+    // The clip is decoded at its first start; a damaged one is reported here and not started.
+    if (data_) data_->Prepare();
     priority_ = loop_ != 0 ? MAX_PRIORITY : type_ == 0 ? NORM_PRIORITY : MIN_PRIORITY;
     int32_t port = player.GetPort(priority_);
     if (port == -1) return;

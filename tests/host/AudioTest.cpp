@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -79,6 +80,51 @@ TEST(AudioClip, LoadsPackagedClipsByPathInsideTheFolderOnly) {
     EXPECT_FALSE(host::AudioClip::LoadPackaged(dir / "Data/sound", "../sound/bgm01"));
     EXPECT_FALSE(host::AudioClip::LoadPackaged(dir.Path(), (dir / "plain").string()));
     EXPECT_THROW(host::AudioClip::LoadPackaged(dir.Path(), "Data/not-a-clip"), host::HostError);
+}
+
+// Packaged clips wait to be decoded until an audio source takes them or their samples are read;
+// a stream whose first header is sound but whose rest is damaged opens, then plays as silence.
+TEST(AudioClip, PackagedClipsDecodeWhenFirstUsed) {
+    const std::vector<uint8_t> ogg = Tone(150, 22050, 2);
+    const auto eager = host::AudioClip::DecodeOgg(ogg, "eager");
+    EXPECT_TRUE(eager->IsDecoded());
+
+    auto lazy = host::AudioClip::OpenOgg(ogg, "lazy");
+    EXPECT_FALSE(lazy->IsDecoded());
+    EXPECT_EQ(lazy->Channels(), 2);
+    EXPECT_EQ(lazy->SampleRate(), 22050);
+    EXPECT_FALSE(lazy->IsDecoded());
+    EXPECT_EQ(lazy->Frames(), eager->Frames());
+    EXPECT_TRUE(lazy->IsDecoded());
+    EXPECT_TRUE(std::ranges::equal(lazy->Samples(), eager->Samples()));
+
+    auto device = host::CreateNullAudioDevice([] { return int64_t{0}; });
+    host::AudioSource& source = device->CreateSource();
+    auto taken = host::AudioClip::OpenOgg(ogg, "taken");
+    source.SetClip(taken);
+    EXPECT_TRUE(taken->IsDecoded());
+    EXPECT_NO_THROW(taken->Prepare());
+
+    // The identification page alone is 58 bytes; what follows is not Vorbis.
+    std::vector<uint8_t> damaged(ogg.begin(), ogg.begin() + 58);
+    damaged.resize(400, 0x5A);
+    auto broken = host::AudioClip::OpenOgg(damaged, "broken");
+    EXPECT_EQ(broken->Channels(), 2);
+    EXPECT_THROW(broken->Prepare(), host::HostError);
+    EXPECT_THROW(broken->Prepare(), host::HostError);  // and on every later call
+    EXPECT_EQ(broken->Frames(), 0);
+    source.SetClip(broken);
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+
+    std::vector<uint8_t> silent = ogg;
+    silent[27 + 1 + 11] = 0;  // no channels
+    std::vector<std::vector<uint8_t>> refused = {
+        {}, std::vector<uint8_t>(ogg.begin(), ogg.begin() + 50), std::vector<uint8_t>(300, 0xAB), silent};
+    for (size_t i = 0; i < refused.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_THROW(host::AudioClip::OpenOgg(refused[i], "bad"), host::HostError);
+    }
 }
 
 // A clip of `frames` frames at 1000 Hz: one frame per millisecond.

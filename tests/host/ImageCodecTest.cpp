@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/ImageCodec.h"
+#include "host/PngCodec.h"
 #include "host/Texture.h"
 
 namespace {
@@ -39,6 +41,69 @@ uint32_t ReadBE32(const std::vector<uint8_t>& b, size_t at) {
 void WriteBE32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+void AppendBE32(std::vector<uint8_t>& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (24 - 8 * i)));
+}
+
+void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& body) {
+    AppendBE32(png, static_cast<uint32_t>(body.size()));
+    const size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), body.begin(), body.end());
+    AppendBE32(png, static_cast<uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
+}
+
+struct PngSpec {
+    const char* what;
+    uint32_t width, height;
+    uint8_t depth, colour, interlace;
+    std::vector<std::pair<const char*, std::vector<uint8_t>>> before;  // chunks before the data
+};
+
+// A PNG whose rows (of every Adam7 pass when interlaced) are bytes of a fixed stream behind
+// filter types 0 to 4 in turn: any such bytes are valid data, and the decoders must agree on them.
+std::vector<uint8_t> MakePng(const PngSpec& spec) {
+    const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const int bits = channels[spec.colour] * spec.depth;
+    struct Pass {
+        uint32_t x0, y0, dx, dy;
+    };
+    std::vector<Pass> passes = {{0, 0, 1, 1}};
+    if (spec.interlace) passes = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::vector<uint8_t> raw;
+    uint32_t seed = 12345, row = 0;
+    for (const Pass& p : passes) {
+        if (p.x0 >= spec.width || p.y0 >= spec.height) continue;
+        const uint32_t w = (spec.width - p.x0 + p.dx - 1) / p.dx, h = (spec.height - p.y0 + p.dy - 1) / p.dy;
+        for (uint32_t y = 0; y < h; ++y, ++row) {
+            raw.push_back(static_cast<uint8_t>(row % 5));
+            for (uint32_t i = 0; i < (w * static_cast<uint32_t>(bits) + 7) / 8; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                raw.push_back(static_cast<uint8_t>(seed >> 16));
+            }
+        }
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(size);
+    EXPECT_EQ(compress(z.data(), &size, raw.data(), static_cast<uLong>(raw.size())), Z_OK);
+    z.resize(size);
+
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<uint8_t> ihdr;
+    AppendBE32(ihdr, spec.width);
+    AppendBE32(ihdr, spec.height);
+    ihdr.insert(ihdr.end(), {spec.depth, spec.colour, 0, 0, spec.interlace});
+    AppendChunk(png, "IHDR", ihdr);
+    for (const auto& [type, body] : spec.before) AppendChunk(png, type, body);
+    // The data in two chunks, as encoders that write in blocks do.
+    const auto half = static_cast<std::ptrdiff_t>(z.size() / 2);
+    AppendChunk(png, "IDAT", std::vector<uint8_t>(z.begin(), z.begin() + half));
+    AppendChunk(png, "IDAT", std::vector<uint8_t>(z.begin() + half, z.end()));
+    AppendChunk(png, "IEND", {});
+    return png;
 }
 
 }  // namespace
@@ -114,6 +179,50 @@ TEST(ImageCodecTest, PngColourTypesRoundTrip) {
             EXPECT_EQ(d.pixels[i].a, c.keepsAlpha ? want[i].a : 255) << int(c.type) << " pixel " << i;
             EXPECT_EQ(d.pixels[i].g, c.keepsColour ? want[i].g : want[i].r) << int(c.type) << " pixel " << i;
         }
+    }
+}
+
+// The decoder takes two roads to the same pixels: the fast one for plain 8-bit files, libpng's for
+// the rest. Each kind of file decodes as libpng's own reader (PngCodec) decodes it, and a file
+// damaged on either road fails.
+TEST(ImageCodecTest, EveryKindOfPngDecodesToLibpngsPixels) {
+    const std::vector<uint8_t> srgb = {0};
+    const std::vector<uint8_t> gamma1 = {0x00, 0x01, 0x86, 0xA0};  // gAMA 1.0: libpng converts
+    std::vector<uint8_t> palette;  // sixteen colours: every 4-bit index is one
+    for (int i = 0; i < 16 * 3; ++i) palette.push_back(static_cast<uint8_t>(i * 37));
+    const PngSpec specs[] = {
+        {"rgba", 13, 7, 8, 6, 0, {{"sRGB", srgb}}},
+        {"rgba interlaced", 13, 11, 8, 6, 1, {}},
+        {"rgb", 9, 5, 8, 2, 0, {}},
+        {"rgb with a clear colour", 9, 5, 8, 2, 0, {{"tRNS", {0, 17, 0, 34, 0, 51}}}},
+        {"grey with a clear level", 6, 6, 8, 0, 0, {{"tRNS", {0, 77}}}},
+        {"grey-alpha interlaced", 5, 9, 8, 4, 1, {{"pHYs", {0, 0, 11, 19, 0, 0, 11, 19, 1}}}},
+        {"grey of 2 bits", 7, 3, 2, 0, 0, {}},
+        {"rgba of 16 bits", 5, 4, 16, 6, 0, {}},
+        {"palette of 4 bits", 6, 4, 4, 3, 0, {{"PLTE", palette}, {"tRNS", {255, 128}}}},
+        {"rgba with gamma 1", 8, 4, 8, 6, 0, {{"gAMA", gamma1}}},
+    };
+    for (const PngSpec& spec : specs) {
+        SCOPED_TRACE(spec.what);
+        const std::vector<uint8_t> png = MakePng(spec);
+        host::RenderTarget want(1, 1);
+        try {
+            want = host::DecodePng(png);
+        } catch (const host::HostError& e) {
+            ADD_FAILURE() << "libpng refuses the file: " << e.what();
+            continue;
+        }
+        const host::DecodedImage got = host::DecodeImage(png);
+        ASSERT_EQ(got.width, want.Width());
+        ASSERT_EQ(got.height, want.Height());
+        EXPECT_EQ(got.pixels, Pixels(want));
+
+        // One flipped bit in the data (its checksum no longer right) fails on both roads.
+        std::vector<uint8_t> damaged = png;
+        const char idat[] = {'I', 'D', 'A', 'T'};
+        const auto data = std::search(damaged.begin(), damaged.end(), idat, idat + 4) - damaged.begin();
+        damaged.at(static_cast<size_t>(data) + 5) ^= 0x10;
+        EXPECT_THROW(host::DecodeImage(damaged), host::HostError);
     }
 }
 

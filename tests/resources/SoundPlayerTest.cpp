@@ -257,11 +257,28 @@ TEST_F(SoundPlayerTest, LoadsPackagedOggWithoutItsExtension) {
     std::ofstream(dir / "Data/sound/se01.ogg", std::ios::binary)
         .write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
     std::ofstream(dir / "Data/sound/bad.ogg") << "not a clip";
+    // A sound first header (58 bytes) and nothing of Vorbis after it.
+    std::vector<uint8_t> damaged(ogg.begin(), ogg.begin() + 58);
+    damaged.resize(300, 0x33);
+    std::ofstream(dir / "Data/sound/damaged.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
     AssetReader::SetAssetFolder(dir.string());
 
+    // Loading leaves the decoding to the first start.
     auto s = SoundOGG::Load("Data/sound/se01.mld");
     ASSERT_TRUE(s->Data());
+    EXPECT_FALSE(s->Data()->IsDecoded());
+    s->Play(255, false);
+    EXPECT_TRUE(s->Data()->IsDecoded());
+    EXPECT_EQ(s->GetState(), SoundBase::PLAYING);
+    s->Stop();
     EXPECT_EQ(s->Data()->Frames(), 2646);
+    // A damaged stream loads, and its start fails quietly: it is not played and holds no port.
+    auto broken = SoundOGG::Load("Data/sound/damaged.ogg");
+    ASSERT_TRUE(broken->Data());
+    broken->Play(255, false);
+    EXPECT_EQ(broken->GetState(), SoundBase::PAUSED);
+    EXPECT_EQ(broken->track_(), nullptr);
     EXPECT_EQ(s->SoundType(), 1);
     EXPECT_EQ(s->Loop(), 0);
     auto missing = SoundOGG::Load("Data/sound/none.ogg");

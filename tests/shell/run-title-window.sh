@@ -18,20 +18,22 @@ mkdir -p "$work"
 options=(--virtual-clock --size 240x280 --scale 1 --seed 41 --frames 2650 --script "$script"
          --screenshot-every 100)
 
+# The two runs are independent (each its own data and screenshot folders): they run side by side.
 env --unset=DISPLAY --unset=WAYLAND_DISPLAY "$arcade" --headless "${options[@]}" \
-  --data-dir "$work/headless/data" --screenshot-dir "$work/headless/shots" >"$work/headless.log" 2>&1
+  --data-dir "$work/headless/data" --screenshot-dir "$work/headless/shots" >"$work/headless.log" 2>&1 &
+headless_pid=$!
+"$here/../host/run-under-xvfb.sh" "$arcade" "${options[@]}" \
+  --data-dir "$work/window/data" --screenshot-dir "$work/window/shots" >"$work/window.log" 2>&1
+window_rc=$?
+wait "$headless_pid"
 rc=$?
 if [ $rc -ne 0 ]; then
   echo "title-window: the headless run ended with status $rc" >&2
   cat "$work/headless.log" >&2
   exit 1
 fi
-
-"$here/../host/run-under-xvfb.sh" "$arcade" "${options[@]}" \
-  --data-dir "$work/window/data" --screenshot-dir "$work/window/shots" >"$work/window.log" 2>&1
-rc=$?
-if [ $rc -ne 0 ]; then
-  echo "title-window: the window run ended with status $rc" >&2
+if [ $window_rc -ne 0 ]; then
+  echo "title-window: the window run ended with status $window_rc" >&2
   cat "$work/window.log" >&2
   exit 1
 fi
