@@ -43,6 +43,9 @@ struct RowsJob {
 
     const Color32* frag = nullptr;
     ptrdiff_t fragStride = 0;
+    // Where the fragments are a texture's texels: its alpha runs (Texture::AlphaRuns) at the
+    // same place, so that runs known clear are skipped and runs known opaque copied.
+    const uint8_t* fragRuns = nullptr;
     Color32 constFrag;
     // Each array fragment's channels times these, round(f * t / 255), before the tests.
     bool tinted = false;

@@ -171,6 +171,7 @@ void SpanShader::BindPass(const PipelineState& state, const PassProperties& prop
     const Texture* tex = properties.mainTexture;
     const bool sampled =
         tex && tex->Width() > 0 && tex->Height() > 0 && state.combine != TextureCombine::VertexColor;
+    texture_ = sampled ? tex : nullptr;
     texels_ = sampled ? tex->Texels().data() : nullptr;
     texW_ = sampled ? tex->Width() : 1;
     texH_ = sampled ? tex->Height() : 1;
@@ -295,6 +296,11 @@ void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Col
     }
     for (int32_t r = 0; r < rows; ++r)
         WriteGeneral(y + r, x, n, nullptr, frag, nullptr, z);
+}
+
+const uint8_t* SpanShader::RunsAt(const Color32* frag) const {
+    const uint8_t* runs = texture_ ? texture_->AlphaRuns() : nullptr;
+    return runs ? runs + (frag - texels_) : nullptr;
 }
 
 int64_t SpanShader::WrapTexel(int64_t c, int32_t size) const {
@@ -424,6 +430,7 @@ void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup&
         if (kernelTints) {
             RowsJob job;
             KernelJob(job, y, x + done, frag, {}, s.constantDepth);
+            if (frag != fragScratch_) job.fragRuns = RunsAt(frag);
             job.rows = 1;
             job.n = m;
             job.tinted = !white;
@@ -468,6 +475,7 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
     auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride) {
         RowsJob job;
         KernelJob(job, y + r0, x + c0, frag, {}, z);
+        if (frag != spriteScratch_) job.fragRuns = RunsAt(frag);
         job.rows = len;
         job.n = m;
         job.fragStride = stride;
@@ -475,24 +483,44 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
         job.tint = vc;
         RunArrayJob(job);
     };
-    // Whole texels a pixel (u or v stepping by exactly one texel) inside the texture: the
-    // first texel, and the last one's offset from it, are all it takes.
-    // (With wrapping, the run must not cross the texture's edge.)
-    auto evenly = [&](const Stepper& st, int64_t base, int32_t count, int32_t size, int64_t& first,
-                      int64_t& dir) {
-        if (count > 1 && (st.rx != 0 || (st.qx != 256 && st.qx != -256))) return false;
-        const int64_t raw = (base + st.q) >> 8;
-        first = WrapTexel(raw, size);
-        dir = count > 1 ? st.qx / 256 : 0;
-        const int64_t last = first + dir * (count - 1);
-        return (repeat_ || first == raw) && std::min(first, last) >= 0 && std::max(first, last) < size;
+    // Along an axis whose coordinate moves at most one texel a pixel, texels first, first+dir,
+    // ... (dir +-1) are read when the two ends lie count-1 texels apart: every step between
+    // them is then exactly one texel. The ends are all it takes, and the run stays inside the
+    // texture (with wrapping, inside one repeat of it). Sprites drawn 1:1 from a source
+    // rectangle inset by a fraction of a texel step a hair less than a texel, and land here.
+    auto evenly = [&](const SpriteAxis& a, int32_t count, int32_t size, int64_t& first, int64_t& dir) {
+        auto texel = [&](int64_t i) {
+            const Int128 num = Int128{a.start} + Int128{a.step} * i;
+            Int128 q;
+            if (num == static_cast<int64_t>(num)) {
+                const auto n64 = static_cast<int64_t>(num);
+                int64_t q64 = n64 / a.den;
+                if (n64 % a.den != 0 && n64 < 0) --q64;
+                q = q64;
+            } else {
+                q = num / a.den;
+                if (num % a.den != 0 && num < 0) --q;
+            }
+            return static_cast<int64_t>((Int128{a.base} + q) >> 8);
+        };
+        const int64_t c0 = texel(0), c1 = texel(count - 1);
+        if (count > 1) {
+            if (Int128{a.step} > Int128{a.den} * 256 || Int128{a.step} < -Int128{a.den} * 256) return false;
+            dir = c1 > c0 ? 1 : -1;
+            if ((c1 - c0) * dir != count - 1) return false;
+        } else {
+            dir = 0;
+        }
+        first = WrapTexel(c0, size);
+        const int64_t lo = std::min(c0, c1), hi = std::max(c0, c1);
+        if (!repeat_) return lo >= 0 && hi < size;
+        auto period = [size](int64_t c) { return c >= 0 ? c / size : -((-c - 1) / size) - 1; };
+        return period(lo) == period(hi);
     };
     int64_t rowFirst = 0, rowDir = 0;
-    if (evenly(sv, v.base, rows, texH_, rowFirst, rowDir) && n <= kChunk) {
-        Stepper su;
-        su.Init64(u.start, u.step, u.den, n > 1);
+    if (n <= kChunk && evenly(v, rows, texH_, rowFirst, rowDir)) {
         int64_t colFirst = 0, colDir = 0;
-        if (evenly(su, u.base, n, texW_, colFirst, colDir) && (colDir == 1 || n == 1)) {
+        if (evenly(u, n, texW_, colFirst, colDir) && (colDir == 1 || n == 1)) {
             // Texture rows run down the texture as v falls.
             run(0, rows, 0, n, texels_ + (texH_ - 1 - rowFirst) * texW + colFirst,
                 static_cast<ptrdiff_t>(-rowDir * texW));

@@ -344,9 +344,12 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
         tex.SetWrap(rng() % 3 == 0 ? host::WrapMode::Repeat : host::WrapMode::Clamp);
         const double x0 = static_cast<double>(rng() % 280) - 10 + (rng() % 4 == 0 ? 0.5 : 0);
         const double y0 = static_cast<double>(rng() % 20) - 4, h = 1 + rng() % 12;
-        // Texel units: 1:1 mostly, else scaled, mirrored or past the edge.
-        const double sx = rng() % 2 ? 1 : (rng() % 2 ? 0.5 : -1.5), sy = rng() % 2 ? 1 : -0.75;
-        const double tx = rng() % 20, ty = rng() % 10;
+        // Texel units: 1:1 mostly (sometimes a hair under, from a source rectangle inset by a
+        // fraction of a texel, as images are drawn), else scaled, mirrored or past the edge.
+        const bool hair = rng() % 3 == 0;
+        const double sx = rng() % 2 ? (hair ? 1 - 0.015 / w : 1) : (rng() % 2 ? 0.5 : -1.5);
+        const double sy = rng() % 2 ? (hair ? 1 - 0.015 / h : 1) : -0.75;
+        const double tx = rng() % 20 + (hair ? 0.005 : 0), ty = rng() % 10 + (hair ? 0.005 : 0);
         const auto u = [&](double px) { return static_cast<float>((tx + px * sx) / tex.Width()); };
         const auto v = [&](double py) { return static_cast<float>(1 - (ty + py * sy) / tex.Height()); };
         const ColorF c = rng() % 2 ? ColorF::White() : ColorF{0.8f, 0.3f, 1, rng() % 2 ? 1 : 0.6f};
@@ -374,6 +377,86 @@ TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
                 ASSERT_TRUE(DrawWidths(seed, level, fast) == reference)
                     << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
         }
+    }
+}
+
+TEST(Texture, AlphaRunsTellEachTexelsKindAndTheRunItStarts) {
+    // One row each: alpha values, then the expected kinds and lengths.
+    struct Case {
+        std::vector<uint8_t> alpha;
+        std::vector<std::pair<int, int>> runs;  // (kind, texels) in order
+    };
+    auto repeat = [](std::initializer_list<std::pair<uint8_t, int>> parts) {
+        std::vector<uint8_t> a;
+        for (const auto& [value, count] : parts)
+            a.insert(a.end(), static_cast<size_t>(count), value);
+        return a;
+    };
+    using T = host::Texture;
+    const Case cases[] = {
+        // Clear and opaque runs of 8 or more; a shorter one is blended with its neighbours.
+        {repeat({{0, 10}, {255, 3}, {128, 1}, {255, 8}}), {{T::kRunClear, 10}, {T::kRunMixed, 4}, {T::kRunOpaque, 8}}},
+        {repeat({{0, 7}, {255, 7}, {0, 8}}), {{T::kRunMixed, 14}, {T::kRunClear, 8}}},
+        // Long runs count at most 63 ahead.
+        {repeat({{255, 70}, {0, 2}}), {{T::kRunOpaque, 70}, {T::kRunMixed, 2}}},
+        {repeat({{3, 5}}), {{T::kRunMixed, 5}}},
+    };
+    for (const Case& c : cases) {
+        const auto w = static_cast<int32_t>(c.alpha.size());
+        host::Texture tex(w, 2);
+        for (int32_t i = 0; i < w; ++i)
+            tex.Texels()[static_cast<size_t>(i)] = tex.Texels()[static_cast<size_t>(w + i)] = {1, 2, 3, c.alpha[static_cast<size_t>(i)]};
+        const uint8_t* runs = tex.AlphaRuns();
+        ASSERT_NE(runs, nullptr);
+        std::vector<uint8_t> expected;
+        for (const auto& [kind, count] : c.runs)
+            for (int k = count; k > 0; --k)
+                expected.push_back(static_cast<uint8_t>(kind << 6 | std::min(k, 63)));
+        // Both rows alike: runs end at the row's end.
+        EXPECT_EQ(std::vector<uint8_t>(runs, runs + w), expected);
+        EXPECT_EQ(std::vector<uint8_t>(runs + w, runs + 2 * w), expected);
+    }
+    EXPECT_EQ(host::RenderTexture(4, 4).AlphaRuns(), nullptr);
+}
+
+// A texture drawn, changed each way the texels change (written in place, loaded, set and
+// applied), and drawn again: the kernels see the new alpha, as the general loop does.
+TEST(Rasterizer, KernelsFollowATexturesAlphaWhenItChanges) {
+    using host::raster::KernelLevel;
+    auto draw = [](KernelLevel level) {
+        host::raster::SetKernelLevel(level);
+        host::Texture tex(24, 4);
+        for (Color32& c : tex.Texels())
+            c = {200, 100, 50, 255};
+        RenderTarget t(24, 4);
+        t.Clear({10, 20, 30, 255});
+        host::Rasterizer r(&t);
+        host::PassProperties props;
+        props.mainTexture = &tex;
+        namespace sb = host::shaderbits;
+        r.SetPass(host::PipelineStateForShaderBits(sb::kTexture | sb::kTransparent), props);
+        auto sprite = [&] {
+            r.DrawQuad({V(0, 0, ColorF::White(), 0, 1), V(24, 0, ColorF::White(), 1, 1),
+                        V(24, 4, ColorF::White(), 1, 0), V(0, 4, ColorF::White(), 0, 0)});
+        };
+        std::vector<Color32> frames;
+        auto keep = [&] { frames.insert(frames.end(), t.Pixels().begin(), t.Pixels().end()); };
+        sprite(), keep();
+        for (size_t i = 0; i < 48; ++i)
+            tex.Texels()[i].a = 0;  // the top two rows clear
+        sprite(), keep();
+        tex.LoadTexels(std::vector<Color32>(96, Color32{5, 250, 5, 255}));
+        sprite(), keep();
+        tex.SetPixels(0, 0, 24, 4, std::vector<ColorF>(96, ColorF{0.5f, 0.5f, 1, 0}));
+        tex.Apply();
+        sprite(), keep();
+        host::raster::SetKernelLevel(KernelLevel::Auto);
+        return frames;
+    };
+    const std::vector<Color32> reference = draw(KernelLevel::General);
+    for (KernelLevel level : {KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2, KernelLevel::Avx512}) {
+        if (!host::raster::KernelLevelAvailable(level)) continue;
+        EXPECT_TRUE(draw(level) == reference) << "level " << static_cast<int>(level);
     }
 }
 
