@@ -161,12 +161,16 @@ void SpanShader::BindAlphaTest() {
 }
 
 void SpanShader::BindPass(const PipelineState& state, const PassProperties& properties) {
-    // The table is remade only for another test (most passes have none).
-    const bool sameAlphaTest = alphaBound_ && state.alphaTest == state_.alphaTest;
-    state_ = state;
-    passChanged_ = true;
-    if (!sameAlphaTest) BindAlphaTest();
-    alphaBound_ = true;
+    // Draws mostly come one after another in the same state, with another texture at most:
+    // the kernel's view of the pass then stands. The alpha test's table is remade only for
+    // another test (most passes have none).
+    if (!alphaBound_ || !(state == state_)) {
+        const bool sameAlphaTest = alphaBound_ && state.alphaTest == state_.alphaTest;
+        state_ = state;
+        passChanged_ = true;
+        if (!sameAlphaTest) BindAlphaTest();
+        alphaBound_ = true;
+    }
 
     const Texture* tex = properties.mainTexture;
     const bool sampled =
