@@ -325,7 +325,7 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
     namespace sb = host::shaderbits;
     const uint32_t bits[] = {sb::kTexture | sb::kTransparent, sb::kTexture | sb::kOpaque,
                              sb::kTexture | sb::kTransparent | sb::kUseClip, sb::kTexture | sb::kAlphaTest,
-                             sb::kTransparent | sb::kUseClip, sb::kOpaque};
+                             sb::kTransparent | sb::kUseClip, sb::kOpaque, sb::kTransparent};
     RenderTarget t(300, 24, {true, true});
     t.Clear({40, 80, 120, 255});
     for (size_t i = 0; i < t.Stencil().size(); ++i)
