@@ -259,10 +259,10 @@ void SpanShader::PrepareKernel() {
     kernelArray_ = ok && alphaInterval_;
 }
 
-// The kernel job for rows from (x, y); false when a constant fragment draws nothing at all.
+// The kernel job for rows from (x, y), on a copy of kernel_ (made where it is declared: a
+// default-made job is zeroed first); false when a constant fragment draws nothing at all.
 bool SpanShader::KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* frag, Color32 constFrag,
                            float z) const {
-    job = kernel_;
     const size_t w = static_cast<size_t>(target_->Width());
     const size_t base = static_cast<size_t>(y) * w + static_cast<size_t>(x);
     job.stride = w;
@@ -290,7 +290,7 @@ bool SpanShader::KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* fr
 
 void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 frag, float z) {
     if (kernelConst_ && KernelsEnabled()) {
-        RowsJob job;
+        RowsJob job = kernel_;
         if (!KernelJob(job, y, x, nullptr, frag, z)) return;
         job.rows = rows;
         job.n = n;
@@ -432,7 +432,7 @@ void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup&
             }
         }
         if (kernelTints) {
-            RowsJob job;
+            RowsJob job = kernel_;
             KernelJob(job, y, x + done, frag, {}, s.constantDepth);
             if (frag != fragScratch_) job.fragRuns = RunsAt(frag);
             job.rows = 1;
@@ -450,7 +450,7 @@ void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup&
 void SpanShader::Write(int32_t y, int32_t x, int32_t n, const Color32* frag, Color32 constFrag,
                        const float* depth, float constDepth) {
     if (!depth && (frag ? kernelArray_ : kernelConst_) && KernelsEnabled()) {
-        RowsJob job;
+        RowsJob job = kernel_;
         if (!KernelJob(job, y, x, frag, constFrag, constDepth)) return;
         job.rows = 1;
         job.n = n;
@@ -477,7 +477,7 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
     Stepper sv;
     sv.Init64(v.start, v.step, v.den, rows > 1);
     auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride) {
-        RowsJob job;
+        RowsJob job = kernel_;
         KernelJob(job, y + r0, x + c0, frag, {}, z);
         if (frag != spriteScratch_) job.fragRuns = RunsAt(frag);
         job.rows = len;
