@@ -6,6 +6,9 @@
 
 namespace host::raster {
 
+// The kernels read texture alpha runs by these numbers (RasterKernelBody.inc).
+static_assert(Texture::kAlphaRunShift == kAlphaRunShift && Texture::kRunClear == 1 && Texture::kRunOpaque == 2);
+
 namespace {
 
 // Depth and alpha compare floats, the stencil integers.
@@ -302,8 +305,8 @@ void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Col
         WriteGeneral(y + r, x, n, nullptr, frag, nullptr, z);
 }
 
-const uint8_t* SpanShader::RunsAt(const Color32* frag) const {
-    const uint8_t* runs = texture_ ? texture_->AlphaRuns() : nullptr;
+const uint16_t* SpanShader::RunsAt(const Color32* frag) const {
+    const uint16_t* runs = texture_ ? texture_->AlphaRuns() : nullptr;
     return runs ? runs + (frag - texels_) : nullptr;
 }
 

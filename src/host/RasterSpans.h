@@ -148,7 +148,7 @@ class SpanShader {
     bool alphaBound_ = false;
     /// The texture's alpha runs at the place of `frag`, a pointer into its texels; null
     /// without them.
-    const uint8_t* RunsAt(const Color32* frag) const;
+    const uint16_t* RunsAt(const Color32* frag) const;
 
     // Texture
     const Texture* texture_ = nullptr;

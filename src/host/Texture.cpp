@@ -14,7 +14,7 @@ Texture::Texture(int32_t width, int32_t height, TargetPlanes planes)
 
 Texture::~Texture() = default;
 
-const uint8_t* Texture::AlphaRuns() const {
+const Texture::AlphaRun* Texture::AlphaRuns() const {
     if (renderTexture_) return nullptr;
     if (runsValid_) return alphaRuns_.data();
     const std::span<const Color32> texels = surface_.Pixels();
@@ -22,7 +22,7 @@ const uint8_t* Texture::AlphaRuns() const {
     alphaRuns_.resize(texels.size());
     for (size_t row = 0; row < texels.size(); row += w) {
         const Color32* t = texels.data() + row;
-        uint8_t* out = alphaRuns_.data() + row;
+        AlphaRun* out = alphaRuns_.data() + row;
         // Each texel's kind: runs of one alpha, 0 or 255, long enough to pay for a copy or a
         // skip; every other texel is blended.
         for (size_t i = 0; i < w;) {
@@ -31,17 +31,17 @@ const uint8_t* Texture::AlphaRuns() const {
             while (end < w && t[end].a == a)
                 ++end;
             const bool whole = (a == 0 || a == 255) && end - i >= static_cast<size_t>(kMinAlphaRun);
-            const uint8_t kind = whole ? (a == 0 ? kRunClear : kRunOpaque) : kRunMixed;
+            const AlphaRun kind = whole ? (a == 0 ? kRunClear : kRunOpaque) : kRunMixed;
             for (; i < end; ++i)
                 out[i] = kind;
         }
         // Then the run of its kind each texel starts, from the right.
-        uint8_t length = 0;
+        int32_t length = 0;
         for (size_t i = w; i-- > 0;) {
-            const uint8_t kind = out[i];
-            const bool same = i + 1 < w && (out[i + 1] >> 6) == kind;
-            length = same ? static_cast<uint8_t>(std::min(length + 1, 63)) : uint8_t{1};
-            out[i] = static_cast<uint8_t>(kind << 6 | length);
+            const int32_t kind = out[i];
+            const bool same = i + 1 < w && (out[i + 1] >> kAlphaRunShift) == kind;
+            length = same ? std::min(length + 1, kMaxAlphaRun) : 1;
+            out[i] = static_cast<AlphaRun>(kind << kAlphaRunShift | length);
         }
     }
     runsValid_ = true;

@@ -58,14 +58,17 @@ public:
     /// The texel at column x of stored row y (top row 0). Throws HostError outside.
     Color32 TexelAt(int32_t x, int32_t y) const { return surface_.At(x, y); }
 
-    /// What the blend kernels know of the alpha ahead of each texel, one byte a texel in the
-    /// texels' order: kind (AlphaRunKind) in the top two bits, and in the low six the length
-    /// (1..63) of the run of texels of that kind from it rightwards along its row. A texel is
-    /// clear or opaque only inside a run of at least kMinAlphaRun such texels, mixed otherwise.
-    /// Learned when first asked for after the texels change; null for a render texture, whose
-    /// texels change as it is drawn into.
-    const uint8_t* AlphaRuns() const;
-    enum AlphaRunKind : uint8_t { kRunMixed = 0, kRunClear = 1, kRunOpaque = 2 };
+    /// What the blend kernels know of the alpha ahead of each texel, one AlphaRun a texel in
+    /// the texels' order: kind (AlphaRunKind) in the top two bits, and in the low fourteen the
+    /// length (1..kMaxAlphaRun) of the run of texels of that kind from it rightwards along its
+    /// row. A texel is clear or opaque only inside a run of at least kMinAlphaRun such texels,
+    /// mixed otherwise. Learned when first asked for after the texels change; null for a
+    /// render texture, whose texels change as it is drawn into.
+    using AlphaRun = uint16_t;
+    const AlphaRun* AlphaRuns() const;
+    enum AlphaRunKind : uint16_t { kRunMixed = 0, kRunClear = 1, kRunOpaque = 2 };
+    static constexpr int kAlphaRunShift = 14;
+    static constexpr int32_t kMaxAlphaRun = (1 << kAlphaRunShift) - 1;
     static constexpr int32_t kMinAlphaRun = 8;
 
     /// The colour surface the texels live in (a render texture draws into it).
@@ -113,7 +116,7 @@ private:
     int64_t uploads_ = 0;
     bool renderTexture_ = false;
     mutable bool runsValid_ = false;
-    mutable std::vector<uint8_t> alphaRuns_;
+    mutable std::vector<AlphaRun> alphaRuns_;
 };
 
 /// A texture that is also a render target, optionally with depth and stencil planes.

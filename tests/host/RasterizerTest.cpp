@@ -236,6 +236,7 @@ Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast
         }
         host::PipelineState st = host::PipelineStateForShaderBits(bits[rng() % std::size(bits)]);
         if (rng() % 6 == 0) st.depth.write = !st.depth.write;
+        if (rng() % 5 == 0) st.cull = rng() % 2 ? host::CullMode::Back : host::CullMode::Front;
         r.SetPass(st, props);
         if (rng() % 4 == 0) tex.SetWrap(rng() % 2 ? host::WrapMode::Repeat : host::WrapMode::Clamp);
         if (q % 11 == 10) {
@@ -397,8 +398,8 @@ TEST(Texture, AlphaRunsTellEachTexelsKindAndTheRunItStarts) {
         // Clear and opaque runs of 8 or more; a shorter one is blended with its neighbours.
         {repeat({{0, 10}, {255, 3}, {128, 1}, {255, 8}}), {{T::kRunClear, 10}, {T::kRunMixed, 4}, {T::kRunOpaque, 8}}},
         {repeat({{0, 7}, {255, 7}, {0, 8}}), {{T::kRunMixed, 14}, {T::kRunClear, 8}}},
-        // Long runs count at most 63 ahead.
-        {repeat({{255, 70}, {0, 2}}), {{T::kRunOpaque, 70}, {T::kRunMixed, 2}}},
+        // Long runs count at most kMaxAlphaRun ahead.
+        {repeat({{255, T::kMaxAlphaRun + 1}}), {{T::kRunOpaque, T::kMaxAlphaRun + 1}}},
         {repeat({{3, 5}}), {{T::kRunMixed, 5}}},
     };
     for (const Case& c : cases) {
@@ -406,15 +407,15 @@ TEST(Texture, AlphaRunsTellEachTexelsKindAndTheRunItStarts) {
         host::Texture tex(w, 2);
         for (int32_t i = 0; i < w; ++i)
             tex.Texels()[static_cast<size_t>(i)] = tex.Texels()[static_cast<size_t>(w + i)] = {1, 2, 3, c.alpha[static_cast<size_t>(i)]};
-        const uint8_t* runs = tex.AlphaRuns();
+        const T::AlphaRun* runs = tex.AlphaRuns();
         ASSERT_NE(runs, nullptr);
-        std::vector<uint8_t> expected;
+        std::vector<T::AlphaRun> expected;
         for (const auto& [kind, count] : c.runs)
             for (int k = count; k > 0; --k)
-                expected.push_back(static_cast<uint8_t>(kind << 6 | std::min(k, 63)));
+                expected.push_back(static_cast<T::AlphaRun>(kind << T::kAlphaRunShift | std::min(k, T::kMaxAlphaRun)));
         // Both rows alike: runs end at the row's end.
-        EXPECT_EQ(std::vector<uint8_t>(runs, runs + w), expected);
-        EXPECT_EQ(std::vector<uint8_t>(runs + w, runs + 2 * w), expected);
+        EXPECT_EQ(std::vector<T::AlphaRun>(runs, runs + w), expected);
+        EXPECT_EQ(std::vector<T::AlphaRun>(runs + w, runs + 2 * w), expected);
     }
     EXPECT_EQ(host::RenderTexture(4, 4).AlphaRuns(), nullptr);
 }
