@@ -497,16 +497,20 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
     // rectangle inset by a fraction of a texel step a hair less than a texel, and land here.
     auto evenly = [&](const SpriteAxis& a, int32_t count, int32_t size, int64_t& first, int64_t& dir) {
         auto texel = [&](int64_t i) {
-            const Int128 num = Int128{a.start} + Int128{a.step} * i;
-            Int128 q;
-            if (num == static_cast<int64_t>(num)) {
-                const auto n64 = static_cast<int64_t>(num);
-                int64_t q64 = n64 / a.den;
-                if (n64 % a.den != 0 && n64 < 0) --q64;
-                q = q64;
+            // Divisions as narrow as the numbers allow: a 32-bit one is several times quicker.
+            int64_t product = 0, num = 0;
+            if (__builtin_mul_overflow(a.step, i, &product) || __builtin_add_overflow(a.start, product, &num)) {
+                const Int128 wide = Int128{a.start} + Int128{a.step} * i;
+                Int128 q = wide / a.den;
+                if (wide % a.den != 0 && wide < 0) --q;
+                return static_cast<int64_t>((Int128{a.base} + q) >> 8);
+            }
+            int64_t q;
+            if (num == static_cast<int32_t>(num) && a.den == static_cast<int32_t>(a.den)) {
+                const auto n32 = static_cast<int32_t>(num), d32 = static_cast<int32_t>(a.den);
+                q = n32 / d32 - (n32 % d32 != 0 && n32 < 0);
             } else {
-                q = num / a.den;
-                if (num % a.den != 0 && num < 0) --q;
+                q = num / a.den - (num % a.den != 0 && num < 0);
             }
             return static_cast<int64_t>((Int128{a.base} + q) >> 8);
         };
@@ -524,10 +528,23 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
         auto period = [size](int64_t c) { return c >= 0 ? c / size : -((-c - 1) / size) - 1; };
         return period(lo) == period(hi);
     };
+    // Exactly one texel a pixel, told by the steppers at once (the usual case, and quicker).
+    auto exactly = [&](const Stepper& st, int64_t base, int32_t count, int32_t size, int64_t& first,
+                       int64_t& dir) {
+        if (count > 1 && (st.rx != 0 || (st.qx != 256 && st.qx != -256))) return false;
+        const int64_t raw = (base + st.q) >> 8;
+        first = WrapTexel(raw, size);
+        dir = count > 1 ? st.qx / 256 : 0;
+        const int64_t last = first + dir * (count - 1);
+        return (repeat_ || first == raw) && std::min(first, last) >= 0 && std::max(first, last) < size;
+    };
     int64_t rowFirst = 0, rowDir = 0;
-    if (n <= kChunk && evenly(v, rows, texH_, rowFirst, rowDir)) {
+    if (n <= kChunk && (exactly(sv, v.base, rows, texH_, rowFirst, rowDir) || evenly(v, rows, texH_, rowFirst, rowDir))) {
+        Stepper su;
+        su.Init64(u.start, u.step, u.den, n > 1);
         int64_t colFirst = 0, colDir = 0;
-        if (evenly(u, n, texW_, colFirst, colDir) && (colDir == 1 || n == 1)) {
+        if ((exactly(su, u.base, n, texW_, colFirst, colDir) || evenly(u, n, texW_, colFirst, colDir)) &&
+            (colDir == 1 || n == 1)) {
             // Texture rows run down the texture as v falls.
             run(0, rows, 0, n, texels_ + (texH_ - 1 - rowFirst) * texW + colFirst,
                 static_cast<ptrdiff_t>(-rowDir * texW));

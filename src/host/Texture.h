@@ -69,7 +69,7 @@ public:
     enum AlphaRunKind : uint16_t { kRunMixed = 0, kRunClear = 1, kRunOpaque = 2 };
     static constexpr int kAlphaRunShift = 14;
     static constexpr int32_t kMaxAlphaRun = (1 << kAlphaRunShift) - 1;
-    static constexpr int32_t kMinAlphaRun = 8;
+    static constexpr int32_t kMinAlphaRun = 16;
 
     /// The colour surface the texels live in (a render texture draws into it).
     const RenderTarget& Surface() const { return surface_; }

@@ -313,15 +313,15 @@ TEST(Rasterizer, FastPathsAndKernelsGiveTheSameBytesAsTheGeneralLoop) {
 Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
     host::raster::SetKernelLevel(level);
     std::mt19937 rng(seed);
-    host::Texture tex(37, 29);
+    host::Texture tex(53, 29);
     // Seeds past 12: columns of clear, then opaque, then mixed texels, as sprites have them, so
-    // whole vectors of fragments are clear or opaque.
+    // whole vectors of fragments and whole runs are clear or opaque.
     const bool bands = seed > 12;
     for (size_t i = 0; i < tex.Texels().size(); ++i) {
-        const size_t x = i % 37;
+        const size_t x = i % 53;
         const auto mixed = static_cast<uint8_t>(i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : i * 29);
         tex.Texels()[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 13), static_cast<uint8_t>(i),
-                           bands ? static_cast<uint8_t>(x < 12 ? 0 : x < 25 ? 255 : mixed) : mixed};
+                           bands ? static_cast<uint8_t>(x < 17 ? 0 : x < 35 ? 255 : mixed) : mixed};
     }
     namespace sb = host::shaderbits;
     const uint32_t bits[] = {sb::kTexture | sb::kTransparent, sb::kTexture | sb::kOpaque,
@@ -394,10 +394,12 @@ TEST(Texture, AlphaRunsTellEachTexelsKindAndTheRunItStarts) {
         return a;
     };
     using T = host::Texture;
+    constexpr int M = T::kMinAlphaRun;
     const Case cases[] = {
-        // Clear and opaque runs of 8 or more; a shorter one is blended with its neighbours.
-        {repeat({{0, 10}, {255, 3}, {128, 1}, {255, 8}}), {{T::kRunClear, 10}, {T::kRunMixed, 4}, {T::kRunOpaque, 8}}},
-        {repeat({{0, 7}, {255, 7}, {0, 8}}), {{T::kRunMixed, 14}, {T::kRunClear, 8}}},
+        // Clear and opaque runs of kMinAlphaRun or more; a shorter one is blended with its
+        // neighbours.
+        {repeat({{0, M + 2}, {255, 3}, {128, 1}, {255, M}}), {{T::kRunClear, M + 2}, {T::kRunMixed, 4}, {T::kRunOpaque, M}}},
+        {repeat({{0, M - 1}, {255, M - 1}, {0, M}}), {{T::kRunMixed, 2 * M - 2}, {T::kRunClear, M}}},
         // Long runs count at most kMaxAlphaRun ahead.
         {repeat({{255, T::kMaxAlphaRun + 1}}), {{T::kRunOpaque, T::kMaxAlphaRun + 1}}},
         {repeat({{3, 5}}), {{T::kRunMixed, 5}}},
