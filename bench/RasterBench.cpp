@@ -7,10 +7,13 @@
 // - A busy game frame: 900 opaque floor tiles 60 x 30, 300 translucent sprites of odd sizes,
 //   100 people 24 x 40 and 200 tinted glyphs, all from one atlas.
 // - RenderTarget's own Clear and FillRect.
+// - The translucent quads and their memcpy in turn, as one ratio (the figure the rasteriser's
+//   solid quads are held to).
 // Every rasteriser benchmark pins the kernels: its first argument is a KernelLevel (Auto the
 // best this machine has; levels the machine lacks are skipped).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -306,6 +309,56 @@ void BM_FrameMemcpy(benchmark::State& state) {
     Report(state);
 }
 BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond);
+
+// The two above in turn, frame for frame, on the same core: the rasteriser's solid quads (32
+// wide, at the best kernels) over the memcpy of their rows, as the counter `ratio`, which
+// stays steady on a busy machine where the two measured apart drift.
+void BM_FrameRasterizerOverMemcpy(benchmark::State& state) {
+    host::RenderTarget fb(kWidth, kHeight, {true, true});
+    host::ImmediateGL gl(&fb);
+    const host::PipelineState shape =
+        host::PipelineStateForShaderBits(host::shaderbits::kUseClip | host::shaderbits::kTransparent);
+    host::RenderTarget copied(kWidth, kHeight);
+    std::vector<host::Color32> source(static_cast<size_t>(kSide) * kSide, host::Color32{200, 100, 50, 128});
+    const auto& quads = Quads();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration raster{}, copy{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ClearAndClip(gl);
+        gl.SetPass(shape);
+        for (const Quad& q : quads) {
+            const float x0 = static_cast<float>(q.x), x1 = x0 + kSide;
+            const float y0 = static_cast<float>(kHeight - q.y - kSide), y1 = y0 + kSide;
+            gl.Begin(host::PrimitiveMode::Quads);
+            gl.Color(q.color);
+            gl.Vertex3(x0, y0, 0), gl.Vertex3(x1, y0, 0), gl.Vertex3(x1, y1, 0), gl.Vertex3(x0, y1, 0);
+            gl.End();
+        }
+        benchmark::DoNotOptimize(fb.Pixels().data());
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        copied.Clear({25, 51, 76, 255});
+        host::Color32* base = copied.Pixels().data();
+        for (const Quad& q : quads) {
+            for (int32_t row = 0; row < kSide; ++row)
+                std::memcpy(base + static_cast<size_t>(q.y + row) * kWidth + q.x, source.data() + row * kSide,
+                            kSide * sizeof(host::Color32));
+        }
+        benchmark::DoNotOptimize(base);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        raster += t1 - t0;
+        copy += t2 - t1;
+    }
+    const auto us = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["raster_us"] = us(raster);
+    state.counters["memcpy_us"] = us(copy);
+    state.counters["ratio"] = us(raster) / us(copy);
+}
+BENCHMARK(BM_FrameRasterizerOverMemcpy)->Unit(benchmark::kMicrosecond);
 
 // RenderTarget's own fills: the whole target, and the 2,000 quads 31 wide.
 void BM_TargetClear(benchmark::State& state) {

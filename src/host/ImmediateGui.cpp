@@ -86,14 +86,18 @@ void ImmediateGui::DrawTextureWithTexCoords(const RectF& position, const Texture
     const int32_t x0 = PixelEdge(g.clipLeft, t->Width()), x1 = PixelEdge(g.clipRight, t->Width());
     const int32_t y0 = PixelEdge(g.clipTop, t->Height()), y1 = PixelEdge(g.clipBottom, t->Height());
     if (x0 >= x1 || y0 >= y1) return;
+    const double left = static_cast<double>(g.originX) + position.x;
+    const double top = static_cast<double>(g.originY) + position.y;
+    const double right = left + position.width, bottom = top + position.height;
+    // Wholly a pixel or more outside the clip (as half the store's sprites are): nothing to set up.
+    if (std::max(left, right) <= x0 - 1 || std::min(left, right) >= x1 + 1 || std::max(top, bottom) <= y0 - 1 ||
+        std::min(top, bottom) >= y1 + 1)
+        return;
     raster_.SetScissor(RectInt{x0, y0, x1 - x0, y1 - y0});
     PassProperties props;
     props.mainTexture = texture;
     raster_.SetPass(GuiTextureState(alphaBlend), props);
 
-    const double left = static_cast<double>(g.originX) + position.x;
-    const double top = static_cast<double>(g.originY) + position.y;
-    const double right = left + position.width, bottom = top + position.height;
     const float u0 = texCoords.x, u1 = texCoords.x + texCoords.width;
     const float vBottom = texCoords.y, vTop = texCoords.y + texCoords.height;
     auto vertex = [&](double x, double y, float u, float v) {

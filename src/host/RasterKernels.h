@@ -43,6 +43,9 @@ struct RowsJob {
 
     const Color32* frag = nullptr;
     ptrdiff_t fragStride = 0;
+    // Where the fragments are a texture's texels: its alpha runs (Texture::AlphaRuns) at the
+    // same place, so that runs known clear are skipped and runs known opaque copied.
+    const uint16_t* fragRuns = nullptr;
     Color32 constFrag;
     // Each array fragment's channels times these, round(f * t / 255), before the tests.
     bool tinted = false;
@@ -68,6 +71,9 @@ struct RowsJob {
     bool depthWrite = false;
     ColorMode colorMode = ColorMode::Skip;
 };
+
+/// Texture::AlphaRuns' encoding: kind above this shift, run length below it.
+constexpr int kAlphaRunShift = 14;
 
 /// Whether kernels run at all (not on machines without one, nor at KernelLevel::General).
 bool KernelsEnabled();

@@ -6,6 +6,9 @@
 
 namespace host::raster {
 
+// The kernels read texture alpha runs by these numbers (RasterKernelBody.inc).
+static_assert(Texture::kAlphaRunShift == kAlphaRunShift && Texture::kRunClear == 1 && Texture::kRunOpaque == 2);
+
 namespace {
 
 // Depth and alpha compare floats, the stencil integers.
@@ -161,16 +164,21 @@ void SpanShader::BindAlphaTest() {
 }
 
 void SpanShader::BindPass(const PipelineState& state, const PassProperties& properties) {
-    // The table is remade only for another test (most passes have none).
-    const bool sameAlphaTest = alphaBound_ && state.alphaTest == state_.alphaTest;
-    state_ = state;
-    passChanged_ = true;
-    if (!sameAlphaTest) BindAlphaTest();
-    alphaBound_ = true;
+    // Draws mostly come one after another in the same state, with another texture at most:
+    // the kernel's view of the pass then stands. The alpha test's table is remade only for
+    // another test (most passes have none).
+    if (!alphaBound_ || !(state == state_)) {
+        const bool sameAlphaTest = alphaBound_ && state.alphaTest == state_.alphaTest;
+        state_ = state;
+        passChanged_ = true;
+        if (!sameAlphaTest) BindAlphaTest();
+        alphaBound_ = true;
+    }
 
     const Texture* tex = properties.mainTexture;
     const bool sampled =
         tex && tex->Width() > 0 && tex->Height() > 0 && state.combine != TextureCombine::VertexColor;
+    texture_ = sampled ? tex : nullptr;
     texels_ = sampled ? tex->Texels().data() : nullptr;
     texW_ = sampled ? tex->Width() : 1;
     texH_ = sampled ? tex->Height() : 1;
@@ -254,10 +262,10 @@ void SpanShader::PrepareKernel() {
     kernelArray_ = ok && alphaInterval_;
 }
 
-// The kernel job for rows from (x, y); false when a constant fragment draws nothing at all.
+// The kernel job for rows from (x, y), on a copy of kernel_ (made where it is declared: a
+// default-made job is zeroed first); false when a constant fragment draws nothing at all.
 bool SpanShader::KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* frag, Color32 constFrag,
                            float z) const {
-    job = kernel_;
     const size_t w = static_cast<size_t>(target_->Width());
     const size_t base = static_cast<size_t>(y) * w + static_cast<size_t>(x);
     job.stride = w;
@@ -285,7 +293,7 @@ bool SpanShader::KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* fr
 
 void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 frag, float z) {
     if (kernelConst_ && KernelsEnabled()) {
-        RowsJob job;
+        RowsJob job = kernel_;
         if (!KernelJob(job, y, x, nullptr, frag, z)) return;
         job.rows = rows;
         job.n = n;
@@ -295,6 +303,11 @@ void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Col
     }
     for (int32_t r = 0; r < rows; ++r)
         WriteGeneral(y + r, x, n, nullptr, frag, nullptr, z);
+}
+
+const uint16_t* SpanShader::RunsAt(const Color32* frag) const {
+    const uint16_t* runs = texture_ ? texture_->AlphaRuns() : nullptr;
+    return runs ? runs + (frag - texels_) : nullptr;
 }
 
 int64_t SpanShader::WrapTexel(int64_t c, int32_t size) const {
@@ -422,8 +435,9 @@ void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup&
             }
         }
         if (kernelTints) {
-            RowsJob job;
+            RowsJob job = kernel_;
             KernelJob(job, y, x + done, frag, {}, s.constantDepth);
+            if (frag != fragScratch_) job.fragRuns = RunsAt(frag);
             job.rows = 1;
             job.n = m;
             job.tinted = !white;
@@ -439,7 +453,7 @@ void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup&
 void SpanShader::Write(int32_t y, int32_t x, int32_t n, const Color32* frag, Color32 constFrag,
                        const float* depth, float constDepth) {
     if (!depth && (frag ? kernelArray_ : kernelConst_) && KernelsEnabled()) {
-        RowsJob job;
+        RowsJob job = kernel_;
         if (!KernelJob(job, y, x, frag, constFrag, constDepth)) return;
         job.rows = 1;
         job.n = n;
@@ -466,8 +480,9 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
     Stepper sv;
     sv.Init64(v.start, v.step, v.den, rows > 1);
     auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride) {
-        RowsJob job;
+        RowsJob job = kernel_;
         KernelJob(job, y + r0, x + c0, frag, {}, z);
+        if (frag != spriteScratch_) job.fragRuns = RunsAt(frag);
         job.rows = len;
         job.n = m;
         job.fragStride = stride;
@@ -475,11 +490,47 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
         job.tint = vc;
         RunArrayJob(job);
     };
-    // Whole texels a pixel (u or v stepping by exactly one texel) inside the texture: the
-    // first texel, and the last one's offset from it, are all it takes.
-    // (With wrapping, the run must not cross the texture's edge.)
-    auto evenly = [&](const Stepper& st, int64_t base, int32_t count, int32_t size, int64_t& first,
-                      int64_t& dir) {
+    // Along an axis whose coordinate moves at most one texel a pixel, texels first, first+dir,
+    // ... (dir +-1) are read when the two ends lie count-1 texels apart: every step between
+    // them is then exactly one texel. The ends are all it takes, and the run stays inside the
+    // texture (with wrapping, inside one repeat of it). Sprites drawn 1:1 from a source
+    // rectangle inset by a fraction of a texel step a hair less than a texel, and land here.
+    auto evenly = [&](const SpriteAxis& a, int32_t count, int32_t size, int64_t& first, int64_t& dir) {
+        auto texel = [&](int64_t i) {
+            // Divisions as narrow as the numbers allow: a 32-bit one is several times quicker.
+            int64_t product = 0, num = 0;
+            if (__builtin_mul_overflow(a.step, i, &product) || __builtin_add_overflow(a.start, product, &num)) {
+                const Int128 wide = Int128{a.start} + Int128{a.step} * i;
+                Int128 q = wide / a.den;
+                if (wide % a.den != 0 && wide < 0) --q;
+                return static_cast<int64_t>((Int128{a.base} + q) >> 8);
+            }
+            int64_t q;
+            if (num == static_cast<int32_t>(num) && a.den == static_cast<int32_t>(a.den)) {
+                const auto n32 = static_cast<int32_t>(num), d32 = static_cast<int32_t>(a.den);
+                q = n32 / d32 - (n32 % d32 != 0 && n32 < 0);
+            } else {
+                q = num / a.den - (num % a.den != 0 && num < 0);
+            }
+            return static_cast<int64_t>((Int128{a.base} + q) >> 8);
+        };
+        const int64_t c0 = texel(0), c1 = texel(count - 1);
+        if (count > 1) {
+            if (Int128{a.step} > Int128{a.den} * 256 || Int128{a.step} < -Int128{a.den} * 256) return false;
+            dir = c1 > c0 ? 1 : -1;
+            if ((c1 - c0) * dir != count - 1) return false;
+        } else {
+            dir = 0;
+        }
+        first = WrapTexel(c0, size);
+        const int64_t lo = std::min(c0, c1), hi = std::max(c0, c1);
+        if (!repeat_) return lo >= 0 && hi < size;
+        auto period = [size](int64_t c) { return c >= 0 ? c / size : -((-c - 1) / size) - 1; };
+        return period(lo) == period(hi);
+    };
+    // Exactly one texel a pixel, told by the steppers at once (the usual case, and quicker).
+    auto exactly = [&](const Stepper& st, int64_t base, int32_t count, int32_t size, int64_t& first,
+                       int64_t& dir) {
         if (count > 1 && (st.rx != 0 || (st.qx != 256 && st.qx != -256))) return false;
         const int64_t raw = (base + st.q) >> 8;
         first = WrapTexel(raw, size);
@@ -488,11 +539,12 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
         return (repeat_ || first == raw) && std::min(first, last) >= 0 && std::max(first, last) < size;
     };
     int64_t rowFirst = 0, rowDir = 0;
-    if (evenly(sv, v.base, rows, texH_, rowFirst, rowDir) && n <= kChunk) {
+    if (n <= kChunk && (exactly(sv, v.base, rows, texH_, rowFirst, rowDir) || evenly(v, rows, texH_, rowFirst, rowDir))) {
         Stepper su;
         su.Init64(u.start, u.step, u.den, n > 1);
         int64_t colFirst = 0, colDir = 0;
-        if (evenly(su, u.base, n, texW_, colFirst, colDir) && (colDir == 1 || n == 1)) {
+        if ((exactly(su, u.base, n, texW_, colFirst, colDir) || evenly(u, n, texW_, colFirst, colDir)) &&
+            (colDir == 1 || n == 1)) {
             // Texture rows run down the texture as v falls.
             run(0, rows, 0, n, texels_ + (texH_ - 1 - rowFirst) * texW + colFirst,
                 static_cast<ptrdiff_t>(-rowDir * texW));

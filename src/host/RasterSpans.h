@@ -146,7 +146,12 @@ class SpanShader {
     bool alphaPass_[256] = {};
     bool alphaAll_ = true;
     bool alphaBound_ = false;
+    /// The texture's alpha runs at the place of `frag`, a pointer into its texels; null
+    /// without them.
+    const uint16_t* RunsAt(const Color32* frag) const;
+
     // Texture
+    const Texture* texture_ = nullptr;
     const Color32* texels_ = nullptr;
     int32_t texW_ = 1, texH_ = 1;
     bool repeat_ = false;

@@ -187,6 +187,7 @@ struct Rasterizer::Impl {
 
     void Triangle(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c, CullMode cull);
     bool Rect(const FixedVertex (&q)[4], CullMode cull);
+    bool SolidRect(const std::array<WindowVertex, 4>& q, CullMode cull);
     void Line(const FixedVertex& a, const FixedVertex& b);
 };
 
@@ -424,6 +425,36 @@ bool Rasterizer::Impl::Rect(const FixedVertex (&q)[4], CullMode cull) {
     return true;
 }
 
+// The commonest quad of all, a rectangle of one colour at one depth with no texture, told from
+// its window vertices: two corners snapped and filled, as Rect fills it.
+bool Rasterizer::Impl::SolidRect(const std::array<WindowVertex, 4>& q, CullMode cull) {
+    const WindowVertex &a = q[0], &b = q[1], &c = q[2], &d = q[3];
+    const bool column = b.x == a.x && b.y == c.y && d.x == c.x && d.y == a.y;
+    const bool row = b.x == c.x && b.y == a.y && d.x == a.x && d.y == c.y;
+    if (!column && !row) return false;
+    if (!(a.z == b.z && a.z == c.z && a.z == d.z)) return false;
+    if ((shader.UsedAttributes() & (1u << kAttrR)) && !(a.color == b.color && a.color == c.color && a.color == d.color))
+        return false;
+    FixedVertex p0;
+    Fix(a, p0);
+    const int64_t x2 = RoundNearest(c.x * kSub), y2 = RoundNearest(c.y * kSub);
+    if (p0.x == x2 || p0.y == y2) return false;
+    if (cull != CullMode::Off) {
+        const int64_t x1 = RoundNearest(b.x * kSub), y1 = RoundNearest(b.y * kSub);
+        const int64_t area = (x1 - p0.x) * (y2 - p0.y) - (y1 - p0.y) * (x2 - p0.x);
+        const bool front = area > 0;
+        if ((cull == CullMode::Back && front) || (cull == CullMode::Front && !front)) return true;
+    }
+    const int64_t col0 = std::max<int64_t>(CeilDiv(std::min(p0.x, x2) - kHalf, kSub), clipX0);
+    const int64_t col1 = std::min<int64_t>(CeilDiv(std::max(p0.x, x2) - kHalf, kSub), clipX1);
+    const int64_t row0 = std::max<int64_t>(CeilDiv(std::min(p0.y, y2) - kHalf, kSub), clipY0);
+    const int64_t row1 = std::min<int64_t>(CeilDiv(std::max(p0.y, y2) - kHalf, kSub), clipY1);
+    if (col0 >= col1 || row0 >= row1) return true;
+    shader.FillConstant(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0), static_cast<int32_t>(col0),
+                        static_cast<int32_t>(col1 - col0), shader.Fragment(p0.a), p0.z);
+    return true;
+}
+
 // ---- lines ----------------------------------------------------------------------------------
 
 void Rasterizer::Impl::Line(const FixedVertex& a, const FixedVertex& b) {
@@ -507,6 +538,7 @@ void Rasterizer::DrawQuad(const std::array<WindowVertex, 4>& quad) {
     }
     if (!impl_->Begin(*this)) return;
     if (inside) {
+        if (fastPaths_ && !impl_->shader.SamplesTexture() && impl_->SolidRect(quad, state_.cull)) return;
         FixedVertex f[4];
         for (size_t i = 0; i < 4; ++i)
             impl_->Fix(quad[i], f[i]);

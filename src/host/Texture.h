@@ -48,11 +48,28 @@ public:
     WrapMode Wrap() const { return wrap_; }
     void SetWrap(WrapMode wrap) { wrap_ = wrap; }
 
-    /// The texels, top row first.
-    std::span<Color32> Texels() { return surface_.Pixels(); }
+    /// The texels, top row first. Writing through the span must be done before the next draw
+    /// that samples the texture (the alpha runs below are learned again then).
+    std::span<Color32> Texels() {
+        runsValid_ = false;
+        return surface_.Pixels();
+    }
     std::span<const Color32> Texels() const { return surface_.Pixels(); }
     /// The texel at column x of stored row y (top row 0). Throws HostError outside.
     Color32 TexelAt(int32_t x, int32_t y) const { return surface_.At(x, y); }
+
+    /// What the blend kernels know of the alpha ahead of each texel, one AlphaRun a texel in
+    /// the texels' order: kind (AlphaRunKind) in the top two bits, and in the low fourteen the
+    /// length (1..kMaxAlphaRun) of the run of texels of that kind from it rightwards along its
+    /// row. A texel is clear or opaque only inside a run of at least kMinAlphaRun such texels,
+    /// mixed otherwise. Learned when first asked for after the texels change; null for a
+    /// render texture, whose texels change as it is drawn into.
+    using AlphaRun = uint16_t;
+    const AlphaRun* AlphaRuns() const;
+    enum AlphaRunKind : uint16_t { kRunMixed = 0, kRunClear = 1, kRunOpaque = 2 };
+    static constexpr int kAlphaRunShift = 14;
+    static constexpr int32_t kMaxAlphaRun = (1 << kAlphaRunShift) - 1;
+    static constexpr int32_t kMinAlphaRun = 16;
 
     /// The colour surface the texels live in (a render texture draws into it).
     const RenderTarget& Surface() const { return surface_; }
@@ -97,6 +114,9 @@ private:
     bool mipmaps_ = false;
     std::vector<Color32> pending_;  // CPU copy with writes not yet uploaded, top row first
     int64_t uploads_ = 0;
+    bool renderTexture_ = false;
+    mutable bool runsValid_ = false;
+    mutable std::vector<AlphaRun> alphaRuns_;
 };
 
 /// A texture that is also a render target, optionally with depth and stencil planes.

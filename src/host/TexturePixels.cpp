@@ -163,6 +163,7 @@ ColorF Texture::GetPixelBilinear(float u, float v) const {
 
 void Texture::Apply() {
     if (!pending_.empty()) {
+        runsValid_ = false;
         std::copy(pending_.begin(), pending_.end(), surface_.Pixels().begin());
         pending_.clear();
         pending_.shrink_to_fit();
@@ -172,6 +173,7 @@ void Texture::Apply() {
 
 void Texture::Reinitialize(int32_t width, int32_t height, TextureFormat format) {
     surface_.Resize(width, height);
+    runsValid_ = false;
     format_ = format;
     pending_.clear();
     pending_.shrink_to_fit();
@@ -182,6 +184,7 @@ void Texture::LoadTexels(std::span<const Color32> topRowFirst) {
     if (topRowFirst.size() != texels.size()) throw HostError("texel count does not match the texture");
     pending_.clear();
     pending_.shrink_to_fit();
+    runsValid_ = false;
     // One format for the whole image: the loop is chosen once, not per texel.
     switch (format_) {
         case TextureFormat::RGB24:

@@ -2,6 +2,7 @@
 // the GUI (y down), with the passes of the drawing engine's shader bits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -332,6 +333,37 @@ TEST(ImmediateGui, NestedGroupsMoveTheOriginAndClip) {
     EXPECT_EQ(s.fb.At(11, 27), w);
     EXPECT_EQ(s.fb.At(12, 27), kBackground);
     EXPECT_EQ(s.fb.At(10, 28), kBackground);  // outside the outer group (8 + 20)
+}
+
+// Textures near the clip's edges, inside, just touching it and a pixel or more outside, also
+// drawn with a negative size: each covers the pixels of the clip whose centres it holds.
+TEST(ImmediateGui, TexturesAtTheClipsEdgesCoverThePixelCentresTheyHold) {
+    host::Texture tex(1, 1);
+    tex.Texels()[0] = kRed;
+    const float starts[] = {5.4f, 6.6f, 7.5f, 8.6f, 9.4f, 18.6f, 19.4f, 19.6f, 20.4f, 21.2f};
+    for (float start : starts) {
+        for (float size : {1.2f, 2.5f, -1.2f}) {
+            const float lo = std::min(start, start + size), hi = std::max(start, start + size);
+            int expected = 0;
+            for (int i = 10; i < 20; ++i)
+                expected += i + 0.5f >= lo && i + 0.5f < hi;
+            for (bool across : {true, false}) {
+                Screen s;
+                s.gui.BeginGroup({10, 10, 10, 10});  // the clip: pixels 10..19 both ways
+                if (across) {
+                    s.gui.DrawTexture({start - 10, 4, size, 1}, &tex);
+                } else {
+                    s.gui.DrawTexture({4, start - 10, 1, size}, &tex);
+                }
+                s.gui.EndGroup();
+                int red = 0;
+                for (int y = 0; y < 30; ++y)
+                    for (int x = 0; x < 40; ++x)
+                        red += s.fb.At(x, y) == kRed;
+                EXPECT_EQ(red, expected) << start << " " << size << " " << across;
+            }
+        }
+    }
 }
 
 TEST(ImmediateGui, TexCoordsBlendingAndPasses) {

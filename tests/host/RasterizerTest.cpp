@@ -236,6 +236,7 @@ Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast
         }
         host::PipelineState st = host::PipelineStateForShaderBits(bits[rng() % std::size(bits)]);
         if (rng() % 6 == 0) st.depth.write = !st.depth.write;
+        if (rng() % 5 == 0) st.cull = rng() % 2 ? host::CullMode::Back : host::CullMode::Front;
         r.SetPass(st, props);
         if (rng() % 4 == 0) tex.SetWrap(rng() % 2 ? host::WrapMode::Repeat : host::WrapMode::Clamp);
         if (q % 11 == 10) {
@@ -312,20 +313,20 @@ TEST(Rasterizer, FastPathsAndKernelsGiveTheSameBytesAsTheGeneralLoop) {
 Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
     host::raster::SetKernelLevel(level);
     std::mt19937 rng(seed);
-    host::Texture tex(37, 29);
+    host::Texture tex(53, 29);
     // Seeds past 12: columns of clear, then opaque, then mixed texels, as sprites have them, so
-    // whole vectors of fragments are clear or opaque.
+    // whole vectors of fragments and whole runs are clear or opaque.
     const bool bands = seed > 12;
     for (size_t i = 0; i < tex.Texels().size(); ++i) {
-        const size_t x = i % 37;
+        const size_t x = i % 53;
         const auto mixed = static_cast<uint8_t>(i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : i * 29);
         tex.Texels()[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 13), static_cast<uint8_t>(i),
-                           bands ? static_cast<uint8_t>(x < 12 ? 0 : x < 25 ? 255 : mixed) : mixed};
+                           bands ? static_cast<uint8_t>(x < 17 ? 0 : x < 35 ? 255 : mixed) : mixed};
     }
     namespace sb = host::shaderbits;
     const uint32_t bits[] = {sb::kTexture | sb::kTransparent, sb::kTexture | sb::kOpaque,
                              sb::kTexture | sb::kTransparent | sb::kUseClip, sb::kTexture | sb::kAlphaTest,
-                             sb::kTransparent | sb::kUseClip, sb::kOpaque};
+                             sb::kTransparent | sb::kUseClip, sb::kOpaque, sb::kTransparent};
     RenderTarget t(300, 24, {true, true});
     t.Clear({40, 80, 120, 255});
     for (size_t i = 0; i < t.Stencil().size(); ++i)
@@ -344,9 +345,12 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
         tex.SetWrap(rng() % 3 == 0 ? host::WrapMode::Repeat : host::WrapMode::Clamp);
         const double x0 = static_cast<double>(rng() % 280) - 10 + (rng() % 4 == 0 ? 0.5 : 0);
         const double y0 = static_cast<double>(rng() % 20) - 4, h = 1 + rng() % 12;
-        // Texel units: 1:1 mostly, else scaled, mirrored or past the edge.
-        const double sx = rng() % 2 ? 1 : (rng() % 2 ? 0.5 : -1.5), sy = rng() % 2 ? 1 : -0.75;
-        const double tx = rng() % 20, ty = rng() % 10;
+        // Texel units: 1:1 mostly (sometimes a hair under, from a source rectangle inset by a
+        // fraction of a texel, as images are drawn), else scaled, mirrored or past the edge.
+        const bool hair = rng() % 3 == 0;
+        const double sx = rng() % 2 ? (hair ? 1 - 0.015 / w : 1) : (rng() % 2 ? 0.5 : -1.5);
+        const double sy = rng() % 2 ? (hair ? 1 - 0.015 / h : 1) : -0.75;
+        const double tx = rng() % 20 + (hair ? 0.005 : 0), ty = rng() % 10 + (hair ? 0.005 : 0);
         const auto u = [&](double px) { return static_cast<float>((tx + px * sx) / tex.Width()); };
         const auto v = [&](double py) { return static_cast<float>(1 - (ty + py * sy) / tex.Height()); };
         const ColorF c = rng() % 2 ? ColorF::White() : ColorF{0.8f, 0.3f, 1, rng() % 2 ? 1 : 0.6f};
@@ -374,6 +378,88 @@ TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
                 ASSERT_TRUE(DrawWidths(seed, level, fast) == reference)
                     << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
         }
+    }
+}
+
+TEST(Texture, AlphaRunsTellEachTexelsKindAndTheRunItStarts) {
+    // One row each: alpha values, then the expected kinds and lengths.
+    struct Case {
+        std::vector<uint8_t> alpha;
+        std::vector<std::pair<int, int>> runs;  // (kind, texels) in order
+    };
+    auto repeat = [](std::initializer_list<std::pair<uint8_t, int>> parts) {
+        std::vector<uint8_t> a;
+        for (const auto& [value, count] : parts)
+            a.insert(a.end(), static_cast<size_t>(count), value);
+        return a;
+    };
+    using T = host::Texture;
+    constexpr int M = T::kMinAlphaRun;
+    const Case cases[] = {
+        // Clear and opaque runs of kMinAlphaRun or more; a shorter one is blended with its
+        // neighbours.
+        {repeat({{0, M + 2}, {255, 3}, {128, 1}, {255, M}}), {{T::kRunClear, M + 2}, {T::kRunMixed, 4}, {T::kRunOpaque, M}}},
+        {repeat({{0, M - 1}, {255, M - 1}, {0, M}}), {{T::kRunMixed, 2 * M - 2}, {T::kRunClear, M}}},
+        // Long runs count at most kMaxAlphaRun ahead.
+        {repeat({{255, T::kMaxAlphaRun + 1}}), {{T::kRunOpaque, T::kMaxAlphaRun + 1}}},
+        {repeat({{3, 5}}), {{T::kRunMixed, 5}}},
+    };
+    for (const Case& c : cases) {
+        const auto w = static_cast<int32_t>(c.alpha.size());
+        host::Texture tex(w, 2);
+        for (int32_t i = 0; i < w; ++i)
+            tex.Texels()[static_cast<size_t>(i)] = tex.Texels()[static_cast<size_t>(w + i)] = {1, 2, 3, c.alpha[static_cast<size_t>(i)]};
+        const T::AlphaRun* runs = tex.AlphaRuns();
+        ASSERT_NE(runs, nullptr);
+        std::vector<T::AlphaRun> expected;
+        for (const auto& [kind, count] : c.runs)
+            for (int k = count; k > 0; --k)
+                expected.push_back(static_cast<T::AlphaRun>(kind << T::kAlphaRunShift | std::min(k, T::kMaxAlphaRun)));
+        // Both rows alike: runs end at the row's end.
+        EXPECT_EQ(std::vector<T::AlphaRun>(runs, runs + w), expected);
+        EXPECT_EQ(std::vector<T::AlphaRun>(runs + w, runs + 2 * w), expected);
+    }
+    EXPECT_EQ(host::RenderTexture(4, 4).AlphaRuns(), nullptr);
+}
+
+// A texture drawn, changed each way the texels change (written in place, loaded, set and
+// applied), and drawn again: the kernels see the new alpha, as the general loop does.
+TEST(Rasterizer, KernelsFollowATexturesAlphaWhenItChanges) {
+    using host::raster::KernelLevel;
+    auto draw = [](KernelLevel level) {
+        host::raster::SetKernelLevel(level);
+        host::Texture tex(24, 4);
+        for (Color32& c : tex.Texels())
+            c = {200, 100, 50, 255};
+        RenderTarget t(24, 4);
+        t.Clear({10, 20, 30, 255});
+        host::Rasterizer r(&t);
+        host::PassProperties props;
+        props.mainTexture = &tex;
+        namespace sb = host::shaderbits;
+        r.SetPass(host::PipelineStateForShaderBits(sb::kTexture | sb::kTransparent), props);
+        auto sprite = [&] {
+            r.DrawQuad({V(0, 0, ColorF::White(), 0, 1), V(24, 0, ColorF::White(), 1, 1),
+                        V(24, 4, ColorF::White(), 1, 0), V(0, 4, ColorF::White(), 0, 0)});
+        };
+        std::vector<Color32> frames;
+        auto keep = [&] { frames.insert(frames.end(), t.Pixels().begin(), t.Pixels().end()); };
+        sprite(), keep();
+        for (size_t i = 0; i < 48; ++i)
+            tex.Texels()[i].a = 0;  // the top two rows clear
+        sprite(), keep();
+        tex.LoadTexels(std::vector<Color32>(96, Color32{5, 250, 5, 255}));
+        sprite(), keep();
+        tex.SetPixels(0, 0, 24, 4, std::vector<ColorF>(96, ColorF{0.5f, 0.5f, 1, 0}));
+        tex.Apply();
+        sprite(), keep();
+        host::raster::SetKernelLevel(KernelLevel::Auto);
+        return frames;
+    };
+    const std::vector<Color32> reference = draw(KernelLevel::General);
+    for (KernelLevel level : {KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2, KernelLevel::Avx512}) {
+        if (!host::raster::KernelLevelAvailable(level)) continue;
+        EXPECT_TRUE(draw(level) == reference) << "level " << static_cast<int>(level);
     }
 }
 
