@@ -204,10 +204,15 @@ bool Human::Proc_lineUp() {
         flag_ &= ~FLG_ANIME;
         if (m->PlayInfo() == HumanMachine::PLAYINFO_GAMEMACHINE) {
             bool clerkPlays = false;
-            if (!m->playList_.empty() && world_ != nullptr)
-                for (int32_t i = 0; i < world_->HumanListCount(); ++i)
-                    if (const Human& h = world_->HumanAt(i); h.uid_ == m->playList_.front())
+            // The last person with the first player's uid answers: searched from the end.
+            if (!m->playList_.empty() && world_ != nullptr) {
+                const int32_t front = m->playList_.front();
+                for (int32_t i = world_->HumanListCount() - 1; i >= 0; --i)
+                    if (const Human& h = world_->HumanAt(i); h.uid_ == front) {
                         clerkPlays = h.charaType_ == CHARATYPE_CLERK;
+                        break;
+                    }
+            }
             if (!clerkPlays) Regist_charaFukidashi(CF_ID_LINEUP);
         }
         Pose(*this, SEB_H_WALK);

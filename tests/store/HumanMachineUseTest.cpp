@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "HumanMachineUseFixture.h"
@@ -132,6 +133,48 @@ TEST_F(PeopleAtMachines, QueueLimitCapacitiesAndGroupsDecideWhoPlays) {
     EXPECT_FALSE(late.Proc_lineUp());
     EXPECT_EQ(late.state_, Human::STATE_GOHOME);
     EXPECT_FALSE(InLists(full, late.uid_));
+}
+
+// A guest standing in line says so (a chance draw) unless a clerk plays; when two people carry
+// the first player's uid, the later one in the list tells which.
+TEST_F(PeopleAtMachines, TheLastPersonWithThePlayersUidTellsWhetherAClerkPlays) {
+    struct Case {
+        const char* what;
+        int32_t playerType;
+        std::optional<int32_t> twinType;  // a later person with the player's uid
+        bool draws;
+    };
+    const Case cases[] = {
+        {"a guest plays", Human::CHARATYPE_GUEST, std::nullopt, true},
+        {"a clerk plays", Human::CHARATYPE_CLERK, std::nullopt, false},
+        {"a clerk comes later with the uid", Human::CHARATYPE_GUEST, Human::CHARATYPE_CLERK, false},
+        {"a guest comes later with the uid", Human::CHARATYPE_CLERK, Human::CHARATYPE_GUEST, true},
+    };
+    GameUtil::SetSeed(3);
+    const int32_t untouched = GameUtil::Random(1 << 30);
+    GameMachine& m = Put(kVideo, 4, 4);
+    for (const Case& c : cases) {
+        people.Clear();
+        m.playList_.clear();
+        m.lineList_.clear();
+        const auto cell = m.Mapchips()[0]->address_;
+        Human& player = Person(cell[0], cell[1], 0, c.playerType);
+        player.SetCharaUseTenantData(*m.Mapchips()[0]);
+        m.AddPlayList(player.uid_);
+        Human& waiting = AtMachine(m, 1);
+        m.AddLineList(waiting.uid_);
+        if (c.twinType) Person(1, 1, 0, *c.twinType).uid_ = player.uid_;
+        for (int32_t i = 0; i < 500 && (waiting.flag_ & Human::FLG_ANIME) != 0; ++i) {
+            waiting.flag_ |= Human::FLG_ANIME;
+            waiting.Proc_lineUp();
+            if ((waiting.flag_ & Human::FLG_ANIME) == 0) break;
+        }
+        ASSERT_EQ(waiting.flag_ & Human::FLG_ANIME, 0) << c.what << ": never reached its place in line";
+        waiting.flag_ |= Human::FLG_ANIME;
+        GameUtil::SetSeed(3);
+        waiting.Proc_lineUp();
+        EXPECT_EQ(GameUtil::Random(1 << 30) != untouched, c.draws) << c.what;
+    }
 }
 
 TEST_F(PeopleAtMachines, AMachineRemovedUnderItsGuestsLeavesNobodyHoldingIt) {
