@@ -84,6 +84,9 @@ private:
     static Key KeyOf(const Draw& d);
     static void MergeRow(const float* keptDepth, const host::Color32* keptColour, float* depth,
                          host::Color32* colour, int32_t x, int32_t end);
+    /// MergeRow over a row of a tile whose depth is `clear` everywhere: the depth is not read.
+    static void MergeClearRow(const float* keptDepth, const host::Color32* keptColour, float clear,
+                              float* depth, host::Color32* colour, int32_t x, int32_t end);
     /// A mesh's triangles as drawn, kept to tell what a new paint changed.
     struct Triangles {
         std::vector<host::Vec3> vertices;
@@ -118,6 +121,11 @@ private:
     std::vector<Key> keys_;
     host::RenderTarget pixels_;
     std::vector<float> keptLow_;
+    // Per tile, the farthest kept depth (kNoFragment where a pixel holds no still fragment).
+    std::vector<float> keptHigh_;
+    // Merge's sorting of a band's tiles: merged by the depth test, copied, or over one depth.
+    static constexpr uint8_t kMerge = 0, kCopy = 1, kOverClear = 2;
+    mutable std::vector<uint8_t> kinds_;
     float keptLowAll_ = 2.0f;
     int32_t rowFirst_ = 0, rowLast_ = -1;
     // Per row, the columns [first, last] holding a still fragment (first > last: none).
