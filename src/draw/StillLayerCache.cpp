@@ -112,6 +112,7 @@ void StillLayerCache::Build(const host::RenderTarget& target, host::ImmediateGL&
     valid_ = false;
     repainted_ = false;
     lastUpdate_ = {};
+    merged_ = {};
     const int32_t w = target.Width(), h = target.Height();
     if (pixels_.Width() != w || pixels_.Height() != h || !pixels_.HasDepth()) {
         pixels_ = host::RenderTarget(w, h, host::TargetPlanes{true, false});
@@ -378,6 +379,7 @@ bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL
                              std::span<const Draw> draws) {
     repainted_ = false;
     lastUpdate_ = {};
+    merged_ = {};
     if (!valid_ || &target != target_ || target.Width() != width_ || target.Height() != height_) return false;
     if (gl.Projection().m != projection_.m || gl.ModelView().m != modelview_.m ||
         gl.CurrentViewport() != viewport_)
@@ -451,8 +453,31 @@ bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL
 }
 
 void StillLayerCache::Merge(host::RenderTarget& target) const {
+    Merge(target, host::RectInt{0, 0, target.Width(), target.Height()});
+}
+
+void StillLayerCache::Merge(host::RenderTarget& target, const host::RectInt& shown) const {
     if (!valid_ || target.Width() != width_ || target.Height() != height_ || !target.HasDepth()) return;
     if (rowFirst_ > rowLast_) return;
+    constexpr int32_t shift = host::RenderTarget::kTileShift;
+    const int32_t columns = (width_ + (1 << shift) - 1) >> shift, rows = (height_ + (1 << shift) - 1) >> shift;
+    const host::RectInt all{0, 0, width_, height_};
+    const host::RectInt part = target.Clip(shown);
+    if (part != merged_ || part.width <= 0 || part.height <= 0) {
+        merged_ = part;
+        MergeTiles(target, 0, 0, columns - 1, rows - 1);
+        return;
+    }
+    if (part == all) {
+        MergeTiles(target, 0, 0, columns - 1, rows - 1);
+        return;
+    }
+    MergeTiles(target, part.x >> shift, part.y >> shift, (part.x + part.width - 1) >> shift,
+               (part.y + part.height - 1) >> shift);
+}
+
+void StillLayerCache::MergeTiles(host::RenderTarget& target, int32_t bx0, int32_t ty0, int32_t bx1,
+                                 int32_t ty1) const {
     // Written as the rasteriser writes, tile by tile: a tile the kept fragments cover all at or
     // nearer than its lower bound of depth is copied; a lazy tile (one depth over it, its pixels
     // not filled in) is taken whole and its depth written without being read. Then each tile's lower bound
@@ -467,13 +492,16 @@ void StillLayerCache::Merge(host::RenderTarget& target) const {
     float* depth = target.RasterDepth();
     const auto w = static_cast<size_t>(width_);
     const auto columns = static_cast<size_t>(tiles.columns);
-    for (int32_t y = rowFirst_ & ~(band - 1); y <= rowLast_; y += band) {
+    const int32_t yEnd = std::min(rowLast_, ((ty1 + 1) << shift) - 1);
+    for (int32_t y = std::max(rowFirst_ & ~(band - 1), ty0 << shift); y <= yEnd; y += band) {
         const int32_t y1 = std::min(y + band, height_);
         int32_t x0 = width_, x1 = -1;
         for (int32_t r = y; r < y1; ++r) {
             x0 = std::min(x0, first_[static_cast<size_t>(r)]);
             x1 = std::max(x1, last_[static_cast<size_t>(r)]);
         }
+        x0 = std::max(x0, bx0 << shift);
+        x1 = std::min(x1, ((bx1 + 1) << shift) - 1);
         if (x0 > x1) continue;
         // The band's tiles sorted first, then its rows written in memory order.
         const int32_t ty = y >> shift, tx0 = x0 >> shift, tx1 = x1 >> shift;
@@ -518,8 +546,12 @@ void StillLayerCache::Merge(host::RenderTarget& target) const {
             }
         }
     }
-    for (size_t t = 0; t < keptLow_.size(); ++t)
-        if (keptLow_[t] < tiles.depthLow[t]) tiles.depthLow[t] = keptLow_[t];
+    // Only tiles merged (a lazy tile's depth must stay exact).
+    for (int32_t ty = ty0; ty <= ty1; ++ty)
+        for (int32_t tx = bx0; tx <= bx1; ++tx) {
+            const size_t t = static_cast<size_t>(ty) * columns + static_cast<size_t>(tx);
+            if (keptLow_[t] < tiles.depthLow[t]) tiles.depthLow[t] = keptLow_[t];
+        }
     if (keptLowAll_ < tiles.depthLowAll) tiles.depthLowAll = keptLowAll_;
 }
 
