@@ -460,7 +460,8 @@ void StillLayerCache::Merge(host::RenderTarget& target, const host::RectInt& sho
     if (!valid_ || target.Width() != width_ || target.Height() != height_ || !target.HasDepth()) return;
     if (rowFirst_ > rowLast_) return;
     constexpr int32_t shift = host::RenderTarget::kTileShift;
-    const int32_t columns = (width_ + (1 << shift) - 1) >> shift, rows = (height_ + (1 << shift) - 1) >> shift;
+    const int32_t columns = (width_ + (1 << shift) - 1) >> shift;
+    const int32_t rows = (height_ + (1 << shift) - 1) >> shift;
     const host::RectInt all{0, 0, width_, height_};
     const host::RectInt part = target.Clip(shown);
     if (part != merged_ || part.width <= 0 || part.height <= 0) {
@@ -480,9 +481,9 @@ void StillLayerCache::MergeTiles(host::RenderTarget& target, int32_t bx0, int32_
                                  int32_t ty1) const {
     // Written as the rasteriser writes, tile by tile: a tile the kept fragments cover all at or
     // nearer than its lower bound of depth is copied; a lazy tile (one depth over it, its pixels
-    // not filled in) is taken whole and its depth written without being read. Then each tile's lower bound
-    // of depth is lowered to the kept one's (a bound that may be below the new minimum, which
-    // only makes the rasteriser test a little more).
+    // not filled in) is taken whole and its depth written without being read. Then each tile's
+    // lower bound of depth is lowered to the kept one's (a bound that may be below the new
+    // minimum, which only makes the rasteriser test a little more).
     host::RenderTarget::Tiles& tiles = target.RasterTiles();
     constexpr int32_t shift = host::RenderTarget::kTileShift;
     constexpr int32_t band = 1 << shift;
@@ -536,11 +537,12 @@ void StillLayerCache::MergeTiles(host::RenderTarget& target, int32_t bx0, int32_
                     std::memcpy(depth + base + px0, keptDepth + base + px0, n * sizeof(float));
                     std::memcpy(colour + base + px0, keptColour + base + px0, n * sizeof(host::Color32));
                 } else if (kind == kOverClear) {
-                    MergeClearRow(keptDepth + base, keptColour + base, clearOf[tx], depth + base, colour + base,
-                                  px0, px1);
+                    MergeClearRow(keptDepth + base, keptColour + base, clearOf[tx], depth + base,
+                                  colour + base, px0, px1);
                 } else {
                     const int32_t a = std::max(px0, first), b = std::min(px1 - 1, last);
-                    if (a <= b) MergeRow(keptDepth + base, keptColour + base, depth + base, colour + base, a, b + 1);
+                    if (a <= b)
+                        MergeRow(keptDepth + base, keptColour + base, depth + base, colour + base, a, b + 1);
                 }
                 tx = end;
             }
