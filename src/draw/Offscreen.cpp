@@ -583,7 +583,13 @@ void Offscreen::FullRender() {
             // The still meshes come one after another in the order: their kept pixels go in at
             // the first, in their place.
             if (!merged) {
-                if (host::RenderTarget* target = GL::CurrentTarget()) stillPixels_.Merge(*target);
+                if (host::RenderTarget* target = GL::CurrentTarget()) {
+                    if (shown_) {
+                        stillPixels_.Merge(*target, *shown_);
+                    } else {
+                        stillPixels_.Merge(*target);
+                    }
+                }
                 merged = true;
             }
             if (Log::IsLoggingDrawCall)

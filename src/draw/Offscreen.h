@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "draw/Matrix4x4.h"
@@ -130,6 +131,10 @@ public:
     void OnPostRender(host::Camera& camera) override;
     void OnDestroy() override;
 
+    /// The part of the layer's picture that is read (top-left origin), when nothing else is and
+    /// the per-frame drawing fills it opaque under the still meshes each frame: the kept still
+    /// pixels then go in only there while it stays the same. Unset: the whole picture.
+    void SetShownRect(std::optional<host::RectInt> shown) { shown_ = shown; }
     /// True when the last full render put the still meshes in as kept pixels.
     bool StillPixelsKept() const { return stillKept_; }
     /// The kept still pixels: how often a repaint was brought in by drawing only what changed.
@@ -184,6 +189,7 @@ private:
     std::vector<StillLayerCache::Draw> stillDraws_;
     StillLayerCache stillPixels_;
     bool stillKept_ = false;
+    std::optional<host::RectInt> shown_;
     int32_t lastRenderMaterialCount_ = 0;
     std::vector<Material*> lastRenderMaterials_;
     // The image's task lists of the last full render, while the dynamic callback fills new ones.

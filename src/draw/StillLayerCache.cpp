@@ -112,6 +112,7 @@ void StillLayerCache::Build(const host::RenderTarget& target, host::ImmediateGL&
     valid_ = false;
     repainted_ = false;
     lastUpdate_ = {};
+    merged_ = {};
     const int32_t w = target.Width(), h = target.Height();
     if (pixels_.Width() != w || pixels_.Height() != h || !pixels_.HasDepth()) {
         pixels_ = host::RenderTarget(w, h, host::TargetPlanes{true, false});
@@ -137,6 +138,7 @@ void StillLayerCache::Build(const host::RenderTarget& target, host::ImmediateGL&
     constexpr int32_t shift = host::RenderTarget::kTileShift;
     const int32_t columns = (w + (1 << shift) - 1) >> shift, rows = (h + (1 << shift) - 1) >> shift;
     keptLow_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), kNoFragment);
+    keptHigh_.assign(keptLow_.size(), kNoFragment);
     width_ = w;
     height_ = h;
     Scan(0, h - 1);
@@ -190,12 +192,19 @@ void StillLayerCache::Scan(int32_t y0, int32_t y1) {
     y1 = std::min(h - 1, ((y1 >> shift) << shift) + (1 << shift) - 1);
     std::fill(keptLow_.begin() + static_cast<ptrdiff_t>(y0 >> shift) * columns,
               keptLow_.begin() + static_cast<ptrdiff_t>((y1 >> shift) + 1) * columns, kNoFragment);
+    std::fill(keptHigh_.begin() + static_cast<ptrdiff_t>(y0 >> shift) * columns,
+              keptHigh_.begin() + static_cast<ptrdiff_t>((y1 >> shift) + 1) * columns, 0.0f);
     const auto depth = std::as_const(pixels_).Depth();
     for (int32_t y = y0; y <= y1; ++y) {
         const size_t base = static_cast<size_t>(y) * static_cast<size_t>(w);
         const float* row = depth.data() + base;
         first_[static_cast<size_t>(y)] = w;
         last_[static_cast<size_t>(y)] = -1;
+        float* high = keptHigh_.data() + static_cast<size_t>(y >> shift) * static_cast<size_t>(columns);
+        for (int32_t x = 0; x < w; ++x) {
+            float& hi = high[x >> shift];
+            if (!(row[x] <= hi)) hi = row[x];
+        }
         int32_t x0 = 0;
         while (x0 < w && row[x0] >= kNoFragment)
             ++x0;
@@ -370,6 +379,7 @@ bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL
                              std::span<const Draw> draws) {
     repainted_ = false;
     lastUpdate_ = {};
+    merged_ = {};
     if (!valid_ || &target != target_ || target.Width() != width_ || target.Height() != height_) return false;
     if (gl.Projection().m != projection_.m || gl.ModelView().m != modelview_.m ||
         gl.CurrentViewport() != viewport_)
@@ -443,35 +453,133 @@ bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL
 }
 
 void StillLayerCache::Merge(host::RenderTarget& target) const {
+    Merge(target, host::RectInt{0, 0, target.Width(), target.Height()});
+}
+
+void StillLayerCache::Merge(host::RenderTarget& target, const host::RectInt& shown) const {
     if (!valid_ || target.Width() != width_ || target.Height() != height_ || !target.HasDepth()) return;
     if (rowFirst_ > rowLast_) return;
-    // Written as the rasteriser writes: lazy tiles filled in first, then each tile's lower bound
-    // of depth lowered to the kept one's (a bound that may be below the new minimum, which only
-    // makes the rasteriser test a little more).
-    host::RenderTarget::Tiles& tiles = target.RasterTiles();
-    constexpr int32_t band = 1 << host::RenderTarget::kTileShift;
-    for (int32_t y = rowFirst_ & ~(band - 1); y <= rowLast_; y += band) {
-        int32_t x0 = width_, x1 = -1;
-        for (int32_t r = y; r < std::min(y + band, height_); ++r) {
-            x0 = std::min(x0, first_[static_cast<size_t>(r)]);
-            x1 = std::max(x1, last_[static_cast<size_t>(r)]);
-        }
-        if (x0 <= x1) target.MaterializeDepth(x0, y, x1 - x0 + 1, band);
+    constexpr int32_t shift = host::RenderTarget::kTileShift;
+    const int32_t columns = (width_ + (1 << shift) - 1) >> shift;
+    const int32_t rows = (height_ + (1 << shift) - 1) >> shift;
+    const host::RectInt all{0, 0, width_, height_};
+    const host::RectInt part = target.Clip(shown);
+    if (part != merged_ || part.width <= 0 || part.height <= 0) {
+        merged_ = part;
+        MergeTiles(target, 0, 0, columns - 1, rows - 1);
+        return;
     }
+    if (part == all) {
+        MergeTiles(target, 0, 0, columns - 1, rows - 1);
+        return;
+    }
+    MergeTiles(target, part.x >> shift, part.y >> shift, (part.x + part.width - 1) >> shift,
+               (part.y + part.height - 1) >> shift);
+}
+
+void StillLayerCache::MergeTiles(host::RenderTarget& target, int32_t bx0, int32_t ty0, int32_t bx1,
+                                 int32_t ty1) const {
+    // Written as the rasteriser writes, tile by tile: a tile the kept fragments cover all at or
+    // nearer than its lower bound of depth is copied; a lazy tile (one depth over it, its pixels
+    // not filled in) is taken whole and its depth written without being read. Then each tile's
+    // lower bound of depth is lowered to the kept one's (a bound that may be below the new
+    // minimum, which only makes the rasteriser test a little more).
+    host::RenderTarget::Tiles& tiles = target.RasterTiles();
+    constexpr int32_t shift = host::RenderTarget::kTileShift;
+    constexpr int32_t band = 1 << shift;
     const host::Color32* keptColour = pixels_.Pixels().data();
     const float* keptDepth = pixels_.Depth().data();  // every tile filled in by Scan
     host::Color32* colour = target.Pixels().data();
     float* depth = target.RasterDepth();
     const auto w = static_cast<size_t>(width_);
-    for (int32_t y = rowFirst_; y <= rowLast_; ++y) {
-        const int32_t x0 = first_[static_cast<size_t>(y)], x1 = last_[static_cast<size_t>(y)];
+    const auto columns = static_cast<size_t>(tiles.columns);
+    const int32_t yEnd = std::min(rowLast_, ((ty1 + 1) << shift) - 1);
+    for (int32_t y = std::max(rowFirst_ & ~(band - 1), ty0 << shift); y <= yEnd; y += band) {
+        const int32_t y1 = std::min(y + band, height_);
+        int32_t x0 = width_, x1 = -1;
+        for (int32_t r = y; r < y1; ++r) {
+            x0 = std::min(x0, first_[static_cast<size_t>(r)]);
+            x1 = std::max(x1, last_[static_cast<size_t>(r)]);
+        }
+        x0 = std::max(x0, bx0 << shift);
+        x1 = std::min(x1, ((bx1 + 1) << shift) - 1);
         if (x0 > x1) continue;
-        const size_t base = static_cast<size_t>(y) * w;
-        MergeRow(keptDepth + base, keptColour + base, depth + base, colour + base, x0, x1 + 1);
+        // The band's tiles sorted first, then its rows written in memory order.
+        const int32_t ty = y >> shift, tx0 = x0 >> shift, tx1 = x1 >> shift;
+        kinds_.assign(static_cast<size_t>(tx1 - tx0 + 1), kMerge);
+        for (int32_t tx = tx0; tx <= tx1; ++tx) {
+            const size_t t = static_cast<size_t>(ty) * columns + static_cast<size_t>(tx);
+            // The tile's lower bound of depth (exact while the tile is lazy): kept fragments all
+            // at or nearer than it replace every pixel.
+            const float low = tiles.depthLow[t];
+            uint8_t& kind = kinds_[static_cast<size_t>(tx - tx0)];
+            if (!tiles.depthLazy[t]) {
+                if (keptHigh_[t] <= low) kind = kCopy;
+            } else if (low < kNoFragment && target.TakeLazyDepthTile(tx, ty)) {
+                kind = keptHigh_[t] <= low ? kCopy : kOverClear;
+            } else {
+                target.MaterializeDepth(tx << shift, y, band, band);
+            }
+        }
+        const float* clearOf = tiles.depthLow.data() + static_cast<size_t>(ty) * columns;
+        for (int32_t r = y; r < y1; ++r) {
+            const size_t base = static_cast<size_t>(r) * w;
+            const int32_t first = first_[static_cast<size_t>(r)], last = last_[static_cast<size_t>(r)];
+            for (int32_t tx = tx0; tx <= tx1;) {
+                const uint8_t kind = kinds_[static_cast<size_t>(tx - tx0)];
+                int32_t end = tx + 1;
+                if (kind != kOverClear)
+                    while (end <= tx1 && kinds_[static_cast<size_t>(end - tx0)] == kind)
+                        ++end;
+                const int32_t px0 = tx << shift, px1 = std::min(end << shift, width_);
+                if (kind == kCopy) {
+                    const auto n = static_cast<size_t>(px1 - px0);
+                    std::memcpy(depth + base + px0, keptDepth + base + px0, n * sizeof(float));
+                    std::memcpy(colour + base + px0, keptColour + base + px0, n * sizeof(host::Color32));
+                } else if (kind == kOverClear) {
+                    MergeClearRow(keptDepth + base, keptColour + base, clearOf[tx], depth + base,
+                                  colour + base, px0, px1);
+                } else {
+                    const int32_t a = std::max(px0, first), b = std::min(px1 - 1, last);
+                    if (a <= b)
+                        MergeRow(keptDepth + base, keptColour + base, depth + base, colour + base, a, b + 1);
+                }
+                tx = end;
+            }
+        }
     }
-    for (size_t t = 0; t < keptLow_.size(); ++t)
-        if (keptLow_[t] < tiles.depthLow[t]) tiles.depthLow[t] = keptLow_[t];
+    // Only tiles merged (a lazy tile's depth must stay exact).
+    for (int32_t ty = ty0; ty <= ty1; ++ty)
+        for (int32_t tx = bx0; tx <= bx1; ++tx) {
+            const size_t t = static_cast<size_t>(ty) * columns + static_cast<size_t>(tx);
+            if (keptLow_[t] < tiles.depthLow[t]) tiles.depthLow[t] = keptLow_[t];
+        }
     if (keptLowAll_ < tiles.depthLowAll) tiles.depthLowAll = keptLowAll_;
+}
+
+void StillLayerCache::MergeClearRow(const float* kd, const host::Color32* kc, float clear, float* d,
+                                    host::Color32* c, int32_t x, int32_t end) {
+#if defined(__SSE2__)
+    const __m128 have = _mm_set1_ps(clear);
+    for (; x + 4 <= end; x += 4) {
+        const __m128 keep = _mm_loadu_ps(kd + x);
+        const __m128 win = _mm_cmple_ps(keep, have);
+        _mm_storeu_ps(d + x, _mm_or_ps(_mm_and_ps(win, keep), _mm_andnot_ps(win, have)));
+        const __m128i mask = _mm_castps_si128(win);
+        const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kc + x));
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c + x),
+                         _mm_or_si128(_mm_and_si128(mask, kept), _mm_andnot_si128(mask, now)));
+    }
+#endif
+    for (; x < end; ++x) {
+        if (kd[x] <= clear) {
+            d[x] = kd[x];
+            c[x] = kc[x];
+        } else {
+            d[x] = clear;
+        }
+    }
 }
 
 void StillLayerCache::MergeRow(const float* kd, const host::Color32* kc, float* d, host::Color32* c,

@@ -45,6 +45,11 @@ public:
     /// Merges the kept pixels into the target: a kept fragment replaces colour and depth where
     /// its depth is nearer or equal.
     void Merge(host::RenderTarget& target) const;
+    /// Merges only the tiles over `shown` (top-left origin), for a target of which nothing else
+    /// is read and which gets an opaque fill under the still pixels there each frame: outside it
+    /// the pixels are left as they are. The whole target is merged when `shown` differs from the
+    /// last merge's, or the kept pixels changed since.
+    void Merge(host::RenderTarget& target, const host::RectInt& shown) const;
     /// Brings kept pixels whose meshes were painted again (MarkRepainted) up to date with the
     /// new meshes: only the rectangle the changed triangles cover is drawn again. False, the
     /// pixels no longer valid, when that cannot be done (other materials, transforms or camera)
@@ -84,6 +89,9 @@ private:
     static Key KeyOf(const Draw& d);
     static void MergeRow(const float* keptDepth, const host::Color32* keptColour, float* depth,
                          host::Color32* colour, int32_t x, int32_t end);
+    /// MergeRow over a row of a tile whose depth is `clear` everywhere: the depth is not read.
+    static void MergeClearRow(const float* keptDepth, const host::Color32* keptColour, float clear,
+                              float* depth, host::Color32* colour, int32_t x, int32_t end);
     /// A mesh's triangles as drawn, kept to tell what a new paint changed.
     struct Triangles {
         std::vector<host::Vec3> vertices;
@@ -118,6 +126,14 @@ private:
     std::vector<Key> keys_;
     host::RenderTarget pixels_;
     std::vector<float> keptLow_;
+    // Per tile, the farthest kept depth (kNoFragment where a pixel holds no still fragment).
+    std::vector<float> keptHigh_;
+    // Merge's sorting of a band's tiles: merged by the depth test, copied, or over one depth.
+    static constexpr uint8_t kMerge = 0, kCopy = 1, kOverClear = 2;
+    mutable std::vector<uint8_t> kinds_;
+    // The rectangle the last Merge covered (the whole target, or empty: none since a change).
+    mutable host::RectInt merged_{};
+    void MergeTiles(host::RenderTarget& target, int32_t bx0, int32_t ty0, int32_t bx1, int32_t ty1) const;
     float keptLowAll_ = 2.0f;
     int32_t rowFirst_ = 0, rowLast_ = -1;
     // Per row, the columns [first, last] holding a still fragment (first > last: none).

@@ -100,6 +100,15 @@ void RenderTarget::MaterializeDepth(int32_t x, int32_t y, int32_t width, int32_t
     }
 }
 
+bool RenderTarget::TakeLazyDepthTile(int32_t tx, int32_t ty) {
+    if (lazyDepthTiles_ == 0 || tx < 0 || ty < 0 || tx >= tiles_.columns || ty >= tiles_.rows) return false;
+    const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(tiles_.columns) + static_cast<size_t>(tx);
+    if (!tiles_.depthLazy[t]) return false;
+    tiles_.depthLazy[t] = 0;
+    --lazyDepthTiles_;
+    return true;
+}
+
 void RenderTarget::MaterializeStencil(int32_t x, int32_t y, int32_t width, int32_t height) const {
     int32_t r[4];
     if (lazyStencilTiles_ == 0 || !TileRange(x, y, width, height, r)) return;

@@ -110,6 +110,9 @@ class RenderTarget {
     /// Fills in the pixels of the lazy tiles over a rectangle (top-left origin).
     void MaterializeDepth(int32_t x, int32_t y, int32_t width, int32_t height) const;
     void MaterializeStencil(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    /// Marks lazy depth tile (tx, ty) filled in without filling its pixels, for a caller that
+    /// writes every depth pixel of the tile next. False, nothing changed, when it is not lazy.
+    bool TakeLazyDepthTile(int32_t tx, int32_t ty);
     /// Makes the tiles over a rectangle lazy with one stencil value (the rasteriser wrote it
     /// to every pixel of those whole tiles).
     void SetStencilTiles(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t value);

@@ -61,6 +61,8 @@ public:
     virtual void RenderStatics() = 0;
     /// The layer's picture (none: nothing to copy).
     virtual tfw::Image* Image() const { return nullptr; }
+    /// The part of the picture the screen copies (the layer may leave the rest stale).
+    virtual void SetShown(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/) {}
 };
 
 class GameForm : public MyFormBase, public CameraHost {

@@ -68,6 +68,9 @@ public:
         if (layer_) layer_->RenderStatics();
     }
     tfw::Image* Image() const override { return layer_ ? layer_->GetImage() : nullptr; }
+    void SetShown(int32_t x, int32_t y, int32_t width, int32_t height) override {
+        if (layer_) layer_->SetShownRect(host::RectInt{x, y, width, height});
+    }
 
 private:
     std::shared_ptr<tfw::graphics::Offscreen> layer_;
@@ -309,6 +312,10 @@ bool GameForm::DynamicRender(ScreenGraphics& g) {
     g.FillRect(0, TOP_BAR_H, GAME_VIEW_W, GAME_VIEW_H);
     if (layer_ != nullptr) {
         layer_->SetStaticsTransform(static_cast<int32_t>(-Camera::pos.GetX()), static_cast<int32_t>(Camera::pos.GetY()), 0, 1, 1);
+        // The screen copies the view's rectangle, filled with the sky above: a tile's margin
+        // round it for the filtering.
+        constexpr int32_t margin = 8;
+        layer_->SetShown(-margin, TOP_BAR_H - margin, GAME_VIEW_W + 2 * margin, GAME_VIEW_H + 2 * margin);
         if (tfw::graphics::Offscreen::GetDepthBits() > 0 && tfw::graphics::Offscreen::GetDepthBits() <= 16)
             tfw::graphics::Offscreen::SetLowDepthScaling(1024);
         if (isUpdateStaticRender) {

@@ -188,9 +188,10 @@ TEST_F(StillLayerTest, KeptPixelsGiveTheFramesOfTheMeshesDrawnEveryFrame) {
         step.change();
         harness_->world.MachinesReplaced();
         form_->SetAllDraw();
-        // The still layer is painted again in the next two frames; the third is a steady one.
+        // The still layer is painted again in the next two frames; the third is a steady one,
+        // merged whole; the fourth merges only what the screen shows.
         Offscreen::SetKeepStillPixels(true);
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 3; ++i)
             Frame();
         const auto kept = Frame();
         EXPECT_TRUE(Layer().StillPixelsKept());
