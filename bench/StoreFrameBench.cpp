@@ -67,36 +67,41 @@ std::vector<game::Map::Address> FloorCells(game::Map& map) {
     return cells;
 }
 
+/// The busy store: up to 40 machines and 100 guests standing on the floor.
+void FillBusyStore(game::AppDataSaveWorld& world, game::Map& map) {
+    // Up to 40 machines on every other free floor cell, kinds taken in turn.
+    std::vector<const game::MapFacilityRow*> kinds;
+    for (const auto& f : world.tables.facilities)
+        if (f.type_ == game::MapFacilityRow::TYPE_TENANT) kinds.push_back(&f);
+    size_t k = 0;
+    for (const auto& cell : FloorCells(map)) {
+        if (game::GameMachine::Count() >= 40 || kinds.empty()) break;
+        if ((cell[0] + cell[1]) % 2 != 0) continue;
+        try {
+            world.BuildMachine(map, cell[0], cell[1], *kinds[k++ % kinds.size()], 0);
+        } catch (const std::exception&) {
+            // A kind that does not fit there: the next cell.
+        }
+    }
+    world.MachinesReplaced();
+    // 100 guests standing on the floor.
+    const auto floor = FloorCells(map);
+    for (int32_t i = 0; i < 100 && !floor.empty(); ++i) {
+        std::unique_ptr<game::Human> h = world.arrivals.AppearHuman(game::Human::CHARATYPE_GUEST, i, i % 6);
+        if (!h) continue;
+        game::HumanArrivals::SetInitPosData(floor[static_cast<size_t>(i * 7) % floor.size()], *h);
+        h->direct_ = i % 4;
+        world.people.AddHuman(std::move(h));
+    }
+}
+
 void BM_BusyStoreFrame(benchmark::State& state) {
     try {
         game::RegisterScreenForms();
         game::AppDataSaveHarness harness(ARCADE_ASSETS_DIR);
         game::AppDataSaveWorld& world = harness.world;
         game::Map& map = *world.CurrentMap();
-        // Up to 40 machines on every other free floor cell, kinds taken in turn.
-        std::vector<const game::MapFacilityRow*> kinds;
-        for (const auto& f : world.tables.facilities)
-            if (f.type_ == game::MapFacilityRow::TYPE_TENANT) kinds.push_back(&f);
-        size_t k = 0;
-        for (const auto& cell : FloorCells(map)) {
-            if (game::GameMachine::Count() >= 40 || kinds.empty()) break;
-            if ((cell[0] + cell[1]) % 2 != 0) continue;
-            try {
-                world.BuildMachine(map, cell[0], cell[1], *kinds[k++ % kinds.size()], 0);
-            } catch (const std::exception&) {
-                // A kind that does not fit there: the next cell.
-            }
-        }
-        world.MachinesReplaced();
-        // 100 guests standing on the floor.
-        const auto floor = FloorCells(map);
-        for (int32_t i = 0; i < 100 && !floor.empty(); ++i) {
-            std::unique_ptr<game::Human> h = world.arrivals.AppearHuman(game::Human::CHARATYPE_GUEST, i, i % 6);
-            if (!h) continue;
-            game::HumanArrivals::SetInitPosData(floor[static_cast<size_t>(i * 7) % floor.size()], *h);
-            h->direct_ = i % 4;
-            world.people.AddHuman(std::move(h));
-        }
+        FillBusyStore(world, map);
         tfw::DisplayMetrics::SetPixels(480, 560);
         host::Engine engine(host::EngineSettings{});
         game::GameForm form;
@@ -155,28 +160,7 @@ void RunPlayFrames(benchmark::State& state, Change change, int frames = 1) {
         game::AppDataSaveHarness harness(ARCADE_ASSETS_DIR);
         game::AppDataSaveWorld& world = harness.world;
         game::Map& map = *world.CurrentMap();
-        std::vector<const game::MapFacilityRow*> kinds;
-        for (const auto& f : world.tables.facilities)
-            if (f.type_ == game::MapFacilityRow::TYPE_TENANT) kinds.push_back(&f);
-        size_t k = 0;
-        for (const auto& cell : FloorCells(map)) {
-            if (game::GameMachine::Count() >= 40 || kinds.empty()) break;
-            if ((cell[0] + cell[1]) % 2 != 0) continue;
-            try {
-                world.BuildMachine(map, cell[0], cell[1], *kinds[k++ % kinds.size()], 0);
-            } catch (const std::exception&) {
-            }
-        }
-        world.MachinesReplaced();
-        const auto floor = FloorCells(map);
-        for (int32_t i = 0; i < 100 && !floor.empty(); ++i) {
-            std::unique_ptr<game::Human> h =
-                world.arrivals.AppearHuman(game::Human::CHARATYPE_GUEST, i, i % 6);
-            if (!h) continue;
-            game::HumanArrivals::SetInitPosData(floor[static_cast<size_t>(i * 7) % floor.size()], *h);
-            h->direct_ = i % 4;
-            world.people.AddHuman(std::move(h));
-        }
+        FillBusyStore(world, map);
         tfw::DisplayMetrics::SetPixels(480, 560);
         host::Engine engine(host::EngineSettings{});
         game::GameForm::SetLayerMaker(
