@@ -293,6 +293,15 @@ bool SpanShader::KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* fr
 
 void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 frag, float z) {
     if (kernelConst_ && KernelsEnabled()) {
+        // The first rows, which the kernel reads before its own prefetches land, asked for
+        // while the job is set up.
+        const size_t w = static_cast<size_t>(target_->Width());
+        const Color32* first = target_->Pixels().data() + static_cast<size_t>(y) * w + static_cast<size_t>(x);
+        for (int32_t r = 0; r < std::min(rows, 4); ++r, first += w) {
+            __builtin_prefetch(first, 1);
+            __builtin_prefetch(first + n / 2, 1);
+            __builtin_prefetch(first + n - 1, 1);
+        }
         RowsJob job = kernel_;
         if (!KernelJob(job, y, x, nullptr, frag, z)) return;
         job.rows = rows;
