@@ -155,7 +155,9 @@ void ImmediateGL::UpdateTransform() const {
     dirty_ = false;
 }
 
-bool ImmediateGL::ToWindow(float x, float y, float z, WindowVertex& w) const {
+// Inlined into Vertex3: a call per vertex costs as much as a good part of the transform.
+__attribute__((always_inline)) inline bool ImmediateGL::ToWindow(float x, float y, float z,
+                                                                 WindowVertex& w) const {
     const RenderTarget* t = Target();
     if (dirty_ || (t && (t->Width() != cachedWidth_ || t->Height() != cachedHeight_))) UpdateTransform();
     // Scalars, not an array: a vector load of freshly stored doubles would stall.

@@ -146,6 +146,14 @@ uint8_t ToByte(float c) {
     return static_cast<uint8_t>(static_cast<int32_t>(static_cast<double>(c) * 255.0 + 0.5));
 }
 
+// Whether a job covers whole tiles, or tiles cut only by the target's edge.
+bool WholeTiles(const RowsJob& job, const RenderTarget& target) {
+    const int32_t size = 1 << RenderTarget::kTileShift;
+    return (job.x0 & (size - 1)) == 0 && (job.y0 & (size - 1)) == 0 &&
+           ((job.n & (size - 1)) == 0 || job.x0 + job.n == target.Width()) &&
+           ((job.rows & (size - 1)) == 0 || job.y0 + job.rows == target.Height());
+}
+
 }  // namespace
 
 void SpanShader::BindAlphaTest() {
@@ -293,10 +301,25 @@ bool SpanShader::KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* fr
 
 void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 frag, float z) {
     if (kernelConst_ && KernelsEnabled()) {
+        // The first rows, which the kernel reads before its own prefetches land, asked for
+        // while the job is set up.
+        const size_t w = static_cast<size_t>(target_->Width());
+        const Color32* first = target_->Pixels().data() + static_cast<size_t>(y) * w + static_cast<size_t>(x);
+        for (int32_t r = 0; r < std::min(rows, 4); ++r, first += w) {
+            __builtin_prefetch(first, 1);
+            __builtin_prefetch(first + n / 2, 1);
+            __builtin_prefetch(first + n - 1, 1);
+        }
         RowsJob job = kernel_;
         if (!KernelJob(job, y, x, nullptr, frag, z)) return;
         job.rows = rows;
         job.n = n;
+        if (job.depth && !job.stencil && job.depthMode == DepthMode::Always && job.depthWrite &&
+            job.colorMode == ColorMode::Skip && WholeTiles(job, *target_)) {
+            // Depth alone over whole tiles, as a clear draws it: the tiles hold it.
+            target_->SetDepthTiles(job.x0, job.y0, job.n, job.rows, job.z);
+            return;
+        }
         BeforeKernel(job);
         if (job.stencilKnown < 0) return;  // fails everywhere, and its fail operation is Keep
         if (RunRows(job)) return AfterKernel(job);
@@ -679,12 +702,8 @@ void SpanShader::BeforeKernel(RowsJob& job) {
     if (!job.stencil) return;
     if (job.stencilMode == StencilMode::Replace) {
         // Whole tiles, or up to the target's edge, and every pixel passing.
-        const int32_t size = 1 << s;
-        const bool aligned = (job.x0 & (size - 1)) == 0 && (job.y0 & (size - 1)) == 0 &&
-                             ((job.n & (size - 1)) == 0 || job.x0 + job.n == target_->Width()) &&
-                             ((job.rows & (size - 1)) == 0 || job.y0 + job.rows == target_->Height());
         const bool everyPixel = !job.frag && depthPasses;
-        if (aligned && everyPixel && job.writeMask == 0xFF) {
+        if (WholeTiles(job, *target_) && everyPixel && job.writeMask == 0xFF) {
             target_->SetStencilTiles(job.x0, job.y0, job.n, job.rows, job.ref);
             job.stencilMode = StencilMode::Off;
             job.stencil = nullptr;

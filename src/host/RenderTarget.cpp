@@ -127,14 +127,19 @@ void RenderTarget::MaterializeStencil(int32_t x, int32_t y, int32_t width, int32
 void RenderTarget::SetStencilTiles(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t value) {
     int32_t r[4];
     if (!hasStencil_ || !TileRange(x, y, width, height, r)) return;
+    // Row by row of tiles, as fills and a count the compiler vectorises (clip windows cover
+    // most of the target).
+    const size_t n = static_cast<size_t>(r[1] - r[0] + 1);
     for (int32_t ty = r[2]; ty <= r[3]; ++ty) {
-        for (int32_t tx = r[0]; tx <= r[1]; ++tx) {
-            const size_t t =
-                static_cast<size_t>(ty) * static_cast<size_t>(tiles_.columns) + static_cast<size_t>(tx);
-            tiles_.stencil[t] = value;
-            if (!tiles_.stencilLazy[t]) ++lazyStencilTiles_;
-            tiles_.stencilLazy[t] = 1;
-        }
+        const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(tiles_.columns) + static_cast<size_t>(r[0]);
+        int16_t* const stencil = tiles_.stencil.data() + t;
+        uint8_t* const lazy = tiles_.stencilLazy.data() + t;
+        int32_t stale = 0;
+        for (size_t i = 0; i < n; ++i)
+            stale += lazy[i];
+        lazyStencilTiles_ += static_cast<int32_t>(n) - stale;
+        std::fill(stencil, stencil + n, int16_t{value});
+        std::fill(lazy, lazy + n, uint8_t{1});
     }
     const bool whole = r[0] == 0 && r[2] == 0 && r[1] == tiles_.columns - 1 && r[3] == tiles_.rows - 1;
     if (whole) {
@@ -142,6 +147,26 @@ void RenderTarget::SetStencilTiles(int32_t x, int32_t y, int32_t width, int32_t 
     } else if (tiles_.stencilAll != value) {
         tiles_.stencilAll = -1;
     }
+}
+
+void RenderTarget::SetDepthTiles(int32_t x, int32_t y, int32_t width, int32_t height, float value) {
+    int32_t r[4];
+    if (!hasDepth_ || !TileRange(x, y, width, height, r)) return;
+    const size_t n = static_cast<size_t>(r[1] - r[0] + 1);
+    for (int32_t ty = r[2]; ty <= r[3]; ++ty) {
+        const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(tiles_.columns) + static_cast<size_t>(r[0]);
+        float* const low = tiles_.depthLow.data() + t;
+        uint8_t* const lazy = tiles_.depthLazy.data() + t;
+        int32_t stale = 0;
+        for (size_t i = 0; i < n; ++i)
+            stale += lazy[i];
+        lazyDepthTiles_ += static_cast<int32_t>(n) - stale;
+        std::fill(low, low + n, value);
+        std::fill(lazy, lazy + n, uint8_t{1});
+    }
+    const bool whole = r[0] == 0 && r[2] == 0 && r[1] == tiles_.columns - 1 && r[3] == tiles_.rows - 1;
+    // Still a lower bound of every depth (tiles set higher than it keep it one).
+    tiles_.depthLowAll = whole ? value : std::min(tiles_.depthLowAll, value);
 }
 
 std::span<float> RenderTarget::Depth() {

@@ -116,6 +116,8 @@ class RenderTarget {
     /// Makes the tiles over a rectangle lazy with one stencil value (the rasteriser wrote it
     /// to every pixel of those whole tiles).
     void SetStencilTiles(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t value);
+    /// The same for one depth value.
+    void SetDepthTiles(int32_t x, int32_t y, int32_t width, int32_t height, float value);
     /// Recomputes the stencil value of the tiles over a rectangle after the rasteriser wrote
     /// stencil there.
     void RescanStencilTiles(int32_t x, int32_t y, int32_t width, int32_t height);

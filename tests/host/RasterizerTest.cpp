@@ -215,7 +215,8 @@ Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast
                              sb::kTexture | sb::kAlphaTest | sb::kUntiColor,
                              sb::kTexture | sb::kOpaTrans2,
                              sb::kGui | sb::kUseClip,
-                             sb::kClearDepth | sb::kClearStencil};
+                             sb::kClearDepth | sb::kClearStencil,
+                             sb::kClearDepth};
     RenderTarget t(48, 40, {true, true});
     t.Clear({10, 20, 30, 200});
     for (size_t i = 0; i < t.Stencil().size(); ++i)
