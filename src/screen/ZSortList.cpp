@@ -16,11 +16,8 @@ ZSortList::ZSortList() {
     for (auto& list : gameObjects_) list.assign(GROW_STEP, Record{});
 }
 
-size_t ZSortList::Index(int32_t zlist) {
-    if (zlist < 0 || zlist >= ZLIST_END) {
-        throw tfw::IndexOutOfRangeException(tfw::String(("depth list " + std::to_string(zlist)).c_str()));
-    }
-    return static_cast<size_t>(zlist);
+void ZSortList::ThrowNoList(int32_t zlist) {
+    throw tfw::IndexOutOfRangeException(tfw::String(("depth list " + std::to_string(zlist)).c_str()));
 }
 
 const ZSortList::Record& ZSortList::At(int32_t zlist, int32_t index) const {

@@ -74,7 +74,12 @@ public:
     int32_t windowAlpha_ = 200;
 
 private:
-    static size_t Index(int32_t zlist);
+    // Checked inline: every queued record asks it.
+    static size_t Index(int32_t zlist) {
+        if (zlist < 0 || zlist >= ZLIST_END) ThrowNoList(zlist);
+        return static_cast<size_t>(zlist);
+    }
+    [[noreturn]] static void ThrowNoList(int32_t zlist);
     /// A record's depth and its slot before the sort.
     struct Key {
         int32_t depth;
