@@ -10,6 +10,13 @@ std::vector<std::shared_ptr<TouchOption>>& SharedPool() {
     return pool;
 }
 
+// Every option of the pool before this slot is locked: options are unlocked only all at once
+// (UnlockPool), so a frame's creations do not scan again the ones they took before.
+size_t& PoolCursor() {
+    static size_t cursor = 0;
+    return cursor;
+}
+
 }  // namespace
 
 TouchOption::TouchOption(const TouchOption& src)
@@ -39,10 +46,11 @@ void TouchOption::Init() {
 
 std::shared_ptr<TouchOption> TouchOption::Create() {
     std::vector<std::shared_ptr<TouchOption>>& pool = SharedPool();
+    size_t& cursor = PoolCursor();
     std::shared_ptr<TouchOption> o;
-    for (const std::shared_ptr<TouchOption>& p : pool) {
-        if (!p->Lock) {
-            o = p;
+    for (; cursor < pool.size(); ++cursor) {
+        if (!pool[cursor]->Lock) {
+            o = pool[cursor];
             o->Init();
             break;
         }
@@ -50,6 +58,7 @@ std::shared_ptr<TouchOption> TouchOption::Create() {
     if (!o) {
         o = std::make_shared<TouchOption>();
         pool.push_back(o);
+        cursor = pool.size() - 1;
     }
     o->Lock = true;
     return o;
@@ -115,6 +124,7 @@ std::shared_ptr<TouchOption> TouchOption::ExtendValues(int32_t v) {
 void TouchOption::UnlockPool() {
     for (const std::shared_ptr<TouchOption>& o : SharedPool())
         o->Lock = false;
+    PoolCursor() = 0;
 }
 
 const std::vector<std::shared_ptr<TouchOption>>& TouchOption::Pool() {
@@ -123,6 +133,7 @@ const std::vector<std::shared_ptr<TouchOption>>& TouchOption::Pool() {
 
 void TouchOption::ResetPoolForTest() {
     SharedPool().clear();
+    PoolCursor() = 0;
 }
 
 }  // namespace tfw::surface

@@ -45,7 +45,7 @@ public:
     /// One bit per component id whose rectangles split overlaps with this one.
     int32_t collisionBits = 0;
     std::optional<std::vector<int32_t>> extendValues;
-    /// In use; the pool does not hand it out.
+    /// In use; the pool does not hand it out. Cleared only by `UnlockPool`, all at once.
     bool Lock = false;
     /// Queued touch tasks of images that hold the option.
     int32_t hasCount = 0;

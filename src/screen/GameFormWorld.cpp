@@ -1,6 +1,7 @@
 #include "screen/GameFormWorld.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/Canvas.h"
 #include "draw/Graphics.h"
@@ -167,8 +168,9 @@ struct GameFormWorld::Parts {
         // The person's own painters draw through the store host, which paints on this graphics.
         ScreenGraphics* before = drawing;
         drawing = &g;
-        tfw::ui::Graphics none{nullptr, nullptr};
-        tfw::ui::Graphics& native = g.Native() != nullptr ? *g.Native() : none;
+        // A stand-in only without a platform graphics: setting one up costs more than the draws.
+        std::optional<tfw::ui::Graphics> none;
+        tfw::ui::Graphics& native = g.Native() != nullptr ? *g.Native() : none.emplace(nullptr, nullptr);
         h.Draw_exp(native, x, y);
         h.Draw_medal(native, x, y);
         h.DrawEffect(native, x, y, form.state_ == GameForm::STATE_MAIN);
@@ -470,8 +472,9 @@ struct GameFormWorld::Parts {
                     // The gauge paints through this host, onto this graphics.
                     ScreenGraphics* before = p_.drawing;
                     p_.drawing = &s;
-                    tfw::ui::Graphics none{nullptr, nullptr};
-                    Human::Draw_fireBar(s.Native() != nullptr ? *s.Native() : none, 146, oy + 3, h);
+                    std::optional<tfw::ui::Graphics> none;
+                    Human::Draw_fireBar(s.Native() != nullptr ? *s.Native() : none.emplace(nullptr, nullptr), 146,
+                                        oy + 3, h);
                     p_.drawing = before;
                 }
                 Image(s, kImgFriend, 191, oy + 2);

@@ -1,5 +1,6 @@
 #include "screen/ZSortList.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -15,11 +16,8 @@ ZSortList::ZSortList() {
     for (auto& list : gameObjects_) list.assign(GROW_STEP, Record{});
 }
 
-size_t ZSortList::Index(int32_t zlist) {
-    if (zlist < 0 || zlist >= ZLIST_END) {
-        throw tfw::IndexOutOfRangeException(tfw::String(("depth list " + std::to_string(zlist)).c_str()));
-    }
-    return static_cast<size_t>(zlist);
+void ZSortList::ThrowNoList(int32_t zlist) {
+    throw tfw::IndexOutOfRangeException(tfw::String(("depth list " + std::to_string(zlist)).c_str()));
 }
 
 const ZSortList::Record& ZSortList::At(int32_t zlist, int32_t index) const {
@@ -42,22 +40,24 @@ void ZSortList::InsertGameObject(int32_t zlist, int32_t type, int32_t id, int32_
 }
 
 // Ascending by depth only. The order of equal depths is what this procedure leaves; the screen
-// shows it, so it is kept as it stands (no library sort, no second key).
-int32_t ZSortList::Pivot(const std::vector<Record>& a, int32_t i, int32_t j) {
-    int32_t first = a[static_cast<size_t>(i)][GOBJP_DEPTH];
+// shows it, so it is kept as it stands (no library sort, no second key). It runs on (depth, slot)
+// pairs and moves the records once at the end: the procedure reads only depths, so the order is
+// the same as when it swapped the records themselves.
+int32_t ZSortList::Pivot(const std::vector<Key>& a, int32_t i, int32_t j) {
+    int32_t first = a[static_cast<size_t>(i)].depth;
     for (int32_t k = i + 1; k <= j; ++k) {
-        int32_t d = a[static_cast<size_t>(k)][GOBJP_DEPTH];
+        int32_t d = a[static_cast<size_t>(k)].depth;
         if (d != first) return first < d ? k : i;
     }
     return -1;
 }
 
-int32_t ZSortList::Partition(std::vector<Record>& a, int32_t i, int32_t j, int32_t x) {
+int32_t ZSortList::Partition(std::vector<Key>& a, int32_t i, int32_t j, int32_t x) {
     int32_t l = i;
     int32_t r = j;
     for (;;) {
-        while (l <= j && a[static_cast<size_t>(l)][GOBJP_DEPTH] < x) ++l;
-        while (r >= i && a[static_cast<size_t>(r)][GOBJP_DEPTH] >= x) --r;
+        while (l <= j && a[static_cast<size_t>(l)].depth < x) ++l;
+        while (r >= i && a[static_cast<size_t>(r)].depth >= x) --r;
         if (l > r) break;
         std::swap(a[static_cast<size_t>(l)], a[static_cast<size_t>(r)]);
         ++l;
@@ -67,11 +67,22 @@ int32_t ZSortList::Partition(std::vector<Record>& a, int32_t i, int32_t j, int32
     return l;
 }
 
-void ZSortList::QuickSort(std::vector<Record>& a, int32_t i, int32_t j) {
+// On a range already ascending the procedure swaps nothing (each pivot is the second depth, and
+// no record below it stands right of one at or above it), so such a range is left as it is:
+// lists queued mostly in depth order would otherwise cost a scan per distinct depth.
+bool ZSortList::Ascending(const std::vector<Key>& a, int32_t i, int32_t j) {
+    for (int32_t k = i; k < j; ++k) {
+        if (a[static_cast<size_t>(k)].depth > a[static_cast<size_t>(k) + 1].depth) return false;
+    }
+    return true;
+}
+
+void ZSortList::QuickSort(std::vector<Key>& a, int32_t i, int32_t j) {
     while (i != j) {
+        if (Ascending(a, i, j)) return;
         int32_t p = Pivot(a, i, j);
         if (p == -1) return;
-        int32_t k = Partition(a, i, j, a[static_cast<size_t>(p)][GOBJP_DEPTH]);
+        int32_t k = Partition(a, i, j, a[static_cast<size_t>(p)].depth);
         QuickSort(a, i, k - 1);
         i = k;
     }
@@ -79,7 +90,20 @@ void ZSortList::QuickSort(std::vector<Record>& a, int32_t i, int32_t j) {
 
 void ZSortList::Zsort(int32_t zlist) {
     size_t l = Index(zlist);
-    if (gameObjectSize_[l] >= 1) QuickSort(gameObjects_[l], 0, gameObjectSize_[l] - 1);
+    const int32_t count = gameObjectSize_[l];
+    if (count < 1) return;
+    std::vector<Record>& list = gameObjects_[l];
+    const size_t n = static_cast<size_t>(count);
+    keys_.resize(n);
+    for (size_t k = 0; k < n; ++k) keys_[k] = Key{list[k][GOBJP_DEPTH], static_cast<int32_t>(k)};
+    QuickSort(keys_, 0, count - 1);
+    size_t first = 0;
+    while (first < n && keys_[first].slot == static_cast<int32_t>(first)) ++first;
+    if (first == n) return;
+    moved_.resize(n);
+    for (size_t k = first; k < n; ++k) moved_[k] = list[static_cast<size_t>(keys_[k].slot)];
+    std::copy(moved_.begin() + static_cast<std::ptrdiff_t>(first), moved_.begin() + static_cast<std::ptrdiff_t>(n),
+              list.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 void ZSortList::DrawZSortObjects(ScreenGraphics& g, int32_t zlist, uint32_t typeBits, const DrawContext& c) const {

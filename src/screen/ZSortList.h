@@ -74,14 +74,28 @@ public:
     int32_t windowAlpha_ = 200;
 
 private:
-    static size_t Index(int32_t zlist);
-    static void QuickSort(std::vector<Record>& a, int32_t i, int32_t j);
-    static int32_t Pivot(const std::vector<Record>& a, int32_t i, int32_t j);
-    static int32_t Partition(std::vector<Record>& a, int32_t i, int32_t j, int32_t x);
+    // Checked inline: every queued record asks it.
+    static size_t Index(int32_t zlist) {
+        if (zlist < 0 || zlist >= ZLIST_END) ThrowNoList(zlist);
+        return static_cast<size_t>(zlist);
+    }
+    [[noreturn]] static void ThrowNoList(int32_t zlist);
+    /// A record's depth and its slot before the sort.
+    struct Key {
+        int32_t depth;
+        int32_t slot;
+    };
+    static void QuickSort(std::vector<Key>& a, int32_t i, int32_t j);
+    static bool Ascending(const std::vector<Key>& a, int32_t i, int32_t j);
+    static int32_t Pivot(const std::vector<Key>& a, int32_t i, int32_t j);
+    static int32_t Partition(std::vector<Key>& a, int32_t i, int32_t j, int32_t x);
     void DrawRecord(ScreenGraphics& g, const Record& r, const DrawContext& c) const;
 
     std::array<std::vector<Record>, ZLIST_END> gameObjects_;
     std::array<int32_t, ZLIST_END> gameObjectSize_{};
+    // Scratch of the sort, kept between calls.
+    std::vector<Key> keys_;
+    std::vector<Record> moved_;
 };
 
 }  // namespace game

@@ -63,6 +63,59 @@ TEST(ZSortListTest, AnyInputEndsAscendingWithEveryRecordKept) {
     }
 }
 
+/// The game's quick sort as it swaps whole (depth, id) pairs in place: the order to keep.
+void ReferenceSort(std::vector<std::pair<int32_t, int32_t>>& a, int32_t i, int32_t j) {
+    auto depth = [&](int32_t k) { return a[static_cast<size_t>(k)].first; };
+    while (i != j) {
+        int32_t p = -1;
+        for (int32_t k = i + 1; k <= j; ++k) {
+            if (depth(k) != depth(i)) {
+                p = depth(i) < depth(k) ? k : i;
+                break;
+            }
+        }
+        if (p == -1) return;
+        const int32_t x = depth(p);
+        int32_t l = i, r = j;
+        for (;;) {
+            while (l <= j && depth(l) < x) ++l;
+            while (r >= i && depth(r) >= x) --r;
+            if (l > r) break;
+            std::swap(a[static_cast<size_t>(l)], a[static_cast<size_t>(r)]);
+            ++l;
+            --r;
+            if (l > r) break;
+        }
+        ReferenceSort(a, i, l - 1);
+        i = l;
+    }
+}
+
+TEST(ZSortListTest, OrderMatchesTheInPlaceSortOnSortedRunsAndShuffles) {
+    std::mt19937 rng(11);
+    for (int32_t round = 0; round < 60; ++round) {
+        const size_t n = 1 + static_cast<size_t>(rng() % 400);
+        const int32_t spread = 1 + static_cast<int32_t>(rng() % 50);
+        std::vector<int32_t> depths(n);
+        for (int32_t& d : depths) d = static_cast<int32_t>(rng() % static_cast<uint32_t>(spread));
+        switch (round % 4) {
+            case 0: break;  // shuffled
+            case 1: std::sort(depths.begin(), depths.end()); break;
+            case 2:  // ascending with a few records out of place, as a map queued in order is
+                std::sort(depths.begin(), depths.end());
+                for (int32_t k = 0; k < 3; ++k) std::swap(depths[rng() % n], depths[rng() % n]);
+                break;
+            case 3: std::sort(depths.rbegin(), depths.rend()); break;
+        }
+        std::vector<std::pair<int32_t, int32_t>> expected;
+        for (size_t k = 0; k < n; ++k) expected.emplace_back(depths[k], static_cast<int32_t>(k));
+        ReferenceSort(expected, 0, static_cast<int32_t>(n) - 1);
+        std::vector<int32_t> ids;
+        for (const auto& e : expected) ids.push_back(e.second);
+        ASSERT_EQ(Ids(Sorted(depths)), ids) << "round " << round;
+    }
+}
+
 TEST(ZSortListTest, GrowsByHundredKeepingRecordsAndClearsByCount) {
     ZSortList z;
     for (int32_t i = 0; i < 101; ++i) z.InsertGameObject(ZSortList::ZLIST_NORMAL, 2, i, i, 1, 2, 3, 4, 5);
