@@ -9,9 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Canvas.h"
 #include "core/AssetReader.h"
-#include "core/Clock.h"
 #include "core/Encrypter.h"
 #include "core/RecordStore.h"
 #include "core/Storage.h"
@@ -21,7 +19,7 @@
 #include "localisation/Language.h"
 #include "resources/SoundPlayer.h"
 #include "screen/ScreenForms.h"
-#include "screen/SurfaceManager.h"
+#include "screen/Simulation.h"
 #include "screen/TitleForm.h"
 #include "services/Config.h"
 #include "services/DisplayMetrics.h"
@@ -33,7 +31,6 @@
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
 #include "store/UserData.h"
-#include "world/Camera.h"
 
 namespace {
 
@@ -71,24 +68,13 @@ void BM_BootLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_BootLoad)->Unit(benchmark::kMillisecond);
 
-// Every class-wide state of the game back at a first start's.
+// Every class-wide state of the game back at a first start's: the simulation's reset, and the
+// seed, build data and language the boot sets.
 void ResetGameStatics() {
-    game::SurfaceManager::Teardown();
-    game::AppData::ResetForTest();
-    game::FormManager::ResetForTest();
-    game::Main::ResetForTest();
+    game::Simulation::ResetGameStatics();
     game::GameSeed::Reset();
     game::BaseGameData::buildGameData = nullptr;
-    game::Camera::DestroyInstance();
-    tfw::Config::ResetDefaults();
-    tfw::Encrypter::ResetKey();
-    tfw::RecordStore::Reset();
-    tfw::Storage::ClearHeap();
-    tfw::Storage::SetDataPath(nullptr);
-    tfw::AssetReader::Reset();
-    tfw::Canvas::ResetForTest();
     tfw::Language::ResetForTest();
-    tfw::Clock::UseReal();
 }
 
 void BM_BootToTitle(benchmark::State& state) {

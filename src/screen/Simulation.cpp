@@ -83,9 +83,9 @@ bool ParseInt(const char* s, int64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
-/// Every class-wide state the boot and the game set, back at its start (a run leaves nothing
-/// behind for the next one in the same process: benchmarks, tests).
-void ResetGameStatics() {
+}  // namespace
+
+void Simulation::ResetGameStatics() {
     if (ShellHooks::Unwire) ShellHooks::Unwire();
     SurfaceManager::Teardown();
     AppData::ResetForTest();
@@ -103,8 +103,6 @@ void ResetGameStatics() {
     tfw::Canvas::ResetForTest();
     tfw::Clock::UseReal();
 }
-
-}  // namespace
 
 struct Simulation::Impl {
     std::filesystem::path root;

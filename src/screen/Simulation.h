@@ -121,6 +121,10 @@ public:
     /// Months of the calendar since the start.
     int32_t MonthsRun() const;
 
+    /// Every class-wide state the boot and the game set, back at its start (a run leaves nothing
+    /// behind for the next one in the same process: benchmarks, tests).
+    static void ResetGameStatics();
+
     /// A new game as the title starts it: the battle characters afresh, the finished game's
     /// carry-over, both random streams seeded with `seed`, the new game in slot 0 and the game
     /// screen made current. The played tests start theirs with it too.
