@@ -41,6 +41,18 @@ Engine::Engine(EngineSettings settings)
 
 Engine::~Engine() {
     scene_.reset();
+    // One at a time, latest first: a hook may drop one that has not run yet.
+    while (!endHooks_.empty()) {
+        auto hook = std::move(endHooks_.back());
+        endHooks_.pop_back();
+        try {
+            hook.second();
+        } catch (const std::exception& e) {
+            WriteLog(std::string("host: exception at the engine's end: ") + e.what());
+        } catch (...) {
+            WriteLog("host: unknown exception at the engine's end");
+        }
+    }
     if (clock_->IsVirtual()) WorkerClock::End();
     cameras_.reset();
     if (g_current == this) g_current = nullptr;
@@ -457,6 +469,16 @@ void Engine::Shutdown() {
     }
     for (IFrontEnd* f : frontEnds_)
         f->Shutdown(framebuffer_, frameCount_);
+}
+
+int32_t Engine::AddEndHook(std::function<void()> hook) {
+    const int32_t id = nextEndHookId_++;
+    if (hook) endHooks_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Engine::RemoveEndHook(int32_t id) {
+    std::erase_if(endHooks_, [id](const auto& h) { return h.first == id; });
 }
 
 float EngineFrameTime() {

@@ -197,6 +197,31 @@ TEST(Engine, RenderStagesCanBeRemoved) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST(Engine, EndHooksRunLatestFirstWhileTheAudioDeviceStillExists) {
+    Lines seen;
+    std::vector<std::string> lines;
+    host::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    {
+        host::Engine engine(Small());
+        host::AudioSource& source = engine.Audio().CreateSource();
+        engine.AddEndHook([&] { seen.push_back("first"); });
+        int32_t dropped = engine.AddEndHook([&] { seen.push_back("dropped"); });
+        int32_t droppedByHook = engine.AddEndHook([&] { seen.push_back("dropped by a hook"); });
+        engine.AddEndHook([&] { throw std::runtime_error("boom"); });
+        engine.AddEndHook([&, droppedByHook] {
+            // The engine and its sources are still there.
+            seen.push_back(host::Engine::Current() == &engine && !source.IsPlaying() ? "last" : "too late");
+            engine.RemoveEndHook(droppedByHook);
+        });
+        engine.RemoveEndHook(dropped);
+        engine.RemoveEndHook(9999);
+    }
+    host::SetLogSink({});
+    EXPECT_EQ(seen, (Lines{"last", "first"}));
+    EXPECT_EQ(lines, Lines{"host: exception at the engine's end: boom"});
+    EXPECT_EQ(host::Engine::Current(), nullptr);
+}
+
 TEST(Engine, TheWallClockIsRepeatableOnTheVirtualClock) {
     TestApp app;
     host::EngineSettings settings = Small();
