@@ -55,6 +55,9 @@ IApplication::IApplication() {
 }
 
 IApplication::~IApplication() {
+    // A start error may end the program without the quit entry: the sender stops before the
+    // application and the statics it uses go.
+    AnalyticsTracker::Shutdown();
     JoinAsyncConnectWorker();
     if (errorDialogInstalled_) Language::SetErrorDialog({});
     if (clockTied_) Clock::UseReal();
@@ -889,6 +892,8 @@ void IApplication::OnApplicationQuit() {
     TovraPlugin::SetNotificationBackground(true);
     FormManagerBase::ProcessEvent(AppEventType::Exit);
     OnQuit();
+    // The analytics sender saves through the engine's preferences: it ends first.
+    AnalyticsTracker::Shutdown();
     TovraPlugin::Finish();
     // The preferences and the audio sources go with the engine.
     Config::SetPreferenceReader({});
