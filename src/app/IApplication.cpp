@@ -654,6 +654,9 @@ void IApplication::Awake() {
                 if (!engine->Prefs().HasKey(key.ToUtf8())) return fallback;
                 return String::FromUtf8(engine->Prefs().GetString(key.ToUtf8()));
             });
+            // The reader reads that engine's preferences: it goes with the engine, also when the
+            // quit entry never ran.
+            engine->AddEndHook([] { Config::SetPreferenceReader({}); });
         }
         Config::Create(GetConfig());
         ChooseDataPath();

@@ -41,6 +41,8 @@ Engine::Engine(EngineSettings settings)
 
 Engine::~Engine() {
     scene_.reset();
+    // Layers on the cameras hear their camera's end while the engine is still the current one.
+    cameras_->DestroyAll();
     // One at a time, latest first: a hook may drop one that has not run yet.
     while (!endHooks_.empty()) {
         auto hook = std::move(endHooks_.back());
@@ -55,7 +57,13 @@ Engine::~Engine() {
     }
     if (clock_->IsVirtual()) WorkerClock::End();
     cameras_.reset();
+    // The application may outlive its engine (a program's main holds it): it no longer has one.
+    if (app_ && app_->engine_ == this) app_->engine_ = nullptr;
     if (g_current == this) g_current = nullptr;
+}
+
+ApplicationComponent::~ApplicationComponent() {
+    if (engine_ && engine_->app_ == this) engine_->app_ = nullptr;
 }
 
 Engine* Engine::Current() {

@@ -225,14 +225,16 @@ public:
     void RemoveRenderStage(int32_t id);
 
     // End -----------------------------------------------------------------------------------
-    /// Runs `hook` as the engine goes away (its destructor, after the scene, while the audio
-    /// device and the preferences still exist; the latest hook first). Process-wide objects
-    /// that keep what the engine owns let go of it there. Returns an id for RemoveEndHook.
+    /// Runs `hook` as the engine goes away (its destructor, after the scene and the cameras,
+    /// while the audio device and the preferences still exist; the latest hook first).
+    /// Process-wide objects that keep what the engine owns let go of it there. Returns an id
+    /// for RemoveEndHook.
     int32_t AddEndHook(std::function<void()> hook);
     /// Drops a hook that has not run; unknown ids do nothing.
     void RemoveEndHook(int32_t id);
 
 private:
+    friend class ApplicationComponent;
     template <typename F>
     void CallEntry(const char* name, F&& call);
     void GuiPass(const GuiEvent& event);
