@@ -55,6 +55,9 @@ IApplication::IApplication() {
 }
 
 IApplication::~IApplication() {
+    // A start error may end the program without the quit entry: the sender stops before the
+    // application and the statics it uses go.
+    AnalyticsTracker::Shutdown();
     JoinAsyncConnectWorker();
     if (errorDialogInstalled_) Language::SetErrorDialog({});
     if (clockTied_) Clock::UseReal();
@@ -651,6 +654,9 @@ void IApplication::Awake() {
                 if (!engine->Prefs().HasKey(key.ToUtf8())) return fallback;
                 return String::FromUtf8(engine->Prefs().GetString(key.ToUtf8()));
             });
+            // The reader reads that engine's preferences: it goes with the engine, also when the
+            // quit entry never ran.
+            engine->AddEndHook([] { Config::SetPreferenceReader({}); });
         }
         Config::Create(GetConfig());
         ChooseDataPath();
@@ -889,6 +895,8 @@ void IApplication::OnApplicationQuit() {
     TovraPlugin::SetNotificationBackground(true);
     FormManagerBase::ProcessEvent(AppEventType::Exit);
     OnQuit();
+    // The analytics sender saves through the engine's preferences: it ends first.
+    AnalyticsTracker::Shutdown();
     TovraPlugin::Finish();
     // The preferences and the audio sources go with the engine.
     Config::SetPreferenceReader({});

@@ -674,6 +674,7 @@ void Offscreen::DisposeOnUiThread() {
 }
 
 void Offscreen::OnDestroy() {
+    camera_ = nullptr;  // its camera is going (also at the engine's end): it is not ours to use
     ReleaseResources();
 }
 

@@ -14,7 +14,8 @@ class Engine;
 
 class ApplicationComponent {
   public:
-    virtual ~ApplicationComponent() = default;
+    /// A component that goes before its engine leaves it without one.
+    virtual ~ApplicationComponent();
 
     /// Creation entry: the engine has taken the component; no frame has run.
     virtual void Awake() {}
@@ -40,7 +41,7 @@ class ApplicationComponent {
     /// when the application ended through its error path.
     virtual int ExitStatus() const { return 0; }
 
-    /// The engine that drives this component; null before Engine::Attach.
+    /// The engine that drives this component; null before Engine::Attach and after that engine ends.
     Engine* AttachedEngine() const { return engine_; }
 
   private:

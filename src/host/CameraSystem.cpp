@@ -39,6 +39,16 @@ void CameraSystem::Destroy(Camera* camera) {
     if (rendering_ == 0) FlushDestroyed();
 }
 
+void CameraSystem::DestroyAll() {
+    for (Entry& e : cameras_) {
+        if (!e.destroyed) {
+            e.destroyed = true;
+            pending_ = true;
+        }
+    }
+    if (rendering_ == 0) FlushDestroyed();
+}
+
 void CameraSystem::FlushDestroyed() {
     while (pending_) {
         pending_ = false;

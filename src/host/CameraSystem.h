@@ -34,6 +34,9 @@ public:
     /// Destroys a camera of this system (others are ignored): it renders no more; its components'
     /// destroy step runs and it is freed now, or once the render in progress has ended.
     void Destroy(Camera* camera);
+    /// Destroys every camera as Destroy does (the engine's end: their components let go of them
+    /// while the engine still exists).
+    void DestroyAll();
     bool Contains(const Camera* camera) const;
     /// Cameras alive (not yet destroyed).
     size_t Count() const;

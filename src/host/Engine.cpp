@@ -41,9 +41,29 @@ Engine::Engine(EngineSettings settings)
 
 Engine::~Engine() {
     scene_.reset();
+    // Layers on the cameras hear their camera's end while the engine is still the current one.
+    cameras_->DestroyAll();
+    // One at a time, latest first: a hook may drop one that has not run yet.
+    while (!endHooks_.empty()) {
+        auto hook = std::move(endHooks_.back());
+        endHooks_.pop_back();
+        try {
+            hook.second();
+        } catch (const std::exception& e) {
+            WriteLog(std::string("host: exception at the engine's end: ") + e.what());
+        } catch (...) {
+            WriteLog("host: unknown exception at the engine's end");
+        }
+    }
     if (clock_->IsVirtual()) WorkerClock::End();
     cameras_.reset();
+    // The application may outlive its engine (a program's main holds it): it no longer has one.
+    if (app_ && app_->engine_ == this) app_->engine_ = nullptr;
     if (g_current == this) g_current = nullptr;
+}
+
+ApplicationComponent::~ApplicationComponent() {
+    if (engine_ && engine_->app_ == this) engine_->app_ = nullptr;
 }
 
 Engine* Engine::Current() {
@@ -457,6 +477,16 @@ void Engine::Shutdown() {
     }
     for (IFrontEnd* f : frontEnds_)
         f->Shutdown(framebuffer_, frameCount_);
+}
+
+int32_t Engine::AddEndHook(std::function<void()> hook) {
+    const int32_t id = nextEndHookId_++;
+    if (hook) endHooks_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Engine::RemoveEndHook(int32_t id) {
+    std::erase_if(endHooks_, [id](const auto& h) { return h.first == id; });
 }
 
 float EngineFrameTime() {

@@ -224,7 +224,17 @@ public:
     int32_t AddRenderStage(int32_t order, std::function<void()> stage);
     void RemoveRenderStage(int32_t id);
 
+    // End -----------------------------------------------------------------------------------
+    /// Runs `hook` as the engine goes away (its destructor, after the scene and the cameras,
+    /// while the audio device and the preferences still exist; the latest hook first).
+    /// Process-wide objects that keep what the engine owns let go of it there. Returns an id
+    /// for RemoveEndHook.
+    int32_t AddEndHook(std::function<void()> hook);
+    /// Drops a hook that has not run; unknown ids do nothing.
+    void RemoveEndHook(int32_t id);
+
 private:
+    friend class ApplicationComponent;
     template <typename F>
     void CallEntry(const char* name, F&& call);
     void GuiPass(const GuiEvent& event);
@@ -285,6 +295,8 @@ private:
     };
     std::vector<RenderStage> stages_;
     int32_t nextStageId_ = 1;
+    std::vector<std::pair<int32_t, std::function<void()>>> endHooks_;
+    int32_t nextEndHookId_ = 1;
     std::optional<TextPanelRequest> pendingPanel_;
     std::optional<TextPanelAnswer> panelAnswer_;
     std::optional<TextPanelRequest> lastDefaultPanel_;

@@ -10,16 +10,12 @@ namespace tfw {
 
 namespace {
 std::unique_ptr<SoundPlayer> g_instance;
-
-// The ports' sources belong to the engine's audio device; once that engine is gone they are too.
-bool DeviceAlive(const host::AudioDevice* device) {
-    host::Engine* engine = host::Engine::Current();
-    return device && engine && &engine->Audio() == device;
-}
 }  // namespace
 
 SoundPlayer& SoundPlayer::GetInstance() {
-    if (g_instance && !DeviceAlive(g_instance->device_)) g_instance.reset();
+    // The player of an engine that has ended is gone with it; this only guards a player whose
+    // engine is not the running one.
+    if (g_instance && g_instance->engine_ != host::Engine::Current()) g_instance.reset();
     if (!g_instance) {
         g_instance.reset(new SoundPlayer());
         try {
@@ -40,13 +36,28 @@ SoundPlayer* SoundPlayer::Peek() {
     return g_instance.get();
 }
 
+SoundPlayer::~SoundPlayer() {
+    if (engine_) engine_->RemoveEndHook(endHook_);
+}
+
+void SoundPlayer::EngineEnded() {
+    engine_ = nullptr;
+    for (Port& p : port_) p = Port{};
+    playingList_.RemoveAllElements();
+    if (g_instance.get() == this) g_instance.reset();  // deletes this
+}
+
 void SoundPlayer::Init() {
     host::Engine* engine = host::Engine::Current();
     if (!engine) throw InvalidOperationException("the sound player needs a running engine");
+    if (engine_ != engine) {
+        if (engine_) engine_->RemoveEndHook(endHook_);
+        engine_ = engine;
+        endHook_ = engine->AddEndHook([this] { EngineEnded(); });
+    }
     // The sources of the "SoundPlayer" object: they only play when told to.
-    device_ = &engine->Audio();
     for (Port& p : port_) {
-        p.component = &device_->CreateSource();
+        p.component = &engine->Audio().CreateSource();
         p.sound = nullptr;
     }
     volume_ = {127, 127};
@@ -155,13 +166,7 @@ void SoundPlayer::RemovePlayingList(SoundBase* sound) {
 }
 
 void SoundPlayer::Forget(const SoundBase* sound) {
-    if (DeviceAlive(device_)) {
-        RemovePort(sound);
-    } else {
-        for (Port& p : port_) {
-            if (p.sound == sound) p.sound = nullptr;
-        }
-    }
+    RemovePort(sound);
     while (playingList_.RemoveElement(const_cast<SoundBase*>(sound))) {
     }
 }

@@ -3,6 +3,11 @@
 // switch per sound type (0 music, 1 effects), and the list of looping sounds that volume and
 // mute changes reach. A sound takes a free port, or the port of a sound of lower priority.
 // The tables have no lock: the game uses the player on the UI thread.
+//
+// The player belongs to the engine it was made on: that engine's end drops it (its ports hold
+// the engine's audio sources), and the next GetInstance makes a fresh one on the next engine.
+// Locks are taken in one order: the player (no lock, UI thread), then a source, which takes its
+// device's lock; the device's mixer takes only that lock.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +18,7 @@
 namespace host {
 class AudioDevice;
 class AudioSource;
+class Engine;
 }  // namespace host
 
 namespace tfw {
@@ -29,12 +35,16 @@ public:
     /// The player, made on first use with four sources of the running engine's audio device.
     /// InvalidOperationException when no engine runs.
     static SoundPlayer& GetInstance();
-    /// Drops the player; the next GetInstance makes a new one (an engine ended, tests).
+    /// Drops the player; the next GetInstance makes a new one (tests, the application's quit).
     static void Reset();
-    /// The player if one was made, else null (no player is made).
+    /// The player if one was made on the running engine, else null (no player is made).
     static SoundPlayer* Peek();
 
-    /// Four fresh sources, default volumes and switches.
+    ~SoundPlayer();
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+    /// Four fresh sources of the running engine, default volumes and switches.
     void Init();
     /// Unless silent: `s.Play` with its type's volume times master volume and mute switch.
     /// ArgumentOutOfRangeException for a type other than 0 and 1.
@@ -78,6 +88,8 @@ private:
     SoundPlayer() = default;
     static size_t Type(int32_t type);
     static int32_t CheckPort(int32_t port);
+    /// Its engine is ending: the sources go with it, and so does the player.
+    void EngineEnded();
 
     std::array<int32_t, 2> volume_{127, 127};
     std::array<bool, 2> mute_{false, false};
@@ -86,7 +98,8 @@ private:
     bool suspend2_ = false;
     bool isSilentMode_ = false;
     std::array<int32_t, 2> masterVolume_{1, 1};
-    host::AudioDevice* device_ = nullptr;
+    host::Engine* engine_ = nullptr;  // null once that engine has ended
+    int32_t endHook_ = 0;
 };
 
 }  // namespace tfw

@@ -1,9 +1,11 @@
 #include "services/AnalyticsTracker.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "app/IApplication.h"
 #include "core/ByteArray.h"
@@ -17,6 +19,8 @@
 #include "core/Log.h"
 #include "core/URLDecoder.h"
 #include "host/Preferences.h"
+#include "host/WebClient.h"
+#include "host/WorkerClock.h"
 #include "localisation/Language.h"
 #include "services/ClockTime.h"
 #include "services/HttpObject.h"
@@ -32,6 +36,8 @@ struct TrackerState {
     std::mutex threadLock;  // the sender's handle
     std::unique_ptr<JThread> thread;
     std::atomic<bool> running{false};
+    std::atomic<bool> stopping{false};  // Shutdown: the sender ends, its request is cancelled
+    std::atomic<std::thread::id> sender{};
     std::atomic<int32_t> dispatchRequests{0};
     std::mutex randomLock;
     std::unique_ptr<JRandom> guidRandom;
@@ -233,7 +239,7 @@ void AnalyticsTracker::DispatchPageView() {
     std::unique_ptr<JThread> last;
     {
         std::lock_guard<std::mutex> hold(t.threadLock);
-        if (t.running.load()) return;
+        if (t.running.load() || t.stopping.load()) return;
         last = std::move(t.thread);
         t.running = true;
         t.thread = std::make_unique<JThread>([] { Run(); });
@@ -245,8 +251,10 @@ void AnalyticsTracker::DispatchPageView() {
 
 void AnalyticsTracker::Run() {
     TrackerState& t = Tracker();
+    t.sender = std::this_thread::get_id();
     try {
-        for (;;) {
+        host::WebCancelScope cancel(&t.stopping);
+        while (!t.stopping.load()) {
             String url;
             {
                 std::lock_guard<std::recursive_mutex> hold(t.lock);
@@ -257,6 +265,7 @@ void AnalyticsTracker::Run() {
                 HttpObject http(false);
                 http.Connect(url, ByteArray(), false);
             } catch (...) {
+                if (t.stopping.load()) break;  // cancelled by the program's end: not a failed send
                 {
                     std::lock_guard<std::recursive_mutex> hold(t.lock);
                     if (!t.queue.empty() && t.queue.front().Url == url) ++t.queue.front().Retry;
@@ -275,6 +284,28 @@ void AnalyticsTracker::Run() {
         Log::Info("AnalyticsTracker", std::current_exception());
     }
     t.running = false;
+}
+
+void AnalyticsTracker::Shutdown() {
+    TrackerState& t = Tracker();
+    {
+        std::lock_guard<std::mutex> hold(t.threadLock);
+        t.stopping = true;
+    }
+    // The sender hands its saves to the UI thread: serve them until it has ended.
+    IApplication* app = IApplication::GetCurrentApp();
+    const bool serve = app != nullptr && app->HasUiThread() && app->CheckUiThread();
+    while (t.running.load()) {
+        if (serve) app->ExecuteUIMethodsOf(t.sender.load());
+        host::WorkerClock::Idle(std::chrono::milliseconds(1));
+    }
+    std::unique_ptr<JThread> thread;
+    {
+        std::lock_guard<std::mutex> hold(t.threadLock);
+        thread = std::move(t.thread);
+        t.stopping = false;
+    }
+    if (thread) thread->Join();
 }
 
 void AnalyticsTracker::Save() {

@@ -48,6 +48,11 @@ public:
     static void DispatchPageView();
     /// Writes the queue to the preferences (on the UI thread).
     static void Save();
+    /// Stops the sender and waits for it, on the UI thread: a request in flight is cancelled
+    /// (within about a second), no further hit goes out and the queue stays stored for the next
+    /// start. The program's end calls it before the application and the statics go; a later
+    /// DispatchPageView starts a new sender.
+    static void Shutdown();
 
     // The pieces of a hit -------------------------------------------------------------------
     /// The complete URL of a page-view hit.

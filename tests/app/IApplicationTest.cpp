@@ -195,8 +195,12 @@ TEST_F(IApplicationTest, CurrentAppServesTheDeviceBridge) {
 #include "core/Storage.h"
 #include "host/Engine.h"
 #include "localisation/Language.h"
+#include "host/Clock.h"
+#include "host/Preferences.h"
+#include "services/AnalyticsTracker.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
@@ -360,6 +364,71 @@ TEST_F(EngineAppTest, TerminateRunsOnce) {
     EXPECT_FALSE(engine->RunFrame());
     EXPECT_EQ(app.fm.GetFormsNum(), 0);
     tfw::TovraBase::SetInstance(nullptr);
+}
+
+// A start error ends the program while the analytics sender waits on a slow collection host:
+// the sender is stopped and joined before the application goes, whichever way the program ends.
+TEST_F(EngineAppTest, AStartErrorEndsCleanlyWhileTheAnalyticsSenderWaits) {
+    struct FailingStart : EngineApp {
+        void OnCreate() override { throw tfw::IOException("no storage"); }
+    };
+    using tfw::AnalyticsTracker;
+    testsupport::LoopbackServer server;
+    ASSERT_TRUE(server.Start([](const testsupport::LoopbackServer::Request&) {
+        return testsupport::LoopbackServer::Reply{200, {}, 30000};  // answers long after the end
+    }));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("arcade-app-analytics-" + std::to_string(::getpid()));
+    const std::string stored = "1" + server.Base() + "/collect?&v=1&dp=%2Fa\t0\t5";
+    struct Case {
+        const char* what;
+        bool quitEntry;  // the engine's quit entry runs; else only the application's end
+    } cases[] = {{"the quit entry", true}, {"the application's end alone", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        host::Preferences prefs(dir / "prefs.txt");
+        prefs.SetString(AnalyticsTracker::kPrefsKey, stored);
+        tfw::Language::SetPreferences(&prefs);
+        AnalyticsTracker::ResetForTest();
+        server.ClearRequests();
+        host::SetLogSink([](std::string_view) {});
+        {
+            host::EngineSettings s;
+            s.width = 240;
+            s.height = 280;
+            s.clock = host::CreateRealClock();  // the sender runs beside the frames
+            host::Engine engine(std::move(s));
+            FailingStart app;
+            engine.Attach(app);
+            // The stored hit is on its way to the host when the program ends (the request asks
+            // the UI thread for the time first).
+            for (int i = 0; i < 10000 && server.Requests().empty(); ++i) {
+                app.ExecuteUIMethods();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ASSERT_EQ(server.Requests().size(), 1u);
+            EXPECT_TRUE(AnalyticsTracker::SenderRunning());
+            for (int i = 0; i < 20 && engine.RunFrame(); ++i) {
+            }
+            EXPECT_TRUE(app.IsTermination());
+            EXPECT_EQ(app.ExitStatus(), 1);
+            if (c.quitEntry) {
+                engine.Shutdown();
+                EXPECT_FALSE(AnalyticsTracker::SenderRunning());
+            }
+        }
+        host::SetLogSink(nullptr);
+        EXPECT_FALSE(AnalyticsTracker::SenderRunning());
+        // The cancelled hit is no failed send: it waits, as it was, for the next start.
+        ASSERT_EQ(AnalyticsTracker::Queue().size(), 1u);
+        EXPECT_EQ(AnalyticsTracker::Queue()[0].Retry, 0);
+        EXPECT_EQ(prefs.GetString(AnalyticsTracker::kPrefsKey), stored);
+        tfw::Language::SetPreferences(nullptr);
+        AnalyticsTracker::ResetForTest();
+        ResetGlobals();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(EngineAppTest, HalfResolutionRatioMakesTheShorterSideAMultipleOf240) {

@@ -87,6 +87,7 @@ TEST(CameraSystemTest, FrameOrderLayoutsThenCamerasByDepthThenRepaint) {
 }
 
 TEST(CameraSystemTest, CamerasDrawMeshesIntoTheirTargetsAndReadBackCountsFromTheBottom) {
+    std::vector<std::string> log;  // the layer hears its camera's end at the engine's end
     host::Engine engine{host::EngineSettings{}};
     auto target = host::CreateRenderTexture({8, 4, 24, host::RenderTextureFormat::RGB565});
     EXPECT_EQ(host::RenderFormatOf(*target), host::RenderTextureFormat::ARGB32);  // all this engine makes
@@ -100,7 +101,6 @@ TEST(CameraSystemTest, CamerasDrawMeshesIntoTheirTargetsAndReadBackCountsFromThe
     prototype.backgroundColor = host::ColorF{0, 0, 1, 1};
     prototype.targetTexture = target.get();
     host::Camera* camera = engine.Cameras().Create(prototype);
-    std::vector<std::string> log;
     auto recorder = std::make_shared<Recorder>(log, "layer");
     camera->components.push_back(recorder);
     host::Mesh mesh;  // the bottom-left quarter: world y up

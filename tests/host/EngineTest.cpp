@@ -6,6 +6,7 @@
 
 #include "TempFolder.h"
 #include "TestApp.h"
+#include "host/CameraSystem.h"
 #include "host/HostError.h"
 #include "host/HostLog.h"
 #include "host/InputScript.h"
@@ -195,6 +196,46 @@ TEST(Engine, RenderStagesCanBeRemoved) {
     engine.RemoveRenderStage(id);
     engine.RunFrame();
     EXPECT_EQ(runs, 1);
+}
+
+TEST(Engine, ItsEndReleasesCamerasThenRunsEndHooksLatestFirstAndDetachesTheApp) {
+    struct Layer : host::CameraComponent {
+        Lines* seen = nullptr;
+        host::Engine* engine = nullptr;
+        void OnDestroy() override {
+            seen->push_back(host::Engine::Current() == engine ? "layer" : "layer too late");
+        }
+    };
+    Lines seen;
+    std::vector<std::string> lines;
+    host::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    TestApp app;
+    {
+        host::Engine engine(Small());
+        engine.Attach(app);
+        auto layer = std::make_shared<Layer>();
+        layer->seen = &seen;
+        layer->engine = &engine;
+        engine.Cameras().Create(host::Camera{})->components.push_back(layer);
+        host::AudioSource& source = engine.Audio().CreateSource();
+        engine.AddEndHook([&] { seen.push_back("first"); });
+        int32_t dropped = engine.AddEndHook([&] { seen.push_back("dropped"); });
+        int32_t droppedByHook = engine.AddEndHook([&] { seen.push_back("dropped by a hook"); });
+        engine.AddEndHook([&] { throw std::runtime_error("boom"); });
+        engine.AddEndHook([&, droppedByHook] {
+            // The engine and its sources are still there.
+            seen.push_back(host::Engine::Current() == &engine && !source.IsPlaying() ? "last" : "too late");
+            engine.RemoveEndHook(droppedByHook);
+        });
+        engine.RemoveEndHook(dropped);
+        engine.RemoveEndHook(9999);
+        EXPECT_EQ(app.AttachedEngine(), &engine);
+    }
+    host::SetLogSink({});
+    EXPECT_EQ(seen, (Lines{"layer", "last", "first"}));
+    EXPECT_EQ(lines, Lines{"host: exception at the engine's end: boom"});
+    EXPECT_EQ(host::Engine::Current(), nullptr);
+    EXPECT_EQ(app.AttachedEngine(), nullptr);
 }
 
 TEST(Engine, TheWallClockIsRepeatableOnTheVirtualClock) {

@@ -249,6 +249,47 @@ TEST_F(SoundPlayerTest, VolumesTypesAndDisposal) {
     EXPECT_FALSE(P().PlayingList().Contains(const_cast<SoundBase*>(was)));
 }
 
+TEST_F(SoundPlayerTest, EachEngineHasItsOwnPlayerAndItsEndReleasesIt) {
+    SoundOGG& track = Track();
+    SoundOGG& effect = Effect();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        P().SetVolume(0, 200);
+        P().Play(track);
+        P().Play(effect);
+        EXPECT_EQ(track.GetState(), SoundBase::PLAYING);
+        EXPECT_EQ(effect.GetState(), SoundBase::PLAYING);
+        // The ports' sources are this engine's, and both sounds started on them.
+        host::AudioDevice& device = engine_->Audio();
+        for (int32_t i = 0; i < SoundPlayer::PORT_NUM; ++i) {
+            const host::AudioSource* source = P().GetPortInfo(i).component;
+            ASSERT_LT(static_cast<size_t>(source->Index()), device.SourceCount());
+            EXPECT_EQ(source, &device.Source(static_cast<size_t>(source->Index())));
+        }
+        EXPECT_EQ(device.History().size(), 2u);
+        RunFor(100000);
+
+        // The engine ends while both play; nothing resets the player by hand.
+        engine_->Shutdown();
+        engine_.reset();
+        EXPECT_EQ(SoundPlayer::Peek(), nullptr);
+        // The sounds outlive it: they are quiet, and touching them reaches no freed source.
+        EXPECT_EQ(track.GetState(), SoundBase::PAUSED);
+        EXPECT_EQ(track.track_(), nullptr);
+        track.SetLoop(-1);
+        track.Stop();
+
+        host::EngineSettings s;
+        s.width = 8;
+        s.height = 8;
+        engine_ = std::make_unique<host::Engine>(std::move(s));
+        engine_->Attach(app_);
+        // A fresh player: default volume, nothing on its ports until played again.
+        EXPECT_EQ(P().GetVolume(0), 127);
+        EXPECT_EQ(track.GetState(), SoundBase::PAUSED);
+    }
+}
+
 TEST_F(SoundPlayerTest, LoadsPackagedOggWithoutItsExtension) {
     auto dir = std::filesystem::temp_directory_path() / ("arcade-snd-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Data/sound");

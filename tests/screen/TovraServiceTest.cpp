@@ -94,8 +94,9 @@ TEST_F(TovraServiceTest, ANewerVersionOpensTheStoreAndEnds) {
     Service s;
     s.SetAppliVersion(5);
     s.SetLatest(6);
-    std::thread start([&] { s.OnStart(); });
+    // Made before the worker starts: both threads would otherwise make it at once.
     game::FormManager* fm = game::FormManager::GetInstance();
+    std::thread start([&] { s.OnStart(); });
     std::shared_ptr<tfw::FormBase> dialog;
     for (int i = 0; i < 5000 && !dialog; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
