@@ -39,7 +39,11 @@ void Human::Move(const Vector3D& go_pos, int32_t /*act_id*/, int32_t speed_eva) 
     if ((flag_ & FLG_MOVESTOP) != 0) return;
     const float dx = go_pos.GetX() - pos_.GetX();
     const float dz = go_pos.GetZ() - pos_.GetZ();
-    const auto d = static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dz) * dz));
+    // Along an axis the root is exactly the other difference's size (its square is exact in double).
+    const float d = dz == 0   ? std::fabs(dx)
+                    : dx == 0 ? std::fabs(dz)
+                              : static_cast<float>(std::sqrt(static_cast<double>(dx) * dx +
+                                                             static_cast<double>(dz) * dz));
     if (d == 0) return;
     float s = 0;
     if (speed_eva >= MOVE_SPEEDEVA_FULL) s = MOVE_SPEED;
