@@ -39,8 +39,8 @@ bool Human::Update() {
     old_direct_ = direct_;
     if (Script()) return true;
 
-    if (const Map* map = GetMap(); map != nullptr && map->IsInMap(address_[0], address_[1]) &&
-                                   charaType_ != CHARATYPE_PASSER) {
+    if (const Map* map = charaType_ != CHARATYPE_PASSER ? GetMap() : nullptr;
+        map != nullptr && map->IsInMap(address_[0], address_[1])) {
         const MapTileRow* row = map->TileOf(*map->GetMapchip(address_[0], address_[1]));
         if (row != nullptr && !row->HasFlag(MapTileRow::FLAG_INSTORE)) {
             Regist_charaFukidashi((flag_ & FLG_RETURN) != 0 ? CF_ID_OUTWALK_RETURN : CF_ID_OUTWALK_GO, 0);
