@@ -1,7 +1,9 @@
 // Walking a route: one step a pass from cell to cell (through automatic-door lanes), the
 // arrival at the target cell, and the queries about the target machine.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "store/Group.h"
 #include "store/Human.h"
@@ -16,19 +18,35 @@ namespace {
 
 constexpr float kBlock = 33.333332f;
 
+// r / kBlock, rounded as a float, reaches 1 exactly from kBlock on and 2 exactly from 2 * kBlock
+// on (the division is monotonic): comparing with these two gives the quotient's truncation.
+constexpr float kBlock2 = 2.0f * kBlock;
+constexpr float Below(float v) { return std::bit_cast<float>(std::bit_cast<uint32_t>(v) - 1u); }
+static_assert(kBlock / kBlock >= 1.0f && Below(kBlock) / kBlock < 1.0f);
+static_assert(kBlock2 / kBlock >= 2.0f && Below(kBlock2) / kBlock < 2.0f);
+
 // The third of its cell a coordinate lies in, across the cell's 100 units.
-int32_t BlockOf(float v) {
-    // fmod(v, 100) worked out in double: for |v| below 2^24 the quotient's truncation and the
-    // remainder are exact there, so this is fmod's own result, without its slow loop.
+inline int32_t BlockOf(float v) {
+    // fmod(v, 100), exactly: for |v| below 2^24 the product by 0.01 truncates to the quotient or
+    // one off it, and the remainder of a quotient is exact in double, so one correction gives
+    // fmod's own result without a division or fmod's slow loop.
     float rem = 0;
     if (std::fabs(v) < 16777216.0f) {
         const double d = v;
-        rem = static_cast<float>(d - std::trunc(d / 100.0) * 100.0);
+        double r = d - static_cast<double>(static_cast<int64_t>(d * 0.01)) * 100.0;
+        if (d >= 0) {
+            if (r < 0) r += 100.0;
+            else if (r >= 100.0) r -= 100.0;
+        } else {
+            if (r > 0) r -= 100.0;
+            else if (r <= -100.0) r += 100.0;
+        }
+        rem = static_cast<float>(r);
     } else {
         rem = std::fmod(v, 100.0f);
     }
-    const auto b = static_cast<int32_t>(rem / kBlock);
-    return b < 0 ? 0 : (b > 2 ? 2 : b);
+    // Negative quotients and NaN clamp to 0, as does a truncation below 1.
+    return rem >= kBlock2 ? 2 : (rem >= kBlock ? 1 : 0);
 }
 
 HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
@@ -99,11 +117,11 @@ bool Human::Proc_move(int32_t x, int32_t y) {
     const Mapchip* cell = map->GetMapchip(x, y);
     const MapTileRow* row = cell != nullptr ? map->TileOf(*cell) : nullptr;
     const bool ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
-    int32_t bx = BlockOf(pos_.GetX());
-    int32_t bz = BlockOf(pos_.GetZ());
+    // In the cell, and on a ground cell in its middle third both ways; the thirds are worked
+    // out only where they are read.
     auto inCell = [&]() {
         if (address_[0] != x || address_[1] != y) return false;
-        return !ground || (bx == 1 && bz == 1);
+        return !ground || (BlockOf(pos_.GetX()) == 1 && BlockOf(pos_.GetZ()) == 1);
     };
     if (inCell()) return true;
 
@@ -112,6 +130,7 @@ bool Human::Proc_move(int32_t x, int32_t y) {
     const int32_t door = row != nullptr ? row->autoDoorInfo_ : -1;
     if (door >= 0 && door <= 3) {
         if (x == address_[0]) {
+            const int32_t bz = BlockOf(pos_.GetZ());
             int32_t r = 0;
             if (y > address_[1]) {
                 goal = bz < 2 ? address_ : Address{x, y};
@@ -122,6 +141,7 @@ bool Human::Proc_move(int32_t x, int32_t y) {
             }
             block = (r % 3) * 3 + (door == 0 ? 2 : 0);
         } else {
+            const int32_t bx = BlockOf(pos_.GetX());
             int32_t s = 0;
             if (x > address_[0]) {
                 goal = bx < 2 ? address_ : Address{x, y};
@@ -146,10 +166,29 @@ bool Human::Proc_move(int32_t x, int32_t y) {
     goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
     goAddress = goal;
     Proc_move(goalPos_, MOVE_SPEEDEVA_FULL);
-    if (address_[0] != x || address_[1] != y) return false;
-    bx = BlockOf(pos_.GetX());
-    bz = BlockOf(pos_.GetZ());
     return inCell();
+}
+
+// The straight step lives beside the route step, which takes it every pass, so it can be inlined.
+void Human::Move(const Vector3D& go_pos, int32_t /*act_id*/, int32_t speed_eva) {
+    if ((flag_ & FLG_MOVESTOP) != 0) return;
+    const float dx = go_pos.GetX() - pos_.GetX();
+    const float dz = go_pos.GetZ() - pos_.GetZ();
+    // Along an axis the root is exactly the other difference's size (its square is exact in double).
+    const float d = dz == 0   ? std::fabs(dx)
+                    : dx == 0 ? std::fabs(dz)
+                              : static_cast<float>(std::sqrt(static_cast<double>(dx) * dx +
+                                                             static_cast<double>(dz) * dz));
+    if (d == 0) return;
+    float s = 0;
+    if (speed_eva >= MOVE_SPEEDEVA_FULL) s = MOVE_SPEED;
+    else if (speed_eva >= 0) s = static_cast<float>(speed_eva) * MOVE_SPEED / 1000.0f;
+    // A zero difference's quotient is its signed zero (or NaN) again, unless the length is NaN.
+    const bool lengthIsNumber = !std::isnan(d);
+    v_.SetX(dx == 0 && lengthIsNumber ? s * dx : s * dx / d);
+    v_.SetZ(dz == 0 && lengthIsNumber ? s * dz : s * dz / d);
+    pos_.SetX(pos_.GetX() + v_.GetX());
+    pos_.SetZ(pos_.GetZ() + v_.GetZ());
 }
 
 bool Human::Proc_move(const Vector3D& goal, int32_t speed) {

@@ -51,6 +51,7 @@ void Human::AddEffectFukidashiGenre(int32_t time, int32_t genre, int32_t wait) {
 void Human::Regist_fukidashiGenre(int32_t genre, int32_t wait) { AddEffectFukidashiGenre(30, genre, wait); }
 
 void Human::UpdateEffect() {
+    if (effect_.empty()) return;  // most people show nothing most passes
     const auto& table = AppDataTables::EFFECT_DATA();
     for (size_t i = 0; i < effect_.size();) {
         std::vector<int32_t>& e = effect_[i];

@@ -1,6 +1,7 @@
 // The command script: a queue of int entries worked off once per pass, each command finishing
 // at once or running over passes; the first command that has not finished ends the pass.
 
+#include <array>
 #include <exception>
 
 #include "gamedata/GameUtil.h"
@@ -45,9 +46,14 @@ bool Human::Script() {
     if (script_.empty()) return false;
     try {
         while (!script_.empty()) {
-            const Script_t head = script_.front();
+            // The entry's words are copied out (no command reads past its fourth), since a
+            // handler may pop or clear it; a copy of the vector would allocate every pass.
+            std::array<int32_t, 4> head{};
+            const Script_t& front = script_.front();
+            const size_t words = front.size() < head.size() ? front.size() : head.size();
+            for (size_t i = 0; i < words; ++i) head[i] = front[i];
             const int32_t code = head[0];
-            auto arg = [&](size_t i) { return i < head.size() ? head[i] : 0; };
+            auto arg = [&](size_t i) { return i < words ? head[i] : 0; };
             auto pop = [&] { script_.erase(script_.begin()); };
             // A long-running handler may clear and refill the script; its own entry is then gone.
             auto finishIfSame = [&](uint64_t clears) {

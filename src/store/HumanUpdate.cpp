@@ -39,8 +39,8 @@ bool Human::Update() {
     old_direct_ = direct_;
     if (Script()) return true;
 
-    if (const Map* map = GetMap(); map != nullptr && map->IsInMap(address_[0], address_[1]) &&
-                                   charaType_ != CHARATYPE_PASSER) {
+    if (const Map* map = charaType_ != CHARATYPE_PASSER ? GetMap() : nullptr;
+        map != nullptr && map->IsInMap(address_[0], address_[1])) {
         const MapTileRow* row = map->TileOf(*map->GetMapchip(address_[0], address_[1]));
         if (row != nullptr && !row->HasFlag(MapTileRow::FLAG_INSTORE)) {
             Regist_charaFukidashi((flag_ & FLG_RETURN) != 0 ? CF_ID_OUTWALK_RETURN : CF_ID_OUTWALK_GO, 0);
@@ -55,9 +55,16 @@ bool Human::Update() {
     UpdateMedal();
 
     old_screen_pos_ = screen_pos_;
-    Camera::ConvertGlobalToAddress(pos_, address_);
-    Camera::ConvertGlobalToAddress2(pos_, address2_);
-    Camera::ConvertGlobalToScreen(pos_, screen_pos_);
+    // The three are pure functions of the position; most people stand still in a pass.
+    if (!(pos_ == convPos_)) {
+        convPos_ = pos_;
+        Camera::ConvertGlobalToAddress(pos_, convAddress_);
+        Camera::ConvertGlobalToAddress2(pos_, convAddress2_);
+        Camera::ConvertGlobalToScreen(pos_, convScreen_);
+    }
+    address_ = convAddress_;
+    address2_ = convAddress2_;
+    screen_pos_ = convScreen_;
 
     if (pos_.GetY() == 0 && !Same(screen_pos_, old_screen_pos_)) {
         const int32_t dx = screen_pos_[0] - old_screen_pos_[0];

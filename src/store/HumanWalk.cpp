@@ -35,21 +35,6 @@ Mapchip* FirstCell(HumanMachine* m) {
 
 }  // namespace
 
-void Human::Move(const Vector3D& go_pos, int32_t /*act_id*/, int32_t speed_eva) {
-    if ((flag_ & FLG_MOVESTOP) != 0) return;
-    const float dx = go_pos.GetX() - pos_.GetX();
-    const float dz = go_pos.GetZ() - pos_.GetZ();
-    const auto d = static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dz) * dz));
-    if (d == 0) return;
-    float s = 0;
-    if (speed_eva >= MOVE_SPEEDEVA_FULL) s = MOVE_SPEED;
-    else if (speed_eva >= 0) s = static_cast<float>(speed_eva) * MOVE_SPEED / 1000.0f;
-    v_.SetX(s * dx / d);
-    v_.SetZ(s * dz / d);
-    pos_.SetX(pos_.GetX() + v_.GetX());
-    pos_.SetZ(pos_.GetZ() + v_.GetZ());
-}
-
 bool Human::SetGoTenant2(int32_t goMode) {
     Map* map = GetMap();
     if (map == nullptr) return false;

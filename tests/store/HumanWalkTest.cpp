@@ -242,6 +242,55 @@ TEST(HumanWalkTest, AReachedEntranceEndsThePersonInTheSamePass) {
     EXPECT_LT(passes, 30);
 }
 
+TEST(HumanWalkTest, TheCentreBlockStartsAndEndsExactlyAtTheCellsThirds) {
+    // The thirds as fmod and a float division give them, at and just below each edge.
+    constexpr float kThird = 33.333332f;
+    auto third = [](float v) {
+        const auto b = static_cast<int32_t>(std::fmod(v, 100.0f) / kThird);
+        return b < 0 ? 0 : (b > 2 ? 2 : b);
+    };
+    HumanStore s({"....", "...."}, {{3, 1}});
+    Human& g = s.Person(1, 0);
+    g.flag_ |= Human::FLG_MOVESTOP;  // the step stands still: only the test of the block is left
+    for (int32_t cell : {0, 1, 2}) {
+        const float base = 100.0f * static_cast<float>(cell);
+        for (float edge : {kThird, 2 * kThird, 99.99999f, 50.0f}) {
+            const float at = base + edge;
+            for (float x : {at, std::nextafter(at, 0.0f), std::nextafter(at, 1000.0f)}) {
+                g.pos_.Set(x, 0, 50);
+                g.address_ = {static_cast<int32_t>(x / 100), 0};
+                const bool centre = g.address_[0] == cell && third(x) == 1;
+                EXPECT_EQ(g.Proc_move(cell, 0), centre) << "x " << x << " cell " << cell;
+            }
+        }
+    }
+}
+
+TEST(HumanWalkTest, TheCellAndScreenPositionsFollowThePositionWhoeverMovedIt) {
+    HumanStore s({"....", "...."}, {{3, 1}});
+    Human& g = s.Person(1, 0);
+    auto expectInStep = [&](const char* when) {
+        Human::Address a{}, a2{}, screen{};
+        Camera::ConvertGlobalToAddress(g.pos_, a);
+        Camera::ConvertGlobalToAddress2(g.pos_, a2);
+        Camera::ConvertGlobalToScreen(g.pos_, screen);
+        EXPECT_EQ(g.address_, a) << when;
+        EXPECT_EQ(g.address2_, a2) << when;
+        EXPECT_EQ(g.screen_pos_, screen) << when;
+    };
+    g.Update();
+    expectInStep("first pass");
+    g.pos_.Set(257.5f, 0, 149.25f);
+    g.Update();
+    expectInStep("moved from outside the walk");
+    g.address_ = g.address2_ = g.screen_pos_ = {-7, -7};
+    g.Update();
+    expectInStep("standing still after the positions were overwritten");
+    g.Init();
+    g.Update();
+    expectInStep("after a reset");
+}
+
 }  // namespace
 }  // namespace game::test
 
