@@ -477,6 +477,16 @@ void StillLayerCache::Merge(host::RenderTarget& target, const host::RectInt& sho
                (part.y + part.height - 1) >> shift);
 }
 
+void StillLayerCache::MergeRect(host::RenderTarget& target, const host::RectInt& rect) const {
+    if (!valid_ || target.Width() != width_ || target.Height() != height_ || !target.HasDepth()) return;
+    if (rowFirst_ > rowLast_) return;
+    const host::RectInt part = target.Clip(rect);
+    if (part.width <= 0 || part.height <= 0) return;
+    constexpr int32_t shift = host::RenderTarget::kTileShift;
+    MergeTiles(target, part.x >> shift, part.y >> shift, (part.x + part.width - 1) >> shift,
+               (part.y + part.height - 1) >> shift);
+}
+
 void StillLayerCache::MergeTiles(host::RenderTarget& target, int32_t bx0, int32_t ty0, int32_t bx1,
                                  int32_t ty1) const {
     // Written as the rasteriser writes, tile by tile: a tile the kept fragments cover all at or

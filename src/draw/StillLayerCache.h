@@ -50,6 +50,8 @@ public:
     /// the pixels are left as they are. The whole target is merged when `shown` differs from the
     /// last merge's, or the kept pixels changed since.
     void Merge(host::RenderTarget& target, const host::RectInt& shown) const;
+    /// Merges the tiles over `rect` (top-left origin) as Merge does, nothing else.
+    void MergeRect(host::RenderTarget& target, const host::RectInt& rect) const;
     /// Brings kept pixels whose meshes were painted again (MarkRepainted) up to date with the
     /// new meshes: only the rectangle the changed triangles cover is drawn again. False, the
     /// pixels no longer valid, when that cannot be done (other materials, transforms or camera)
