@@ -107,18 +107,34 @@ void DirtyTiles::Cover(const Kept& mesh, size_t from, size_t to, double box[4]) 
     }
 }
 
-void DirtyTiles::Changed(const Kept& a, const Kept& b, double box[4]) const {
-    // Outside the triangles between the same start and the same end, a pixel gets the same
-    // fragments in the same order from both.
+void DirtyTiles::Changed(const Kept& a, const Kept& b) {
+    // A pixel under none of the triangles marked gets the same fragments in the same order from
+    // both: with as many triangles, those that differ where they stand; else those between the
+    // same start and the same end.
     const size_t na = a.triangles.size() / 3, nb = b.triangles.size() / 3;
+    auto mark = [this](const Kept& k, size_t i) {
+        double box[4] = {1e300, 1e300, -1e300, -1e300};
+        Cover(k, i, i + 1, box);
+        MarkBox(box, nullptr);
+    };
+    if (na == nb) {
+        for (size_t i = 0; i < na; ++i)
+            if (!SameTriangle(a, i, b, i)) {
+                mark(a, i);
+                mark(b, i);
+            }
+        return;
+    }
     size_t head = 0;
     while (head < na && head < nb && SameTriangle(a, head, b, head))
         ++head;
     size_t tail = 0;
     while (tail < na - head && tail < nb - head && SameTriangle(a, na - 1 - tail, b, nb - 1 - tail))
         ++tail;
-    Cover(a, head, na - tail, box);
-    Cover(b, head, nb - tail, box);
+    for (size_t i = head; i < na - tail; ++i)
+        mark(a, i);
+    for (size_t i = head; i < nb - tail; ++i)
+        mark(b, i);
 }
 
 uint8_t DirtyTiles::AlphaOf(const host::Texture& texture) {
@@ -311,9 +327,7 @@ bool DirtyTiles::Plan(const host::RenderTarget& target, host::ImmediateGL& gl,
             now.key = key;
             Copy(mesh, now);
             if (sameKey && valid_ && now.uv.empty() == k.uv.empty() && now.colours.empty() == k.colours.empty()) {
-                double box[4] = {1e300, 1e300, -1e300, -1e300};
-                Changed(k, now, box);
-                MarkBox(box, nullptr);
+                Changed(k, now);
             } else {
                 changed = true;
             }

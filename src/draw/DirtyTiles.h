@@ -87,8 +87,8 @@ private:
     static bool SameTriangle(const Kept& a, size_t i, const Kept& b, size_t j);
     /// Grows `box` (window pixels x0 y0 x1 y1) over triangles [from, to).
     void Cover(const Kept& mesh, size_t from, size_t to, double box[4]) const;
-    /// The triangles of `a` and `b` that differ, after the longest same start and end.
-    void Changed(const Kept& a, const Kept& b, double box[4]) const;
+    /// Marks the tiles under the triangles of `a` and `b` that differ.
+    void Changed(const Kept& a, const Kept& b);
     /// The window rectangle a replacing solid quad covers, when `d` is one.
     bool Covers(const Kept& d, double box[4]) const;
     /// Marks the tiles under `box`; with `cover` (tiles x0 y0 x1 y1), not those inside it.

@@ -253,7 +253,15 @@ TEST_F(StillLayerTest, DrawingOnlyWhatChangedGivesTheFramesOfDrawingEverything) 
             },
             walk,
             [] {},
+            // Only around the turned machine is the still layer drawn again.
+            [this] {
+                Turn(1);
+                harness_->world.MachinesReplaced();
+                form_->SetAllDraw();
+            },
+            [] {},
             walk,
+            [] {},
             [] {},
         };
         std::vector<std::vector<host::Color32>> frames;
