@@ -195,30 +195,70 @@ void StillLayerCache::Scan(int32_t y0, int32_t y1) {
     std::fill(keptHigh_.begin() + static_cast<ptrdiff_t>(y0 >> shift) * columns,
               keptHigh_.begin() + static_cast<ptrdiff_t>((y1 >> shift) + 1) * columns, 0.0f);
     const auto depth = std::as_const(pixels_).Depth();
+    constexpr int32_t side = 1 << shift;
+    static_assert(side == 8, "a tile row is two groups of four");
+    const int32_t whole = w >> shift;  // tiles of a full row of pixels
     for (int32_t y = y0; y <= y1; ++y) {
         const size_t base = static_cast<size_t>(y) * static_cast<size_t>(w);
         const float* row = depth.data() + base;
         first_[static_cast<size_t>(y)] = w;
         last_[static_cast<size_t>(y)] = -1;
         float* high = keptHigh_.data() + static_cast<size_t>(y >> shift) * static_cast<size_t>(columns);
-        for (int32_t x = 0; x < w; ++x) {
-            float& hi = high[x >> shift];
-            if (!(row[x] <= hi)) hi = row[x];
-        }
-        int32_t x0 = 0;
-        while (x0 < w && row[x0] >= kNoFragment)
-            ++x0;
-        if (x0 == w) continue;
-        int32_t x1 = w - 1;
-        while (row[x1] >= kNoFragment)
-            --x1;
-        first_[static_cast<size_t>(y)] = x0;
-        last_[static_cast<size_t>(y)] = x1;
         float* low = keptLow_.data() + static_cast<size_t>(y >> shift) * static_cast<size_t>(columns);
-        for (int32_t x = x0; x <= x1; ++x) {
+        // Each tile's row: its nearest and farthest depth (no fragment lies at kNoFragment, so
+        // the nearest over the whole row is the nearest over its fragments).
+        int32_t firstTile = -1, lastTile = -1;
+        for (int32_t tx = 0; tx < whole; ++tx) {
+            const float* p = row + (tx << shift);
+            float lo = 0, hi = 0;
+#if defined(__SSE2__)
+            const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4);
+            __m128 mn = _mm_min_ps(a, b), mx = _mm_max_ps(a, b);
+            mn = _mm_min_ps(mn, _mm_shuffle_ps(mn, mn, _MM_SHUFFLE(1, 0, 3, 2)));
+            mx = _mm_max_ps(mx, _mm_shuffle_ps(mx, mx, _MM_SHUFFLE(1, 0, 3, 2)));
+            mn = _mm_min_ss(mn, _mm_shuffle_ps(mn, mn, _MM_SHUFFLE(2, 3, 0, 1)));
+            mx = _mm_max_ss(mx, _mm_shuffle_ps(mx, mx, _MM_SHUFFLE(2, 3, 0, 1)));
+            lo = _mm_cvtss_f32(mn);
+            hi = _mm_cvtss_f32(mx);
+#else
+            lo = hi = p[0];
+            for (int32_t k = 1; k < side; ++k) {
+                lo = std::min(lo, p[k]);
+                hi = std::max(hi, p[k]);
+            }
+#endif
+            if (hi > high[tx]) high[tx] = hi;
+            if (lo < low[tx]) low[tx] = lo;
+            if (lo < kNoFragment) {
+                if (firstTile < 0) firstTile = tx;
+                lastTile = tx;
+            }
+        }
+        // The last tile when the row is not a whole number of tiles.
+        int32_t x0 = w, x1 = -1;
+        for (int32_t x = whole << shift; x < w; ++x) {
+            float& hi = high[x >> shift];
+            if (row[x] > hi) hi = row[x];
             float& l = low[x >> shift];
             if (row[x] < l) l = row[x];
+            if (row[x] < kNoFragment) {
+                x0 = std::min(x0, x);
+                x1 = x;
+            }
         }
+        if (firstTile >= 0) {
+            x0 = firstTile << shift;
+            while (row[x0] >= kNoFragment)
+                ++x0;
+            if (x1 < 0) {
+                x1 = (lastTile << shift) + side - 1;
+                while (row[x1] >= kNoFragment)
+                    --x1;
+            }
+        }
+        if (x1 < 0) continue;
+        first_[static_cast<size_t>(y)] = x0;
+        last_[static_cast<size_t>(y)] = x1;
     }
     rowFirst_ = h;
     rowLast_ = -1;
