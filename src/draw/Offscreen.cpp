@@ -668,6 +668,10 @@ bool Offscreen::PrepareStillPixels() {
             stillDraws_.push_back({material, group.mesh.get(), ToHost(renderMatrix_[slot])});
         }
     }
+    // Only what is read is kept.
+    std::optional<host::RectInt> read;
+    if (shown_) read = target->Clip(*shown_);
+    stillPixels_.KeepOnly(read);
     if (stillPixels_.IsRepainted()) {
         if (stillPixels_.Replaces(stillDraws_) && stillPixels_.Update(*target, gl, stillDraws_)) {
             stillChange_ = stillPixels_.LastUpdate();

@@ -123,6 +123,11 @@ void StillLayerCache::Build(const host::RenderTarget& target, host::ImmediateGL&
     const host::RectInt viewport = gl.CurrentViewport();
     if (viewport != host::RectInt{0, 0, w, h}) into.Viewport(viewport);
     into.Clear(true, true, host::ColorF{0, 0, 0, 0}, kNoFragment);
+    host::RectInt drawn{0, 0, w, h};
+    if (only_) {
+        drawn = target.Clip(*only_);
+        into.Raster().SetScissor(drawn);
+    }
     keys_.clear();
     for (const Draw& d : draws) {
         if (!d.material->SetPass(into, 0)) continue;
@@ -141,7 +146,7 @@ void StillLayerCache::Build(const host::RenderTarget& target, host::ImmediateGL&
     keptHigh_.assign(keptLow_.size(), kNoFragment);
     width_ = w;
     height_ = h;
-    Scan(0, h - 1);
+    if (drawn.width > 0 && drawn.height > 0) Scan(drawn.y, drawn.y + drawn.height - 1);
     target_ = &target;
     width_ = w;
     height_ = h;

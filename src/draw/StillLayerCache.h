@@ -10,6 +10,7 @@
 // lies there, whatever order the still draws come in, and that is what the merge computes.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,13 @@ public:
     void Invalidate() {
         valid_ = false;
         repainted_ = false;
+    }
+    /// Keeps only the pixels over `read` (top-left origin), the part of the target that is ever
+    /// read (unset: all of it); the kept pixels go stale when it changes.
+    void KeepOnly(const std::optional<host::RectInt>& read) {
+        if (read == only_) return;
+        only_ = read;
+        Invalidate();
     }
     /// Textures may have been replaced at the same addresses: what was learned of them goes.
     void ForgetTextures() { textures_.clear(); }
@@ -119,6 +127,7 @@ private:
     bool valid_ = false;
     bool repainted_ = false;
     host::RectInt lastUpdate_{};
+    std::optional<host::RectInt> only_;
     int64_t partialUpdates_ = 0;
     std::vector<Triangles> drawn_;
     const host::RenderTarget* target_ = nullptr;
