@@ -571,6 +571,10 @@ void Offscreen::FullRender() {
     if (!kept || !drawChangedOnly_) dirtyTiles_.Forget();
     // Where the frame's draws are last frame's, the picture already holds what they give: only
     // the rectangles around what changed are drawn (none in a steady frame).
+    // Something else drew into the picture since the last full render (a flush of the per-frame
+    // graphics, a clear): the last frame's pixels are not what its draws gave.
+    host::RenderTarget* current = GL::CurrentTarget();
+    if (current == nullptr || current->Writes() != writesAfter_) dirtyTiles_.Forget();
     const bool partial = kept && drawChangedOnly_ && PlanRepeat();
     host::Rasterizer* raster = nullptr;
     if (partial) {
@@ -636,6 +640,7 @@ void Offscreen::FullRender() {
         }
         ++lastRenderMaterialCount_;
     }
+    if (current != nullptr) writesAfter_ = current->Writes();
     MoveTaskPositions();
 }
 

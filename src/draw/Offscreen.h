@@ -202,6 +202,7 @@ private:
     std::vector<DirtyTiles::Draw> repeatDraws_;
     std::vector<host::RectInt> repeatRects_;
     int64_t changedOnlyRenders_ = 0, changedOnlyRects_ = 0;
+    uint64_t writesAfter_ = 0;  // the target's writes when the last full render ended
     // Where the kept still pixels changed in this frame's preparing (none: all may have).
     std::optional<host::RectInt> stillChange_;
     bool stillKept_ = false;

@@ -15,6 +15,7 @@
 #include "gamedata/MapchipData.h"
 #include "host/ApplicationComponent.h"
 #include "host/Engine.h"
+#include "host/Texture.h"
 #include "resources/ImageAtlasManager.h"
 #include "screen/GameForm.h"
 #include "screen/ScreenForms.h"
@@ -290,6 +291,24 @@ TEST_F(StillLayerTest, DrawingOnlyWhatChangedGivesTheFramesOfDrawingEverything) 
             if (!(changedOnly[f][i] == everything[f][i])) ++differ;
         EXPECT_EQ(differ, 0u) << "frame " << f;
     }
+}
+
+// A picture drawn into between frames (here by hand) is drawn whole again, not only where the
+// draws changed.
+TEST_F(StillLayerTest, APictureDrawnIntoBetweenFramesIsDrawnWhole) {
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    const auto steady = Frame();
+    const int64_t renders = Layer().ChangedOnlyRenders();
+    EXPECT_GT(renders, 0);
+    auto* texture = dynamic_cast<host::RenderTexture*>(Layer().GetImage()->GetImage());
+    ASSERT_NE(texture, nullptr);
+    host::RenderTarget& picture = texture->Target();
+    picture.FillRect({0, 0, picture.Width(), picture.Height()}, host::Color32{255, 0, 255, 255});
+    EXPECT_TRUE(Frame() == steady);
+    EXPECT_EQ(Layer().ChangedOnlyRenders(), renders);
+    EXPECT_TRUE(Frame() == steady);
+    EXPECT_EQ(Layer().ChangedOnlyRenders(), renders + 1);
 }
 
 }  // namespace
