@@ -128,6 +128,10 @@ private:
     bool repainted_ = false;
     host::RectInt lastUpdate_{};
     std::optional<host::RectInt> only_;
+    // The whole tiles the still meshes are drawn in (all of the target unless only_ is set);
+    // outside them nothing is kept, and the depth plane is not filled in.
+    host::RectInt kept_{};
+    const float* keptDepth_ = nullptr;
     int64_t partialUpdates_ = 0;
     std::vector<Triangles> drawn_;
     const host::RenderTarget* target_ = nullptr;
