@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
 
 #include "host/ImmediateGL.h"
 #include "host/Material.h"
@@ -226,8 +225,10 @@ bool DirtyTiles::Covers(const Kept& d, double box[4]) const {
         area += twice;
     }
     if (std::abs(area - 2 * (x1 - x0) * (y1 - y0)) > 1e-6 * area) return false;
-    const std::set<int32_t> used(d.triangles.begin(), d.triangles.end());
-    if (used.size() != 4) return false;
+    uint32_t used = 0;
+    for (int32_t i : d.triangles)
+        used |= 1u << i;  // indices checked above to be 0..3
+    if (used != 15) return false;
     box[0] = x0, box[1] = y0, box[2] = x1, box[3] = y1;
     return true;
 }
@@ -287,7 +288,8 @@ bool DirtyTiles::Plan(const host::RenderTarget& target, host::ImmediateGL& gl,
     if (!same) kept_.resize(draws.size());
     // Each draw against the last frame's: the tiles under what changed are drawn again, and
     // those under a draw that does not replace what it covers unless a fill covered them first.
-    std::vector<std::array<double, 4>> blended;
+    std::vector<std::array<double, 4>>& blended = blended_;
+    blended.clear();
     bool changed = !same || !stillChanged.has_value();
     if (stillChanged && stillChanged->width > 0 && stillChanged->height > 0) {
         const double box[4] = {double(stillChanged->x), double(stillChanged->y),
