@@ -262,6 +262,7 @@ bool Offscreen::ResizeOnUiThread(int32_t width, int32_t height, Image::Format fo
     std::fill(renderMesh_.begin(), renderMesh_.end(), nullptr);
     stillPixels_.Invalidate();
     stillPixels_.ForgetTextures();
+    dirtyTiles_.ForgetTextures();
     isEmpty_ = true;
     clear_ = true;
     return true;
@@ -386,6 +387,7 @@ void Offscreen::Flush() {
 void Offscreen::Clear(int32_t argb) {
     if (!image_ || dispose_) return;
     isEmpty_ = true;
+    dirtyTiles_.Forget();
     GL::ClearTarget(false, true, Graphics::ArgbToColor(argb));
 }
 
@@ -423,12 +425,14 @@ void Offscreen::RenderStep() {
     if (dm != nullptr && dm->CheckBrokenMesh()) {
         isEmpty_ = true;
         stillPixels_.ForgetTextures();
+        dirtyTiles_.ForgetTextures();
     }
     if (graStatics_) {
         for (int32_t i = 0; i < graStatics_->GetMeshManagerCount(); ++i) {
             const MeshManager* m = graStatics_->GetMeshManager(i);
             if (m != nullptr && m->CheckBrokenMesh()) {
                 stillPixels_.ForgetTextures();
+                dirtyTiles_.ForgetTextures();
                 staticRenderd_ = false;
                 isEmpty_ = true;
                 break;
@@ -564,6 +568,20 @@ void Offscreen::FullRender() {
     }
     const bool kept = PrepareStillPixels();
     stillKept_ = kept;
+    if (!kept || !drawChangedOnly_) dirtyTiles_.Forget();
+    // Where the frame's draws are last frame's, the picture already holds what they give: only
+    // the rectangles around what changed are drawn (none in a steady frame).
+    // Something else drew into the picture since the last full render (a flush of the per-frame
+    // graphics, a clear): the last frame's pixels are not what its draws gave.
+    host::RenderTarget* current = GL::CurrentTarget();
+    if (current == nullptr || current->Writes() != writesAfter_) dirtyTiles_.Forget();
+    const bool partial = kept && drawChangedOnly_ && PlanRepeat();
+    host::Rasterizer* raster = nullptr;
+    if (partial) {
+        raster = &host::Engine::Current()->GL().Raster();
+        ++changedOnlyRenders_;
+        changedOnlyRects_ += static_cast<int64_t>(repeatRects_.size());
+    }
 
     lastRenderMaterialCount_ = 0;
     bool remembered = false;
@@ -584,7 +602,10 @@ void Offscreen::FullRender() {
             // the first, in their place.
             if (!merged) {
                 if (host::RenderTarget* target = GL::CurrentTarget()) {
-                    if (shown_) {
+                    if (partial) {
+                        for (const host::RectInt& r : repeatRects_)
+                            stillPixels_.MergeRect(*target, r);
+                    } else if (shown_) {
                         stillPixels_.Merge(*target, *shown_);
                     } else {
                         stillPixels_.Merge(*target);
@@ -599,7 +620,15 @@ void Offscreen::FullRender() {
             // Only groups in use: an emptied group's engine mesh still holds an older frame.
             for (const auto& group : layer.groups) {
                 if (group.indexCount < 1 || !group.mesh) continue;
-                GL::DrawMesh(*group.mesh, matrix);
+                if (partial) {
+                    for (const host::RectInt& r : repeatRects_) {
+                        raster->SetScissor(r);
+                        GL::DrawMesh(*group.mesh, matrix);
+                    }
+                    raster->SetScissor(std::nullopt);
+                } else {
+                    GL::DrawMesh(*group.mesh, matrix);
+                }
                 if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(material, 1);
             }
         }
@@ -611,6 +640,7 @@ void Offscreen::FullRender() {
         }
         ++lastRenderMaterialCount_;
     }
+    if (current != nullptr) writesAfter_ = current->Writes();
     MoveTaskPositions();
 }
 
@@ -643,14 +673,51 @@ bool Offscreen::PrepareStillPixels() {
             stillDraws_.push_back({material, group.mesh.get(), ToHost(renderMatrix_[slot])});
         }
     }
+    // Only what is read is kept.
+    std::optional<host::RectInt> read;
+    if (shown_) read = target->Clip(*shown_);
+    stillPixels_.KeepOnly(read);
     if (stillPixels_.IsRepainted()) {
-        if (stillPixels_.Replaces(stillDraws_) && stillPixels_.Update(*target, gl, stillDraws_)) return true;
+        if (stillPixels_.Replaces(stillDraws_) && stillPixels_.Update(*target, gl, stillDraws_)) {
+            stillChange_ = stillPixels_.LastUpdate();
+            return true;
+        }
     } else if (stillPixels_.Matches(*target, gl, stillDraws_)) {
+        stillChange_ = host::RectInt{};
         return true;
     }
+    stillChange_.reset();
     if (!stillPixels_.Replaces(stillDraws_)) return false;
     stillPixels_.Build(*target, gl, stillDraws_);
     return stillPixels_.Valid();
+}
+
+bool Offscreen::PlanRepeat() {
+    host::RenderTarget* target = GL::CurrentTarget();
+    host::Engine* engine = host::Engine::Current();
+    if (target == nullptr || engine == nullptr) {
+        dirtyTiles_.Forget();
+        return false;
+    }
+    repeatDraws_.clear();
+    bool still = false;
+    for (const auto& [slot, entry] : order_) {
+        if (slot > 0) {
+            if (!still) repeatDraws_.push_back({});
+            still = true;
+            continue;
+        }
+        const host::Material* material = entry->Material->GetMaterial();
+        if (material == nullptr) {
+            dirtyTiles_.Forget();
+            return false;
+        }
+        const host::Matrix4 matrix = ToHost(renderMatrix_[0]);
+        for (const auto& group : entry->Layer->groups)
+            if (group.indexCount >= 1 && group.mesh) repeatDraws_.push_back({material, group.mesh.get(), matrix});
+    }
+    const host::RectInt area = shown_ ? *shown_ : host::RectInt{0, 0, target->Width(), target->Height()};
+    return dirtyTiles_.Plan(*target, engine->GL(), repeatDraws_, stillChange_, area, repeatRects_);
 }
 
 std::vector<Material*> Offscreen::LastRenderMaterials() const {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "draw/DirtyTiles.h"
 #include "draw/Matrix4x4.h"
 #include "draw/MeshManager.h"
 #include "draw/StillLayerCache.h"
@@ -63,6 +64,9 @@ public:
     /// the meshes every frame, giving the same pixels).
     static void SetKeepStillPixels(bool on) { keepStillPixels_ = on; }
     static bool KeepStillPixels() { return keepStillPixels_; }
+    /// Whether a frame whose draws are mostly the last frame's draws only the tiles around what
+    /// changed (on by default; off draws everything, giving the same pixels where read).
+    static void SetDrawChangedOnly(bool on) { drawChangedOnly_ = on; }
     /// True while a render step runs.
     static bool IsRendering() { return rendering_; }
     /// Layers made by CreateOffscreen, in creation order.
@@ -139,6 +143,9 @@ public:
     bool StillPixelsKept() const { return stillKept_; }
     /// The kept still pixels: how often a repaint was brought in by drawing only what changed.
     int64_t StillPixelsPartialUpdates() const { return stillPixels_.PartialUpdates(); }
+    /// Full renders that drew only around what changed, and the rectangles they drew.
+    int64_t ChangedOnlyRenders() const { return changedOnlyRenders_; }
+    int64_t ChangedOnlyRects() const { return changedOnlyRects_; }
     /// Materials drawn by the last full render, in drawing order.
     std::vector<Material*> LastRenderMaterials() const;
 
@@ -159,11 +166,14 @@ private:
     void FullRender();
     /// True when this frame's still meshes go in as kept pixels (made now when stale).
     bool PrepareStillPixels();
+    /// True when this frame draws only repeatRects_ (the kept still pixels go in).
+    bool PlanRepeat();
 
     static inline std::unique_ptr<host::Camera> templateOffscreen_;
     static inline std::vector<std::shared_ptr<Offscreen>> offscreenList_;
     static inline bool rendering_ = false;
     static inline bool keepStillPixels_ = true;
+    static inline bool drawChangedOnly_ = true;
 
     std::shared_ptr<Image> image_;
     host::Camera* camera_ = nullptr;
@@ -188,6 +198,13 @@ private:
     std::vector<std::pair<size_t, const MeshManager::LayerMesh*>> order_;
     std::vector<StillLayerCache::Draw> stillDraws_;
     StillLayerCache stillPixels_;
+    DirtyTiles dirtyTiles_;
+    std::vector<DirtyTiles::Draw> repeatDraws_;
+    std::vector<host::RectInt> repeatRects_;
+    int64_t changedOnlyRenders_ = 0, changedOnlyRects_ = 0;
+    uint64_t writesAfter_ = 0;  // the target's writes when the last full render ended
+    // Where the kept still pixels changed in this frame's preparing (none: all may have).
+    std::optional<host::RectInt> stillChange_;
     bool stillKept_ = false;
     std::optional<host::RectInt> shown_;
     int32_t lastRenderMaterialCount_ = 0;

@@ -123,6 +123,17 @@ void StillLayerCache::Build(const host::RenderTarget& target, host::ImmediateGL&
     const host::RectInt viewport = gl.CurrentViewport();
     if (viewport != host::RectInt{0, 0, w, h}) into.Viewport(viewport);
     into.Clear(true, true, host::ColorF{0, 0, 0, 0}, kNoFragment);
+    constexpr int32_t shift = host::RenderTarget::kTileShift;
+    kept_ = host::RectInt{0, 0, w, h};
+    if (only_) {
+        const host::RectInt read = target.Clip(*only_);
+        const int32_t x0 = (read.x >> shift) << shift, y0 = (read.y >> shift) << shift;
+        const int32_t x1 = ((read.x + read.width + (1 << shift) - 1) >> shift) << shift;
+        const int32_t y1 = ((read.y + read.height + (1 << shift) - 1) >> shift) << shift;
+        kept_ = read.width > 0 && read.height > 0 ? target.Clip(host::RectInt{x0, y0, x1 - x0, y1 - y0})
+                                                  : host::RectInt{};
+        into.Raster().SetScissor(kept_);
+    }
     keys_.clear();
     for (const Draw& d : draws) {
         if (!d.material->SetPass(into, 0)) continue;
@@ -135,13 +146,12 @@ void StillLayerCache::Build(const host::RenderTarget& target, host::ImmediateGL&
         drawn_.push_back(CopyOf(*d.mesh));
     first_.assign(static_cast<size_t>(h), w);
     last_.assign(static_cast<size_t>(h), -1);
-    constexpr int32_t shift = host::RenderTarget::kTileShift;
     const int32_t columns = (w + (1 << shift) - 1) >> shift, rows = (h + (1 << shift) - 1) >> shift;
     keptLow_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), kNoFragment);
     keptHigh_.assign(keptLow_.size(), kNoFragment);
     width_ = w;
     height_ = h;
-    Scan(0, h - 1);
+    Scan(kept_.y, kept_.y + kept_.height - 1);
     target_ = &target;
     width_ = w;
     height_ = h;
@@ -187,38 +197,83 @@ void StillLayerCache::Scan(int32_t y0, int32_t y1) {
     constexpr int32_t shift = host::RenderTarget::kTileShift;
     const int32_t w = width_, h = height_;
     const int32_t columns = (w + (1 << shift) - 1) >> shift;
-    // Whole rows of tiles, so each tile's bound is made from all its pixels.
-    y0 = std::max(0, (y0 >> shift) << shift);
-    y1 = std::min(h - 1, ((y1 >> shift) << shift) + (1 << shift) - 1);
-    std::fill(keptLow_.begin() + static_cast<ptrdiff_t>(y0 >> shift) * columns,
-              keptLow_.begin() + static_cast<ptrdiff_t>((y1 >> shift) + 1) * columns, kNoFragment);
-    std::fill(keptHigh_.begin() + static_cast<ptrdiff_t>(y0 >> shift) * columns,
-              keptHigh_.begin() + static_cast<ptrdiff_t>((y1 >> shift) + 1) * columns, 0.0f);
-    const auto depth = std::as_const(pixels_).Depth();
+    // Whole rows of tiles, so each tile's bound is made from all its pixels; only the kept tiles.
+    y0 = std::max(kept_.y, (y0 >> shift) << shift);
+    y1 = std::min(kept_.y + kept_.height - 1, ((y1 >> shift) << shift) + (1 << shift) - 1);
+    const int32_t kx0 = kept_.x >> shift;                            // first kept tile column
+    const int32_t kx1 = (kept_.x + kept_.width + (1 << shift) - 1) >> shift;  // past the last
+    for (int32_t ty = y0 >> shift; y0 <= y1 && ty <= y1 >> shift; ++ty) {
+        const ptrdiff_t at = static_cast<ptrdiff_t>(ty) * columns;
+        std::fill(keptLow_.begin() + at + kx0, keptLow_.begin() + at + kx1, kNoFragment);
+        std::fill(keptHigh_.begin() + at + kx0, keptHigh_.begin() + at + kx1, 0.0f);
+    }
+    if (y0 <= y1) pixels_.MaterializeDepth(kept_.x, y0, kept_.width, y1 - y0 + 1);
+    keptDepth_ = pixels_.RasterDepth();
+    const float* depth = keptDepth_;
+    constexpr int32_t side = 1 << shift;
+    static_assert(side == 8, "a tile row is two groups of four");
+    const int32_t whole = (kept_.x + kept_.width) >> shift;  // past the last whole kept tile
     for (int32_t y = y0; y <= y1; ++y) {
         const size_t base = static_cast<size_t>(y) * static_cast<size_t>(w);
-        const float* row = depth.data() + base;
+        const float* row = depth + base;
         first_[static_cast<size_t>(y)] = w;
         last_[static_cast<size_t>(y)] = -1;
         float* high = keptHigh_.data() + static_cast<size_t>(y >> shift) * static_cast<size_t>(columns);
-        for (int32_t x = 0; x < w; ++x) {
-            float& hi = high[x >> shift];
-            if (!(row[x] <= hi)) hi = row[x];
-        }
-        int32_t x0 = 0;
-        while (x0 < w && row[x0] >= kNoFragment)
-            ++x0;
-        if (x0 == w) continue;
-        int32_t x1 = w - 1;
-        while (row[x1] >= kNoFragment)
-            --x1;
-        first_[static_cast<size_t>(y)] = x0;
-        last_[static_cast<size_t>(y)] = x1;
         float* low = keptLow_.data() + static_cast<size_t>(y >> shift) * static_cast<size_t>(columns);
-        for (int32_t x = x0; x <= x1; ++x) {
+        // Each tile's row: its nearest and farthest depth (no fragment lies at kNoFragment, so
+        // the nearest over the whole row is the nearest over its fragments).
+        int32_t firstTile = -1, lastTile = -1;
+        for (int32_t tx = kx0; tx < whole; ++tx) {
+            const float* p = row + (tx << shift);
+            float lo = 0, hi = 0;
+#if defined(__SSE2__)
+            const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4);
+            __m128 mn = _mm_min_ps(a, b), mx = _mm_max_ps(a, b);
+            mn = _mm_min_ps(mn, _mm_shuffle_ps(mn, mn, _MM_SHUFFLE(1, 0, 3, 2)));
+            mx = _mm_max_ps(mx, _mm_shuffle_ps(mx, mx, _MM_SHUFFLE(1, 0, 3, 2)));
+            mn = _mm_min_ss(mn, _mm_shuffle_ps(mn, mn, _MM_SHUFFLE(2, 3, 0, 1)));
+            mx = _mm_max_ss(mx, _mm_shuffle_ps(mx, mx, _MM_SHUFFLE(2, 3, 0, 1)));
+            lo = _mm_cvtss_f32(mn);
+            hi = _mm_cvtss_f32(mx);
+#else
+            lo = hi = p[0];
+            for (int32_t k = 1; k < side; ++k) {
+                lo = std::min(lo, p[k]);
+                hi = std::max(hi, p[k]);
+            }
+#endif
+            if (hi > high[tx]) high[tx] = hi;
+            if (lo < low[tx]) low[tx] = lo;
+            if (lo < kNoFragment) {
+                if (firstTile < 0) firstTile = tx;
+                lastTile = tx;
+            }
+        }
+        // The last tile when the row is not a whole number of tiles.
+        int32_t x0 = w, x1 = -1;
+        for (int32_t x = whole << shift; x < kept_.x + kept_.width; ++x) {
+            float& hi = high[x >> shift];
+            if (row[x] > hi) hi = row[x];
             float& l = low[x >> shift];
             if (row[x] < l) l = row[x];
+            if (row[x] < kNoFragment) {
+                x0 = std::min(x0, x);
+                x1 = x;
+            }
         }
+        if (firstTile >= 0) {
+            x0 = firstTile << shift;
+            while (row[x0] >= kNoFragment)
+                ++x0;
+            if (x1 < 0) {
+                x1 = (lastTile << shift) + side - 1;
+                while (row[x1] >= kNoFragment)
+                    --x1;
+            }
+        }
+        if (x1 < 0) continue;
+        first_[static_cast<size_t>(y)] = x0;
+        last_[static_cast<size_t>(y)] = x1;
     }
     rowFirst_ = h;
     rowLast_ = -1;
@@ -233,6 +288,12 @@ void StillLayerCache::Scan(int32_t y0, int32_t y1) {
 }
 
 namespace {
+
+host::RectInt Intersect(const host::RectInt& a, const host::RectInt& b) {
+    const int32_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int32_t x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
 
 using Tri = std::array<float, 27>;
 
@@ -422,8 +483,12 @@ bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL
     const double x1 = std::min(static_cast<double>(width_), std::ceil(box[2]) + 3);
     const double y1 = std::min(static_cast<double>(height_), std::ceil(box[3]) + 3);
     if (x0 >= x1 || y0 >= y1) return true;
-    const host::RectInt rect{static_cast<int32_t>(x0), static_cast<int32_t>(y0),
-                             static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0)};
+    // Only the kept tiles hold still pixels.
+    const host::RectInt rect = Intersect(
+        host::RectInt{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+                      static_cast<int32_t>(y1 - y0)},
+        kept_);
+    if (rect.width <= 0 || rect.height <= 0) return true;
 
     // Cleared as the rasteriser writes, keeping the tiles' depth bounds (raising a depth keeps a
     // lower bound one).
@@ -477,6 +542,16 @@ void StillLayerCache::Merge(host::RenderTarget& target, const host::RectInt& sho
                (part.y + part.height - 1) >> shift);
 }
 
+void StillLayerCache::MergeRect(host::RenderTarget& target, const host::RectInt& rect) const {
+    if (!valid_ || target.Width() != width_ || target.Height() != height_ || !target.HasDepth()) return;
+    if (rowFirst_ > rowLast_) return;
+    const host::RectInt part = target.Clip(rect);
+    if (part.width <= 0 || part.height <= 0) return;
+    constexpr int32_t shift = host::RenderTarget::kTileShift;
+    MergeTiles(target, part.x >> shift, part.y >> shift, (part.x + part.width - 1) >> shift,
+               (part.y + part.height - 1) >> shift);
+}
+
 void StillLayerCache::MergeTiles(host::RenderTarget& target, int32_t bx0, int32_t ty0, int32_t bx1,
                                  int32_t ty1) const {
     // Written as the rasteriser writes, tile by tile: a tile the kept fragments cover all at or
@@ -488,7 +563,7 @@ void StillLayerCache::MergeTiles(host::RenderTarget& target, int32_t bx0, int32_
     constexpr int32_t shift = host::RenderTarget::kTileShift;
     constexpr int32_t band = 1 << shift;
     const host::Color32* keptColour = pixels_.Pixels().data();
-    const float* keptDepth = pixels_.Depth().data();  // every tile filled in by Scan
+    const float* keptDepth = keptDepth_;  // the kept tiles filled in by Scan
     host::Color32* colour = target.Pixels().data();
     float* depth = target.RasterDepth();
     const auto w = static_cast<size_t>(width_);

@@ -10,6 +10,7 @@
 // lies there, whatever order the still draws come in, and that is what the merge computes.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,8 @@ public:
     /// the pixels are left as they are. The whole target is merged when `shown` differs from the
     /// last merge's, or the kept pixels changed since.
     void Merge(host::RenderTarget& target, const host::RectInt& shown) const;
+    /// Merges the tiles over `rect` (top-left origin) as Merge does, nothing else.
+    void MergeRect(host::RenderTarget& target, const host::RectInt& rect) const;
     /// Brings kept pixels whose meshes were painted again (MarkRepainted) up to date with the
     /// new meshes: only the rectangle the changed triangles cover is drawn again. False, the
     /// pixels no longer valid, when that cannot be done (other materials, transforms or camera)
@@ -61,6 +64,13 @@ public:
     void Invalidate() {
         valid_ = false;
         repainted_ = false;
+    }
+    /// Keeps only the pixels over `read` (top-left origin), the part of the target that is ever
+    /// read (unset: all of it); the kept pixels go stale when it changes.
+    void KeepOnly(const std::optional<host::RectInt>& read) {
+        if (read == only_) return;
+        only_ = read;
+        Invalidate();
     }
     /// Textures may have been replaced at the same addresses: what was learned of them goes.
     void ForgetTextures() { textures_.clear(); }
@@ -117,6 +127,11 @@ private:
     bool valid_ = false;
     bool repainted_ = false;
     host::RectInt lastUpdate_{};
+    std::optional<host::RectInt> only_;
+    // The whole tiles the still meshes are drawn in (all of the target unless only_ is set);
+    // outside them nothing is kept, and the depth plane is not filled in.
+    host::RectInt kept_{};
+    const float* keptDepth_ = nullptr;
     int64_t partialUpdates_ = 0;
     std::vector<Triangles> drawn_;
     const host::RenderTarget* target_ = nullptr;

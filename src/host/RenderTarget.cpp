@@ -23,6 +23,7 @@ RenderTarget::RenderTarget(int32_t width, int32_t height, TargetPlanes planes)
 }
 
 void RenderTarget::Resize(int32_t width, int32_t height) {
+    ++writes_;
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
         throw HostError("render target size out of range: " + std::to_string(width) + "x" +
                         std::to_string(height));
@@ -181,6 +182,7 @@ std::span<const float> RenderTarget::Depth() const {
 }
 
 std::span<uint8_t> RenderTarget::Stencil() {
+    ++writes_;
     MaterializeStencil(0, 0, width_, height_);
     stencilTilesStale_ = hasStencil_;
     return stencil_;
@@ -255,6 +257,7 @@ void RenderTarget::RescanStencilTiles(int32_t x, int32_t y, int32_t width, int32
 }
 
 void RenderTarget::SetPlanes(TargetPlanes planes) {
+    ++writes_;
     MaterializeDepth(0, 0, width_, height_);
     MaterializeStencil(0, 0, width_, height_);
     const size_t n = pixels_.size();
@@ -266,6 +269,7 @@ void RenderTarget::SetPlanes(TargetPlanes planes) {
 }
 
 std::span<Color32> RenderTarget::Row(int32_t y) {
+    ++writes_;
     if (y < 0 || y >= height_) throw HostError("row out of range: " + std::to_string(y));
     return std::span<Color32>(pixels_).subspan(static_cast<size_t>(y) * static_cast<size_t>(width_),
                                                static_cast<size_t>(width_));
@@ -314,6 +318,7 @@ void FillPlane(std::vector<T>& plane, size_t width, T value) {
 }  // namespace
 
 void RenderTarget::Clear(Color32 colour) {
+    ++writes_;
     FillPlane(pixels_, static_cast<size_t>(width_), colour);
 }
 
@@ -328,6 +333,7 @@ void RenderTarget::ClearDepth(float depth) {
 }
 
 void RenderTarget::ClearStencil(uint8_t value) {
+    ++writes_;
     if (!hasStencil_) return;
     std::fill(tiles_.stencil.begin(), tiles_.stencil.end(), int16_t{value});
     std::fill(tiles_.stencilLazy.begin(), tiles_.stencilLazy.end(), uint8_t{1});
@@ -350,6 +356,7 @@ RectInt RenderTarget::Clip(const RectInt& rect) const {
 }
 
 void RenderTarget::FillRect(const RectInt& rect, Color32 colour) {
+    ++writes_;
     RectInt c = Clip(rect);
     if (c.width == 0 || c.height == 0) return;
     // The rasteriser's row kernel for a replace with no tests: vector stores, masked at the end.

@@ -48,7 +48,10 @@ class RenderTarget {
     /// Adds or drops planes; a plane added is cleared, one kept keeps its contents.
     void SetPlanes(TargetPlanes planes);
 
-    std::span<Color32> Pixels() { return pixels_; }
+    std::span<Color32> Pixels() {
+        ++writes_;
+        return pixels_;
+    }
     std::span<const Color32> Pixels() const { return pixels_; }
     /// One row, top row 0. Throws HostError outside 0..Height()-1.
     std::span<Color32> Row(int32_t y);
@@ -106,7 +109,13 @@ class RenderTarget {
     /// The planes' storage, for the rasteriser, which keeps the tiles up to date itself and
     /// fills lazy tiles in (Materialize...) before it reads or writes their pixels.
     float* RasterDepth() { return depth_.data(); }
-    uint8_t* RasterStencil() { return stencil_.data(); }
+    uint8_t* RasterStencil() {
+        ++writes_;
+        return stencil_.data();
+    }
+    /// Counts the accesses that may change colour or stencil (not depth): the same count says
+    /// neither changed.
+    uint64_t Writes() const { return writes_; }
     /// Fills in the pixels of the lazy tiles over a rectangle (top-left origin).
     void MaterializeDepth(int32_t x, int32_t y, int32_t width, int32_t height) const;
     void MaterializeStencil(int32_t x, int32_t y, int32_t width, int32_t height) const;
@@ -140,6 +149,7 @@ class RenderTarget {
     mutable std::vector<uint8_t> stencil_;
     mutable Tiles tiles_;
     mutable int32_t lazyDepthTiles_ = 0, lazyStencilTiles_ = 0;
+    uint64_t writes_ = 0;
     bool depthTilesStale_ = false;
     bool stencilTilesStale_ = false;
 };

@@ -15,6 +15,7 @@
 #include "gamedata/MapchipData.h"
 #include "host/ApplicationComponent.h"
 #include "host/Engine.h"
+#include "host/Texture.h"
 #include "resources/ImageAtlasManager.h"
 #include "screen/GameForm.h"
 #include "screen/ScreenForms.h"
@@ -25,6 +26,7 @@
 #include "store/GameMachine.h"
 #include "store/Human.h"
 #include "store/HumanArrivals.h"
+#include "store/HumanWorld.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 #include "world/Mapchip.h"
@@ -63,6 +65,7 @@ protected:
         harness_ = std::make_unique<game::AppDataSaveHarness>(std::string(ARCADE_BINARY_DIR) +
                                                               "/apps/arcade/assets");
         game::AppDataSaveWorld& world = harness_->world;
+        kinds_.clear();
         for (const auto& f : world.tables.facilities)
             if (f.type_ == game::MapFacilityRow::TYPE_TENANT) kinds_.push_back(&f);
         ASSERT_FALSE(kinds_.empty());
@@ -99,6 +102,7 @@ protected:
     }
     void TearDown() override {
         Offscreen::SetKeepStillPixels(true);
+        Offscreen::SetDrawChangedOnly(true);
         if (form_) form_->Finish();
         game::GameForm::SetLayerMaker(nullptr);
         if (engine_) engine_->Shutdown();
@@ -206,6 +210,105 @@ TEST_F(StillLayerTest, KeptPixelsGiveTheFramesOfTheMeshesDrawnEveryFrame) {
     }
     // The turn was brought in by drawing again only around what changed.
     EXPECT_GT(Layer().StillPixelsPartialUpdates(), 0);
+}
+
+// Drawing only the tiles around what changed since the last frame gives the frames drawing
+// everything gives, over frames where people walk, balloons come up, the view scrolls and a
+// machine is placed: the same run is played with each and the frames compared.
+TEST_F(StillLayerTest, DrawingOnlyWhatChangedGivesTheFramesOfDrawingEverything) {
+    auto play = [this](bool changedOnly, int64_t& renders, int64_t& rects) {
+        Offscreen::SetDrawChangedOnly(changedOnly);
+        game::HumanWorld& people = harness_->world.people;
+        const auto floor = FloorCells();
+        int32_t moves = 0;
+        // A few passes of the people's own walking, and some stepping to another cell.
+        auto walk = [&people, &floor, &moves] {
+            for (int pass = 0; pass < 6; ++pass)
+                for (int32_t i = 0; i < people.HumanListCount(); ++i)
+                    people.UpdateHuman(i);
+            ++moves;
+            for (int32_t i = moves % 3; i < people.HumanListCount(); i += 3) {
+                game::Human& h = people.HumanAt(i);
+                game::HumanArrivals::SetInitPosData(floor[static_cast<size_t>(i * 5 + moves * 11) % floor.size()], h);
+                h.direct_ = (h.direct_ + 1) % 4;
+            }
+        };
+        const std::vector<std::function<void()>> steps{
+            [] {},
+            [] {},
+            walk,
+            walk,
+            walk,
+            [&people] {
+                for (int32_t i = 0; i < people.HumanListCount(); i += 4)
+                    people.HumanAt(i).Regist_fukidashiGenre(i % 5, 0);
+            },
+            walk,
+            [] {},
+            [] { game::Camera::pos.Set(game::Camera::pos.GetX() + 13, game::Camera::pos.GetY() - 5, 0); },
+            [] {},
+            [this] {
+                Place();
+                harness_->world.MachinesReplaced();
+                form_->SetAllDraw();
+            },
+            walk,
+            [] {},
+            // Only around the turned machine is the still layer drawn again.
+            [this] {
+                Turn(1);
+                harness_->world.MachinesReplaced();
+                form_->SetAllDraw();
+            },
+            [] {},
+            walk,
+            [] {},
+            [] {},
+        };
+        std::vector<std::vector<host::Color32>> frames;
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        for (const auto& step : steps) {
+            step();
+            frames.push_back(Frame());
+        }
+        renders = Layer().ChangedOnlyRenders();
+        rects = Layer().ChangedOnlyRects();
+        return frames;
+    };
+    int64_t renders = 0, rects = 0;
+    const auto changedOnly = play(true, renders, rects);
+    EXPECT_GT(renders, 4);
+    EXPECT_GT(rects, 0);
+    TearDown();
+    SetUp();
+    const auto everything = play(false, renders, rects);
+    EXPECT_EQ(renders, 0);
+    ASSERT_EQ(changedOnly.size(), everything.size());
+    for (size_t f = 0; f < changedOnly.size(); ++f) {
+        size_t differ = 0;
+        for (size_t i = 0; i < changedOnly[f].size(); ++i)
+            if (!(changedOnly[f][i] == everything[f][i])) ++differ;
+        EXPECT_EQ(differ, 0u) << "frame " << f;
+    }
+}
+
+// A picture drawn into between frames (here by hand) is drawn whole again, not only where the
+// draws changed.
+TEST_F(StillLayerTest, APictureDrawnIntoBetweenFramesIsDrawnWhole) {
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    const auto steady = Frame();
+    const int64_t renders = Layer().ChangedOnlyRenders();
+    EXPECT_GT(renders, 0);
+    auto* texture = dynamic_cast<host::RenderTexture*>(Layer().GetImage()->GetImage());
+    ASSERT_NE(texture, nullptr);
+    host::RenderTarget& picture = texture->Target();
+    picture.FillRect({0, 0, picture.Width(), picture.Height()}, host::Color32{255, 0, 255, 255});
+    EXPECT_TRUE(Frame() == steady);
+    EXPECT_EQ(Layer().ChangedOnlyRenders(), renders);
+    EXPECT_TRUE(Frame() == steady);
+    EXPECT_EQ(Layer().ChangedOnlyRenders(), renders + 1);
 }
 
 }  // namespace
