@@ -83,11 +83,8 @@ void Human::SetGameMahinePlayingNum(const GameMachine& m) const {
     for (int32_t id : m.playList_) {
         int32_t leader = id;
         if (world_ != nullptr)
-            for (int32_t i = 0; i < world_->HumanListCount(); ++i)
-                if (const Human& h = world_->HumanAt(i); h.uid_ == id) {
-                    if (const Human* l = h.GetLeader()) leader = l->uid_;
-                    break;
-                }
+            if (const Human* h = world_->FindHumanByUid(id))
+                if (const Human* l = h->GetLeader()) leader = l->uid_;
         if (first || leader != prev) {
             if (groups == kind.capacityGroupNum_) {
                 groups = kind.capacityGroupNum_ + 1;
@@ -205,14 +202,9 @@ bool Human::Proc_lineUp() {
         if (m->PlayInfo() == HumanMachine::PLAYINFO_GAMEMACHINE) {
             bool clerkPlays = false;
             // The last person with the first player's uid answers: searched from the end.
-            if (!m->playList_.empty() && world_ != nullptr) {
-                const int32_t front = m->playList_.front();
-                for (int32_t i = world_->HumanListCount() - 1; i >= 0; --i)
-                    if (const Human& h = world_->HumanAt(i); h.uid_ == front) {
-                        clerkPlays = h.charaType_ == CHARATYPE_CLERK;
-                        break;
-                    }
-            }
+            if (!m->playList_.empty() && world_ != nullptr)
+                if (const Human* h = world_->FindHumanByUid(m->playList_.front(), true))
+                    clerkPlays = h->charaType_ == CHARATYPE_CLERK;
             if (!clerkPlays) Regist_charaFukidashi(CF_ID_LINEUP);
         }
         Pose(*this, SEB_H_WALK);

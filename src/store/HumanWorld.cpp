@@ -61,11 +61,70 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
     human->world_ = this;
     human->handle_ = nextHandle_++;
     humanIndex_.Insert(human->handle_, human.get());
+    IndexUid(human.get());
     humans_.push_back(std::move(human));
     return *humans_.back();
 }
 
 int32_t HumanWorld::IndexOfHuman(const Human* human) const { return IndexOf(humans_, human); }
+
+Human* HumanWorld::ScanUid(int32_t uid, bool last) const {
+    if (last) {
+        for (size_t i = humans_.size(); i-- > 0;)
+            if (humans_[i]->uid_ == uid) return humans_[i].get();
+        return nullptr;
+    }
+    for (const auto& h : humans_)
+        if (h->uid_ == uid) return h.get();
+    return nullptr;
+}
+
+void HumanWorld::IndexUid(Human* human) const {
+    const int32_t uid = human->uid_;
+    if (uid < 0 || uid >= kUidSlots) return;
+    const auto slot = static_cast<size_t>(uid);
+    if (slot >= byUid_.size()) byUid_.resize(std::max(slot + 1, std::min<size_t>(byUid_.size() * 2, kUidSlots)), nullptr);
+    if (byUid_[slot] != nullptr) uidShared_ = true;
+    else byUid_[slot] = human;
+}
+
+void HumanWorld::UnindexUid(const Human* human) {
+    const int32_t uid = human->uid_;
+    if (!uidShared_ && uid >= 0 && static_cast<size_t>(uid) < byUid_.size() && byUid_[static_cast<size_t>(uid)] == human) {
+        byUid_[static_cast<size_t>(uid)] = nullptr;
+        return;
+    }
+    // Not in its own slot (an id shared, out of range or changed since it joined): the index
+    // may still hold it elsewhere.
+    uidStale_ = true;
+}
+
+void HumanWorld::RebuildUidIndex() const {
+    std::fill(byUid_.begin(), byUid_.end(), nullptr);
+    uidShared_ = false;
+    uidStale_ = false;
+    for (const auto& h : humans_) IndexUid(h.get());
+}
+
+void HumanWorld::BeginPass() {
+    RebuildUidIndex();
+    uidIndexed_ = true;
+}
+
+Human* HumanWorld::FindHumanByUid(int32_t uid, bool last) const {
+    if (!uidIndexed_) return ScanUid(uid, last);
+    if (uidStale_) RebuildUidIndex();
+    if (uidShared_) return ScanUid(uid, last);
+    if (uid >= 0 && static_cast<size_t>(uid) < byUid_.size()) {
+        if (Human* h = byUid_[static_cast<size_t>(uid)]; h != nullptr) {
+            if (h->uid_ == uid) return h;
+            // Someone's id changed after it joined.
+            uidStale_ = true;
+        }
+    }
+    // Not indexed: an id out of the slots' range, or one written after its person joined.
+    return ScanUid(uid, last);
+}
 
 void HumanWorld::RemoveHuman(const Human* human) {
     RemoveHumanAt(IndexOfHuman(human));
@@ -163,6 +222,7 @@ void HumanWorld::Reindex() {
     groupIndex_.Clear();
     for (const auto& h : humans_) humanIndex_.Insert(h->Handle(), h.get());
     for (const auto& g : groups_) groupIndex_.Insert(g->Handle(), g.get());
+    RebuildUidIndex();
 }
 
 void HumanWorld::Clear() {
@@ -170,6 +230,7 @@ void HumanWorld::Clear() {
     groups_.clear();
     humanIndex_.Clear();
     groupIndex_.Clear();
+    RebuildUidIndex();
 }
 
 StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
@@ -222,6 +283,7 @@ void HumanWorld::ReflectToGuestRow(int32_t i) {
 void HumanWorld::RemoveHumanAt(int32_t i) {
     if (i < 0 || i >= HumanListCount()) return;
     humanIndex_.Erase(humans_[static_cast<size_t>(i)]->Handle());
+    UnindexUid(humans_[static_cast<size_t>(i)].get());
     humans_.erase(humans_.begin() + i);
 }
 

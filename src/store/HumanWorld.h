@@ -67,6 +67,10 @@ public:
     int32_t IndexOfHuman(const Human* human) const;
     /// Removes a person (destroyed); nothing when absent.
     void RemoveHuman(const Human* human);
+    /// The first (or, with `last`, the last) person in list order with that person id, or null.
+    /// During the store pass an index by id answers (built at its start, kept as people come
+    /// and go; an id shared by two people is answered by a scan); outside it, a scan of the list.
+    Human* FindHumanByUid(int32_t uid, bool last = false) const;
 
     // --- Groups ---------------------------------------------------------------------------------
     Group& AddGroup(std::unique_ptr<Group> group);
@@ -93,6 +97,8 @@ public:
     void Clear();
 
     // --- StoreWorld -----------------------------------------------------------------------------
+    void BeginPass() override;
+    void EndPass() override { uidIndexed_ = false; }
     int32_t HumanCount() override { return HumanListCount(); }
     bool ControlHuman(int32_t i) override { return HumanAt(i).Control(); }
     int32_t UpdateHuman(int32_t i) override { return HumanAt(i).Update() ? 1 : 0; }
@@ -113,13 +119,24 @@ public:
 private:
     /// The people as the map's routines see them, in list order.
     std::vector<MapPerson*> MapPeople() const;
-    /// Refills both handle indexes from the lists.
+    /// Refills both handle indexes and the id index from the lists.
     void Reindex();
+    Human* ScanUid(int32_t uid, bool last) const;
+    void IndexUid(Human* human) const;
+    void UnindexUid(const Human* human);
+    void RebuildUidIndex() const;
 
     std::vector<std::unique_ptr<Human>> humans_;
     std::vector<std::unique_ptr<Group>> groups_;
     HandleIndex<Human> humanIndex_;
     HandleIndex<Group> groupIndex_;
+    /// People by person id (slot = id), for ids from 0 below kUidSlots. While two people share
+    /// an id every look-up scans; a removal the index cannot follow marks it for a rebuild.
+    static constexpr int32_t kUidSlots = 4096;
+    mutable std::vector<Human*> byUid_;
+    mutable bool uidShared_ = false;
+    mutable bool uidStale_ = false;
+    bool uidIndexed_ = false;
     Map* map_ = nullptr;
     const std::vector<MapMachine*>* machines_ = nullptr;
     StoreWorld* machineSteps_ = nullptr;
