@@ -486,6 +486,9 @@ private:
     HumanWorld* world_ = nullptr;
     WorldHandle handle_ = 0;
     uint64_t scriptClears_ = 0;  // counts ClearScript calls, so a handler's refill is noticed
+    // The world's last answer for group_, kept while no group has left the world since.
+    mutable Group* groupSeen_ = nullptr;
+    mutable uint64_t groupSeenAt_ = 0;
 };
 
 }  // namespace game

@@ -58,9 +58,11 @@ void Pose(Human& h, int32_t seb) {
 
 int32_t MachineFacing(const GameMachine& m) { return MapchipData::GetDirectFromMapchipFrame(m.mapchipFrame_); }
 
+GameMachine* StoreMachineOf(HumanMachine* m) { return m != nullptr ? m->AsGameMachine() : nullptr; }
+
 }  // namespace
 
-GameMachine* Human::GetUsingStoreMachine() const { return dynamic_cast<GameMachine*>(GetUsingGameMachine()); }
+GameMachine* Human::GetUsingStoreMachine() const { return StoreMachineOf(GetUsingGameMachine()); }
 
 // --- Counting and places ------------------------------------------------------------------------
 
@@ -180,7 +182,7 @@ void Human::SetPreparation(const BaseGameData& kind, const GameMachine& m, bool 
 // --- Queueing ----------------------------------------------------------------------------------
 
 bool Human::Proc_lineUp() {
-    auto* m = dynamic_cast<GameMachine*>(GetUsingGameMachine(*this));
+    GameMachine* m = StoreMachineOf(GetUsingGameMachine(*this));
     if (m == nullptr || m->IsCreanGameLackPrize()) {
         tfw::Log::Info(m == nullptr ? u"目的のマシーンが不在" : u"ｸﾚｰﾝの景品不足");
         if (m != nullptr) m->RemoveGameMachineUseHuman(*this);
@@ -214,7 +216,7 @@ bool Human::Proc_lineUp() {
 
 bool Human::Proc_subLineUp() {
     const Human* leader = GetLeader();
-    auto* m = leader != nullptr ? dynamic_cast<GameMachine*>(GetUsingGameMachine(*leader)) : nullptr;
+    GameMachine* m = leader != nullptr ? StoreMachineOf(GetUsingGameMachine(*leader)) : nullptr;
     if (m == nullptr) {
         tfw::Log::Info(u"目的のマシーンが不在");
         return false;

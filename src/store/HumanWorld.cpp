@@ -146,6 +146,7 @@ void HumanWorld::FinishGroup(Group* group) {
     group->state_ = Group::STATE_FINISH;
     const int32_t i = IndexOfGroup(group);
     if (i >= 0) {
+        ++groupsGone_;
         groupIndex_.Erase(group->Handle());
         groups_.erase(groups_.begin() + i);
     }
@@ -212,12 +213,21 @@ void HumanWorld::Deserialize(tfw::InputStream& humanBlock, tfw::InputStream& gro
     humans_ = std::move(staged.humans_);
     groups_ = std::move(staged.groups_);
     nextHandle_ = staged.nextHandle_;
-    for (auto& h : humans_) h->world_ = this;
-    for (auto& g : groups_) g->world_ = this;
+    // What the staged world remembered is forgotten with its counts.
+    for (auto& h : humans_) {
+        h->world_ = this;
+        h->groupSeen_ = nullptr;
+    }
+    for (auto& g : groups_) {
+        g->world_ = this;
+        g->leaderSeen_ = nullptr;
+    }
     Reindex();
 }
 
 void HumanWorld::Reindex() {
+    ++groupsGone_;
+    ++humansGone_;
     humanIndex_.Clear();
     groupIndex_.Clear();
     for (const auto& h : humans_) humanIndex_.Insert(h->Handle(), h.get());
@@ -226,6 +236,8 @@ void HumanWorld::Reindex() {
 }
 
 void HumanWorld::Clear() {
+    ++groupsGone_;
+    ++humansGone_;
     humans_.clear();
     groups_.clear();
     humanIndex_.Clear();
@@ -236,7 +248,7 @@ void HumanWorld::Clear() {
 StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return GroupRole::None;
-    if (const Group* g = FindGroup(h.group_)) {
+    if (const Group* g = GroupOf(h)) {
         // The leader's handle is this person's own: it is in the list, so no look-up is needed.
         if (g->leader_ == h.Handle()) return GroupRole::Leader;
         const Human* leader = g->GetLeader();
@@ -249,14 +261,14 @@ StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
 bool HumanWorld::IsGroupFinished(int32_t i) {
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return false;
-    const Group* g = FindGroup(h.group_);
+    const Group* g = GroupOf(h);
     return g == nullptr || g->state_ == Group::STATE_FINISH;
 }
 
 bool HumanWorld::IsMemberOfFinishedGroup(int32_t i) {
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return false;
-    const Group* g = FindGroup(h.group_);
+    const Group* g = GroupOf(h);
     // A group gone is finished; its people are members unless they led it.
     if (g == nullptr) return h.groupOlder_ != 0;
     // A group still running leaves the leader question open: nobody leaves it here.
@@ -282,6 +294,7 @@ void HumanWorld::ReflectToGuestRow(int32_t i) {
 
 void HumanWorld::RemoveHumanAt(int32_t i) {
     if (i < 0 || i >= HumanListCount()) return;
+    ++humansGone_;
     humanIndex_.Erase(humans_[static_cast<size_t>(i)]->Handle());
     UnindexUid(humans_[static_cast<size_t>(i)].get());
     humans_.erase(humans_.begin() + i);

@@ -77,6 +77,25 @@ public:
     int32_t GroupListCount() const { return static_cast<int32_t>(groups_.size()); }
     Group& GroupAt(int32_t i) const { return *groups_.at(static_cast<size_t>(i)); }
     Group* FindGroup(WorldHandle handle) const { return groupIndex_.Find(handle); }
+    /// FindGroup(person.group_) and FindHuman(group.leader_), remembered in the person and the
+    /// group until someone or some group leaves (handles are never given twice).
+    Group* GroupOf(const Human& person) const {
+        if (person.group_ == 0) return nullptr;
+        if (person.groupSeenAt_ == groupsGone_ && person.groupSeen_ != nullptr && person.groupSeen_->handle_ == person.group_)
+            return person.groupSeen_;
+        Group* g = groupIndex_.Find(person.group_);
+        person.groupSeen_ = g;
+        person.groupSeenAt_ = groupsGone_;
+        return g;
+    }
+    Human* LeaderOf(const Group& group) const {
+        if (group.leaderSeenAt_ == humansGone_ && group.leaderSeen_ != nullptr && group.leaderSeen_->handle_ == group.leader_)
+            return group.leaderSeen_;
+        Human* h = humanIndex_.Find(group.leader_);
+        group.leaderSeen_ = h;
+        group.leaderSeenAt_ = humansGone_;
+        return h;
+    }
     int32_t IndexOfGroup(const Group* group) const;
     /// STATE_FINISH and out of the list (destroyed); its members then find no group.
     void FinishGroup(Group* group);
@@ -144,6 +163,10 @@ private:
     Address inStoreRB_{};
     bool inStoreSet_ = false;
     WorldHandle nextHandle_ = 1;
+    // Counts of leaves (of groups, of people); a remembered look-up holds while its count stands.
+    // They start above the remembered counts' 0.
+    uint64_t groupsGone_ = 1;
+    uint64_t humansGone_ = 1;
 };
 
 }  // namespace game
