@@ -308,16 +308,12 @@ void HumanWorld::UpdateMachine(int32_t i) {
     if (HumanMachine* m = MachineAt(i)) m->Update();
 }
 
-std::vector<MapPerson*> HumanWorld::MapPeople() const {
-    std::vector<MapPerson*> people;
-    people.reserve(humans_.size());
-    for (const auto& h : humans_) people.push_back(h.get());
-    return people;
-}
-
 void HumanWorld::UpdateAutoDoors(tfw::Vector<std::array<int32_t, 5>>& doors) {
-    const std::vector<MapPerson*> people = MapPeople();
-    MapAutoDoors::Update_autoDoor(doors, people);
+    if (doors.Size() == 0) return;
+    doorOpeners_.clear();
+    for (const auto& h : humans_)
+        if (h->CharaType() != MapPerson::CHARATYPE_PASSER) doorOpeners_.push_back(h->CellAddress());
+    MapAutoDoors::Update_autoDoor(doors, std::span<const Address>(doorOpeners_));
 }
 
 void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) {

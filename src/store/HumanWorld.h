@@ -136,8 +136,6 @@ public:
     void UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) override;
 
 private:
-    /// The people as the map's routines see them, in list order.
-    std::vector<MapPerson*> MapPeople() const;
     /// Refills both handle indexes and the id index from the lists.
     void Reindex();
     Human* ScanUid(int32_t uid, bool last) const;
@@ -153,6 +151,8 @@ private:
     /// an id every look-up scans; a removal the index cannot follow marks it for a rebuild.
     static constexpr int32_t kUidSlots = 4096;
     mutable std::vector<Human*> byUid_;
+    /// The door step's scratch: the cells of the people who open doors.
+    std::vector<Address> doorOpeners_;
     mutable bool uidShared_ = false;
     mutable bool uidStale_ = false;
     bool uidIndexed_ = false;
