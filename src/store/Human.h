@@ -489,6 +489,7 @@ private:
     // The world's last answer for group_, kept while no group has left the world since.
     mutable Group* groupSeen_ = nullptr;
     mutable uint64_t groupSeenAt_ = 0;
+    mutable WorldHandle groupSeenHandle_ = 0;
 };
 
 }  // namespace game

@@ -108,11 +108,13 @@ void HumanWorld::RebuildUidIndex() const {
 
 void HumanWorld::BeginPass() {
     RebuildUidIndex();
-    uidIndexed_ = true;
+    listedFinished_ = std::any_of(groups_.begin(), groups_.end(),
+                                  [](const auto& g) { return g->state_ == Group::STATE_FINISH; });
+    inPass_ = true;
 }
 
 Human* HumanWorld::FindHumanByUid(int32_t uid, bool last) const {
-    if (!uidIndexed_) return ScanUid(uid, last);
+    if (!inPass_) return ScanUid(uid, last);
     if (uidStale_) RebuildUidIndex();
     if (uidShared_) return ScanUid(uid, last);
     if (uid >= 0 && static_cast<size_t>(uid) < byUid_.size()) {
@@ -135,6 +137,7 @@ Group& HumanWorld::AddGroup(std::unique_ptr<Group> group) {
     group->world_ = this;
     group->handle_ = nextHandle_++;
     groupIndex_.Insert(group->handle_, group.get());
+    if (group->state_ == Group::STATE_FINISH) listedFinished_ = true;
     groups_.push_back(std::move(group));
     return *groups_.back();
 }
@@ -217,6 +220,7 @@ void HumanWorld::Deserialize(tfw::InputStream& humanBlock, tfw::InputStream& gro
     for (auto& h : humans_) {
         h->world_ = this;
         h->groupSeen_ = nullptr;
+        h->groupSeenHandle_ = 0;
     }
     for (auto& g : groups_) {
         g->world_ = this;
@@ -271,6 +275,7 @@ bool HumanWorld::IsMemberOfFinishedGroup(int32_t i) {
     const Group* g = GroupOf(h);
     // A group gone is finished; its people are members unless they led it.
     if (g == nullptr) return h.groupOlder_ != 0;
+    if (inPass_ && !listedFinished_) return false;
     // A group still running leaves the leader question open: nobody leaves it here.
     if (g->state_ != Group::STATE_FINISH) return false;
     return GroupRoleOf(i) == GroupRole::Member;

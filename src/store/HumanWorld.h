@@ -81,11 +81,13 @@ public:
     /// group until someone or some group leaves (handles are never given twice).
     Group* GroupOf(const Human& person) const {
         if (person.group_ == 0) return nullptr;
-        if (person.groupSeenAt_ == groupsGone_ && person.groupSeen_ != nullptr && person.groupSeen_->handle_ == person.group_)
-            return person.groupSeen_;
+        if (person.groupSeenAt_ == groupsGone_ && person.groupSeenHandle_ == person.group_) return person.groupSeen_;
         Group* g = groupIndex_.Find(person.group_);
-        person.groupSeen_ = g;
-        person.groupSeenAt_ = groupsGone_;
+        if (g != nullptr) {
+            person.groupSeen_ = g;
+            person.groupSeenAt_ = groupsGone_;
+            person.groupSeenHandle_ = person.group_;
+        }
         return g;
     }
     Human* LeaderOf(const Group& group) const {
@@ -117,7 +119,7 @@ public:
 
     // --- StoreWorld -----------------------------------------------------------------------------
     void BeginPass() override;
-    void EndPass() override { uidIndexed_ = false; }
+    void EndPass() override { inPass_ = false; }
     int32_t HumanCount() override { return HumanListCount(); }
     bool ControlHuman(int32_t i) override { return HumanAt(i).Control(); }
     int32_t UpdateHuman(int32_t i) override { return HumanAt(i).Update() ? 1 : 0; }
@@ -155,7 +157,10 @@ private:
     std::vector<Address> doorOpeners_;
     mutable bool uidShared_ = false;
     mutable bool uidStale_ = false;
-    bool uidIndexed_ = false;
+    /// Between BeginPass and EndPass: the id index answers, and `listedFinished_` tells whether
+    /// a listed group may be in STATE_FINISH (the pass finishes a group only by taking it out).
+    bool inPass_ = false;
+    bool listedFinished_ = true;
     Map* map_ = nullptr;
     const std::vector<MapMachine*>* machines_ = nullptr;
     StoreWorld* machineSteps_ = nullptr;
