@@ -107,7 +107,6 @@ void HumanWorld::RebuildUidIndex() const {
 }
 
 void HumanWorld::BeginPass() {
-    RebuildUidIndex();
     listedFinished_ = std::any_of(groups_.begin(), groups_.end(),
                                   [](const auto& g) { return g->state_ == Group::STATE_FINISH; });
     inPass_ = true;

@@ -68,8 +68,9 @@ public:
     /// Removes a person (destroyed); nothing when absent.
     void RemoveHuman(const Human* human);
     /// The first (or, with `last`, the last) person in list order with that person id, or null.
-    /// During the store pass an index by id answers (built at its start, kept as people come
-    /// and go; an id shared by two people is answered by a scan); outside it, a scan of the list.
+    /// During the store pass an index by id answers, kept as people come and go (ids are given
+    /// before a person joins; one changed after is noticed where it leaves its slot, and an id
+    /// two people share is answered by a scan); outside the pass, a scan of the list.
     Human* FindHumanByUid(int32_t uid, bool last = false) const;
 
     // --- Groups ---------------------------------------------------------------------------------
