@@ -107,15 +107,16 @@ void RouteSearch::Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
                 if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                 Mapchip* next = &grid[static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx)];
                 if (next->done) continue;
+                if (cell->gameMachine_ != nullptr && next->gameMachine_ != nullptr) continue;
+                if (next->routeNotDirect_[static_cast<size_t>((d + 2) % 4)] == 1) continue;
+                if (c >= next->cost) continue;
                 if constexpr (kToGoal) {
                     // Passers-by stay out of the store; a cell without a tile is no way either.
+                    // (Asked last: a cell reached already needs no tile look-up.)
                     if (passer && (next->mapchipDataId_ == -1 ||
                                    tables.Tile(next->mapchipDataId_).HasFlag(MapTileRow::FLAG_INSTORE)))
                         continue;
                 }
-                if (cell->gameMachine_ != nullptr && next->gameMachine_ != nullptr) continue;
-                if (next->routeNotDirect_[static_cast<size_t>((d + 2) % 4)] == 1) continue;
-                if (c >= next->cost) continue;
                 next->cost = c;
                 next->from = cell;
                 if (record) written_.push_back(static_cast<uint32_t>(next - base));
