@@ -443,6 +443,11 @@ public:
     int32_t tenantInDirect_ = 0;
     /// The group's handle (0 none); resolve with `GetGroup`.
     WorldHandle group_ = 0;
+    // Not saved: the world's last answer for group_, kept while no group has left the world
+    // since (beside group_, so the question costs the person one load).
+    mutable Group* groupSeen_ = nullptr;
+    mutable uint64_t groupSeenAt_ = 0;
+    mutable WorldHandle groupSeenHandle_ = 0;
     int32_t groupOlder_ = 0;
     int32_t continueCoinNum_ = 0;
     std::array<int32_t, GP_MAX> gp_{};
@@ -486,10 +491,6 @@ private:
     HumanWorld* world_ = nullptr;
     WorldHandle handle_ = 0;
     uint64_t scriptClears_ = 0;  // counts ClearScript calls, so a handler's refill is noticed
-    // The world's last answer for group_, kept while no group has left the world since.
-    mutable Group* groupSeen_ = nullptr;
-    mutable uint64_t groupSeenAt_ = 0;
-    mutable WorldHandle groupSeenHandle_ = 0;
 };
 
 }  // namespace game
