@@ -41,6 +41,7 @@ class UserData;
 
 class GameMachine : public GameMachineTables, public HumanMachine {
 public:
+    GameMachine* AsGameMachine() final { return this; }
     using Address = std::array<int32_t, 2>;
 
     // Machine states and flags.

@@ -48,7 +48,7 @@ void Group::SetMembers(const std::vector<Human*>& people) {
     if (!people.empty() && people[0] != nullptr) leader_ = people[0]->Handle();
 }
 
-Human* Group::GetLeader() const { return world_ != nullptr ? world_->FindHuman(leader_) : nullptr; }
+Human* Group::GetLeader() const { return world_ != nullptr ? world_->LeaderOf(*this) : nullptr; }
 
 Human* Group::GetSub(int32_t i) const {
     if (world_ == nullptr || i < 0 || i >= SubCount()) return nullptr;

@@ -72,6 +72,9 @@ private:
     friend class HumanWorld;
     HumanWorld* world_ = nullptr;
     WorldHandle handle_ = 0;
+    // The world's last answer for leader_, kept while nobody has left the world since.
+    mutable Human* leaderSeen_ = nullptr;
+    mutable uint64_t leaderSeenAt_ = 0;
 };
 
 }  // namespace game

@@ -163,7 +163,7 @@ int32_t Human::GetHumanUniqueId(const HumanWorld& world) {
 }
 
 Group* Human::GetGroup() const {
-    return world_ != nullptr && group_ != 0 ? world_->FindGroup(group_) : nullptr;
+    return world_ != nullptr ? world_->GroupOf(*this) : nullptr;
 }
 
 void Human::SetGroup(const Group* group) { group_ = group != nullptr ? group->Handle() : 0; }

@@ -444,6 +444,11 @@ public:
     int32_t tenantInDirect_ = 0;
     /// The group's handle (0 none); resolve with `GetGroup`.
     WorldHandle group_ = 0;
+    // Not saved: the world's last answer for group_, kept while no group has left the world
+    // since (beside group_, so the question costs the person one load).
+    mutable Group* groupSeen_ = nullptr;
+    mutable uint64_t groupSeenAt_ = 0;
+    mutable WorldHandle groupSeenHandle_ = 0;
     int32_t groupOlder_ = 0;
     int32_t continueCoinNum_ = 0;
     std::array<int32_t, GP_MAX> gp_{};

@@ -42,13 +42,33 @@ void HumanArrivals::Update_appear(UserData& u) {
     kindCount_.assign(kinds, 0);
     u.appear_guestNowNum = 0;
     int32_t passers = 0;
+    // Guests and passers-by are told by their rows' kinds, so each row is read once for all
+    // its people. A person whose row id names no row makes the row look-up fail: then the
+    // people are counted one by one, failing at the same person.
+    bool byRow = guestRows != nullptr;
     for (int32_t i = 0, n = world_.HumanListCount(); i < n; ++i) {
-        Human& h = world_.HumanAt(i);
-        if (h.charaDataId_ >= 0 && static_cast<size_t>(h.charaDataId_) < kinds)
-            ++kindCount_[static_cast<size_t>(h.charaDataId_)];
-        if (const GuestData* row = RowOf(h)) {
-            if (row->charaType_ == GuestData::CHARATYPE_GUEST) ++u.appear_guestNowNum;
-            if (row->charaType_ == GuestData::CHARATYPE_PASSER) ++passers;
+        const int32_t id = world_.HumanAt(i).charaDataId_;
+        if (id >= 0 && static_cast<size_t>(id) < kinds) ++kindCount_[static_cast<size_t>(id)];
+        else if (id != -1) byRow = false;
+    }
+    for (size_t k = 0; byRow && k < kinds; ++k) {
+        if (kindCount_[k] == 0) continue;
+        const GuestData* row = (*guestRows)[k].get();
+        if (row == nullptr) {
+            byRow = false;
+            break;
+        }
+        if (row->charaType_ == GuestData::CHARATYPE_GUEST) u.appear_guestNowNum += kindCount_[k];
+        if (row->charaType_ == GuestData::CHARATYPE_PASSER) passers += kindCount_[k];
+    }
+    if (!byRow) {
+        u.appear_guestNowNum = 0;
+        passers = 0;
+        for (int32_t i = 0, n = world_.HumanListCount(); i < n; ++i) {
+            if (const GuestData* row = RowOf(world_.HumanAt(i))) {
+                if (row->charaType_ == GuestData::CHARATYPE_GUEST) ++u.appear_guestNowNum;
+                if (row->charaType_ == GuestData::CHARATYPE_PASSER) ++passers;
+            }
         }
     }
     // The sum starts afresh at every attempt (it only grew before).

@@ -18,9 +18,7 @@ constexpr int32_t kValueEffect = 24, kValueDigits = 9;
 GameMachineWorld& HumanGameMachineWorld::In() const { return inner_ != nullptr ? *inner_ : neutralWorld; }
 
 Human* HumanGameMachineWorld::FindByUid(int32_t id) const {
-    for (int32_t i = 0; i < people_.HumanListCount(); ++i)
-        if (people_.HumanAt(i).uid_ == id) return &people_.HumanAt(i);
-    return nullptr;
+    return people_.FindHumanByUid(id);
 }
 
 int32_t HumanGameMachineWorld::HumanCount() const { return people_.HumanListCount(); }

@@ -16,6 +16,7 @@
 
 namespace game {
 
+class GameMachine;
 class Human;
 
 class HumanMachine : public MapMachine, public BaseGameDataConstants {
@@ -26,6 +27,8 @@ public:
     /// The kind's play style, -1 when it has no kind.
     virtual int32_t PlayHow() const { return -1; }
     HumanMachine* AsHumanMachine() final { return this; }
+    /// The store's machine class behind this one (a dynamic_cast without the type search), or null.
+    virtual GameMachine* AsGameMachine() { return nullptr; }
     virtual int32_t PlayInfo() const { return PLAYINFO_GAMEMACHINE; }
     /// The cell the machine was built from.
     virtual std::array<int32_t, 2> BaseAddress() const {

@@ -58,9 +58,11 @@ void Pose(Human& h, int32_t seb) {
 
 int32_t MachineFacing(const GameMachine& m) { return MapchipData::GetDirectFromMapchipFrame(m.mapchipFrame_); }
 
+GameMachine* StoreMachineOf(HumanMachine* m) { return m != nullptr ? m->AsGameMachine() : nullptr; }
+
 }  // namespace
 
-GameMachine* Human::GetUsingStoreMachine() const { return dynamic_cast<GameMachine*>(GetUsingGameMachine()); }
+GameMachine* Human::GetUsingStoreMachine() const { return StoreMachineOf(GetUsingGameMachine()); }
 
 // --- Counting and places ------------------------------------------------------------------------
 
@@ -83,11 +85,8 @@ void Human::SetGameMahinePlayingNum(const GameMachine& m) const {
     for (int32_t id : m.playList_) {
         int32_t leader = id;
         if (world_ != nullptr)
-            for (int32_t i = 0; i < world_->HumanListCount(); ++i)
-                if (const Human& h = world_->HumanAt(i); h.uid_ == id) {
-                    if (const Human* l = h.GetLeader()) leader = l->uid_;
-                    break;
-                }
+            if (const Human* h = world_->FindHumanByUid(id))
+                if (const Human* l = h->GetLeader()) leader = l->uid_;
         if (first || leader != prev) {
             if (groups == kind.capacityGroupNum_) {
                 groups = kind.capacityGroupNum_ + 1;
@@ -183,7 +182,7 @@ void Human::SetPreparation(const BaseGameData& kind, const GameMachine& m, bool 
 // --- Queueing ----------------------------------------------------------------------------------
 
 bool Human::Proc_lineUp() {
-    auto* m = dynamic_cast<GameMachine*>(GetUsingGameMachine(*this));
+    GameMachine* m = StoreMachineOf(GetUsingGameMachine(*this));
     if (m == nullptr || m->IsCreanGameLackPrize()) {
         tfw::Log::Info(m == nullptr ? u"目的のマシーンが不在" : u"ｸﾚｰﾝの景品不足");
         if (m != nullptr) m->RemoveGameMachineUseHuman(*this);
@@ -205,14 +204,9 @@ bool Human::Proc_lineUp() {
         if (m->PlayInfo() == HumanMachine::PLAYINFO_GAMEMACHINE) {
             bool clerkPlays = false;
             // The last person with the first player's uid answers: searched from the end.
-            if (!m->playList_.empty() && world_ != nullptr) {
-                const int32_t front = m->playList_.front();
-                for (int32_t i = world_->HumanListCount() - 1; i >= 0; --i)
-                    if (const Human& h = world_->HumanAt(i); h.uid_ == front) {
-                        clerkPlays = h.charaType_ == CHARATYPE_CLERK;
-                        break;
-                    }
-            }
+            if (!m->playList_.empty() && world_ != nullptr)
+                if (const Human* h = world_->FindHumanByUid(m->playList_.front(), true))
+                    clerkPlays = h->charaType_ == CHARATYPE_CLERK;
             if (!clerkPlays) Regist_charaFukidashi(CF_ID_LINEUP);
         }
         Pose(*this, SEB_H_WALK);
@@ -222,7 +216,7 @@ bool Human::Proc_lineUp() {
 
 bool Human::Proc_subLineUp() {
     const Human* leader = GetLeader();
-    auto* m = leader != nullptr ? dynamic_cast<GameMachine*>(GetUsingGameMachine(*leader)) : nullptr;
+    GameMachine* m = leader != nullptr ? StoreMachineOf(GetUsingGameMachine(*leader)) : nullptr;
     if (m == nullptr) {
         tfw::Log::Info(u"目的のマシーンが不在");
         return false;

@@ -61,11 +61,71 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
     human->world_ = this;
     human->handle_ = nextHandle_++;
     humanIndex_.Insert(human->handle_, human.get());
+    IndexUid(human.get());
     humans_.push_back(std::move(human));
     return *humans_.back();
 }
 
 int32_t HumanWorld::IndexOfHuman(const Human* human) const { return IndexOf(humans_, human); }
+
+Human* HumanWorld::ScanUid(int32_t uid, bool last) const {
+    if (last) {
+        for (size_t i = humans_.size(); i-- > 0;)
+            if (humans_[i]->uid_ == uid) return humans_[i].get();
+        return nullptr;
+    }
+    for (const auto& h : humans_)
+        if (h->uid_ == uid) return h.get();
+    return nullptr;
+}
+
+void HumanWorld::IndexUid(Human* human) const {
+    const int32_t uid = human->uid_;
+    if (uid < 0 || uid >= kUidSlots) return;
+    const auto slot = static_cast<size_t>(uid);
+    if (slot >= byUid_.size()) byUid_.resize(std::max(slot + 1, std::min<size_t>(byUid_.size() * 2, kUidSlots)), nullptr);
+    if (byUid_[slot] != nullptr) uidShared_ = true;
+    else byUid_[slot] = human;
+}
+
+void HumanWorld::UnindexUid(const Human* human) {
+    const int32_t uid = human->uid_;
+    if (!uidShared_ && uid >= 0 && static_cast<size_t>(uid) < byUid_.size() && byUid_[static_cast<size_t>(uid)] == human) {
+        byUid_[static_cast<size_t>(uid)] = nullptr;
+        return;
+    }
+    // Not in its own slot (an id shared, out of range or changed since it joined): the index
+    // may still hold it elsewhere.
+    uidStale_ = true;
+}
+
+void HumanWorld::RebuildUidIndex() const {
+    std::fill(byUid_.begin(), byUid_.end(), nullptr);
+    uidShared_ = false;
+    uidStale_ = false;
+    for (const auto& h : humans_) IndexUid(h.get());
+}
+
+void HumanWorld::BeginPass() {
+    listedFinished_ = std::any_of(groups_.begin(), groups_.end(),
+                                  [](const auto& g) { return g->state_ == Group::STATE_FINISH; });
+    inPass_ = true;
+}
+
+Human* HumanWorld::FindHumanByUid(int32_t uid, bool last) const {
+    if (!inPass_) return ScanUid(uid, last);
+    if (uidStale_) RebuildUidIndex();
+    if (uidShared_) return ScanUid(uid, last);
+    if (uid >= 0 && static_cast<size_t>(uid) < byUid_.size()) {
+        if (Human* h = byUid_[static_cast<size_t>(uid)]; h != nullptr) {
+            if (h->uid_ == uid) return h;
+            // Someone's id changed after it joined.
+            uidStale_ = true;
+        }
+    }
+    // Not indexed: an id out of the slots' range, or one written after its person joined.
+    return ScanUid(uid, last);
+}
 
 void HumanWorld::RemoveHuman(const Human* human) {
     RemoveHumanAt(IndexOfHuman(human));
@@ -76,6 +136,7 @@ Group& HumanWorld::AddGroup(std::unique_ptr<Group> group) {
     group->world_ = this;
     group->handle_ = nextHandle_++;
     groupIndex_.Insert(group->handle_, group.get());
+    if (group->state_ == Group::STATE_FINISH) listedFinished_ = true;
     groups_.push_back(std::move(group));
     return *groups_.back();
 }
@@ -87,6 +148,7 @@ void HumanWorld::FinishGroup(Group* group) {
     group->state_ = Group::STATE_FINISH;
     const int32_t i = IndexOfGroup(group);
     if (i >= 0) {
+        ++groupsGone_;
         groupIndex_.Erase(group->Handle());
         groups_.erase(groups_.begin() + i);
     }
@@ -153,29 +215,43 @@ void HumanWorld::Deserialize(tfw::InputStream& humanBlock, tfw::InputStream& gro
     humans_ = std::move(staged.humans_);
     groups_ = std::move(staged.groups_);
     nextHandle_ = staged.nextHandle_;
-    for (auto& h : humans_) h->world_ = this;
-    for (auto& g : groups_) g->world_ = this;
+    // What the staged world remembered is forgotten with its counts.
+    for (auto& h : humans_) {
+        h->world_ = this;
+        h->groupSeen_ = nullptr;
+        h->groupSeenHandle_ = 0;
+    }
+    for (auto& g : groups_) {
+        g->world_ = this;
+        g->leaderSeen_ = nullptr;
+    }
     Reindex();
 }
 
 void HumanWorld::Reindex() {
+    ++groupsGone_;
+    ++humansGone_;
     humanIndex_.Clear();
     groupIndex_.Clear();
     for (const auto& h : humans_) humanIndex_.Insert(h->Handle(), h.get());
     for (const auto& g : groups_) groupIndex_.Insert(g->Handle(), g.get());
+    RebuildUidIndex();
 }
 
 void HumanWorld::Clear() {
+    ++groupsGone_;
+    ++humansGone_;
     humans_.clear();
     groups_.clear();
     humanIndex_.Clear();
     groupIndex_.Clear();
+    RebuildUidIndex();
 }
 
 StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return GroupRole::None;
-    if (const Group* g = FindGroup(h.group_)) {
+    if (const Group* g = GroupOf(h)) {
         // The leader's handle is this person's own: it is in the list, so no look-up is needed.
         if (g->leader_ == h.Handle()) return GroupRole::Leader;
         const Human* leader = g->GetLeader();
@@ -188,16 +264,17 @@ StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
 bool HumanWorld::IsGroupFinished(int32_t i) {
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return false;
-    const Group* g = FindGroup(h.group_);
+    const Group* g = GroupOf(h);
     return g == nullptr || g->state_ == Group::STATE_FINISH;
 }
 
 bool HumanWorld::IsMemberOfFinishedGroup(int32_t i) {
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return false;
-    const Group* g = FindGroup(h.group_);
+    const Group* g = GroupOf(h);
     // A group gone is finished; its people are members unless they led it.
     if (g == nullptr) return h.groupOlder_ != 0;
+    if (inPass_ && !listedFinished_) return false;
     // A group still running leaves the leader question open: nobody leaves it here.
     if (g->state_ != Group::STATE_FINISH) return false;
     return GroupRoleOf(i) == GroupRole::Member;
@@ -221,7 +298,9 @@ void HumanWorld::ReflectToGuestRow(int32_t i) {
 
 void HumanWorld::RemoveHumanAt(int32_t i) {
     if (i < 0 || i >= HumanListCount()) return;
+    ++humansGone_;
     humanIndex_.Erase(humans_[static_cast<size_t>(i)]->Handle());
+    UnindexUid(humans_[static_cast<size_t>(i)].get());
     humans_.erase(humans_.begin() + i);
 }
 
@@ -233,16 +312,12 @@ void HumanWorld::UpdateMachine(int32_t i) {
     if (HumanMachine* m = MachineAt(i)) m->Update();
 }
 
-std::vector<MapPerson*> HumanWorld::MapPeople() const {
-    std::vector<MapPerson*> people;
-    people.reserve(humans_.size());
-    for (const auto& h : humans_) people.push_back(h.get());
-    return people;
-}
-
 void HumanWorld::UpdateAutoDoors(tfw::Vector<std::array<int32_t, 5>>& doors) {
-    const std::vector<MapPerson*> people = MapPeople();
-    MapAutoDoors::Update_autoDoor(doors, people);
+    if (doors.Size() == 0) return;
+    doorOpeners_.clear();
+    for (const auto& h : humans_)
+        if (h->CharaType() != MapPerson::CHARATYPE_PASSER) doorOpeners_.push_back(h->CellAddress());
+    MapAutoDoors::Update_autoDoor(doors, std::span<const Address>(doorOpeners_));
 }
 
 void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) {

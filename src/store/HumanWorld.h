@@ -67,12 +67,38 @@ public:
     int32_t IndexOfHuman(const Human* human) const;
     /// Removes a person (destroyed); nothing when absent.
     void RemoveHuman(const Human* human);
+    /// The first (or, with `last`, the last) person in list order with that person id, or null.
+    /// During the store pass an index by id answers, kept as people come and go (ids are given
+    /// before a person joins; one changed after is noticed where it leaves its slot, and an id
+    /// two people share is answered by a scan); outside the pass, a scan of the list.
+    Human* FindHumanByUid(int32_t uid, bool last = false) const;
 
     // --- Groups ---------------------------------------------------------------------------------
     Group& AddGroup(std::unique_ptr<Group> group);
     int32_t GroupListCount() const { return static_cast<int32_t>(groups_.size()); }
     Group& GroupAt(int32_t i) const { return *groups_.at(static_cast<size_t>(i)); }
     Group* FindGroup(WorldHandle handle) const { return groupIndex_.Find(handle); }
+    /// FindGroup(person.group_) and FindHuman(group.leader_), remembered in the person and the
+    /// group until someone or some group leaves (handles are never given twice).
+    Group* GroupOf(const Human& person) const {
+        if (person.group_ == 0) return nullptr;
+        if (person.groupSeenAt_ == groupsGone_ && person.groupSeenHandle_ == person.group_) return person.groupSeen_;
+        Group* g = groupIndex_.Find(person.group_);
+        if (g != nullptr) {
+            person.groupSeen_ = g;
+            person.groupSeenAt_ = groupsGone_;
+            person.groupSeenHandle_ = person.group_;
+        }
+        return g;
+    }
+    Human* LeaderOf(const Group& group) const {
+        if (group.leaderSeenAt_ == humansGone_ && group.leaderSeen_ != nullptr && group.leaderSeen_->handle_ == group.leader_)
+            return group.leaderSeen_;
+        Human* h = humanIndex_.Find(group.leader_);
+        group.leaderSeen_ = h;
+        group.leaderSeenAt_ = humansGone_;
+        return h;
+    }
     int32_t IndexOfGroup(const Group* group) const;
     /// STATE_FINISH and out of the list (destroyed); its members then find no group.
     void FinishGroup(Group* group);
@@ -93,6 +119,8 @@ public:
     void Clear();
 
     // --- StoreWorld -----------------------------------------------------------------------------
+    void BeginPass() override;
+    void EndPass() override { inPass_ = false; }
     int32_t HumanCount() override { return HumanListCount(); }
     bool ControlHuman(int32_t i) override { return HumanAt(i).Control(); }
     int32_t UpdateHuman(int32_t i) override { return HumanAt(i).Update() ? 1 : 0; }
@@ -111,15 +139,29 @@ public:
     void UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) override;
 
 private:
-    /// The people as the map's routines see them, in list order.
-    std::vector<MapPerson*> MapPeople() const;
-    /// Refills both handle indexes from the lists.
+    /// Refills both handle indexes and the id index from the lists.
     void Reindex();
+    Human* ScanUid(int32_t uid, bool last) const;
+    void IndexUid(Human* human) const;
+    void UnindexUid(const Human* human);
+    void RebuildUidIndex() const;
 
     std::vector<std::unique_ptr<Human>> humans_;
     std::vector<std::unique_ptr<Group>> groups_;
     HandleIndex<Human> humanIndex_;
     HandleIndex<Group> groupIndex_;
+    /// People by person id (slot = id), for ids from 0 below kUidSlots. While two people share
+    /// an id every look-up scans; a removal the index cannot follow marks it for a rebuild.
+    static constexpr int32_t kUidSlots = 4096;
+    mutable std::vector<Human*> byUid_;
+    /// The door step's scratch: the cells of the people who open doors.
+    std::vector<Address> doorOpeners_;
+    mutable bool uidShared_ = false;
+    mutable bool uidStale_ = false;
+    /// Between BeginPass and EndPass: the id index answers, and `listedFinished_` tells whether
+    /// a listed group may be in STATE_FINISH (the pass finishes a group only by taking it out).
+    bool inPass_ = false;
+    bool listedFinished_ = true;
     Map* map_ = nullptr;
     const std::vector<MapMachine*>* machines_ = nullptr;
     StoreWorld* machineSteps_ = nullptr;
@@ -127,6 +169,10 @@ private:
     Address inStoreRB_{};
     bool inStoreSet_ = false;
     WorldHandle nextHandle_ = 1;
+    // Counts of leaves (of groups, of people); a remembered look-up holds while its count stands.
+    // They start above the remembered counts' 0.
+    uint64_t groupsGone_ = 1;
+    uint64_t humansGone_ = 1;
 };
 
 }  // namespace game

@@ -19,6 +19,11 @@ class StoreWorld {
 
     virtual ~StoreWorld() = default;
 
+    /// Around the store pass: what the world keeps for look-ups during it (nobody's fields are
+    /// written from outside the pass's own steps while it runs).
+    virtual void BeginPass() {}
+    virtual void EndPass() {}
+
     /// People in AppData.humans_ now.
     virtual int32_t HumanCount() { return 0; }
     /// Human.Control of the person at i: true when it reached a map entrance on the way out.

@@ -16,6 +16,13 @@ void UserData::Update() {
     Update_monthPlan();
     Trace("UpdateRTWindow");
     UpdateRTWindow();
+    struct PassScope {
+        StoreWorld& world;
+        explicit PassScope(StoreWorld& w) : world(w) { world.BeginPass(); }
+        ~PassScope() { world.EndPass(); }
+        PassScope(const PassScope&) = delete;
+        PassScope& operator=(const PassScope&) = delete;
+    } pass(World());
     Trace("Update_autoDoor");
     Update_autoDoor();
     Trace("Proc_chLocationTestFinish");
@@ -31,8 +38,7 @@ void UserData::Update() {
     Trace("HumanUpdate");
     UpdatePeople();
     Trace("GameMachineUpdate");
-    StoreWorld& world = World();
-    for (int32_t i = 0; i < world.MachineCount(); ++i) world.UpdateMachine(i);
+    for (int32_t i = 0; i < pass.world.MachineCount(); ++i) pass.world.UpdateMachine(i);
 }
 
 void UserData::WalkPeople() {

@@ -1,6 +1,7 @@
 #include "world/MapAutoDoors.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "world/MapPerson.h"
 
@@ -61,13 +62,19 @@ Map::Address MapAutoDoors::PartnerCell(const AutoDoorEntry& door) {
 }
 
 void MapAutoDoors::Update_autoDoor(tfw::Vector<AutoDoorEntry>& doors, std::span<MapPerson* const> people) {
+    std::vector<Map::Address> openers;
+    openers.reserve(people.size());
+    for (const MapPerson* p : people)
+        if (p != nullptr && p->CharaType() != MapPerson::CHARATYPE_PASSER) openers.push_back(p->CellAddress());
+    Update_autoDoor(doors, std::span<const Map::Address>(openers));
+}
+
+void MapAutoDoors::Update_autoDoor(tfw::Vector<AutoDoorEntry>& doors, std::span<const Map::Address> openers) {
     for (int32_t i = 0; i < doors.Size(); ++i) {
         AutoDoorEntry door = doors.ElementAt(i);
         const auto area = DoorArea(door);
         bool someone = false;
-        for (const MapPerson* p : people) {
-            if (p == nullptr || p->CharaType() == MapPerson::CHARATYPE_PASSER) continue;
-            const auto a = p->CellAddress();
+        for (const Map::Address& a : openers) {
             if (a[0] >= area[0] && a[0] <= area[2] && a[1] >= area[1] && a[1] <= area[3]) {
                 someone = true;
                 break;

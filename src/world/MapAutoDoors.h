@@ -38,6 +38,8 @@ public:
     /// Steps every door once: it opens over 10 passes while someone who is not a passer-by
     /// stands in its area, stays open 40 passes after the last one left, then closes.
     static void Update_autoDoor(tfw::Vector<AutoDoorEntry>& doors, std::span<MapPerson* const> people);
+    /// The same step given the cells of the people who open doors (passers-by left out).
+    static void Update_autoDoor(tfw::Vector<AutoDoorEntry>& doors, std::span<const Map::Address> openers);
     /// The first door whose own or second cell is the given cell, or null (valid until the list
     /// changes).
     static const AutoDoorEntry* GetAutoDoorData(const tfw::Vector<AutoDoorEntry>& doors, const Mapchip& cell);

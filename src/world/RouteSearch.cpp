@@ -27,6 +27,31 @@ void RouteSearch::ClearNodeData(Map& map) {
         c.done = false;
         c.from = nullptr;
     }
+    writtenMap_ = &map;
+    writtenCells_ = map.Cells().data();
+    writtenSize_ = map.Cells().size();
+    writtenKnown_ = true;
+    written_.clear();
+}
+
+bool RouteSearch::Tracks(const Map& map) const {
+    return writtenKnown_ && writtenMap_ == &map && writtenCells_ == map.Cells().data() &&
+           writtenSize_ == map.Cells().size();
+}
+
+void RouteSearch::ClearWritten(Map& map) {
+    if (!Tracks(map)) {
+        ClearNodeData(map);
+        return;
+    }
+    std::vector<Mapchip>& grid = map.Cells();
+    for (uint32_t i : written_) {
+        Mapchip& c = grid[i];
+        c.cost = Mapchip::COST_UNREACHED;
+        c.done = false;
+        c.from = nullptr;
+    }
+    written_.clear();
 }
 
 void RouteSearch::Search_main1(Map& map, Mapchip* start, int32_t /*isPasser*/) {
@@ -50,6 +75,16 @@ void RouteSearch::Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
     // No cell has this address when there is no goal.
     const int32_t goalX = goal != nullptr ? goal->address_[0] : -1;
     const int32_t goalY = goal != nullptr ? goal->address_[1] : -1;
+    // The cells written are the ones queued (the start and each cell given a cost).
+    const bool track = Tracks(map);
+    if (track && written_.size() + cap > 2 * cap) {
+        writtenKnown_ = false;
+        written_.clear();
+    }
+    Mapchip* const base = grid.data();
+    if (track && (start < base || start >= base + cap)) writtenKnown_ = false;  // a cell of another grid
+    const bool record = track && writtenKnown_;
+    if (record) written_.push_back(static_cast<uint32_t>(start - base));
     routeQueueIndex_ = 0;
     routeQueue_[0] = start;
     routeQueueSize_ = 1;
@@ -72,17 +107,19 @@ void RouteSearch::Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
                 if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                 Mapchip* next = &grid[static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx)];
                 if (next->done) continue;
+                if (cell->gameMachine_ != nullptr && next->gameMachine_ != nullptr) continue;
+                if (next->routeNotDirect_[static_cast<size_t>((d + 2) % 4)] == 1) continue;
+                if (c >= next->cost) continue;
                 if constexpr (kToGoal) {
                     // Passers-by stay out of the store; a cell without a tile is no way either.
+                    // (Asked last: a cell reached already needs no tile look-up.)
                     if (passer && (next->mapchipDataId_ == -1 ||
                                    tables.Tile(next->mapchipDataId_).HasFlag(MapTileRow::FLAG_INSTORE)))
                         continue;
                 }
-                if (cell->gameMachine_ != nullptr && next->gameMachine_ != nullptr) continue;
-                if (next->routeNotDirect_[static_cast<size_t>((d + 2) % 4)] == 1) continue;
-                if (c >= next->cost) continue;
                 next->cost = c;
                 next->from = cell;
+                if (record) written_.push_back(static_cast<uint32_t>(next - base));
                 // Every cell is queued at most once, so the ring never fills; guard it all the same.
                 if (routeQueueSize_ >= cap)
                     throw tfw::InvalidOperationException(tfw::String("route search: queue full"));
@@ -100,7 +137,7 @@ void RouteSearch::RouteSearchMain2(Map& map, MapPerson& human, Mapchip* start, M
     human.RouteData().clear();
     human.SetRouteIndex(0);
     try {
-        ClearNodeData(map);
+        ClearWritten(map);
         if (start == nullptr) throw tfw::NullReferenceException(tfw::String("route search: no start cell"));
         start->cost = 0;
         proc_time1 = tfw::JSystem::CurrentTimeMillis();

@@ -61,12 +61,24 @@ public:
 private:
     template <bool kToGoal>
     void Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer);
+    /// ClearNodeData for a search of its own: only the cells the floods on this map have written
+    /// since the last clear (every cell when that is not known).
+    void ClearWritten(Map& map);
+    bool Tracks(const Map& map) const;
 
     std::vector<Mapchip*> routeQueue_;
     size_t routeQueueIndex_ = 0;
     size_t routeQueueSize_ = 0;
     std::vector<Mapchip*> vec_moveMapchip;
     std::vector<std::array<int32_t, 2>> traced_;  // trace-back scratch, goal first
+    // The cells (by grid position) whose node data the floods have written since the last clear
+    // of the grid tracked (the map, its cell storage and size); `written_` is dropped for a clear
+    // of every cell once it would be longer than the grid.
+    const Map* writtenMap_ = nullptr;
+    const Mapchip* writtenCells_ = nullptr;
+    size_t writtenSize_ = 0;
+    bool writtenKnown_ = false;
+    std::vector<uint32_t> written_;
 };
 
 }  // namespace game

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <span>
 #include <thread>
+#include <vector>
 
 #include "StorageFixture.h"
 #include "TestStreams.h"
@@ -42,6 +44,18 @@ TEST(CRC64Test, TableAndValues) {
     EXPECT_EQ(CRC64::GetValue(Text("abc")), 0x359A67D0);
     EXPECT_EQ(CRC64::GetValue(Text("123456789")), 0xC6DD3518);
     EXPECT_THROW(CRC64::GetValue(ByteArray()), NullReferenceException);
+    // Eight bytes at a time give what the table gives byte by byte, at every length and start.
+    std::vector<uint8_t> data(80);
+    uint32_t x = 12345;
+    for (uint8_t& b : data) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+    for (size_t start = 0; start < 8; ++start)
+        for (size_t len = 0; start + len <= data.size(); ++len) {
+            uint64_t crc = 0xFFFFFFFFu;
+            for (size_t i = start; i < start + len; ++i) crc = (crc >> 8) ^ table[(data[i] ^ crc) & 0xFF];
+            ASSERT_EQ(CRC64::GetValue(std::span<const uint8_t>(data).subspan(start, len)),
+                      static_cast<int64_t>(crc ^ 0xFFFFFFFFu))
+                << start << " " << len;
+        }
 }
 
 TEST(EncrypterTest, KeyRepeatsFromPositionZeroAndUndoesItself) {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "core/ByteArrayInputStream.h"
+#include "core/ByteArrayOutputStream.h"
 #include "store/HumanFixture.h"
 
 namespace game::test {
@@ -77,6 +80,69 @@ TEST(HumanWorldHandleTest, HandlesResolveThroughJoinsLeavesAndRegrouping) {
     const WorldHandle kept = people[3]->Handle();
     s.world.Clear();
     EXPECT_EQ(s.world.FindHuman(kept), nullptr);
+}
+
+
+// The id look-up of the store pass answers as a scan of the list would, from the front and from
+// the back, through each change the list sees while the index is kept up.
+TEST(HumanWorldHandleTest, IdLookUpDuringThePassAgreesWithAScanThroughEveryChange) {
+    HumanStore s({"ssssssss", "ffffffff", "ffffffff"}, {{0, 0}});
+    for (int32_t x = 0; x < 6; ++x) s.Person(x, 1);
+    auto scan = [&](int32_t uid, bool last) -> Human* {
+        Human* found = nullptr;
+        for (int32_t i = 0; i < s.world.HumanListCount(); ++i)
+            if (s.world.HumanAt(i).uid_ == uid) {
+                found = &s.world.HumanAt(i);
+                if (!last) break;
+            }
+        return found;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing yet", [] {}},
+        {"one arrives", [&] { s.Person(7, 2); }},
+        {"the first leaves", [&] { s.world.RemoveHumanAt(0); }},
+        {"a middle one leaves", [&] { s.world.RemoveHumanAt(2); }},
+        {"an arrival takes the smallest free id", [&] { s.Person(1, 2); }},
+        {"one joins under an id already taken", [&] {
+             auto h = std::make_unique<Human>();
+             h->Init(Human::CHARATYPE_CLERK, s.world.HumanAt(1).uid_, 0);
+             s.world.AddHuman(std::move(h));
+         }},
+        {"the first of the two leaves", [&] { s.world.RemoveHumanAt(1); }},
+        {"one joins with an id beyond the index", [&] {
+             auto h = std::make_unique<Human>();
+             h->Init(Human::CHARATYPE_GUEST, 100000, 0);
+             s.world.AddHuman(std::move(h));
+         }},
+        {"the list is loaded from its save", [&] {
+             tfw::ByteArrayOutputStream people, groups;
+             s.world.SerializeHumans(people);
+             s.world.SerializeGroups(groups);
+             tfw::ByteArrayInputStream pin(people.ToByteArray()), gin(groups.ToByteArray());
+             s.world.Deserialize(pin, gin);
+         }},
+        {"everyone leaves", [&] { s.world.Clear(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        s.world.BeginPass();
+        for (int32_t uid : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 100000})
+            for (bool last : {false, true}) EXPECT_EQ(s.world.FindHumanByUid(uid, last), scan(uid, last)) << uid << last;
+        // An id written by hand between passes is seen at the next pass.
+        if (s.world.HumanListCount() > 0) {
+            s.world.EndPass();
+            s.world.HumanAt(0).uid_ = 6;
+            EXPECT_EQ(s.world.FindHumanByUid(6, true), scan(6, true));
+            s.world.BeginPass();
+            for (bool last : {false, true}) EXPECT_EQ(s.world.FindHumanByUid(6, last), scan(6, last)) << last;
+        }
+        s.world.EndPass();
+    }
 }
 
 }  // namespace

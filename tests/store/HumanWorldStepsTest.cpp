@@ -90,12 +90,32 @@ TEST(HumanWorldSteps, AMemberOfAFinishedGroupIsFoundAsTheRoleAndStateQuestionsFi
         {&alone, false},     {&runLeader, false}, {&runMember, false}, {&goneLeader, false},
         {&goneMember, true}, {&endLeader, false}, {&endMember, true},
     };
-    for (const auto& [h, expected] : cases) {
-        const int32_t i = w.IndexOfHuman(h);
-        SCOPED_TRACE(i);
-        EXPECT_EQ(w.IsMemberOfFinishedGroup(i), expected);
-        EXPECT_EQ(w.StoreWorld::IsMemberOfFinishedGroup(i), expected);
-    }
+    auto check = [&](const std::vector<std::pair<const Human*, bool>>& table) {
+        for (const auto& [h, expected] : table) {
+            const int32_t i = w.IndexOfHuman(h);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(w.IsMemberOfFinishedGroup(i), expected);
+            EXPECT_EQ(w.StoreWorld::IsMemberOfFinishedGroup(i), expected);
+        }
+    };
+    check(cases);
+    // Within a store pass (where the world keeps what it knows of the groups) and at the next
+    // one after a running group was finished by hand between them.
+    w.BeginPass();
+    check(cases);
+    w.EndPass();
+    w.GroupOf(runMember)->state_ = Group::STATE_FINISH;
+    auto after = cases;
+    after[2].second = true;
+    check(after);
+    w.BeginPass();
+    check(after);
+    // A group that ends during the pass leaves the list; a newcomer's group runs.
+    w.FinishGroup(w.GroupOf(endLeader));
+    Human& newcomer = store.Person(4, 0);
+    check(after);
+    EXPECT_FALSE(w.IsMemberOfFinishedGroup(w.IndexOfHuman(&newcomer)));
+    w.EndPass();
     w.Clear();
 }
 
