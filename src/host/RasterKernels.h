@@ -74,6 +74,7 @@ struct RowsJob {
 
 /// Texture::AlphaRuns' encoding: kind above this shift, run length below it.
 constexpr int kAlphaRunShift = 14;
+constexpr int kRunClear = 1, kRunOpaque = 2;
 
 /// Whether kernels run at all (not on machines without one, nor at KernelLevel::General).
 bool KernelsEnabled();

@@ -317,12 +317,15 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
     host::Texture tex(53, 29);
     // Seeds past 12: columns of clear, then opaque, then mixed texels, as sprites have them, so
     // whole vectors of fragments and whole runs are clear or opaque.
-    const bool bands = seed > 12;
+    // Seeds past 24: besides, whole rows clear above, below and amid the others, as a figure
+    // with empty rows over and under it.
+    const bool bands = seed > 12, clearRows = seed > 24;
     for (size_t i = 0; i < tex.Texels().size(); ++i) {
-        const size_t x = i % 53;
+        const size_t x = i % 53, y = i / 53;
         const auto mixed = static_cast<uint8_t>(i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : i * 29);
+        const bool clear = clearRows && (y < 5 || y > 22 || y % 6 == 0);
         tex.Texels()[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 13), static_cast<uint8_t>(i),
-                           bands ? static_cast<uint8_t>(x < 17 ? 0 : x < 35 ? 255 : mixed) : mixed};
+                           clear ? uint8_t{0} : bands ? static_cast<uint8_t>(x < 17 ? 0 : x < 35 ? 255 : mixed) : mixed};
     }
     namespace sb = host::shaderbits;
     const uint32_t bits[] = {sb::kTexture | sb::kTransparent, sb::kTexture | sb::kOpaque,
@@ -370,7 +373,7 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
 
 TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
     using host::raster::KernelLevel;
-    for (uint32_t seed = 1; seed <= 24; ++seed) {
+    for (uint32_t seed = 1; seed <= 32; ++seed) {
         const Planes reference = DrawWidths(seed, KernelLevel::General, false);
         for (KernelLevel level : {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2,
                                   KernelLevel::Avx2, KernelLevel::Avx512}) {
