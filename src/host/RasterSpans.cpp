@@ -333,6 +333,15 @@ const uint16_t* SpanShader::RunsAt(const Color32* frag) const {
     return runs ? runs + (frag - texels_) : nullptr;
 }
 
+void SpanShader::SetRuns(RowsJob& job) const {
+    job.fragRuns = RunsAt(job.frag);
+    if (!job.fragRuns || job.fragStride % texW_ != 0) return;
+    const ptrdiff_t at = job.frag - texels_;
+    job.fragBounds = texture_->RowBounds() + at / texW_;
+    job.fragBoundsStride = job.fragStride / texW_;
+    job.fragColumn = static_cast<int32_t>(at % texW_);
+}
+
 int64_t SpanShader::WrapTexel(int64_t c, int32_t size) const {
     if (repeat_) {
         c %= size;
@@ -460,9 +469,9 @@ void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup&
         if (kernelTints) {
             RowsJob job = kernel_;
             KernelJob(job, y, x + done, frag, {}, s.constantDepth);
-            if (frag != fragScratch_) job.fragRuns = RunsAt(frag);
             job.rows = 1;
             job.n = m;
+            if (frag != fragScratch_) SetRuns(job);
             job.tinted = !white;
             job.tint = vc;
             RunArrayJob(job);
@@ -505,10 +514,10 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
     auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride) {
         RowsJob job = kernel_;
         KernelJob(job, y + r0, x + c0, frag, {}, z);
-        if (frag != spriteScratch_) job.fragRuns = RunsAt(frag);
         job.rows = len;
         job.n = m;
         job.fragStride = stride;
+        if (frag != spriteScratch_) SetRuns(job);
         job.tinted = tinted;
         job.tint = vc;
         RunArrayJob(job);
