@@ -314,10 +314,13 @@ void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Col
         if (!KernelJob(job, y, x, nullptr, frag, z)) return;
         job.rows = rows;
         job.n = n;
-        if (job.depth && !job.stencil && job.depthMode == DepthMode::Always && job.depthWrite &&
+        const bool stencilSet = job.stencil && job.stencilMode == StencilMode::Replace && job.writeMask == 0xFF;
+        if (job.depth && (!job.stencil || stencilSet) && job.depthMode == DepthMode::Always && job.depthWrite &&
             job.colorMode == ColorMode::Skip && WholeTiles(job, *target_)) {
-            // Depth alone over whole tiles, as a clear draws it: the tiles hold it.
+            // Depth alone over whole tiles, as a clear draws it, and maybe the stencil set
+            // everywhere too (every pixel passes): the tiles hold them.
             target_->SetDepthTiles(job.x0, job.y0, job.n, job.rows, job.z);
+            if (stencilSet) target_->SetStencilTiles(job.x0, job.y0, job.n, job.rows, job.ref);
             return;
         }
         BeforeKernel(job);
