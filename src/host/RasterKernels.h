@@ -46,12 +46,6 @@ struct RowsJob {
     // Where the fragments are a texture's texels: its alpha runs (Texture::AlphaRuns) at the
     // same place, so that runs known clear are skipped and runs known opaque copied.
     const uint16_t* fragRuns = nullptr;
-    // With the runs: the texture's row bounds (Texture::RowBounds) of the fragments' first row,
-    // the rows of bounds a row of fragments apart, and the texture column of the first
-    // fragment; null: none.
-    const uint32_t* fragBounds = nullptr;
-    ptrdiff_t fragBoundsStride = 0;
-    int32_t fragColumn = 0;
     Color32 constFrag;
     // Each array fragment's channels times these, round(f * t / 255), before the tests.
     bool tinted = false;
@@ -76,6 +70,14 @@ struct RowsJob {
     DepthMode depthMode = DepthMode::Off;
     bool depthWrite = false;
     ColorMode colorMode = ColorMode::Skip;
+
+    // Last, so that the fields above keep short offsets in the kernels' code.
+    // With the runs: the texture's row bounds (Texture::RowBounds) of the fragments' first row,
+    // the rows of bounds a row of fragments apart, and the texture column of the first
+    // fragment; null: none.
+    const uint32_t* fragBounds = nullptr;
+    ptrdiff_t fragBoundsStride = 0;
+    int32_t fragColumn = 0;
 };
 
 /// Texture::AlphaRuns' encoding: kind above this shift, run length below it.
