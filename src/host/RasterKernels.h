@@ -70,10 +70,19 @@ struct RowsJob {
     DepthMode depthMode = DepthMode::Off;
     bool depthWrite = false;
     ColorMode colorMode = ColorMode::Skip;
+
+    // Last, so that the fields above keep short offsets in the kernels' code.
+    // With the runs: the texture's row bounds (Texture::RowBounds) of the fragments' first row,
+    // the rows of bounds a row of fragments apart, and the texture column of the first
+    // fragment; null: none.
+    const uint32_t* fragBounds = nullptr;
+    ptrdiff_t fragBoundsStride = 0;
+    int32_t fragColumn = 0;
 };
 
 /// Texture::AlphaRuns' encoding: kind above this shift, run length below it.
 constexpr int kAlphaRunShift = 14;
+constexpr int kRunClear = 1, kRunOpaque = 2;
 
 /// Whether kernels run at all (not on machines without one, nor at KernelLevel::General).
 bool KernelsEnabled();

@@ -314,10 +314,13 @@ void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Col
         if (!KernelJob(job, y, x, nullptr, frag, z)) return;
         job.rows = rows;
         job.n = n;
-        if (job.depth && !job.stencil && job.depthMode == DepthMode::Always && job.depthWrite &&
+        const bool stencilSet = job.stencil && job.stencilMode == StencilMode::Replace && job.writeMask == 0xFF;
+        if (job.depth && (!job.stencil || stencilSet) && job.depthMode == DepthMode::Always && job.depthWrite &&
             job.colorMode == ColorMode::Skip && WholeTiles(job, *target_)) {
-            // Depth alone over whole tiles, as a clear draws it: the tiles hold it.
+            // Depth alone over whole tiles, as a clear draws it, and maybe the stencil set
+            // everywhere too (every pixel passes): the tiles hold them.
             target_->SetDepthTiles(job.x0, job.y0, job.n, job.rows, job.z);
+            if (stencilSet) target_->SetStencilTiles(job.x0, job.y0, job.n, job.rows, job.ref);
             return;
         }
         BeforeKernel(job);
@@ -331,6 +334,15 @@ void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Col
 const uint16_t* SpanShader::RunsAt(const Color32* frag) const {
     const uint16_t* runs = texture_ ? texture_->AlphaRuns() : nullptr;
     return runs ? runs + (frag - texels_) : nullptr;
+}
+
+void SpanShader::SetRuns(RowsJob& job) const {
+    job.fragRuns = RunsAt(job.frag);
+    if (!job.fragRuns || job.fragStride % texW_ != 0) return;
+    const ptrdiff_t at = job.frag - texels_;
+    job.fragBounds = texture_->RowBounds() + at / texW_;
+    job.fragBoundsStride = job.fragStride / texW_;
+    job.fragColumn = static_cast<int32_t>(at % texW_);
 }
 
 int64_t SpanShader::WrapTexel(int64_t c, int32_t size) const {
@@ -460,9 +472,9 @@ void SpanShader::ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup&
         if (kernelTints) {
             RowsJob job = kernel_;
             KernelJob(job, y, x + done, frag, {}, s.constantDepth);
-            if (frag != fragScratch_) job.fragRuns = RunsAt(frag);
             job.rows = 1;
             job.n = m;
+            if (frag != fragScratch_) SetRuns(job);
             job.tinted = !white;
             job.tint = vc;
             RunArrayJob(job);
@@ -500,18 +512,35 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
         vc = {Byte(value[kAttrR]), Byte(value[kAttrG]), Byte(value[kAttrB]), Byte(value[kAttrA])};
     const bool tinted = vc != Color32{255, 255, 255, 255};
     const auto texW = static_cast<int64_t>(texW_);
-    Stepper sv;
-    sv.Init64(v.start, v.step, v.den, rows > 1);
     auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride) {
         RowsJob job = kernel_;
         KernelJob(job, y + r0, x + c0, frag, {}, z);
-        if (frag != spriteScratch_) job.fragRuns = RunsAt(frag);
         job.rows = len;
         job.n = m;
         job.fragStride = stride;
+        if (frag != spriteScratch_) SetRuns(job);
         job.tinted = tinted;
         job.tint = vc;
         RunArrayJob(job);
+    };
+    // The texel column (or row) of pixel i along an axis.
+    auto texel = [](const SpriteAxis& a, int64_t i) {
+        // Divisions as narrow as the numbers allow: a 32-bit one is several times quicker.
+        int64_t product = 0, num = 0;
+        if (__builtin_mul_overflow(a.step, i, &product) || __builtin_add_overflow(a.start, product, &num)) {
+            const Int128 wide = Int128{a.start} + Int128{a.step} * i;
+            Int128 q = wide / a.den;
+            if (wide % a.den != 0 && wide < 0) --q;
+            return static_cast<int64_t>((Int128{a.base} + q) >> 8);
+        }
+        int64_t q;
+        if (num == static_cast<int32_t>(num) && a.den == static_cast<int32_t>(a.den)) {
+            const auto n32 = static_cast<int32_t>(num), d32 = static_cast<int32_t>(a.den);
+            q = n32 / d32 - (n32 % d32 != 0 && n32 < 0);
+        } else {
+            q = num / a.den - (num % a.den != 0 && num < 0);
+        }
+        return static_cast<int64_t>((Int128{a.base} + q) >> 8);
     };
     // Along an axis whose coordinate moves at most one texel a pixel, texels first, first+dir,
     // ... (dir +-1) are read when the two ends lie count-1 texels apart: every step between
@@ -519,25 +548,7 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
     // texture (with wrapping, inside one repeat of it). Sprites drawn 1:1 from a source
     // rectangle inset by a fraction of a texel step a hair less than a texel, and land here.
     auto evenly = [&](const SpriteAxis& a, int32_t count, int32_t size, int64_t& first, int64_t& dir) {
-        auto texel = [&](int64_t i) {
-            // Divisions as narrow as the numbers allow: a 32-bit one is several times quicker.
-            int64_t product = 0, num = 0;
-            if (__builtin_mul_overflow(a.step, i, &product) || __builtin_add_overflow(a.start, product, &num)) {
-                const Int128 wide = Int128{a.start} + Int128{a.step} * i;
-                Int128 q = wide / a.den;
-                if (wide % a.den != 0 && wide < 0) --q;
-                return static_cast<int64_t>((Int128{a.base} + q) >> 8);
-            }
-            int64_t q;
-            if (num == static_cast<int32_t>(num) && a.den == static_cast<int32_t>(a.den)) {
-                const auto n32 = static_cast<int32_t>(num), d32 = static_cast<int32_t>(a.den);
-                q = n32 / d32 - (n32 % d32 != 0 && n32 < 0);
-            } else {
-                q = num / a.den - (num % a.den != 0 && num < 0);
-            }
-            return static_cast<int64_t>((Int128{a.base} + q) >> 8);
-        };
-        const int64_t c0 = texel(0), c1 = texel(count - 1);
+        const int64_t c0 = texel(a, 0), c1 = texel(a, count - 1);
         if (count > 1) {
             if (Int128{a.step} > Int128{a.den} * 256 || Int128{a.step} < -Int128{a.den} * 256) return false;
             dir = c1 > c0 ? 1 : -1;
@@ -551,22 +562,19 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
         auto period = [size](int64_t c) { return c >= 0 ? c / size : -((-c - 1) / size) - 1; };
         return period(lo) == period(hi);
     };
-    // Exactly one texel a pixel, told by the steppers at once (the usual case, and quicker).
-    auto exactly = [&](const Stepper& st, int64_t base, int32_t count, int32_t size, int64_t& first,
-                       int64_t& dir) {
-        if (count > 1 && (st.rx != 0 || (st.qx != 256 && st.qx != -256))) return false;
-        const int64_t raw = (base + st.q) >> 8;
+    // Exactly one texel a pixel, told by the step alone (the usual case, and quicker).
+    auto exactly = [&](const SpriteAxis& a, int32_t count, int32_t size, int64_t& first, int64_t& dir) {
+        if (count > 1 && a.step != 256 * a.den && a.step != -256 * a.den) return false;
+        const int64_t raw = texel(a, 0);
         first = WrapTexel(raw, size);
-        dir = count > 1 ? st.qx / 256 : 0;
+        dir = count > 1 ? (a.step > 0 ? 1 : -1) : 0;
         const int64_t last = first + dir * (count - 1);
         return (repeat_ || first == raw) && std::min(first, last) >= 0 && std::max(first, last) < size;
     };
     int64_t rowFirst = 0, rowDir = 0;
-    if (n <= kChunk && (exactly(sv, v.base, rows, texH_, rowFirst, rowDir) || evenly(v, rows, texH_, rowFirst, rowDir))) {
-        Stepper su;
-        su.Init64(u.start, u.step, u.den, n > 1);
+    if (n <= kChunk && (exactly(v, rows, texH_, rowFirst, rowDir) || evenly(v, rows, texH_, rowFirst, rowDir))) {
         int64_t colFirst = 0, colDir = 0;
-        if ((exactly(su, u.base, n, texW_, colFirst, colDir) || evenly(u, n, texW_, colFirst, colDir)) &&
+        if ((exactly(u, n, texW_, colFirst, colDir) || evenly(u, n, texW_, colFirst, colDir)) &&
             (colDir == 1 || n == 1)) {
             // Texture rows run down the texture as v falls.
             run(0, rows, 0, n, texels_ + (texH_ - 1 - rowFirst) * texW + colFirst,
@@ -574,6 +582,8 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
             return true;
         }
     }
+    Stepper sv;
+    sv.Init64(v.start, v.step, v.den, rows > 1);
     spriteRows_.resize(static_cast<size_t>(rows));
     for (int32_t r = 0; r < rows; ++r, sv.Step())
         spriteRows_[static_cast<size_t>(r)] = (texH_ - 1 - WrapTexel((v.base + sv.q) >> 8, texH_)) * texW;

@@ -149,6 +149,8 @@ class SpanShader {
     /// The texture's alpha runs at the place of `frag`, a pointer into its texels; null
     /// without them.
     const uint16_t* RunsAt(const Color32* frag) const;
+    /// A job's alpha runs and row bounds, for its fragments and their stride (set first).
+    void SetRuns(RowsJob& job) const;
 
     // Texture
     const Texture* texture_ = nullptr;

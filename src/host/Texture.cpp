@@ -20,9 +20,17 @@ const Texture::AlphaRun* Texture::AlphaRuns() const {
     const std::span<const Color32> texels = surface_.Pixels();
     const auto w = static_cast<size_t>(Width());
     alphaRuns_.resize(texels.size());
+    rowBounds_.resize(static_cast<size_t>(Height()));
     for (size_t row = 0; row < texels.size(); row += w) {
         const Color32* t = texels.data() + row;
         AlphaRun* out = alphaRuns_.data() + row;
+        size_t first = 0, last = w;
+        while (first < w && t[first].a == 0)
+            ++first;
+        while (last > first && t[last - 1].a == 0)
+            --last;
+        if (first == w) first = last = 0;
+        rowBounds_[row / w] = static_cast<uint32_t>(first | last << 16);
         // Each texel's kind: runs of one alpha, 0 or 255, long enough to pay for a copy or a
         // skip; every other texel is blended.
         for (size_t i = 0; i < w;) {
@@ -46,6 +54,10 @@ const Texture::AlphaRun* Texture::AlphaRuns() const {
     }
     runsValid_ = true;
     return alphaRuns_.data();
+}
+
+const uint32_t* Texture::RowBounds() const {
+    return AlphaRuns() != nullptr ? rowBounds_.data() : nullptr;
 }
 RenderTexture::RenderTexture(int32_t width, int32_t height, TargetPlanes planes)
     : Texture(width, height, planes) {}

@@ -66,6 +66,10 @@ public:
     /// render texture, whose texels change as it is drawn into.
     using AlphaRun = uint16_t;
     const AlphaRun* AlphaRuns() const;
+    /// Learned with the runs, one a stored row: the first column whose texel is not clear
+    /// (alpha 0) in the low 16 bits, one past the last such in the high 16 (0 and 0 for a row
+    /// clear all along), so that a strip of a row is known clear at one look. Null with the runs.
+    const uint32_t* RowBounds() const;
     enum AlphaRunKind : uint16_t { kRunMixed = 0, kRunClear = 1, kRunOpaque = 2 };
     static constexpr int kAlphaRunShift = 14;
     static constexpr int32_t kMaxAlphaRun = (1 << kAlphaRunShift) - 1;
@@ -117,6 +121,7 @@ private:
     bool renderTexture_ = false;
     mutable bool runsValid_ = false;
     mutable std::vector<AlphaRun> alphaRuns_;
+    mutable std::vector<uint32_t> rowBounds_;
 };
 
 /// A texture that is also a render target, optionally with depth and stencil planes.

@@ -317,12 +317,16 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
     host::Texture tex(53, 29);
     // Seeds past 12: columns of clear, then opaque, then mixed texels, as sprites have them, so
     // whole vectors of fragments and whole runs are clear or opaque.
-    const bool bands = seed > 12;
+    // Seeds past 24: besides, whole rows clear above, below and amid the others, as a figure
+    // with empty rows over and under it, and rows whose texels end or start early.
+    const bool bands = seed > 12, clearRows = seed > 24;
     for (size_t i = 0; i < tex.Texels().size(); ++i) {
-        const size_t x = i % 53;
+        const size_t x = i % 53, y = i / 53;
         const auto mixed = static_cast<uint8_t>(i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : i * 29);
+        const bool clear = clearRows && (y < 5 || y > 22 || y % 6 == 0 || (y % 4 == 1 && x > 30 + y % 3) ||
+                                         (y % 4 == 3 && x < 20 + y % 5));
         tex.Texels()[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 13), static_cast<uint8_t>(i),
-                           bands ? static_cast<uint8_t>(x < 17 ? 0 : x < 35 ? 255 : mixed) : mixed};
+                           clear ? uint8_t{0} : bands ? static_cast<uint8_t>(x < 17 ? 0 : x < 35 ? 255 : mixed) : mixed};
     }
     namespace sb = host::shaderbits;
     const uint32_t bits[] = {sb::kTexture | sb::kTransparent, sb::kTexture | sb::kOpaque,
@@ -370,7 +374,7 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
 
 TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
     using host::raster::KernelLevel;
-    for (uint32_t seed = 1; seed <= 24; ++seed) {
+    for (uint32_t seed = 1; seed <= 32; ++seed) {
         const Planes reference = DrawWidths(seed, KernelLevel::General, false);
         for (KernelLevel level : {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2,
                                   KernelLevel::Avx2, KernelLevel::Avx512}) {
@@ -421,6 +425,28 @@ TEST(Texture, AlphaRunsTellEachTexelsKindAndTheRunItStarts) {
         EXPECT_EQ(std::vector<T::AlphaRun>(runs + w, runs + 2 * w), expected);
     }
     EXPECT_EQ(host::RenderTexture(4, 4).AlphaRuns(), nullptr);
+    EXPECT_EQ(host::RenderTexture(4, 4).RowBounds(), nullptr);
+}
+
+TEST(Texture, RowBoundsHoldEachRowsFirstAndEndOfTexelsNotClear) {
+    // Rows of alpha, and the bounds (first, one past the last) of the texels not clear.
+    const std::vector<std::pair<std::vector<uint8_t>, std::pair<uint32_t, uint32_t>>> rows = {
+        {{0, 0, 0, 0, 0, 0}, {0, 0}},       {{0, 0, 1, 0, 255, 0}, {2, 5}}, {{9, 0, 0, 0, 0, 0}, {0, 1}},
+        {{0, 0, 0, 0, 0, 255}, {5, 6}},     {{1, 1, 1, 1, 1, 1}, {0, 6}},
+    };
+    host::Texture tex(6, static_cast<int32_t>(rows.size()));
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < 6; ++x)
+            tex.Texels()[y * 6 + x] = {7, 7, 7, rows[y].first[x]};
+    const uint32_t* bounds = tex.RowBounds();
+    ASSERT_NE(bounds, nullptr);
+    for (size_t y = 0; y < rows.size(); ++y) {
+        EXPECT_EQ(bounds[y] & 0xFFFF, rows[y].second.first) << "row " << y;
+        EXPECT_EQ(bounds[y] >> 16, rows[y].second.second) << "row " << y;
+    }
+    // Learned again when the texels change.
+    tex.Texels()[0] = {7, 7, 7, 40};
+    EXPECT_EQ(tex.RowBounds()[0], 0u | 1u << 16);
 }
 
 // A texture drawn, changed each way the texels change (written in place, loaded, set and
