@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "draw/ScreenBox.h"
 #include "host/ImmediateGL.h"
 #include "host/Material.h"
 #include "host/RenderTextures.h"
@@ -87,23 +88,8 @@ bool DirtyTiles::SameTriangle(const Kept& a, size_t i, const Kept& b, size_t j) 
 }
 
 void DirtyTiles::Cover(const Kept& mesh, size_t from, size_t to, double box[4]) const {
-    const host::Matrix4 m = projection_ * modelview_ * mesh.key.matrix;
-    const double sx = 0.5 * viewport_.width, sy = 0.5 * viewport_.height;
-    for (size_t i = from * 3; i < to * 3; ++i) {
-        const auto at = static_cast<size_t>(mesh.triangles[i]);
-        if (at >= mesh.vertices.size()) continue;  // not drawn either
-        const host::Vec3& v = mesh.vertices[at];
-        const double cx =
-            static_cast<double>(m.At(0, 0)) * v.x + m.At(0, 1) * v.y + m.At(0, 2) * v.z + m.At(0, 3);
-        const double cy =
-            static_cast<double>(m.At(1, 0)) * v.x + m.At(1, 1) * v.y + m.At(1, 2) * v.z + m.At(1, 3);
-        const double x = viewport_.x + (cx + 1) * sx;
-        const double y = height_ - viewport_.y - (cy + 1) * sy;
-        box[0] = std::min(box[0], x);
-        box[1] = std::min(box[1], y);
-        box[2] = std::max(box[2], x);
-        box[3] = std::max(box[3], y);
-    }
+    ExtendScreenBox(mesh.vertices, mesh.triangles, projection_ * modelview_ * mesh.key.matrix, viewport_, height_, from,
+                    to, box);
 }
 
 void DirtyTiles::Changed(const Kept& a, const Kept& b) {
