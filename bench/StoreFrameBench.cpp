@@ -17,6 +17,7 @@
 #include "host/PngCodec.h"
 #include "resources/ImageAtlasManager.h"
 #include "screen/GameForm.h"
+#include "screen/GameScreenComponent.h"
 #include "screen/ScreenForms.h"
 #include "screen/ScreenGraphics.h"
 #include "services/DisplayMetrics.h"
@@ -131,26 +132,6 @@ BENCHMARK(BM_BusyStoreFrame)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-/// The game screen as it draws in play: the map's still layer kept in the offscreen layer (drawn
-/// again only when asked for), the per-frame layer painted by the layer's camera each frame, and
-/// the screen pass copying the layer at the zoom under the top and bottom bars.
-class PlayApp : public host::ApplicationComponent {
-public:
-    explicit PlayApp(game::GameForm& form) : form_(form) {}
-    void OnGUI() override {
-        if (AttachedEngine()->CurrentGuiEvent()->type != host::GuiEventType::Repaint) return;
-        tfw::ui::Graphics::InitGUIGroup();
-        g_.ResetRender();
-        game::GraphicsScreen screen(g_);
-        form_.DrawScreen(screen);
-        tfw::ui::Graphics::EndGUIGroup();
-    }
-
-private:
-    game::GameForm& form_;
-    tfw::ui::Graphics g_;
-};
-
 /// The busy store of BM_BusyStoreFrame on the game screen with its offscreen layer. Each iteration
 /// runs `change` (with the form, the world and the iteration's number), then `frames` frames.
 template <class Change>
@@ -169,7 +150,7 @@ void RunPlayFrames(benchmark::State& state, Change change, int frames = 1) {
         form.SetSurfaceSize(480, 560);
         form.Init();
         form.isActive_ = [] { return true; };
-        PlayApp app(form);
+        game::GameScreenComponent app(form);
         engine.Attach(app);
         // The still layer's first renders.
         for (int i = 0; i < 3; ++i)
@@ -180,6 +161,7 @@ void RunPlayFrames(benchmark::State& state, Change change, int frames = 1) {
             for (int i = 0; i < frames; ++i)
                 engine.RunFrame();
         }
+        app.RethrowFailure();
         if (const char* keep = std::getenv("ARCADE_SCREENSHOT_DIR"))
             host::WritePng(std::filesystem::path(keep) / "store-play-frame.png", engine.Framebuffer());
         state.counters["machines"] = game::GameMachine::Count();

@@ -18,6 +18,7 @@
 #include "host/Texture.h"
 #include "resources/ImageAtlasManager.h"
 #include "screen/GameForm.h"
+#include "screen/GameScreenComponent.h"
 #include "screen/ScreenForms.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/SurfaceManager.h"
@@ -34,28 +35,6 @@
 namespace {
 
 using tfw::graphics::Offscreen;
-
-class PlayApp : public host::ApplicationComponent {
-public:
-    explicit PlayApp(game::GameForm& form) : form_(form) {}
-    void OnGUI() override {
-        if (AttachedEngine()->CurrentGuiEvent()->type != host::GuiEventType::Repaint) return;
-        tfw::ui::Graphics::InitGUIGroup();
-        try {
-            g_.ResetRender();
-            game::GraphicsScreen screen(g_);
-            form_.DrawScreen(screen);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        tfw::ui::Graphics::EndGUIGroup();
-    }
-    std::exception_ptr failure;
-
-private:
-    game::GameForm& form_;
-    tfw::ui::Graphics g_;
-};
 
 class StillLayerTest : public ::testing::Test {
 protected:
@@ -97,7 +76,7 @@ protected:
         form_->SetSurfaceSize(480, 560);
         form_->Init();
         form_->isActive_ = [] { return true; };
-        app_ = std::make_unique<PlayApp>(*form_);
+        app_ = std::make_unique<game::GameScreenComponent>(*form_);
         engine_->Attach(*app_);
     }
     void TearDown() override {
@@ -155,7 +134,7 @@ protected:
     }
     std::vector<host::Color32> Frame() {
         engine_->RunFrame();
-        if (app_->failure) std::rethrow_exception(app_->failure);
+        app_->RethrowFailure();
         const auto pixels = engine_->Framebuffer().Pixels();
         return {pixels.begin(), pixels.end()};
     }
@@ -165,7 +144,7 @@ protected:
     std::vector<const game::MapFacilityRow*> kinds_;
     std::unique_ptr<host::Engine> engine_;
     std::unique_ptr<game::GameForm> form_;
-    std::unique_ptr<PlayApp> app_;
+    std::unique_ptr<game::GameScreenComponent> app_;
 };
 
 TEST_F(StillLayerTest, KeptPixelsGiveTheFramesOfTheMeshesDrawnEveryFrame) {

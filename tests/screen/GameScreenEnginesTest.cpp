@@ -14,6 +14,7 @@
 #include "resources/ImageAtlasManager.h"
 #include "resources/SoundPlayer.h"
 #include "screen/GameForm.h"
+#include "screen/GameScreenComponent.h"
 #include "screen/ScreenForms.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/SurfaceManager.h"
@@ -22,24 +23,6 @@
 #include "world/Camera.h"
 
 namespace {
-
-/// Draws the game screen in the repaint pass.
-class ScreenApp : public host::ApplicationComponent {
-public:
-    explicit ScreenApp(game::GameForm& form) : form_(form) {}
-    void OnGUI() override {
-        if (AttachedEngine()->CurrentGuiEvent()->type != host::GuiEventType::Repaint) return;
-        tfw::ui::Graphics::InitGUIGroup();
-        g_.ResetRender();
-        game::GraphicsScreen screen(g_);
-        form_.DrawScreen(screen);
-        tfw::ui::Graphics::EndGUIGroup();
-    }
-
-private:
-    game::GameForm& form_;
-    tfw::ui::Graphics g_;
-};
 
 /// What one engine's audio device heard: starts in all, and those still playing at the end.
 struct Heard {
@@ -61,10 +44,11 @@ Heard RunGameScreenOnItsOwnEngine() {
         form.SetSurfaceSize(240, 280);
         form.Init();  // starts the store's music
         form.isActive_ = [] { return true; };
-        ScreenApp app(form);
+        game::GameScreenComponent app(form);
         engine.Attach(app);
         for (int i = 0; i < 5; ++i)
             engine.RunFrame();
+        app.RethrowFailure();
         for (const auto& r : engine.Audio().History()) {
             ++heard.starts;
             if (r.endMicros < 0) ++heard.playing;
