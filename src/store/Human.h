@@ -270,8 +270,13 @@ public:
     // --- At a machine (HumanMachineUse*.cpp) ------------------------------------------------------
     /// The group's machine as the store's machine class, or null.
     GameMachine* GetUsingStoreMachine() const;
+    /// The machine a use goes on with: none while IsExistGameMachine() holds (leader and machine looked up once).
+    GameMachine* GetPlayedStoreMachine() const;
     /// Counts players and groups of the machine into PLAYINGNUM_DATA (the next call overwrites it).
-    void SetGameMahinePlayingNum(const GameMachine& m) const;
+    void SetGameMahinePlayingNum(const GameMachine& m) const { SetGameMahinePlayingNum(m, true); }
+    /// Without countGroups, where no group can overflow the group count is left at its least
+    /// bound (the players' count and index stand): no leader is looked up.
+    void SetGameMahinePlayingNum(const GameMachine& m, bool countGroups) const;
     bool IsGamePlayable(const GameMachine& m) const;
     float GetGamePlayYoko(float len, const GameMachine& m) const;
     static float GetGamePlayYoko(float len, int32_t index, int32_t count);

@@ -21,7 +21,7 @@ void FaceTo(Human& h, int32_t d) {
 }  // namespace
 
 bool Human::Proc_bench2() {
-    GameMachine* m = GetGroup() == nullptr || IsExistGameMachine() ? nullptr : GetUsingStoreMachine();
+    GameMachine* m = GetGroup() == nullptr ? nullptr : GetPlayedStoreMachine();
     if (m == nullptr) return true;
     if (!MoveGameMachinePos(*m)) return false;
     if (seb_ != SEB_H_SIT) ChangeSeb(SEB_H_SIT);
@@ -36,7 +36,7 @@ bool Human::Proc_bench2() {
 }
 
 bool Human::Proc_subBench() {
-    GameMachine* m = GetGroup() == nullptr || IsExistGameMachine() ? nullptr : GetUsingStoreMachine();
+    GameMachine* m = GetGroup() == nullptr ? nullptr : GetPlayedStoreMachine();
     if (m == nullptr || !MoveGameMachinePos(*m)) return false;
     if (seb_ != SEB_H_SIT) ChangeSeb(SEB_H_SIT);
     flag_ &= ~FLG_ANIME;

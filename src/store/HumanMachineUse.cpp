@@ -64,9 +64,23 @@ GameMachine* StoreMachineOf(HumanMachine* m) { return m != nullptr ? m->AsGameMa
 
 GameMachine* Human::GetUsingStoreMachine() const { return StoreMachineOf(GetUsingGameMachine()); }
 
+GameMachine* Human::GetPlayedStoreMachine() const {
+    const Human* leader = GetLeader();
+    if (leader == nullptr) return nullptr;
+    HumanMachine* m = GetUsingGameMachine(*leader);
+    if (m == nullptr || m->State() == MapMachine::STATE_BUILD || !m->HasMapchipData()) return nullptr;
+    return StoreMachineOf(m);
+}
+
 // --- Counting and places ------------------------------------------------------------------------
 
-void Human::SetGameMahinePlayingNum(const GameMachine& m) const {
+void Human::SetGameMahinePlayingNum(const GameMachine& m, bool countGroups) const {
+    auto LeaderUidOf = [&](int32_t id) {
+        if (world_ != nullptr)
+            if (const Human* h = world_->FindHumanByUid(id))
+                if (const Human* l = h->GetLeader()) return l->uid_;
+        return id;
+    };
     auto& d = PLAYINGNUM_DATA;
     d = {0, 0, -1, -1};
     for (size_t i = 0; i < m.playList_.size(); ++i)
@@ -80,13 +94,32 @@ void Human::SetGameMahinePlayingNum(const GameMachine& m) const {
             break;
         }
     const BaseGameData& kind = m.GetBaseGameData();
+    const size_t listed = m.playList_.size();
+    // Groups are fewer than the entries: with more group places than entries no group can
+    // overflow, so the counts follow from the list's length without asking for anyone's leader.
+    if (kind.capacityGroupNum_ > 0 && static_cast<size_t>(kind.capacityGroupNum_) > listed) {
+        const size_t cap = static_cast<size_t>(std::max(kind.capacityNum_, 1));
+        const size_t taken = std::min(listed, cap);
+        int32_t groups = 0, prev = 0;
+        bool first = true;
+        if (taken > 1 && countGroups)
+            for (size_t i = 0; i < taken; ++i) {
+                const int32_t leader = LeaderUidOf(m.playList_[i]);
+                if (first || leader != prev) {
+                    ++groups;
+                    prev = leader;
+                    first = false;
+                }
+            }
+        else groups = taken > 0 ? 1 : 0;
+        d[PLAYINFO_PLAYERNUM] = static_cast<int32_t>(taken);
+        d[PLAYINFO_GROUPNUM] = groups;
+        return;
+    }
     int32_t players = 0, groups = 0, prev = 0;
     bool first = true;
     for (int32_t id : m.playList_) {
-        int32_t leader = id;
-        if (world_ != nullptr)
-            if (const Human* h = world_->FindHumanByUid(id))
-                if (const Human* l = h->GetLeader()) leader = l->uid_;
+        const int32_t leader = LeaderUidOf(id);
         if (first || leader != prev) {
             if (groups == kind.capacityGroupNum_) {
                 groups = kind.capacityGroupNum_ + 1;
@@ -103,7 +136,8 @@ void Human::SetGameMahinePlayingNum(const GameMachine& m) const {
 }
 
 bool Human::IsGamePlayable(const GameMachine& m) const {
-    SetGameMahinePlayingNum(m);
+    // The group count matters only where a group can overflow, and is then counted.
+    SetGameMahinePlayingNum(m, false);
     const Human* leader = GetLeader();
     const bool leads = leader == nullptr || leader == this;
     if (!leads && !Contains(m.playList_, leader->uid_)) return false;
@@ -113,7 +147,7 @@ bool Human::IsGamePlayable(const GameMachine& m) const {
 }
 
 float Human::GetGamePlayYoko(float len, const GameMachine& m) const {
-    SetGameMahinePlayingNum(m);
+    SetGameMahinePlayingNum(m, false);
     const int32_t i = PLAYINGNUM_DATA[PLAYINFO_INDEX_PLAYER];
     return GetGamePlayYoko(len, i < 0 ? 0 : i, PLAYINGNUM_DATA[PLAYINFO_PLAYERNUM]);
 }
@@ -240,7 +274,7 @@ bool Human::Proc_subLineUp() {
 // --- Playing ----------------------------------------------------------------------------------
 
 bool Human::Proc_gamePlay2() {
-    GameMachine* m = IsExistGameMachine() ? nullptr : GetUsingStoreMachine();
+    GameMachine* m = GetPlayedStoreMachine();
     if (m == nullptr) return true;
     if (!MoveGameMachinePos(*m)) return false;
     ++gp_[GP_STATECNT];
@@ -281,7 +315,7 @@ bool Human::Proc_gamePlay2() {
 }
 
 bool Human::Proc_subGamePlay() {
-    GameMachine* m = IsExistGameMachine() ? nullptr : GetUsingStoreMachine();
+    GameMachine* m = GetPlayedStoreMachine();
     if (m == nullptr || !MoveGameMachinePos(*m)) return false;
     if (m->GetBaseGameData().preparation_ == BaseGameData::PREPARATION_SIT && seb_ != SEB_H_SIT) ChangeSeb(SEB_H_SIT);
     flag_ &= ~FLG_ANIME;
@@ -292,7 +326,7 @@ bool Human::Proc_subGamePlay() {
 // --- Service facilities --------------------------------------------------------------------------
 
 bool Human::Proc_useObj() {
-    GameMachine* m = IsExistGameMachine() ? nullptr : GetUsingStoreMachine();
+    GameMachine* m = GetPlayedStoreMachine();
     if (m == nullptr) return true;
     if (!MoveGameMachinePos(*m)) return false;
     flag_ &= ~FLG_ANIME;

@@ -135,6 +135,38 @@ TEST_F(PeopleAtMachines, QueueLimitCapacitiesAndGroupsDecideWhoPlays) {
     EXPECT_FALSE(InLists(full, late.uid_));
 }
 
+// The counts of players and groups, with room for more groups than are listed and without,
+// and whether one more group's leader may join.
+TEST_F(PeopleAtMachines, PlayerAndGroupCountsStopAtTheKindsCapacities) {
+    struct Case {
+        int32_t capacity, groupCapacity, players, groups;
+        bool leaderJoins;
+    };
+    // Listed: a1 a2 (one group), b1 (its leader); c1 leads a third group.
+    const Case cases[] = {
+        {4, 2, 3, 2, false}, {4, 3, 3, 2, true}, {4, 9, 3, 2, true}, {2, 9, 2, 1, false},
+        {1, 9, 1, 1, false}, {0, 9, 1, 1, false}, {4, 0, 0, 1, false}, {4, 1, 2, 2, false},
+    };
+    GameMachine& m = Put(kVideo, 4, 4);
+    Human& a1 = AtMachine(m, 0);
+    Human& a2 = AtMachine(m, 1);
+    people.FormGroup({&a1, &a2});
+    Human& b1 = AtMachine(m, 2);
+    Human& b2 = AtMachine(m, 3);
+    people.FormGroup({&b1, &b2});
+    Human& c1 = AtMachine(m, 0);
+    for (Human* h : {&a1, &a2, &b1}) m.AddPlayList(h->uid_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.capacity << "/" << c.groupCapacity);
+        kinds[kVideo]->capacityNum_ = c.capacity;
+        kinds[kVideo]->capacityGroupNum_ = c.groupCapacity;
+        EXPECT_EQ(c1.IsGamePlayable(m), c.leaderJoins);
+        c1.SetGameMahinePlayingNum(m);
+        EXPECT_EQ(Human::PLAYINGNUM_DATA[Human::PLAYINFO_PLAYERNUM], c.players);
+        EXPECT_EQ(Human::PLAYINGNUM_DATA[Human::PLAYINFO_GROUPNUM], c.groups);
+    }
+}
+
 // A guest standing in line says so (a chance draw) unless a clerk plays; when two people carry
 // the first player's uid, the later one in the list tells which.
 TEST_F(PeopleAtMachines, TheLastPersonWithThePlayersUidTellsWhetherAClerkPlays) {
