@@ -34,8 +34,17 @@ FormManagerBase::~FormManagerBase() {
 
 // The stack ---------------------------------------------------------------------------------
 
+std::unique_lock<std::recursive_mutex> FormManagerBase::StackReadLock() const {
+    if (!AsyncRunning() && thread_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+        IApplication* app = IApplication::GetCurrentApp();
+        if (app == nullptr || !app->HasUiThread() || app->OnUiThread())
+            return std::unique_lock<std::recursive_mutex>(stackMutex_, std::defer_lock);
+    }
+    return std::unique_lock<std::recursive_mutex>(stackMutex_);
+}
+
 int32_t FormManagerBase::GetFormsNum() const {
-    std::lock_guard<std::recursive_mutex> lock(stackMutex_);
+    auto lock = StackReadLock();
     return static_cast<int32_t>(formStack_.size());
 }
 
@@ -54,8 +63,18 @@ std::shared_ptr<FormBase> FormManagerBase::FormAt(int32_t index) const {
 }
 
 std::shared_ptr<FormBase> FormManagerBase::GetTopForm() const {
-    std::lock_guard<std::recursive_mutex> lock(stackMutex_);
+    auto lock = StackReadLock();
     return formStack_.empty() ? nullptr : formStack_.back();
+}
+
+bool FormManagerBase::TopAbsentOrRunning() const {
+    auto lock = StackReadLock();
+    return formStack_.empty() || !formStack_.back() || formStack_.back()->GetProcessMode() == FormBase::kRunning;
+}
+
+bool FormManagerBase::IsTopForm(const FormBase* form) const {
+    auto lock = StackReadLock();
+    return formStack_.empty() ? form == nullptr : formStack_.back().get() == form;
 }
 
 std::shared_ptr<FormBase> FormManagerBase::GetCurrentForm() const {

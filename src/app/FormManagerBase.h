@@ -166,8 +166,16 @@ protected:
 
 private:
     // Stack access under `stackMutex_`: short holds, no form operation runs under it.
+    /// A hold of the lock for reading the stack; none on the thread of the passes while no worker
+    /// runs, since the stack then changes only there (other threads' changes wait for it in
+    /// `ServeSynchronize` or run from the UI thread's queue).
+    std::unique_lock<std::recursive_mutex> StackReadLock() const;
     int32_t IndexOfLocked(const FormBase* form) const;
     std::shared_ptr<FormBase> FormAt(int32_t index) const;
+    /// Whether the stack is empty or its top form runs, read without a copy of the top.
+    bool TopAbsentOrRunning() const;
+    /// Whether `form` is the top of the stack, read without a copy of the top.
+    bool IsTopForm(const FormBase* form) const;
     void ShowLabelsOf(const FormBase& form) const;
     /// Runs a stack change on the UI thread and waits, or at once where that is safe.
     template <class F>

@@ -41,10 +41,10 @@ int64_t Now() {
 struct CurrentFormScope {
     std::recursive_mutex& mutex;
     std::shared_ptr<FormBase>& slot;
-    CurrentFormScope(std::recursive_mutex& m, std::shared_ptr<FormBase>& s, std::shared_ptr<FormBase> form)
+    CurrentFormScope(std::recursive_mutex& m, std::shared_ptr<FormBase>& s, const std::shared_ptr<FormBase>& form)
         : mutex(m), slot(s) {
         std::lock_guard<std::recursive_mutex> lock(mutex);
-        slot = std::move(form);
+        slot = form;
     }
     ~CurrentFormScope() {
         std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -58,12 +58,17 @@ bool FormManagerBase::Execute() {
     while (!UpdatePass()) {
     }
     endUpdateTime_ = Now();
-    std::shared_ptr<FormBase> top = GetTopForm();
-    bool keep =
-        top && top->GetProcessMode() != FormBase::kNew && top->GetProcessMode() != FormBase::kFinishing;
-    if (Config::DebugSlow() && Canvas::GetInstance()->CheckKeyState(Canvas::KEY_ASTERISK)) keep = false;
+    const bool slowKey = Config::DebugSlow() && Canvas::GetInstance()->CheckKeyState(Canvas::KEY_ASTERISK);
     std::lock_guard<std::recursive_mutex> lock(stackMutex_);
-    endUpdateForm_ = keep ? top : nullptr;
+    const std::shared_ptr<FormBase>* top = formStack_.empty() ? nullptr : &formStack_.back();
+    bool keep = top != nullptr && *top && (*top)->GetProcessMode() != FormBase::kNew &&
+                (*top)->GetProcessMode() != FormBase::kFinishing && !slowKey;
+    // Most passes keep the form they kept last time: no new share of it is taken then.
+    if (!keep) {
+        endUpdateForm_.reset();
+    } else if (endUpdateForm_ != *top) {
+        endUpdateForm_ = *top;
+    }
     return true;
 }
 
@@ -155,10 +160,7 @@ bool FormManagerBase::UpdatePassBody() {
             return true;
         }
     }
-    if (sm != nullptr) {
-        std::shared_ptr<FormBase> top = GetTopForm();
-        if (!top || top->GetProcessMode() == FormBase::kRunning) sm->DoEvents();
-    }
+    if (sm != nullptr && TopAbsentOrRunning()) sm->DoEvents();
     ExecuteInitAndFinish();
 
     bool updateForms = !(pause_ || AsyncRunning());
@@ -190,7 +192,7 @@ bool FormManagerBase::UpdatePassBody() {
                 int32_t updating = FormBase::kUpdating;
                 top->formProcMode_.compare_exchange_strong(updating, FormBase::kUpdated);
             }
-            if (GetTopForm() != top) break;
+            if (!IsTopForm(top.get())) break;
         }
         return false;
     }
@@ -208,12 +210,15 @@ bool FormManagerBase::UpdatePassBody() {
 
 int32_t FormManagerBase::UpdateCount(FormBase& top) {
     // A target rate below 1 (none set yet) counts as 1, so the rule never divides by zero.
-    int32_t fps = std::max(1, GetTargetFps());
+    // The target rate and the last kept form are read under one hold of the stack's lock.
+    int32_t target;
     bool sameForm;
     {
         std::lock_guard<std::recursive_mutex> lock(stackMutex_);
         sameForm = endUpdateForm_.get() == &top;
+        target = GetTargetFps();
     }
+    int32_t fps = std::max(1, target);
     if (!sameForm) frameRateBuf_ = 0;
     int32_t n = 1;
     int32_t u = top.updateFrameRate_;
@@ -297,8 +302,9 @@ void FormManagerBase::OnUpdated() {
 
 int32_t FormManagerBase::GetTargetFps() const {
     if (IsFormChanging()) return 120;
-    std::shared_ptr<FormBase> top = GetTopForm();
-    if (top && top->frameRate_ != -1) return top->frameRate_;
+    auto lock = StackReadLock();
+    const FormBase* top = formStack_.empty() ? nullptr : formStack_.back().get();
+    if (top != nullptr && top->frameRate_ != -1) return top->frameRate_;
     return tagFps_;
 }
 
@@ -362,7 +368,9 @@ void FormManagerBase::OnDraw() {
 }
 
 void FormManagerBase::ReadyTopForm() {
-    if (std::shared_ptr<FormBase> top = GetTopForm()) {
+    // Only the mode changes: no share of the top is taken.
+    auto lock = StackReadLock();
+    if (FormBase* top = formStack_.empty() ? nullptr : formStack_.back().get()) {
         // Ready for the next frame's update.
         for (int32_t from : {FormBase::kUpdating, FormBase::kUpdated}) {
             int32_t expected = from;

@@ -82,6 +82,11 @@ public:
     /// True on the recorded UI thread; false before one is recorded. Before the creation entry
     /// has chosen the data folder (`created_`) it first logs that initialisation is not complete.
     bool CheckUiThread() const;
+    /// True on the recorded UI thread, without the initialisation check's log line.
+    bool OnUiThread() const noexcept {
+        std::thread::id ui = uiThread_.load();
+        return ui != std::thread::id() && ui == std::this_thread::get_id();
+    }
 
     const String& GetDataPath() const { return dataPath_; }
     /// The framework pack's resources; null when the pack did not load.
