@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "draw/ScreenBox.h"
 #include "host/ImmediateGL.h"
 #include "host/Material.h"
 #include "host/RenderTextures.h"

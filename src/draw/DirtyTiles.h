@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "draw/LayerDraw.h"
 #include "host/Matrix4.h"
 #include "host/Mesh.h"
 #include "host/Rect.h"
@@ -30,13 +31,9 @@ namespace tfw::graphics {
 
 class DirtyTiles {
 public:
-    /// One draw of the frame in order: a material's first pass, a mesh and its matrix; a draw
-    /// without a material stands for the kept still pixels merged.
-    struct Draw {
-        const host::Material* material = nullptr;
-        const host::Mesh* mesh = nullptr;
-        host::Matrix4 matrix;
-    };
+    /// One draw of the frame in order; a draw without a material stands for the kept still
+    /// pixels merged.
+    using Draw = LayerDraw;
 
     /// Compares the frame's draws with the last frame's and keeps them for the next. True when
     /// only `rects` (tile-aligned, top-left origin, inside `area`) need drawing for the pixels

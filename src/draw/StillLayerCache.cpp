@@ -12,7 +12,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "draw/ScreenBox.h"
 #include "host/ImmediateGL.h"
 #include "host/Material.h"
 #include "host/Mesh.h"

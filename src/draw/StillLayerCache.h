@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "draw/LayerDraw.h"
 #include "host/Matrix4.h"
 #include "host/Mesh.h"
 #include "host/RenderTarget.h"
@@ -30,12 +31,8 @@ namespace tfw::graphics {
 
 class StillLayerCache {
 public:
-    /// One still draw: a mesh with a material's first pass and the layer's matrix.
-    struct Draw {
-        const host::Material* material = nullptr;
-        const host::Mesh* mesh = nullptr;
-        host::Matrix4 matrix;
-    };
+    /// One still draw.
+    using Draw = LayerDraw;
 
     /// True when every draw replaces what it covers (see above), so they can be kept apart.
     bool Replaces(std::span<const Draw> draws);

@@ -1,4 +1,5 @@
-// The window rectangle a run of triangles covers, shared by the still layer and its dirty tiles.
+// A layer's mesh draw and the window rectangle its triangles cover, shared by the still layer's
+// kept pixels and the dirty tiles.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +11,18 @@
 #include "host/Mesh.h"
 #include "host/Rect.h"
 
+namespace host {
+class Material;
+}  // namespace host
+
 namespace tfw::graphics {
+
+/// One draw of a layer: a material's first pass, a mesh and the layer's matrix.
+struct LayerDraw {
+    const host::Material* material = nullptr;
+    const host::Mesh* mesh = nullptr;
+    host::Matrix4 matrix;
+};
 
 /// Grows `box` (left, top, right, bottom in window pixels, y down) by the vertices of triangles
 /// [from, to) under `m`, the full transform to clip space. A vertex index past the vertices is
