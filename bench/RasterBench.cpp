@@ -112,6 +112,34 @@ void ClearAndClip(host::ImmediateGL& gl) {
     gl.End();
 }
 
+// The quads, `width` wide, as the drawing engine draws its clipped translucent shapes.
+void DrawSolidQuads(host::ImmediateGL& gl, const host::PipelineState& shape, const std::vector<Quad>& quads,
+                    int32_t width) {
+    ClearAndClip(gl);
+    gl.SetPass(shape);
+    for (const Quad& q : quads) {
+        // y up: the quad's bottom edge is kHeight - y - kSide.
+        const float x0 = static_cast<float>(q.x), x1 = x0 + static_cast<float>(width);
+        const float y0 = static_cast<float>(kHeight - q.y - kSide), y1 = y0 + kSide;
+        gl.Begin(host::PrimitiveMode::Quads);
+        gl.Color(q.color);
+        gl.Vertex3(x0, y0, 0), gl.Vertex3(x1, y0, 0), gl.Vertex3(x1, y1, 0), gl.Vertex3(x0, y1, 0);
+        gl.End();
+    }
+}
+
+// What the quads are measured against: `source`'s rows copied where each quad stands, after a clear.
+host::Color32* CopyQuadRows(host::RenderTarget& fb, const std::vector<host::Color32>& source,
+                            const std::vector<Quad>& quads) {
+    fb.Clear({25, 51, 76, 255});
+    host::Color32* base = fb.Pixels().data();
+    for (const Quad& q : quads)
+        for (int32_t row = 0; row < kSide; ++row)
+            std::memcpy(base + static_cast<size_t>(q.y + row) * kWidth + q.x, source.data() + row * kSide,
+                        kSide * sizeof(host::Color32));
+    return base;
+}
+
 // The quads as the drawing engine draws its clipped translucent shapes; the second argument
 // is the quads' width (widths off the vector width take the kernels' masked tails).
 void BM_FrameRasterizer(benchmark::State& state) {
@@ -123,17 +151,7 @@ void BM_FrameRasterizer(benchmark::State& state) {
         host::PipelineStateForShaderBits(host::shaderbits::kUseClip | host::shaderbits::kTransparent);
     const auto& quads = Quads();
     for (auto _ : state) {
-        ClearAndClip(gl);
-        gl.SetPass(shape);
-        for (const Quad& q : quads) {
-            // y up: the quad's bottom edge is kHeight - y - kSide.
-            const float x0 = static_cast<float>(q.x), x1 = x0 + static_cast<float>(width);
-            const float y0 = static_cast<float>(kHeight - q.y - kSide), y1 = y0 + kSide;
-            gl.Begin(host::PrimitiveMode::Quads);
-            gl.Color(q.color);
-            gl.Vertex3(x0, y0, 0), gl.Vertex3(x1, y0, 0), gl.Vertex3(x1, y1, 0), gl.Vertex3(x0, y1, 0);
-            gl.End();
-        }
+        DrawSolidQuads(gl, shape, quads, width);
         benchmark::DoNotOptimize(fb.Pixels().data());
         benchmark::ClobberMemory();
     }
@@ -296,13 +314,7 @@ void BM_FrameMemcpy(benchmark::State& state) {
     std::vector<host::Color32> source(static_cast<size_t>(kSide) * kSide, host::Color32{200, 100, 50, 128});
     const auto& quads = Quads();
     for (auto _ : state) {
-        fb.Clear({25, 51, 76, 255});
-        host::Color32* base = fb.Pixels().data();
-        for (const Quad& q : quads) {
-            for (int32_t row = 0; row < kSide; ++row)
-                std::memcpy(base + static_cast<size_t>(q.y + row) * kWidth + q.x, source.data() + row * kSide,
-                            kSide * sizeof(host::Color32));
-        }
+        host::Color32* base = CopyQuadRows(fb, source, quads);
         benchmark::DoNotOptimize(base);
         benchmark::ClobberMemory();
     }
@@ -325,26 +337,11 @@ void BM_FrameRasterizerOverMemcpy(benchmark::State& state) {
     Clock::duration raster{}, copy{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        ClearAndClip(gl);
-        gl.SetPass(shape);
-        for (const Quad& q : quads) {
-            const float x0 = static_cast<float>(q.x), x1 = x0 + kSide;
-            const float y0 = static_cast<float>(kHeight - q.y - kSide), y1 = y0 + kSide;
-            gl.Begin(host::PrimitiveMode::Quads);
-            gl.Color(q.color);
-            gl.Vertex3(x0, y0, 0), gl.Vertex3(x1, y0, 0), gl.Vertex3(x1, y1, 0), gl.Vertex3(x0, y1, 0);
-            gl.End();
-        }
+        DrawSolidQuads(gl, shape, quads, kSide);
         benchmark::DoNotOptimize(fb.Pixels().data());
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
-        copied.Clear({25, 51, 76, 255});
-        host::Color32* base = copied.Pixels().data();
-        for (const Quad& q : quads) {
-            for (int32_t row = 0; row < kSide; ++row)
-                std::memcpy(base + static_cast<size_t>(q.y + row) * kWidth + q.x, source.data() + row * kSide,
-                            kSide * sizeof(host::Color32));
-        }
+        host::Color32* base = CopyQuadRows(copied, source, quads);
         benchmark::DoNotOptimize(base);
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
