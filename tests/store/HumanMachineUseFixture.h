@@ -115,6 +115,20 @@ protected:
         return h;
     }
 
+    /// Two groups of two at the machine's entry (a1 leads a2, b1 leads b2) and c1 alone.
+    struct TwoPairsAndOne {
+        Human &a1, &a2, &b1, &b2, &c1;
+    };
+    TwoPairsAndOne TwoPairsAndOneAt(GameMachine& m) {
+        Human& a1 = AtMachine(m, 0);
+        Human& a2 = AtMachine(m, 1);
+        people.FormGroup({&a1, &a2});
+        Human& b1 = AtMachine(m, 2);
+        Human& b2 = AtMachine(m, 3);
+        people.FormGroup({&b1, &b2});
+        return {a1, a2, b1, b2, AtMachine(m, 0)};
+    }
+
     /// One store pass over the people and the machines; people who leave are removed.
     void Pass() {
         for (int32_t i = 0; i < people.HumanListCount(); ++i) people.HumanAt(i).Control();

@@ -99,13 +99,7 @@ TEST_F(PeopleAtMachines, QueueLimitCapacitiesAndGroupsDecideWhoPlays) {
     GameMachine& m = Put(kVideo, 4, 4);
     kinds[kVideo]->capacityNum_ = 4;
     kinds[kVideo]->capacityGroupNum_ = 2;
-    Human& a1 = AtMachine(m, 0);
-    Human& a2 = AtMachine(m, 1);
-    people.FormGroup({&a1, &a2});
-    Human& b1 = AtMachine(m, 2);
-    Human& b2 = AtMachine(m, 3);
-    people.FormGroup({&b1, &b2});
-    Human& c1 = AtMachine(m, 0);
+    auto [a1, a2, b1, b2, c1] = TwoPairsAndOneAt(m);
     for (Human* h : {&a1, &a2, &b1, &b2, &c1}) m.AddLineList(h->uid_);
     EXPECT_FALSE(a2.IsGamePlayable(m)) << "a member waits for its leader";
     EXPECT_TRUE(a1.IsGamePlayable(m));
@@ -148,13 +142,7 @@ TEST_F(PeopleAtMachines, PlayerAndGroupCountsStopAtTheKindsCapacities) {
         {1, 9, 1, 1, false}, {0, 9, 1, 1, false}, {4, 0, 0, 1, false}, {4, 1, 2, 2, false},
     };
     GameMachine& m = Put(kVideo, 4, 4);
-    Human& a1 = AtMachine(m, 0);
-    Human& a2 = AtMachine(m, 1);
-    people.FormGroup({&a1, &a2});
-    Human& b1 = AtMachine(m, 2);
-    Human& b2 = AtMachine(m, 3);
-    people.FormGroup({&b1, &b2});
-    Human& c1 = AtMachine(m, 0);
+    auto [a1, a2, b1, b2, c1] = TwoPairsAndOneAt(m);
     for (Human* h : {&a1, &a2, &b1}) m.AddPlayList(h->uid_);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.capacity << "/" << c.groupCapacity);
