@@ -96,7 +96,13 @@ void FillBusyStore(game::AppDataSaveWorld& world, game::Map& map) {
     }
 }
 
-void BM_BusyStoreFrame(benchmark::State& state) {
+/// The busy store on the game screen, drawn by `App` each frame; with `offscreen` the map goes
+/// through the offscreen layer, as in play. `warm` frames first, then each iteration runs `change`
+/// (with the form, the world and the iteration's number) and `frames` frames. The last frame is
+/// kept as `shot` in ARCADE_SCREENSHOT_DIR when that is set.
+template <class App, class Change>
+void RunStoreFrames(benchmark::State& state, bool offscreen, int warm, const char* shot, Change change,
+                    int frames = 1) {
     try {
         game::RegisterScreenForms();
         game::AppDataSaveHarness harness(ARCADE_ASSETS_DIR);
@@ -105,55 +111,16 @@ void BM_BusyStoreFrame(benchmark::State& state) {
         FillBusyStore(world, map);
         tfw::DisplayMetrics::SetPixels(480, 560);
         host::Engine engine(host::EngineSettings{});
+        if (offscreen)
+            game::GameForm::SetLayerMaker(
+                [](game::GameForm& f) { return game::GameForm::MakeOffscreenLayer(f); });
         game::GameForm form;
         form.SetSurfaceSize(480, 560);
         form.Init();
         form.isActive_ = [] { return true; };
-        ScreenApp app(form);
+        App app(form);
         engine.Attach(app);
-        engine.RunFrame();
-        for (auto _ : state) engine.RunFrame();
-        // Kept for looking at when asked for.
-        if (const char* keep = std::getenv("ARCADE_SCREENSHOT_DIR"))
-            host::WritePng(std::filesystem::path(keep) / "store-frame.png", engine.Framebuffer());
-        state.counters["machines"] = game::GameMachine::Count();
-        state.counters["people"] = world.people.HumanListCount();
-        form.Finish();
-        engine.Shutdown();
-        tfw::DisplayMetrics::Reset();
-        tfw::ImageAtlasManager::GetInstance().Dispose();
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-    }
-}
-BENCHMARK(BM_BusyStoreFrame)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-namespace {
-
-/// The busy store of BM_BusyStoreFrame on the game screen with its offscreen layer. Each iteration
-/// runs `change` (with the form, the world and the iteration's number), then `frames` frames.
-template <class Change>
-void RunPlayFrames(benchmark::State& state, Change change, int frames = 1) {
-    try {
-        game::RegisterScreenForms();
-        game::AppDataSaveHarness harness(ARCADE_ASSETS_DIR);
-        game::AppDataSaveWorld& world = harness.world;
-        game::Map& map = *world.CurrentMap();
-        FillBusyStore(world, map);
-        tfw::DisplayMetrics::SetPixels(480, 560);
-        host::Engine engine(host::EngineSettings{});
-        game::GameForm::SetLayerMaker(
-            [](game::GameForm& f) { return game::GameForm::MakeOffscreenLayer(f); });
-        game::GameForm form;
-        form.SetSurfaceSize(480, 560);
-        form.Init();
-        form.isActive_ = [] { return true; };
-        game::GameScreenComponent app(form);
-        engine.Attach(app);
-        // The still layer's first renders.
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < warm; ++i)
             engine.RunFrame();
         int64_t n = 0;
         for (auto _ : state) {
@@ -161,9 +128,9 @@ void RunPlayFrames(benchmark::State& state, Change change, int frames = 1) {
             for (int i = 0; i < frames; ++i)
                 engine.RunFrame();
         }
-        app.RethrowFailure();
+        if constexpr (requires { app.RethrowFailure(); }) app.RethrowFailure();
         if (const char* keep = std::getenv("ARCADE_SCREENSHOT_DIR"))
-            host::WritePng(std::filesystem::path(keep) / "store-play-frame.png", engine.Framebuffer());
+            host::WritePng(std::filesystem::path(keep) / shot, engine.Framebuffer());
         state.counters["machines"] = game::GameMachine::Count();
         state.counters["people"] = world.people.HumanListCount();
         form.Finish();
@@ -175,6 +142,18 @@ void RunPlayFrames(benchmark::State& state, Change change, int frames = 1) {
         game::GameForm::SetLayerMaker(nullptr);
         state.SkipWithError(e.what());
     }
+}
+
+void BM_BusyStoreFrame(benchmark::State& state) {
+    RunStoreFrames<ScreenApp>(state, false, 1, "store-frame.png",
+                              [](game::GameForm&, game::AppDataSaveWorld&, int64_t) {});
+}
+BENCHMARK(BM_BusyStoreFrame)->Unit(benchmark::kMillisecond);
+
+/// The game screen as in play, after the still layer's first renders.
+template <class Change>
+void RunPlayFrames(benchmark::State& state, Change change, int frames = 1) {
+    RunStoreFrames<game::GameScreenComponent>(state, true, 3, "store-play-frame.png", change, frames);
 }
 
 /// A steady frame: nothing on the map changed, so the still layer is only composited.
