@@ -32,10 +32,11 @@ void RouteSearch::ClearNodeData(Map& map) {
     writtenSize_ = map.Cells().size();
     writtenKnown_ = true;
     written_.clear();
+    floodsSeen_ = floodsAll_.load(std::memory_order_relaxed);
 }
 
 bool RouteSearch::Tracks(const Map& map) const {
-    return writtenKnown_ && writtenMap_ == &map && writtenCells_ == map.Cells().data() &&
+    return writtenKnown_ && floodsSeen_ == floodsAll_.load(std::memory_order_relaxed) && writtenMap_ == &map && writtenCells_ == map.Cells().data() &&
            writtenSize_ == map.Cells().size();
 }
 
@@ -77,6 +78,8 @@ void RouteSearch::Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
     const int32_t goalY = goal != nullptr ? goal->address_[1] : -1;
     // The cells written are the ones queued (the start and each cell given a cost).
     const bool track = Tracks(map);
+    if (floodsSeen_ != floodsAll_.load(std::memory_order_relaxed)) writtenKnown_ = false;
+    floodsSeen_ = floodsAll_.fetch_add(1, std::memory_order_relaxed) + 1;
     if (track && written_.size() + cap > 2 * cap) {
         writtenKnown_ = false;
         written_.clear();

@@ -7,6 +7,7 @@
 // maps never overwrite waiting cells.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -79,6 +80,10 @@ private:
     size_t writtenSize_ = 0;
     bool writtenKnown_ = false;
     std::vector<uint32_t> written_;
+    // Floods of every search, and that count after this one's last flood or clear: when another
+    // search flooded since, it may have written cells this one's list does not hold.
+    static inline std::atomic<uint64_t> floodsAll_{0};
+    uint64_t floodsSeen_ = 0;
 };
 
 }  // namespace game

@@ -60,6 +60,26 @@ TEST(RouteSearchTest, RoutesOverTheGrid) {
     }
 }
 
+// A search clears only the cells its own floods wrote; another search's flood over the same map
+// in between must not leave it routes through stale costs.
+TEST(RouteSearchTest, ASecondSearchOverTheSameMapLeavesTheFirstsRoutesRight) {
+    MapWorld w;
+    Map& map = w.Load(PictureFile({"fff", "fff", "fff"}, {{0, 0}}));
+    MapPersonStandIn person;
+    RouteSearch first, second;
+    auto route = [&](RouteSearch& s, Address a, Address b) {
+        Mapchip* start = map.GetMapchip(a[0], a[1]);
+        Mapchip* goal = map.GetMapchip(b[0], b[1]);
+        s.RouteSearchMain2(map, person, start, goal, 0);
+        EXPECT_TRUE(s.SetRouteData(person, start, goal));
+        return person.routeData_;
+    };
+    EXPECT_EQ(route(first, {0, 0}, {0, 1}), (Route{{0, 1}}));
+    // The second floods the whole map from the far corner.
+    EXPECT_EQ(route(second, {2, 2}, {0, 0}).size(), 4u);
+    EXPECT_EQ(route(first, {0, 0}, {2, 2}), (Route{{0, 1}, {0, 2}, {1, 2}, {2, 2}}));
+}
+
 TEST(RouteSearchTest, PasserByBesideACellWithoutATileGoesRound) {
     MapWorld w;
     Map& map = w.Load(PictureFile({"sss", "sss"}, {{0, 0}}));
