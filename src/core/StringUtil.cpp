@@ -81,11 +81,11 @@ std::optional<std::u16string> ReplaceRestarting(Units text, Units u, Units v) {
         if (done.size() < u.size() || Units(done).substr(done.size() - u.size()) != u) continue;
         if (++steps > kMaxRestartSteps || done.size() + todo.size() + v.size() > kMaxRestartUnits)
             return std::nullopt;
-        done.resize(done.size() - u.size());
+        done.erase(done.size() - u.size());
         todo.append(v.rbegin(), v.rend());
         size_t back = std::min(done.size(), u.size() - 1);
         todo.append(done.rbegin(), done.rbegin() + static_cast<std::ptrdiff_t>(back));
-        done.resize(done.size() - back);
+        done.erase(done.size() - back);
     }
     return done;
 }
