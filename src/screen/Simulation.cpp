@@ -1,6 +1,8 @@
 #include "screen/Simulation.h"
 
 #include <stdlib.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -74,6 +76,20 @@ uint64_t Fnv(uint64_t h, std::span<const uint8_t> bytes) {
         h *= 1099511628211ULL;
     }
     return h;
+}
+
+// The run's folder is thrown away at its end, so it goes to memory where the system keeps a
+// folder there with room to spare (a rename over a file on a disk's file system sends the new
+// file to the disk each month end). A folder the user named in TMPDIR is kept.
+std::filesystem::path RunFolderBase() {
+    namespace fs = std::filesystem;
+    constexpr unsigned long long kRoom = 256ull << 20;
+    const char* tmpdir = std::getenv("TMPDIR");
+    struct statvfs vfs {};
+    if ((tmpdir == nullptr || *tmpdir == 0) && ::access("/dev/shm", W_OK | X_OK) == 0 &&
+        ::statvfs("/dev/shm", &vfs) == 0 && static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize >= kRoom)
+        return "/dev/shm";
+    return fs::temp_directory_path();
 }
 
 bool ParseInt(const char* s, int64_t& out) {
@@ -161,7 +177,7 @@ void Simulation::StartNewGame(AppData& app, int64_t seed, const tfw::String& sto
 void Simulation::Start() {
     if (impl_->started) throw tfw::InvalidOperationException(u"the simulation has started already");
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "arcade-simulate-XXXXXX").string();
+    std::string pattern = (RunFolderBase() / "arcade-simulate-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw tfw::IOException(u"no temporary folder for the simulation");
     impl_->root = pattern;
     impl_->started = true;
