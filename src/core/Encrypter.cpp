@@ -1,5 +1,8 @@
 #include "core/Encrypter.h"
 
+#include <array>
+#include <cstring>
+
 #include "core/Exception.h"
 
 namespace tfw {
@@ -50,11 +53,24 @@ void Encrypter::Apply(std::span<uint8_t> data, std::span<const uint8_t> key) noe
                 b ^= k;
         return;
     }
-    size_t j = 0;
-    for (uint8_t& b : data) {
-        b ^= key[j];
-        if (++j == n) j = 0;
+    // The key laid end to end into a block of at least 64 bytes, so that whole blocks are
+    // xored by a loop the compiler widens; the key's phase is the same at every block's start.
+    std::array<uint8_t, 128> repeated{};
+    std::span<const uint8_t> block = key;
+    if (n < 64) {
+        const size_t copies = (64 + n - 1) / n;
+        for (size_t c = 0; c < copies; ++c)
+            std::memcpy(repeated.data() + c * n, key.data(), n);
+        block = std::span<const uint8_t>(repeated.data(), copies * n);
     }
+    const size_t len = block.size();
+    uint8_t* p = data.data();
+    size_t left = data.size();
+    for (; left >= len; p += len, left -= len)
+        for (size_t i = 0; i < len; ++i)
+            p[i] ^= block[i];
+    for (size_t i = 0; i < left; ++i)
+        p[i] ^= block[i];
 }
 
 }  // namespace tfw
