@@ -380,15 +380,17 @@ void FormManagerBase::InitAndFinishPasses() {
         std::lock_guard<std::recursive_mutex> lock(stackMutex_);
         currentForm_ = std::move(f);
     };
-    // Most passes find no form to finish or to start: one look at the stack settles those.
+    // Most passes find no form to finish or to start: one look at the stack settles those. The
+    // look is a read (no lock on the thread of the passes); the current form, which other threads
+    // may read, is cleared under the lock, and only when one is set.
     {
-        std::lock_guard<std::recursive_mutex> lock(stackMutex_);
+        auto lock = StackReadLock();
         const bool none = std::none_of(formStack_.begin(), formStack_.end(), [](const std::shared_ptr<FormBase>& f) {
             const int32_t mode = f ? f->GetProcessMode() : FormBase::kRunning;
             return mode == FormBase::kFinishing || mode == FormBase::kNew;
         });
         if (none) {
-            currentForm_ = nullptr;
+            if (currentForm_) setCurrent(nullptr);
             return;
         }
     }

@@ -59,14 +59,19 @@ bool FormManagerBase::Execute() {
     }
     endUpdateTime_ = Now();
     const bool slowKey = Config::DebugSlow() && Canvas::GetInstance()->CheckKeyState(Canvas::KEY_ASTERISK);
-    std::lock_guard<std::recursive_mutex> lock(stackMutex_);
+    auto lock = StackReadLock();
     const std::shared_ptr<FormBase>* top = formStack_.empty() ? nullptr : &formStack_.back();
     bool keep = top != nullptr && *top && (*top)->GetProcessMode() != FormBase::kNew &&
                 (*top)->GetProcessMode() != FormBase::kFinishing && !slowKey;
-    // Most passes keep the form they kept last time: no new share of it is taken then.
+    // Most passes keep the form they kept last time: no new share of it is taken then, and the
+    // lock (for other threads' reads of the kept form) is taken only for a change.
     if (!keep) {
-        endUpdateForm_.reset();
+        if (endUpdateForm_) {
+            std::lock_guard<std::recursive_mutex> write(stackMutex_);
+            endUpdateForm_.reset();
+        }
     } else if (endUpdateForm_ != *top) {
+        std::lock_guard<std::recursive_mutex> write(stackMutex_);
         endUpdateForm_ = *top;
     }
     return true;
@@ -214,7 +219,7 @@ int32_t FormManagerBase::UpdateCount(FormBase& top) {
     int32_t target;
     bool sameForm;
     {
-        std::lock_guard<std::recursive_mutex> lock(stackMutex_);
+        auto lock = StackReadLock();
         sameForm = endUpdateForm_.get() == &top;
         target = GetTargetFps();
     }
