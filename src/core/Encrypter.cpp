@@ -1,6 +1,7 @@
 #include "core/Encrypter.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "core/Exception.h"
@@ -17,6 +18,12 @@ ByteArray& Key() {
 void CheckKey(const ByteArray& key) {
     if (key.IsNull() || key.Size() == 0)
         throw ArgumentException("Encrypter: the key must hold at least one byte");
+}
+
+// Apart, the two runs are xored many bytes at a time.
+void XorRun(uint8_t* __restrict out, const uint8_t* __restrict key, size_t n) noexcept {
+    for (size_t i = 0; i < n; ++i)
+        out[i] ^= key[i];
 }
 
 }  // namespace
@@ -46,6 +53,7 @@ void Encrypter::Encode(ByteArray& data) {
 
 void Encrypter::Apply(std::span<uint8_t> data, std::span<const uint8_t> key) noexcept {
     const size_t n = key.size();
+    if (n == 0) return;
     if (n == 1) {
         const uint8_t k = key[0];
         if (k != 0)
@@ -66,11 +74,20 @@ void Encrypter::Apply(std::span<uint8_t> data, std::span<const uint8_t> key) noe
     const size_t len = block.size();
     uint8_t* p = data.data();
     size_t left = data.size();
+    // A long key that lies inside the data (a caller xoring bytes with themselves) goes byte by byte.
+    const uint8_t* k = block.data();
+    const auto at = [](const uint8_t* q) { return reinterpret_cast<uintptr_t>(q); };
+    if (at(k) + len > at(p) && at(p) + left > at(k)) {
+        size_t j = 0;
+        for (uint8_t& b : data) {
+            b ^= key[j];
+            if (++j == n) j = 0;
+        }
+        return;
+    }
     for (; left >= len; p += len, left -= len)
-        for (size_t i = 0; i < len; ++i)
-            p[i] ^= block[i];
-    for (size_t i = 0; i < left; ++i)
-        p[i] ^= block[i];
+        XorRun(p, k, len);
+    XorRun(p, k, left);
 }
 
 }  // namespace tfw

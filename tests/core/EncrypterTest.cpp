@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tfw {
@@ -24,6 +25,17 @@ TEST(EncrypterTest, ApplyXorsTheKeyInTurnAtEveryLength) {
             EXPECT_EQ(data, want) << "key " << keyLength << " bytes, data " << length << " bytes";
         }
     }
+}
+
+// A key that is part of the data itself is read as it stands at each byte's turn.
+TEST(EncrypterTest, AKeyInsideTheDataIsXoredByteAfterByte) {
+    std::vector<uint8_t> data(300);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + 3);
+    std::vector<uint8_t> want = data;
+    const size_t from = 100, length = 70;
+    for (size_t i = 0; i < want.size(); ++i) want[i] ^= want[from + i % length];
+    Encrypter::Apply(data, std::span<const uint8_t>(data.data() + from, length));
+    EXPECT_EQ(data, want);
 }
 
 }  // namespace
