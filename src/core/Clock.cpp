@@ -1,5 +1,6 @@
 #include "core/Clock.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -7,11 +8,23 @@ namespace tfw {
 
 namespace {
 
+// A stopped clock is read without the lock (a virtual run reads it several times a frame): its
+// time is one atomic word, published by the flag. Changes, and the source, go under the lock.
 struct ClockState {
     std::mutex mutex;
-    bool fixed = false;
-    Clock::TimePoint fixedTime;
+    std::atomic<bool> fixed{false};
+    std::atomic<Clock::TimePoint::rep> fixedTicks{0};
     std::shared_ptr<const std::function<Clock::TimePoint()>> source;
+
+    Clock::TimePoint FixedTime() const {
+        return Clock::TimePoint(Clock::TimePoint::duration(fixedTicks.load(std::memory_order_acquire)));
+    }
+    // Under the lock.
+    void Fix(Clock::TimePoint time) {
+        fixedTicks.store(time.time_since_epoch().count(), std::memory_order_release);
+        fixed.store(true, std::memory_order_release);
+        source.reset();
+    }
 };
 
 ClockState& State() {
@@ -23,10 +36,11 @@ ClockState& State() {
 
 Clock::TimePoint Clock::Now() {
     ClockState& state = State();
+    if (state.fixed.load(std::memory_order_acquire)) return state.FixedTime();
     std::shared_ptr<const std::function<TimePoint()>> source;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
-        if (state.fixed) return state.fixedTime;
+        if (state.fixed.load(std::memory_order_relaxed)) return state.FixedTime();
         source = state.source;
     }
     // The source runs outside the lock, so it may itself read the clock's other users.
@@ -40,9 +54,7 @@ int64_t Clock::NowMillis() {
 void Clock::SetFixed(TimePoint time) {
     ClockState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    state.fixed = true;
-    state.fixedTime = time;
-    state.source.reset();
+    state.Fix(time);
 }
 
 void Clock::SetFixedMillis(int64_t millisSinceEpoch) {
@@ -53,15 +65,13 @@ void Clock::Advance(std::chrono::system_clock::duration step) {
     TimePoint now = Now();
     ClockState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    state.fixedTime = (state.fixed ? state.fixedTime : now) + step;
-    state.fixed = true;
-    state.source.reset();
+    state.Fix((state.fixed.load(std::memory_order_relaxed) ? state.FixedTime() : now) + step);
 }
 
 void Clock::SetSource(std::function<TimePoint()> source) {
     ClockState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    state.fixed = false;
+    state.fixed.store(false, std::memory_order_release);
     state.source = source ? std::make_shared<const std::function<TimePoint()>>(std::move(source)) : nullptr;
 }
 
@@ -72,7 +82,7 @@ void Clock::UseReal() {
 bool Clock::IsOverridden() {
     ClockState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    return state.fixed || state.source;
+    return state.fixed.load(std::memory_order_relaxed) || state.source;
 }
 
 }  // namespace tfw
