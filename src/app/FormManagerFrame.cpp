@@ -2,6 +2,7 @@
 // pacing and frame counter, and the draw pass.
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "app/Canvas.h"
@@ -37,6 +38,9 @@ int64_t Now() {
     return IApplication::UptimeMillis();
 }
 
+// The end of the last update when no form needed it read.
+constexpr int64_t kNoUpdateEnd = std::numeric_limits<int64_t>::min();
+
 // Clears the operation's form on every way out.
 struct CurrentFormScope {
     std::recursive_mutex& mutex;
@@ -57,7 +61,6 @@ struct CurrentFormScope {
 bool FormManagerBase::Execute() {
     while (!UpdatePass()) {
     }
-    endUpdateTime_ = Now();
     const bool slowKey = Config::DebugSlow() && Canvas::GetInstance()->CheckKeyState(Canvas::KEY_ASTERISK);
     auto lock = StackReadLock();
     const std::shared_ptr<FormBase>* top = formStack_.empty() ? nullptr : &formStack_.back();
@@ -74,6 +77,9 @@ bool FormManagerBase::Execute() {
         std::lock_guard<std::recursive_mutex> write(stackMutex_);
         endUpdateForm_ = *top;
     }
+    // Only a kept form that skips frames reads when its update ended (one that turns skipping
+    // on is measured from the end of its next update): the clock is not read for the others.
+    endUpdateTime_ = keep && (*top)->frameSkip_ ? Now() : kNoUpdateEnd;
     return true;
 }
 
@@ -235,7 +241,7 @@ int32_t FormManagerBase::UpdateCount(FormBase& top) {
         n = d + a;
         frameRateBuf_ = c - d * b;
     }
-    if (sameForm && top.frameSkip_) {
+    if (sameForm && top.frameSkip_ && endUpdateTime_ != kNoUpdateEnd) {
         int64_t e = Now() - endUpdateTime_;
         if (e < 1000) {
             e = std::min<int64_t>(e, 2000 / fps);

@@ -175,6 +175,26 @@ TEST_F(FrameTest, TheUpdateCountFollowsTheFormsOwnRate) {
     }
 }
 
+// A form that skips frames makes up the time since its last update ended (at most two target
+// frames' worth); the pass that turns skipping on has no such time and makes up nothing.
+TEST_F(FrameTest, AFrameSkippingFormMakesUpTheTimeSinceItsLastUpdate) {
+    TestManager m(log);
+    auto a = Form("a");
+    m.tagFps_ = 20;
+    m.Push(a);
+    m.Execute();
+    m.EndFrameWithoutDraw();
+    a->frameSkip_ = true;
+    a->updates = 0;
+    m.Execute();
+    EXPECT_EQ(a->updates, 1) << "skipping just turned on";
+    m.EndFrameWithoutDraw();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    a->updates = 0;
+    m.Execute();
+    EXPECT_EQ(a->updates, 2) << "150 ms late, capped at 100 ms: two frames of 50 ms";
+}
+
 TEST_F(FrameTest, TheTargetRateIsTheFormsOwnOrTheManagersAnd120WhileFormsChange) {
     auto a = Form("a");
     fm.tagFps_ = 21;
