@@ -52,6 +52,9 @@ public:
     std::shared_ptr<FormBase> GetForm(int32_t index) const;
     /// The top form, or null.
     std::shared_ptr<FormBase> GetTopForm() const;
+    /// Whether `form` is the top of the stack (null: the stack is empty), read without a copy of
+    /// the top.
+    bool IsTopForm(const FormBase* form) const;
     /// The form whose operation runs now, else the top form.
     std::shared_ptr<FormBase> GetCurrentForm() const;
 
@@ -174,8 +177,6 @@ private:
     std::shared_ptr<FormBase> FormAt(int32_t index) const;
     /// Whether the stack is empty or its top form runs, read without a copy of the top.
     bool TopAbsentOrRunning() const;
-    /// Whether `form` is the top of the stack, read without a copy of the top.
-    bool IsTopForm(const FormBase* form) const;
     void ShowLabelsOf(const FormBase& form) const;
     /// Runs a stack change on the UI thread and waits, or at once where that is safe.
     template <class F>

@@ -280,7 +280,8 @@ void Simulation::Frame() {
     tfw::Canvas* canvas = tfw::Canvas::GetInstance();
     Impl& m = *impl_;
     GameForm& screen = Screen();
-    if (m.keyStep == 0) {
+    // Most frames find the game screen on top: no share of it is taken to see that.
+    if (m.keyStep == 0 && !fm->IsTopForm(&screen)) {
         std::shared_ptr<tfw::FormBase> top = fm->GetTopForm();
         if (top && top.get() != &screen && top->GetProcessMode() == tfw::FormBase::kRunning) {
             auto& [seen, times] = m.answered[top.get()];
