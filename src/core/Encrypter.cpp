@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 
 #include "core/Exception.h"
 
@@ -20,9 +21,17 @@ void CheckKey(const ByteArray& key) {
         throw ArgumentException("Encrypter: the key must hold at least one byte");
 }
 
-// Apart, the two runs are xored many bytes at a time.
+// Apart, the two runs are xored eight bytes at a time.
 void XorRun(uint8_t* __restrict out, const uint8_t* __restrict key, size_t n) noexcept {
-    for (size_t i = 0; i < n; ++i)
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, out + i, 8);
+        std::memcpy(&b, key + i, 8);
+        a ^= b;
+        std::memcpy(out + i, &a, 8);
+    }
+    for (; i < n; ++i)
         out[i] ^= key[i];
 }
 
@@ -53,20 +62,16 @@ void Encrypter::Encode(ByteArray& data) {
 
 void Encrypter::Apply(std::span<uint8_t> data, std::span<const uint8_t> key) noexcept {
     const size_t n = key.size();
-    if (n == 0) return;
-    if (n == 1) {
-        const uint8_t k = key[0];
-        if (k != 0)
-            for (uint8_t& b : data)
-                b ^= k;
-        return;
-    }
-    // The key laid end to end into a block of at least 64 bytes, so that whole blocks are
-    // xored by a loop the compiler widens; the key's phase is the same at every block's start.
-    std::array<uint8_t, 128> repeated{};
+    if (n == 0 || (n == 1 && key[0] == 0)) return;
+    // A short key is laid end to end into a block of at least 64 bytes whose length is a multiple
+    // of eight, so that whole blocks go a word at a time; the key's phase is the same at every
+    // block's start.
+    std::array<uint8_t, 640> repeated{};
     std::span<const uint8_t> block = key;
     if (n < 64) {
-        const size_t copies = (64 + n - 1) / n;
+        const size_t step = 8 / std::gcd(n, size_t{8});
+        size_t copies = step;
+        while (copies * n < 64) copies += step;
         for (size_t c = 0; c < copies; ++c)
             std::memcpy(repeated.data() + c * n, key.data(), n);
         block = std::span<const uint8_t>(repeated.data(), copies * n);
@@ -79,8 +84,8 @@ void Encrypter::Apply(std::span<uint8_t> data, std::span<const uint8_t> key) noe
     const auto at = [](const uint8_t* q) { return reinterpret_cast<uintptr_t>(q); };
     if (at(k) + len > at(p) && at(p) + left > at(k)) {
         size_t j = 0;
-        for (uint8_t& b : data) {
-            b ^= key[j];
+        for (uint8_t& byte : data) {
+            byte ^= key[j];
             if (++j == n) j = 0;
         }
         return;

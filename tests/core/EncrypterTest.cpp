@@ -13,7 +13,7 @@ namespace {
 // key's and the data's lengths (keys shorter and longer than the widened block, data ending
 // inside a block, on its edge and inside the key).
 TEST(EncrypterTest, ApplyXorsTheKeyInTurnAtEveryLength) {
-    for (size_t keyLength : {2u, 3u, 7u, 16u, 33u, 63u, 64u, 65u, 100u}) {
+    for (size_t keyLength : {1u, 2u, 3u, 6u, 7u, 16u, 33u, 63u, 64u, 65u, 100u}) {
         std::vector<uint8_t> key(keyLength);
         for (size_t i = 0; i < keyLength; ++i) key[i] = static_cast<uint8_t>(0x9B * (i + 1) + 17);
         for (size_t length : {0u, 1u, 5u, 63u, 64u, 65u, 127u, 128u, 129u, 200u, 1000u}) {
