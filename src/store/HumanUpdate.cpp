@@ -37,7 +37,7 @@ bool Human::Update() {
     Tick(stateCnt_);
     Tick(directCnt_);
     old_direct_ = direct_;
-    if (Script()) return true;
+    if (!script_.empty() && Script()) return true;  // an empty script needs no call
 
     if (const Map* map = charaType_ != CHARATYPE_PASSER ? GetMap() : nullptr;
         map != nullptr && map->IsInMap(address_[0], address_[1])) {
