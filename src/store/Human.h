@@ -477,10 +477,6 @@ public:
     int32_t deserialize_gourp_ = -1;
     int32_t old_direct_ = 0;
     std::vector<std::vector<int32_t>> effect_;
-    /// The position the cell, half-cell and screen positions were last worked out from, and
-    /// those three: someone standing still needs no conversion (NaN: none yet).
-    Vector3D convPos_{std::numeric_limits<float>::quiet_NaN(), 0, 0};
-    Address convAddress_{}, convAddress2_{}, convScreen_{};
 
     // Class-wide scratch, overwritten by every use.
     static inline Vector3D temp_gpos;

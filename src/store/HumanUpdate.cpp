@@ -37,7 +37,7 @@ bool Human::Update() {
     Tick(stateCnt_);
     Tick(directCnt_);
     old_direct_ = direct_;
-    if (Script()) return true;
+    if (!script_.empty() && Script()) return true;  // an empty script needs no call
 
     if (const Map* map = charaType_ != CHARATYPE_PASSER ? GetMap() : nullptr;
         map != nullptr && map->IsInMap(address_[0], address_[1])) {
@@ -55,16 +55,7 @@ bool Human::Update() {
     UpdateMedal();
 
     old_screen_pos_ = screen_pos_;
-    // The three are pure functions of the position; most people stand still in a pass.
-    if (!(pos_ == convPos_)) {
-        convPos_ = pos_;
-        Camera::ConvertGlobalToAddress(pos_, convAddress_);
-        Camera::ConvertGlobalToAddress2(pos_, convAddress2_);
-        Camera::ConvertGlobalToScreen(pos_, convScreen_);
-    }
-    address_ = convAddress_;
-    address2_ = convAddress2_;
-    screen_pos_ = convScreen_;
+    Camera::ConvertGlobalToAddressesAndScreen(pos_, address_, address2_, screen_pos_);
 
     if (pos_.GetY() == 0 && !Same(screen_pos_, old_screen_pos_)) {
         const int32_t dx = screen_pos_[0] - old_screen_pos_[0];

@@ -268,6 +268,22 @@ bool HumanWorld::IsGroupFinished(int32_t i) {
     return g == nullptr || g->state_ == Group::STATE_FINISH;
 }
 
+int32_t HumanWorld::UpdateHuman(int32_t i) {
+    // The pass goes from the last person down: the first fields of the person after next, and
+    // the head of the next one's script, are fetched while this one updates.
+    const auto at = static_cast<size_t>(i);
+    if (i > 0 && at <= humans_.size()) {
+        if (at > 1) {
+            const char* later = reinterpret_cast<const char*>(humans_[at - 2].get());
+            __builtin_prefetch(later);
+            __builtin_prefetch(later + 64);
+        }
+        const Human& next = *humans_[at - 1];
+        if (!next.script_.empty()) __builtin_prefetch(next.script_.front().data());
+    }
+    return HumanAt(i).Update() ? 1 : 0;
+}
+
 bool HumanWorld::IsMemberOfFinishedGroup(int32_t i) {
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return false;

@@ -123,7 +123,7 @@ public:
     void EndPass() override { inPass_ = false; }
     int32_t HumanCount() override { return HumanListCount(); }
     bool ControlHuman(int32_t i) override { return HumanAt(i).Control(); }
-    int32_t UpdateHuman(int32_t i) override { return HumanAt(i).Update() ? 1 : 0; }
+    int32_t UpdateHuman(int32_t i) override;
     GroupRole GroupRoleOf(int32_t i) override;
     bool IsGroupFinished(int32_t i) override;
     bool IsMemberOfFinishedGroup(int32_t i) override;

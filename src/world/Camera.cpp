@@ -385,9 +385,29 @@ void Camera::Deserialize(tfw::InputStream& stream) {
 
 // --- Conversions ---------------------------------------------------------------------------
 
-void Camera::ConvertGlobalToScreen(const Vector3D& g, Pair& s) {
-    s[0] = Trunc(g.GetX() * 30 / 100 + g.GetZ() * 30 / 100);
-    s[1] = Trunc(g.GetZ() * 15 / 100 + g.GetX() * -15 / 100 + static_cast<float>(Trunc(g.GetY())));
+// The divisions are the cost here: they run side by side in vector lanes, each lane the same
+// IEEE single operation (multiply, then divide) as the scalar form, so the results are equal bit for bit.
+namespace {
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+
+// (x * 30 / 100 + z * 30 / 100, z * 15 / 100 + x * -15 / 100 + trunc(y)), truncated.
+void ScreenOf(const Camera::Vector3D& g, Camera::Pair& s) {
+    const float x = g.GetX(), z = g.GetZ();
+    const Float4 q = Float4{x, z, z, x} * Float4{30, 30, 15, -15} / Float4{100, 100, 100, 100};
+    s[0] = Trunc(q[0] + q[1]);
+    s[1] = Trunc(q[2] + q[3] + static_cast<float>(Trunc(g.GetY())));
+}
+}  // namespace
+
+void Camera::ConvertGlobalToScreen(const Vector3D& g, Pair& s) { ScreenOf(g, s); }
+
+void Camera::ConvertGlobalToAddressesAndScreen(const Vector3D& g, Pair& address, Pair& address2, Pair& s) {
+    const float x = g.GetX(), z = g.GetZ();
+    const Int4 a = __builtin_convertvector(Float4{x, z, x, z} / Float4{100, 100, 50, 50}, Int4);
+    address = {a[0], a[1]};
+    address2 = {a[2], a[3]};
+    ScreenOf(g, s);
 }
 
 void Camera::ConvertScreenToGlobal(const Pair& s, Vector3D& g) {

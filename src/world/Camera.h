@@ -120,6 +120,9 @@ public:
     static void ConvertAddressToGlobal(const Pair& address, Vector3D& global_pos);
     static void ConvertGlobalToAddress(const Vector3D& global_pos, Pair& address);
     static void ConvertGlobalToAddress2(const Vector3D& global_pos, Pair& address);
+    /// The three above at once, each value exactly as its own call gives it.
+    static void ConvertGlobalToAddressesAndScreen(const Vector3D& global_pos, Pair& address, Pair& address2,
+                                                  Pair& screen_pos);
     static void ConvertScreenToAddress(const Pair& screen_pos, Pair& address);
     static void ConvertScreenToAddress(const Vector3D& screen_pos, Pair& address);
     static void ConvertScreenToCamera(const Pair& screen_pos, Pair& camera_pos);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
 #include "core/StreamUtil.h"
@@ -70,6 +72,39 @@ TEST(CameraConvertTest, WorldScreenAndCellConversions) {
     Pair spos{};
     Camera::ConvertGlobalToScreen(corner, spos);
     EXPECT_EQ(spos, (Pair{150, 20})) << "a cell corner, 5 up";
+}
+
+TEST(CameraConvertTest, TheJointConversionGivesEachValueAsTheScalarArithmeticDoes) {
+    // The scalar forms, written out: the joint call works in vector lanes and must not differ
+    // in any bit, near cell edges, below zero, at tiny or large positions.
+    auto check = [](float x, float y, float z) {
+        const Vector3D g(x, y, z);
+        Pair a{}, b{}, s{};
+        Camera::ConvertGlobalToAddressesAndScreen(g, a, b, s);
+        const Pair cell{static_cast<int32_t>(x / 100), static_cast<int32_t>(z / 100)};
+        const Pair half{static_cast<int32_t>(x / 50), static_cast<int32_t>(z / 50)};
+        const Pair screen{static_cast<int32_t>(x * 30 / 100 + z * 30 / 100),
+                          static_cast<int32_t>(z * 15 / 100 + x * -15 / 100 + static_cast<float>(static_cast<int32_t>(y)))};
+        Pair single{};
+        Camera::ConvertGlobalToScreen(g, single);
+        return a == cell && b == half && s == screen && single == screen;
+    };
+    const float below100 = std::nextafter(100.0f, 0.0f), below50 = std::nextafter(50.0f, 0.0f);
+    for (float v : {0.0f, -0.0f, 1e-30f, -1e-30f, below50, 50.0f, below100, 100.0f, -below100, -100.0f, 99.5f,
+                    333.33334f, -333.33334f, 1234.5677f, 9999.999f, -9999.999f, 8000000.0f})
+        for (float w : {0.0f, below100, -50.0f, 250.25f, -3333.3f})
+            EXPECT_TRUE(check(v, 0, w) && check(w, 7.9f, v) && check(v, -7.9f, v)) << v << " " << w;
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int32_t>(seed >> 8) - (1 << 23)) / 1024.0f;
+    };
+    int32_t mismatches = 0;
+    for (int32_t i = 0; i < 200000; ++i) {
+        const float x = next(), z = next();
+        if (!check(x, 0, z)) ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST_F(CameraTest, ViewPositionsFollowTheDrawingViewAndTheCentre) {
