@@ -481,6 +481,10 @@ public:
     /// those three: someone standing still needs no conversion (NaN: none yet).
     Vector3D convPos_{std::numeric_limits<float>::quiet_NaN(), 0, 0};
     Address convAddress_{}, convAddress2_{}, convScreen_{};
+    /// The position (its bit patterns) the walking step last asked whether it lies in the middle
+    /// third of its cell both ways, and the answer: a pure function of it ((0, 0) lies in neither).
+    std::array<uint32_t, 2> middlePos_{};
+    bool inMiddle_ = false;
 
     // Class-wide scratch, overwritten by every use.
     static inline Vector3D temp_gpos;

@@ -1,6 +1,7 @@
 // Walking a route: one step a pass from cell to cell (through automatic-door lanes), the
 // arrival at the target cell, and the queries about the target machine.
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -25,28 +26,34 @@ constexpr float Below(float v) { return std::bit_cast<float>(std::bit_cast<uint3
 static_assert(kBlock / kBlock >= 1.0f && Below(kBlock) / kBlock < 1.0f);
 static_assert(kBlock2 / kBlock >= 2.0f && Below(kBlock2) / kBlock < 2.0f);
 
-// The third of its cell a coordinate lies in, across the cell's 100 units.
+// The third of its cell a coordinate lies in, across the cell's 100 units: fmod(v, 100)'s third.
 inline int32_t BlockOf(float v) {
-    // fmod(v, 100), exactly: for |v| below 2^24 the product by 0.01 truncates to the quotient or
-    // one off it, and the remainder of a quotient is exact in double, so one correction gives
-    // fmod's own result without a division or fmod's slow loop.
+    // fmod keeps the sign of v: a negative v (or NaN) has no remainder from the first third's end
+    // on, and below it the remainder is v itself.
+    if (!(v >= kBlock)) return 0;
     float rem = 0;
-    if (std::fabs(v) < 16777216.0f) {
-        const double d = v;
-        double r = d - static_cast<double>(static_cast<int64_t>(d * 0.01)) * 100.0;
-        if (d >= 0) {
-            if (r < 0) r += 100.0;
-            else if (r >= 100.0) r -= 100.0;
-        } else {
-            if (r > 0) r -= 100.0;
-            else if (r <= -100.0) r += 100.0;
-        }
-        rem = static_cast<float>(r);
+    if (v < 16777216.0f) {
+        // Below 2^24 the product by 0.01 truncates to the quotient or one off it, and v less a
+        // multiple of 100 near it is exact in float: one correction gives fmod's own result.
+        const int32_t q = static_cast<int32_t>(v * 0.01f);
+        rem = v - static_cast<float>(q * 100);
+        if (rem < 0) rem += 100.0f;
+        else if (rem >= 100.0f) rem -= 100.0f;
     } else {
         rem = std::fmod(v, 100.0f);
     }
-    // Negative quotients and NaN clamp to 0, as does a truncation below 1.
     return rem >= kBlock2 ? 2 : (rem >= kBlock ? 1 : 0);
+}
+
+// Whether the person stands in the middle third of its cell both ways. A walker asks it after
+// its step and again before the next one, from the same position: the answer is kept with it.
+inline bool InMiddleThird(Human& h) {
+    const std::array<uint32_t, 2> at{std::bit_cast<uint32_t>(h.pos_.GetX()), std::bit_cast<uint32_t>(h.pos_.GetZ())};
+    if (at[0] != h.middlePos_[0] || at[1] != h.middlePos_[1]) {
+        h.middlePos_ = at;
+        h.inMiddle_ = BlockOf(h.pos_.GetX()) == 1 && BlockOf(h.pos_.GetZ()) == 1;
+    }
+    return h.inMiddle_;
 }
 
 HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
@@ -56,6 +63,22 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
 }
 
 }  // namespace
+
+void HumanWorld::PrefetchWalk(int32_t i) const {
+    // A step reads its route cell, then that cell of the map: two loads that wait on each other.
+    // The second next person's route cell and the next person's map cell are asked for now.
+    if (map_ == nullptr || i < 1 || static_cast<size_t>(i) > humans_.size()) return;
+    if (i >= 2) {
+        const Human& h = *humans_[static_cast<size_t>(i) - 2];
+        if (static_cast<size_t>(h.routeIndex_) < h.routeData_.size())
+            __builtin_prefetch(h.routeData_.data() + h.routeIndex_);
+    }
+    const Human& h = *humans_[static_cast<size_t>(i) - 1];
+    if (static_cast<size_t>(h.routeIndex_) < h.routeData_.size()) {
+        const Address& a = h.routeData_[static_cast<size_t>(h.routeIndex_)];
+        if (const Mapchip* cell = map_->GetMapchip(a[0], a[1])) __builtin_prefetch(&cell->mapchipDataId_);
+    }
+}
 
 bool Human::Control() {
     E_LINE = 0;
@@ -73,10 +96,10 @@ bool Human::Proc_moveRoute() {
     Map* map = GetMap();
     if (map == nullptr || !map->InMap(address_)) return false;
     E_LINE = 1;
-    Mapchip* own = map->GetMapchip(address_[0], address_[1]);
-    MapMachine* standing = own->gameMachine_;
     if (!routeData_.empty() && address_[0] == useTenant_[USET_AX] && address_[1] == useTenant_[USET_AY]) {
         E_LINE = 2;
+        // Only an arrival reads the own cell.
+        MapMachine* standing = map->GetMapchip(address_[0], address_[1])->gameMachine_;
         if (!IsPurposeTenant(address_[0], address_[1])) {
             GoHome();
             return false;
@@ -121,7 +144,7 @@ bool Human::Proc_move(int32_t x, int32_t y) {
     // out only where they are read.
     auto inCell = [&]() {
         if (address_[0] != x || address_[1] != y) return false;
-        return !ground || (BlockOf(pos_.GetX()) == 1 && BlockOf(pos_.GetZ()) == 1);
+        return !ground || InMiddleThird(*this);
     };
     if (inCell()) return true;
 

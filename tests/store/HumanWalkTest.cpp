@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "HumanFixture.h"
 #include "store/UserData.h"
@@ -262,6 +265,32 @@ TEST(HumanWalkTest, TheCentreBlockStartsAndEndsExactlyAtTheCellsThirds) {
                 const bool centre = g.address_[0] == cell && third(x) == 1;
                 EXPECT_EQ(g.Proc_move(cell, 0), centre) << "x " << x << " cell " << cell;
             }
+        }
+    }
+}
+
+TEST(HumanWalkTest, TheCentreBlockFollowsThePositionWhateverWasAskedBefore) {
+    // The answer is kept with the position it was worked out for: asked in turn and backwards,
+    // each position (both axes, signed zeros, negative, huge and NaN ones) answers as fmod does.
+    constexpr float kThird = 33.333332f;
+    auto centre = [](float v) {
+        const float r = std::fmod(v, 100.0f);
+        return r >= kThird && r < 2 * kThird;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::array<float, 2>> positions{
+        {50, 50},  {50, 10},     {10, 50},       {50, 50},      {0.0f, 0.0f}, {-0.0f, 50},    {50, -0.0f},
+        {150, 50}, {-50, 50},    {50, -150},     {nan, 50},     {50, nan},    {16777216, 50}, {50, 16777316},
+        {50, 50},  {16777150, 50}, {kThird, kThird}, {2 * kThird, 50}, {50, 99.99999f}};
+    HumanStore s({"...."}, {{3, 0}});
+    Human& g = s.Person(0, 0);
+    g.flag_ |= Human::FLG_MOVESTOP;
+    g.address_ = {0, 0};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t k = 0; k < positions.size(); ++k) {
+            const auto& p = positions[pass == 0 ? k : positions.size() - 1 - k];
+            g.pos_.Set(p[0], 0, p[1]);
+            EXPECT_EQ(g.Proc_move(0, 0), centre(p[0]) && centre(p[1])) << "at " << p[0] << ", " << p[1];
         }
     }
 }
