@@ -62,6 +62,52 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     return cell != nullptr ? AsHumanMachine(cell->gameMachine_) : nullptr;
 }
 
+// The velocity of a straight step from (px, pz) towards (gx, gz) at a speed value; false when
+// the step stands still (already there).
+[[gnu::always_inline]] inline bool StepVelocity(float px, float pz, float gx, float gz, int32_t speed_eva, float& vx,
+                                                float& vz) {
+    const float dx = gx - px;
+    const float dz = gz - pz;
+    // Along an axis the root is exactly the other difference's size (its square is exact in double).
+    const float d = dz == 0   ? std::fabs(dx)
+                    : dx == 0 ? std::fabs(dz)
+                              : static_cast<float>(std::sqrt(static_cast<double>(dx) * dx +
+                                                             static_cast<double>(dz) * dz));
+    if (d == 0) return false;
+    float s = 0;
+    if (speed_eva >= Human::MOVE_SPEEDEVA_FULL) s = Human::MOVE_SPEED;
+    else if (speed_eva >= 0) s = static_cast<float>(speed_eva) * Human::MOVE_SPEED / 1000.0f;
+    // A zero difference's quotient is its signed zero (or NaN) again, unless the length is NaN.
+    const bool lengthIsNumber = !std::isnan(d);
+    vx = dx == 0 && lengthIsNumber ? s * dx : s * dx / d;
+    vz = dz == 0 && lengthIsNumber ? s * dz : s * dz / d;
+    return true;
+}
+
+// Proc_move(goal, speed) with the goal read once (the route step passes it in registers). Kept
+// out of line: inlined into the route step, the whole step ran slower.
+[[gnu::noinline]] bool StepTowards(Human& h, float gx, float gz, int32_t speed) {
+    h.old_pos = h.pos_;
+    const float ox = h.pos_.GetX();
+    const float oz = h.pos_.GetZ();
+    float x = ox;
+    float z = oz;
+    float vx = 0;
+    float vz = 0;
+    if ((h.flag_ & Human::FLG_MOVESTOP) == 0 && StepVelocity(ox, oz, gx, gz, speed, vx, vz)) {
+        h.v_.SetX(vx);
+        h.v_.SetZ(vz);
+        x = ox + vx;
+        z = oz + vz;
+    }
+    // Snap onto the goal on an axis the step reached or passed.
+    if ((gx - ox) * (gx - x) <= 0) x = gx;
+    if ((gz - oz) * (gz - z) <= 0) z = gz;
+    h.pos_.SetX(x);
+    h.pos_.SetZ(z);
+    return x == gx && z == gz;
+}
+
 }  // namespace
 
 void HumanWorld::PrefetchWalk(int32_t i) const {
@@ -188,40 +234,22 @@ bool Human::Proc_move(int32_t x, int32_t y) {
     Map::GetGlobalPosFromAddressCenter(goal, goalPos_);
     goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
     goAddress = goal;
-    Proc_move(goalPos_, MOVE_SPEEDEVA_FULL);
+    StepTowards(*this, goalPos_.GetX(), goalPos_.GetZ(), MOVE_SPEEDEVA_FULL);
     return inCell();
 }
 
-// The straight step lives beside the route step, which takes it every pass, so it can be inlined.
 void Human::Move(const Vector3D& go_pos, int32_t /*act_id*/, int32_t speed_eva) {
     if ((flag_ & FLG_MOVESTOP) != 0) return;
-    const float dx = go_pos.GetX() - pos_.GetX();
-    const float dz = go_pos.GetZ() - pos_.GetZ();
-    // Along an axis the root is exactly the other difference's size (its square is exact in double).
-    const float d = dz == 0   ? std::fabs(dx)
-                    : dx == 0 ? std::fabs(dz)
-                              : static_cast<float>(std::sqrt(static_cast<double>(dx) * dx +
-                                                             static_cast<double>(dz) * dz));
-    if (d == 0) return;
-    float s = 0;
-    if (speed_eva >= MOVE_SPEEDEVA_FULL) s = MOVE_SPEED;
-    else if (speed_eva >= 0) s = static_cast<float>(speed_eva) * MOVE_SPEED / 1000.0f;
-    // A zero difference's quotient is its signed zero (or NaN) again, unless the length is NaN.
-    const bool lengthIsNumber = !std::isnan(d);
-    v_.SetX(dx == 0 && lengthIsNumber ? s * dx : s * dx / d);
-    v_.SetZ(dz == 0 && lengthIsNumber ? s * dz : s * dz / d);
+    float vx = 0;
+    float vz = 0;
+    if (!StepVelocity(pos_.GetX(), pos_.GetZ(), go_pos.GetX(), go_pos.GetZ(), speed_eva, vx, vz)) return;
+    v_.SetX(vx);
+    v_.SetZ(vz);
     pos_.SetX(pos_.GetX() + v_.GetX());
     pos_.SetZ(pos_.GetZ() + v_.GetZ());
 }
 
-bool Human::Proc_move(const Vector3D& goal, int32_t speed) {
-    old_pos = pos_;
-    Move(goal, 0, speed);
-    // Snap onto the goal on an axis the step reached or passed.
-    if ((goal.GetX() - old_pos.GetX()) * (goal.GetX() - pos_.GetX()) <= 0) pos_.SetX(goal.GetX());
-    if ((goal.GetZ() - old_pos.GetZ()) * (goal.GetZ() - pos_.GetZ()) <= 0) pos_.SetZ(goal.GetZ());
-    return pos_.GetX() == goal.GetX() && pos_.GetZ() == goal.GetZ();
-}
+bool Human::Proc_move(const Vector3D& goal, int32_t speed) { return StepTowards(*this, goal.GetX(), goal.GetZ(), speed); }
 
 void Human::SetPurposMachineDirect() {
     const size_t n = routeData_.size();
