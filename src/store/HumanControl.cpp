@@ -323,20 +323,26 @@ void Human::InitGamePlayParam() {
     ChangeGPState(GPSTATE_GAMEPLAY);
 }
 
-HumanMachine* Human::GetUsingGameMachine(const Human& human) {
-    const int32_t x = human.useTenant_[USET_AX];
-    const int32_t y = human.useTenant_[USET_AY];
-    if (!IsPurposeTenant(human, x, y)) return nullptr;
+namespace {
+// The machine on cell (x, y) when that cell is the person's target, as IsPurposeTenant tells it,
+// and the machine has a kind; the cell is looked up once for both questions.
+HumanMachine* TargetMachineOn(const Human& human, int32_t x, int32_t y) {
+    const auto& t = human.useTenant_;
+    if (x != t[Human::USET_AX] || y != t[Human::USET_AY]) return nullptr;
     HumanMachine* m = MachineOn(human, x, y);
-    return m != nullptr && m->BaseGameDataId() != -1 ? m : nullptr;
+    if (m == nullptr) return nullptr;
+    if (t[Human::USET_TDATAID] != -1 && (m->BaseGameDataId() != t[Human::USET_TDATAID] || m->Uid() != t[Human::USET_TUID]))
+        return nullptr;
+    return m->BaseGameDataId() != -1 ? m : nullptr;
+}
+}  // namespace
+
+HumanMachine* Human::GetUsingGameMachine(const Human& human) {
+    return TargetMachineOn(human, human.useTenant_[USET_AX], human.useTenant_[USET_AY]);
 }
 
 HumanMachine* Human::GetUsingGameMachineFromAddress(const Human& human) {
-    const int32_t x = human.address_[0];
-    const int32_t y = human.address_[1];
-    if (!IsPurposeTenant(human, x, y)) return nullptr;
-    HumanMachine* m = MachineOn(human, x, y);
-    return m != nullptr && m->BaseGameDataId() != -1 ? m : nullptr;
+    return TargetMachineOn(human, human.address_[0], human.address_[1]);
 }
 
 HumanMachine* Human::GetUsingGameMachine() const {
