@@ -295,6 +295,38 @@ TEST(HumanWalkTest, TheCentreBlockFollowsThePositionWhateverWasAskedBefore) {
     }
 }
 
+TEST(HumanWalkTest, TheMachineInUseIsTheTargetCellsMachineOfTheNamedKindAndUid) {
+    HumanStore s({"......"}, {{5, 0}});
+    HumanMachineStandIn& m = s.Machine(2, 0);
+    HumanMachineStandIn& kindless = s.Machine(3, 0);
+    kindless.kind_ = -1;
+    Human& g = s.Person(0, 0);
+    struct Case {
+        const char* what;
+        std::array<int32_t, 4> target;
+        Human::Address at;
+        HumanMachine* inUse;
+        HumanMachine* fromAddress;
+    };
+    const int32_t uid = m.Uid();
+    const std::vector<Case> cases{
+        {"any machine on the cell", {2, 0, -1, -1}, {2, 0}, &m, &m},
+        {"the kind and uid named", {2, 0, 1, uid}, {2, 0}, &m, &m},
+        {"another uid", {2, 0, 1, uid + 1}, {2, 0}, nullptr, nullptr},
+        {"another kind", {2, 0, 2, uid}, {2, 0}, nullptr, nullptr},
+        {"a machine without a kind", {3, 0, -1, -1}, {3, 0}, nullptr, nullptr},
+        {"a cell without a machine", {1, 0, -1, -1}, {1, 0}, nullptr, nullptr},
+        {"standing off the target", {2, 0, 1, uid}, {3, 0}, &m, nullptr},
+        {"a target off the map", {9, 0, -1, -1}, {9, 0}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        g.useTenant_ = c.target;
+        g.address_ = c.at;
+        EXPECT_EQ(Human::GetUsingGameMachine(g), c.inUse) << c.what;
+        EXPECT_EQ(Human::GetUsingGameMachineFromAddress(g), c.fromAddress) << c.what;
+    }
+}
+
 TEST(HumanWalkTest, TheCellAndScreenPositionsFollowThePositionWhoeverMovedIt) {
     HumanStore s({"....", "...."}, {{3, 1}});
     Human& g = s.Person(1, 0);
