@@ -477,6 +477,10 @@ public:
     int32_t deserialize_gourp_ = -1;
     int32_t old_direct_ = 0;
     std::vector<std::vector<int32_t>> effect_;
+    /// The position (its bit patterns) the walking step last asked whether it lies in the middle
+    /// third of its cell both ways, and the answer: a pure function of it ((0, 0) lies in neither).
+    std::array<uint32_t, 2> middlePos_{};
+    bool inMiddle_ = false;
 
     // Class-wide scratch, overwritten by every use.
     static inline Vector3D temp_gpos;

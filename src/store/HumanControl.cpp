@@ -1,6 +1,7 @@
 // Walking a route: one step a pass from cell to cell (through automatic-door lanes), the
 // arrival at the target cell, and the queries about the target machine.
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -25,28 +26,34 @@ constexpr float Below(float v) { return std::bit_cast<float>(std::bit_cast<uint3
 static_assert(kBlock / kBlock >= 1.0f && Below(kBlock) / kBlock < 1.0f);
 static_assert(kBlock2 / kBlock >= 2.0f && Below(kBlock2) / kBlock < 2.0f);
 
-// The third of its cell a coordinate lies in, across the cell's 100 units.
+// The third of its cell a coordinate lies in, across the cell's 100 units: fmod(v, 100)'s third.
 inline int32_t BlockOf(float v) {
-    // fmod(v, 100), exactly: for |v| below 2^24 the product by 0.01 truncates to the quotient or
-    // one off it, and the remainder of a quotient is exact in double, so one correction gives
-    // fmod's own result without a division or fmod's slow loop.
+    // fmod keeps the sign of v: a negative v (or NaN) has no remainder from the first third's end
+    // on, and below it the remainder is v itself.
+    if (!(v >= kBlock)) return 0;
     float rem = 0;
-    if (std::fabs(v) < 16777216.0f) {
-        const double d = v;
-        double r = d - static_cast<double>(static_cast<int64_t>(d * 0.01)) * 100.0;
-        if (d >= 0) {
-            if (r < 0) r += 100.0;
-            else if (r >= 100.0) r -= 100.0;
-        } else {
-            if (r > 0) r -= 100.0;
-            else if (r <= -100.0) r += 100.0;
-        }
-        rem = static_cast<float>(r);
+    if (v < 16777216.0f) {
+        // Below 2^24 the product by 0.01 truncates to the quotient or one off it, and v less a
+        // multiple of 100 near it is exact in float: one correction gives fmod's own result.
+        const int32_t q = static_cast<int32_t>(v * 0.01f);
+        rem = v - static_cast<float>(q * 100);
+        if (rem < 0) rem += 100.0f;
+        else if (rem >= 100.0f) rem -= 100.0f;
     } else {
         rem = std::fmod(v, 100.0f);
     }
-    // Negative quotients and NaN clamp to 0, as does a truncation below 1.
     return rem >= kBlock2 ? 2 : (rem >= kBlock ? 1 : 0);
+}
+
+// Whether the person stands in the middle third of its cell both ways. A walker asks it after
+// its step and again before the next one, from the same position: the answer is kept with it.
+inline bool InMiddleThird(Human& h) {
+    const std::array<uint32_t, 2> at{std::bit_cast<uint32_t>(h.pos_.GetX()), std::bit_cast<uint32_t>(h.pos_.GetZ())};
+    if (at[0] != h.middlePos_[0] || at[1] != h.middlePos_[1]) {
+        h.middlePos_ = at;
+        h.inMiddle_ = BlockOf(h.pos_.GetX()) == 1 && BlockOf(h.pos_.GetZ()) == 1;
+    }
+    return h.inMiddle_;
 }
 
 HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
@@ -55,7 +62,69 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     return cell != nullptr ? AsHumanMachine(cell->gameMachine_) : nullptr;
 }
 
+// The velocity of a straight step from (px, pz) towards (gx, gz) at a speed value; false when
+// the step stands still (already there).
+[[gnu::always_inline]] inline bool StepVelocity(float px, float pz, float gx, float gz, int32_t speed_eva, float& vx,
+                                                float& vz) {
+    const float dx = gx - px;
+    const float dz = gz - pz;
+    // Along an axis the root is exactly the other difference's size (its square is exact in double).
+    const float d = dz == 0   ? std::fabs(dx)
+                    : dx == 0 ? std::fabs(dz)
+                              : static_cast<float>(std::sqrt(static_cast<double>(dx) * dx +
+                                                             static_cast<double>(dz) * dz));
+    if (d == 0) return false;
+    float s = 0;
+    if (speed_eva >= Human::MOVE_SPEEDEVA_FULL) s = Human::MOVE_SPEED;
+    else if (speed_eva >= 0) s = static_cast<float>(speed_eva) * Human::MOVE_SPEED / 1000.0f;
+    // A zero difference's quotient is its signed zero (or NaN) again, unless the length is NaN.
+    const bool lengthIsNumber = !std::isnan(d);
+    vx = dx == 0 && lengthIsNumber ? s * dx : s * dx / d;
+    vz = dz == 0 && lengthIsNumber ? s * dz : s * dz / d;
+    return true;
+}
+
+// Proc_move(goal, speed) with the goal read once (the route step passes it in registers). Kept
+// out of line: inlined into the route step, the whole step ran slower.
+[[gnu::noinline]] bool StepTowards(Human& h, float gx, float gz, int32_t speed) {
+    h.old_pos = h.pos_;
+    const float ox = h.pos_.GetX();
+    const float oz = h.pos_.GetZ();
+    float x = ox;
+    float z = oz;
+    float vx = 0;
+    float vz = 0;
+    if ((h.flag_ & Human::FLG_MOVESTOP) == 0 && StepVelocity(ox, oz, gx, gz, speed, vx, vz)) {
+        h.v_.SetX(vx);
+        h.v_.SetZ(vz);
+        x = ox + vx;
+        z = oz + vz;
+    }
+    // Snap onto the goal on an axis the step reached or passed.
+    if ((gx - ox) * (gx - x) <= 0) x = gx;
+    if ((gz - oz) * (gz - z) <= 0) z = gz;
+    h.pos_.SetX(x);
+    h.pos_.SetZ(z);
+    return x == gx && z == gz;
+}
+
 }  // namespace
+
+void HumanWorld::PrefetchWalk(int32_t i) const {
+    // A step reads its route cell, then that cell of the map: two loads that wait on each other.
+    // The second next person's route cell and the next person's map cell are asked for now.
+    if (map_ == nullptr || i < 1 || static_cast<size_t>(i) > humans_.size()) return;
+    if (i >= 2) {
+        const Human& h = *humans_[static_cast<size_t>(i) - 2];
+        if (static_cast<size_t>(h.routeIndex_) < h.routeData_.size())
+            __builtin_prefetch(h.routeData_.data() + h.routeIndex_);
+    }
+    const Human& h = *humans_[static_cast<size_t>(i) - 1];
+    if (static_cast<size_t>(h.routeIndex_) < h.routeData_.size()) {
+        const Address& a = h.routeData_[static_cast<size_t>(h.routeIndex_)];
+        if (const Mapchip* cell = map_->GetMapchip(a[0], a[1])) __builtin_prefetch(&cell->mapchipDataId_);
+    }
+}
 
 bool Human::Control() {
     E_LINE = 0;
@@ -73,10 +142,10 @@ bool Human::Proc_moveRoute() {
     Map* map = GetMap();
     if (map == nullptr || !map->InMap(address_)) return false;
     E_LINE = 1;
-    Mapchip* own = map->GetMapchip(address_[0], address_[1]);
-    MapMachine* standing = own->gameMachine_;
     if (!routeData_.empty() && address_[0] == useTenant_[USET_AX] && address_[1] == useTenant_[USET_AY]) {
         E_LINE = 2;
+        // Only an arrival reads the own cell.
+        MapMachine* standing = map->GetMapchip(address_[0], address_[1])->gameMachine_;
         if (!IsPurposeTenant(address_[0], address_[1])) {
             GoHome();
             return false;
@@ -121,7 +190,7 @@ bool Human::Proc_move(int32_t x, int32_t y) {
     // out only where they are read.
     auto inCell = [&]() {
         if (address_[0] != x || address_[1] != y) return false;
-        return !ground || (BlockOf(pos_.GetX()) == 1 && BlockOf(pos_.GetZ()) == 1);
+        return !ground || InMiddleThird(*this);
     };
     if (inCell()) return true;
 
@@ -165,40 +234,22 @@ bool Human::Proc_move(int32_t x, int32_t y) {
     Map::GetGlobalPosFromAddressCenter(goal, goalPos_);
     goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
     goAddress = goal;
-    Proc_move(goalPos_, MOVE_SPEEDEVA_FULL);
+    StepTowards(*this, goalPos_.GetX(), goalPos_.GetZ(), MOVE_SPEEDEVA_FULL);
     return inCell();
 }
 
-// The straight step lives beside the route step, which takes it every pass, so it can be inlined.
 void Human::Move(const Vector3D& go_pos, int32_t /*act_id*/, int32_t speed_eva) {
     if ((flag_ & FLG_MOVESTOP) != 0) return;
-    const float dx = go_pos.GetX() - pos_.GetX();
-    const float dz = go_pos.GetZ() - pos_.GetZ();
-    // Along an axis the root is exactly the other difference's size (its square is exact in double).
-    const float d = dz == 0   ? std::fabs(dx)
-                    : dx == 0 ? std::fabs(dz)
-                              : static_cast<float>(std::sqrt(static_cast<double>(dx) * dx +
-                                                             static_cast<double>(dz) * dz));
-    if (d == 0) return;
-    float s = 0;
-    if (speed_eva >= MOVE_SPEEDEVA_FULL) s = MOVE_SPEED;
-    else if (speed_eva >= 0) s = static_cast<float>(speed_eva) * MOVE_SPEED / 1000.0f;
-    // A zero difference's quotient is its signed zero (or NaN) again, unless the length is NaN.
-    const bool lengthIsNumber = !std::isnan(d);
-    v_.SetX(dx == 0 && lengthIsNumber ? s * dx : s * dx / d);
-    v_.SetZ(dz == 0 && lengthIsNumber ? s * dz : s * dz / d);
+    float vx = 0;
+    float vz = 0;
+    if (!StepVelocity(pos_.GetX(), pos_.GetZ(), go_pos.GetX(), go_pos.GetZ(), speed_eva, vx, vz)) return;
+    v_.SetX(vx);
+    v_.SetZ(vz);
     pos_.SetX(pos_.GetX() + v_.GetX());
     pos_.SetZ(pos_.GetZ() + v_.GetZ());
 }
 
-bool Human::Proc_move(const Vector3D& goal, int32_t speed) {
-    old_pos = pos_;
-    Move(goal, 0, speed);
-    // Snap onto the goal on an axis the step reached or passed.
-    if ((goal.GetX() - old_pos.GetX()) * (goal.GetX() - pos_.GetX()) <= 0) pos_.SetX(goal.GetX());
-    if ((goal.GetZ() - old_pos.GetZ()) * (goal.GetZ() - pos_.GetZ()) <= 0) pos_.SetZ(goal.GetZ());
-    return pos_.GetX() == goal.GetX() && pos_.GetZ() == goal.GetZ();
-}
+bool Human::Proc_move(const Vector3D& goal, int32_t speed) { return StepTowards(*this, goal.GetX(), goal.GetZ(), speed); }
 
 void Human::SetPurposMachineDirect() {
     const size_t n = routeData_.size();
@@ -272,20 +323,26 @@ void Human::InitGamePlayParam() {
     ChangeGPState(GPSTATE_GAMEPLAY);
 }
 
-HumanMachine* Human::GetUsingGameMachine(const Human& human) {
-    const int32_t x = human.useTenant_[USET_AX];
-    const int32_t y = human.useTenant_[USET_AY];
-    if (!IsPurposeTenant(human, x, y)) return nullptr;
+namespace {
+// The machine on cell (x, y) when that cell is the person's target, as IsPurposeTenant tells it,
+// and the machine has a kind; the cell is looked up once for both questions.
+HumanMachine* TargetMachineOn(const Human& human, int32_t x, int32_t y) {
+    const auto& t = human.useTenant_;
+    if (x != t[Human::USET_AX] || y != t[Human::USET_AY]) return nullptr;
     HumanMachine* m = MachineOn(human, x, y);
-    return m != nullptr && m->BaseGameDataId() != -1 ? m : nullptr;
+    if (m == nullptr) return nullptr;
+    if (t[Human::USET_TDATAID] != -1 && (m->BaseGameDataId() != t[Human::USET_TDATAID] || m->Uid() != t[Human::USET_TUID]))
+        return nullptr;
+    return m->BaseGameDataId() != -1 ? m : nullptr;
+}
+}  // namespace
+
+HumanMachine* Human::GetUsingGameMachine(const Human& human) {
+    return TargetMachineOn(human, human.useTenant_[USET_AX], human.useTenant_[USET_AY]);
 }
 
 HumanMachine* Human::GetUsingGameMachineFromAddress(const Human& human) {
-    const int32_t x = human.address_[0];
-    const int32_t y = human.address_[1];
-    if (!IsPurposeTenant(human, x, y)) return nullptr;
-    HumanMachine* m = MachineOn(human, x, y);
-    return m != nullptr && m->BaseGameDataId() != -1 ? m : nullptr;
+    return TargetMachineOn(human, human.address_[0], human.address_[1]);
 }
 
 HumanMachine* Human::GetUsingGameMachine() const {

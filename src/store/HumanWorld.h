@@ -122,7 +122,10 @@ public:
     void BeginPass() override;
     void EndPass() override { inPass_ = false; }
     int32_t HumanCount() override { return HumanListCount(); }
-    bool ControlHuman(int32_t i) override { return HumanAt(i).Control(); }
+    bool ControlHuman(int32_t i) override {
+        PrefetchWalk(i);
+        return HumanAt(i).Control();
+    }
     int32_t UpdateHuman(int32_t i) override;
     GroupRole GroupRoleOf(int32_t i) override;
     bool IsGroupFinished(int32_t i) override;
@@ -139,6 +142,9 @@ public:
     void UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) override;
 
 private:
+    /// Starts the memory loads of the next people's walking steps (the walk goes from the last
+    /// person down): only a hint, it changes nothing.
+    void PrefetchWalk(int32_t i) const;
     /// Refills both handle indexes and the id index from the lists.
     void Reindex();
     Human* ScanUid(int32_t uid, bool last) const;

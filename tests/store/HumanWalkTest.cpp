@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "HumanFixture.h"
 #include "store/UserData.h"
@@ -263,6 +266,64 @@ TEST(HumanWalkTest, TheCentreBlockStartsAndEndsExactlyAtTheCellsThirds) {
                 EXPECT_EQ(g.Proc_move(cell, 0), centre) << "x " << x << " cell " << cell;
             }
         }
+    }
+}
+
+TEST(HumanWalkTest, TheCentreBlockFollowsThePositionWhateverWasAskedBefore) {
+    // The answer is kept with the position it was worked out for: asked in turn and backwards,
+    // each position (both axes, signed zeros, negative, huge and NaN ones) answers as fmod does.
+    constexpr float kThird = 33.333332f;
+    auto centre = [](float v) {
+        const float r = std::fmod(v, 100.0f);
+        return r >= kThird && r < 2 * kThird;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::array<float, 2>> positions{
+        {50, 50},  {50, 10},     {10, 50},       {50, 50},      {0.0f, 0.0f}, {-0.0f, 50},    {50, -0.0f},
+        {150, 50}, {-50, 50},    {50, -150},     {nan, 50},     {50, nan},    {16777216, 50}, {50, 16777316},
+        {50, 50},  {16777150, 50}, {kThird, kThird}, {2 * kThird, 50}, {50, 99.99999f}};
+    HumanStore s({"...."}, {{3, 0}});
+    Human& g = s.Person(0, 0);
+    g.flag_ |= Human::FLG_MOVESTOP;
+    g.address_ = {0, 0};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t k = 0; k < positions.size(); ++k) {
+            const auto& p = positions[pass == 0 ? k : positions.size() - 1 - k];
+            g.pos_.Set(p[0], 0, p[1]);
+            EXPECT_EQ(g.Proc_move(0, 0), centre(p[0]) && centre(p[1])) << "at " << p[0] << ", " << p[1];
+        }
+    }
+}
+
+TEST(HumanWalkTest, TheMachineInUseIsTheTargetCellsMachineOfTheNamedKindAndUid) {
+    HumanStore s({"......"}, {{5, 0}});
+    HumanMachineStandIn& m = s.Machine(2, 0);
+    HumanMachineStandIn& kindless = s.Machine(3, 0);
+    kindless.kind_ = -1;
+    Human& g = s.Person(0, 0);
+    struct Case {
+        const char* what;
+        std::array<int32_t, 4> target;
+        Human::Address at;
+        HumanMachine* inUse;
+        HumanMachine* fromAddress;
+    };
+    const int32_t uid = m.Uid();
+    const std::vector<Case> cases{
+        {"any machine on the cell", {2, 0, -1, -1}, {2, 0}, &m, &m},
+        {"the kind and uid named", {2, 0, 1, uid}, {2, 0}, &m, &m},
+        {"another uid", {2, 0, 1, uid + 1}, {2, 0}, nullptr, nullptr},
+        {"another kind", {2, 0, 2, uid}, {2, 0}, nullptr, nullptr},
+        {"a machine without a kind", {3, 0, -1, -1}, {3, 0}, nullptr, nullptr},
+        {"a cell without a machine", {1, 0, -1, -1}, {1, 0}, nullptr, nullptr},
+        {"standing off the target", {2, 0, 1, uid}, {3, 0}, &m, nullptr},
+        {"a target off the map", {9, 0, -1, -1}, {9, 0}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        g.useTenant_ = c.target;
+        g.address_ = c.at;
+        EXPECT_EQ(Human::GetUsingGameMachine(g), c.inUse) << c.what;
+        EXPECT_EQ(Human::GetUsingGameMachineFromAddress(g), c.fromAddress) << c.what;
     }
 }
 
