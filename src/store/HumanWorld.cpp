@@ -62,6 +62,7 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
     human->handle_ = nextHandle_++;
     humanIndex_.Insert(human->handle_, human.get());
     IndexUid(human.get());
+    if (human->group_ != 0 && groupIndex_.Find(human->group_) == nullptr) ++groupless_;
     humans_.push_back(std::move(human));
     return *humans_.back();
 }
@@ -106,7 +107,15 @@ void HumanWorld::RebuildUidIndex() const {
     for (const auto& h : humans_) IndexUid(h.get());
 }
 
+int32_t HumanWorld::CountGroupless() const {
+    int32_t n = 0;
+    for (const auto& h : humans_)
+        if (h->group_ != 0 && groupIndex_.Find(h->group_) == nullptr) ++n;
+    return n;
+}
+
 void HumanWorld::BeginPass() {
+    if (groupless_ > 0) groupless_ = CountGroupless();
     listedFinished_ = std::any_of(groups_.begin(), groups_.end(),
                                   [](const auto& g) { return g->state_ == Group::STATE_FINISH; });
     inPass_ = true;
@@ -149,6 +158,8 @@ void HumanWorld::FinishGroup(Group* group) {
     const int32_t i = IndexOfGroup(group);
     if (i >= 0) {
         ++groupsGone_;
+        for (const auto& h : humans_)
+            if (h->group_ == group->Handle()) ++groupless_;
         groupIndex_.Erase(group->Handle());
         groups_.erase(groups_.begin() + i);
     }
@@ -226,6 +237,7 @@ void HumanWorld::Deserialize(tfw::InputStream& humanBlock, tfw::InputStream& gro
         g->leaderSeen_ = nullptr;
     }
     Reindex();
+    groupless_ = CountGroupless();
 }
 
 void HumanWorld::Reindex() {
@@ -246,6 +258,7 @@ void HumanWorld::Clear() {
     humanIndex_.Clear();
     groupIndex_.Clear();
     RebuildUidIndex();
+    groupless_ = 0;
 }
 
 StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
@@ -269,6 +282,8 @@ bool HumanWorld::IsGroupFinished(int32_t i) {
 }
 
 bool HumanWorld::IsMemberOfFinishedGroup(int32_t i) {
+    // Nobody holds a group gone and no listed group has finished: nobody to read.
+    if (inPass_ && !listedFinished_ && groupless_ == 0) return false;
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return false;
     const Group* g = GroupOf(h);
@@ -299,6 +314,8 @@ void HumanWorld::ReflectToGuestRow(int32_t i) {
 void HumanWorld::RemoveHumanAt(int32_t i) {
     if (i < 0 || i >= HumanListCount()) return;
     ++humansGone_;
+    const Human& h = *humans_[static_cast<size_t>(i)];
+    if (groupless_ > 0 && h.group_ != 0 && groupIndex_.Find(h.group_) == nullptr) --groupless_;
     humanIndex_.Erase(humans_[static_cast<size_t>(i)]->Handle());
     UnindexUid(humans_[static_cast<size_t>(i)].get());
     humans_.erase(humans_.begin() + i);

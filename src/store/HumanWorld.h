@@ -145,6 +145,8 @@ private:
     void IndexUid(Human* human) const;
     void UnindexUid(const Human* human);
     void RebuildUidIndex() const;
+    /// People whose group_ names no listed group, counted afresh.
+    int32_t CountGroupless() const;
 
     std::vector<std::unique_ptr<Human>> humans_;
     std::vector<std::unique_ptr<Group>> groups_;
@@ -162,6 +164,11 @@ private:
     /// a listed group may be in STATE_FINISH (the pass finishes a group only by taking it out).
     bool inPass_ = false;
     bool listedFinished_ = true;
+    /// At least the number of listed people whose group_ names a group gone (0 lets the
+    /// finished-member question be answered without reading anyone): raised where a group
+    /// leaves or someone joins holding a group gone, lowered where such a person leaves, and
+    /// counted afresh at a pass's start while above 0.
+    int32_t groupless_ = 0;
     Map* map_ = nullptr;
     const std::vector<MapMachine*>* machines_ = nullptr;
     StoreWorld* machineSteps_ = nullptr;
