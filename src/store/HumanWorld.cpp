@@ -353,22 +353,26 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
         return false;
     };
     // Whether a leader's target can be a listed bench: one naming its machine is used only
-    // when that machine has the uid named; one naming none takes the machine on its cell.
+    // when that machine is of the kind and has the uid named (so a kind other than a bench's
+    // rules it out at once); one naming none takes the machine on its cell.
     auto mayCount = [&](const Human& leader) {
         const auto& t = leader.useTenant_;
-        if (t[Human::USET_TDATAID] != -1) return listed(t[Human::USET_TUID]);
+        if (const int32_t kind = t[Human::USET_TDATAID]; kind != -1)
+            return tables.IsFacilityId(kind) && tables.Facility(kind).playHow_ == MapFacilityRow::PLAYHOW_BENCH &&
+                   listed(t[Human::USET_TUID]);
         const Mapchip* cell = map_->GetMapchip(t[Human::USET_AX], t[Human::USET_AY]);
         return cell != nullptr && cell->gameMachine_ != nullptr;
     };
-    // Mostly nobody is heading for a bench: then no group needs looking up.
-    bool any = false;
+    // Mostly nobody is heading for a bench: then no group needs looking up. Otherwise only
+    // those who share an id with someone whose target may count can be counted (a leader
+    // counts for the people of its own id).
+    benchUids_.clear();
     for (const auto& h : humans_)
-        if (mayCount(*h)) {
-            any = true;
-            break;
-        }
-    if (!any) return;
+        if (mayCount(*h) && std::find(benchUids_.begin(), benchUids_.end(), h->uid_) == benchUids_.end())
+            benchUids_.push_back(h->uid_);
+    if (benchUids_.empty()) return;
     for (const auto& h : humans_) {
+        if (std::find(benchUids_.begin(), benchUids_.end(), h->uid_) == benchUids_.end()) continue;
         const Group* group = h->GetGroup();
         if (group == nullptr) continue;
         const Human* leader = group->leader_ == h->Handle() ? h.get() : group->GetLeader();

@@ -158,6 +158,8 @@ private:
     mutable std::vector<Human*> byUid_;
     /// The door step's scratch: the cells of the people who open doors.
     std::vector<Address> doorOpeners_;
+    /// The bench step's scratch: the ids of the people whose targets may be a listed bench.
+    std::vector<int32_t> benchUids_;
     mutable bool uidShared_ = false;
     mutable bool uidStale_ = false;
     /// Between BeginPass and EndPass: the id index answers, and `listedFinished_` tells whether
