@@ -62,6 +62,8 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
     human->handle_ = nextHandle_++;
     humanIndex_.Insert(human->handle_, human.get());
     IndexUid(human.get());
+    human->kindCounted_ = human->charaDataId_;
+    CountKind(*human, 1);
     if (human->group_ != 0 && groupIndex_.Find(human->group_) == nullptr) ++groupless_;
     humans_.push_back(std::move(human));
     return *humans_.back();
@@ -98,6 +100,26 @@ void HumanWorld::UnindexUid(const Human* human) {
     // Not in its own slot (an id shared, out of range or changed since it joined): the index
     // may still hold it elsewhere.
     uidStale_ = true;
+}
+
+void HumanWorld::CountKind(Human& human, int32_t by) {
+    const int32_t id = human.kindCounted_;
+    if (id == -1) return;
+    if (id < -1 || id >= kKindSlots) {
+        kindsOutside_ += by;
+        return;
+    }
+    if (static_cast<size_t>(id) >= byKind_.size()) byKind_.resize(static_cast<size_t>(id) + 1, 0);
+    byKind_[static_cast<size_t>(id)] += by;
+}
+
+const std::vector<int32_t>& HumanWorld::KindCounts() const {
+#ifndef NDEBUG
+    for (const auto& h : humans_)
+        if (h->charaDataId_ != h->kindCounted_)
+            throw tfw::InvalidOperationException(tfw::String("HumanWorld: a person's guest row changed after it joined"));
+#endif
+    return byKind_;
 }
 
 void HumanWorld::RebuildUidIndex() const {
@@ -248,6 +270,9 @@ void HumanWorld::Reindex() {
     for (const auto& h : humans_) humanIndex_.Insert(h->Handle(), h.get());
     for (const auto& g : groups_) groupIndex_.Insert(g->Handle(), g.get());
     RebuildUidIndex();
+    byKind_.clear();
+    kindsOutside_ = 0;
+    for (const auto& h : humans_) CountKind(*h, 1);
 }
 
 void HumanWorld::Clear() {
@@ -258,6 +283,8 @@ void HumanWorld::Clear() {
     humanIndex_.Clear();
     groupIndex_.Clear();
     RebuildUidIndex();
+    byKind_.clear();
+    kindsOutside_ = 0;
     groupless_ = 0;
 }
 
@@ -318,6 +345,7 @@ void HumanWorld::RemoveHumanAt(int32_t i) {
     if (groupless_ > 0 && h.group_ != 0 && groupIndex_.Find(h.group_) == nullptr) --groupless_;
     humanIndex_.Erase(humans_[static_cast<size_t>(i)]->Handle());
     UnindexUid(humans_[static_cast<size_t>(i)].get());
+    CountKind(*humans_[static_cast<size_t>(i)], -1);
     humans_.erase(humans_.begin() + i);
 }
 

@@ -72,6 +72,11 @@ public:
     /// before a person joins; one changed after is noticed where it leaves its slot, and an id
     /// two people share is answered by a scan); outside the pass, a scan of the list.
     Human* FindHumanByUid(int32_t uid, bool last = false) const;
+    /// People by guest row id (`charaDataId_`, which stays as it was when a person joined),
+    /// kept as people come and go: entry k counts those of id k; those of an id below -1 or
+    /// from kKindSlots up are counted apart, those of -1 not at all.
+    const std::vector<int32_t>& KindCounts() const;
+    int32_t KindsOutsideSlots() const { return kindsOutside_; }
 
     // --- Groups ---------------------------------------------------------------------------------
     Group& AddGroup(std::unique_ptr<Group> group);
@@ -145,6 +150,7 @@ private:
     void IndexUid(Human* human) const;
     void UnindexUid(const Human* human);
     void RebuildUidIndex() const;
+    void CountKind(Human& human, int32_t by);
     /// People whose group_ names no listed group, counted afresh.
     int32_t CountGroupless() const;
 
@@ -156,6 +162,9 @@ private:
     /// an id every look-up scans; a removal the index cannot follow marks it for a rebuild.
     static constexpr int32_t kUidSlots = 4096;
     mutable std::vector<Human*> byUid_;
+    static constexpr int32_t kKindSlots = 4096;
+    std::vector<int32_t> byKind_;
+    int32_t kindsOutside_ = 0;
     /// The door step's scratch: the cells of the people who open doors.
     std::vector<Address> doorOpeners_;
     /// The bench step's scratch: the ids of the people whose targets may be a listed bench.

@@ -9,6 +9,7 @@
 
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
+#include "core/Exception.h"
 #include "store/HumanFixture.h"
 
 namespace game::test {
@@ -220,6 +221,67 @@ TEST(HumanWorldHandleTest, FinishedMemberQuestionAgreesWithItsPartsThroughEveryC
         s.world.EndPass();
     }
     EXPECT_GT(answeredYes, 0);
+}
+
+// The counts of people by guest row agree with a count of the list through each change it sees.
+TEST(HumanWorldHandleTest, CountsByGuestRowAgreeWithACountOfTheListThroughEveryChange) {
+    HumanStore s({"ssssssss", "ffffffff", "ffffffff"}, {{0, 0}});
+    auto join = [&](int32_t row) { s.Person(1, 1, Human::CHARATYPE_GUEST, row); };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nobody yet", [] {}},
+        {"people of three rows arrive", [&] {
+             for (int32_t row : {0, 2, 2, 5, 0, 2}) join(row);
+         }},
+        {"one of no row arrives", [&] { join(-1); }},
+        {"the first and a middle one leave", [&] {
+             s.world.RemoveHumanAt(0);
+             s.world.RemoveHumanAt(2);
+         }},
+        {"ones of rows below -1 and beyond the slots arrive", [&] {
+             join(-7);
+             join(5000);
+         }},
+        {"another leaves", [&] { s.world.RemoveHumanAt(2); }},
+        {"the lists are loaded from their save", [&] {
+             tfw::ByteArrayOutputStream people, groups;
+             s.world.SerializeHumans(people);
+             s.world.SerializeGroups(groups);
+             tfw::ByteArrayInputStream pin(people.ToByteArray()), gin(groups.ToByteArray());
+             s.world.Deserialize(pin, gin);
+         }},
+        {"everyone leaves, then a new game's first arrive", [&] {
+             s.world.Clear();
+             join(3);
+             join(3);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        std::vector<int32_t> counted;
+        int32_t outside = 0;
+        for (int32_t i = 0; i < s.world.HumanListCount(); ++i) {
+            const int32_t row = s.world.HumanAt(i).charaDataId_;
+            if (row < -1 || row >= 4096) ++outside;
+            else if (row >= 0) {
+                if (static_cast<size_t>(row) >= counted.size()) counted.resize(static_cast<size_t>(row) + 1, 0);
+                ++counted[static_cast<size_t>(row)];
+            }
+        }
+        std::vector<int32_t> kept = s.world.KindCounts();
+        while (!kept.empty() && kept.back() == 0) kept.pop_back();
+        EXPECT_EQ(kept, counted);
+        EXPECT_EQ(s.world.KindsOutsideSlots(), outside);
+    }
+#ifndef NDEBUG
+    // The row is fixed once a person joins: a checked build says so where it changed.
+    s.world.HumanAt(0).charaDataId_ = 4;
+    EXPECT_THROW(s.world.KindCounts(), tfw::InvalidOperationException);
+#endif
 }
 
 }  // namespace
