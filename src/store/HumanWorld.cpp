@@ -136,10 +136,18 @@ int32_t HumanWorld::CountGroupless() const {
     return n;
 }
 
+int32_t HumanWorld::CountFinishedListed() const {
+    return static_cast<int32_t>(std::count_if(groups_.begin(), groups_.end(),
+                                              [](const auto& g) { return g->state_ == Group::STATE_FINISH; }));
+}
+
 void HumanWorld::BeginPass() {
     if (groupless_ > 0) groupless_ = CountGroupless();
-    listedFinished_ = std::any_of(groups_.begin(), groups_.end(),
-                                  [](const auto& g) { return g->state_ == Group::STATE_FINISH; });
+#ifndef NDEBUG
+    if (finishedListed_ != CountFinishedListed())
+        throw tfw::InvalidOperationException(tfw::String("HumanWorld: a listed group's state written past Group::SetState"));
+#endif
+    listedFinished_ = finishedListed_ > 0;
     inPass_ = true;
 }
 
@@ -167,18 +175,32 @@ Group& HumanWorld::AddGroup(std::unique_ptr<Group> group) {
     group->world_ = this;
     group->handle_ = nextHandle_++;
     groupIndex_.Insert(group->handle_, group.get());
-    if (group->state_ == Group::STATE_FINISH) listedFinished_ = true;
+    if (group->state_ == Group::STATE_FINISH) {
+        listedFinished_ = true;
+        ++finishedListed_;
+    }
     groups_.push_back(std::move(group));
     return *groups_.back();
 }
 
 int32_t HumanWorld::IndexOfGroup(const Group* group) const { return IndexOf(groups_, group); }
 
+void HumanWorld::GroupStateChanging(const Group& group, int32_t state) {
+    if (groupIndex_.Find(group.Handle()) != &group) return;
+    if (group.state_ == Group::STATE_FINISH) --finishedListed_;
+    if (state == Group::STATE_FINISH) {
+        ++finishedListed_;
+        listedFinished_ = true;
+    }
+}
+
 void HumanWorld::FinishGroup(Group* group) {
     if (group == nullptr) return;
+    const bool wasFinished = group->state_ == Group::STATE_FINISH;
     group->state_ = Group::STATE_FINISH;
     const int32_t i = IndexOfGroup(group);
     if (i >= 0) {
+        if (wasFinished) --finishedListed_;
         ++groupsGone_;
         for (const auto& h : humans_)
             if (h->group_ == group->Handle()) ++groupless_;
@@ -273,6 +295,7 @@ void HumanWorld::Reindex() {
     byKind_.clear();
     kindsOutside_ = 0;
     for (const auto& h : humans_) CountKind(*h, 1);
+    finishedListed_ = CountFinishedListed();
 }
 
 void HumanWorld::Clear() {
@@ -286,6 +309,7 @@ void HumanWorld::Clear() {
     byKind_.clear();
     kindsOutside_ = 0;
     groupless_ = 0;
+    finishedListed_ = 0;
 }
 
 StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {

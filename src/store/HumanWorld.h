@@ -105,6 +105,8 @@ public:
         return h;
     }
     int32_t IndexOfGroup(const Group* group) const;
+    /// Told by Group::SetState before a group's state changes.
+    void GroupStateChanging(const Group& group, int32_t state);
     /// STATE_FINISH and out of the list (destroyed); its members then find no group.
     void FinishGroup(Group* group);
     /// A new group of the people given (the first leads), formed at the leader's position.
@@ -144,6 +146,8 @@ public:
     void UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) override;
 
 private:
+    /// Listed groups in STATE_FINISH, counted afresh.
+    int32_t CountFinishedListed() const;
     /// Refills both handle indexes and the id index from the lists.
     void Reindex();
     Human* ScanUid(int32_t uid, bool last) const;
@@ -175,6 +179,8 @@ private:
     /// a listed group may be in STATE_FINISH (the pass finishes a group only by taking it out).
     bool inPass_ = false;
     bool listedFinished_ = true;
+    /// Listed groups in STATE_FINISH, kept where groups join, leave and change state.
+    int32_t finishedListed_ = 0;
     /// At least the number of listed people whose group_ names a group gone (0 lets the
     /// finished-member question be answered without reading anyone): raised where a group
     /// leaves or someone joins holding a group gone, lowered where such a person leaves, and

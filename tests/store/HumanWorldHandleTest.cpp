@@ -187,15 +187,16 @@ TEST(HumanWorldHandleTest, FinishedMemberQuestionAgreesWithItsPartsThroughEveryC
              s.world.FinishGroup(lone.GetGroup());
              s.world.FormGroup({&lone, orphan});
          }},
-        {"a listed group is marked finished by hand", [&] { s.world.GroupAt(1).state_ = Group::STATE_FINISH; }, false},
-        {"a group ends and the lists are loaded from their save", [&] {
-             s.world.FinishGroup(&s.world.GroupAt(0));
+        {"a listed group is marked finished by hand", [&] { s.world.GroupAt(1).SetState(Group::STATE_FINISH); }, false},
+        {"that group ends", [&] { s.world.FinishGroup(&s.world.GroupAt(1)); }},
+        {"another is marked finished by hand, then the lists are loaded from their save", [&] {
+             s.world.GroupAt(0).SetState(Group::STATE_FINISH);
              tfw::ByteArrayOutputStream people, groups;
              s.world.SerializeHumans(people);
              s.world.SerializeGroups(groups);
              tfw::ByteArrayInputStream pin(people.ToByteArray()), gin(groups.ToByteArray());
              s.world.Deserialize(pin, gin);
-         }},
+         }, false},
         {"a new game, then a pair whose group ends", [&] {
              s.world.Clear();
              s.world.FinishGroup(pair(1)->GetGroup());

@@ -150,7 +150,7 @@ TEST(HumanWorldSteps, AMemberOfAFinishedGroupIsFoundAsTheRoleAndStateQuestionsFi
     w.FinishGroup(&w.FormGroup({&goneLeader, &goneMember}));
     Human& endLeader = store.Person(3, 0);
     Human& endMember = store.Person(3, 0);
-    w.FormGroup({&endLeader, &endMember}).state_ = Group::STATE_FINISH;  // finished, still listed
+    w.FormGroup({&endLeader, &endMember}).SetState(Group::STATE_FINISH);  // finished, still listed
 
     const std::vector<std::pair<const Human*, bool>> cases{
         {&alone, false},     {&runLeader, false}, {&runMember, false}, {&goneLeader, false},
@@ -170,7 +170,7 @@ TEST(HumanWorldSteps, AMemberOfAFinishedGroupIsFoundAsTheRoleAndStateQuestionsFi
     w.BeginPass();
     check(cases);
     w.EndPass();
-    w.GroupOf(runMember)->state_ = Group::STATE_FINISH;
+    w.GroupOf(runMember)->SetState(Group::STATE_FINISH);
     auto after = cases;
     after[2].second = true;
     check(after);
