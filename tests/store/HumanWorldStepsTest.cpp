@@ -111,6 +111,10 @@ TEST(HumanWorldSteps, BenchCountsAgreeWithThePlainCountThroughEveryChange) {
         {"the leader names a kind beyond the tables", [&] { heading(leader, 1, 999, 200); }},
         {"one alone names only the crane's cell", [&] { heading(lone, 5, -1, -1); }},
         {"one alone names the crane", [&] { heading(lone, 5, 1, crane); }},
+        {"a bench is built on the empty cell one alone heads for", [&] {
+             heading(lone, 6, -1, -1);
+             bench(202, 6);
+         }},
         {"the leader names a bench again, then its group ends", [&] {
              heading(leader, 3, -1, -1);
              store.world.FinishGroup(leader.GetGroup());
