@@ -28,7 +28,12 @@ void Group::Init(int32_t num) {
         throw tfw::ArgumentOutOfRangeException(tfw::String::FromUtf8("group size " + std::to_string(num)));
     dataIndex_ = num - 1;
     formation_ = GameUtil::Random(static_cast<int32_t>(INIT_DIS()[static_cast<size_t>(dataIndex_)].size()));
-    state_ = STATE_NORMAL;
+    SetState(STATE_NORMAL);
+}
+
+void Group::SetState(int32_t state) {
+    if (world_ != nullptr && state != state_) world_->GroupStateChanging(*this, state);
+    state_ = state;
 }
 
 void Group::SetPosV(int32_t member_num, const Vector3D& leader_pos) {

@@ -37,6 +37,9 @@ public:
 
     /// A group of num people: a random formation of that size (num must be 1 to 6).
     void Init(int32_t num);
+    /// state_ := state. Once the group is in a world, its state is written only here, so the
+    /// world knows its finished groups without reading them all.
+    void SetState(int32_t state);
     /// pos_v_ := member_num copies of the leader's position.
     void SetPosV(int32_t member_num, const Vector3D& leader_pos);
 

@@ -454,6 +454,8 @@ public:
     mutable Group* groupSeen_ = nullptr;
     mutable uint64_t groupSeenAt_ = 0;
     mutable WorldHandle groupSeenHandle_ = 0;
+    // Not saved: the guest row id its world counted it under when it joined.
+    int32_t kindCounted_ = -1;
     int32_t groupOlder_ = 0;
     int32_t continueCoinNum_ = 0;
     std::array<int32_t, GP_MAX> gp_{};

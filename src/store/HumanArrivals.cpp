@@ -45,11 +45,12 @@ void HumanArrivals::Update_appear(UserData& u) {
     // Guests and passers-by are told by their rows' kinds, so each row is read once for all
     // its people. A person whose row id names no row makes the row look-up fail: then the
     // people are counted one by one, failing at the same person.
-    bool byRow = guestRows != nullptr;
-    for (int32_t i = 0, n = world_.HumanListCount(); i < n; ++i) {
-        const int32_t id = world_.HumanAt(i).charaDataId_;
-        if (id >= 0 && static_cast<size_t>(id) < kinds) ++kindCount_[static_cast<size_t>(id)];
-        else if (id != -1) byRow = false;
+    bool byRow = guestRows != nullptr && world_.KindsOutsideSlots() == 0;
+    const std::vector<int32_t>& kept = world_.KindCounts();
+    for (size_t k = 0; k < kept.size(); ++k) {
+        if (kept[k] == 0) continue;
+        if (k < kinds) kindCount_[k] = kept[k];
+        else byRow = false;
     }
     for (size_t k = 0; byRow && k < kinds; ++k) {
         if (kindCount_[k] == 0) continue;

@@ -62,6 +62,9 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
     human->handle_ = nextHandle_++;
     humanIndex_.Insert(human->handle_, human.get());
     IndexUid(human.get());
+    human->kindCounted_ = human->charaDataId_;
+    CountKind(*human, 1);
+    if (human->group_ != 0 && groupIndex_.Find(human->group_) == nullptr) ++groupless_;
     humans_.push_back(std::move(human));
     return *humans_.back();
 }
@@ -99,6 +102,26 @@ void HumanWorld::UnindexUid(const Human* human) {
     uidStale_ = true;
 }
 
+void HumanWorld::CountKind(Human& human, int32_t by) {
+    const int32_t id = human.kindCounted_;
+    if (id == -1) return;
+    if (id < -1 || id >= kKindSlots) {
+        kindsOutside_ += by;
+        return;
+    }
+    if (static_cast<size_t>(id) >= byKind_.size()) byKind_.resize(static_cast<size_t>(id) + 1, 0);
+    byKind_[static_cast<size_t>(id)] += by;
+}
+
+const std::vector<int32_t>& HumanWorld::KindCounts() const {
+#ifndef NDEBUG
+    for (const auto& h : humans_)
+        if (h->charaDataId_ != h->kindCounted_)
+            throw tfw::InvalidOperationException(tfw::String("HumanWorld: a person's guest row changed after it joined"));
+#endif
+    return byKind_;
+}
+
 void HumanWorld::RebuildUidIndex() const {
     std::fill(byUid_.begin(), byUid_.end(), nullptr);
     uidShared_ = false;
@@ -106,9 +129,25 @@ void HumanWorld::RebuildUidIndex() const {
     for (const auto& h : humans_) IndexUid(h.get());
 }
 
+int32_t HumanWorld::CountGroupless() const {
+    int32_t n = 0;
+    for (const auto& h : humans_)
+        if (h->group_ != 0 && groupIndex_.Find(h->group_) == nullptr) ++n;
+    return n;
+}
+
+int32_t HumanWorld::CountFinishedListed() const {
+    return static_cast<int32_t>(std::count_if(groups_.begin(), groups_.end(),
+                                              [](const auto& g) { return g->state_ == Group::STATE_FINISH; }));
+}
+
 void HumanWorld::BeginPass() {
-    listedFinished_ = std::any_of(groups_.begin(), groups_.end(),
-                                  [](const auto& g) { return g->state_ == Group::STATE_FINISH; });
+    if (groupless_ > 0) groupless_ = CountGroupless();
+#ifndef NDEBUG
+    if (finishedListed_ != CountFinishedListed())
+        throw tfw::InvalidOperationException(tfw::String("HumanWorld: a listed group's state written past Group::SetState"));
+#endif
+    listedFinished_ = finishedListed_ > 0;
     inPass_ = true;
 }
 
@@ -136,19 +175,35 @@ Group& HumanWorld::AddGroup(std::unique_ptr<Group> group) {
     group->world_ = this;
     group->handle_ = nextHandle_++;
     groupIndex_.Insert(group->handle_, group.get());
-    if (group->state_ == Group::STATE_FINISH) listedFinished_ = true;
+    if (group->state_ == Group::STATE_FINISH) {
+        listedFinished_ = true;
+        ++finishedListed_;
+    }
     groups_.push_back(std::move(group));
     return *groups_.back();
 }
 
 int32_t HumanWorld::IndexOfGroup(const Group* group) const { return IndexOf(groups_, group); }
 
+void HumanWorld::GroupStateChanging(const Group& group, int32_t state) {
+    if (groupIndex_.Find(group.Handle()) != &group) return;
+    if (group.state_ == Group::STATE_FINISH) --finishedListed_;
+    if (state == Group::STATE_FINISH) {
+        ++finishedListed_;
+        listedFinished_ = true;
+    }
+}
+
 void HumanWorld::FinishGroup(Group* group) {
     if (group == nullptr) return;
+    const bool wasFinished = group->state_ == Group::STATE_FINISH;
     group->state_ = Group::STATE_FINISH;
     const int32_t i = IndexOfGroup(group);
     if (i >= 0) {
+        if (wasFinished) --finishedListed_;
         ++groupsGone_;
+        for (const auto& h : humans_)
+            if (h->group_ == group->Handle()) ++groupless_;
         groupIndex_.Erase(group->Handle());
         groups_.erase(groups_.begin() + i);
     }
@@ -226,6 +281,7 @@ void HumanWorld::Deserialize(tfw::InputStream& humanBlock, tfw::InputStream& gro
         g->leaderSeen_ = nullptr;
     }
     Reindex();
+    groupless_ = CountGroupless();
 }
 
 void HumanWorld::Reindex() {
@@ -236,6 +292,10 @@ void HumanWorld::Reindex() {
     for (const auto& h : humans_) humanIndex_.Insert(h->Handle(), h.get());
     for (const auto& g : groups_) groupIndex_.Insert(g->Handle(), g.get());
     RebuildUidIndex();
+    byKind_.clear();
+    kindsOutside_ = 0;
+    for (const auto& h : humans_) CountKind(*h, 1);
+    finishedListed_ = CountFinishedListed();
 }
 
 void HumanWorld::Clear() {
@@ -246,6 +306,10 @@ void HumanWorld::Clear() {
     humanIndex_.Clear();
     groupIndex_.Clear();
     RebuildUidIndex();
+    byKind_.clear();
+    kindsOutside_ = 0;
+    groupless_ = 0;
+    finishedListed_ = 0;
 }
 
 StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
@@ -285,6 +349,8 @@ int32_t HumanWorld::UpdateHuman(int32_t i) {
 }
 
 bool HumanWorld::IsMemberOfFinishedGroup(int32_t i) {
+    // Nobody holds a group gone and no listed group has finished: nobody to read.
+    if (inPass_ && !listedFinished_ && groupless_ == 0) return false;
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return false;
     const Group* g = GroupOf(h);
@@ -315,8 +381,11 @@ void HumanWorld::ReflectToGuestRow(int32_t i) {
 void HumanWorld::RemoveHumanAt(int32_t i) {
     if (i < 0 || i >= HumanListCount()) return;
     ++humansGone_;
+    const Human& h = *humans_[static_cast<size_t>(i)];
+    if (groupless_ > 0 && h.group_ != 0 && groupIndex_.Find(h.group_) == nullptr) --groupless_;
     humanIndex_.Erase(humans_[static_cast<size_t>(i)]->Handle());
     UnindexUid(humans_[static_cast<size_t>(i)].get());
+    CountKind(*humans_[static_cast<size_t>(i)], -1);
     humans_.erase(humans_.begin() + i);
 }
 
@@ -352,22 +421,26 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
         return false;
     };
     // Whether a leader's target can be a listed bench: one naming its machine is used only
-    // when that machine has the uid named; one naming none takes the machine on its cell.
+    // when that machine is of the kind and has the uid named (so a kind other than a bench's
+    // rules it out at once); one naming none takes the machine on its cell.
     auto mayCount = [&](const Human& leader) {
         const auto& t = leader.useTenant_;
-        if (t[Human::USET_TDATAID] != -1) return listed(t[Human::USET_TUID]);
+        if (const int32_t kind = t[Human::USET_TDATAID]; kind != -1)
+            return tables.IsFacilityId(kind) && tables.Facility(kind).playHow_ == MapFacilityRow::PLAYHOW_BENCH &&
+                   listed(t[Human::USET_TUID]);
         const Mapchip* cell = map_->GetMapchip(t[Human::USET_AX], t[Human::USET_AY]);
         return cell != nullptr && cell->gameMachine_ != nullptr;
     };
-    // Mostly nobody is heading for a bench: then no group needs looking up.
-    bool any = false;
+    // Mostly nobody is heading for a bench: then no group needs looking up. Otherwise only
+    // those who share an id with someone whose target may count can be counted (a leader
+    // counts for the people of its own id).
+    benchUids_.clear();
     for (const auto& h : humans_)
-        if (mayCount(*h)) {
-            any = true;
-            break;
-        }
-    if (!any) return;
+        if (mayCount(*h) && std::find(benchUids_.begin(), benchUids_.end(), h->uid_) == benchUids_.end())
+            benchUids_.push_back(h->uid_);
+    if (benchUids_.empty()) return;
     for (const auto& h : humans_) {
+        if (std::find(benchUids_.begin(), benchUids_.end(), h->uid_) == benchUids_.end()) continue;
         const Group* group = h->GetGroup();
         if (group == nullptr) continue;
         const Human* leader = group->leader_ == h->Handle() ? h.get() : group->GetLeader();

@@ -72,6 +72,11 @@ public:
     /// before a person joins; one changed after is noticed where it leaves its slot, and an id
     /// two people share is answered by a scan); outside the pass, a scan of the list.
     Human* FindHumanByUid(int32_t uid, bool last = false) const;
+    /// People by guest row id (`charaDataId_`, which stays as it was when a person joined),
+    /// kept as people come and go: entry k counts those of id k; those of an id below -1 or
+    /// from kKindSlots up are counted apart, those of -1 not at all.
+    const std::vector<int32_t>& KindCounts() const;
+    int32_t KindsOutsideSlots() const { return kindsOutside_; }
 
     // --- Groups ---------------------------------------------------------------------------------
     Group& AddGroup(std::unique_ptr<Group> group);
@@ -100,6 +105,8 @@ public:
         return h;
     }
     int32_t IndexOfGroup(const Group* group) const;
+    /// Told by Group::SetState before a group's state changes.
+    void GroupStateChanging(const Group& group, int32_t state);
     /// STATE_FINISH and out of the list (destroyed); its members then find no group.
     void FinishGroup(Group* group);
     /// A new group of the people given (the first leads), formed at the leader's position.
@@ -145,12 +152,17 @@ private:
     /// Starts the memory loads of the next people's walking steps (the walk goes from the last
     /// person down): only a hint, it changes nothing.
     void PrefetchWalk(int32_t i) const;
+    /// Listed groups in STATE_FINISH, counted afresh.
+    int32_t CountFinishedListed() const;
     /// Refills both handle indexes and the id index from the lists.
     void Reindex();
     Human* ScanUid(int32_t uid, bool last) const;
     void IndexUid(Human* human) const;
     void UnindexUid(const Human* human);
     void RebuildUidIndex() const;
+    void CountKind(Human& human, int32_t by);
+    /// People whose group_ names no listed group, counted afresh.
+    int32_t CountGroupless() const;
 
     std::vector<std::unique_ptr<Human>> humans_;
     std::vector<std::unique_ptr<Group>> groups_;
@@ -160,14 +172,26 @@ private:
     /// an id every look-up scans; a removal the index cannot follow marks it for a rebuild.
     static constexpr int32_t kUidSlots = 4096;
     mutable std::vector<Human*> byUid_;
+    static constexpr int32_t kKindSlots = 4096;
+    std::vector<int32_t> byKind_;
+    int32_t kindsOutside_ = 0;
     /// The door step's scratch: the cells of the people who open doors.
     std::vector<Address> doorOpeners_;
+    /// The bench step's scratch: the ids of the people whose targets may be a listed bench.
+    std::vector<int32_t> benchUids_;
     mutable bool uidShared_ = false;
     mutable bool uidStale_ = false;
     /// Between BeginPass and EndPass: the id index answers, and `listedFinished_` tells whether
     /// a listed group may be in STATE_FINISH (the pass finishes a group only by taking it out).
     bool inPass_ = false;
     bool listedFinished_ = true;
+    /// Listed groups in STATE_FINISH, kept where groups join, leave and change state.
+    int32_t finishedListed_ = 0;
+    /// At least the number of listed people whose group_ names a group gone (0 lets the
+    /// finished-member question be answered without reading anyone): raised where a group
+    /// leaves or someone joins holding a group gone, lowered where such a person leaves, and
+    /// counted afresh at a pass's start while above 0.
+    int32_t groupless_ = 0;
     Map* map_ = nullptr;
     const std::vector<MapMachine*>* machines_ = nullptr;
     StoreWorld* machineSteps_ = nullptr;

@@ -72,7 +72,7 @@ TEST_F(HumanArrivalsTest, TimerCountsDownAndRefillsAtEachAttempt) {
 }
 
 TEST_F(HumanArrivalsTest, AtThePasserLimitOnlyGuestsCome) {
-    for (int i = 0; i < 22; ++i) store_.Person(2, 2, Human::CHARATYPE_PASSER).charaDataId_ = kPasser;
+    for (int i = 0; i < 22; ++i) store_.Person(2, 2, Human::CHARATYPE_PASSER, kPasser);
     udat_.PASSER_RATE = {100, 100};
     for (int i = 0; i < 10; ++i) Attempt();
     EXPECT_EQ(CountRows(GuestData::CHARATYPE_PASSER), 22);

@@ -88,10 +88,11 @@ struct HumanStore {
         return *owned.back();
     }
 
-    /// A person of a kind standing at the centre of cell (x, y), alone in a new group.
-    Human& Person(int32_t x, int32_t y, int32_t charaType = Human::CHARATYPE_GUEST) {
+    /// A person of a kind (and guest row) standing at the centre of cell (x, y), alone in a new
+    /// group.
+    Human& Person(int32_t x, int32_t y, int32_t charaType = Human::CHARATYPE_GUEST, int32_t guestRow = 0) {
         auto h = std::make_unique<Human>();
-        h->Init(charaType, Human::GetHumanUniqueId(world), 0);
+        h->Init(charaType, Human::GetHumanUniqueId(world), guestRow);
         Map::GetGlobalPosFromAddressCenter(x, y, h->pos_);
         h->address_ = {x, y};
         Human& p = world.AddHuman(std::move(h));

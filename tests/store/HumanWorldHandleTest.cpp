@@ -9,6 +9,7 @@
 
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
+#include "core/Exception.h"
 #include "store/HumanFixture.h"
 
 namespace game::test {
@@ -143,6 +144,145 @@ TEST(HumanWorldHandleTest, IdLookUpDuringThePassAgreesWithAScanThroughEveryChang
         }
         s.world.EndPass();
     }
+}
+
+// The finished-member question of the store pass answers as its two parts (role, then the
+// group's state) do, for everyone, through each change the lists see during and between passes.
+TEST(HumanWorldHandleTest, FinishedMemberQuestionAgreesWithItsPartsThroughEveryChange) {
+    HumanStore s({"ssssssss", "ffffffff", "ffffffff"}, {{0, 0}});
+    auto pair = [&](int32_t x) {
+        Human& a = s.Person(x, 1);
+        Human& b = s.Person(x, 2);
+        s.world.FinishGroup(a.GetGroup());
+        s.world.FinishGroup(b.GetGroup());
+        s.world.FormGroup({&a, &b});
+        return &a;
+    };
+    for (int32_t x = 0; x < 3; ++x) pair(x);
+    s.Person(4, 1);
+    auto leaderOfGroupAt = [&](int32_t g) { return s.world.GroupAt(g).GetLeader(); };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool duringPass = true;  // else between passes
+    };
+    const Change changes[] = {
+        {"nothing yet", [] {}},
+        {"a group ends, its two stay", [&] { s.world.FinishGroup(&s.world.GroupAt(0)); }},
+        {"the member of the ended group leaves", [&] { s.world.RemoveHumanAt(1); }},
+        {"its leader leaves", [&] { s.world.RemoveHumanAt(0); }},
+        {"a pair arrives", [&] { pair(5); }},
+        {"a leader leaves before its group ends", [&] {
+             Human* l = leaderOfGroupAt(0);
+             s.world.FinishGroup(l->GetGroup());
+             s.world.RemoveHuman(l);
+         }},
+        {"one alone and one of a group gone come together", [&] {
+             Human& lone = s.Person(6, 1);
+             Human* orphan = nullptr;
+             for (int32_t i = 0; i < s.world.HumanListCount(); ++i)
+                 if (s.world.HumanAt(i).group_ != 0 && s.world.GroupOf(s.world.HumanAt(i)) == nullptr)
+                     orphan = &s.world.HumanAt(i);
+             ASSERT_NE(orphan, nullptr);
+             s.world.FinishGroup(lone.GetGroup());
+             s.world.FormGroup({&lone, orphan});
+         }},
+        {"a listed group is marked finished by hand", [&] { s.world.GroupAt(1).SetState(Group::STATE_FINISH); }, false},
+        {"that group ends", [&] { s.world.FinishGroup(&s.world.GroupAt(1)); }},
+        {"another is marked finished by hand, then the lists are loaded from their save", [&] {
+             s.world.GroupAt(0).SetState(Group::STATE_FINISH);
+             tfw::ByteArrayOutputStream people, groups;
+             s.world.SerializeHumans(people);
+             s.world.SerializeGroups(groups);
+             tfw::ByteArrayInputStream pin(people.ToByteArray()), gin(groups.ToByteArray());
+             s.world.Deserialize(pin, gin);
+         }, false},
+        {"a new game, then a pair whose group ends", [&] {
+             s.world.Clear();
+             s.world.FinishGroup(pair(1)->GetGroup());
+         }},
+    };
+    auto expectAgrees = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int32_t i = 0; i < s.world.HumanListCount(); ++i)
+            EXPECT_EQ(s.world.IsMemberOfFinishedGroup(i), s.world.StoreWorld::IsMemberOfFinishedGroup(i)) << i;
+    };
+    int32_t answeredYes = 0;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        if (!c.duringPass) c.apply();
+        s.world.BeginPass();
+        if (c.duringPass) c.apply();
+        expectAgrees("during the pass");
+        for (int32_t i = 0; i < s.world.HumanListCount(); ++i) answeredYes += s.world.IsMemberOfFinishedGroup(i);
+        s.world.EndPass();
+        expectAgrees("after it");
+        s.world.BeginPass();
+        expectAgrees("at the next pass");
+        s.world.EndPass();
+    }
+    EXPECT_GT(answeredYes, 0);
+}
+
+// The counts of people by guest row agree with a count of the list through each change it sees.
+TEST(HumanWorldHandleTest, CountsByGuestRowAgreeWithACountOfTheListThroughEveryChange) {
+    HumanStore s({"ssssssss", "ffffffff", "ffffffff"}, {{0, 0}});
+    auto join = [&](int32_t row) { s.Person(1, 1, Human::CHARATYPE_GUEST, row); };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nobody yet", [] {}},
+        {"people of three rows arrive", [&] {
+             for (int32_t row : {0, 2, 2, 5, 0, 2}) join(row);
+         }},
+        {"one of no row arrives", [&] { join(-1); }},
+        {"the first and a middle one leave", [&] {
+             s.world.RemoveHumanAt(0);
+             s.world.RemoveHumanAt(2);
+         }},
+        {"ones of rows below -1 and beyond the slots arrive", [&] {
+             join(-7);
+             join(5000);
+         }},
+        {"another leaves", [&] { s.world.RemoveHumanAt(2); }},
+        {"the lists are loaded from their save", [&] {
+             tfw::ByteArrayOutputStream people, groups;
+             s.world.SerializeHumans(people);
+             s.world.SerializeGroups(groups);
+             tfw::ByteArrayInputStream pin(people.ToByteArray()), gin(groups.ToByteArray());
+             s.world.Deserialize(pin, gin);
+         }},
+        {"everyone leaves, then a new game's first arrive", [&] {
+             s.world.Clear();
+             join(3);
+             join(3);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        std::vector<int32_t> counted;
+        int32_t outside = 0;
+        for (int32_t i = 0; i < s.world.HumanListCount(); ++i) {
+            const int32_t row = s.world.HumanAt(i).charaDataId_;
+            if (row < -1 || row >= 4096) ++outside;
+            else if (row >= 0) {
+                if (static_cast<size_t>(row) >= counted.size()) counted.resize(static_cast<size_t>(row) + 1, 0);
+                ++counted[static_cast<size_t>(row)];
+            }
+        }
+        std::vector<int32_t> kept = s.world.KindCounts();
+        while (!kept.empty() && kept.back() == 0) kept.pop_back();
+        EXPECT_EQ(kept, counted);
+        EXPECT_EQ(s.world.KindsOutsideSlots(), outside);
+    }
+#ifndef NDEBUG
+    // The row is fixed once a person joins: a checked build says so where it changed.
+    s.world.HumanAt(0).charaDataId_ = 4;
+    EXPECT_THROW(s.world.KindCounts(), tfw::InvalidOperationException);
+#endif
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "HumanFixture.h"
 #include "store/Human.h"
@@ -70,6 +72,74 @@ TEST(HumanWorldSteps, BenchCountsAddEachLeadersGroupToTheBenchItsTargetNames) {
     store.world.Clear();
 }
 
+// The world's bench step counts as the plain one over every person does, through changes of
+// targets, ids, groups and machines.
+TEST(HumanWorldSteps, BenchCountsAgreeWithThePlainCountThroughEveryChange) {
+    HumanStore store({"fffffff", "fffffff", "fffffff"}, {{0, 0}});
+    auto bench = [&](int32_t uid, int32_t x) {
+        auto m = std::make_unique<HumanMachineStandIn>(uid, 3, HumanMachine::PLAYHOW_BENCH);
+        Mapchip& c = store.mapWorld.At(x, 1);
+        c.BuildGameMachine(m.get(), 3, 0);
+        m->cells_.push_back(&c);
+        store.machines.push_back(m.get());
+        store.owned.push_back(std::move(m));
+    };
+    bench(200, 1);
+    bench(201, 3);
+    const int32_t crane = store.Machine(5, 1).Uid();
+    Human& leader = store.Person(0, 2);
+    Human& member = store.Person(1, 2);
+    Human& other = store.Person(2, 2);
+    store.world.FormGroup({&leader, &member, &other});
+    Human& lone = store.Person(4, 2);
+    auto heading = [](Human& h, int32_t x, int32_t kind, int32_t uid) { h.useTenant_ = {x, 1, kind, uid}; };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nobody heads anywhere", [] {}},
+        {"a leader names a bench's kind and uid", [&] { heading(leader, 1, 3, 200); }},
+        {"one alone names only the other bench's cell", [&] { heading(lone, 3, -1, -1); }},
+        {"its member names the other bench", [&] { heading(member, 3, 3, 201); }},
+        {"the member takes its leader's id and names the crane", [&] {
+             member.uid_ = leader.uid_;
+             heading(member, 5, 1, crane);
+         }},
+        {"the leader names a bench's cell and kind with a uid no bench has", [&] { heading(leader, 1, 3, 999); }},
+        {"the leader names a bench's uid with the crane's kind", [&] { heading(leader, 1, 1, 200); }},
+        {"the leader names a kind beyond the tables", [&] { heading(leader, 1, 999, 200); }},
+        {"one alone names only the crane's cell", [&] { heading(lone, 5, -1, -1); }},
+        {"one alone names the crane", [&] { heading(lone, 5, 1, crane); }},
+        {"a bench is built on the empty cell one alone heads for", [&] {
+             heading(lone, 6, -1, -1);
+             bench(202, 6);
+         }},
+        {"the leader names a bench again, then its group ends", [&] {
+             heading(leader, 3, -1, -1);
+             store.world.FinishGroup(leader.GetGroup());
+         }},
+        {"one alone names a bench that has left the machine list", [&] {
+             heading(lone, 1, 3, 200);
+             store.machines.erase(store.machines.begin());
+         }},
+        {"everyone leaves", [&] { store.world.Clear(); }},
+    };
+    tfw::Vector<MapBenchTask::Entry> task, plain;
+    int32_t counted = 0;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        std::vector<MapPerson*> people;
+        for (int32_t i = 0; i < store.world.HumanListCount(); ++i) people.push_back(&store.world.HumanAt(i));
+        store.world.UpdateBenchTask(task);
+        MapBenchTask::Update_benchTask(plain, store.machines, store.map().Tables(), people);
+        EXPECT_EQ(task.List(), plain.List());
+        for (const auto& e : task.List()) counted += e[MapBenchTask::BENCHTASKIDX_NUM];
+    }
+    EXPECT_GT(counted, 0);
+}
+
 // The one-look-up question of the walking and update steps answers as its two parts do.
 TEST(HumanWorldSteps, AMemberOfAFinishedGroupIsFoundAsTheRoleAndStateQuestionsFindIt) {
     HumanStore store({"fffff"}, {{0, 0}});
@@ -84,7 +154,7 @@ TEST(HumanWorldSteps, AMemberOfAFinishedGroupIsFoundAsTheRoleAndStateQuestionsFi
     w.FinishGroup(&w.FormGroup({&goneLeader, &goneMember}));
     Human& endLeader = store.Person(3, 0);
     Human& endMember = store.Person(3, 0);
-    w.FormGroup({&endLeader, &endMember}).state_ = Group::STATE_FINISH;  // finished, still listed
+    w.FormGroup({&endLeader, &endMember}).SetState(Group::STATE_FINISH);  // finished, still listed
 
     const std::vector<std::pair<const Human*, bool>> cases{
         {&alone, false},     {&runLeader, false}, {&runMember, false}, {&goneLeader, false},
@@ -104,7 +174,7 @@ TEST(HumanWorldSteps, AMemberOfAFinishedGroupIsFoundAsTheRoleAndStateQuestionsFi
     w.BeginPass();
     check(cases);
     w.EndPass();
-    w.GroupOf(runMember)->state_ = Group::STATE_FINISH;
+    w.GroupOf(runMember)->SetState(Group::STATE_FINISH);
     auto after = cases;
     after[2].second = true;
     check(after);
