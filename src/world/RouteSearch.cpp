@@ -1,5 +1,8 @@
 #include "world/RouteSearch.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -33,6 +36,7 @@ void RouteSearch::ClearNodeData(Map& map) {
     writtenKnown_ = true;
     written_.clear();
     floodsSeen_ = floodsAll_.load(std::memory_order_relaxed);
+    clear_ = true;
 }
 
 bool RouteSearch::Tracks(const Map& map) const {
@@ -53,6 +57,7 @@ void RouteSearch::ClearWritten(Map& map) {
         c.from = nullptr;
     }
     written_.clear();
+    clear_ = true;
 }
 
 void RouteSearch::Search_main1(Map& map, Mapchip* start, int32_t /*isPasser*/) {
@@ -63,15 +68,228 @@ void RouteSearch::Search_main2(Map& map, Mapchip* goal, Mapchip* start, int32_t 
     Flood<true>(map, goal, start, isPasser == 1);
 }
 
+namespace {
+
+// The compact cell of (x, y): its open ways, its machine and what passers-by make of it.
+uint8_t CompactCell(const std::vector<Mapchip>& grid, const MapTables& tables, int32_t w, int32_t h, int32_t x,
+                    int32_t y) {
+    const Mapchip& cell = grid[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    uint8_t m = 0;
+    for (size_t d = 0; d < 4; ++d) {
+        const int32_t nx = x + GameUtil::DIRECT[d][0];
+        const int32_t ny = y + GameUtil::DIRECT[d][1];
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h || cell.routeNotDirect_[d] == 1) continue;
+        const Mapchip& next = grid[static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx)];
+        if (next.routeNotDirect_[(d + 2) % 4] == 1) continue;
+        m = static_cast<uint8_t>(m | (1u << d));
+    }
+    if (cell.gameMachine_ != nullptr) m |= 0x10;
+    if (cell.mapchipDataId_ == -1) m |= 0x20;
+    else if (!tables.IsTileId(cell.mapchipDataId_)) m |= 0x40;
+    else if (tables.Tile(cell.mapchipDataId_).HasFlag(MapTileRow::FLAG_INSTORE)) m |= 0x20;
+    return m;
+}
+
+}  // namespace
+
+bool RouteSearch::UpdateCompact(const Map& map) {
+    const std::vector<Mapchip>& grid = map.Cells();
+    const MapTables& tables = map.Tables();
+    const int32_t w = map.Width();
+    const int32_t h = map.Height();
+    const bool kept = compactMap_ == &map && compactCells_ == grid.data() && compactSize_ == grid.size() &&
+                      compactW_ == w && compactH_ == h && compactTables_ == &tables &&
+                      compactRevision_ == map.RouteRevision();
+#ifdef NDEBUG
+    if (kept) return compactUsable_;
+#endif
+    std::vector<uint8_t> fresh(grid.size());
+    bool usable = true;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            // The floods over the cells go by the cells' own addresses: one out of place
+            // leaves them to it.
+            if (grid[i].address_[0] != x || grid[i].address_[1] != y) usable = false;
+            fresh[i] = CompactCell(grid, tables, w, h, x, y);
+        }
+    if (kept) {
+        // Checked builds: a routing field was written without telling the map.
+        if (fresh == compact_ && usable == compactUsable_) return compactUsable_;
+        std::fprintf(stderr, "route search: the cells' sides, machines or tiles changed without RoutingChanged\n");
+        std::abort();
+    }
+    kept_.clear();
+    keptBytes_ = 0;
+    compact_ = std::move(fresh);
+    compactMap_ = &map;
+    compactCells_ = grid.data();
+    compactSize_ = grid.size();
+    compactW_ = w;
+    compactH_ = h;
+    compactTables_ = &tables;
+    compactRevision_ = map.RouteRevision();
+    compactUsable_ = usable;
+    return usable;
+}
+
+void RouteSearch::WriteBack(std::vector<Mapchip>& grid, const CompactFlood& f, size_t tail, size_t taken,
+                            bool record) {
+    Mapchip* const base = grid.data();
+    for (size_t k = 0; k < tail; ++k) {
+        Mapchip& cell = base[f.cell[k]];
+        if (k > 0) {
+            cell.cost = f.cost[k];
+            cell.from = base + f.from[k];
+        }
+        if (k < taken) cell.done = true;
+        if (record) written_.push_back(f.cell[k]);
+    }
+}
+
+template <bool kToGoal, bool kKeep>
+bool RouteSearch::RunCompact(uint32_t s, uint32_t goal, bool passer, CompactFlood& f, uint32_t& bad) {
+    const size_t cap = compactSize_;
+    if (f.cell.size() < cap) {
+        f.cell.resize(cap);
+        f.cost.resize(cap);
+        f.from.resize(cap);
+    }
+    if constexpr (kKeep) {
+        f.place.assign(cap, UINT32_MAX);
+        f.tailAfter.resize(cap);
+    }
+    if (queued_.size() < cap) queued_.resize(cap, 0);
+    if (++queuedMark_ == 0) {
+        std::fill(queued_.begin(), queued_.end(), 0u);
+        queuedMark_ = 1;
+    }
+    const uint32_t mark = queuedMark_;
+    const auto w = static_cast<uint32_t>(compactW_);
+    uint32_t step[4];
+    for (size_t d = 0; d < 4; ++d)
+        step[d] = static_cast<uint32_t>(GameUtil::DIRECT[d][1]) * w + static_cast<uint32_t>(GameUtil::DIRECT[d][0]);
+    const uint8_t* const cells = compact_.data();
+    uint32_t* const q = f.cell.data();
+    int32_t* const qc = f.cost.data();
+    uint32_t* const qf = f.from.data();
+    uint32_t* const seen = queued_.data();
+    const uint8_t noPass = passer ? (CELL_NOPASSER | CELL_BADTILE) : 0;
+
+    q[0] = s;
+    qc[0] = 0;
+    qf[0] = s;
+    seen[s] = mark;
+    if constexpr (kKeep) f.place[s] = 0;
+    size_t head = 0;
+    size_t tail = 1;
+    int32_t c = ROUTECOST_ROAD;
+    bool ok = true;
+    while (head < tail && ok) {
+        const size_t ringEnd = tail;
+        while (head < ringEnd) {
+            const uint32_t i = q[head++];
+            if constexpr (kToGoal) {
+                if (i == goal) {
+                    f.tail = tail;
+                    f.taken = head;
+                    return true;
+                }
+            }
+            const uint8_t m = cells[i];
+            const bool onMachine = (m & CELL_MACHINE) != 0;
+            for (uint32_t d = 0; d < 4; ++d) {
+                if ((m & (1u << d)) == 0) continue;
+                const uint32_t n = i + step[d];  // wraps for the negative steps, as meant
+                if (seen[n] == mark) continue;
+                const uint8_t nm = cells[n];
+                if (onMachine && (nm & CELL_MACHINE) != 0) continue;
+                if ((nm & noPass) != 0) {
+                    if ((nm & CELL_BADTILE) != 0) {
+                        bad = n;
+                        ok = false;
+                        break;
+                    }
+                    continue;
+                }
+                seen[n] = mark;
+                if constexpr (kKeep) f.place[n] = static_cast<uint32_t>(tail);
+                q[tail] = n;
+                qc[tail] = c;
+                qf[tail] = i;
+                ++tail;
+            }
+            if (!ok) break;
+            if constexpr (kKeep) f.tailAfter[head - 1] = static_cast<uint32_t>(tail);
+        }
+        c += ROUTECOST_ROAD;
+    }
+    f.tail = tail;
+    f.taken = head;
+    return ok;
+}
+
+template <bool kToGoal>
+void RouteSearch::FloodCompact(Map& map, Mapchip* goal, Mapchip* start, bool passer, bool record) {
+    std::vector<Mapchip>& grid = map.Cells();
+    const auto s = static_cast<uint32_t>(start - grid.data());
+    // No cell has this index when there is no goal or it lies outside the grid.
+    uint32_t goalIndex = UINT32_MAX;
+    if (kToGoal && goal != nullptr && map.InMap(goal->address_[0], goal->address_[1]))
+        goalIndex = static_cast<uint32_t>(goal->address_[1]) * static_cast<uint32_t>(compactW_) +
+                    static_cast<uint32_t>(goal->address_[0]);
+    uint32_t bad = 0;
+
+    // The same starts come back often (the machines, the entrances): their whole floods are
+    // kept while the grid stands, and a flood to a goal is the part of one up to the goal.
+    constexpr size_t kKeptBudget = size_t{8} << 20;
+    const size_t bytes = compactSize_ * (5 * sizeof(uint32_t)) + sizeof(CompactFlood);
+    if (bytes <= kKeptBudget / 4) {
+        const uint64_t key = uint64_t{s} * 2 + (passer ? 1 : 0);
+        auto it = kept_.find(key);
+        if (it == kept_.end()) {
+            CompactFlood f;
+            if (RunCompact<false, true>(s, UINT32_MAX, passer, f, bad)) {
+                if (keptBytes_ + bytes > kKeptBudget) {
+                    kept_.clear();
+                    keptBytes_ = 0;
+                }
+                keptBytes_ += bytes;
+                it = kept_.emplace(key, std::move(f)).first;
+            }
+        }
+        if (it != kept_.end()) {
+            const CompactFlood& f = it->second;
+            size_t tail = f.tail;
+            size_t taken = f.taken;
+            const uint32_t p = goalIndex < compactSize_ ? f.place[goalIndex] : UINT32_MAX;
+            if (kToGoal && p != UINT32_MAX) {
+                taken = size_t{p} + 1;
+                tail = p == 0 ? 1 : f.tailAfter[p - 1];
+            }
+            WriteBack(grid, f, tail, taken, record);
+            return;
+        }
+    }
+    if (!RunCompact<kToGoal, false>(s, goalIndex, passer, scratch_, bad)) {
+        // The tile look-up fails here, as it would on the cells themselves.
+        WriteBack(grid, scratch_, scratch_.tail, scratch_.taken, record);
+        (void)map.Tables().Tile(grid[bad].mapchipDataId_);
+    }
+    WriteBack(grid, scratch_, scratch_.tail, scratch_.taken, record);
+}
+
 template <bool kToGoal>
 void RouteSearch::Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
     if (start == nullptr) throw tfw::NullReferenceException(tfw::String("route search: no start cell"));
     std::vector<Mapchip>& grid = map.Cells();
     const size_t cap = grid.size();
-    if (routeQueue_.size() < cap) routeQueue_.resize(cap);
     const int32_t w = map.Width();
     const int32_t h = map.Height();
     const MapTables& tables = map.Tables();
+    // Straight after this search's clear nobody else wrote node data: the compact flood may run.
+    const bool clear = clear_ && floodsSeen_ == floodsAll_.load(std::memory_order_relaxed);
+    clear_ = false;
 
     // No cell has this address when there is no goal.
     const int32_t goalX = goal != nullptr ? goal->address_[0] : -1;
@@ -85,8 +303,15 @@ void RouteSearch::Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
         written_.clear();
     }
     Mapchip* const base = grid.data();
-    if (track && (start < base || start >= base + cap)) writtenKnown_ = false;  // a cell of another grid
+    const bool inGrid = start >= base && start < base + cap;
+    if (track && !inGrid) writtenKnown_ = false;  // a cell of another grid
     const bool record = track && writtenKnown_;
+    if (useCompact_ && clear && inGrid && w > 0 && h > 0 && cap == static_cast<size_t>(w) * static_cast<size_t>(h) &&
+        cap < UINT32_MAX && UpdateCompact(map)) {
+        FloodCompact<kToGoal>(map, goal, start, passer, record);
+        return;
+    }
+    if (routeQueue_.size() < cap) routeQueue_.resize(cap);
     if (record) written_.push_back(static_cast<uint32_t>(start - base));
     routeQueueIndex_ = 0;
     routeQueue_[0] = start;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace game {
@@ -48,6 +49,10 @@ public:
     Mapchip* GetMinNode(Map& map);
     void Debug_dispOut_movingData() {}
 
+    /// With false every flood walks the cells themselves (the compact grid and the kept floods
+    /// only make the same floods faster; tests compare the two).
+    void UseCompactGrid(bool on) { useCompact_ = on; }
+
     /// Flags every machine none of whose cells the flood from entrance 0 reaches with
     /// FLG_NOT_GOTHROUGH and clears it on the others.
     void SetTenantRoute(Map& map, const std::vector<MapMachine*>& machines);
@@ -62,10 +67,62 @@ public:
 private:
     template <bool kToGoal>
     void Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer);
+    /// The same flood over the compact grid, from node data this search has just cleared; it
+    /// writes the cells' node data once, at its end (or before a bad tile id throws).
+    template <bool kToGoal>
+    void FloodCompact(Map& map, Mapchip* goal, Mapchip* start, bool passer, bool record);
+    /// Builds the compact grid again when the map's routing inputs changed since (the kept
+    /// floods go with it); false when the compact floods cannot stand in for the map's.
+    bool UpdateCompact(const Map& map);
+
+    // A flood over the compact grid from one start: the cells in the order queued (entry 0 the
+    // start), each one's cost and the cell it was reached from. A kept flood ran to its end and
+    // also holds each cell's place in the queue and the queue's length after each entry was
+    // taken, so any goal's flood is a prefix of it.
+    struct CompactFlood {
+        std::vector<uint32_t> cell;
+        std::vector<int32_t> cost;
+        std::vector<uint32_t> from;
+        std::vector<uint32_t> place;      // by cell; UINT32_MAX when never queued
+        std::vector<uint32_t> tailAfter;  // by queue entry
+        size_t tail = 0;                  // entries queued
+        size_t taken = 0;                 // entries taken from the queue
+    };
+    /// Runs a compact flood from cell s into `f` (a kept one with kKeep); with kToGoal it ends
+    /// when cell goal is taken. False when a passer's step meets a cell whose tile id is not in
+    /// the table; `bad` is that cell and `f` holds the flood up to there.
+    template <bool kToGoal, bool kKeep>
+    bool RunCompact(uint32_t s, uint32_t goal, bool passer, CompactFlood& f, uint32_t& bad);
+    /// Writes entries [0, tail) of a compact flood into the cells, the first `taken` done.
+    void WriteBack(std::vector<Mapchip>& grid, const CompactFlood& f, size_t tail, size_t taken, bool record);
     /// ClearNodeData for a search of its own: only the cells the floods on this map have written
     /// since the last clear (every cell when that is not known).
     void ClearWritten(Map& map);
     bool Tracks(const Map& map) const;
+
+    // The compact grid: per cell its open ways (a side open on both cells towards a neighbour
+    // inside the grid), whether a machine stands on it and what passers-by make of it; kept
+    // while the map's route revision stands.
+    enum : uint8_t { WAY_ALL = 0x0F, CELL_MACHINE = 0x10, CELL_NOPASSER = 0x20, CELL_BADTILE = 0x40 };
+    std::vector<uint8_t> compact_;
+    const Map* compactMap_ = nullptr;
+    const Mapchip* compactCells_ = nullptr;
+    const void* compactTables_ = nullptr;
+    size_t compactSize_ = 0;
+    int32_t compactW_ = 0;
+    uint64_t compactRevision_ = 0;
+    int32_t compactH_ = 0;
+    bool compactUsable_ = false;
+    // Kept floods by start cell and passer rule, and their bytes; dropped with the compact grid.
+    std::unordered_map<uint64_t, CompactFlood> kept_;
+    size_t keptBytes_ = 0;
+    CompactFlood scratch_;  // a flood not kept
+    // A mark per cell of the flood that queued it.
+    std::vector<uint32_t> queued_;
+    uint32_t queuedMark_ = 0;
+    bool useCompact_ = true;
+    // Set by the clears: every cell's node data is clear but the start's cost the caller sets.
+    bool clear_ = false;
 
     std::vector<Mapchip*> routeQueue_;
     size_t routeQueueIndex_ = 0;
