@@ -160,6 +160,7 @@ public:
         if (tables_ == nullptr) CheckBound();
         return *tables_;
     }
+    bool IsBound() const { return tables_ != nullptr; }
     MapHooks* Hooks() const { return hooks_; }
     tfw::Vector<AutoDoorEntry>* AutoDoorList() const { return autoDoorList_; }
 

@@ -35,6 +35,7 @@ void RouteSearch::ClearNodeData(Map& map) {
     writtenSize_ = map.Cells().size();
     writtenKnown_ = true;
     written_.clear();
+    part_ = nullptr;
     floodsSeen_ = floodsAll_.load(std::memory_order_relaxed);
     clear_ = true;
 }
@@ -57,7 +58,22 @@ void RouteSearch::ClearWritten(Map& map) {
         c.from = nullptr;
     }
     written_.clear();
+    if (part_ != nullptr) {
+        for (size_t k = 0; k < partTail_; ++k) {
+            Mapchip& c = grid[part_->cell[k]];
+            c.cost = Mapchip::COST_UNREACHED;
+            c.done = false;
+            c.from = nullptr;
+        }
+        part_ = nullptr;
+    }
     clear_ = true;
+}
+
+void RouteSearch::ListWrittenPart() {
+    if (part_ == nullptr) return;
+    written_.insert(written_.end(), part_->cell.begin(), part_->cell.begin() + static_cast<std::ptrdiff_t>(partTail_));
+    part_ = nullptr;
 }
 
 void RouteSearch::Search_main1(Map& map, Mapchip* start, int32_t /*isPasser*/) {
@@ -119,6 +135,7 @@ bool RouteSearch::UpdateCompact(const Map& map) {
         std::fprintf(stderr, "route search: the cells' sides, machines or tiles changed without RoutingChanged\n");
         std::abort();
     }
+    ListWrittenPart();
     kept_.clear();
     keptBytes_ = 0;
     compact_ = std::move(fresh);
@@ -143,8 +160,40 @@ void RouteSearch::WriteBack(std::vector<Mapchip>& grid, const CompactFlood& f, s
             cell.from = base + f.from[k];
         }
         if (k < taken) cell.done = true;
-        if (record) written_.push_back(f.cell[k]);
     }
+    if (!record) return;
+    if (&f != &scratch_ && part_ == nullptr && written_.empty()) {
+        part_ = &f;
+        partTail_ = tail;
+        partTaken_ = taken;
+        return;
+    }
+    ListWrittenPart();
+    written_.insert(written_.end(), f.cell.begin(), f.cell.begin() + static_cast<std::ptrdiff_t>(tail));
+}
+
+std::array<size_t, 2> RouteSearch::PartTo(const CompactFlood& f, uint32_t goal) {
+    const uint32_t p = goal < f.place.size() ? f.place[goal] : UINT32_MAX;
+    if (p == UINT32_MAX) return {f.tail, f.taken};
+    return {p == 0 ? size_t{1} : size_t{f.tailAfter[p - 1]}, size_t{p} + 1};
+}
+
+const RouteSearch::CompactFlood* RouteSearch::KeptFlood(uint64_t key, bool passer, uint32_t& bad) {
+    constexpr size_t kKeptBudget = size_t{8} << 20;
+    const size_t bytes = compactSize_ * (5 * sizeof(uint32_t)) + sizeof(CompactFlood);
+    if (bytes > kKeptBudget / 4) return nullptr;
+    auto it = kept_.find(key);
+    if (it != kept_.end()) return &it->second;
+    CompactFlood f;
+    f.key = key;
+    if (!RunCompact<false, true>(static_cast<uint32_t>(key / 2), UINT32_MAX, passer, f, bad)) return nullptr;
+    if (keptBytes_ + bytes > kKeptBudget) {
+        ListWrittenPart();
+        kept_.clear();
+        keptBytes_ = 0;
+    }
+    keptBytes_ += bytes;
+    return &kept_.emplace(key, std::move(f)).first->second;
 }
 
 template <bool kToGoal, bool kKeep>
@@ -242,34 +291,10 @@ void RouteSearch::FloodCompact(Map& map, Mapchip* goal, Mapchip* start, bool pas
 
     // The same starts come back often (the machines, the entrances): their whole floods are
     // kept while the grid stands, and a flood to a goal is the part of one up to the goal.
-    constexpr size_t kKeptBudget = size_t{8} << 20;
-    const size_t bytes = compactSize_ * (5 * sizeof(uint32_t)) + sizeof(CompactFlood);
-    if (bytes <= kKeptBudget / 4) {
-        const uint64_t key = uint64_t{s} * 2 + (passer ? 1 : 0);
-        auto it = kept_.find(key);
-        if (it == kept_.end()) {
-            CompactFlood f;
-            if (RunCompact<false, true>(s, UINT32_MAX, passer, f, bad)) {
-                if (keptBytes_ + bytes > kKeptBudget) {
-                    kept_.clear();
-                    keptBytes_ = 0;
-                }
-                keptBytes_ += bytes;
-                it = kept_.emplace(key, std::move(f)).first;
-            }
-        }
-        if (it != kept_.end()) {
-            const CompactFlood& f = it->second;
-            size_t tail = f.tail;
-            size_t taken = f.taken;
-            const uint32_t p = goalIndex < compactSize_ ? f.place[goalIndex] : UINT32_MAX;
-            if (kToGoal && p != UINT32_MAX) {
-                taken = size_t{p} + 1;
-                tail = p == 0 ? 1 : f.tailAfter[p - 1];
-            }
-            WriteBack(grid, f, tail, taken, record);
-            return;
-        }
+    if (const CompactFlood* f = KeptFlood(uint64_t{s} * 2 + (passer ? 1 : 0), passer, bad)) {
+        const auto [tail, taken] = kToGoal ? PartTo(*f, goalIndex) : std::array<size_t, 2>{f->tail, f->taken};
+        WriteBack(grid, *f, tail, taken, record);
+        return;
     }
     if (!RunCompact<kToGoal, false>(s, goalIndex, passer, scratch_, bad)) {
         // The tile look-up fails here, as it would on the cells themselves.
@@ -301,6 +326,7 @@ void RouteSearch::Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
     if (track && written_.size() + cap > 2 * cap) {
         writtenKnown_ = false;
         written_.clear();
+        part_ = nullptr;
     }
     Mapchip* const base = grid.data();
     const bool inGrid = start >= base && start < base + cap;
@@ -365,16 +391,62 @@ void RouteSearch::RouteSearchMain2(Map& map, MapPerson& human, Mapchip* start, M
     human.RouteData().clear();
     human.SetRouteIndex(0);
     try {
+        const bool passer = human.CharaType() == MapPerson::CHARATYPE_PASSER;
+        if (start != nullptr && FloodAgain(map, goal, start, passer)) return;
         ClearWritten(map);
         if (start == nullptr) throw tfw::NullReferenceException(tfw::String("route search: no start cell"));
         start->cost = 0;
         proc_time1 = tfw::JSystem::CurrentTimeMillis();
-        Search_main2(map, goal, start, human.CharaType() == MapPerson::CHARATYPE_PASSER ? 1 : 0);
+        Search_main2(map, goal, start, passer ? 1 : 0);
         proc_time2 = tfw::JSystem::CurrentTimeMillis();
         cal_procTime = proc_time2 - proc_time1;
     } catch (...) {
         tfw::Log::Info(tfw::String("RouteSearchMain2"), std::current_exception());
     }
+}
+
+bool RouteSearch::FloodAgain(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
+    if (part_ == nullptr || !written_.empty() || !useCompact_ || !Tracks(map)) return false;
+    std::vector<Mapchip>& grid = map.Cells();
+    Mapchip* const base = grid.data();
+    const size_t cap = grid.size();
+    if (start < base || start >= base + cap) return false;
+    const uint64_t key = uint64_t(start - base) * 2 + (passer ? 1 : 0);
+    // The kept floods stand while the grid does; with the grid changed the part goes to the list.
+    if (key != part_->key || !map.IsBound() || !UpdateCompact(map) || part_ == nullptr) return false;
+    const CompactFlood& f = *part_;
+
+    // As the clear, the start's cost and the flood would leave them (see Flood).
+    start->cost = 0;
+    proc_time1 = tfw::JSystem::CurrentTimeMillis();
+    floodsSeen_ = floodsAll_.fetch_add(1, std::memory_order_relaxed) + 1;
+    clear_ = false;
+    uint32_t goalIndex = UINT32_MAX;
+    if (goal != nullptr && map.InMap(goal->address_[0], goal->address_[1]))
+        goalIndex = static_cast<uint32_t>(goal->address_[1]) * static_cast<uint32_t>(compactW_) +
+                    static_cast<uint32_t>(goal->address_[0]);
+    const auto [tail, taken] = PartTo(f, goalIndex);
+    const size_t both = std::min(tail, partTail_);
+    // Entries both parts hold keep cost and link; only whether they were taken may differ.
+    for (size_t k = std::min(taken, partTaken_); k < std::max(taken, partTaken_) && k < both; ++k)
+        base[f.cell[k]].done = k < taken;
+    for (size_t k = both; k < partTail_; ++k) {
+        Mapchip& c = base[f.cell[k]];
+        c.cost = Mapchip::COST_UNREACHED;
+        c.done = false;
+        c.from = nullptr;
+    }
+    for (size_t k = both; k < tail; ++k) {
+        Mapchip& c = base[f.cell[k]];
+        c.cost = f.cost[k];
+        c.from = base + f.from[k];
+        c.done = k < taken;
+    }
+    partTail_ = tail;
+    partTaken_ = taken;
+    proc_time2 = tfw::JSystem::CurrentTimeMillis();
+    cal_procTime = proc_time2 - proc_time1;
+    return true;
 }
 
 bool RouteSearch::SetRouteData(MapPerson& human, Mapchip* start, Mapchip* goal) {

@@ -87,6 +87,7 @@ private:
         std::vector<uint32_t> tailAfter;  // by queue entry
         size_t tail = 0;                  // entries queued
         size_t taken = 0;                 // entries taken from the queue
+        uint64_t key = 0;                 // a kept flood's start and passer rule
     };
     /// Runs a compact flood from cell s into `f` (a kept one with kKeep); with kToGoal it ends
     /// when cell goal is taken. False when a passer's step meets a cell whose tile id is not in
@@ -95,6 +96,18 @@ private:
     bool RunCompact(uint32_t s, uint32_t goal, bool passer, CompactFlood& f, uint32_t& bad);
     /// Writes entries [0, tail) of a compact flood into the cells, the first `taken` done.
     void WriteBack(std::vector<Mapchip>& grid, const CompactFlood& f, size_t tail, size_t taken, bool record);
+    /// The kept flood for a start cell and passer rule (key: cell * 2 + passer), made when
+    /// missing; null when floods of this grid are too large to keep or this one fails at a bad
+    /// tile id.
+    const CompactFlood* KeptFlood(uint64_t key, bool passer, uint32_t& bad);
+    /// The part of a kept flood a flood to the goal cell (UINT32_MAX: none) takes: queued, taken.
+    static std::array<size_t, 2> PartTo(const CompactFlood& f, uint32_t goal);
+    /// RouteSearchMain2's clear and flood in one when all this search wrote since its last clear
+    /// is the part of a kept flood from the same start: only the cells whose node data differ
+    /// between the two parts are written. False (nothing done) when that does not hold.
+    bool FloodAgain(Map& map, Mapchip* goal, Mapchip* start, bool passer);
+    /// Puts the part of a kept flood the cells hold into `written_` (the kept flood may go).
+    void ListWrittenPart();
     /// ClearNodeData for a search of its own: only the cells the floods on this map have written
     /// since the last clear (every cell when that is not known).
     void ClearWritten(Map& map);
@@ -117,6 +130,11 @@ private:
     std::unordered_map<uint64_t, CompactFlood> kept_;
     size_t keptBytes_ = 0;
     CompactFlood scratch_;  // a flood not kept
+    // When not null, the cells written since the last clear besides `written_` are the first
+    // `partTail_` entries of this kept flood, `partTaken_` of them done.
+    const CompactFlood* part_ = nullptr;
+    size_t partTail_ = 0;
+    size_t partTaken_ = 0;
     // A mark per cell of the flood that queued it.
     std::vector<uint32_t> queued_;
     uint32_t queuedMark_ = 0;

@@ -147,17 +147,23 @@ TEST(RouteSearchTest, CompactFloodsLeaveTheSameNodeDataAsFloodsOverTheCells) {
             map.RoutingChanged();
             RouteSearch compact, cells;
             cells.UseCompactGrid(false);
+            // Each start's goals one after another (forwards, then backwards), so that a flood
+            // follows one from the same start, as a compact search takes it in one step.
+            const int32_t n = map.Width() * map.Height();
+            auto at = [&](int32_t i) { return Address{i % map.Width(), i / map.Width()}; };
             for (int32_t type : {MapPerson::CHARATYPE_GUEST, MapPerson::CHARATYPE_PASSER})
                 for (int round = 0; round < 2; ++round)
-                    for (int32_t sy = 0; sy < map.Height(); ++sy)
-                        for (int32_t sx = 0; sx < map.Width(); ++sx)
-                            for (int32_t gy = 0; gy < map.Height(); ++gy)
-                                for (int32_t gx = 0; gx < map.Width(); ++gx) {
-                                    const Outcome want = Route2(cells, map, type, {sx, sy}, {gx, gy});
-                                    ASSERT_EQ(Route2(compact, map, type, {sx, sy}, {gx, gy}), want)
-                                        << "map " << mi << " bad tile " << badTile << " type " << type << " from "
-                                        << sx << "," << sy << " to " << gx << "," << gy;
-                                }
+                    for (int32_t si = 0; si < n; ++si) {
+                        std::vector<Outcome> want;
+                        for (int32_t k = 0; k < n; ++k)
+                            want.push_back(Route2(cells, map, type, at(si), at(round == 0 ? k : n - 1 - k)));
+                        for (int32_t k = 0; k < n; ++k) {
+                            const Address goal = at(round == 0 ? k : n - 1 - k);
+                            ASSERT_EQ(Route2(compact, map, type, at(si), goal), want[static_cast<size_t>(k)])
+                                << "map " << mi << " bad tile " << badTile << " type " << type << " from "
+                                << at(si)[0] << "," << at(si)[1] << " to " << goal[0] << "," << goal[1];
+                        }
+                    }
             // The whole floods: the target lists and the reachability flags.
             MapPersonStandIn person;
             for (int32_t mode : {0, 3})
