@@ -99,10 +99,10 @@ uint8_t CompactCell(const std::vector<Mapchip>& grid, const MapTables& tables, i
         if (next.routeNotDirect_[(d + 2) % 4] == 1) continue;
         m = static_cast<uint8_t>(m | (1u << d));
     }
-    if (cell.gameMachine_ != nullptr) m |= 0x10;
-    if (cell.mapchipDataId_ == -1) m |= 0x20;
-    else if (!tables.IsTileId(cell.mapchipDataId_)) m |= 0x40;
-    else if (tables.Tile(cell.mapchipDataId_).HasFlag(MapTileRow::FLAG_INSTORE)) m |= 0x20;
+    if (cell.gameMachine_ != nullptr) m |= RouteSearch::CELL_MACHINE;
+    if (cell.mapchipDataId_ == -1) m |= RouteSearch::CELL_NOPASSER;
+    else if (!tables.IsTileId(cell.mapchipDataId_)) m |= RouteSearch::CELL_BADTILE;
+    else if (tables.Tile(cell.mapchipDataId_).HasFlag(MapTileRow::FLAG_INSTORE)) m |= RouteSearch::CELL_NOPASSER;
     return m;
 }
 

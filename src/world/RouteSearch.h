@@ -5,6 +5,11 @@
 //
 // The queue holds every cell of the grid (each cell is queued at most once), so large open
 // maps never overwrite waiting cells.
+//
+// The floods themselves run over a compact copy of what they read from the cells (made again
+// when the map's route revision changes; checked builds compare it with the cells at every
+// flood) and keep each start's whole flood, then write the node data into the cells: the cells
+// end as a flood over them would leave them.
 
 #include <array>
 #include <atomic>
@@ -23,6 +28,8 @@ class MapPerson;
 class RouteSearch {
 public:
     static constexpr int32_t ROUTECOST_ROAD = 5;
+    /// A compact cell's bits besides its open ways (bit d: the way in direction d is open).
+    enum : uint8_t { CELL_MACHINE = 0x10, CELL_NOPASSER = 0x20, CELL_BADTILE = 0x40 };
 
     RouteSearch();
 
@@ -116,7 +123,6 @@ private:
     // The compact grid: per cell its open ways (a side open on both cells towards a neighbour
     // inside the grid), whether a machine stands on it and what passers-by make of it; kept
     // while the map's route revision stands.
-    enum : uint8_t { WAY_ALL = 0x0F, CELL_MACHINE = 0x10, CELL_NOPASSER = 0x20, CELL_BADTILE = 0x40 };
     std::vector<uint8_t> compact_;
     const Map* compactMap_ = nullptr;
     const Mapchip* compactCells_ = nullptr;
