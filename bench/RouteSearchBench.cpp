@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,12 @@ struct World {
     }
 };
 
+// One start and goal again and again; with compact 0 every flood walks the cells themselves.
 void BM_RouteSearch(benchmark::State& state) {
     const auto n = static_cast<int32_t>(state.range(0));
     World w(n, state.range(1) != 0);
     RouteSearch search;
+    search.UseCompactGrid(state.range(2) != 0);
     Mapchip* start = w.map.GetMapchip(0, 0);
     Mapchip* goal = w.map.GetMapchip(n - 1, n - 1);
     for (auto _ : state) {
@@ -82,7 +85,39 @@ void BM_RouteSearch(benchmark::State& state) {
     }
     state.counters["route"] = static_cast<double>(w.person.routeData_.size());
 }
-BENCHMARK(BM_RouteSearch)->ArgNames({"n", "maze"})->Args({30, 0})->Args({30, 1})->Args({100, 0})->Args({100, 1});
+BENCHMARK(BM_RouteSearch)
+    ->ArgNames({"n", "maze", "compact"})
+    ->Args({30, 0, 0})
+    ->Args({30, 0, 1})
+    ->Args({30, 1, 0})
+    ->Args({30, 1, 1})
+    ->Args({100, 0, 0})
+    ->Args({100, 0, 1})
+    ->Args({100, 1, 0})
+    ->Args({100, 1, 1});
+
+// Searches from 16 starts in turn to goals across the map, as a store's people ask them (each
+// from where they stand), with and without the compact grid and its kept floods.
+void BM_RouteSearchManyStarts(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    World w(n, false);
+    RouteSearch search;
+    search.UseCompactGrid(state.range(1) != 0);
+    std::vector<std::array<Mapchip*, 2>> pairs;
+    for (int32_t i = 0; i < 16; ++i) {
+        const int32_t x = (i * 7) % n;
+        const int32_t y = (i * 11) % n;
+        pairs.push_back({w.map.GetMapchip(x, y), w.map.GetMapchip(n - 1 - y, n - 1 - x)});
+    }
+    size_t k = 0;
+    for (auto _ : state) {
+        const auto& [start, goal] = pairs[k];
+        k = (k + 1) % pairs.size();
+        search.RouteSearchMain2(w.map, w.person, start, goal, 0);
+        benchmark::DoNotOptimize(search.SetRouteData(w.person, start, goal));
+    }
+}
+BENCHMARK(BM_RouteSearchManyStarts)->ArgNames({"n", "compact"})->Args({30, 0})->Args({30, 1})->Args({100, 0})->Args({100, 1});
 
 void BM_SetTenantRoute(benchmark::State& state) {
     const auto n = static_cast<int32_t>(state.range(0));

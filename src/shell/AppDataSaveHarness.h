@@ -54,6 +54,7 @@ public:
     }
     MapEnv Env() override {
         tables = MapTablesFromGameData(*GameTables::Current().mapchipData_, *GameTables::Current().baseGameData_);
+        if (map_) map_->RoutingChanged();  // the live map reads these tables too
         return MapEnv{&tables, &UserData::GetInstance()->autoDoorList_, nullptr};
     }
     MapBuilder& Builder() override { return *this; }

@@ -1,6 +1,7 @@
 #include "world/Map.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -41,12 +42,20 @@ int32_t ClampToInt(double v) {
 
 }  // namespace
 
-Map::Map() = default;
+namespace {
+// Revisions are drawn from one counter, so a map made where another was never repeats its value.
+std::atomic<uint64_t> nextRouteRevision{1};
+}  // namespace
+
+Map::Map() { RoutingChanged(); }
+
+void Map::RoutingChanged() { routeRevision_ = nextRouteRevision.fetch_add(1, std::memory_order_relaxed); }
 
 void Map::Init(const MapEnv& env) {
     tables_ = env.tables;
     autoDoorList_ = env.autoDoorList;
     hooks_ = env.hooks;
+    RoutingChanged();
 }
 
 void Map::CheckBound() const {
@@ -215,6 +224,7 @@ void Map::MakeGrid(int32_t width, int32_t height) {
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) cells.emplace_back(this, x, y);
     cells_ = std::move(cells);
+    RoutingChanged();
 }
 
 void Map::FillSpos() {
@@ -298,6 +308,7 @@ void Map::Deserialize(tfw::InputStream& in) {
         MAPCHIP_WNUM = w;
         appearPoint_ = std::move(entrances);
         cells_ = std::move(cells);
+        RoutingChanged();
         FillSpos();
     } catch (const tfw::EOFException&) {
         Fail("map block: the block ends inside " + where);
@@ -314,6 +325,7 @@ void Map::DeserializeFinal(const std::vector<MapMachine*>& machines) {
                  std::to_string(c.deserialize_gameMachine_) + " outside the machine list of " + std::to_string(count))
                     .c_str()));
     for (Mapchip& c : cells_) c.DeserializeFinal(machines);
+    RoutingChanged();
 }
 
 Map::Vector3D& Map::GetGlobalPosFromAddressCenter(int32_t x, int32_t y, Vector3D& v) {

@@ -119,6 +119,11 @@ public:
     const std::vector<Mapchip>& Cells() const { return cells_; }
     /// The map-screen position (x, y) of a cell's corner.
     const Address& Spos(int32_t x, int32_t y) const;
+    /// Changes (to a value no map had before) whenever what the route search reads from the
+    /// cells may have changed: a side, a machine, a tile, the grid or the tables. The cells'
+    /// setters report their own changes; code writing those fields directly calls RoutingChanged.
+    uint64_t RouteRevision() const { return routeRevision_; }
+    void RoutingChanged();
 
     // Coordinates.
     /// Sets v's x and z to the world position of the cell's centre; v's y is kept.
@@ -155,6 +160,7 @@ public:
         if (tables_ == nullptr) CheckBound();
         return *tables_;
     }
+    bool IsBound() const { return tables_ != nullptr; }
     MapHooks* Hooks() const { return hooks_; }
     tfw::Vector<AutoDoorEntry>* AutoDoorList() const { return autoDoorList_; }
 
@@ -195,6 +201,7 @@ private:
     MapHooks* hooks_ = nullptr;
     std::vector<Mapchip> cells_;
     std::vector<Address> spos_;
+    uint64_t routeRevision_ = 0;
 };
 
 }  // namespace game

@@ -38,6 +38,11 @@ void Mapchip::Init() {
     movableBlockInfo_.fill(false);
     extensionMaxData_ = 0;
     flag_ = 0;
+    RoutingChanged();
+}
+
+void Mapchip::RoutingChanged() {
+    if (map_ != nullptr) map_->RoutingChanged();
 }
 
 const MapTileRow* Mapchip::GetMapchipData() const {
@@ -62,6 +67,7 @@ void Mapchip::SetTile(int32_t id, int depth) {
             ("map-chip row " + std::to_string(id) + ": its floor kinds lay each other without end").c_str()));
     const MapTileRow& row = map_->Tables().Tile(id);
     mapchipDataId_ = id;
+    RoutingChanged();
     if (const MapFacilityRow* road = map_->Tables().RoadFacilityOf(row)) LayRoad(*road, depth + 1);
 
     // The sides and sub-cells follow the row of this call, even when laying the floor switched
@@ -115,6 +121,7 @@ void Mapchip::LayRoad(const MapFacilityRow& road, int depth) {
 void Mapchip::BuildGameMachine(MapMachine* machine, int32_t baseGameDataId, int32_t mapchipFrame) {
     const MapFacilityRow& kind = map_->Tables().Facility(baseGameDataId);
     gameMachine_ = machine;
+    RoutingChanged();
     if (const MapTileRow* row = GetMapchipData(); row && row->HasFlag(MapTileRow::FLAG_ROAD))
         mapchipRoadDataId_ = row->id_;
     mapchipFrame_ = mapchipFrame & 3;
@@ -134,6 +141,7 @@ void Mapchip::DestructGameMachine(int32_t effect) {
                                                 "): no floor to show when its machine goes")
                                                    .c_str()));
     gameMachine_ = nullptr;
+    RoutingChanged();
     SetMapchipDataId(tile);
     mapchipFrame_ = 0;
     if (effect == 1) {
@@ -172,6 +180,7 @@ void Mapchip::Deserialize(tfw::InputStream& in) {
     for (bool& b : movableBlockInfo_) b = StreamUtil::ReadBoolean(in);
     extensionMaxData_ = StreamUtil::ReadShort(in);
     flag_ = StreamUtil::ReadInt(in);
+    RoutingChanged();
 }
 
 void Mapchip::DeserializeFinal(const std::vector<MapMachine*>& machines) {
@@ -183,6 +192,12 @@ void Mapchip::DeserializeFinal(const std::vector<MapMachine*>& machines) {
              std::to_string(machines.size()))
                 .c_str()));
     gameMachine_ = i == -1 ? nullptr : machines[static_cast<size_t>(i)];
+    RoutingChanged();
+}
+
+void Mapchip::SetGameMachine(MapMachine* machine) {
+    gameMachine_ = machine;
+    RoutingChanged();
 }
 
 void Mapchip::Draw(tfw::ui::Graphics& g, int32_t vx, int32_t vy) const {

@@ -77,7 +77,7 @@ public:
 
     /// Puts a newly built machine of the kind on the cell, facing as given.
     void BuildGameMachine(MapMachine* machine, int32_t baseGameDataId, int32_t mapchipFrame);
-    void SetGameMachine(MapMachine* machine) { gameMachine_ = machine; }
+    void SetGameMachine(MapMachine* machine);
     /// Takes the machine off and shows the floor again; with effect 1 the removal smoke plays.
     void DestructGameMachine(int32_t effect);
     void DestructRoad() {}
@@ -123,6 +123,8 @@ public:
     int32_t deserialize_gameMachine_ = -1;
 
 private:
+    /// Tells the map that a field the route search reads changed.
+    void RoutingChanged();
     void SetTile(int32_t id, int depth);
     void LayRoad(const MapFacilityRow& road, int depth);
 };

@@ -1,5 +1,8 @@
 #include "world/RouteSearch.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -32,7 +35,9 @@ void RouteSearch::ClearNodeData(Map& map) {
     writtenSize_ = map.Cells().size();
     writtenKnown_ = true;
     written_.clear();
+    part_ = nullptr;
     floodsSeen_ = floodsAll_.load(std::memory_order_relaxed);
+    clear_ = true;
 }
 
 bool RouteSearch::Tracks(const Map& map) const {
@@ -53,6 +58,22 @@ void RouteSearch::ClearWritten(Map& map) {
         c.from = nullptr;
     }
     written_.clear();
+    if (part_ != nullptr) {
+        for (size_t k = 0; k < partTail_; ++k) {
+            Mapchip& c = grid[part_->cell[k]];
+            c.cost = Mapchip::COST_UNREACHED;
+            c.done = false;
+            c.from = nullptr;
+        }
+        part_ = nullptr;
+    }
+    clear_ = true;
+}
+
+void RouteSearch::ListWrittenPart() {
+    if (part_ == nullptr) return;
+    written_.insert(written_.end(), part_->cell.begin(), part_->cell.begin() + static_cast<std::ptrdiff_t>(partTail_));
+    part_ = nullptr;
 }
 
 void RouteSearch::Search_main1(Map& map, Mapchip* start, int32_t /*isPasser*/) {
@@ -63,15 +84,237 @@ void RouteSearch::Search_main2(Map& map, Mapchip* goal, Mapchip* start, int32_t 
     Flood<true>(map, goal, start, isPasser == 1);
 }
 
+namespace {
+
+// The compact cell of (x, y): its open ways, its machine and what passers-by make of it.
+uint8_t CompactCell(const std::vector<Mapchip>& grid, const MapTables& tables, int32_t w, int32_t h, int32_t x,
+                    int32_t y) {
+    const Mapchip& cell = grid[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    uint8_t m = 0;
+    for (size_t d = 0; d < 4; ++d) {
+        const int32_t nx = x + GameUtil::DIRECT[d][0];
+        const int32_t ny = y + GameUtil::DIRECT[d][1];
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h || cell.routeNotDirect_[d] == 1) continue;
+        const Mapchip& next = grid[static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx)];
+        if (next.routeNotDirect_[(d + 2) % 4] == 1) continue;
+        m = static_cast<uint8_t>(m | (1u << d));
+    }
+    if (cell.gameMachine_ != nullptr) m |= RouteSearch::CELL_MACHINE;
+    if (cell.mapchipDataId_ == -1) m |= RouteSearch::CELL_NOPASSER;
+    else if (!tables.IsTileId(cell.mapchipDataId_)) m |= RouteSearch::CELL_BADTILE;
+    else if (tables.Tile(cell.mapchipDataId_).HasFlag(MapTileRow::FLAG_INSTORE)) m |= RouteSearch::CELL_NOPASSER;
+    return m;
+}
+
+}  // namespace
+
+bool RouteSearch::UpdateCompact(const Map& map) {
+    const std::vector<Mapchip>& grid = map.Cells();
+    const MapTables& tables = map.Tables();
+    const int32_t w = map.Width();
+    const int32_t h = map.Height();
+    const bool kept = compactMap_ == &map && compactCells_ == grid.data() && compactSize_ == grid.size() &&
+                      compactW_ == w && compactH_ == h && compactTables_ == &tables &&
+                      compactRevision_ == map.RouteRevision();
+#ifdef NDEBUG
+    if (kept) return compactUsable_;
+#endif
+    std::vector<uint8_t> fresh(grid.size());
+    bool usable = true;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            // The floods over the cells go by the cells' own addresses: one out of place
+            // leaves them to it.
+            if (grid[i].address_[0] != x || grid[i].address_[1] != y) usable = false;
+            fresh[i] = CompactCell(grid, tables, w, h, x, y);
+        }
+    if (kept) {
+        // Checked builds: a routing field was written without telling the map.
+        if (fresh == compact_ && usable == compactUsable_) return compactUsable_;
+        std::fprintf(stderr, "route search: the cells' sides, machines or tiles changed without RoutingChanged\n");
+        std::abort();
+    }
+    ListWrittenPart();
+    kept_.clear();
+    keptBytes_ = 0;
+    compact_ = std::move(fresh);
+    compactMap_ = &map;
+    compactCells_ = grid.data();
+    compactSize_ = grid.size();
+    compactW_ = w;
+    compactH_ = h;
+    compactTables_ = &tables;
+    compactRevision_ = map.RouteRevision();
+    compactUsable_ = usable;
+    return usable;
+}
+
+void RouteSearch::WriteBack(std::vector<Mapchip>& grid, const CompactFlood& f, size_t tail, size_t taken,
+                            bool record) {
+    Mapchip* const base = grid.data();
+    for (size_t k = 0; k < tail; ++k) {
+        Mapchip& cell = base[f.cell[k]];
+        if (k > 0) {
+            cell.cost = f.cost[k];
+            cell.from = base + f.from[k];
+        }
+        if (k < taken) cell.done = true;
+    }
+    if (!record) return;
+    if (&f != &scratch_ && part_ == nullptr && written_.empty()) {
+        part_ = &f;
+        partTail_ = tail;
+        partTaken_ = taken;
+        return;
+    }
+    ListWrittenPart();
+    written_.insert(written_.end(), f.cell.begin(), f.cell.begin() + static_cast<std::ptrdiff_t>(tail));
+}
+
+std::array<size_t, 2> RouteSearch::PartTo(const CompactFlood& f, uint32_t goal) {
+    const uint32_t p = goal < f.place.size() ? f.place[goal] : UINT32_MAX;
+    if (p == UINT32_MAX) return {f.tail, f.taken};
+    return {p == 0 ? size_t{1} : size_t{f.tailAfter[p - 1]}, size_t{p} + 1};
+}
+
+const RouteSearch::CompactFlood* RouteSearch::KeptFlood(uint64_t key, bool passer, uint32_t& bad) {
+    constexpr size_t kKeptBudget = size_t{8} << 20;
+    const size_t bytes = compactSize_ * (5 * sizeof(uint32_t)) + sizeof(CompactFlood);
+    if (bytes > kKeptBudget / 4) return nullptr;
+    auto it = kept_.find(key);
+    if (it != kept_.end()) return &it->second;
+    CompactFlood f;
+    f.key = key;
+    if (!RunCompact<false, true>(static_cast<uint32_t>(key / 2), UINT32_MAX, passer, f, bad)) return nullptr;
+    if (keptBytes_ + bytes > kKeptBudget) {
+        ListWrittenPart();
+        kept_.clear();
+        keptBytes_ = 0;
+    }
+    keptBytes_ += bytes;
+    return &kept_.emplace(key, std::move(f)).first->second;
+}
+
+template <bool kToGoal, bool kKeep>
+bool RouteSearch::RunCompact(uint32_t s, uint32_t goal, bool passer, CompactFlood& f, uint32_t& bad) {
+    const size_t cap = compactSize_;
+    if (f.cell.size() < cap) {
+        f.cell.resize(cap);
+        f.cost.resize(cap);
+        f.from.resize(cap);
+    }
+    if constexpr (kKeep) {
+        f.place.assign(cap, UINT32_MAX);
+        f.tailAfter.resize(cap);
+    }
+    if (queued_.size() < cap) queued_.resize(cap, 0);
+    if (++queuedMark_ == 0) {
+        std::fill(queued_.begin(), queued_.end(), 0u);
+        queuedMark_ = 1;
+    }
+    const uint32_t mark = queuedMark_;
+    const auto w = static_cast<uint32_t>(compactW_);
+    uint32_t step[4];
+    for (size_t d = 0; d < 4; ++d)
+        step[d] = static_cast<uint32_t>(GameUtil::DIRECT[d][1]) * w + static_cast<uint32_t>(GameUtil::DIRECT[d][0]);
+    const uint8_t* const cells = compact_.data();
+    uint32_t* const q = f.cell.data();
+    int32_t* const qc = f.cost.data();
+    uint32_t* const qf = f.from.data();
+    uint32_t* const seen = queued_.data();
+    const uint8_t noPass = passer ? (CELL_NOPASSER | CELL_BADTILE) : 0;
+
+    q[0] = s;
+    qc[0] = 0;
+    qf[0] = s;
+    seen[s] = mark;
+    if constexpr (kKeep) f.place[s] = 0;
+    size_t head = 0;
+    size_t tail = 1;
+    int32_t c = ROUTECOST_ROAD;
+    bool ok = true;
+    while (head < tail && ok) {
+        const size_t ringEnd = tail;
+        while (head < ringEnd) {
+            const uint32_t i = q[head++];
+            if constexpr (kToGoal) {
+                if (i == goal) {
+                    f.tail = tail;
+                    f.taken = head;
+                    return true;
+                }
+            }
+            const uint8_t m = cells[i];
+            const bool onMachine = (m & CELL_MACHINE) != 0;
+            for (uint32_t d = 0; d < 4; ++d) {
+                if ((m & (1u << d)) == 0) continue;
+                const uint32_t n = i + step[d];  // wraps for the negative steps, as meant
+                if (seen[n] == mark) continue;
+                const uint8_t nm = cells[n];
+                if (onMachine && (nm & CELL_MACHINE) != 0) continue;
+                if ((nm & noPass) != 0) {
+                    if ((nm & CELL_BADTILE) != 0) {
+                        bad = n;
+                        ok = false;
+                        break;
+                    }
+                    continue;
+                }
+                seen[n] = mark;
+                if constexpr (kKeep) f.place[n] = static_cast<uint32_t>(tail);
+                q[tail] = n;
+                qc[tail] = c;
+                qf[tail] = i;
+                ++tail;
+            }
+            if (!ok) break;
+            if constexpr (kKeep) f.tailAfter[head - 1] = static_cast<uint32_t>(tail);
+        }
+        c += ROUTECOST_ROAD;
+    }
+    f.tail = tail;
+    f.taken = head;
+    return ok;
+}
+
+template <bool kToGoal>
+void RouteSearch::FloodCompact(Map& map, Mapchip* goal, Mapchip* start, bool passer, bool record) {
+    std::vector<Mapchip>& grid = map.Cells();
+    const auto s = static_cast<uint32_t>(start - grid.data());
+    // No cell has this index when there is no goal or it lies outside the grid.
+    uint32_t goalIndex = UINT32_MAX;
+    if (kToGoal && goal != nullptr && map.InMap(goal->address_[0], goal->address_[1]))
+        goalIndex = static_cast<uint32_t>(goal->address_[1]) * static_cast<uint32_t>(compactW_) +
+                    static_cast<uint32_t>(goal->address_[0]);
+    uint32_t bad = 0;
+
+    // The same starts come back often (the machines, the entrances): their whole floods are
+    // kept while the grid stands, and a flood to a goal is the part of one up to the goal.
+    if (const CompactFlood* f = KeptFlood(uint64_t{s} * 2 + (passer ? 1 : 0), passer, bad)) {
+        const auto [tail, taken] = kToGoal ? PartTo(*f, goalIndex) : std::array<size_t, 2>{f->tail, f->taken};
+        WriteBack(grid, *f, tail, taken, record);
+        return;
+    }
+    if (!RunCompact<kToGoal, false>(s, goalIndex, passer, scratch_, bad)) {
+        // The tile look-up fails here, as it would on the cells themselves.
+        WriteBack(grid, scratch_, scratch_.tail, scratch_.taken, record);
+        (void)map.Tables().Tile(grid[bad].mapchipDataId_);
+    }
+    WriteBack(grid, scratch_, scratch_.tail, scratch_.taken, record);
+}
+
 template <bool kToGoal>
 void RouteSearch::Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
     if (start == nullptr) throw tfw::NullReferenceException(tfw::String("route search: no start cell"));
     std::vector<Mapchip>& grid = map.Cells();
     const size_t cap = grid.size();
-    if (routeQueue_.size() < cap) routeQueue_.resize(cap);
     const int32_t w = map.Width();
     const int32_t h = map.Height();
     const MapTables& tables = map.Tables();
+    // Straight after this search's clear nobody else wrote node data: the compact flood may run.
+    const bool clear = clear_ && floodsSeen_ == floodsAll_.load(std::memory_order_relaxed);
+    clear_ = false;
 
     // No cell has this address when there is no goal.
     const int32_t goalX = goal != nullptr ? goal->address_[0] : -1;
@@ -83,10 +326,18 @@ void RouteSearch::Flood(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
     if (track && written_.size() + cap > 2 * cap) {
         writtenKnown_ = false;
         written_.clear();
+        part_ = nullptr;
     }
     Mapchip* const base = grid.data();
-    if (track && (start < base || start >= base + cap)) writtenKnown_ = false;  // a cell of another grid
+    const bool inGrid = start >= base && start < base + cap;
+    if (track && !inGrid) writtenKnown_ = false;  // a cell of another grid
     const bool record = track && writtenKnown_;
+    if (useCompact_ && clear && inGrid && w > 0 && h > 0 && cap == static_cast<size_t>(w) * static_cast<size_t>(h) &&
+        cap < UINT32_MAX && UpdateCompact(map)) {
+        FloodCompact<kToGoal>(map, goal, start, passer, record);
+        return;
+    }
+    if (routeQueue_.size() < cap) routeQueue_.resize(cap);
     if (record) written_.push_back(static_cast<uint32_t>(start - base));
     routeQueueIndex_ = 0;
     routeQueue_[0] = start;
@@ -140,16 +391,62 @@ void RouteSearch::RouteSearchMain2(Map& map, MapPerson& human, Mapchip* start, M
     human.RouteData().clear();
     human.SetRouteIndex(0);
     try {
+        const bool passer = human.CharaType() == MapPerson::CHARATYPE_PASSER;
+        if (start != nullptr && FloodAgain(map, goal, start, passer)) return;
         ClearWritten(map);
         if (start == nullptr) throw tfw::NullReferenceException(tfw::String("route search: no start cell"));
         start->cost = 0;
         proc_time1 = tfw::JSystem::CurrentTimeMillis();
-        Search_main2(map, goal, start, human.CharaType() == MapPerson::CHARATYPE_PASSER ? 1 : 0);
+        Search_main2(map, goal, start, passer ? 1 : 0);
         proc_time2 = tfw::JSystem::CurrentTimeMillis();
         cal_procTime = proc_time2 - proc_time1;
     } catch (...) {
         tfw::Log::Info(tfw::String("RouteSearchMain2"), std::current_exception());
     }
+}
+
+bool RouteSearch::FloodAgain(Map& map, Mapchip* goal, Mapchip* start, bool passer) {
+    if (part_ == nullptr || !written_.empty() || !useCompact_ || !Tracks(map)) return false;
+    std::vector<Mapchip>& grid = map.Cells();
+    Mapchip* const base = grid.data();
+    const size_t cap = grid.size();
+    if (start < base || start >= base + cap) return false;
+    const uint64_t key = uint64_t(start - base) * 2 + (passer ? 1 : 0);
+    // The kept floods stand while the grid does; with the grid changed the part goes to the list.
+    if (key != part_->key || !map.IsBound() || !UpdateCompact(map) || part_ == nullptr) return false;
+    const CompactFlood& f = *part_;
+
+    // As the clear, the start's cost and the flood would leave them (see Flood).
+    start->cost = 0;
+    proc_time1 = tfw::JSystem::CurrentTimeMillis();
+    floodsSeen_ = floodsAll_.fetch_add(1, std::memory_order_relaxed) + 1;
+    clear_ = false;
+    uint32_t goalIndex = UINT32_MAX;
+    if (goal != nullptr && map.InMap(goal->address_[0], goal->address_[1]))
+        goalIndex = static_cast<uint32_t>(goal->address_[1]) * static_cast<uint32_t>(compactW_) +
+                    static_cast<uint32_t>(goal->address_[0]);
+    const auto [tail, taken] = PartTo(f, goalIndex);
+    const size_t both = std::min(tail, partTail_);
+    // Entries both parts hold keep cost and link; only whether they were taken may differ.
+    for (size_t k = std::min(taken, partTaken_); k < std::max(taken, partTaken_) && k < both; ++k)
+        base[f.cell[k]].done = k < taken;
+    for (size_t k = both; k < partTail_; ++k) {
+        Mapchip& c = base[f.cell[k]];
+        c.cost = Mapchip::COST_UNREACHED;
+        c.done = false;
+        c.from = nullptr;
+    }
+    for (size_t k = both; k < tail; ++k) {
+        Mapchip& c = base[f.cell[k]];
+        c.cost = f.cost[k];
+        c.from = base + f.from[k];
+        c.done = k < taken;
+    }
+    partTail_ = tail;
+    partTaken_ = taken;
+    proc_time2 = tfw::JSystem::CurrentTimeMillis();
+    cal_procTime = proc_time2 - proc_time1;
+    return true;
 }
 
 bool RouteSearch::SetRouteData(MapPerson& human, Mapchip* start, Mapchip* goal) {

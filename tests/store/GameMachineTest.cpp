@@ -153,6 +153,7 @@ TEST_F(MachineTest, FullStoreAtTheFirstRankRunsItsEvent) {
         cell.mapchipDataId_ = kGrassTile;
     map->GetMapchip(4, 4)->mapchipDataId_ = kFloorTile;
     map->GetMapchip(5, 4)->mapchipDataId_ = kFloorTile;
+    map->RoutingChanged();
     Place(kVideo, 4, 4, 1).BuildFinish();
     EXPECT_EQ(world.eventsRun.count(GM::EVENT_STORE_FULL), 0u);
     Place(kVideo, 5, 4, 1).BuildFinish();

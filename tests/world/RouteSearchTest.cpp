@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
+#include "core/ByteArrayInputStream.h"
+#include "core/ByteArrayOutputStream.h"
 #include "core/Exception.h"
 #include "world/MapFixture.h"
 #include "world/RouteSearch.h"
@@ -84,12 +87,145 @@ TEST(RouteSearchTest, PasserByBesideACellWithoutATileGoesRound) {
     MapWorld w;
     Map& map = w.Load(PictureFile({"sss", "sss"}, {{0, 0}}));
     map.GetMapchip(1, 0)->mapchipDataId_ = -1;
+    map.RoutingChanged();
     MapPersonStandIn person;
     person.charaType_ = MapPerson::CHARATYPE_PASSER;
     RouteSearch search;
     search.RouteSearchMain2(map, person, map.GetMapchip(0, 0), map.GetMapchip(2, 0), 0);
     EXPECT_TRUE(search.SetRouteData(person, map.GetMapchip(0, 0), map.GetMapchip(2, 0)));
     EXPECT_EQ(person.routeData_, (Route{{0, 1}, {1, 1}, {2, 1}, {2, 0}}));
+}
+
+// Every cell's node data after a flood, as text, and the route traced.
+struct Outcome {
+    std::vector<std::string> cells;
+    bool found = false;
+    Route route;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::vector<std::string> NodeData(const Map& map) {
+    std::vector<std::string> out;
+    for (const Mapchip& c : map.Cells()) {
+        std::string from = c.from == nullptr ? "-" : std::to_string(c.from->X()) + "," + std::to_string(c.from->Y());
+        out.push_back(std::to_string(c.X()) + "," + std::to_string(c.Y()) + " cost " + std::to_string(c.cost) +
+                      (c.done ? " done" : "") + " from " + from);
+    }
+    return out;
+}
+
+Outcome Route2(RouteSearch& search, Map& map, int32_t charaType, Address a, Address b) {
+    MapPersonStandIn person;
+    person.charaType_ = charaType;
+    Mapchip* start = map.GetMapchip(a[0], a[1]);
+    Mapchip* goal = map.GetMapchip(b[0], b[1]);
+    search.RouteSearchMain2(map, person, start, goal, 0);
+    Outcome o;
+    o.cells = NodeData(map);
+    o.found = search.SetRouteData(person, start, goal);
+    o.route = person.routeData_;
+    return o;
+}
+
+// The compact grid and the floods it keeps stand in for the floods over the cells: every start
+// and goal, guests and passers-by, give the same node data in every cell (ties, links, the
+// cells queued and done) and the same routes, asked again and in any order.
+TEST(RouteSearchTest, CompactFloodsLeaveTheSameNodeDataAsFloodsOverTheCells) {
+    const std::vector<std::vector<std::string>> maps = {
+        {"ssssss", "s.ff#s", "sfMhfs", "s#fMBs", "ssffss"},
+        {"fMMf", "f#hf", "ffff"},
+        {"s.s", "fff", "sMs"},
+    };
+    for (size_t mi = 0; mi < maps.size(); ++mi) {
+        for (bool badTile : {false, true}) {
+            MapWorld w;
+            Map& map = w.Load(PictureFile(maps[mi], {{0, 0}}));
+            // A cell without a tile, and one whose tile id is not in the table (passers' floods
+            // fail at it; what they wrote up to there must agree too).
+            map.GetMapchip(1, 1)->mapchipDataId_ = -1;
+            if (badTile) map.GetMapchip(0, 1)->mapchipDataId_ = 99;
+            map.RoutingChanged();
+            RouteSearch compact, cells;
+            cells.UseCompactGrid(false);
+            // Each start's goals one after another (forwards, then backwards), so that a flood
+            // follows one from the same start, as a compact search takes it in one step.
+            const int32_t n = map.Width() * map.Height();
+            auto at = [&](int32_t i) { return Address{i % map.Width(), i / map.Width()}; };
+            for (int32_t type : {MapPerson::CHARATYPE_GUEST, MapPerson::CHARATYPE_PASSER})
+                for (int round = 0; round < 2; ++round)
+                    for (int32_t si = 0; si < n; ++si) {
+                        std::vector<Outcome> want;
+                        for (int32_t k = 0; k < n; ++k)
+                            want.push_back(Route2(cells, map, type, at(si), at(round == 0 ? k : n - 1 - k)));
+                        for (int32_t k = 0; k < n; ++k) {
+                            const Address goal = at(round == 0 ? k : n - 1 - k);
+                            ASSERT_EQ(Route2(compact, map, type, at(si), goal), want[static_cast<size_t>(k)])
+                                << "map " << mi << " bad tile " << badTile << " type " << type << " from "
+                                << at(si)[0] << "," << at(si)[1] << " to " << goal[0] << "," << goal[1];
+                        }
+                    }
+            // The whole floods: the target lists and the reachability flags.
+            MapPersonStandIn person;
+            for (int32_t mode : {0, 3})
+                for (Mapchip& start : map.Cells()) {
+                    std::vector<const Mapchip*> want, got;
+                    for (const Mapchip* c : cells.RouteSearchMain1(map, person, &start, mode, 0)) want.push_back(c);
+                    const auto wantCells = NodeData(map);
+                    for (const Mapchip* c : compact.RouteSearchMain1(map, person, &start, mode, 0)) got.push_back(c);
+                    ASSERT_EQ(got, want) << "map " << mi << " from " << start.X() << "," << start.Y();
+                    ASSERT_EQ(NodeData(map), wantCells);
+                }
+        }
+    }
+}
+
+struct Change {
+    const char* what;
+    std::function<void(MapWorld&)> apply;
+};
+
+// Every way the cells' routing fields change reaches a search that kept the map's floods: the
+// next flood agrees with one over the cells, and differs from the flood before the change.
+TEST(RouteSearchTest, ChangesOfTheCellsReachAKeptFlood) {
+    // Two machines side by side: the way between them is closed, so (2, 1) is reached from (2, 0).
+    const std::vector<std::string> picture = {"ffff", "fMMf", "ffff"};
+    MapMachineStandIn standIn(77, 1);
+    const Change changes[] = {
+        {"a tile set", [](MapWorld& w) { w.At(1, 0).SetMapchipDataId(kWall); }},
+        {"a machine built", [](MapWorld& w) {
+             w.builder.BuildMachine(*w.map, 2, 0, w.tables.Facility(1), 0);
+         }},
+        {"a machine taken off", [](MapWorld& w) { w.builder.Destruct(w.At(1, 1).GetGameMachine(), 0); }},
+        {"a machine linked to a cell", [&](MapWorld& w) { w.At(2, 0).SetGameMachine(&standIn); }},
+        {"a machine unlinked", [](MapWorld& w) { w.At(1, 1).SetGameMachine(nullptr); }},
+        {"a side closed by hand", [](MapWorld& w) {
+             w.At(0, 0).routeNotDirect_ = {1, 1, 1, 1};
+             w.map->RoutingChanged();
+         }},
+        {"the grid loaded again", [](MapWorld& w) { w.Load(PictureFile({"ffff", "f#ff", "ffMf"}, {{0, 0}})); }},
+        {"a saved block read", [](MapWorld& w) {
+             MapWorld other;
+             other.Load(PictureFile({"ffff", "ffff", "MMMf"}, {{0, 0}}));
+             tfw::ByteArrayOutputStream out;
+             other.map->Serialize(out, other.builder.Machines());
+             const tfw::ByteArray bytes = out.ToByteArray();
+             tfw::ByteArrayInputStream in(bytes);
+             w.map->Deserialize(in);
+             w.map->DeserializeFinal(other.builder.Machines());
+         }},
+    };
+    for (const Change& change : changes) {
+        MapWorld w;
+        w.Load(PictureFile(picture, {{0, 0}}));
+        RouteSearch compact, cells;
+        cells.UseCompactGrid(false);
+        const Outcome before = Route2(compact, *w.map, MapPerson::CHARATYPE_GUEST, {0, 0}, {3, 2});
+        ASSERT_EQ(before, Route2(cells, *w.map, MapPerson::CHARATYPE_GUEST, {0, 0}, {3, 2})) << change.what;
+        change.apply(w);
+        const Outcome want = Route2(cells, *w.map, MapPerson::CHARATYPE_GUEST, {0, 0}, {3, 2});
+        EXPECT_NE(want, before) << change.what;
+        EXPECT_EQ(Route2(compact, *w.map, MapPerson::CHARATYPE_GUEST, {0, 0}, {3, 2}), want) << change.what;
+    }
 }
 
 TEST(RouteSearchTest, TraceBackOverLinksInALoopFailsInsteadOfRunningOn) {
