@@ -15,6 +15,15 @@
 namespace game::test {
 namespace {
 
+// The world's people and groups written to their save and read back.
+void ReloadFromSave(HumanWorld& world) {
+    tfw::ByteArrayOutputStream people, groups;
+    world.SerializeHumans(people);
+    world.SerializeGroups(groups);
+    tfw::ByteArrayInputStream pin(people.ToByteArray()), gin(groups.ToByteArray());
+    world.Deserialize(pin, gin);
+}
+
 void ExpectResolves(const HumanWorld& world, const std::vector<WorldHandle>& gonePeople,
                     const std::vector<WorldHandle>& goneGroups) {
     for (int32_t i = 0; i < world.HumanListCount(); ++i) {
@@ -120,11 +129,7 @@ TEST(HumanWorldHandleTest, IdLookUpDuringThePassAgreesWithAScanThroughEveryChang
              s.world.AddHuman(std::move(h));
          }},
         {"the list is loaded from its save", [&] {
-             tfw::ByteArrayOutputStream people, groups;
-             s.world.SerializeHumans(people);
-             s.world.SerializeGroups(groups);
-             tfw::ByteArrayInputStream pin(people.ToByteArray()), gin(groups.ToByteArray());
-             s.world.Deserialize(pin, gin);
+             ReloadFromSave(s.world);
          }},
         {"everyone leaves", [&] { s.world.Clear(); }},
     };
@@ -191,11 +196,7 @@ TEST(HumanWorldHandleTest, FinishedMemberQuestionAgreesWithItsPartsThroughEveryC
         {"that group ends", [&] { s.world.FinishGroup(&s.world.GroupAt(1)); }},
         {"another is marked finished by hand, then the lists are loaded from their save", [&] {
              s.world.GroupAt(0).SetState(Group::STATE_FINISH);
-             tfw::ByteArrayOutputStream people, groups;
-             s.world.SerializeHumans(people);
-             s.world.SerializeGroups(groups);
-             tfw::ByteArrayInputStream pin(people.ToByteArray()), gin(groups.ToByteArray());
-             s.world.Deserialize(pin, gin);
+             ReloadFromSave(s.world);
          }, false},
         {"a new game, then a pair whose group ends", [&] {
              s.world.Clear();
@@ -248,11 +249,7 @@ TEST(HumanWorldHandleTest, CountsByGuestRowAgreeWithACountOfTheListThroughEveryC
          }},
         {"another leaves", [&] { s.world.RemoveHumanAt(2); }},
         {"the lists are loaded from their save", [&] {
-             tfw::ByteArrayOutputStream people, groups;
-             s.world.SerializeHumans(people);
-             s.world.SerializeGroups(groups);
-             tfw::ByteArrayInputStream pin(people.ToByteArray()), gin(groups.ToByteArray());
-             s.world.Deserialize(pin, gin);
+             ReloadFromSave(s.world);
          }},
         {"everyone leaves, then a new game's first arrive", [&] {
              s.world.Clear();

@@ -34,20 +34,22 @@ TEST(HumanWorldSteps, DoorsOpenForTheWorldsGuestsButNotForPassersBy) {
 using test::HumanMachineStandIn;
 using test::HumanStore;
 
+// A bench of kind 3 with `uid` on the cell (x, 1).
+const HumanMachineStandIn& AddBench(HumanStore& store, int32_t uid, int32_t x) {
+    auto m = std::make_unique<HumanMachineStandIn>(uid, 3, HumanMachine::PLAYHOW_BENCH);
+    Mapchip& c = store.mapWorld.At(x, 1);
+    c.BuildGameMachine(m.get(), 3, 0);
+    m->cells_.push_back(&c);
+    store.machines.push_back(m.get());
+    store.owned.push_back(std::move(m));
+    return *store.owned.back();
+}
+
 // Two benches and a crane; a group of three and three people alone, each heading somewhere.
 TEST(HumanWorldSteps, BenchCountsAddEachLeadersGroupToTheBenchItsTargetNames) {
     HumanStore store({"fffffff", "fffffff", "fffffff"}, {{0, 0}});
-    auto bench = [&](int32_t uid, int32_t x) -> HumanMachineStandIn& {
-        auto m = std::make_unique<HumanMachineStandIn>(uid, 3, HumanMachine::PLAYHOW_BENCH);
-        Mapchip& c = store.mapWorld.At(x, 1);
-        c.BuildGameMachine(m.get(), 3, 0);
-        m->cells_.push_back(&c);
-        store.machines.push_back(m.get());
-        store.owned.push_back(std::move(m));
-        return *store.owned.back();
-    };
-    const HumanMachineStandIn& b1 = bench(200, 1);
-    const HumanMachineStandIn& b2 = bench(201, 3);
+    const HumanMachineStandIn& b1 = AddBench(store, 200, 1);
+    const HumanMachineStandIn& b2 = AddBench(store, 201, 3);
     const HumanMachineStandIn& crane = store.Machine(5, 1);
     auto heading = [](Human& h, int32_t x, int32_t kind, int32_t uid) { h.useTenant_ = {x, 1, kind, uid}; };
 
@@ -76,16 +78,8 @@ TEST(HumanWorldSteps, BenchCountsAddEachLeadersGroupToTheBenchItsTargetNames) {
 // targets, ids, groups and machines.
 TEST(HumanWorldSteps, BenchCountsAgreeWithThePlainCountThroughEveryChange) {
     HumanStore store({"fffffff", "fffffff", "fffffff"}, {{0, 0}});
-    auto bench = [&](int32_t uid, int32_t x) {
-        auto m = std::make_unique<HumanMachineStandIn>(uid, 3, HumanMachine::PLAYHOW_BENCH);
-        Mapchip& c = store.mapWorld.At(x, 1);
-        c.BuildGameMachine(m.get(), 3, 0);
-        m->cells_.push_back(&c);
-        store.machines.push_back(m.get());
-        store.owned.push_back(std::move(m));
-    };
-    bench(200, 1);
-    bench(201, 3);
+    AddBench(store, 200, 1);
+    AddBench(store, 201, 3);
     const int32_t crane = store.Machine(5, 1).Uid();
     Human& leader = store.Person(0, 2);
     Human& member = store.Person(1, 2);
@@ -113,7 +107,7 @@ TEST(HumanWorldSteps, BenchCountsAgreeWithThePlainCountThroughEveryChange) {
         {"one alone names the crane", [&] { heading(lone, 5, 1, crane); }},
         {"a bench is built on the empty cell one alone heads for", [&] {
              heading(lone, 6, -1, -1);
-             bench(202, 6);
+             AddBench(store, 202, 6);
          }},
         {"the leader names a bench again, then its group ends", [&] {
              heading(leader, 3, -1, -1);
