@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   # toolchain
   g++ cmake ninja-build make pkg-config git
+  ccache                               # a fresh clone reuses the objects other clones compiled
   clang libclang-rt-14-dev            # fuzz targets (libFuzzer)
   # host layer
   libsdl2-dev                          # desktop window, input, audio
