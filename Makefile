@@ -3,9 +3,12 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_GEN = -G Ninja
-# Where ccache is the compiler launcher, paths below the clone are hashed relative to it, so that
-# every clone of the tree (wherever it lies) shares the cache's objects.
+# Where ccache is the compiler launcher, paths below the clone are hashed relative to it, and the
+# build folder is left out of the hash of objects with line tables, so that every clone of the
+# tree (wherever it lies) shares the cache's objects. (A reused object's line tables name the
+# build folder of the clone that compiled it: only sanitizer reports show it.)
 export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: deps run test bench fuzz release check clean
 
