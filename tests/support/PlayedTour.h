@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,10 +44,9 @@
 #include "gamedata/TableAccess.h"
 #include "online/GameDefines.h"
 #include "screen/GameForm.h"
-#include "shell/AppDataSave.h"
 #include "screen/GameView.h"
-#include "screen/HttpForm.h"
 #include "screen/LanguageForm.h"
+#include "shell/AppDataSave.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "support/HeadlessGame.h"
@@ -84,6 +84,8 @@ struct TourOptions {
     /// opens the language screen and its transmission screen from the title.
     bool languageScreens = false;
     const char* storeName = "Tour";
+    /// The tour ends early once this holds (it is asked before each action of the player).
+    std::function<bool()> until;
     /// Prints every action of the player (also with the environment variable TOUR_LOG set).
     bool log = false;
 };
@@ -155,7 +157,7 @@ protected:
         const int32_t start = CalendarIndex();
         const int32_t end = start + options_.years * 12;
         frames_ = 0;
-        while (CalendarIndex() < end && !Finished()) {
+        while (CalendarIndex() < end && !(options_.until && options_.until())) {
             Act();
             if (HasFatalFailure()) return;
             if (++actions_ > kActionLimit) {
@@ -304,16 +306,18 @@ protected:
             if (!seen_.insert(name).second) continue;
             TourSighting s;
             s.name = name;
+            s.form = f.get();
             if (auto* w = dynamic_cast<SubForm*>(f.get())) s.type = w->type_;
             if (Data().frmGame_ && Data().save_) {
                 s.year = CalendarIndex() / 12 + 1;
                 s.month = CalendarIndex() % 12 + 1;
             }
             sightings_.push_back(s);
+            sightings_.back().form = nullptr;
             Log("new: " + name);
             if (!options_.onFirstSight) continue;
             if (options_.drawSightings) {
-                pending_.push_back({f, s});
+                pending_.push_back({f, sightings_.size() - 1});
             } else {
                 s.form = f.get();
                 options_.onFirstSight(s, framebuffer);
@@ -325,16 +329,18 @@ protected:
             std::shared_ptr<tfw::FormBase> f = it->form.lock();
             bool onStack = false;
             for (int32_t i = 0; f && i < fm->GetFormsNum(); ++i) onStack = onStack || fm->GetForm(i) == f;
+            TourSighting& s = sightings_[it->sighting];
             if (!onStack) {
-                options_.onFirstSight(it->sighting, framebuffer);
+                options_.onFirstSight(s, framebuffer);
                 it = pending_.erase(it);
                 continue;
             }
             if (Top() == f.get() && Visible(*f)) {
                 if (drawn) {
-                    it->sighting.form = f.get();
-                    it->sighting.drawn = true;
-                    options_.onFirstSight(it->sighting, framebuffer);
+                    s.form = f.get();
+                    s.drawn = true;
+                    options_.onFirstSight(s, framebuffer);
+                    s.form = nullptr;
                     it = pending_.erase(it);
                     continue;
                 }
@@ -343,6 +349,13 @@ protected:
             ++it;
         }
         if (logicOnlyWanted_) engine->SetLogicOnly(!wantDraw_);
+    }
+
+    /// The top form's first sighting waits for its drawn frame (for a few frames at most).
+    bool WaitingToBeShown() {
+        for (Pending& p : pending_)
+            if (p.form.lock().get() == Top() && ++p.waited <= 30) return true;
+        return false;
     }
 
     struct Watcher : host::IFrontEnd {
@@ -378,6 +391,7 @@ protected:
         ASSERT_NE(engine->PendingListPanel(), nullptr) << "no language panel";
         Answer(game::LanguageForm::RESULT_TEMPLATE, "en");
         ASSERT_TRUE(RunUntil([&] { return TopDialog() != nullptr; }, 600)) << "no transmission notice";
+        while (WaitingToBeShown()) Frame();
         Press(host::key::Return);
         ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmTitle_.get()); }, 60));
     }
@@ -389,18 +403,21 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 200)) << "no game screen";
     }
 
-    /// Back to the title through the system menu, and the saved store continued from its slot.
+    /// Saved and back to the title through the system menu, and the saved store continued from
+    /// its slot.
     void EndAtTheTitle() {
+        Errand save{"save", {SubForm::MENU_SYSTEM, SubForm::MENU_SAVE}, 0, [] { return true; }, [] { return false; }};
         Errand quit{"quit", {SubForm::MENU_SYSTEM, SubForm::MENU_EXIT}, 0, [] { return true; }, [] { return false; }};
+        bool saved = false;
         for (int i = 0; i < 400 && !TopIs(Data().frmTitle_.get()); ++i) {
             if (OnGameScreen()) {
-                errand_ = &quit;
+                errand_ = saved ? &quit : &save;
+                saved = true;
                 Press('x');
             } else if (auto* w = TopWindow(); w != nullptr && w->type_ == SubForm::TYPE_DIALOG) {
                 Press(w->select_ != 0 ? host::key::Left : host::key::Return);  // the yes button
             } else {
                 Act();
-                if (TopWindow() != nullptr && TopWindow()->IsMenu()) errand_ = &quit;
             }
             if (HasFatalFailure()) return;
         }
@@ -415,12 +432,15 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 300)) << "the saved store did not continue";
     }
 
-    bool Finished() const { return false; }
-
     // ---- The player -----------------------------------------------------------------------------
 
     /// One action of the player: a key, a tap or frames.
     void Act() {
+        // A window met for the first time is shown to the hook before the player touches it.
+        if (WaitingToBeShown()) {
+            Frame();
+            return;
+        }
         if (options_.log && CalendarIndex() != loggedMonth_) {
             loggedMonth_ = CalendarIndex();
             U* u = U::GetInstance();
@@ -429,10 +449,6 @@ protected:
                 std::to_string(KnownGuests()) + " people " +
                 std::to_string(game::AppData::SaveWorld() != nullptr ? game::AppData::SaveWorld()->People().HumanListCount() : 0) +
                 " friends " + std::to_string(MostFriends()));
-        }
-        if (std::shared_ptr<tfw::FormBase> show = show_.lock(); show && !OnStack(show.get())) {
-            ++tournamentsWatched_;
-            show_.reset();
         }
         tfw::FormBase* top = Top();
         if (top == nullptr || top->GetProcessMode() != tfw::FormBase::kRunning) {
@@ -455,17 +471,16 @@ protected:
     /// Actions on one window; one that takes too many is stuck.
     void Count(SubForm& w) {
         Acted& a = actionsOn_[&w];
-        if (a.held.expired()) {
-            a.held = game::FormManager::GetInstance()->GetTopForm();
-            a.times = 0;
-            a.since = frames_;
-        }
+        if (a.held.expired()) a = {game::FormManager::GetInstance()->GetTopForm(), 0, frames_, 0};
         ++a.times;
         if (a.times > 400 || frames_ - a.since > 40000)
             FAIL() << "the player is stuck on " << FormName(w) << " (select " << w.select_ << ", page " << w.page_ << ")";
     }
     /// How often the player has acted on the window, this time included.
     int32_t Times(SubForm& w) { return actionsOn_[&w].times; }
+    /// Marks of what the player did on the window (bits of its own choosing).
+    bool Marked(SubForm& w, uint32_t mark) { return (actionsOn_[&w].marks & mark) != 0; }
+    void Mark(SubForm& w, uint32_t mark) { actionsOn_[&w].marks |= mark; }
 
     void OtherScreen(tfw::FormBase& f) {
         const std::string name = FormName(f);
@@ -488,7 +503,8 @@ protected:
         /// Done for good; until then it is tried whenever ready, `every` weeks apart at most.
         std::function<bool()> done;
         int32_t every = 2;
-        int32_t tries = 0;
+        /// The week (year * 48 + month * 4 + week) it was last tried in; -1 never.
+        int32_t lastTry = -1;
     };
 
     std::vector<Errand> MakeErrands() {
@@ -656,12 +672,9 @@ protected:
         const int32_t now = CalendarIndex() * 4 + Data().save_->ints->at(game::AppData::SAVEI_WEEK);
         for (Errand& e : errands_) {
             if (e.done() || !e.ready()) continue;
-            auto& last = lastTry_[e.name];
-            if (last != 0 && now - last < e.every) continue;
-            last = now;
-            ++e.tries;
+            if (e.lastTry >= 0 && now - e.lastTry < e.every) continue;
+            e.lastTry = now;
             errand_ = &e;
-            menuDepth_ = 0;
             Log("errand " + e.name);
             if (e.path.empty()) {
                 if (!WalkToMachine(e.name == "recycle" ? DevelopedMachine() : MachineToLookAt())) return;
@@ -1239,17 +1252,15 @@ protected:
     void Gathering(SubForm& w) {
         // Rows: the title, the participants, hold it, back.
         int32_t want = 2;
-        if (!titleChosen_.count(&w)) want = 0;
-        else if (!membersChosen_.count(&w)) want = 1;
+        if (!Marked(w, 1)) want = 0;
+        else if (!Marked(w, 2)) want = 1;
         // Held once (or refused): back to the store.
-        if (Times(w) > 40 || held_.count(&w)) want = 3;
+        if (Times(w) > 40 || Marked(w, 4)) want = 3;
         if (w.select_ != want) {
             Press(host::key::Down);
             return;
         }
-        if (want == 0) titleChosen_.insert(&w);
-        if (want == 1) membersChosen_.insert(&w);
-        if (want == 2) held_.insert(&w);
+        if (want < 3) Mark(w, 1u << want);
         Press(host::key::Return);
     }
     /// The participants: guests invited until there are three, then back.
@@ -1358,7 +1369,6 @@ protected:
     /// The show: watched, sped up by holding select.
     void Show(SubForm& w) {
         (void)w;
-        show_ = game::FormManager::GetInstance()->GetTopForm();
         Hold(host::key::Return, 20);
     }
 
@@ -1474,21 +1484,18 @@ protected:
 
     Errand* errand_ = nullptr;
     std::vector<Errand> errands_;
-    std::map<std::string, int32_t> lastTry_;
-    int32_t menuDepth_ = 0;
     struct Acted {
         std::weak_ptr<tfw::FormBase> held;
         int32_t times = 0;
         int64_t since = 0;
+        uint32_t marks = 0;
     };
     std::map<const tfw::FormBase*, Acted> actionsOn_;
-    std::set<const SubForm*> titleChosen_, membersChosen_;
     bool rankSeenInGame_ = false, bought_ = false, sold_ = false;
-    int32_t tournamentsWatched_ = 0, machinesBeforeBuild_ = 0;
+    int32_t machinesBeforeBuild_ = 0;
     bool inBuild_ = false, dialogYes_ = false;
     int32_t loggedMonth_ = -1;
-    std::set<const SubForm*> held_;
-    std::weak_ptr<tfw::FormBase> show_;
+
 
     TourOptions options_;
     std::map<int32_t, std::string> names_;
@@ -1497,7 +1504,8 @@ protected:
     std::vector<TourSighting> sightings_;
     struct Pending {
         std::weak_ptr<tfw::FormBase> form;
-        TourSighting sighting;
+        size_t sighting;  ///< index in sightings_
+        int32_t waited = 0;
     };
     std::vector<Pending> pending_;
     bool wantDraw_ = false;
