@@ -50,6 +50,7 @@
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "support/HeadlessGame.h"
+#include "support/MapCursor.h"
 #include "windows/SubForm.h"
 #include "world/Camera.h"
 #include "world/Map.h"
@@ -107,7 +108,8 @@ protected:
     /// The window types of `SubForm`, by value, with their constants' names, as the class
     /// declares them.
     static std::map<int32_t, std::string> WindowTypeNames() {
-        std::ifstream in(std::filesystem::path(ARCADE_CONTENT_DIR).parent_path() / "src" / "windows" / "SubForm.h");
+        std::ifstream in(std::filesystem::path(ARCADE_CONTENT_DIR).parent_path() / "src" / "windows" /
+                         "SubForm.h");
         std::stringstream text;
         text << in.rdbuf();
         const std::string s = text.str();
@@ -206,7 +208,8 @@ protected:
         ++frames_;
     }
     void Run(int n) {
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n; ++i)
+            Frame();
     }
     void Press(int32_t key) {
         Log("press " + KeyName(key));
@@ -258,18 +261,25 @@ protected:
         if (SubForm* w = TopWindow())
             top += " select " + std::to_string(w->select_) + " page " + std::to_string(w->page_) + " frame " +
                    std::to_string(w->frame_);
-        std::printf("[tour y%d m%d] %s  (%s)\n", CalendarIndex() / 12 + 1, CalendarIndex() % 12 + 1, what.c_str(),
-                    top.c_str());
+        std::printf("[tour y%d m%d] %s  (%s)\n", CalendarIndex() / 12 + 1, CalendarIndex() % 12 + 1,
+                    what.c_str(), top.c_str());
     }
     static std::string KeyName(int32_t key) {
         switch (key) {
-            case host::key::Return: return "Return";
-            case host::key::Up: return "Up";
-            case host::key::Down: return "Down";
-            case host::key::Left: return "Left";
-            case host::key::Right: return "Right";
-            case host::key::Escape: return "Escape";
-            default: return std::string(1, static_cast<char>(key));
+            case host::key::Return:
+                return "Return";
+            case host::key::Up:
+                return "Up";
+            case host::key::Down:
+                return "Down";
+            case host::key::Left:
+                return "Left";
+            case host::key::Right:
+                return "Right";
+            case host::key::Escape:
+                return "Escape";
+            default:
+                return std::string(1, static_cast<char>(key));
         }
     }
 
@@ -328,7 +338,8 @@ protected:
         for (auto it = pending_.begin(); it != pending_.end();) {
             std::shared_ptr<tfw::FormBase> f = it->form.lock();
             bool onStack = false;
-            for (int32_t i = 0; f && i < fm->GetFormsNum(); ++i) onStack = onStack || fm->GetForm(i) == f;
+            for (int32_t i = 0; f && i < fm->GetFormsNum(); ++i)
+                onStack = onStack || fm->GetForm(i) == f;
             TourSighting& s = sightings_[it->sighting];
             if (!onStack) {
                 options_.onFirstSight(s, framebuffer);
@@ -371,13 +382,15 @@ protected:
     void TitleErrands() {
         game::TitleForm& title = Title();
         // "ハイスコア": the second entry of the title's menu.
-        while (title.selMenu_ != game::TitleForm::MENU_RANKING) Press(host::key::Right);
+        while (title.selMenu_ != game::TitleForm::MENU_RANKING)
+            Press(host::key::Right);
         Press(host::key::Return);
         ASSERT_TRUE(RunUntil([&] { return Top() != &title; }, 30)) << "no high-score screen";
         Press(host::key::Right);
         Press('x');
         ASSERT_TRUE(RunUntil([&] { return TopIs(&title); }, 30)) << "the high scores did not close";
-        while (title.selMenu_ != game::TitleForm::MENU_START) Press(host::key::Left);
+        while (title.selMenu_ != game::TitleForm::MENU_START)
+            Press(host::key::Left);
         if (options_.languageScreens) LanguageScreens();
     }
 
@@ -387,11 +400,13 @@ protected:
         const int32_t bx = game::GameView::GetInstance()->GetGameWidth() - 20;
         Tap(bx, 20);
         // The panel waits for its answer only until the next frame begins.
-        for (int i = 0; i < 20 && engine->PendingListPanel() == nullptr; ++i) Frame();
+        for (int i = 0; i < 20 && engine->PendingListPanel() == nullptr; ++i)
+            Frame();
         ASSERT_NE(engine->PendingListPanel(), nullptr) << "no language panel";
         Answer(game::LanguageForm::RESULT_TEMPLATE, "en");
         ASSERT_TRUE(RunUntil([&] { return TopDialog() != nullptr; }, 600)) << "no transmission notice";
-        while (WaitingToBeShown()) Frame();
+        while (WaitingToBeShown())
+            Frame();
         Press(host::key::Return);
         ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmTitle_.get()); }, 60));
     }
@@ -406,8 +421,10 @@ protected:
     /// Saved and back to the title through the system menu, and the saved store continued from
     /// its slot.
     void EndAtTheTitle() {
-        Errand save{"save", {SubForm::MENU_SYSTEM, SubForm::MENU_SAVE}, 0, [] { return true; }, [] { return false; }};
-        Errand quit{"quit", {SubForm::MENU_SYSTEM, SubForm::MENU_EXIT}, 0, [] { return true; }, [] { return false; }};
+        Errand save{
+            "save", {SubForm::MENU_SYSTEM, SubForm::MENU_SAVE}, 0, [] { return true; }, [] { return false; }};
+        Errand quit{
+            "quit", {SubForm::MENU_SYSTEM, SubForm::MENU_EXIT}, 0, [] { return true; }, [] { return false; }};
         bool saved = false;
         for (int i = 0; i < 400 && !TopIs(Data().frmTitle_.get()); ++i) {
             if (OnGameScreen()) {
@@ -427,7 +444,8 @@ protected:
         // "スタート", the slot's manual save: the slot menu; its first entry continues.
         Press(host::key::Return);
         Press(host::key::Return);
-        ASSERT_TRUE(RunUntil([&] { return TopType() == SubForm::TYPE_SAVE_MENU; }, 60)) << "no save-slot menu";
+        ASSERT_TRUE(RunUntil([&] { return TopType() == SubForm::TYPE_SAVE_MENU; }, 60))
+            << "no save-slot menu";
         Press(host::key::Return);
         ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 300)) << "the saved store did not continue";
     }
@@ -447,7 +465,9 @@ protected:
             Log("money " + std::to_string(Money()) + " rank " + std::to_string(u->nowRank_) + " hearts " +
                 std::to_string(u->heartNum_) + " machines " + std::to_string(Machines()) + " guests " +
                 std::to_string(KnownGuests()) + " people " +
-                std::to_string(game::AppData::SaveWorld() != nullptr ? game::AppData::SaveWorld()->People().HumanListCount() : 0) +
+                std::to_string(game::AppData::SaveWorld() != nullptr
+                                   ? game::AppData::SaveWorld()->People().HumanListCount()
+                                   : 0) +
                 " friends " + std::to_string(MostFriends()));
         }
         tfw::FormBase* top = Top();
@@ -474,7 +494,8 @@ protected:
         if (a.held.expired()) a = {game::FormManager::GetInstance()->GetTopForm(), 0, frames_, 0};
         ++a.times;
         if (a.times > 400 || frames_ - a.since > 40000)
-            FAIL() << "the player is stuck on " << FormName(w) << " (select " << w.select_ << ", page " << w.page_ << ")";
+            FAIL() << "the player is stuck on " << FormName(w) << " (select " << w.select_ << ", page "
+                   << w.page_ << ")";
     }
     /// How often the player has acted on the window, this time included.
     int32_t Times(SubForm& w) { return actionsOn_[&w].times; }
@@ -512,50 +533,110 @@ protected:
         U* u = U::GetInstance();
         auto always = [] { return true; };
         auto never = [] { return false; };
-        auto reached = [this](std::vector<int32_t> goals) { return [this, goals] { return AllReached(goals); }; };
+        auto reached = [this](std::vector<int32_t> goals) {
+            return [this, goals] { return AllReached(goals); };
+        };
         auto flag = [u](int32_t f) { return u->ChEventFlg(f); };
         std::vector<Errand> e;
-        e.push_back({"build", {S::MENU_BUILD}, 0,
-                     [this] { return Money() >= 30000 && (Machines() < 20 || DevelopedTitleToPlace()); }, never, 4});
-        e.push_back({"store information", {S::MENU_INFO, S::MENU_INFO_TOWN}, 0, always, reached({S::TYPE_INFO_TOWN})});
-        e.push_back({"guest list", {S::MENU_INFO, S::MENU_INFO_GUESTLIST}, 0, always,
+        e.push_back({"build",
+                     {S::MENU_BUILD},
+                     0,
+                     [this] { return Money() >= 30000 && (Machines() < 20 || DevelopedTitleToPlace()); },
+                     never,
+                     4});
+        e.push_back({"store information",
+                     {S::MENU_INFO, S::MENU_INFO_TOWN},
+                     0,
+                     always,
+                     reached({S::TYPE_INFO_TOWN})});
+        e.push_back({"guest list",
+                     {S::MENU_INFO, S::MENU_INFO_GUESTLIST},
+                     0,
+                     always,
                      reached({S::TYPE_INFO_GUESTLIST, S::TYPE_CHARA_INFO, S::TYPE_CHARA_INFO_ITEMSELECT_UFO,
                               S::TYPE_CHARA_INFO_FAVORGAME_LIST, S::TYPE_CHARA_INFO_GOODFRIEND_LIST})});
-        e.push_back({"clerks", {S::MENU_INFO, S::MENU_INFO_CLERKLIST}, 0, always,
+        e.push_back({"clerks",
+                     {S::MENU_INFO, S::MENU_INFO_CLERKLIST},
+                     0,
+                     always,
                      reached({S::TYPE_CLERK_MANAGE, S::TYPE_CLERK_INFO2})});
-        e.push_back({"machines", {S::MENU_INFO, S::MENU_GAME_GAMEMACHINE}, 0, always,
+        e.push_back({"machines",
+                     {S::MENU_INFO, S::MENU_GAME_GAMEMACHINE},
+                     0,
+                     always,
                      reached({S::TYPE_INFO_GAMEMACHINE_NEW, S::TYPE_INFO_GAMEMACHINE_SETUP})});
-        e.push_back({"items", {S::MENU_INFO, S::MENU_INFO_ITEMLIST}, 0, always, reached({S::TYPE_INFO_ITEM})});
-        e.push_back({"corners", {S::MENU_INFO, S::MENU_INFO_SPCORNER}, 0, [] { return CornerKnown(); },
+        e.push_back(
+            {"items", {S::MENU_INFO, S::MENU_INFO_ITEMLIST}, 0, always, reached({S::TYPE_INFO_ITEM})});
+        e.push_back({"corners",
+                     {S::MENU_INFO, S::MENU_INFO_SPCORNER},
+                     0,
+                     [] { return CornerKnown(); },
                      reached({S::TYPE_INFO_SPCORNER_TOP, S::TYPE_INFO_SPCORNER_DICTIONARY})});
         e.push_back({"save", {S::MENU_SYSTEM, S::MENU_SAVE}, 0, always, reached({S::TYPE_SAVE})});
         e.push_back({"settings", {S::MENU_SYSTEM, S::MENU_CONFIG}, 0, always, reached({S::TYPE_CONFIG})});
         e.push_back({"manual", {S::MENU_SYSTEM, S::MENU_TUTORIAL}, 0, always, reached({S::TYPE_MANUAL})});
-        e.push_back({"high scores", {S::MENU_SYSTEM, S::MENU_RANKING}, 0, always, [this] { return rankSeenInGame_; }});
-        e.push_back({"machine settings", {S::MENU_ACT, S::MENU_ACT_CANGE_SETTING}, 0, always,
+        e.push_back({"high scores", {S::MENU_SYSTEM, S::MENU_RANKING}, 0, always, [this] {
+                         return rankSeenInGame_;
+                     }});
+        e.push_back({"machine settings",
+                     {S::MENU_ACT, S::MENU_ACT_CANGE_SETTING},
+                     0,
+                     always,
                      reached({S::TYPE_INFO_GAMEMACHINE_SETUP, S::TYPE_INFO_GAMEMACHINE_SETUP_BUNCH})});
         // Activities again and again: the activity level grows with them.
-        e.push_back({"activity", {S::MENU_ACT, S::MENU_ACTIVITY}, 0, [this] { return Money() >= 25000; }, never, 6});
-        e.push_back({"machine information", {}, host::key::Return, [this] { return MachineToLookAt() != nullptr; },
-                     reached({S::TYPE_TENANT_INFO_NEWVER, S::TYPE_TENANT_SETUP_CHANGE, S::TYPE_TENANT_INFO_ITEMSELECT_UFO})});
+        e.push_back(
+            {"activity", {S::MENU_ACT, S::MENU_ACTIVITY}, 0, [this] { return Money() >= 25000; }, never, 6});
+        e.push_back({"machine information",
+                     {},
+                     host::key::Return,
+                     [this] { return MachineToLookAt() != nullptr; },
+                     reached({S::TYPE_TENANT_INFO_NEWVER, S::TYPE_TENANT_SETUP_CHANGE,
+                              S::TYPE_TENANT_INFO_ITEMSELECT_UFO})});
         // The game room as often as the hearts allow: its friendships grow with it.
-        e.push_back({"game room", {S::MENU_GAME_ROOM}, 0, [u] { return KnownGuests() >= 3 && u->heartNum_ >= 100; }, never, 4});
-        e.push_back({"rank-up", {S::MENU_ACT, S::MENU_ACT_ASSOCIATION}, 0,
-                     [flag] { return flag(U::EVENTFLG_MENU_ASSOCIATION) && flag(U::EVENTFLG_RANKUP_OK); }, never, 1});
-        e.push_back({"challenge", {S::MENU_ACT, S::MENU_GUEST_CHALLENGE}, 0,
-                     [this, u, flag] { return flag(U::EVENTFLG_MENU_HIGHSCORE) && u->heartNum_ >= 5 && KnownGuests() >= 3; },
+        e.push_back({"game room",
+                     {S::MENU_GAME_ROOM},
+                     0,
+                     [u] { return KnownGuests() >= 3 && u->heartNum_ >= 100; },
+                     never,
+                     4});
+        e.push_back({"rank-up",
+                     {S::MENU_ACT, S::MENU_ACT_ASSOCIATION},
+                     0,
+                     [flag] { return flag(U::EVENTFLG_MENU_ASSOCIATION) && flag(U::EVENTFLG_RANKUP_OK); },
+                     never,
+                     1});
+        e.push_back({"challenge",
+                     {S::MENU_ACT, S::MENU_GUEST_CHALLENGE},
+                     0,
+                     [this, u, flag] {
+                         return flag(U::EVENTFLG_MENU_HIGHSCORE) && u->heartNum_ >= 5 && KnownGuests() >= 3;
+                     },
                      reached({S::TYPE_ASSO_CHALLENGE_TOP, S::TYPE_ASSO_CHALLENGE, S::TYPE_ASSO_CHALLENGE_P2,
                               S::TYPE_ASSO_CHALLENGE_ANIME_NEWVER, S::TYPE_ASSO_CHALLENGE_BONUS}),
                      6});
-        e.push_back({"tournament", {S::MENU_ACT_RIVAL}, 0,
-                     [this, flag] { return flag(U::EVENTFLG_MENU_RIVAL) && Money() >= 5000 && OpenTournament(); },
-                     never, 4});
-        e.push_back({"shop", {S::MENU_ACT_SHOP}, 0,
-                     [this, flag] { return flag(U::EVENTFLG_MENU_SHOP) && Money() >= 10000 && !ShopDone(); }, never, 4});
-        e.push_back({"development", {S::MENU_ACT, S::MENU_GAME_DEVELOP}, 0,
+        e.push_back(
+            {"tournament",
+             {S::MENU_ACT_RIVAL},
+             0,
+             [this, flag] { return flag(U::EVENTFLG_MENU_RIVAL) && Money() >= 5000 && OpenTournament(); },
+             never,
+             4});
+        e.push_back({"shop",
+                     {S::MENU_ACT_SHOP},
+                     0,
+                     [this, flag] { return flag(U::EVENTFLG_MENU_SHOP) && Money() >= 10000 && !ShopDone(); },
+                     never,
+                     4});
+        e.push_back({"development",
+                     {S::MENU_ACT, S::MENU_GAME_DEVELOP},
+                     0,
                      [flag] { return flag(U::EVENTFLG_MENU_DEVELOP) && DevelopmentReady(); },
-                     reached({S::TYPE_DEVEL_NV_COMPLETE, S::TYPE_DEVEL_NV_NEWGAME}), 4});
-        e.push_back({"recycle", {}, host::key::Return, [] { return DevelopedMachine() != nullptr; },
+                     reached({S::TYPE_DEVEL_NV_COMPLETE, S::TYPE_DEVEL_NV_NEWGAME}),
+                     4});
+        e.push_back({"recycle",
+                     {},
+                     host::key::Return,
+                     [] { return DevelopedMachine() != nullptr; },
                      reached({S::TYPE_DESTRUCT_DEVELGAME})});
         return e;
     }
@@ -564,8 +645,10 @@ protected:
     /// the development's items in stock once it needs them.
     bool ShopDone() const {
         U* u = U::GetInstance();
-        const bool develop = u->ChEventFlg(U::EVENTFLG_MENU_DEVELOP) && !Reached(SubForm::TYPE_DEVEL_NV_ANIME_ITEM);
-        return Reached(SubForm::TYPE_INFO_SPCORNER_CONFIRM) && bought_ && sold_ && !(develop && !DevelItemInStock());
+        const bool develop =
+            u->ChEventFlg(U::EVENTFLG_MENU_DEVELOP) && !Reached(SubForm::TYPE_DEVEL_NV_ANIME_ITEM);
+        return Reached(SubForm::TYPE_INFO_SPCORNER_CONFIRM) && bought_ && sold_ &&
+               !(develop && !DevelItemInStock());
     }
     static bool DevelItemInStock() {
         for (const auto& i : game::Rows(game::GameTables::Current().itemData_))
@@ -578,7 +661,9 @@ protected:
     static int32_t KnownGuests() {
         int32_t n = 0;
         for (const auto& g : game::Rows(game::GameTables::Current().guestData_))
-            if (g && g->state_ == game::GuestData::STATE_FINDED && g->charaType_ == game::GuestData::CHARATYPE_GUEST) ++n;
+            if (g && g->state_ == game::GuestData::STATE_FINDED &&
+                g->charaType_ == game::GuestData::CHARATYPE_GUEST)
+                ++n;
         return n;
     }
     /// A corner not found yet needs a machine of the kind that the store does not have enough of.
@@ -601,12 +686,15 @@ protected:
     }
     static bool CornerKnown() {
         for (const auto& c : game::Rows(game::SpCornerData::Rows()))
-            if (c && c->state_ == game::SpCornerData::STATE_FINDED && !c->Check(game::SpCornerData::FLAG_NOTUSE)) return true;
+            if (c && c->state_ == game::SpCornerData::STATE_FINDED &&
+                !c->Check(game::SpCornerData::FLAG_NOTUSE))
+                return true;
         return false;
     }
     static bool OpenTournament() {
         for (const auto& t : game::Rows(game::GameTables::Current().tmData_))
-            if (t && t->state_ == game::TMData::STATE_FINDED && t->type_ != game::TMData::TYPE_EXHIBITION) return true;
+            if (t && t->state_ == game::TMData::STATE_FINDED && t->type_ != game::TMData::TYPE_EXHIBITION)
+                return true;
         return false;
     }
     /// A development can start: a plain title, a clerk, items in stock and the points for one.
@@ -623,7 +711,8 @@ protected:
         const int32_t points = base->GetBaseGameData().GetDataParam(game::BaseGameData::DATA_GENREP);
         game::ItemData* best = nullptr;
         for (const auto& i : game::Rows(game::GameTables::Current().itemData_))
-            if (i && i->haveNum_ > 0 && !i->IsBuyOnce() && i->develGenreCost_ > 0 && i->develGenreCost_ <= points &&
+            if (i && i->haveNum_ > 0 && !i->IsBuyOnce() && i->develGenreCost_ > 0 &&
+                i->develGenreCost_ <= points &&
                 (best == nullptr || i->develGenreCost_ < best->develGenreCost_))
                 best = i.get();
         return best;
@@ -637,7 +726,8 @@ protected:
     }
     static game::GameMachine* DevelopedMachine() {
         for (game::GameMachine* m : U::GetInstance()->gameMachineList_.List())
-            if (m != nullptr && m->GetGameData() != nullptr && m->GetGameData()->setInfo_ == game::GameData::SETINFO_DEVELOP &&
+            if (m != nullptr && m->GetGameData() != nullptr &&
+                m->GetGameData()->setInfo_ == game::GameData::SETINFO_DEVELOP &&
                 m->state_ == game::GameMachine::STATE_NORMAL)
                 return m;
         return nullptr;
@@ -660,7 +750,8 @@ protected:
         inBuild_ = false;
         if (s.state_ != game::GameForm::STATE_MAIN) {
             // Following someone, or the store growing: the back key returns to the store.
-            if (s.state_ == game::GameForm::STATE_CHASE_CHARA || s.state_ == game::GameForm::STATE_CHASE_TENANT) {
+            if (s.state_ == game::GameForm::STATE_CHASE_CHARA ||
+                s.state_ == game::GameForm::STATE_CHASE_TENANT) {
                 Press('x');
             } else {
                 Frame();
@@ -689,13 +780,13 @@ protected:
 
     /// The store runs on until a window opens or a week has passed.
     void Idle() {
-        for (int i = 0; i < 400 && OnGameScreen() && Screen()->state_ == game::GameForm::STATE_MAIN; ++i) Frame();
+        for (int i = 0; i < 400 && OnGameScreen() && Screen()->state_ == game::GameForm::STATE_MAIN; ++i)
+            Frame();
     }
 
     // ---- The cursor on the map ------------------------------------------------------------------
 
-    using Address = std::array<int32_t, 2>;
-    static Address CameraCell() { return {game::Camera::camera_address[0], game::Camera::camera_address[1]}; }
+    using Address = MapAddress;
     static game::Map* Map() {
         return game::AppData::SaveWorld() != nullptr ? game::AppData::SaveWorld()->CurrentMap() : nullptr;
     }
@@ -703,10 +794,12 @@ protected:
     game::GameMachine* MachineToLookAt() const {
         const bool crane = !Reached(SubForm::TYPE_TENANT_INFO_ITEMSELECT_UFO);
         for (game::GameMachine* m : U::GetInstance()->gameMachineList_.List()) {
-            if (m == nullptr || m->state_ != game::GameMachine::STATE_NORMAL || m->GetGameData() == nullptr) continue;
+            if (m == nullptr || m->state_ != game::GameMachine::STATE_NORMAL || m->GetGameData() == nullptr)
+                continue;
             const game::GameData& title = *m->GetGameData();
             const game::BaseGameData& kind = title.GetBaseGameData();
-            if (title.IsDevelopGameData() || kind.playInfo_ != game::BaseGameData::PLAYINFO_GAMEMACHINE) continue;
+            if (title.IsDevelopGameData() || kind.playInfo_ != game::BaseGameData::PLAYINFO_GAMEMACHINE)
+                continue;
             if ((kind.playHow_ == game::BaseGameData::PLAYHOW_UFO) == crane) return m;
         }
         return nullptr;
@@ -716,14 +809,18 @@ protected:
     /// steps off and back until the machine is under it.
     bool WalkToMachine(game::GameMachine* m) {
         if (m == nullptr) return false;
-        const int32_t pattern = m->GetGameData() != nullptr ? m->GetGameData()->GetBaseGameData().mapchipPattern_ : 0;
+        const int32_t pattern =
+            m->GetGameData() != nullptr ? m->GetGameData()->GetBaseGameData().mapchipPattern_ : 0;
         for (int attempt = 0; attempt < 12; ++attempt)
-            for (const Address& cell : game::GameMachine::CoveredCells(pattern, m->inversion_, {m->baseAddress_[0], m->baseAddress_[1]})) {
-                if (!OnScreen(cell)) continue;
-                if (CameraCell() == cell && !WalkTo({cell[0] + (attempt % 2 == 0 ? 1 : -1), cell[1]})) return false;
+            for (const Address& cell : game::GameMachine::CoveredCells(
+                     pattern, m->inversion_, {m->baseAddress_[0], m->baseAddress_[1]})) {
+                if (!CursorReaches(cell)) continue;
+                if (CameraCell() == cell && !WalkTo({cell[0] + (attempt % 2 == 0 ? 1 : -1), cell[1]}))
+                    return false;
                 if (!WalkTo(cell)) return false;
                 Frame();
-                const auto* shown = dynamic_cast<const game::GameMachine*>(game::Camera::GetInstance().SubGameMachine());
+                const auto* shown =
+                    dynamic_cast<const game::GameMachine*>(game::Camera::GetInstance().SubGameMachine());
                 if (shown != nullptr && shown->uid_ == m->uid_) return true;
                 Run(10);  // someone is there: let them walk on
             }
@@ -733,79 +830,12 @@ protected:
     /// Holds the cursor keys towards the cell until the camera's cell is it; false when a window
     /// came up on the way or the cursor never got there.
     bool WalkTo(const Address& target) {
-        tfw::m3d4::util3d::Vector3D g;
-        game::Map::GetGlobalPosFromAddressCenter(target[0], target[1], g);
-        Address goal{};
-        game::Camera::ConvertGlobalToScreen(g, goal);
-        std::vector<int32_t> held;
-        auto hold = [&](const std::vector<int32_t>& keys) {
-            for (int32_t k : held)
-                if (std::find(keys.begin(), keys.end(), k) == keys.end()) KeyEvent(host::HostEventType::KeyUp, k);
-            for (int32_t k : keys)
-                if (std::find(held.begin(), held.end(), k) == held.end()) KeyEvent(host::HostEventType::KeyDown, k);
-            held = keys;
-        };
-        for (int i = 0; i < 600; ++i) {
-            if (!OnGameScreen()) break;
-            if (CameraCell() == target && held.empty()) return true;
-            const float dx = static_cast<float>(goal[0]) - game::Camera::cursor_pos.GetX();
-            const float dy = static_cast<float>(goal[1]) - game::Camera::cursor_pos.GetY();
-            std::vector<int32_t> keys;
-            const bool near = std::abs(dx) < 16 && std::abs(dy) < 16;
-            if (CameraCell() != target && !(near && i % 2 == 1)) {
-                if (dx > 2) keys.push_back(host::key::Right);
-                if (dx < -2) keys.push_back(host::key::Left);
-                if (dy > 2) keys.push_back(host::key::Up);
-                if (dy < -2) keys.push_back(host::key::Down);
-                if (keys.empty()) keys.push_back(dx >= 0 ? host::key::Right : host::key::Left);
-            }
-            hold(keys);
-            Frame();
-        }
-        hold({});
-        Frame();
-        Log("walk to " + std::to_string(target[0]) + "," + std::to_string(target[1]) + " ended at " +
-            std::to_string(CameraCell()[0]) + "," + std::to_string(CameraCell()[1]));
-        return OnGameScreen() && CameraCell() == target;
-    }
-    void KeyEvent(host::HostEventType type, int32_t k) {
-        host::HostEvent e;
-        e.type = type;
-        e.key = k;
-        feeder.Queue(e);
-    }
-    static bool OnScreen(const Address& a) {
-        tfw::m3d4::util3d::Vector3D g;
-        game::Map::GetGlobalPosFromAddressCenter(a[0], a[1], g);
-        Address s{};
-        game::Camera::ConvertGlobalToScreen(g, s);
-        const auto& r = game::Camera::CAMERA_RECT;
-        return s[0] >= r[0][0] + 8 && s[0] <= r[1][0] - 8 && s[1] >= r[1][1] + 8 && s[1] <= r[0][1] - 32;
-    }
-    /// An empty floor cell where a machine of the pattern fits, a cell apart from the others.
-    Address FreeSpot(int32_t pattern) {
-        game::Map* map = Map();
-        Address best{-1, -1};
-        int64_t bestD = INT64_MAX;
-        const Address cam = CameraCell();
-        for (const game::Mapchip& c : map->Cells()) {
-            const Address a{c.X(), c.Y()};
-            bool ok = OnScreen(a);
-            for (const Address& p : game::GameMachine::CoveredCells(pattern, 0, a)) {
-                const game::Mapchip* n = map->GetMapchip(p[0], p[1]);
-                ok = ok && n != nullptr && n->GetGameMachine() == nullptr && (n->flag_ & game::Mapchip::FLAG_BUILDAREA) != 0 &&
-                     Screen()->ChBuild(p, game::BaseGameData::TBMODE_B_TENANT, false);
-                for (int dx = -1; dx <= 1 && ok; ++dx)
-                    for (int dy = -1; dy <= 1 && ok; ++dy) {
-                        const game::Mapchip* m = map->GetMapchip(p[0] + dx, p[1] + dy);
-                        ok = m == nullptr || m->GetGameMachine() == nullptr;
-                    }
-            }
-            if (!ok) continue;
-            const int64_t d = int64_t{a[0] - cam[0]} * (a[0] - cam[0]) + int64_t{a[1] - cam[1]} * (a[1] - cam[1]);
-            if (d < bestD) bestD = d, best = a;
-        }
-        return best;
+        const bool there = WalkCursor(
+            feeder, target, 600, [this] { return OnGameScreen(); }, [this] { Frame(); });
+        if (!there)
+            Log("the walk to " + std::to_string(target[0]) + "," + std::to_string(target[1]) + " ended at " +
+                std::to_string(CameraCell()[0]) + "," + std::to_string(CameraCell()[1]));
+        return there && OnGameScreen();
     }
 
     /// Build mode: the title chosen in the build window goes on a free cell.
@@ -816,7 +846,7 @@ protected:
             Press('x');
             return;
         }
-        const Address spot = FreeSpot(title->GetBaseGameData().mapchipPattern_);
+        const Address spot = FreeSpot(*Screen(), *Map(), title->GetBaseGameData().mapchipPattern_);
         if (spot[0] < 0 || !WalkTo(spot)) {
             Log("no spot to place");
             Press('x');
@@ -829,7 +859,8 @@ protected:
 
     /// Moves a list cursor (up and down) to `row`, then presses `then`.
     void CursorTo(SubForm& w, int32_t row, int32_t then = host::key::Return) {
-        for (int i = 0; i < 60 && w.select_ != row && Top() == &w; ++i) Press(host::key::Down);
+        for (int i = 0; i < 60 && w.select_ != row && Top() == &w; ++i)
+            Press(host::key::Down);
         if (Top() == &w) Press(then);
     }
     /// Presses the soft key that shows `label` (a soft label index); false when neither does.
@@ -879,7 +910,8 @@ protected:
                 return;
             case S::TYPE_CLEARPOINT:
                 // Each line of the points takes its time; select goes on once it has come.
-                if (w.clearPoint_cnt < S::CLEARPOINT_ANIMETIME[static_cast<size_t>(std::clamp(w.clearPoint_mode, 0, 7))]) {
+                if (w.clearPoint_cnt <
+                    S::CLEARPOINT_ANIMETIME[static_cast<size_t>(std::clamp(w.clearPoint_mode, 0, 7))]) {
                     Run(5);
                 } else {
                     Press(host::key::Return);
@@ -905,7 +937,8 @@ protected:
                 return;
             case S::TYPE_INFO_GUESTLIST:
                 if (!AllReached({S::TYPE_CHARA_INFO_ITEMSELECT_UFO, S::TYPE_CHARA_INFO_FAVORGAME_LIST,
-                                 S::TYPE_CHARA_INFO_GOODFRIEND_LIST}) && Times(w) < 8 && !w.ary1.empty()) {
+                                 S::TYPE_CHARA_INFO_GOODFRIEND_LIST}) &&
+                    Times(w) < 8 && !w.ary1.empty()) {
                     Press(host::key::Return);
                 } else {
                     Back();
@@ -938,7 +971,8 @@ protected:
                 }
                 return;
             case S::TYPE_INFO_GAMEMACHINE_SETUP:
-                if (!Reached(S::TYPE_INFO_GAMEMACHINE_SETUP_BUNCH) && Times(w) < 4 && PressSoft(game::AppData::SOFT_ALLCHANGE))
+                if (!Reached(S::TYPE_INFO_GAMEMACHINE_SETUP_BUNCH) && Times(w) < 4 &&
+                    PressSoft(game::AppData::SOFT_ALLCHANGE))
                     return;
                 Back();
                 return;
@@ -1027,7 +1061,11 @@ protected:
                 return;
             case S::TYPE_ASSO_CHALLENGE_ANIME_NEWVER:
                 if (Times(w) == 1 && w.hscData_ != nullptr && w.hscValue_.size() >= 3 * S::HSC_MAX)
-                    Log("challenge " + w.hscData_->name_.ToUtf8() + " target " + std::to_string(w.hscData_->GetPurposValue()) + " scores " + std::to_string(w.HscValue(0, S::HSC_GOAL)) + " " + std::to_string(w.HscValue(1, S::HSC_GOAL)) + " " + std::to_string(w.HscValue(2, S::HSC_GOAL)));
+                    Log("challenge " + w.hscData_->name_.ToUtf8() + " target " +
+                        std::to_string(w.hscData_->GetPurposValue()) + " scores " +
+                        std::to_string(w.HscValue(0, S::HSC_GOAL)) + " " +
+                        std::to_string(w.HscValue(1, S::HSC_GOAL)) + " " +
+                        std::to_string(w.HscValue(2, S::HSC_GOAL)));
                 Hold(host::key::Return, 8);
                 return;
             case S::TYPE_DEVEL_NV_ANIME_ITEM:
@@ -1119,7 +1157,8 @@ protected:
                 int64_t cost = kind.buildCost_ + 1000 * title.buildNum_;
                 if (title.IsDevelopGameData()) {
                     // One out of stock is refused (every machine of it stands).
-                    if (title.haveNum_ <= 0 || Reached(SubForm::TYPE_DESTRUCT_DEVELGAME) || DevelopedMachine() != nullptr)
+                    if (title.haveNum_ <= 0 || Reached(SubForm::TYPE_DESTRUCT_DEVELGAME) ||
+                        DevelopedMachine() != nullptr)
                         continue;
                     cost -= 3000000;
                 }
@@ -1185,7 +1224,8 @@ protected:
             Press(host::key::Left);
             return;
         }
-        if ((!Reached(S::TYPE_TENANT_SETUP_CHANGE) || !Reached(S::TYPE_TENANT_INFO_ITEMSELECT_UFO)) && Times(w) < 6) {
+        if ((!Reached(S::TYPE_TENANT_SETUP_CHANGE) || !Reached(S::TYPE_TENANT_INFO_ITEMSELECT_UFO)) &&
+            Times(w) < 6) {
             Press(host::key::Return);
             return;
         }
@@ -1199,10 +1239,14 @@ protected:
         int32_t cheapest = INT32_MAX;
         for (size_t i = 0; i < w.ary1.size(); ++i) {
             const game::ActivityData* a = w.ary1[i].As<game::ActivityData>();
-            if (a == nullptr || a->actState_ != game::ActivityData::ACTSTATE_YET || a->GetCost() > Money() - 20000) continue;
-            const bool recruit = a->effect_[game::ActivityData::EFFECTIDX_ROOT] == game::ActivityData::EFFECTROOT_CLERKRECRUIT;
+            if (a == nullptr || a->actState_ != game::ActivityData::ACTSTATE_YET ||
+                a->GetCost() > Money() - 20000)
+                continue;
+            const bool recruit =
+                a->effect_[game::ActivityData::EFFECTIDX_ROOT] == game::ActivityData::EFFECTROOT_CLERKRECRUIT;
             if (recruit) {
-                if (Reached(SubForm::TYPE_CLERK_INFO_RECRUIT) || !U::GetInstance()->IsAbleClerkRecruit()) continue;
+                if (Reached(SubForm::TYPE_CLERK_INFO_RECRUIT) || !U::GetInstance()->IsAbleClerkRecruit())
+                    continue;
                 want = static_cast<int32_t>(i);
                 break;
             }
@@ -1227,7 +1271,8 @@ protected:
         for (size_t i = 0; i < w.ary1.size(); ++i) {
             const game::HscData* h = w.ary1[i].As<game::HscData>();
             if (h == nullptr || h->rank_ >= game::HscData::RANKMAX) continue;
-            if (want < 0 || h->GetPurposValue() < w.ary1[static_cast<size_t>(want)].As<game::HscData>()->GetPurposValue())
+            if (want < 0 ||
+                h->GetPurposValue() < w.ary1[static_cast<size_t>(want)].As<game::HscData>()->GetPurposValue())
                 want = static_cast<int32_t>(i);
         }
         if (want < 0 || Times(w) > 30) {
@@ -1252,8 +1297,10 @@ protected:
     void Gathering(SubForm& w) {
         // Rows: the title, the participants, hold it, back.
         int32_t want = 2;
-        if (!Marked(w, 1)) want = 0;
-        else if (!Marked(w, 2)) want = 1;
+        if (!Marked(w, 1))
+            want = 0;
+        else if (!Marked(w, 2))
+            want = 1;
         // Held once (or refused): back to the store.
         if (Times(w) > 40 || Marked(w, 4)) want = 3;
         if (w.select_ != want) {
@@ -1271,7 +1318,8 @@ protected:
         std::vector<game::GuestData*> people;
         for (const auto& g : game::Rows(game::GameTables::Current().guestData_))
             if (g && g->state_ == game::GuestData::STATE_FINDED &&
-                (g->charaType_ == game::GuestData::CHARATYPE_GUEST || g->charaType_ == game::GuestData::CHARATYPE_CLERK))
+                (g->charaType_ == game::GuestData::CHARATYPE_GUEST ||
+                 g->charaType_ == game::GuestData::CHARATYPE_CLERK))
                 people.push_back(g.get());
         if (people.empty()) return people;
         game::GuestData* hub = people.front();
@@ -1288,8 +1336,9 @@ protected:
         std::vector<game::GuestData*> others;
         for (game::GuestData* g : people)
             if (g != hub && !friends(g)) others.push_back(g);
-        std::stable_sort(others.begin(), others.end(),
-                         [&](const game::GuestData* x, const game::GuestData* y) { return points(x) > points(y); });
+        std::stable_sort(
+            others.begin(), others.end(),
+            [&](const game::GuestData* x, const game::GuestData* y) { return points(x) > points(y); });
         std::vector<game::GuestData*> wanted{hub};
         for (game::GuestData* g : others)
             if (wanted.size() < static_cast<size_t>(kMembers)) wanted.push_back(g);
@@ -1301,13 +1350,25 @@ protected:
         const int32_t invite = static_cast<int32_t>(w.ary1.size()) - 2;
         const std::vector<game::GuestData*> members = u->activityCapList_.List();
         const std::vector<game::GuestData*> wanted = WantedMembers();
-        auto isWanted = [&](const game::GuestData* g) { return std::find(wanted.begin(), wanted.end(), g) != wanted.end(); };
+        auto isWanted = [&](const game::GuestData* g) {
+            return std::find(wanted.begin(), wanted.end(), g) != wanted.end();
+        };
         int32_t out = -1;
         for (size_t i = 0; i < members.size() && out < 0; ++i)
             if (!isWanted(members[i])) out = static_cast<int32_t>(i);
         bool missing = false;
         for (game::GuestData* g : wanted)
             missing = missing || std::find(members.begin(), members.end(), g) == members.end();
+        // The list of those who may be added is seen once at least.
+        const int32_t add = w.type_ == SubForm::TYPE_GAMEROOM2_SELE_GUEST ? SubForm::TYPE_GAMEROOM2_SELE_GUESTADD
+                                                                          : SubForm::TYPE_VACATION_P2_CAP_SELE_GADD;
+        if (out < 0 && !missing && !Reached(add)) {
+            if (members.size() >= static_cast<size_t>(kMembers)) {
+                out = kMembers - 1;
+            } else {
+                missing = true;
+            }
+        }
         if (Times(w) > 40 || invite < 0 || (out < 0 && !missing)) {
             Back();
             return;
@@ -1329,6 +1390,7 @@ protected:
         for (game::GuestData* g : wanted)
             for (size_t i = 0; i < w.ary1.size() && want < 0; ++i)
                 if (w.ary1[i].As<game::GuestData>() == g) want = static_cast<int32_t>(i);
+        if (want < 0 && !w.ary1.empty()) want = 0;
         if (want < 0 || Times(w) > 40) {
             Back();
             return;
@@ -1342,7 +1404,8 @@ protected:
     static constexpr int32_t kMembers = 7;
 
     void TournamentList(SubForm& w) {
-        if (!Reached(SubForm::TYPE_TM_BONUS_LIST) && Times(w) == 1 && PressSoft(game::AppData::SOFT_BONUS)) return;
+        if (!Reached(SubForm::TYPE_TM_BONUS_LIST) && Times(w) == 1 && PressSoft(game::AppData::SOFT_BONUS))
+            return;
         // An open tournament that can be paid for; the rematch first once one is back.
         int32_t want = -1;
         for (size_t i = 0; i < w.tmList_.size(); ++i) {
@@ -1350,7 +1413,8 @@ protected:
             if (t->type_ == game::TMData::TYPE_EXHIBITION || t->joinCost_ > Money() - 2000 ||
                 t->state_ != game::TMData::STATE_FINDED)
                 continue;
-            if (want < 0 || (t->IsRevenge() && !Reached(SubForm::TYPE_REPORT))) want = static_cast<int32_t>(i);
+            if (want < 0 || (t->IsRevenge() && !Reached(SubForm::TYPE_REPORT)))
+                want = static_cast<int32_t>(i);
         }
         if (want < 0 || Times(w) > 30) {
             Back();
@@ -1375,8 +1439,10 @@ protected:
     /// The shop: buying first, then selling once, then back.
     void ShopFront(SubForm& w) {
         int32_t want = -1;
-        if (Times(w) <= 2) want = 0;
-        else if (!sold_ && Times(w) <= 4) want = 1;
+        if (Times(w) <= 2)
+            want = 0;
+        else if (!sold_ && Times(w) <= 4)
+            want = 1;
         if (want < 0 || Times(w) > 20) {
             Back();
             return;
@@ -1400,13 +1466,15 @@ protected:
             if (price > Money() - 10000) continue;
             const int32_t row = static_cast<int32_t>(i);
             if (item->IsBuyOnce()) {
-                if (item->spCorner_ >= 0 && item->haveNum_ == 0 && !Reached(SubForm::TYPE_INFO_SPCORNER_CONFIRM) && book < 0)
+                if (item->spCorner_ >= 0 && item->haveNum_ == 0 &&
+                    !Reached(SubForm::TYPE_INFO_SPCORNER_CONFIRM) && book < 0)
                     book = row;
                 continue;
             }
             if (item->haveNum_ >= game::ItemData::HAVENUM_MAX) continue;
             if (item->develGenreCost_ > 0 && develop &&
-                (part < 0 || item->develGenreCost_ < w.ary1[static_cast<size_t>(part)].As<game::ItemData>()->develGenreCost_))
+                (part < 0 || item->develGenreCost_ <
+                                 w.ary1[static_cast<size_t>(part)].As<game::ItemData>()->develGenreCost_))
                 part = row;
             if (item->develGenreCost_ == 0 && !bought_ && plain < 0) plain = row;
         }
@@ -1440,8 +1508,10 @@ protected:
             Press(host::key::Right);
             return;
         }
-        if (w.value1_ == 0) bought_ = true;
-        else sold_ = true;
+        if (w.value1_ == 0)
+            bought_ = true;
+        else
+            sold_ = true;
         Press(host::key::Return);
     }
 
@@ -1449,9 +1519,12 @@ protected:
         using S = SubForm;
         U* u = U::GetInstance();
         int32_t want = 3;
-        if (!Reached(S::TYPE_DEVEL_NV_SELE_GAME)) want = 0;
-        else if (!Reached(S::TYPE_DEVEL_NV_SELE_DEVELOPER)) want = 1;
-        else if (u->develBtmItemList_.Size() <= 1) want = 2;
+        if (!Reached(S::TYPE_DEVEL_NV_SELE_GAME))
+            want = 0;
+        else if (!Reached(S::TYPE_DEVEL_NV_SELE_DEVELOPER))
+            want = 1;
+        else if (u->develBtmItemList_.Size() <= 1)
+            want = 2;
         if (Times(w) > 40) {
             Back();
             return;
@@ -1495,7 +1568,6 @@ protected:
     int32_t machinesBeforeBuild_ = 0;
     bool inBuild_ = false, dialogYes_ = false;
     int32_t loggedMonth_ = -1;
-
 
     TourOptions options_;
     std::map<int32_t, std::string> names_;

@@ -36,7 +36,8 @@ TourList ReadList() {
         if (line.empty() || line[0] == '#') continue;
         if (line.rfind("not ", 0) == 0) {
             const size_t colon = line.find(':');
-            list.leftOut[line.substr(4, colon - 4)] = colon == std::string::npos ? "" : line.substr(colon + 1);
+            list.leftOut[line.substr(4, colon - 4)] =
+                colon == std::string::npos ? "" : line.substr(colon + 1);
         } else if (line.rfind("screen ", 0) == 0) {
             list.expected.push_back(line.substr(7));
         } else {
@@ -66,7 +67,8 @@ TEST_F(PlayedTourTest, ANewGameReachesEveryWindowTypeByKeysAndTaps) {
     const std::set<std::string> listed(list.expected.begin(), list.expected.end());
     for (const auto& [type, name] : WindowTypeNames()) {
         const bool expected = listed.count(name) > 0, leftOut = list.leftOut.count(name) > 0;
-        EXPECT_TRUE(expected != leftOut) << name << " (" << type << ") must be listed once, expected or left out";
+        EXPECT_TRUE(expected != leftOut)
+            << name << " (" << type << ") must be listed once, expected or left out";
         if (leftOut) {
             EXPECT_GT(list.leftOut.at(name).size(), 10u) << name << " is left out without a reason";
         }
@@ -75,9 +77,10 @@ TEST_F(PlayedTourTest, ANewGameReachesEveryWindowTypeByKeysAndTaps) {
     gametest::TourOptions options;
     options.language = 1;  // the title shows its language button in English only
     options.languageScreens = true;
-    options.years = 16;    // the store's last year ends with its clear points
+    options.years = 16;  // the store's last year ends with its clear points
     options.until = [&] {
-        return std::all_of(list.expected.begin(), list.expected.end(), [&](const std::string& n) { return Reached(n); });
+        return std::all_of(list.expected.begin(), list.expected.end(),
+                           [&](const std::string& n) { return Reached(n); });
     };
     // Each first sighting is drawn: the hook sees the window on the screen.
     options.drawSightings = true;
@@ -101,19 +104,23 @@ TEST_F(PlayedTourTest, ANewGameReachesEveryWindowTypeByKeysAndTaps) {
         if (s.year == 0) {
             std::printf("  %-36s at the title%s\n", s.name.c_str(), s.drawn ? "" : " (not drawn)");
         } else {
-            std::printf("  %-36s year %d, month %d%s\n", s.name.c_str(), s.year, s.month, s.drawn ? "" : " (not drawn)");
+            std::printf("  %-36s year %d, month %d%s\n", s.name.c_str(), s.year, s.month,
+                        s.drawn ? "" : " (not drawn)");
         }
     }
-    for (const std::string& name : list.expected) EXPECT_TRUE(Reached(name)) << name << " was never reached";
-    for (const auto& [name, why] : list.leftOut) EXPECT_FALSE(Reached(name)) << name << " is left out, yet reached";
+    for (const std::string& name : list.expected)
+        EXPECT_TRUE(Reached(name)) << name << " was never reached";
+    for (const auto& [name, why] : list.leftOut)
+        EXPECT_FALSE(Reached(name)) << name << " is left out, yet reached";
     EXPECT_EQ(told.size(), Sightings().size()) << "the hook is told of each first sighting once";
     EXPECT_TRUE(blank.empty()) << blank.size() << " sightings drawn blank, the first " << blank.front();
 
     // The menus the store's events open, in the menus as they were drawn.
     std::printf("The menu entries the store's events opened, with the game month they first showed in:\n");
-    for (const auto& [entry, what] : std::map<int32_t, const char*>{{SubForm::MENU_ACT_RIVAL, "tournaments"},
-                                                                     {SubForm::MENU_ACT_SHOP, "shop"},
-                                                                     {SubForm::MENU_GAME_DEVELOP, "game development"}}) {
+    for (const auto& [entry, what] :
+         std::map<int32_t, const char*>{{SubForm::MENU_ACT_RIVAL, "tournaments"},
+                                        {SubForm::MENU_ACT_SHOP, "shop"},
+                                        {SubForm::MENU_GAME_DEVELOP, "game development"}}) {
         const auto it = MenuEntries().find(entry);
         ASSERT_NE(it, MenuEntries().end()) << "the " << what << " entry never showed in a menu";
         std::printf("  %-20s year %d, month %d\n", what, it->second / 12 + 1, it->second % 12 + 1);
@@ -134,7 +141,8 @@ TEST_F(PlayedTourTest, ANewGameReachesEveryWindowTypeByKeysAndTaps) {
             if (terms[r]->terms_[j] != game::RankUpTerm::TERMTYPE_TM_VICTORYNUM) continue;
             game::RankUpTerm::ChRankUpTerm(static_cast<int32_t>(r));
             EXPECT_EQ(game::RankUpTerm::rankUpTerm_value[j], won) << "rank-up row " << r;
-            EXPECT_EQ(game::RankUpTerm::rankUpTerm_ch[j], won >= terms[r]->termValues_[j]) << "rank-up row " << r;
+            EXPECT_EQ(game::RankUpTerm::rankUpTerm_ch[j], won >= terms[r]->termValues_[j])
+                << "rank-up row " << r;
             counted = true;
         }
     EXPECT_TRUE(counted) << "no rank-up term counts tournament wins";
