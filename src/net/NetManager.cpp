@@ -265,7 +265,7 @@ bool NetManager::ReadFrame(Receiver& r, bool& progressed) {
         const int64_t body = static_cast<int64_t>(total) - kHeaderSize;
         if (body < 1 || body > MAX_PACKET_SIZE) {
             // Nothing after a bad length can be framed: give this connection up.
-            Globals::Instance().SetIs_NextFlagRestart(true);
+            Globals::Instance().RaiseRestart(RestartCause::BadFrame);
             m_socket->Close();
             throw tfw::IOException(Utf8("frame length out of range: " + std::to_string(total)));
         }

@@ -9,8 +9,11 @@
 #include "app/Canvas.h"
 #include "app/Dialog.h"
 #include "app/UIException.h"
+#include "cloud/OssManager.h"
+#include "cloud/ZandelForZevode.h"
 #include "core/Exception.h"
 #include "core/JCalendar.h"
+#include "core/JSystem.h"
 #include "core/JThread.h"
 #include "core/Log.h"
 #include "core/Property.h"
@@ -19,6 +22,9 @@
 #include "draw/Font.h"
 #include "draw/Graphics.h"
 #include "localisation/Language.h"
+#include "online/GameDefines.h"
+#include "online/Globals.h"
+#include "online/OnlineSettings.h"
 #include "services/Config.h"
 #include "services/ConnectionException.h"
 #include "services/Http.h"
@@ -112,6 +118,9 @@ bool SpForm::Init() {
 #ifndef NDEBUG
     if (tfw::Config::DEBUG && !tfw::Config::QA_BUILD) AddCommand(-4, LT(String(u"セーブデータを受信する")));
 #endif
+    const online::OnlineSettings::Values& online = online::OnlineSettings::Current();
+    if (online.LoginConfigured() && !online.bucketEndpoint.empty())
+        AddCommand(CMD_CLOUD, LT(String(u"クラウドのセーブデータを受信する")));
     const std::unique_ptr<tfw::JCalendar> c = tfw::JCalendar::GetInstance();
     date_ = Decimal(c->Get(1)) + String(u".") + Two(c->Get(2) + 1) + String(u".") + Two(c->Get(5)) +
             String(u"_") + Two(c->Get(11)) + String(u".") + Two(c->Get(12)) + String(u".") + Two(c->Get(13));
@@ -235,9 +244,74 @@ void SpForm::StartTransfer(int32_t row) {
     infoPlatform_ = app->platform_.IsNullOrEmpty() ? tfw::Config::GetPlatform() : app->platform_;
     taskMax_ = 0;
     taskLeft_ = 0;
-    state_ = ToInt(commands_.at(static_cast<size_t>(row))[0]) == -4 ? STATE_RECV : STATE_SEND;
+    const int32_t id = ToInt(commands_.at(static_cast<size_t>(row))[0]);
+    cloudReceive_ = id == CMD_CLOUD;
+    state_ = id == -4 || cloudReceive_ ? STATE_RECV : STATE_SEND;
     ApplySoftLabels();
+    if (cloudReceive_) {
+        // The worker starts once the login has listed the account's cloud saves.
+        cloud_.reset();
+        recv_ = tfw::ByteArray();
+        taskMax_ = 1;
+        taskLeft_ = 1;
+        taskReady_ = true;
+        cloudWaitSince_ = tfw::JSystem::CurrentTimeMillis();
+        return;
+    }
     StartWorker();
+}
+
+void SpForm::StepCloudWait() {
+    const online::OssManager* oss = online::Globals::Instance().MOssManager.get();
+    if (oss && online::GameDefines::loginFinish && oss->DownLoadOssStru()) {
+        cloudWaitSince_.reset();
+        if (oss->ScordDic().empty()) {
+            Notice(String(u"失敗"), String(u"ファイルが見つかりません。"));
+            BackToList();
+            return;
+        }
+        // The server numbers the saves as they come: the newest has the highest id.
+        const online::OssManager::ScordInfo& newest = oss->ScordDic().rbegin()->second;
+        const online::OssManager::OssStru& key = *oss->DownLoadOssStru();
+        cloud_ = CloudPick{newest.bucketName, newest.objKey, key.accessKeyId, key.accessKeySecret, key.securityToken};
+        StartWorker();
+        return;
+    }
+    if (tfw::JSystem::CurrentTimeMillis() - *cloudWaitSince_ < CLOUD_WAIT_MS) return;
+    cloudWaitSince_.reset();
+    succeed_ = false;
+    lastError_ = "the login listed no cloud saves in time";
+    Transferred();
+}
+
+void SpForm::ImportCloudSave() {
+    online::ZandelForZevode& bridge = online::ZandelForZevode::GetInstance();
+    if (recv_.IsNull() || recv_.Length() == 0) {
+        Notice(String(u"失敗"), String(u"ファイルが見つかりません。"));
+    } else {
+        bridge.SaveStreamDownloadData(recv_);
+        if (bridge.ChangeStreamDownloadToStorge()) {
+            tfw::Log::Info(String::FromUtf8("support: the cloud save was imported into save slot 1"));
+            Notice(String(u"完了"), String(u"受信完了しました。"));
+            Close();
+            return;
+        }
+        installError_ = bridge.LastError();
+        tfw::Log::Error(String::FromUtf8("support: the cloud save was refused: " + installError_));
+        Notice(String(u"失敗"), String(u"受信したデータが壊れています。"));
+    }
+    BackToList();
+}
+
+void SpForm::BackToList() {
+    task_.reset();
+    taskReady_ = false;
+    recv_ = tfw::ByteArray();
+    cloud_.reset();
+    cloudReceive_ = false;
+    cloudWaitSince_.reset();
+    state_ = STATE_MAIN;
+    ApplySoftLabels();
 }
 
 void SpForm::StartWorker() {
@@ -266,13 +340,12 @@ bool SpForm::Update() {
         if (state_ == STATE_MAIN) {
             if (*answer == 0) StartTransfer(select_);
         } else if (WorkerEnded()) {
-            if (*answer == 0) {
-                StartWorker();
+            if (*answer != 0) {
+                BackToList();
+            } else if (cloudReceive_ && !cloud_) {
+                cloudWaitSince_ = tfw::JSystem::CurrentTimeMillis();
             } else {
-                task_.reset();
-                taskReady_ = false;
-                state_ = STATE_MAIN;
-                ApplySoftLabels();
+                StartWorker();
             }
         }
     }
@@ -300,6 +373,8 @@ bool SpForm::Update() {
                         ShowDialog(LT(String(u"まるごと送信します")), yesNo);
                     else if (id == -4)
                         ShowDialog(LT(String(u"セーブデータを受信します")), yesNo);
+                    else if (id == CMD_CLOUD)
+                        ShowDialog(LT(String(u"クラウドのセーブデータを受信します")), yesNo);
                 }
             }
             if (apdat_->IsPushSoftLabel(AppData::SOFT_MODORU, 0)) Close();
@@ -307,7 +382,12 @@ bool SpForm::Update() {
         }
         case STATE_SEND:
         case STATE_RECV:
-            if (dialog_ || !WorkerEnded()) break;
+            if (dialog_) break;
+            if (cloudWaitSince_) {
+                StepCloudWait();
+                break;
+            }
+            if (!WorkerEnded()) break;
             Transferred();
             break;
         default:
@@ -333,6 +413,10 @@ void SpForm::Transferred() {
         Close();
         return;
     }
+    if (cloudReceive_) {
+        ImportCloudSave();
+        return;
+    }
 #ifndef NDEBUG
     if (recv_.IsNull() || recv_.Length() == 0) {
         Notice(String(u"失敗"), String(u"ファイルが見つかりません。"));
@@ -344,11 +428,7 @@ void SpForm::Transferred() {
         Close();
         return;
     }
-    task_.reset();
-    taskReady_ = false;
-    recv_ = tfw::ByteArray();
-    state_ = STATE_MAIN;
-    ApplySoftLabels();
+    BackToList();
 #endif
 }
 

@@ -12,6 +12,7 @@
 
 #include "OnlineFixture.h"
 #include "cloud/CryptHelper.h"
+#include "cloud/LocalSdk.h"
 #include "cloud/TalkingDataGA.h"
 #include "cloud/ThirdPartyPlatform.h"
 #include "core/AssetReader.h"
@@ -19,6 +20,8 @@
 #include "online/GameDefines.h"
 #include "online/GameStatusManager.h"
 #include "online/Globals.h"
+#include "online/OnlineSettings.h"
+#include "online/RestartReader.h"
 #include "online/SendMailHelper.h"
 #include "online/Starter.h"
 #include "online/config/IniFileIO.h"
@@ -60,7 +63,11 @@ protected:
         WordConfig::ResetForbiddenWords();
         IniFileIO::Close();
         SendMailHelper::Reset();
-        Starter::BuiltInServerAddress = tfw::String::Empty();
+        Starter::ServerAddress = tfw::String::Empty();
+        Starter::ServerPort = Starter::kDefaultServerPort;
+        OnlineSettings::ResetForTest();
+        LocalSdk::Instance().ResetForTest();
+        RestartReader::Instance().ResetForTest();
         auto& g = Globals::Instance();
         g.MGSNetManager = nullptr;
         g.MStarter = nullptr;
