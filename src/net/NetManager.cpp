@@ -318,6 +318,7 @@ bool NetManager::Flush(Sender& s) {
         if (n == 0) return false;  // the system's buffer is full; the rest goes in a later step
         s.sent += n;
     }
+    if (!s.frame.empty()) ++m_sentFrames;
     s.frame.clear();
     s.sent = 0;
     return true;

@@ -47,6 +47,8 @@ String Two(int32_t v) {
 
 /// Touch kind of a list row's region.
 constexpr int32_t kTouchListRow = 3;
+/// The soft-key bar along the bottom of the view.
+constexpr int32_t kSoftKeyBar = 40;
 
 String Decimal(int64_t v) {
     return String::FromUtf8(std::to_string(v));
@@ -291,13 +293,13 @@ void SpForm::ImportCloudSave() {
     } else {
         bridge.SaveStreamDownloadData(recv_);
         if (bridge.ChangeStreamDownloadToStorge()) {
-            tfw::Log::Info(String::FromUtf8("support: the cloud save was imported into save slot 1"));
+            tfw::Log::DebugLog(String::FromUtf8("support: the cloud save was imported into save slot 1"));
             Notice(String(u"完了"), String(u"受信完了しました。"));
             Close();
             return;
         }
         installError_ = bridge.LastError();
-        tfw::Log::Error(String::FromUtf8("support: the cloud save was refused: " + installError_));
+        tfw::Log::DebugLog(String::FromUtf8("support: the cloud save was refused: " + installError_));
         Notice(String(u"失敗"), String(u"受信したデータが壊れています。"));
     }
     BackToList();
@@ -438,11 +440,14 @@ void SpForm::Draw(tfw::ui::Graphics* g) {
     const int32_t ox = (240 - 240) / 2;
     int32_t gameH = 280;
     if (tfw::IApplication* a = tfw::IApplication::GetCurrentApp()) gameH = a->GetViewport()[1];
-    const int32_t oy = (gameH - 240) / 2;
-    g->SetOrigin(ox, oy);
     int32_t height = 48;
     for (size_t r = 0; r < commands_.size(); ++r)
         height += IsSlotRow(r) ? 35 : 19;
+    // A long list (the cloud row, the error row) would put the closing line under the soft-key
+    // bar: the screen is lifted until the line clears it.
+    const int32_t lineBottom = 136 - height / 2 + height - 16 - 21 + 3 + g->GetFont().GetHeight();
+    const int32_t oy = std::max(0, std::min((gameH - 240) / 2, gameH - kSoftKeyBar - lineBottom));
+    g->SetOrigin(ox, oy);
     const std::array<int32_t, WNDRET_BOX_END>& e =
         DrawWindow2(g, 220, height, LT(String(u"セーブデータの送信")), 6, 6, 21, 0, WNDFLAG_BOX, 0);
     const int32_t left = e[WNDRET_BOX_LEFT];
