@@ -122,7 +122,7 @@ bool SpForm::Init() {
 #endif
     const online::OnlineSettings::Values& online = online::OnlineSettings::Current();
     if (online.LoginConfigured() && !online.bucketEndpoint.empty())
-        AddCommand(CMD_CLOUD, LT(String(u"クラウドのセーブデータを受信する")));
+        AddCommand(CMD_CLOUD, LT(String(u"クラウドから受信")));
     const std::unique_ptr<tfw::JCalendar> c = tfw::JCalendar::GetInstance();
     date_ = Decimal(c->Get(1)) + String(u".") + Two(c->Get(2) + 1) + String(u".") + Two(c->Get(5)) +
             String(u"_") + Two(c->Get(11)) + String(u".") + Two(c->Get(12)) + String(u".") + Two(c->Get(13));
@@ -376,7 +376,7 @@ bool SpForm::Update() {
                     else if (id == -4)
                         ShowDialog(LT(String(u"セーブデータを受信します")), yesNo);
                     else if (id == CMD_CLOUD)
-                        ShowDialog(LT(String(u"クラウドのセーブデータを受信します")), yesNo);
+                        ShowDialog(LT(String(u"クラウドから受信します")), yesNo);
                 }
             }
             if (apdat_->IsPushSoftLabel(AppData::SOFT_MODORU, 0)) Close();
