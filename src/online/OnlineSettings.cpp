@@ -12,6 +12,7 @@
 #include "host/AtomicFile.h"
 #include "host/HostError.h"
 #include "net/GSNetManager.h"
+#include "net/HashUtilities.h"
 #include "online/Debug.h"
 #include "online/GameDefines.h"
 #include "online/Globals.h"
@@ -125,23 +126,13 @@ std::string EnvName(const std::string& key) {
     return name;
 }
 
-std::string Hex(const std::vector<uint8_t>& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 15]);
-    }
-    return out;
-}
-
 // Every secret as it may appear in a line: its text, and a key's digits in either case.
 void Redact(const OnlineSettings::Values& v) {
     for (const std::string* text : {&v.deviceId, &v.sandHashKey, &v.bindHashKey})
         Debug::RedactInLogs(tfw::String::FromUtf8(*text));
     for (const auto* key : {&v.serverDecryptionKey, &v.serverEncryptionKey, &v.settingsKey, &v.settingsIv}) {
         if (key->empty()) continue;
-        std::string hex = Hex(*key);
+        std::string hex = Cryptography::HashUtilities::ArrayToString(*key).ToUtf8();
         Debug::RedactInLogs(tfw::String::FromUtf8(hex));
         for (char& c : hex)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

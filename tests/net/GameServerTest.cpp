@@ -6,17 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "GameServer.h"
+#include "support/LineLog.h"
 #include "cloud/LocalSdk.h"
 #include "cloud/OssManager.h"
 #include "cloud/ZandelData.h"
@@ -46,11 +45,7 @@ public:
         o.dir = dir;
         o.port = port;
         o.httpPort = httpPort;
-        o.log = [this](const std::string& line) {
-            std::lock_guard<std::mutex> hold(lock_);
-            lines_.push_back(line);
-            changed_.notify_all();
-        };
+        o.log = [this](const std::string& line) { log.Add(line); };
         server = std::make_unique<gameserver::GameServer>(o);
         server->Start();
         thread_ = std::thread([this] { server->Run(); });
@@ -60,40 +55,18 @@ public:
         thread_.join();
         server.reset();
     }
-    size_t Lines() {
-        std::lock_guard<std::mutex> hold(lock_);
-        return lines_.size();
-    }
-    /// Waits (real time) for a line holding `part`; the number of such lines.
+    /// Waits for `count` lines holding `part` (real time); how many there are then.
     int WaitFor(const std::string& part, int count = 1, double seconds = 10) {
-        std::unique_lock<std::mutex> hold(lock_);
-        int n = 0;
-        changed_.wait_for(hold, std::chrono::duration<double>(seconds), [&] {
-            n = 0;
-            for (const auto& l : lines_)
-                n += l.find(part) != std::string::npos;
-            return n >= count;
-        });
-        return n;
-    }
-    bool WaitForMore(size_t than, double seconds) {
-        std::unique_lock<std::mutex> hold(lock_);
-        return changed_.wait_for(hold, std::chrono::duration<double>(seconds), [&] { return lines_.size() > than; });
-    }
-    std::string All() {
-        std::lock_guard<std::mutex> hold(lock_);
-        std::string all;
-        for (const auto& l : lines_)
-            all += l + "\n";
-        return all;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (log.Count(part) < count && std::chrono::steady_clock::now() < end)
+            log.WaitForLines(log.Lines() + 1, 0.1);
+        return log.Count(part);
     }
 
+    testsupport::LineLog log;
     std::unique_ptr<gameserver::GameServer> server;
 
 private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::vector<std::string> lines_;
     std::thread thread_;
 };
 
@@ -139,16 +112,16 @@ protected:
     }
     /// One second of the game; then a moment of real time for the server to answer it.
     void Step() {
-        const size_t before = server->Lines();
+        const size_t before = server->log.Lines();
         rig.Frames(1);
-        if (server->WaitForMore(before, 0.05)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (server->log.WaitForLines(before + 1, 0.05)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     /// Steps until three in a row brought no line from the server (at most `limit` steps).
     void Settle(int limit = 60) {
         for (int i = 0, quiet = 0; i < limit && quiet < 3; ++i) {
-            const size_t before = server->Lines();
+            const size_t before = server->log.Lines();
             Step();
-            quiet = server->Lines() == before && !server->WaitForMore(before, 0.1) ? quiet + 1 : 0;
+            quiet = server->log.Lines() == before && !server->log.WaitForLines(before + 1, 0.1) ? quiet + 1 : 0;
         }
     }
     bool InGame() const { return net && net->Connected() && net->HasEnterGS(); }
@@ -166,7 +139,7 @@ protected:
 TEST_F(GameServerTest, TheGameLogsInAtStartWithTheServersSettingsAndKeepsItsSecretsOutOfTheLogs) {
     StartGame();
     Settle();
-    ASSERT_TRUE(InGame()) << server->All();
+    ASSERT_TRUE(InGame()) << server->log.All();
     EXPECT_TRUE(net->CipherOn());
     EXPECT_TRUE(online::ThirdPartyPlatform::useSDKLogin) << "the SDK's part logged in";
     EXPECT_TRUE(GameDefines::loginFinish) << "the cloud saves were listed";
@@ -192,7 +165,7 @@ TEST_F(GameServerTest, TheGameLogsInAtStartWithTheServersSettingsAndKeepsItsSecr
         const std::string secret = values.at(key);
         for (const auto& l : log.lines)
             EXPECT_EQ(l.find(secret), std::string::npos) << key << " in: " << l;
-        EXPECT_EQ(server->All().find(secret), std::string::npos) << key << " in the server's log";
+        EXPECT_EQ(server->log.All().find(secret), std::string::npos) << key << " in the server's log";
     }
     EXPECT_TRUE(log.With("[Error]").empty()) << log.With("[Error]").front();
     EXPECT_TRUE(notices.empty());
@@ -225,7 +198,7 @@ TEST_F(GameServerTest, AnAccountFromAnotherDeviceOrWithAnotherPasswordKeyIsRefus
         online::OnlineSettings::Load();
         online::ThirdPartyPlatform::OnLogin(true, "");
         Settle();
-        EXPECT_GE(server->WaitFor(c.refusal), 1) << server->All();
+        EXPECT_GE(server->WaitFor(c.refusal), 1) << server->log.All();
         EXPECT_FALSE(net->HasEnterGS());
     }
     EXPECT_EQ(server->WaitFor("entered the game", 2, 0.1), 1);
@@ -240,7 +213,7 @@ TEST_F(GameServerTest, ACloudSaveGoesToTheBucketUnderTheRolesKeyAndComesBackOnly
     // The game asks for another prefix: the server keeps the save under the role's own.
     online::ZandelData::SaveDataToOss(image, "9999/0003", 1500, "20250403", "Cloudy");
     Settle();
-    ASSERT_EQ(server->WaitFor("saved as a cloud slot"), 1) << server->All();
+    ASSERT_EQ(server->WaitFor("saved as a cloud slot"), 1) << server->log.All();
     const auto object = folder.Path() / "server" / "bucket" / "arcade-saves" / "1001" / "0003";
     ASSERT_TRUE(std::filesystem::exists(object));
     EXPECT_EQ(onlinetest::TempFolder::Read(object), std::string(image.begin(), image.end()));

@@ -18,9 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +28,7 @@
 #include "net/GSNetManager.h"
 #include "online/Globals.h"
 #include "support/HeadlessGame.h"
+#include "support/LineLog.h"
 
 extern char** environ;
 
@@ -86,42 +85,12 @@ public:
 
     /// Waits (real time) for a line holding `part`; the line, or nullopt at the limit.
     std::optional<std::string> WaitFor(const std::string& part, double seconds = 180) {
-        std::unique_lock<std::mutex> hold(lock_);
-        std::optional<std::string> found;
-        changed_.wait_for(hold, std::chrono::duration<double>(seconds), [&] {
-            for (const std::string& l : lines_) {
-                if (l.find(part) != std::string::npos) {
-                    found = l;
-                    return true;
-                }
-            }
-            return closed_;
-        });
-        return found;
+        return log_.WaitFor(part, seconds);
     }
-    int Count(const std::string& part) {
-        std::lock_guard<std::mutex> hold(lock_);
-        int n = 0;
-        for (const std::string& l : lines_)
-            n += l.find(part) != std::string::npos;
-        return n;
-    }
-    size_t Lines() {
-        std::lock_guard<std::mutex> hold(lock_);
-        return lines_.size();
-    }
-    bool WaitForLines(size_t count, double seconds) {
-        std::unique_lock<std::mutex> hold(lock_);
-        return changed_.wait_for(hold, std::chrono::duration<double>(seconds),
-                                 [&] { return lines_.size() >= count || closed_; });
-    }
-    std::string All() {
-        std::lock_guard<std::mutex> hold(lock_);
-        std::string all;
-        for (const auto& l : lines_)
-            all += l + "\n";
-        return all;
-    }
+    int Count(const std::string& part) { return log_.Count(part); }
+    size_t Lines() { return log_.Lines(); }
+    bool WaitForLines(size_t count, double seconds) { return log_.WaitForLines(count, seconds); }
+    std::string All() { return log_.All(); }
     void Signal(int sig) { ::kill(pid_, sig); }
     /// The exit status, or -1 when it has not ended within the limit (or ended by a signal).
     int Wait(double seconds = 60) {
@@ -149,29 +118,19 @@ private:
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n <= 0) break;
             partial.append(buffer, static_cast<size_t>(n));
-            size_t at;
-            std::lock_guard<std::mutex> hold(lock_);
-            while ((at = partial.find('\n')) != std::string::npos) {
-                lines_.push_back(partial.substr(0, at));
-                partial.erase(0, at + 1);
-            }
-            changed_.notify_all();
+            for (size_t at; (at = partial.find('\n')) != std::string::npos; partial.erase(0, at + 1))
+                log_.Add(partial.substr(0, at));
         }
         ::close(fd);
-        std::lock_guard<std::mutex> hold(lock_);
-        if (!partial.empty()) lines_.push_back(partial);
-        closed_ = true;
-        changed_.notify_all();
+        if (!partial.empty()) log_.Add(partial);
+        log_.Close();
     }
 
     pid_t pid_ = -1;
     bool exited_ = false;
     int status_ = -1;
     std::thread reader_;
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::vector<std::string> lines_;
-    bool closed_ = false;
+    testsupport::LineLog log_;
 };
 
 std::string Built(const char* path) {
