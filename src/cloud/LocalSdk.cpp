@@ -130,6 +130,7 @@ void LocalSdk::Upload(const ZandelData::Upload& up) {
     }
     Debug::RedactInLogs(tfw::String::FromUtf8(token));
     auto worker = std::make_unique<tfw::JThread>([this, url, token, data = up.data, result] {
+        const host::WebCancelScope cancel(&stopping_);
         const host::WebReply reply =
             host::GetWebClient().SendWithHeaders(url, &data, {"Authorization: Bearer " + token}, 1024, kTimeoutMs);
         if (!reply.ok) {
@@ -162,8 +163,18 @@ void LocalSdk::JoinWorkers() {
     workers_.clear();
 }
 
-void LocalSdk::ResetForTest() {
+void LocalSdk::Stop() {
+    stopping_ = true;
     JoinWorkers();
+    stopping_ = false;
+}
+
+LocalSdk::~LocalSdk() {
+    Stop();
+}
+
+void LocalSdk::ResetForTest() {
+    Stop();
     std::lock_guard<std::mutex> hold(lock_);
     inbox_.clear();
     calls_.clear();

@@ -13,6 +13,7 @@
 // The activity calls are kept, the newest kMaxCalls of them, for the log and the tests. The
 // messages are handed over on the UI thread (Pump, each frame), also those of workers.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -71,13 +72,17 @@ public:
     /// cannot be had; FormatException for a bucket or key no URL may carry.
     std::vector<uint8_t> Download(const tfw::String& bucket, const tfw::String& objKey,
                                   const OssManager::OssStru& credentials) const;
-    /// Waits until every upload has ended (shutdown, tests).
+    /// Waits until every upload has ended.
     void JoinWorkers();
+    /// Ends the uploads still running (their requests fail at once) and waits for them: the
+    /// program quits.
+    void Stop();
 
     void ResetForTest();
 
 private:
     LocalSdk() = default;
+    ~LocalSdk();
     void Post(std::string method, std::string text);
     /// The bucket's URL of an object; FormatException for names a URL may not carry.
     std::string ObjectUrl(const tfw::String& bucket, const tfw::String& objKey) const;
@@ -87,6 +92,7 @@ private:
     mutable std::mutex lock_;  // the messages, which workers post too
     std::deque<std::pair<std::string, std::string>> inbox_;
     std::vector<std::unique_ptr<tfw::JThread>> workers_;
+    std::atomic<bool> stopping_{false};
 };
 
 }  // namespace online

@@ -149,6 +149,8 @@ void Starter::OnApplicationQuit() {
     publisher.NotifyMonoQuit();
     Globals::Instance().QuitGame();
     ThirdPartyPlatform::CloseSDK();
+    // An upload still on its way is given up: the program does not wait on a server.
+    LocalSdk::Instance().Stop();
 }
 
 }  // namespace online
