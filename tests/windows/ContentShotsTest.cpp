@@ -5,8 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <set>
 
+#include "core/JLocale.h"
 #include "core/LanguageHooks.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/TMData.h"
@@ -25,16 +28,26 @@ namespace key = host::key;
 
 class ContentShotsTest : public gametest::HeadlessGameFixture, public ::testing::WithParamInterface<int32_t> {
 protected:
+    // The device's locale chooses the language of the first start (and so of its pictures).
     void SetUp() override {
         gametest::HeadlessGameFixture::SetUp();
         tfw::Language::SetPriorityLanguage(GetParam());
+        if (const char* all = std::getenv("LC_ALL")) saved_ = all;
+        setenv("LC_ALL", GetParam() == 0 ? "ja_JP.UTF-8" : "en_US.UTF-8", 1);
+        tfw::JLocale::ResetDefaultForTest();
     }
     void TearDown() override {
         tfw::LanguageHooks::SetTranslateText(
             [](const tfw::String& text, bool tabCheck) { return tfw::Language::TranslateText(text, tabCheck); });
         gametest::HeadlessGameFixture::TearDown();
         tfw::Language::SetPriorityLanguage(-1);
+        if (saved_)
+            setenv("LC_ALL", saved_->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+        tfw::JLocale::ResetDefaultForTest();
     }
+    std::optional<std::string> saved_;
     /// From now on every text drawn through the translation is watched: those still holding
     /// Japanese after it are kept (in English).
     void WatchJapanese() {

@@ -35,7 +35,10 @@ protected:
     }
     void TearDown() override {
         gametest::HeadlessGameFixture::TearDown();
-        if (saved_) setenv("LC_ALL", saved_->c_str(), 1); else unsetenv("LC_ALL");
+        if (saved_)
+            setenv("LC_ALL", saved_->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
         tfw::JLocale::ResetDefaultForTest();
     }
     std::optional<std::string> saved_;

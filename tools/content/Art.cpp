@@ -473,14 +473,24 @@ private:
                               align.size() == 2 ? host::FontStyle::Bold : host::FontStyle::Normal, text, at);
         } else if (op == "glyphs") {
             // Cells CW x CH left to right, one character of the word each ("_" leaves a cell empty).
-            Need(w, 7, at);
+            // With EDGE, a one-pixel shadow below and right of every glyph (white digits that read on any
+            // back).
+            if (w.size() != 7 && w.size() != 8) throw ContentError(at + ": 'glyphs X Y CW CH C CHARS [EDGE]'");
             Canvas& cv = Current(at);
             const int32_t cw = n(3), ch = n(4), s = std::max(1, std::min(cw / 6, ch / 8));
             if (cw < 6 || ch < 8) throw ContentError(at + ": digit-set cells are at least 6 x 8");
             const std::string& word = w[6];
-            for (size_t k = 0; k < word.size(); ++k)
-                cv.Glyph7(n(1) + static_cast<int32_t>(k) * cw + (cw - 5 * s) / 2, n(2) + (ch - 7 * s) / 2, s, c(5),
-                          word[k], at);
+            for (int32_t pass = w.size() == 8 ? 0 : 1; pass < 2; ++pass)
+                for (size_t k = 0; k < word.size(); ++k) {
+                    const int32_t gx = n(1) + static_cast<int32_t>(k) * cw + (cw - 5 * s) / 2, gy = n(2) + (ch - 7 * s) / 2;
+                    if (pass == 1) {
+                        cv.Glyph7(gx, gy, s, c(5), word[k], at);
+                        continue;
+                    }
+                    cv.Glyph7(gx + 1, gy, s, c(7), word[k], at);
+                    cv.Glyph7(gx + 1, gy + 1, s, c(7), word[k], at);
+                    cv.Glyph7(gx, gy + 1, s, c(7), word[k], at);
+                }
         } else if (op == "person") {
             Need(w, 9, at);
             Current(at).Person(n(1), n(2), n(3), n(4), n(5), c(6), c(7), c(8));

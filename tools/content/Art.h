@@ -8,8 +8,9 @@
 //     text X Y S C WORD               capitals, digits and a few signs, 3 x 5 cells scaled S
 //                                     ("~" is the yen sign)
 //     digits X Y CW CH C              the glyphs 0-9 in cells CW x CH, left to right
-//     glyphs X Y CW CH C CHARS        a digit set: 5 x 7 glyphs (0-9 , P ~ + - x W M Y % / and
-//                                     "_" for an empty cell) in cells of at least 6 x 8
+//     glyphs X Y CW CH C CHARS [EDGE] a digit set: 5 x 7 glyphs (0-9 , P ~ + - x W M Y % / and
+//                                     "_" for an empty cell) in cells of at least 6 x 8, with
+//                                     EDGE a one-pixel shadow below and right of each
 //     label X Y SIZE C EDGE ALIGN TEXT   the text in the game's font at SIZE pixels, its top at Y,
 //                                     X its left, middle or right (ALIGN l, c, r; "lb", "cb", "rb"
 //                                     bold), EDGE a colour for a one-pixel outline or "-"; a label
