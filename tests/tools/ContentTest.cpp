@@ -484,6 +484,14 @@ TEST(ContentTest, LabelsAreSetInTheGamesFontOncePerLanguage) {
     // The English sheet shows the English picture.
     EXPECT_NE(content::ContactSheet(files, index, true), content::ContactSheet(files, index, false));
 
+    // The pack's label pictures come in both languages, in the archive where the game looks.
+    const content::PackIndex& common = Pack().packs.at("common");
+    for (int32_t label : {207, 208, 238, 346, 347, 385, 400}) {
+        ASSERT_EQ(common.english.count(label), 1u) << label;
+        EXPECT_EQ(Pack().packFiles.at("common").count(common.english.at(label)), 1u) << label;
+    }
+    EXPECT_EQ(common.english.count(147), 0u) << "the new mark reads the same in both";
+
     for (const char* bad : {"img 0 a 20 8\nlabel 0 0 12 FFFFFFFF - l Popularity\n",  // leaves its picture
                             "img 0 a 20 8\nlabel 0 0 8 FFFFFFFF - x A\n",            // no such alignment
                             "img 0 a 46 10\nglyphs 0 0 8 10 FFFFFFFF 0Q\n",          // no glyph
