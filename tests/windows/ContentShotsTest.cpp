@@ -202,7 +202,7 @@ TEST_P(ContentShotsTest, TheStoreTheManualTheShopAndTheHall) {
 }
 
 // The README's pictures: the title, the new-game window, the main menu, the game room, machine
-// information and the month report.
+// information and its setting window, and the month report.
 TEST_P(ContentShotsTest, TheNewGameWindowTheMenuTheGameRoomAMachineAndTheMonthReport) {
     BootToTitle();
     EXPECT_EQ(tfw::Language::Get(), GetParam());
@@ -251,6 +251,14 @@ TEST_P(ContentShotsTest, TheNewGameWindowTheMenuTheGameRoomAMachineAndTheMonthRe
     Frames(10);
     ASSERT_EQ(TopType(), SubForm::TYPE_TENANT_INFO_NEWVER);
     Shot("machineinfo");
+    // Its setting window: the right button, then the talk that opens it the first time.
+    Key(key::Right);
+    Key(key::Return);
+    for (int i = 0; i < 10 && TopType() != SubForm::TYPE_TENANT_SETUP_CHANGE; ++i)
+        Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_TENANT_SETUP_CHANGE);
+    Frames(10);
+    Shot("machinesettings");
     BackToMap();
 
     // The month's end: the report over the map.
