@@ -17,6 +17,7 @@
 #include "cloud/ThirdPartyPlatform.h"
 #include "core/AssetReader.h"
 #include "host/WebClient.h"
+#include "net/GSNetManager.h"
 #include "online/GameDefines.h"
 #include "online/GameStatusManager.h"
 #include "online/Globals.h"
@@ -64,6 +65,10 @@ protected:
         IniFileIO::Close();
         SendMailHelper::Reset();
         Starter::ServerAddress = tfw::String::Empty();
+        GameDefines::ServerDecryptionKey.clear();
+        GameDefines::ServerEncryptionKey.clear();
+        GSNetManager::sandHashKey = tfw::String::Empty();
+        GSNetManager::bindHashKey = tfw::String::Empty();
         Starter::ServerPort = Starter::kDefaultServerPort;
         OnlineSettings::ResetForTest();
         LocalSdk::Instance().ResetForTest();

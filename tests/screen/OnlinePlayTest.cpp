@@ -25,8 +25,15 @@
 
 #include "core/RecordStore.h"
 #include "host/Rasterizer.h"
+#include "cloud/CryptHelper.h"
+#include "cloud/LocalSdk.h"
+#include "cloud/ThirdPartyPlatform.h"
 #include "net/GSNetManager.h"
+#include "online/GameDefines.h"
 #include "online/Globals.h"
+#include "online/OnlineSettings.h"
+#include "online/RestartReader.h"
+#include "online/Starter.h"
 #include "support/HeadlessGame.h"
 #include "support/LineLog.h"
 
@@ -142,6 +149,20 @@ protected:
     void TearDown() override {
         host::Rasterizer::SetDiscardAll(false);
         gametest::HeadlessGameFixture::TearDown();
+        // What the online settings handed out stays with this test.
+        online::LocalSdk::Instance().ResetForTest();
+        online::OnlineSettings::ResetForTest();
+        online::RestartReader::Instance().ResetForTest();
+        online::Starter::ServerAddress = tfw::String::Empty();
+        online::Starter::ServerPort = online::Starter::kDefaultServerPort;
+        online::GameDefines::ServerDecryptionKey.clear();
+        online::GameDefines::ServerEncryptionKey.clear();
+        online::GSNetManager::sandHashKey = tfw::String::Empty();
+        online::GSNetManager::bindHashKey = tfw::String::Empty();
+        online::CryptHelper::Key.clear();
+        online::CryptHelper::IV.clear();
+        online::ThirdPartyPlatform::LoginAdress = tfw::String::Empty();
+        online::ThirdPartyPlatform::useSDKLogin = false;
     }
     std::unique_ptr<Child> StartServer(const std::vector<std::string>& more) {
         std::vector<std::string> args = {Built("tools/gameserver/arcade-gameserver"), "--dir",
