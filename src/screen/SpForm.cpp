@@ -402,6 +402,7 @@ void SpForm::Transferred() {
     const String retry(u"エラーが発生しました\nリトライしますか？");
     const String yesNo(u"はい\tいいえ");
     if (!succeed_) {
+        if (cloudReceive_) tfw::Log::DebugLog(String::FromUtf8("support: the cloud save did not come: " + lastError_));
         ShowDialog(LT(retry), yesNo);
         return;
     }

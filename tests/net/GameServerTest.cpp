@@ -57,10 +57,7 @@ public:
     }
     /// Waits for `count` lines holding `part` (real time); how many there are then.
     int WaitFor(const std::string& part, int count = 1, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (log.Count(part) < count && std::chrono::steady_clock::now() < end)
-            log.WaitForLines(log.Lines() + 1, 0.1);
-        return log.Count(part);
+        return log.WaitForCount(part, count, seconds);
     }
 
     testsupport::LineLog log;

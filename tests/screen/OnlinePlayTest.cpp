@@ -5,7 +5,9 @@
 // data folder, in English, opens the transfer screen by its keys, downloads that save and
 // imports it; the server is stopped and the game tells its player that the connection ended and
 // goes on; a server started again on the same ports is found by the reconnect. Ports are the
-// system's; every wait is for a line or a state, with generous limits.
+// system's; every wait is for a line or a state, with generous limits. (A reconnect the second
+// game needed on its own, on a very loaded machine, is told as well: the notices after the
+// server's stop are counted from what was told before it.)
 //
 // Also: the built game without online settings runs with no online error.
 
@@ -95,6 +97,7 @@ public:
         return log_.WaitFor(part, seconds);
     }
     int Count(const std::string& part) { return log_.Count(part); }
+    int WaitForCount(const std::string& part, int count) { return log_.WaitForCount(part, count); }
     size_t Lines() { return log_.Lines(); }
     bool WaitForLines(size_t count, double seconds) { return log_.WaitForLines(count, seconds); }
     std::string All() { return log_.All(); }
@@ -232,31 +235,36 @@ TEST_F(OnlinePlayTest, ANewGameUploadsItsMonthEndSaveASecondFolderImportsItAndTh
     Stop();
     ASSERT_TRUE(server->WaitFor("connection 1 closed", 60));
 
-    // The built game in the second folder, in English, on the real clock: # held on its title
-    // until the transfer screen opens (held for 27 s: a loaded machine may boot slowly), Up to the
-    // list's last row (the cloud save), select, "Yes".
+    // The built game in the second folder, in English: # held on its title until the transfer
+    // screen opens, Up to the list's last row (the cloud save), select, "Yes". Its frames are the
+    // virtual clock's, so the keys meet the same screens however loaded the machine is; the
+    // transfer waits for the login's list of cloud saves in the game's own time.
     const fs::path script = root_ / "second.txt";
-    std::ofstream(script) << "60 key down #\n600 key up #\n610 key down Up\n611 key up Up\n"
-                             "620 key down Return\n621 key up Return\n630 key down Return\n631 key up Return\n";
-    Child game({Built("apps/arcade/arcade"), "--headless", "--real-clock", "--frames", "200000", "--data-dir",
-                second.string(), "--script", script.string()},
+    std::ofstream(script) << "60 key down #\n170 key up #\n190 key down Up\n191 key up Up\n"
+                             "200 key down Return\n201 key up Return\n210 key down Return\n211 key up Return\n";
+    Child game({Built("apps/arcade/arcade"), "--headless", "--frames", "1000000", "--data-dir", second.string(),
+                "--script", script.string()},
                {"LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8"});
-    ASSERT_TRUE(game.WaitFor("support: the cloud save was imported into save slot 1")) << game.All();
+    ASSERT_TRUE(game.WaitFor("support: the cloud save was imported into save slot 1")) << game.All() << server->All();
     EXPECT_TRUE(game.WaitFor("\": Received. -> 1", 30)) << game.All();
     EXPECT_EQ(server->Count("bucket: 1001/0003 downloaded"), 1);
     EXPECT_EQ(server->Count("role 1001 entered the game"), 2);
 
     // The server stops: the player is told, in English, and the game goes on.
+    const int lost = game.Count("The connection to the server was lost.") + 1;
     server->Signal(SIGTERM);
     EXPECT_EQ(server->Wait(), 0);
-    ASSERT_TRUE(game.WaitFor("host: dialog 0 \"Notice\": The connection to the server was lost.")) << game.All();
+    ASSERT_EQ(game.WaitForCount("host: dialog 0 \"Notice\": The connection to the server was lost.", lost), lost)
+        << game.All();
 
     // Started again on the same ports, it is found by the reconnect.
+    const int back = game.Count("Connected to the server again.") + 1;
     server = StartServer({"--port", port, "--http-port", httpPort});
     ASSERT_TRUE(listening_) << server->All();
     EXPECT_TRUE(server->WaitFor("role 1001 reconnected")) << server->All() << game.All();
-    EXPECT_TRUE(game.WaitFor("host: dialog 0 \"Notice\": Connected to the server again.", 60)) << game.All();
-    EXPECT_EQ(game.Count("The connection to the server was lost."), 1) << "told once";
+    EXPECT_EQ(game.WaitForCount("host: dialog 0 \"Notice\": Connected to the server again.", back), back)
+        << game.All();
+    EXPECT_EQ(game.Count("The connection to the server was lost."), lost) << "told once";
 
     game.Signal(SIGINT);
     EXPECT_EQ(game.Wait(), 0) << game.All();

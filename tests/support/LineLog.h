@@ -39,6 +39,18 @@ public:
         });
         return found;
     }
+    /// Waits for `count` lines holding `part`; how many there are then.
+    int WaitForCount(const std::string& part, int count, double seconds = 180) {
+        std::unique_lock<std::mutex> hold(lock_);
+        int n = 0;
+        changed_.wait_for(hold, std::chrono::duration<double>(seconds), [&] {
+            n = 0;
+            for (const std::string& l : lines_)
+                n += l.find(part) != std::string::npos;
+            return n >= count || closed_;
+        });
+        return n;
+    }
     /// Waits until there are `count` lines; false at the limit or once closed short of them.
     bool WaitForLines(size_t count, double seconds) {
         std::unique_lock<std::mutex> hold(lock_);
