@@ -28,7 +28,8 @@ public:
         OssManager::OssStru credentials;
     };
     /// How an upload reaches the object store: through the publisher SDK, which answers later
-    /// with QZReceiver::QZ_SaveScordCallBack. Null: there is no SDK and nothing is uploaded.
+    /// with QZReceiver::QZ_SaveScordCallBack (LocalSdk, once the online settings name a bucket).
+    /// Null: nothing is uploaded.
     static inline std::function<void(const Upload&)> Uploader;
 
     static void SaveDataToOss(std::vector<uint8_t> data, const tfw::String& objKey, int64_t gold,
