@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "FuzzTarget.h"
+#include "RecordingReceiver.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
 #include "host/Scene.h"
@@ -70,24 +71,6 @@ private:
     int i_ = 0, j_ = 0;
 };
 
-// Handles every response opcode by keeping the packet.
-class Recorder : public online::IPacketHandlerClass {
-public:
-    std::string FullName() const override { return "Recorder"; }
-    std::vector<online::PacketHandlerMethod> PacketHandlerMethods() override {
-        std::vector<online::PacketHandlerMethod> methods;
-        for (const auto& mark : online::NetReceiver::Marks()) {
-            online::PacketHandlerMethod m;
-            m.name = mark.method;
-            m.marks.emplace_back(mark.opcode, mark.type);
-            m.call = [this](Packet& p) { handled.push_back(p); };
-            methods.push_back(std::move(m));
-        }
-        return methods;
-    }
-    std::vector<Packet> handled;
-};
-
 // An engine whose frames each last a second and hold one fixed step, the connection component,
 // and a listening socket on 127.0.0.1 playing the server.
 struct World {
@@ -131,7 +114,7 @@ struct World {
     host::ApplicationComponent app;
     std::unique_ptr<host::Engine> engine;
     online::GSNetManager* net = nullptr;
-    Recorder recorder;
+    nettest::RecordingReceiver recorder;
     int listener = -1;
     int32_t port = 0;
 };
