@@ -96,9 +96,10 @@ void Starter::Start() {
         ThirdPartyPlatform::useSDKLogin = true;
         TalkingDataGA::AskIfUseSDKLogin();
         GameDefines::sdkHasTellUseMScript = false;
+    } else {
+        // The SDK is this machine's own part: it logs in when the settings name an account.
+        LocalSdk::Instance().BeginLogin();
     }
-    // Where the SDK is this machine's own part, it logs in when the settings name an account.
-    LocalSdk::Instance().BeginLogin();
 }
 
 void Starter::Update() {
