@@ -314,17 +314,34 @@ struct TriHash {
 void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host::Matrix4& ma,
                               const host::Matrix4& mb, double box[4]) const {
     const size_t na = a.triangles.size() / 3, nb = b.triangles.size() / 3;
-    // The old triangles by content, each list in drawing order.
+    const host::Matrix4 clipA = projection_ * modelview_ * ma, clipB = projection_ * modelview_ * mb;
+    auto coverA = [&](size_t i) { ExtendScreenBox(a.vertices, a.triangles, clipA, viewport_, height_, i, i + 1, box); };
+    auto coverB = [&](size_t i) { ExtendScreenBox(b.vertices, b.triangles, clipB, viewport_, height_, i, i + 1, box); };
+    // The triangles both paints start and end with, the same and in the same order, stay: one of
+    // them comes before every other in both paints or after it in both, so none changes places.
+    size_t front = 0, back = 0;
+    {
+        Tri ta{}, tb{};
+        auto same = [&](size_t i, size_t j) {
+            return TriangleOf(a.vertices, a.uv, a.colours, a.triangles, i, ta) &&
+                   TriangleOf(b.vertices, b.uv, b.colours, b.triangles, j, tb) && ta == tb;
+        };
+        while (front < na && front < nb && same(front, front))
+            ++front;
+        while (back < na - front && back < nb - front && same(na - 1 - back, nb - 1 - back))
+            ++back;
+    }
+    // The old triangles between by content, each list in drawing order.
     std::unordered_map<Tri, std::vector<uint32_t>, TriHash> old;
-    old.reserve(na);
+    old.reserve(na - front - back);
     Tri t{};
-    for (size_t i = 0; i < na; ++i)
+    for (size_t i = front; i < na - back; ++i)
         if (TriangleOf(a.vertices, a.uv, a.colours, a.triangles, i, t))
             old[t].push_back(static_cast<uint32_t>(i));
     std::unordered_map<Tri, size_t, TriHash> cursor;
-    // For each new triangle, the old one it matches (in order among equal ones), or none.
+    // For each new triangle between, the old one it matches (in order among equal ones), or none.
     std::vector<int64_t> match(nb, -1);
-    for (size_t i = 0; i < nb; ++i) {
+    for (size_t i = front; i < nb - back; ++i) {
         if (!TriangleOf(b.vertices, b.uv, b.colours, b.triangles, i, t)) continue;
         auto found = old.find(t);
         if (found == old.end()) continue;
@@ -368,7 +385,6 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     std::vector<Placed> placed;
     std::unordered_map<float, std::vector<size_t>> byDepth;
     std::vector<size_t> slanted;
-    const host::Matrix4 toClip = projection_ * modelview_ * mb;
     for (size_t i = 0; i < nb; ++i) {
         if (match[i] < 0) continue;
         TriangleOf(b.vertices, b.uv, b.colours, b.triangles, i, t);
@@ -376,7 +392,7 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         for (size_t k = 1; k < 3; ++k)
             if (t[k * 9 + 2] != p.z) p.z = std::numeric_limits<float>::quiet_NaN();
         double w[4] = {1e300, 1e300, -1e300, -1e300};
-        ExtendScreenBox(b.vertices, b.triangles, toClip, viewport_, height_, i, i + 1, w);
+        ExtendScreenBox(b.vertices, b.triangles, clipB, viewport_, height_, i, i + 1, w);
         // Vertices snap to 1/256 of a pixel: a centre that close outside the box counts.
         constexpr double slack = 1.0 / 128;
         p.centres = {static_cast<int32_t>(std::ceil(w[0] - slack - 0.5)),
@@ -397,6 +413,8 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         return std::max(u[0], v[0]) <= std::min(u[2], v[2]) && std::max(u[1], v[1]) <= std::min(u[3], v[3]);
     };
     std::vector<uint8_t> oldKept(na, 0);
+    std::fill(oldKept.begin(), oldKept.begin() + static_cast<std::ptrdiff_t>(front), 1);
+    std::fill(oldKept.end() - static_cast<std::ptrdiff_t>(back), oldKept.end(), 1);
     for (const Placed& p : placed) {
         bool moved = false;
         if (!kept[p.at]) {
@@ -411,16 +429,16 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
             }
         }
         if (moved) {
-            Cover(b, mb, p.at, p.at + 1, box);
-            Cover(a, ma, static_cast<size_t>(p.was), static_cast<size_t>(p.was) + 1, box);
+            coverB(p.at);
+            coverA(static_cast<size_t>(p.was));
         }
         oldKept[static_cast<size_t>(p.was)] = 1;
     }
     // Triangles only one paint has.
-    for (size_t i = 0; i < nb; ++i)
-        if (match[i] < 0) Cover(b, mb, i, i + 1, box);
+    for (size_t i = front; i < nb - back; ++i)
+        if (match[i] < 0) coverB(i);
     for (size_t i = 0; i < na; ++i)
-        if (!oldKept[i]) Cover(a, ma, i, i + 1, box);
+        if (!oldKept[i]) coverA(i);
 }
 
 bool StillLayerCache::TooLarge(const double box[4]) const {
