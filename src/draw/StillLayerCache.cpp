@@ -331,23 +331,30 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         while (back < na - front && back < nb - front && same(na - 1 - back, nb - 1 - back))
             ++back;
     }
-    // The old triangles between by content, each list in drawing order.
-    std::unordered_map<Tri, std::vector<uint32_t>, TriHash> old;
+    // The old triangles between by content: sorted by their hash, equal ones in drawing order.
+    Tri t{}, other{};
+    std::vector<std::pair<uint64_t, uint32_t>> old;
     old.reserve(na - front - back);
-    Tri t{};
     for (size_t i = front; i < na - back; ++i)
         if (TriangleOf(a.vertices, a.uv, a.colours, a.triangles, i, t))
-            old[t].push_back(static_cast<uint32_t>(i));
-    std::unordered_map<Tri, size_t, TriHash> cursor;
-    // For each new triangle between, the old one it matches (in order among equal ones), or none.
+            old.emplace_back(TriHash{}(t), static_cast<uint32_t>(i));
+    std::sort(old.begin(), old.end());
+    std::vector<uint8_t> used(old.size(), 0);
+    // For each new triangle between, the first old one of the same content not matched yet (so
+    // equal ones pair in order), or none.
     std::vector<int64_t> match(nb, -1);
     for (size_t i = front; i < nb - back; ++i) {
         if (!TriangleOf(b.vertices, b.uv, b.colours, b.triangles, i, t)) continue;
-        auto found = old.find(t);
-        if (found == old.end()) continue;
-        size_t& next = cursor[t];
-        if (next < found->second.size()) {
-            match[i] = found->second[next++];
+        const uint64_t h = TriHash{}(t);
+        auto k = static_cast<size_t>(
+            std::lower_bound(old.begin(), old.end(), std::make_pair(h, uint32_t{0})) - old.begin());
+        for (; k < old.size() && old[k].first == h; ++k) {
+            if (used[k]) continue;
+            TriangleOf(a.vertices, a.uv, a.colours, a.triangles, old[k].second, other);
+            if (other != t) continue;  // another triangle of the same hash
+            used[k] = 1;
+            match[i] = old[k].second;
+            break;
         }
     }
     // The longest run of matches in increasing old order stays; the other matches moved.
