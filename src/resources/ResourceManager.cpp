@@ -369,6 +369,8 @@ void ResourceManager::PrefetchImages(JarInflater& jar, std::vector<ByteArray>& f
         try {
             const ImageLine l = ParseImageLine(line);
             if (l.file.IsNull() || l.bin || l.res) continue;
+            // A missing file is left to its load, which reports it (the archive logs it once).
+            if (!jar.Exist(l.file) || (!l.palette.IsNull() && !jar.Exist(l.palette))) continue;
             files[slot] = ReadImageFile(jar, l);
             if (!files[slot].IsNull()) decode.emplace_back(files[slot].Span().begin(), files[slot].Span().end());
         } catch (...) {
