@@ -32,11 +32,11 @@ test: check
 bench: release
 	@set -e; for b in build/release/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
 
-# The README's Speed table, measured (scripts/speed-figures; ROUNDS and CORE as it takes them).
+# The README's Speed table, measured (scripts/speed-figures; ROUNDS, and CORE where not the idlest).
 ROUNDS ?= 5
-CORE ?= 2
+CORE ?=
 speed-figures: release
-	@scripts/speed-figures --rounds $(ROUNDS) --core $(CORE)
+	@scripts/speed-figures --rounds $(ROUNDS) $(if $(CORE),--core $(CORE))
 
 fuzz: deps
 	@cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DARCADE_FUZZ=ON \
