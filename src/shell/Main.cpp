@@ -15,7 +15,6 @@
 #include "draw/Offscreen.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
-#include "host/Preferences.h"
 #include "localisation/Language.h"
 #include "cloud/ZandelForZevode.h"
 #include "online/GameDefines.h"
@@ -138,20 +137,6 @@ void Main::SetJingle(tfw::SoundBase* sound, int32_t wait) {
     }
 }
 
-namespace {
-
-// The preferences key of the online settings' switch of the title's language button: a player
-// shows the button with the line "i NoLanguageFrom 0" in the data folder's preferences.
-const std::string kNoLanguageFromKey = "NoLanguageFrom";
-
-void ReadLanguageButtonSetting() {
-    host::Preferences* prefs = tfw::Language::Preferences();
-    if (prefs != nullptr && prefs->HasKey(kNoLanguageFromKey))
-        online::GameDefines::NoLanguageFrom = prefs->GetInt(kNoLanguageFromKey, 1) != 0;
-}
-
-}  // namespace
-
 void Main::OnCreate() {
     tfw::IApplication::OnCreate();
     // The game's own plug-in; a no-op where the device has none.
@@ -159,7 +144,6 @@ void Main::OnCreate() {
     // The device plug-in's game side is not part of this program yet. The online layer's global
     // object comes up now; nothing of the game waits for it.
     online::Starter::CreateGlobalScript();
-    ReadLanguageButtonSetting();
     InstallCloudSaveBook();
     // The ban-word list and the cloud storage copy run a step a frame from now on.
     banWords_ = StreamingData::GetInstance().LoadBanWordData();

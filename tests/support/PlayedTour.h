@@ -172,12 +172,13 @@ protected:
         EndAtTheTitle();
     }
 
-    /// The settings line that shows the title's language button: the online settings' switch in
-    /// the preferences of the data folder, read at the start.
+    /// The settings line that shows the title's language button, in the online settings of the
+    /// data folder (read at the start).
     void ShowLanguageButton() {
-        const std::filesystem::path prefs = root_ / "engine" / "preferences";
-        std::filesystem::create_directories(prefs.parent_path());
-        std::ofstream(prefs) << "arcade-preferences 1\ni NoLanguageFrom 0\nend\n";
+        const std::filesystem::path file = root_ / "engine" / "online.set";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "no_language_from=false\n";
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
 
     // ---- Frames and input ------------------------------------------------------------------
