@@ -178,7 +178,8 @@ protected:
         const std::filesystem::path file = root_ / "engine" / "online.set";
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << "no_language_from=false\n";
-        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::permissions(
+            file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
 
     // ---- Frames and input ------------------------------------------------------------------
@@ -861,8 +862,17 @@ protected:
     /// Moves a list cursor (up and down) to `row`, then presses `then`.
     void CursorTo(SubForm& w, int32_t row, int32_t then = host::key::Return) {
         for (int i = 0; i < 60 && w.select_ != row && Top() == &w; ++i)
-            Press(host::key::Down);
+            Press(w.select_ < row ? host::key::Down : host::key::Up);
         if (Top() == &w) Press(then);
+    }
+    /// Row `row` chosen with select; back when there is none (-1) or the window has been tried
+    /// `limit` times.
+    void ChooseRow(SubForm& w, int32_t row, int32_t limit = 30) {
+        if (row < 0 || Times(w) > limit) {
+            Back();
+            return;
+        }
+        CursorTo(w, row);
     }
     /// Presses the soft key that shows `label` (a soft label index); false when neither does.
     bool PressSoft(int32_t label) {
@@ -882,81 +892,111 @@ protected:
         if (!PressSoft(game::AppData::SOFT_MODORU)) Press('x');
     }
 
+    using Handler = void (PlayedTourFixture::*)(SubForm&);
+    /// The windows with a way of their own (the functions below).
+    static const std::map<int32_t, Handler>& Handlers() {
+        using S = SubForm;
+        using F = PlayedTourFixture;
+        static const std::map<int32_t, Handler> handlers{
+            {S::TYPE_MAIN_MENU, &F::Menu},
+            {S::TYPE_ACT_MENU, &F::Menu},
+            {S::TYPE_INFO_MENU, &F::Menu},
+            {S::TYPE_SYSTEM_MENU, &F::Menu},
+            {S::TYPE_DIALOG, &F::Dialog},
+            {S::TYPE_CLEARPOINT, &F::ClearPoints},
+            {S::TYPE_BUILD, &F::BuildWindow},
+            {S::TYPE_CHARA_INFO, &F::CharaInfo},
+            {S::TYPE_TENANT_INFO_NEWVER, &F::MachineInfo},
+            {S::TYPE_APLAN_TOP_NEWVER, &F::ActivityPlan},
+            {S::TYPE_APLAN_TOP_NEWVER_P2, &F::Confirmation},
+            {S::TYPE_TM_P2, &F::Confirmation},
+            {S::TYPE_ASSO_CHALLENGE, &F::Confirmation},
+            {S::TYPE_GAMEROOM2_TOP, &F::Gathering},
+            {S::TYPE_VACATION_P2_CAP, &F::Gathering},
+            {S::TYPE_GAMEROOM2_SELE_GUEST, &F::Participants},
+            {S::TYPE_VACATION_P2_CAP_SELE_G, &F::Participants},
+            {S::TYPE_GAMEROOM2_SELE_GUESTADD, &F::AddParticipant},
+            {S::TYPE_VACATION_P2_CAP_SELE_GADD, &F::AddParticipant},
+            {S::TYPE_VACATION_TOP, &F::VacationTop},
+            {S::TYPE_ASSO_CHALLENGE_TOP, &F::ChallengeList},
+            {S::TYPE_TM_TOP, &F::TournamentList},
+            {S::TYPE_TM_P3_CHARASELECT, &F::Entrant},
+            {S::TYPE_SHOPPING_TOP, &F::ShopFront},
+            {S::TYPE_SHOPPING_ITEMSELECT, &F::ShopList},
+            {S::TYPE_SHOPPING_ITEMSELECT2, &F::Quantity},
+            {S::TYPE_DEVEL_NV_TOP, &F::DevelopmentTop},
+            {S::TYPE_DEVEL_NV_SELE_ITEM, &F::DevelopmentItems},
+        };
+        return handlers;
+    }
+
     /// A window on top: its own way of going on.
     void Window(SubForm& w) {
         using S = SubForm;
-        const int32_t t = w.type_;
-        switch (t) {
-            case S::TYPE_MAIN_MENU:
-            case S::TYPE_ACT_MENU:
-            case S::TYPE_INFO_MENU:
-            case S::TYPE_SYSTEM_MENU:
-                Menu(w);
-                return;
-            case S::TYPE_SAVE_MENU:
-                Press(host::key::Return);  // continue
-                return;
-            case S::TYPE_DIALOG:
-                // The yes the asking window wants, else the dialog's own default.
-                if (dialogYes_ && w.select_ != 0) {
-                    Press(host::key::Left);
-                    return;
-                }
-                dialogYes_ = false;
-                Press(host::key::Return);
-                return;
+        namespace key = host::key;
+        if (const auto it = Handlers().find(w.type_); it != Handlers().end()) {
+            (this->*(it->second))(w);
+            return;
+        }
+        switch (w.type_) {
+            // Windows that stand a while by themselves.
             case S::TYPE_WAIT:
             case S::TYPE_CHANGE_MAINFORM:
                 Frame();
                 return;
-            case S::TYPE_CLEARPOINT:
-                // Each line of the points takes its time; select goes on once it has come.
-                if (w.clearPoint_cnt <
-                    S::CLEARPOINT_ANIMETIME[static_cast<size_t>(std::clamp(w.clearPoint_mode, 0, 7))]) {
-                    Run(5);
-                } else {
-                    Press(host::key::Return);
-                }
+            // Scenes that select, held, speeds up.
+            case S::TYPE_ASSO_CHALLENGE_ANIME_NEWVER:
+            case S::TYPE_DEVEL_NV_ANIME_ITEM:
+            case S::TYPE_TM:
+            case S::TYPE_TM_BATTLESCORE:
+                Hold(key::Return, w.type_ == S::TYPE_TM ? 20 : 8);
                 return;
+            // Looked at: a key or two, then back.
             case S::TYPE_CONFIG:
-                if (Times(w) == 1) {
-                    Press(host::key::Down);
-                } else {
-                    Back();
-                }
+                Look(w, key::Down, 1);
                 return;
             case S::TYPE_MANUAL:
             case S::TYPE_INFO_TOWN:
-                if (Times(w) <= 2) {
-                    Press(host::key::Right);
-                } else {
-                    Back();
-                }
+                Look(w, key::Right, 2);
                 return;
-            case S::TYPE_BUILD:
-                BuildWindow(w);
+            case S::TYPE_TENANT_SETUP_CHANGE:  // one level up, and back keeps the level as it was
+                Look(w, key::Right, 1);
                 return;
-            case S::TYPE_INFO_GUESTLIST:
-                if (!AllReached({S::TYPE_CHARA_INFO_ITEMSELECT_UFO, S::TYPE_CHARA_INFO_FAVORGAME_LIST,
-                                 S::TYPE_CHARA_INFO_GOODFRIEND_LIST}) &&
-                    Times(w) < 8 && !w.ary1.empty()) {
-                    Press(host::key::Return);
-                } else {
-                    Back();
-                }
-                return;
-            case S::TYPE_CHARA_INFO:
-                CharaInfo(w);
-                return;
-            case S::TYPE_CLERK_MANAGE:
-                if (!Reached(S::TYPE_CLERK_INFO2) && !w.ary1.empty()) {
-                    Press(host::key::Return);
-                } else {
-                    Back();
-                }
+            case S::TYPE_TENANT_INFO_ITEMSELECT_UFO:
+            case S::TYPE_CHARA_INFO_ITEMSELECT_UFO:
+            case S::TYPE_CHARA_INFO_FAVORGAME_LIST:
+            case S::TYPE_CHARA_INFO_GOODFRIEND_LIST:
+            case S::TYPE_INFO_ITEM:
+                Look(w, key::Down, 1);
                 return;
             case S::TYPE_CLERK_INFO2:
-                Back();
+            case S::TYPE_TM_BONUS_LIST:
+                Look(w, key::Down, 0);
+                return;
+            // Lists: select while the windows they open are not seen yet.
+            case S::TYPE_INFO_GUESTLIST:
+                OpenUnseen(w,
+                           {S::TYPE_CHARA_INFO_ITEMSELECT_UFO, S::TYPE_CHARA_INFO_FAVORGAME_LIST,
+                            S::TYPE_CHARA_INFO_GOODFRIEND_LIST},
+                           8);
+                return;
+            case S::TYPE_CLERK_MANAGE:
+                OpenUnseen(w, {S::TYPE_CLERK_INFO2}, 4);
+                return;
+            case S::TYPE_INFO_GAMEMACHINE_NEW:
+                OpenUnseen(w, {S::TYPE_INFO_GAMEMACHINE_SETUP}, 4);
+                return;
+            case S::TYPE_INFO_SPCORNER_TOP:
+                OpenUnseen(w, {S::TYPE_INFO_SPCORNER_DICTIONARY}, 4);
+                return;
+            case S::TYPE_INFO_GAMEMACHINE_SETUP:
+                if (Reached(S::TYPE_INFO_GAMEMACHINE_SETUP_BUNCH) || Times(w) > 4 ||
+                    !PressSoft(game::AppData::SOFT_ALLCHANGE))
+                    Back();
+                return;
+            case S::TYPE_INFO_GAMEMACHINE_SETUP_BUNCH:
+                // The store-wide level: the second row applies it.
+                Press(w.select_ != 1 && Times(w) < 4 ? key::Down : key::Return);
                 return;
             case S::TYPE_CLERK_INFO_RECRUIT:
                 // The store keeps its one clerk (wages would outrun the income): the recruitment
@@ -964,153 +1004,66 @@ protected:
                 dialogYes_ = true;
                 Back();
                 return;
-            case S::TYPE_INFO_GAMEMACHINE_NEW:
-                if (!Reached(S::TYPE_INFO_GAMEMACHINE_SETUP) && Times(w) < 4) {
-                    Press(host::key::Return);
-                } else {
-                    Back();
-                }
-                return;
-            case S::TYPE_INFO_GAMEMACHINE_SETUP:
-                if (!Reached(S::TYPE_INFO_GAMEMACHINE_SETUP_BUNCH) && Times(w) < 4 &&
-                    PressSoft(game::AppData::SOFT_ALLCHANGE))
-                    return;
-                Back();
-                return;
-            case S::TYPE_INFO_GAMEMACHINE_SETUP_BUNCH:
-                // The store-wide level: the second row applies it.
-                if (w.select_ != 1 && Times(w) < 4) {
-                    Press(host::key::Down);
-                } else {
-                    Press(host::key::Return);
-                }
-                return;
-            case S::TYPE_INFO_SPCORNER_TOP:
-                if (!Reached(S::TYPE_INFO_SPCORNER_DICTIONARY) && Times(w) < 4) {
-                    Press(host::key::Return);
-                } else {
-                    Back();
-                }
-                return;
-            case S::TYPE_TENANT_INFO_NEWVER:
-                MachineInfo(w);
-                return;
-            case S::TYPE_TENANT_SETUP_CHANGE:
-                // One level up and back again: the level stays as it was.
-                if (Times(w) == 1) {
-                    Press(host::key::Right);
-                } else {
-                    Back();
-                }
-                return;
-            case S::TYPE_TENANT_INFO_ITEMSELECT_UFO:
-            case S::TYPE_CHARA_INFO_ITEMSELECT_UFO:
-            case S::TYPE_CHARA_INFO_FAVORGAME_LIST:
-            case S::TYPE_CHARA_INFO_GOODFRIEND_LIST:
-            case S::TYPE_INFO_ITEM:
-                if (Times(w) == 1) {
-                    Press(host::key::Down);
-                } else {
-                    Back();
-                }
-                return;
-            case S::TYPE_APLAN_TOP_NEWVER:
-                ActivityPlan(w);
-                return;
-            case S::TYPE_APLAN_TOP_NEWVER_P2:
-            case S::TYPE_TM_P2:
-            case S::TYPE_ASSO_CHALLENGE:
-                Confirmation(w);
-                return;
-            case S::TYPE_GAMEROOM2_TOP:
-            case S::TYPE_VACATION_P2_CAP:
-                Gathering(w);
-                return;
-            case S::TYPE_GAMEROOM2_SELE_GUEST:
-            case S::TYPE_VACATION_P2_CAP_SELE_G:
-                Participants(w);
-                return;
-            case S::TYPE_GAMEROOM2_SELE_GUESTADD:
-            case S::TYPE_VACATION_P2_CAP_SELE_GADD:
-                AddParticipant(w);
-                return;
-            case S::TYPE_GAMEROOM2_SELE_GAME:
-            case S::TYPE_VACATION_P2_CAP_SELE_GAME:
-            case S::TYPE_DEVEL_NV_SELE_GAME:
-            case S::TYPE_DEVEL_NV_SELE_DEVELOPER:
-                Press(host::key::Return);
-                return;
-            case S::TYPE_VACATION_TOP:
-                // One vacation is held; the later ones (they cost a share per participant) are
-                // called off, which the window asks to confirm.
-                if (Times(w) < 6 && !Reached(S::TYPE_VACATION_P2_CAP_FINISH)) {
-                    Press(host::key::Return);
-                } else {
-                    dialogYes_ = true;
-                    Back();
-                }
-                return;
-            case S::TYPE_ASSO_CHALLENGE_TOP:
-                ChallengeList(w);
-                return;
             case S::TYPE_AS_RANKUP_TOWN:
                 if (Times(w) < 4) {
-                    Press(host::key::Return);
+                    Press(key::Return);
                 } else {
                     Back();
                 }
                 return;
-            case S::TYPE_ASSO_CHALLENGE_ANIME_NEWVER:
-                if (Times(w) == 1 && w.hscData_ != nullptr && w.hscValue_.size() >= 3 * S::HSC_MAX)
-                    Log("challenge " + w.hscData_->name_.ToUtf8() + " target " +
-                        std::to_string(w.hscData_->GetPurposValue()) + " scores " +
-                        std::to_string(w.HscValue(0, S::HSC_GOAL)) + " " +
-                        std::to_string(w.HscValue(1, S::HSC_GOAL)) + " " +
-                        std::to_string(w.HscValue(2, S::HSC_GOAL)));
-                Hold(host::key::Return, 8);
-                return;
-            case S::TYPE_DEVEL_NV_ANIME_ITEM:
-            case S::TYPE_TM_BATTLESCORE:
-                Hold(host::key::Return, 8);
-                return;
-            case S::TYPE_TM_TOP:
-                TournamentList(w);
-                return;
-            case S::TYPE_TM_P3_CHARASELECT:
-                Entrant(w);
-                return;
-            case S::TYPE_TM:
-                Show(w);
-                return;
-            case S::TYPE_TM_BONUS_LIST:
-                Back();
-                return;
-            case S::TYPE_SHOPPING_TOP:
-                ShopFront(w);
-                return;
-            case S::TYPE_SHOPPING_ITEMSELECT:
-                ShopList(w);
-                return;
-            case S::TYPE_SHOPPING_ITEMSELECT2:
-                Quantity(w);
-                return;
-            case S::TYPE_DEVEL_NV_TOP:
-                DevelopmentTop(w);
-                return;
-            case S::TYPE_DEVEL_NV_SELE_ITEM:
-                DevelopmentItems(w);
-                return;
             case S::TYPE_DEVEL_NV_NEWGAME:
-                if (w.select_ != 0) Press(host::key::Up);
-                Press(host::key::Return);
-                return;
-            case S::TYPE_DESTRUCT_DEVELGAME:
-                Press(host::key::Return);
+                // "了解" (the first row) keeps the title's name.
+                Press(w.select_ != 0 ? key::Up : key::Return);
                 return;
             default:
-                // Talks, notices, news, rewards, results: read on.
-                Press(host::key::Return);
+                // Talks, notices, news, rewards, results, pickers: select reads on or takes the
+                // first row.
+                Press(key::Return);
                 return;
+        }
+    }
+    /// A key on the first `times` visits, then back.
+    void Look(SubForm& w, int32_t key, int32_t times) {
+        if (Times(w) <= times) {
+            Press(key);
+        } else {
+            Back();
+        }
+    }
+    /// Select (at most `times` times) while a window it opens is not seen yet, then back.
+    void OpenUnseen(SubForm& w, std::initializer_list<int32_t> opens, int32_t times) {
+        if (!AllReached(opens) && Times(w) <= times) {
+            Press(host::key::Return);
+        } else {
+            Back();
+        }
+    }
+    /// The yes the asking window wants, else the dialog's own default.
+    void Dialog(SubForm& w) {
+        if (dialogYes_ && w.select_ != 0) {
+            Press(host::key::Left);
+            return;
+        }
+        dialogYes_ = false;
+        Press(host::key::Return);
+    }
+    /// Each line of the points takes its time; select goes on once it has come.
+    void ClearPoints(SubForm& w) {
+        const size_t mode = static_cast<size_t>(std::clamp(w.clearPoint_mode, 0, 7));
+        if (w.clearPoint_cnt < SubForm::CLEARPOINT_ANIMETIME[mode]) {
+            Run(5);
+        } else {
+            Press(host::key::Return);
+        }
+    }
+    /// One vacation is held; the later ones (they cost a share per participant) are called off,
+    /// which the window asks to confirm.
+    void VacationTop(SubForm& w) {
+        if (Times(w) < 6 && !Reached(SubForm::TYPE_VACATION_P2_CAP_FINISH)) {
+            Press(host::key::Return);
+        } else {
+            dialogYes_ = true;
+            Back();
         }
     }
 
@@ -1255,15 +1208,7 @@ protected:
             cheapest = a->GetCost();
             want = static_cast<int32_t>(i);
         }
-        if (want < 0 || Times(w) > 30) {
-            Back();
-            return;
-        }
-        if (w.select_ != want) {
-            Press(host::key::Down);
-        } else {
-            Press(host::key::Return);
-        }
+        ChooseRow(w, want);
     }
 
     /// The challenge with the lowest score to beat.
@@ -1276,11 +1221,7 @@ protected:
                 h->GetPurposValue() < w.ary1[static_cast<size_t>(want)].As<game::HscData>()->GetPurposValue())
                 want = static_cast<int32_t>(i);
         }
-        if (want < 0 || Times(w) > 30) {
-            Back();
-            return;
-        }
-        CursorTo(w, want);
+        ChooseRow(w, want);
     }
     /// A yes-or-no confirmation with the choice on "yes".
     void Confirmation(SubForm& w) {
@@ -1361,8 +1302,9 @@ protected:
         for (game::GuestData* g : wanted)
             missing = missing || std::find(members.begin(), members.end(), g) == members.end();
         // The list of those who may be added is seen once at least.
-        const int32_t add = w.type_ == SubForm::TYPE_GAMEROOM2_SELE_GUEST ? SubForm::TYPE_GAMEROOM2_SELE_GUESTADD
-                                                                          : SubForm::TYPE_VACATION_P2_CAP_SELE_GADD;
+        const int32_t add = w.type_ == SubForm::TYPE_GAMEROOM2_SELE_GUEST
+                                ? SubForm::TYPE_GAMEROOM2_SELE_GUESTADD
+                                : SubForm::TYPE_VACATION_P2_CAP_SELE_GADD;
         if (out < 0 && !missing && !Reached(add)) {
             if (members.size() >= static_cast<size_t>(kMembers)) {
                 out = kMembers - 1;
@@ -1392,15 +1334,7 @@ protected:
             for (size_t i = 0; i < w.ary1.size() && want < 0; ++i)
                 if (w.ary1[i].As<game::GuestData>() == g) want = static_cast<int32_t>(i);
         if (want < 0 && !w.ary1.empty()) want = 0;
-        if (want < 0 || Times(w) > 40) {
-            Back();
-            return;
-        }
-        if (w.select_ != want) {
-            Press(w.select_ < want ? host::key::Down : host::key::Up);
-        } else {
-            Press(host::key::Return);
-        }
+        ChooseRow(w, want, 40);
     }
     static constexpr int32_t kMembers = 7;
 
@@ -1417,11 +1351,7 @@ protected:
             if (want < 0 || (t->IsRevenge() && !Reached(SubForm::TYPE_REPORT)))
                 want = static_cast<int32_t>(i);
         }
-        if (want < 0 || Times(w) > 30) {
-            Back();
-            return;
-        }
-        CursorTo(w, want);
+        ChooseRow(w, want);
     }
     void Entrant(SubForm& w) {
         // The strongest guest who may enter (the list starts with them).
@@ -1430,11 +1360,6 @@ protected:
             return;
         }
         Press(host::key::Return);
-    }
-    /// The show: watched, sped up by holding select.
-    void Show(SubForm& w) {
-        (void)w;
-        Hold(host::key::Return, 20);
     }
 
     /// The shop: buying first, then selling once, then back.
@@ -1492,17 +1417,9 @@ protected:
                     item != nullptr && item->haveNum_ > 0 && !item->IsBuyOnce() && item->develGenreCost_ == 0)
                     want = static_cast<int32_t>(i);
         }
-        if (want < 0 || Times(w) > 40) {
-            Back();
-            return;
-        }
-        if (w.select_ != want) {
-            Press(w.select_ < want ? host::key::Down : host::key::Up);
-            return;
-        }
-        const game::ItemData* item = w.ary1[static_cast<size_t>(want)].As<game::ItemData>();
-        if (buying && item->IsBuyOnce()) bought_ = true;
-        Press(host::key::Return);
+        if (want >= 0 && buying && w.ary1[static_cast<size_t>(want)].As<game::ItemData>()->IsBuyOnce())
+            bought_ = true;
+        ChooseRow(w, want, 40);
     }
     void Quantity(SubForm& w) {
         if (w.value2_ < 1) {
