@@ -378,11 +378,11 @@ SubForm::StepEnd SubForm::UpdateTournament() {
                 return StepEnd::Finished;
             }
             SettleTournament();
-            // Back to the game screen: the return window when its family has registered it;
-            // the entry windows under the show close with it in any case.
+            // Back to the game screen: the return window, under the windows the result opened,
+            // replaces the stack once they are read; the entry windows under the show close now.
             GameWindowRequest back;
             back.type = TYPE_CHANGE_MAINFORM;
-            if (GameWindowMakers::Has(TYPE_CHANGE_MAINFORM)) GameWindowMakers::Push(back);
+            GameWindowMakers::Push(back);
             FormManager* fm = FormManager::GetInstance();
             for (int32_t i = fm->GetFormsNum() - 1; i >= 0; --i) {
                 std::shared_ptr<tfw::FormBase> form = fm->GetForm(i);
