@@ -605,7 +605,6 @@ TEST_P(StoreInfoPlayTest, ThePagesShowTheSummaryThePopularityAndTheMonthsAndTheY
     // The language chosen as the language window chooses it.
     ASSERT_TRUE(tfw::LanguageSwitch::SetLanguagePack(
         GetParam() == 0 ? tfw::Language::TOVRA_JAPANESE : tfw::Language::TOVRA_ENGLISH, tfw::ByteArray(), false));
-    if (GetParam() == 0 && std::getenv("HACKJA")) { tfw::Language::ClearTextTable(); tfw::Language::ClearSoftLabelTable(); }
     for (int i = 0; i < 1500; ++i) PlayFrame();  // the store earns and spends for a while
     CloseScriptWindows();
     MainMenuRow(3);
