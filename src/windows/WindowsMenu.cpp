@@ -187,7 +187,8 @@ bool EntryIsNew(const UserData& u, int32_t type, int32_t id) {
                 case SubForm::MENU_BUILD:
                     return u.IsExistBuildNew();
                 case SubForm::MENU_ACT_RIVAL:
-                    return u.ChEventFlg(U::EVENTFLG_MENU_RIVAL_NEW);
+                    return u.ChEventFlg(U::EVENTFLG_MENU_RIVAL_NEW) ||
+                           (u.ChEventFlg(U::EVENTFLG_MENU_RIVAL) && u.IsExistNew_tm());
                 case SubForm::MENU_ACT:
                     return u.ChEventFlg(U::EVENTFLG_MENU_ASSOCIATION_NEW) ||
                            u.ChEventFlg(U::EVENTFLG_MENU_HIGHSCORE_NEW) ||
@@ -197,7 +198,7 @@ bool EntryIsNew(const UserData& u, int32_t type, int32_t id) {
                     return u.ChEventFlg(U::EVENTFLG_MENU_SHOP_NEW) ||
                            (u.ChEventFlg(U::EVENTFLG_MENU_SHOP) && u.IsExistNew_item());
                 case SubForm::MENU_INFO:
-                    return u.IsExistGuestNew();
+                    return u.IsExistGuestNew() || u.IsExistNew_spCornerData();
                 default:
                     return false;
             }
@@ -217,6 +218,7 @@ bool EntryIsNew(const UserData& u, int32_t type, int32_t id) {
         case SubForm::TYPE_INFO_MENU:
             if (id == SubForm::MENU_INFO_CLERKLIST) return u.IsExistClerktNew();
             if (id == SubForm::MENU_INFO_GUESTLIST) return u.IsExistGuestNew();
+            if (id == SubForm::MENU_INFO_SPCORNER) return u.IsExistNew_spCornerData();
             return false;
         default:
             return false;
