@@ -671,6 +671,11 @@ public:
     std::array<int32_t, 2> GetDevelAddValue();
     int32_t GetDevelParamUpValue();
     void Draw_develFukidashi(ScreenGraphics& g, int32_t x, int32_t y);
+    // The item animation of type 53 (its table ANIME_GAMEDEVEL_ITEM; the meter window runs its own
+    // scene, so nothing steps it in the game): item i of `ary3` thrown into the machine on step
+    // 10 i + 1, lasting 12 steps more after the last.
+    void Update_animeGameDevelItemThrow_itemThrow(int32_t counter);
+    int32_t GetAnimeGameDevelItemThrow_allTime() const;
     // The location test's verdict window (58).
     void Init_locationTest();
     StepEnd Update_locationTest();

@@ -51,6 +51,10 @@ constexpr int32_t kBgmDevel = 4, kJingleDevelDone = 14;
 constexpr int32_t kSeResult = 21, kSeValue = 24, kSeBad = 25, kSeGood = 26;
 constexpr int32_t kPopupDevelStart = 16;
 constexpr int32_t kEffSparkle = 29, kEffRise = 25;
+// The item throw: each item flies from the developer's hands into the machine, and a sparkle
+// follows where it lands.
+constexpr std::array<int32_t, 2> kThrowFrom{78, 115}, kThrowTo{119, 103}, kThrowSparkle{121, 104};
+constexpr int32_t kThrowHeight = 30, kThrowPitch = 10;
 constexpr int32_t kDecide = 9999;
 constexpr int32_t kResultFinal = 110;
 // Balloons: text, chance in percent, frames shown, icon {mode, index} (-1 none).
@@ -1039,6 +1043,20 @@ void SubForm::Draw_develFukidashi(ScreenGraphics& g, int32_t x, int32_t y) {
         Painters().bubbles_.Draw_fukidashiBack(g, x, y, 14, false);
         Draw_icon(g, x - 7, y + 3, b.iconMode, b.iconIndex);
     }
+}
+
+void SubForm::Update_animeGameDevelItemThrow_itemThrow(int32_t counter) {
+    if (counter < 1 || (counter - 1) % kThrowPitch != 0) return;
+    const size_t i = static_cast<size_t>((counter - 1) / kThrowPitch);
+    if (i >= ary3.size()) return;
+    const int32_t flight = ANIME_GAMEDEVEL_ITEMTHROW_TIME[0];
+    AddEffectMoveParabolla(EFID_SUBW_PARABOLLA_MOVE, kThrowFrom[0], kThrowFrom[1], kThrowTo[0], kThrowTo[1],
+                           kThrowHeight, flight, 1, ary3[i], 0);
+    AddEffectAnime(EFID_KIRAN_9, kThrowSparkle[0], kThrowSparkle[1], flight, 0);
+}
+
+int32_t SubForm::GetAnimeGameDevelItemThrow_allTime() const {
+    return ANIME_GAMEDEVEL_ITEMTHROW_TIME[0] + kThrowPitch * static_cast<int32_t>(ary3.size());
 }
 
 void SubForm::Draw_gameDevelInfoInBody(ScreenGraphics& g, int32_t type, int32_t kind, const GameData* title) {

@@ -1747,6 +1747,8 @@ std::span<const int32_t> SubForm::AnimeTable(int32_t type) {
     switch (type) {
         case TYPE_DEVEL_NV_ANIME:
             return ANIME_GAMEDEVEL;
+        case TYPE_DEVEL_NV_ANIME_ITEM:
+            return ANIME_GAMEDEVEL_ITEM;
         case TYPE_ASSO_CHALLENGE_ANIME_NEWVER:
             return ANIME_HIGHSCORE_CHALLENGE_NEWVER;
         case TYPE_GETGUEST_CAP_FINISH:
