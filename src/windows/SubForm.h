@@ -492,6 +492,9 @@ public:
     static int32_t GetPopularGuestId(const ItemData& item);
     /// Fills `list` with the appeared guests of the item's popularity id (frame_ back to 0).
     std::vector<GuestData*>& Update_popularGuestList(const ItemData& item, std::vector<GuestData*>& list);
+    /// `generationGuestAry`: a random appeared guest of each of the 6 generations, then of each
+    /// gender (null where there is none; no number is drawn for those).
+    void SetGenerationGuestAry();
 
     // Tournament windows: set-up of 34-42, steps of 38-42, drawing of 34-42 (WindowsTournament.cpp) ------
     bool InitTournament();

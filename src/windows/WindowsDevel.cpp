@@ -608,8 +608,7 @@ bool SubForm::InitDevel() {
             ary1.clear();
             SetTwoFaceChara(1);
             if (const GameData* base = udat_->GetGameDevelGameData()) BaseGameData::Update_gameDevelItemList(*base);
-            // The generation guest table is the information windows' (built with them).
-            generationGuestAry.clear();
+            SetGenerationGuestAry();
             return true;
         }
         case TYPE_DEVEL_NV_ANIME:

@@ -1518,6 +1518,23 @@ std::vector<GuestData*>& SubForm::Update_popularGuestList(const ItemData& item,
     return list;
 }
 
+void SubForm::SetGenerationGuestAry() {
+    generationGuestAry.assign(POPID_NUM, nullptr);
+    RowList<GuestData>* rows = GameTables::Current().guestData_;
+    if (rows == nullptr) return;
+    for (int32_t id = POPID_GENE00; id < POPID_NUM; ++id) {
+        std::vector<GuestData*> candidates;
+        for (const auto& g : *rows) {
+            if (!g || g->state_ != GuestData::STATE_FINDED || g->charaType_ != GuestData::CHARATYPE_GUEST) continue;
+            if (id < POPID_GENDER00 ? g->generation_ == id : g->gender_ + POPID_GENDER00 == id)
+                candidates.push_back(g.get());
+        }
+        if (candidates.empty()) continue;
+        generationGuestAry[static_cast<size_t>(id)] =
+            candidates[static_cast<size_t>(GameUtil::Random(static_cast<int32_t>(candidates.size())))];
+    }
+}
+
 // ======================================================================================================
 // The family's step and drawing
 // ======================================================================================================
