@@ -839,7 +839,8 @@ SubForm::StepEnd SubForm::Update_clearPoint() {
         if (clearPoint_cnt == t && clearPoint_mode == CLEARPOINT_MODE_SCORE && udat_ != nullptr &&
             clearPoint_index >= 0 && clearPoint_index < kClearPointRows)
             clearPoint_score += udat_->clear_point[static_cast<size_t>(clearPoint_index)][1];
-        return StepEnd::Finished;
+        // A phase lasts its own steps: the step that fills its time goes on to what follows.
+        if (clearPoint_cnt < t) return StepEnd::Finished;
     }
     const bool select = canvas_->CheckKeyPulse(Canvas::KEY_SELECT);
     auto next = [this](int32_t mode) {

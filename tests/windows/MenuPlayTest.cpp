@@ -442,6 +442,18 @@ TEST_F(MenuPlayTest, TheMonthReportShowsTheIncomeThenThePopularityAndLeavesBefor
 
 TEST_F(MenuPlayTest, TheClearPointsCountUpToTheirEndAndANewRecordBecomesTheHighScore) {
     StartStore("Clear Store");
+    // A store with something in every achievement: tournament and challenge wins, and a pair of
+    // good friends among its guests.
+    game::UserData& store = *game::UserData::GetInstance();
+    store.tmTotalData_[game::UserData::TTD_NUM_VICTORY] = 4;
+    store.hscAchieveNum_ = 3;
+    std::vector<game::GuestData*> known;
+    for (const auto& row : Data().guestData_)
+        if (row && row->state_ == game::GuestData::STATE_FINDED && row->charaType_ == game::GuestData::CHARATYPE_GUEST)
+            known.push_back(row.get());
+    ASSERT_GE(known.size(), 2u);
+    known[0]->goodFriend_appearWin_.at(static_cast<size_t>(known[1]->id_)) = true;
+    known[1]->goodFriend_appearWin_.at(static_cast<size_t>(known[0]->id_)) = true;
     for (const bool record : {true, false}) {
         SCOPED_TRACE(record ? "a new record" : "no new record");
         const int64_t stored = record ? 0 : int64_t{1} << 40;
@@ -454,24 +466,37 @@ TEST_F(MenuPlayTest, TheClearPointsCountUpToTheirEndAndANewRecordBecomesTheHighS
         auto window = std::dynamic_pointer_cast<SubForm>(game::FormManager::GetInstance()->GetTopForm());
         ASSERT_TRUE(window && window->type_ == SubForm::TYPE_CLEARPOINT);
         int64_t sum = 0;
-        for (const auto& row : game::UserData::GetInstance()->clear_point) sum += row[1];
-        ASSERT_GT(sum, 0) << "a new store earns points for its money at least";
+        for (const auto& row : game::UserData::GetInstance()->clear_point) {
+            EXPECT_GT(row[1], 0) << "every achievement is worth points";
+            sum += row[1];
+        }
         bool sawHighScore = false;
         // A select before a phase's time is full does nothing; the player confirms each wait.
         Key(key::Return);
         EXPECT_EQ(window->clearPoint_mode, SubForm::CLEARPOINT_MODE_INIT);
+        // The steps spent in each phase: those that go on by themselves last exactly their time.
+        std::array<int32_t, 8> steps{};
         for (int i = 0; i < 3000 && TopIs(window.get()); ++i) {
             const int32_t mode = window->clearPoint_mode;
             sawHighScore |= mode == SubForm::CLEARPOINT_MODE_HIGHSCORE;
             const bool waiting = (mode == SubForm::CLEARPOINT_MODE_INIT || mode == SubForm::CLEARPOINT_MODE_SCORE) &&
                                  window->clearPoint_cnt >= SubForm::CLEARPOINT_ANIMETIME[static_cast<size_t>(mode)];
+            ++steps.at(static_cast<size_t>(mode));
             if (waiting) {
-                Key(key::Return);
+                KeyDown(key::Return);
             } else {
                 engine->RunFrame();
             }
         }
         ASSERT_FALSE(TopIs(window.get())) << "the presentation ended";
+        using S = SubForm;
+        EXPECT_EQ(steps[S::CLEARPOINT_MODE_NAME], 8 * S::CLEARPOINT_ANIMETIME[S::CLEARPOINT_MODE_NAME]);
+        EXPECT_EQ(steps[S::CLEARPOINT_MODE_CPOINT], 8 * S::CLEARPOINT_ANIMETIME[S::CLEARPOINT_MODE_CPOINT]);
+        EXPECT_EQ(steps[S::CLEARPOINT_MODE_NEXT], 7 * S::CLEARPOINT_ANIMETIME[S::CLEARPOINT_MODE_NEXT]);
+        EXPECT_EQ(steps[S::CLEARPOINT_MODE_HIGHSCORE], record ? S::CLEARPOINT_ANIMETIME[S::CLEARPOINT_MODE_HIGHSCORE] : 0);
+        EXPECT_EQ(steps[S::CLEARPOINT_MODE_RESULT], S::CLEARPOINT_ANIMETIME[S::CLEARPOINT_MODE_RESULT]);
+        // The points-added phases: their time and the one step each that the confirm takes.
+        EXPECT_EQ(steps[S::CLEARPOINT_MODE_SCORE], 8 * (S::CLEARPOINT_ANIMETIME[S::CLEARPOINT_MODE_SCORE] + 1));
         EXPECT_EQ(window->clearPoint_mode, SubForm::CLEARPOINT_MODE_END);
         EXPECT_EQ(window->clearPoint_score, sum) << "the eight clear points added up";
         EXPECT_EQ(sawHighScore, record && sum > 0);
