@@ -803,7 +803,8 @@ SubForm::StepEnd SubForm::UpdateSave() {
 }
 
 SubForm::StepEnd SubForm::UpdateNews() {
-    frame_ %= 20;
+    // One more on top of the frame's own count: the arrows bob through their cycle in ten steps.
+    frame_ = (frame_ + 1) % 20;
     const int32_t n = std::max(1, pagesNum_);
     if (canvas_->CheckKeyRepeat(Canvas::KEY_LEFT)) page_ = (page_ + n - 1) % n;
     if (canvas_->CheckKeyRepeat(Canvas::KEY_RIGHT)) page_ = (page_ + 1) % n;

@@ -570,6 +570,18 @@ TEST_F(MenuPlayTest, TheEventNoticeFinishesItsOpeningOnTheFirstSelectAndTheNewsP
     ASSERT_GE(pages, 2);
     Data().Push(news);
     Frames(2);
+    // The arrows bob outwards and back in ten steps, a pixel each two and a half steps.
+    std::vector<int32_t> lefts;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        WindowRecorder g;
+        news->Draw(g);
+        const Lines arrows = g.With("touch 1 ");
+        ASSERT_EQ(arrows.size(), 2u);
+        lefts.push_back(std::stoi(arrows[0].substr(arrows[0].find('@') + 1)));
+    }
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(lefts[static_cast<size_t>(i)], lefts[static_cast<size_t>(i + 10)]) << i;
+    EXPECT_EQ(*std::max_element(lefts.begin(), lefts.end()) - *std::min_element(lefts.begin(), lefts.end()), 3);
     Key(key::Left);
     EXPECT_EQ(news->page_, pages - 1);
     Key(key::Right);
