@@ -103,8 +103,9 @@ public:
                              TYPE_GENERATION_ALLINFO = 108, TYPE_CHANGE_MAINFORM = 109, TYPE_REPORT = 110;
 
     /// How a type's step ended: at the end of its case (the last dispatcher then marks the step's
-    /// end) or early (a pop, a wait, a refusal), leaving the step's start mark.
-    enum class StepEnd { Finished, Early };
+    /// end) or early (a pop, a wait, a refusal), leaving the step's start mark; `Unfinished` ends
+    /// early too and answers the form manager 0 (the step is not complete).
+    enum class StepEnd { Finished, Early, Unfinished };
 
     // Construction ---------------------------------------------------------------------------------
     /// A window whose type a factory sets afterwards.
