@@ -509,6 +509,9 @@ public:
     void Update_tmSelectCommon(int32_t type);
     void Draw_tmSelectCommon(ScreenGraphics& g, int32_t type);
     void Draw_tmP2(ScreenGraphics& g);
+    /// The opponents of `tmData_` (35): a column each with the guest, the match, the name, the battle
+    /// character and the strength, and the "了解" button.
+    void Draw_tmEnemyInfo(ScreenGraphics& g);
     void Draw_tmBonusListCommon(ScreenGraphics& g, int32_t type);
     /// The entry rule of a tournament centred on x (icons at y - 2).
     void Draw_tmEntryRule(ScreenGraphics& g, const TMData& tm, int32_t x, int32_t y);

@@ -391,6 +391,12 @@ SubForm::StepEnd SubForm::Update_guestSelectCommon(int32_t type) {
         Pop();
         return StepEnd::Early;
     }
+    if (type == TYPE_TM_P3_CHARASELECT && apdat_->IsPushSoftLabel(AppData::SOFT_BATTLE, 0)) {
+        auto opponents = std::make_shared<SubForm>(TYPE_TM_P3ENEMYINFO);
+        opponents->tmData_ = tmData_;
+        Push(opponents);
+        return StepEnd::Finished;
+    }
     if (IsParticipantList(type) && apdat_->IsPushSoftLabel(AppData::SOFT_REMOVE, 0)) {
         if (guest != nullptr) {
             store.activityCapList_.RemoveElement(guest);
