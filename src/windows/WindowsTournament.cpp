@@ -363,8 +363,10 @@ void SubForm::Init_tmSelectCommon(int32_t type) {
     if (udat_->tmTotalData_[UserData::TTD_NUM_JOIN] > 0) {
         for (int32_t i = 0; i < n; ++i) {
             TMData* t = row(i);
-            // An exhibition without a fresh opponent is not offered.
-            if (t && t->type_ == TMData::TYPE_EXHIBITION && TMData::SetTmData(*t)) tmList_.push_back(t);
+            if (t == nullptr || t->type_ != TMData::TYPE_EXHIBITION) continue;
+            // A fresh opponent when one can be drawn; otherwise the last one stays.
+            TMData::SetTmData(*t);
+            tmList_.push_back(t);
         }
     }
     if (tmList_.empty()) Pop();

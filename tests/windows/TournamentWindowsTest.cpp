@@ -241,12 +241,21 @@ TEST_F(TournamentWindowsTest, ThePickerListsAssociationsThenGeneralsFromTheLastR
     };
     U::GetInstance()->tmTotalData_[U::TTD_NUM_JOIN] = 0;
     EXPECT_EQ(order(), (std::vector<int32_t>{4, 1, 2, 0}));
-    // The exhibition draws its opponent among the content's guests with exhibition names and the
-    // battle characters found.
+    // Once a show was held the exhibition is offered whatever its state; with no battle character
+    // found it keeps the opponent it had.
     for (const auto& chara : game::Rows(game::GameTables::Current().actChara_))
-        chara->state_ = game::ActChara::STATE_FINDED;
+        chara->state_ = 0;
+    rows[3]->state_ = game::TMData::STATE_UNFINDED;
+    const auto opponent = rows[3]->ntmPlayerName_;
     U::GetInstance()->tmTotalData_[U::TTD_NUM_JOIN] = 1;
     EXPECT_EQ(order(), (std::vector<int32_t>{4, 1, 2, 0, 3}));
+    EXPECT_EQ(rows[3]->ntmPlayerName_, opponent);
+    // It draws a fresh opponent among the content's guests with exhibition names and the battle
+    // characters found.
+    for (const auto& chara : game::Rows(game::GameTables::Current().actChara_))
+        chara->state_ = game::ActChara::STATE_FINDED;
+    EXPECT_EQ(order(), (std::vector<int32_t>{4, 1, 2, 0, 3}));
+    EXPECT_EQ(rows[3]->ntmPlayerName_.size(), 1u);
 
     // Nothing to enter: the picker closes at once.
     for (auto& row : rows)
