@@ -384,6 +384,28 @@ TEST_F(PickerPlayTest, EachPersonListHoldsItsTypesRows) {
         CloseAbove(w.get());
         EXPECT_EQ(Ids(w->ary1), c.rows) << "type " << c.type;
         EXPECT_TRUE(OnStack(w.get())) << "type " << c.type;
+        {
+            WindowRecorder g;
+            w->Draw(g);
+            auto count = [&](const std::string& part) {
+                return std::count_if(g.lines.begin(), g.lines.end(),
+                                     [&](const std::string& l) { return l.find(part) != std::string::npos; });
+            };
+            // The battle columns' strength meters: frame and end piece of each row's bar (and its
+            // fill, where there is some).
+            if (c.type == SubForm::TYPE_INFO_GUESTLIST) {
+                EXPECT_GE(count("image gameprocess_meter.png"), 2 * static_cast<int64_t>(c.rows.size()));
+            }
+            // The game room's bonus list thanks with the president's and the secretary's faces.
+            if (c.type == SubForm::TYPE_GAMEROOM2_FINISH_BONUS) {
+                EXPECT_EQ(count("image eventchara_president.png"), 1);
+                EXPECT_EQ(count("image eventchara_hisho.png"), 1);
+            }
+            // A guest among the good friends sits on the portraits' backdrop.
+            if (c.type == SubForm::TYPE_CHARA_INFO_GOODFRIEND_LIST) {
+                EXPECT_GE(count("color #FFC4ECA9"), 1);
+            }
+        }
         game::FormManager::GetInstance()->Pop(w.get());
         Frames(1);
     }
