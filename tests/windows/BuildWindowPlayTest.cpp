@@ -566,6 +566,8 @@ TEST_F(BuildWindowPlayTest, TheRematchReportTakesAConfirmOnlyFromItsEleventhStep
     WindowRecorder g;
     report->Draw(g);
     EXPECT_FALSE(g.With("text").empty());
+    // The rival's strength on the tournaments' meter: its frame and end piece at least.
+    EXPECT_GE(g.With("image gameprocess_meter.png @63,113").size(), 1u);
     ASSERT_TRUE(RunUntil([&] { return report->frame_ >= 11; }, 20));
     Press(key::Return);
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));
