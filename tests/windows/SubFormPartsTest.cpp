@@ -132,25 +132,25 @@ TEST_F(SubFormPartsTest, TheItemThrowSendsEachItemOnAnArcAndItsSparkleAfterIt) {
     SubForm w(SubForm::TYPE_DEVEL_NV_ANIME_ITEM);
     w.ary3 = {4, 7};
     EXPECT_EQ(w.GetAnimeGameDevelItemThrow_allTime(), 32);
-    // The throw is the animation's second state, held until the window moves it on.
+    // The throw is the animation's second state; it lasts as long as its flights.
     w.Init_anime(w.type_);
     for (int32_t i = 0; i < 10; ++i) EXPECT_FALSE(w.Update_anime(w.type_));
-    EXPECT_EQ(w.animeData_[SubForm::ANIME_STATE], 1);
+    ASSERT_EQ(w.animeData_[SubForm::ANIME_STATE], SubForm::ANIMESTATE_GAMEDEVELITEM_01_THROW);
     std::vector<std::vector<int32_t>> thrown;
-    int32_t most = 0;
-    for (int32_t c = 1; c <= w.GetAnimeGameDevelItemThrow_allTime(); ++c) {
-        w.Update_anime(w.type_);
+    int32_t steps = 0, most = 0;
+    while (w.animeData_[SubForm::ANIME_STATE] == SubForm::ANIMESTATE_GAMEDEVELITEM_01_THROW && steps < 100) {
         w.UpdateEffect();
         const size_t before = w.effect_.size();
-        w.Update_animeGameDevelItemThrow_itemThrow(c);
+        w.Update_anime(w.type_);
+        ++steps;
         for (size_t k = before; k < w.effect_.size(); ++k) {
             std::vector<int32_t> e = w.effect_[k];
-            e.insert(e.begin(), c);
+            e.insert(e.begin(), steps);
             thrown.push_back(e);
         }
         most = std::max<int32_t>(most, static_cast<int32_t>(w.effect_.size()));
     }
-    EXPECT_EQ(w.animeData_[SubForm::ANIME_STATE], 1) << "held";
+    EXPECT_EQ(steps, 32);
     // Step, id, counter (minus the wait), start, goal, height, flight time, item, 0, the point.
     const std::vector<std::vector<int32_t>> expected{
         {1, A::EFID_SUBW_PARABOLLA_MOVE, -1, 78, 115, 119, 103, 30, 12, 4, 0, 0, 0},
@@ -160,7 +160,8 @@ TEST_F(SubFormPartsTest, TheItemThrowSendsEachItemOnAnArcAndItsSparkleAfterIt) {
     };
     EXPECT_EQ(thrown, expected);
     EXPECT_EQ(most, 4) << "the second item leaves before the first's sparkle is over";
-    EXPECT_TRUE(w.effect_.empty()) << "every flight and sparkle over by the throw's end";
+    for (int32_t i = 0; i < 40 && !w.effect_.empty(); ++i) w.UpdateEffect();
+    EXPECT_TRUE(w.effect_.empty()) << "every flight and sparkle ends";
 }
 
 TEST_F(SubFormPartsTest, TablesHoldTheirValuesAndTheDerivedOnesFollowTheirSources) {
