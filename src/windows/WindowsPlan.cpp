@@ -21,6 +21,7 @@
 #include "gamedata/GuestData.h"
 #include "gamedata/HscData.h"
 #include "gamedata/ItemData.h"
+#include "gamedata/MapchipData.h"
 #include "gamedata/RankUpTerm.h"
 #include "gamedata/TableAccess.h"
 #include "localisation/Language.h"
@@ -31,6 +32,7 @@
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/ScriptWorld.h"
+#include "store/GameMachine.h"
 #include "store/Human.h"
 #include "store/UserData.h"
 #include "windows/SubForm.h"
@@ -58,6 +60,8 @@ constexpr int32_t kVacationRowY = 73, kVacationPlatePitch = 40, kVacationButtons
 constexpr int32_t kPlate = 348, kPlateOn = 349, kRowLabel = 346, kCountMark = 265, kPlateX = 24, kPlateW = 191,
                   kPlateH = 38;
 constexpr int32_t kDigits16 = 16, kAuraSet = 5, kAuraImage = 10;
+// The title's machine at the plate's right end, its foot near the plate's lower edge.
+constexpr int32_t kMachineX = 185, kMachineBase = 34;
 // The vacation top (63): each row's season icon before its name, centred in the row.
 constexpr int32_t kSeasonIconX = 30;
 constexpr int32_t kParticipantsMax = 7;
@@ -590,7 +594,8 @@ SubForm::StepEnd SubForm::UpdatePlan() {
             const int32_t old = select_;
             if (canvas.CheckKeyRepeat(tfw::Canvas::KEY_UP)) select_ = (select_ + 3) % 4;
             else if (canvas.CheckKeyRepeat(tfw::Canvas::KEY_DOWN)) select_ = (select_ + 1) % 4;
-            if (select_ != old) frame_ = 0;
+            // The chosen row's people start their animation from its beginning.
+            if (select_ != old) frame_ = Human::HUMAN_ANIME[Human::SEB_H_SIT_CHEER][0];
             if (ConfirmPressed()) {
                 switch (select_) {
                     case 0:
@@ -982,11 +987,21 @@ void DrawVacation(SubForm& w, ScreenGraphics& g) {
         if (j == 0) {
             if (title != nullptr && kind != nullptr) {
                 SubForm::Draw_icon(g, 82, y + 12, SubForm::ICON_GENRE, kind->icon_);
+                // The title's machine stands on the plate, its screen running while the row is chosen;
+                // the name reads over it.
+                const RowList<MapchipData>* chips = GameTables::Current().mapchipData_;
+                const int32_t chip = kind->mapchipDataId_;
+                if (chips != nullptr && chip >= 0 && static_cast<size_t>(chip) < chips->size() &&
+                    (*chips)[static_cast<size_t>(chip)]) {
+                    g.PushClip(kPlateX, y, kPlateW, kPlateH);
+                    SubForm::DrawMapchip(g, kMachineX - 30, y + kMachineBase, 0, *(*chips)[static_cast<size_t>(chip)],
+                                         on ? GameMachine::GetGameDisplayModeUpdate(kind, w.frame_).data() : nullptr);
+                    g.PopClip();
+                }
                 if (en) g.PushFontSize(10);
                 g.SetColor(SubForm::SC_WINDOW_NEW_BLACK);
                 g.DrawString(title->name_, 104, y + 14, kLeftTop);
                 if (en) g.PopFont();
-                SubForm::DrawMapchip2(g, 164, y + 12, kind->mapchipDataId_, on ? w.frame_ : 0);
             }
         } else if (u != nullptr) {
             const std::vector<GuestData*> members = u->activityCapList_.List();
