@@ -598,8 +598,6 @@ bool Finished(const SubForm& w) {
            w.workI_[SubForm::WORKI_DEVEL_PARAMUP_FINISHANIME] == 1;
 }
 
-/// Until the event-progress windows are built: the animation state of window 52's show, counted
-/// from the window's frame over its two states (20 and 70 frames); 999 once they are over.
 /// The development scene's animation state, stepped once a frame on its first page.
 int32_t StepDevelAnime(SubForm& w) {
     if (w.page_ == 0) w.Update_anime(w.type_);

@@ -82,9 +82,6 @@ constexpr int32_t kJingleFinish = 7, kSeBonus = 21, kBgmEvent = 4;
 constexpr int32_t kFinishPresentation = 40, kBonusSe = 41;
 /// At most this many activities prepare at once.
 constexpr int32_t kPreparingMax = 3;
-/// The recruitment stand-in's run window closes after this many frames of no input (a decide
-/// press closes it at once).
-constexpr int32_t kRunFrames = 60;
 
 AppData* App(SubForm& w) {
     return w.apdat_ != nullptr ? w.apdat_ : AppData::GetInstance();
