@@ -713,15 +713,22 @@ void LanguagePack::LoadLanguagePack(const ByteArray& obj, const ByteArray& parti
         next->lines = BuildIndex(files);
         if (auto it = files.find(kLibLanguage); it != files.end()) builtins = TranslateBuiltins(it->second);
     }
+    // The game tables translate the Japanese texts: the built-in Japanese shows the texts as they
+    // are written, so it holds none.
     PreparedGameTables tables;
-    {
+    if (!japanese) {
         PendingGuard pending(next.get());
         tables = ReadXlsTablesAside();
     }
     if (next->records) next->scale = FinalScale(*next, files);
 
     if (builtins) CommitBuiltinTables(std::move(*builtins));
-    CommitGameTables(std::move(tables));
+    if (japanese) {
+        Language::ClearSoftLabelTable();
+        Language::ClearTextTable();
+    } else {
+        CommitGameTables(std::move(tables));
+    }
     Publish(next);
     RequestFont(100, 0);
     if (next->records && next->scale != 100) RequestFont(next->scale, 0);

@@ -1527,8 +1527,9 @@ void SubForm::Draw_townRankUp(ScreenGraphics& g, int32_t frame, int32_t /*unused
     const int32_t shownRank = page == 0 ? store.nowRank_ - 1 : store.nowRank_;
     Draw_star(g, 94, 172, std::max(0, shownRank), std::max(0, shownRank), kNumLeft);
     if ((page == 1 && frame >= 10) || page == 2) {
-        P().numbers_.DrawNumImage(g, kDigits11, store.nowRank_, 51, 193, 0, kNumLeft);
-        PutText(g, Lt(u"にランクアップしました！"), 65, 193, kLeftTop, SC_WINDOW_BLACK);
+        // The rank goes into the text, where each language puts it.
+        PutText(g, Lt(u"ランク<0>にランクアップしました！", Num(store.nowRank_)), 120, 193, kCentreTop,
+                SC_WINDOW_BLACK);
     }
     if (page == 2 && frame >= 80) Draw_btmCursor(g, kDownCursor[0], kDownCursor[1]);
     FullScreenTouch(g, GameView::ID_DLGCMD, 0);
