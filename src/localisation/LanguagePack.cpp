@@ -14,6 +14,7 @@
 #include "core/Storage.h"
 #include "core/StringEx.h"
 #include "core/StringUtil.h"
+#include "draw/TextLayout.h"
 #include "localisation/Language.h"
 #include "localisation/LanguageState.h"
 #include "localisation/LanguageSwitch.h"
@@ -730,6 +731,8 @@ void LanguagePack::LoadLanguagePack(const ByteArray& obj, const ByteArray& parti
         CommitGameTables(std::move(tables));
     }
     Publish(next);
+    // Laid-out texts kept for reuse hold the translations of the language before.
+    TextLayout::DisposeCache();
     RequestFont(100, 0);
     if (next->records && next->scale != 100) RequestFont(next->scale, 0);
 }

@@ -1,5 +1,7 @@
 #include "screen/ScreenGraphics.h"
 
+#include <algorithm>
+
 #include "app/TouchOption.h"
 #include "draw/Graphics.h"
 #include "draw/MeshManager.h"
@@ -21,6 +23,31 @@ void ScreenGraphics::DrawStringBold(const tfw::String& text, int32_t x, int32_t 
             if (dx != 0 || dy != 0) DrawString(text, x + dx, y + dy, anchor);
     SetColor(colour);
     DrawString(text, x, y, anchor);
+}
+
+int32_t ScreenGraphics::FitSize(const tfw::String& text, int32_t width, int32_t minSize) {
+    const int32_t current = FontSize();
+    if (StringWidth(text) <= width) return current;
+    int32_t size = current - 1;
+    for (; size > minSize; --size) {
+        PushFontSize(size);
+        const bool fits = StringWidth(text) <= width;
+        PopFont();
+        if (fits) break;
+    }
+    return std::max(size, std::min(minSize, current));
+}
+
+void ScreenGraphics::DrawStringFit(const tfw::String& text, int32_t x, int32_t y, int32_t anchor,
+                                   int32_t width, int32_t minSize) {
+    const int32_t size = FitSize(text, width, minSize);
+    if (size == FontSize()) {
+        DrawString(text, x, y, anchor);
+        return;
+    }
+    PushFontSize(size);
+    DrawString(text, x, y, anchor);
+    PopFont();
 }
 
 void ScreenGraphics::SetOrigin(int32_t x, int32_t y) {

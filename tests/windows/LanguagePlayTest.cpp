@@ -28,7 +28,8 @@ bool IsJapaneseUnit(char16_t c) {
 
 // Latin words a Japanese screen writes as they are.
 const std::set<std::u16string>& LatinInJapanese() {
-    static const std::set<std::u16string> words{u"Lv", u"LV", u"HP", u"MAX", u"BGM", u"SE", u"OK", u"NEW", u"ON", u"OFF"};
+    static const std::set<std::u16string> words{u"Lv", u"LV",  u"HP", u"MAX", u"BGM", u"SE",
+                                                u"OK", u"NEW", u"ON", u"OFF", u"UP"};
     return words;
 }
 
