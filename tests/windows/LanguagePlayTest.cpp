@@ -1,15 +1,13 @@
 // The game in the player's language: booted on a device set to Japanese or to English with a fresh
 // data folder, played from the title through a new store, its talks, the menus and their first
-// windows, the build window and months of play, every text the screen draws is read and none may
-// be of the other language (the typed store name aside).
+// windows, the save, the quit question and weeks of play, every text the screen draws is read and
+// none may be of the other language (the typed store name aside).
 
 #include <map>
 #include <set>
 #include <string>
 
-#include "core/JLocale.h"
-#include "draw/GL.h"
-#include "host/DeviceInfo.h"
+#include "support/DrawnLabels.h"
 #include "support/HeadlessGame.h"
 #include "windows/SubForm.h"
 
@@ -62,31 +60,13 @@ class LanguagePlayTest : public gametest::HeadlessGameFixture, public ::testing:
 protected:
     void SetUp() override {
         gametest::HeadlessGameFixture::SetUp();
-        // The device as LANG names it, read afresh by the first start.
-        const std::string lang = GetParam() == 0 ? "ja_JP.UTF-8" : "en_US.UTF-8";
-        host::LinuxDeviceSources sources;
-        sources.env = [lang](const char* name) -> std::optional<std::string> {
-            if (std::string_view(name) == "LANG") return lang;
-            return std::nullopt;
-        };
-        host::SetDevice(host::CreateLinuxDeviceInfo(std::move(sources)));
-        tfw::JLocale::ResetDefaultForTest();
-        tfw::GUI::SetLabelObserver([this](const tfw::String& text, float x, float y, float, int32_t) {
-            if (text.IsNullOrEmpty()) return;
-            shown.try_emplace(std::u16string(text.View()), Where(x, y));
-        });
+        device_.emplace(GetParam() == 0 ? "ja_JP.UTF-8" : "en_US.UTF-8");
+        labels_.emplace(true);
     }
     void TearDown() override {
-        tfw::GUI::SetLabelObserver(nullptr);
+        labels_.reset();
         gametest::HeadlessGameFixture::TearDown();
-        host::SetDevice(nullptr);
-        tfw::JLocale::ResetDefaultForTest();
-    }
-    static std::string Where(float x, float y) {
-        const tfw::FormBase* top = Top();
-        const auto* window = dynamic_cast<const SubForm*>(top);
-        return "type " + std::to_string(window != nullptr ? window->type_ : -1) + " at " +
-               std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+        device_.reset();
     }
     static SubForm* TopWindow() { return dynamic_cast<SubForm*>(Top()); }
     static int32_t TopType() {
@@ -100,21 +80,30 @@ protected:
             Key(type == SubForm::TYPE_TALK || type == SubForm::TYPE_DIALOG ? key::Return : 'x');
         }
     }
+    /// Every text drawn so far once, with the first place it was drawn at.
+    std::map<std::u16string, std::string> Shown() const {
+        std::map<std::u16string, std::string> shown;
+        for (const gametest::DrawnLabel& l : labels_->All())
+            shown.try_emplace(
+                l.text, std::to_string(static_cast<int>(l.x)) + "," + std::to_string(static_cast<int>(l.y)));
+        return shown;
+    }
     /// The texts drawn so far that belong to the other language, with where they were drawn.
     std::vector<std::string> OtherLanguage() const {
         std::vector<std::string> out;
         const std::u16string name(tfw::String(kStoreName).View());
-        for (const auto& [text, where] : shown) {
+        for (const auto& [text, where] : Shown()) {
             std::u16string t = text;
             for (size_t at; (at = t.find(name)) != std::u16string::npos;)
                 t.erase(at, name.size());
             const bool other = GetParam() == 0 ? HasEnglishWord(t) : HasJapanese(t);
-            if (other) out.push_back(tfw::String(text).ToUtf8() + "  (" + where + ")");
+            if (other) out.push_back(tfw::String(text).ToUtf8() + "  (at " + where + ")");
         }
         return out;
     }
 
-    std::map<std::u16string, std::string> shown;
+    std::optional<gametest::DeviceLanguage> device_;
+    std::optional<gametest::DrawnLabels> labels_;
 };
 
 TEST_P(LanguagePlayTest, EveryTextASessionDrawsIsInTheDevicesLanguage) {
@@ -147,6 +136,26 @@ TEST_P(LanguagePlayTest, EveryTextASessionDrawsIsInTheDevicesLanguage) {
         BackToGameScreen();
     }
 
+    // The save from the left soft key, and the quit question answered no.
+    Key('a');
+    Frames(5);
+    Key(key::Return);
+    BackToGameScreen();
+    Key('x');
+    for (int i = 0; i < 4; ++i)
+        Key(key::Down);
+    Key(key::Return);
+    for (int i = 0; i < 4; ++i)
+        Key(key::Down);
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_DIALOG);
+    Frames(5);
+    for (const char16_t* answer : {u"はい", u"いいえ"})
+        EXPECT_FALSE(labels_->Named(tfw::Language::TranslateText(tfw::String(answer), true).View()).empty());
+    Key(key::Return);
+    BackToGameScreen();
+    ASSERT_TRUE(TopIs(Data().frmGame_.get()));
+
     // Months of play: every window the store opens is read and answered with select.
     auto week = [] { return game::UserData::GetInstance()->GetGameStartWeekNum(); };
     const int32_t start = week();
@@ -155,13 +164,7 @@ TEST_P(LanguagePlayTest, EveryTextASessionDrawsIsInTheDevicesLanguage) {
     for (int i = 0; i < 200; ++i)
         PlayFrame();
 
-    if (const char* dump = std::getenv("ARCADE_TEXT_DUMP")) {
-        FILE* f = std::fopen(dump, "w");
-        for (const auto& [text, where] : shown)
-            std::fprintf(f, "%s\t%s\n", tfw::String(text).ToUtf8().c_str(), where.c_str());
-        std::fclose(f);
-    }
-    EXPECT_GT(shown.size(), 100u);
+    EXPECT_GT(Shown().size(), 100u);
     const std::vector<std::string> other = OtherLanguage();
     std::string list;
     for (const std::string& s : other)
