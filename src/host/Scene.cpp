@@ -56,6 +56,11 @@ bool Routine::Step() {
     return !handle_.done();
 }
 
+// clang 14 cannot lay out the function check's header before a free coroutine's split parts when
+// coverage puts each part in its own section (the fuzz tree): this one goes without it.
+#if defined(__clang__)
+__attribute__((no_sanitize("function")))
+#endif
 Routine Routine::FromSteps(std::function<bool()> step) {
     while (step())
         co_yield NextFrame{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <tuple>
 
@@ -205,6 +206,15 @@ void PacketManager::HandlePacket(const std::shared_ptr<Packet>& packet) {
 void PacketManager::ReceivePacket(std::shared_ptr<Packet> packet) {
     if (!packet) return;
     if (IsSequenced(packet->m_packetType)) {
+        // The first answers of an opcode go to its waiting requests; one more waits for a later
+        // request, and a newer unasked one replaces it, so a server cannot grow the list.
+        const int32_t opcode = packet->m_packetType;
+        auto same = [opcode](const std::shared_ptr<Packet>& p) { return p->m_packetType == opcode; };
+        const auto asked = std::count_if(_mRequestQueues.begin(), _mRequestQueues.end(), same);
+        while (std::count_if(_mReceivePackets.begin(), _mReceivePackets.end(), same) > asked) {
+            auto last = std::find_if(_mReceivePackets.rbegin(), _mReceivePackets.rend(), same);
+            _mReceivePackets.erase(std::next(last).base());
+        }
         _mReceivePackets.push_back(std::move(packet));
     } else {
         HandlePacket(packet);

@@ -53,7 +53,8 @@ public:
     std::shared_ptr<Packet> HandlePacketStream(int32_t opcode, std::span<const uint8_t> stream);
     /// Remembers the message as the latest of its type, then calls the opcode's handler.
     void HandlePacket(const std::shared_ptr<Packet>& packet);
-    /// A received packet: held when its opcode is sequenced, else handled at once.
+    /// A received packet: held when its opcode is sequenced, else handled at once. Of the held
+    /// answers of an opcode beyond its waiting requests only the newest stays.
     void ReceivePacket(std::shared_ptr<Packet> packet);
     /// A sent packet: queued to await its answer when sequenced (once, however often it is sent).
     void RequestPacket(std::shared_ptr<Packet> packet);

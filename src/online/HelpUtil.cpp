@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,13 @@
 #include "host/Engine.h"
 #include "host/Scene.h"
 #include "online/CompositeFormat.h"
+#include "online/Debug.h"
 #include "online/Globals.h"
+#include "online/Starter.h"
 #include "online/config/DataTableManager.h"
 #include "online/config/StrParser.h"
+#include "online/resources/EngineAssets.h"
+#include "services/TovraPlugin.h"
 
 namespace online {
 
@@ -174,6 +179,98 @@ tfw::Vector3 HelpUtil::GetButtonPosition() {
     if (!engine || engine->Input().TouchCount() == 0) return {};
     const host::Touch& t = engine->Input().Touches()[0];
     return tfw::Vector3{t.x, t.y, 0};
+}
+
+namespace {
+
+// The renderer that picking and switching see on an object: the first one that is not a
+// particle renderer.
+Renderer* MeshRendererOf(const host::SceneObject& object) {
+    for (int32_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* r = dynamic_cast<Renderer*>(&object.ComponentAt(i));
+        if (r != nullptr && dynamic_cast<ParticleRenderer*>(r) == nullptr) return r;
+    }
+    return nullptr;
+}
+
+// Where a ray enters a box: the distance along it, or none when it misses the box or starts
+// inside it.
+std::optional<float> Entry(const host::Vector3f& from, const host::Vector3f& dir, const host::Vector3f& lo,
+                           const host::Vector3f& hi) {
+    float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
+    const float o[3] = {from.x, from.y, from.z}, d[3] = {dir.x, dir.y, dir.z};
+    const float a[3] = {lo.x, lo.y, lo.z}, b[3] = {hi.x, hi.y, hi.z};
+    for (int k = 0; k < 3; ++k) {
+        if (d[k] == 0) {
+            if (o[k] < a[k] || o[k] > b[k]) return std::nullopt;
+            continue;
+        }
+        float t0 = (a[k] - o[k]) / d[k], t1 = (b[k] - o[k]) / d[k];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    if (enter < 0 || enter > leave) return std::nullopt;
+    return enter;
+}
+
+void Pick(host::SceneObject& object, const host::Vector3f& from, const host::Vector3f& dir,
+          host::SceneObject*& best, float& nearest) {
+    if (const Renderer* r = MeshRendererOf(object)) {
+        if (auto t = Entry(from, dir, r->boundsMin, r->boundsMax); t && *t < nearest) {
+            nearest = *t;
+            best = &object;
+        }
+    }
+    for (int32_t i = 0; i < object.ChildCount(); ++i)
+        Pick(object.Child(i), from, dir, best, nearest);
+}
+
+}  // namespace
+
+host::SceneObject* HelpUtil::GetPickObject(float x, float y) {
+    host::Engine* engine = host::Engine::Current();
+    if (!engine || engine->ScreenWidth() <= 0 || engine->ScreenHeight() <= 0) return nullptr;
+    host::Scene& scene = engine->Objects();
+    const host::SceneObject* holder = scene.Find("UI_ROOT/Camera");
+    const SceneCamera* camera = holder ? holder->GetComponent<SceneCamera>() : nullptr;
+    if (!camera) return nullptr;
+    const float w = static_cast<float>(engine->ScreenWidth()), h = static_cast<float>(engine->ScreenHeight());
+    const float up = (2 * y / h - 1) * camera->orthographicSize;
+    const float right = (2 * x / w - 1) * camera->orthographicSize * w / h;
+    const host::Quaternionf turn = holder->WorldRotation();
+    const host::Vector3f r = turn.Rotate({1, 0, 0}), u = turn.Rotate({0, 1, 0}), f = turn.Rotate({0, 0, 1});
+    const host::Vector3f at = holder->WorldPosition();
+    const float near = camera->nearClipPlane;
+    const host::Vector3f from{at.x + r.x * right + u.x * up + f.x * near,
+                              at.y + r.y * right + u.y * up + f.y * near,
+                              at.z + r.z * right + u.z * up + f.z * near};
+    host::SceneObject* best = nullptr;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (int32_t i = 0; i < scene.RootCount(); ++i)
+        Pick(scene.Root(i), from, f, best, nearest);
+    return best;
+}
+
+void HelpUtil::SetRenderEnable(host::SceneObject& object, bool enable) {
+    if (Renderer* r = MeshRendererOf(object)) r->enabled = enable;
+    for (int32_t i = 0; i < object.ChildCount(); ++i)
+        SetRenderEnable(object.Child(i), enable);
+}
+
+void HelpUtil::AndroidNativeCallStatic(const String& className, const String& methodName,
+                                       const std::vector<tfw::DeviceClasses::Value>& args) {
+    if (!tfw::TovraPlugin::OnDevice()) return;
+    const std::string name = className.ToUtf8();
+    const int64_t handle = tfw::DeviceClasses::BindClass(name);
+    try {
+        tfw::DeviceClasses::Call(name, methodName.ToUtf8(), args);
+        Debug::Log(className + " Method [" + methodName + "] called");
+    } catch (...) {
+        tfw::DeviceClasses::Release(handle);
+        throw;
+    }
+    tfw::DeviceClasses::Release(handle);
 }
 
 bool HelpUtil::Intersect(const tfw::graphics::Rect& rect, tfw::Vector3 a, tfw::Vector3 b,

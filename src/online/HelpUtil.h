@@ -1,16 +1,18 @@
 #pragma once
 // General helpers of the online layer: time stamps and texts, money texts, a hex dump, the call
-// stack, vector parsing, the segment-rectangle crossing and input queries. Duration and money
-// texts take their patterns from the word table (the global table manager's GetWordText); a
-// missing word reads as the empty text.
+// stack, vector parsing, the segment-rectangle crossing, scene and input queries and a static call
+// into the device's classes. Duration and money texts take their patterns from the word table (the
+// global table manager's GetWordText); a missing word reads as the empty text.
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/String.h"
 #include "draw/RectangleF.h"
 #include "draw/Vector3.h"
 #include "online/DateTime.h"
+#include "services/DeviceClasses.h"
 
 namespace host {
 class SceneObject;
@@ -83,6 +85,21 @@ public:
     static bool GetButtonState(bool down);
     /// The first touch's position with z 0; (0, 0, 0) without touches.
     static tfw::Vector3 GetButtonPosition();
+    /// The object hit first by the ray of the camera on "UI_ROOT/Camera" through a screen point
+    /// (pixels, origin bottom-left): the ray runs from the camera's near plane along its forward
+    /// and hits the boxes of the objects' renderers (particle renderers have none) that lie ahead
+    /// of its start, nearest first, the first in scene order on a tie. Null without an engine,
+    /// that camera or a hit.
+    static host::SceneObject* GetPickObject(float x, float y);
+    /// Switches the renderer of the object and of every descendant (depth first, in child order)
+    /// on or off, where the object carries one other than a particle renderer.
+    static void SetRenderEnable(host::SceneObject& object, bool enable);
+    /// On the device, calls the static method of the device's class with the arguments, logs
+    /// "<class> Method [<method>] called" and lets the class handle go, whether the call succeeded
+    /// or not; a missing class or a failed call reaches the caller. Elsewhere (the editor, this
+    /// platform) it does nothing.
+    static void AndroidNativeCallStatic(const String& className, const String& methodName,
+                                        const std::vector<tfw::DeviceClasses::Value>& args);
 
     // Maths -----------------------------------------------------------------------------------
     /// Where the segment a-b leaves the rectangle, when exactly one of a and b is inside

@@ -101,6 +101,8 @@ private:
             v.kind_ = Kind::Number;
             const size_t start = at_;
             if (s_[at_] == '-') ++at_;
+            if (at_ + 1 < s_.size() && s_[at_] == '0' && s_[at_ + 1] >= '0' && s_[at_ + 1] <= '9')
+                Fail("a number with a leading zero");
             auto digits = [&] {
                 const size_t from = at_;
                 while (at_ < s_.size() && s_[at_] >= '0' && s_[at_] <= '9')
@@ -149,6 +151,16 @@ private:
             const char c = s_[at_++];
             if (c == '"') return out;
             if (static_cast<unsigned char>(c) < 0x20) Fail("a control character in a string");
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                // Raw bytes go through as they are, so they must be well-formed UTF-8.
+                const size_t from = at_ - 1;
+                const tfw::Utf8Sequence seq = tfw::DecodeUtf8Sequence(
+                    reinterpret_cast<const uint8_t*>(s_.data()) + from, s_.size() - from);
+                if (!seq.ok) Fail("ill-formed UTF-8 in a string");
+                out.append(s_.substr(from, seq.length));
+                at_ = from + seq.length;
+                continue;
+            }
             if (c != '\\') {
                 out.push_back(c);
                 continue;

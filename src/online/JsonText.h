@@ -1,7 +1,8 @@
 #pragma once
 // A small reader of JSON texts as the publisher SDK sends them in its messages: objects, arrays,
-// strings, numbers, true, false and null. Untrusted input: a malformed text, one nested deeper
-// than kMaxDepth, or anything after the value raises tfw::FormatException.
+// strings, numbers, true, false and null. Untrusted input: a malformed text (a number with a
+// leading zero and ill-formed UTF-8 in a string among them), one nested deeper than kMaxDepth,
+// or anything after the value raises tfw::FormatException.
 
 #include <map>
 #include <memory>

@@ -17,10 +17,15 @@ namespace online {
 
 using tfw::String;
 
-/// A camera on a scene object, as far as the start-up's late step touches it.
+/// A camera on a scene object: orthographic, looking along its object's forward (+z turned by
+/// its rotation) with its up along the turned +y, as far as the start-up and picking use it.
 class SceneCamera : public host::Component {
 public:
     bool clearsNothing = false;
+    /// Half the view's height in world units.
+    float orthographicSize = 5;
+    /// How far in front of the camera rays start.
+    float nearClipPlane = 0.3f;
 };
 
 class Starter : public host::Component {

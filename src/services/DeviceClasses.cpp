@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/IApplication.h"
+#include "core/Exception.h"
 
 namespace tfw {
 
@@ -30,6 +31,13 @@ DeviceClasses::Value DeviceClasses::Call(const std::string& cls, const std::stri
     Bridge* b = GetBridge();
     if (b == nullptr) return {};
     return b->CallStatic(cls, method, args);
+}
+
+int64_t DeviceClasses::BindClass(const std::string& name) {
+    Bridge* b = GetBridge();
+    const int64_t handle = b != nullptr ? b->BindClass(name) : 0;
+    if (handle == 0) throw KeyNotFoundException(String::FromUtf8("the device has no class " + name));
+    return handle;
 }
 
 void DeviceClasses::Release(int64_t handle) {

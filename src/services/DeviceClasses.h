@@ -32,6 +32,9 @@ public:
         virtual Value CallStatic(const std::string& cls, const std::string& method, const std::vector<Value>& args) = 0;
         /// Lets an object handle go.
         virtual void Release(int64_t handle) = 0;
+        /// A handle to the class, let go with Release; 0 when the device has no such class. A
+        /// bridge without class objects hands out 1 for every class it has.
+        virtual int64_t BindClass(const std::string& name) { return HasClass(name) ? 1 : 0; }
     };
 
     /// Installs the bridge (not owned); null: no device classes.
@@ -43,6 +46,9 @@ public:
     /// Calls through the bridge; none installed: nothing, the result is empty.
     static Value Call(const std::string& cls, const std::string& method, const std::vector<Value>& args = {});
     static void Release(int64_t handle);
+    /// A handle to a device class for calls through it, to be let go with Release.
+    /// KeyNotFoundException when the device has no such class (or no bridge is installed).
+    static int64_t BindClass(const std::string& name);
 
     /// Runs `call` on the UI thread and waits (at once when there, or when no UI thread serves).
     static void OnUi(const std::function<void()>& call);

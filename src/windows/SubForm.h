@@ -580,6 +580,13 @@ public:
     /// One frame of the counters; 1 once they have finished.
     int32_t Update_effValue(int32_t type);
     void Draw_effValue(ScreenGraphics& g, int32_t type);
+    // The game room's plain roll-up, which no window shows: a wait, the counter rows rolling up by
+    // the counters' rules (at most 45 frames), a wait, by GR_SIMPLEANIME.
+    static constexpr int32_t GRSIMPLE_STATE = 0, GRSIMPLE_STATECNT = 1, GRSIMPLE_MAX = 2;
+    void Init_grSimpleAnime(int32_t type);
+    /// One frame; 1 once the last wait has run its frames (and on every frame after).
+    int32_t Update_grSimpleAnime(int32_t type);
+    bool IsFinishGRSimpleAnime() const;
 
     // Window animation states: {state, steps in it, value, shown value}; each state lasts its entry of
     // the type's timing table (-1 holds it until the window changes it), then 999, finished.
@@ -684,6 +691,23 @@ public:
     void Draw_develItemSelect(ScreenGraphics& g);
     void Draw_devel(ScreenGraphics& g);
     static void Draw_develItemSelectBox(ScreenGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour);
+    // The development's parts no window shows: the white board and the item animations of type 53,
+    // which the window animation steps (states 1 and 3 last as long as their effects).
+    static constexpr int32_t DRAW_WB_MODE_DEVELP2 = 0, DRAW_WB_MODE_DEVELP_ANIME = 1;
+    static constexpr int32_t ANIMESTATE_GAMEDEVELITEM_00_WAIT = 0, ANIMESTATE_GAMEDEVELITEM_01_THROW = 1,
+                             ANIMESTATE_GAMEDEVELITEM_02_WAIT = 2, ANIMESTATE_GAMEDEVELITEM_03_UP = 3,
+                             ANIMESTATE_GAMEDEVELITEM_04_WAIT = 4;
+    /// The kinds of a rise entry {kind, index, value} of `ary1`.
+    static constexpr int32_t DEVELITEMUP_GENERATION = 0, DEVELITEMUP_GENDER = 1;
+    /// The board with the development cost of `gameData_` (mode 0) or the shown animation value
+    /// (mode 1); nothing for another mode.
+    void Draw_whiteBoard(ScreenGraphics& g, int32_t mode);
+    /// At count 10 i + 1, the item of id `ary3`[i] flies into the machine and sparkles there.
+    void Update_animeGameDevelItemThrow_itemThrow(int32_t count);
+    int32_t GetAnimeGameDevelItemThrow_allTime() const;
+    /// At count 10 i + 1, rise entry i of `ary1` shows as a rising value.
+    void Update_animeGameDevelItemUp(int32_t count);
+    int32_t GetAnimeGameDevelItemUp_allTime() const;
     /// The verdicts window 58 reads (its copy of the store's list).
     std::vector<std::array<int32_t, 8>> locationTestList_;
 
@@ -739,6 +763,19 @@ public:
     bool IsAchieveHighScore(const HscData* hsc) const;
     void Init_3GuestSelectCommon(int32_t /*type*/) {}
     StepEnd Update_3GuestSelectCommon(int32_t type);
+    // The walk of the challengers no window shows (the run of 67 plays its animation states): one
+    // after another they walk from the association (HCPOS_ASSO) to the game machine
+    // (HCPOS_GAMEMACHINE), one pixel a frame along the longer axis, play HSC_PLAYTIME frames there
+    // and walk on to the elder (HCPOS_OLDER). `hscPlayNum_` holds {challenger, phase, frames}.
+    static constexpr int32_t HSC_PLAYTIME = 90;
+    static constexpr int32_t HSCWALK_CHALLENGER = 0, HSCWALK_PHASE = 1, HSCWALK_CNT = 2, HSCWALK_MAX = 3;
+    static constexpr int32_t HSCWALK_TO_MACHINE = 0, HSCWALK_PLAY = 1, HSCWALK_TO_OLDER = 2;
+    /// One frame of the walk (set up by the first); 1 once the third challenger has reached the
+    /// elder (and on every frame after).
+    int32_t Update_highScoreChallenge();
+    /// Where challenger c (0 to 2) stands: at the association before its turn, on its way or at the
+    /// machine during it, at the elder after it.
+    std::array<int32_t, 2> GetHighScoreChallengtPos(int32_t c) const;
     // Rank-up (69, 70).
     static constexpr std::array<int32_t, 5> TOWNRANKUP_ANIME{30, 60, 75, 95, 135};
     static constexpr int32_t TOWNRANKUP_PAGE0_END = 135, TOWNRANKUP_JINGLE = 10, TOWNRANKUP_PAGE1_END = 20,
@@ -839,7 +876,8 @@ public:
     std::array<int32_t, 2> effData_{};
     std::vector<std::array<int32_t, 6>> effValue_;
     std::vector<std::array<int32_t, 3>> effMeter_;
-    std::vector<std::vector<int32_t>> tempEffData_;
+    /// {state, frames in it} of the game-room roll-up (empty until set up).
+    std::vector<int32_t> tempEffData_;
     /// State, counter and two values of a window animation (empty until set up).
     std::vector<int32_t> animeData_;
     // Tournament windows: the picker's tournaments and the bonus lists' rows.

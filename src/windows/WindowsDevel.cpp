@@ -50,7 +50,9 @@ constexpr int32_t kDevelopedMax = 10;
 constexpr int32_t kBgmDevel = 4, kJingleDevelDone = 14;
 constexpr int32_t kSeResult = 21, kSeValue = 24, kSeBad = 25, kSeGood = 26;
 constexpr int32_t kPopupDevelStart = 16;
-constexpr int32_t kEffSparkle = 29, kEffRise = 25;
+constexpr int32_t kEffSparkle = 29, kEffRise = 25, kEffThrow = 28, kEffLanding = 37;
+// The item animations of type 53: one item (or rise) every 10 counts.
+constexpr int32_t kItemAnimeStep = 10;
 constexpr int32_t kDecide = 9999;
 constexpr int32_t kResultFinal = 110;
 // Balloons: text, chance in percent, frames shown, icon {mode, index} (-1 none).
@@ -532,6 +534,34 @@ int32_t SubForm::GetDevelParamUpValue() {
     return r[0] + GameUtil::Random(r[1] - r[0] + 1);
 }
 
+void SubForm::Update_animeGameDevelItemThrow_itemThrow(int32_t count) {
+    if (count < 1 || (count - 1) % kItemAnimeStep != 0) return;
+    const size_t i = static_cast<size_t>((count - 1) / kItemAnimeStep);
+    if (i >= ary3.size()) return;
+    const int32_t flight = ANIME_GAMEDEVEL_ITEMTHROW_TIME[0];
+    AddEffectMoveParabolla(kEffThrow, 78, 115, 119, 103, 30, flight, 1, ary3[i], 0);
+    AddEffectAnime(kEffLanding, 121, 104, flight, 0);
+}
+
+int32_t SubForm::GetAnimeGameDevelItemThrow_allTime() const {
+    return ANIME_GAMEDEVEL_ITEMTHROW_TIME[0] + kItemAnimeStep * static_cast<int32_t>(ary3.size());
+}
+
+void SubForm::Update_animeGameDevelItemUp(int32_t count) {
+    if (count < 1 || (count - 1) % kItemAnimeStep != 0) return;
+    const size_t i = static_cast<size_t>((count - 1) / kItemAnimeStep);
+    if (i >= ary1.size()) return;
+    const std::vector<int32_t>* rise = ary1[i].NumbersValue();
+    if (rise == nullptr || rise->size() < 3) return;
+    const int32_t mode = (*rise)[0] == DEVELITEMUP_GENDER ? ICON_HEART : ICON_GENERATION;
+    AddEffectVStop(kEffRise, 120, 120, 0, mode, (*rise)[1], (*rise)[2], 11);
+}
+
+int32_t SubForm::GetAnimeGameDevelItemUp_allTime() const {
+    if (ary1.empty()) return kItemAnimeStep;
+    return ANIME_GAMEDEVEL_ITEMUP_TIME[1] + kItemAnimeStep * static_cast<int32_t>(ary1.size());
+}
+
 // ======================================================================================================
 // The windows' set-up and steps
 // ======================================================================================================
@@ -1006,6 +1036,24 @@ void SubForm::Draw_develItemSelectBox(ScreenGraphics& g, int32_t x, int32_t y, i
         line(196, 203, 206, x + w - 2, y + 2, 1, h - 4);
         line(251, 251, 255, x + 2, y + 2, w - 4, h - 4);
     }
+}
+
+void SubForm::Draw_whiteBoard(ScreenGraphics& g, int32_t mode) {
+    if (mode < 0 || static_cast<size_t>(mode) >= DRAW_WB_POSDATA.size()) return;
+    const auto& [x, y, w, h] = DRAW_WB_POSDATA[static_cast<size_t>(mode)];
+    g.SetColor(255, 255, 255);
+    g.FillRect(x, y, w, h);
+    g.SetColor(0, 0, 0);
+    g.DrawRect(x, y, w - 1, h - 1);
+    DrawLabel(g, String(u"開発"), 62, 74, kCentre, SC_WINDOW_BLACK);
+    Draw_icon(g, 39, 88, ICON_STATUS, 2);
+    int32_t value = 0;
+    if (mode == DRAW_WB_MODE_DEVELP2) {
+        value = KindOf(gameData_) != nullptr ? gameData_->GetDevelCost() : 0;
+    } else if (animeData_.size() > static_cast<size_t>(ANIME_VALUE1_DISP)) {
+        value = animeData_[ANIME_VALUE1_DISP];
+    }
+    Num().DrawNumImage(g, kDigits11, value, 72, 91, 0, kNumCentre);
 }
 
 void SubForm::DrawDevelRoadItem(ScreenGraphics& g, int32_t y) {

@@ -1632,6 +1632,46 @@ int32_t SubForm::Update_effValue(int32_t type) {
     return 0;
 }
 
+void SubForm::Init_grSimpleAnime(int32_t /*type*/) {
+    tempEffData_.assign(GRSIMPLE_MAX, 0);
+}
+
+int32_t SubForm::Update_grSimpleAnime(int32_t /*type*/) {
+    if (tempEffData_.size() < static_cast<size_t>(GRSIMPLE_MAX)) tempEffData_.resize(GRSIMPLE_MAX, 0);
+    int32_t& state = tempEffData_[GRSIMPLE_STATE];
+    int32_t& count = tempEffData_[GRSIMPLE_STATECNT];
+    // Past the table (finished, or a damaged record) nothing is left to show.
+    if (state < 0 || static_cast<size_t>(state) >= T::GR_SIMPLEANIME.size()) {
+        state = static_cast<int32_t>(T::GR_SIMPLEANIME.size());
+        return 1;
+    }
+    ++count;
+    const int32_t length = T::GR_SIMPLEANIME[static_cast<size_t>(state)];
+    bool advance = true;
+    if (length != -1) {
+        advance = count >= length;
+    } else {
+        const bool out = count > EFFCNTANIME_TIME_MAX - 1;
+        for (auto& r : effValue_) {
+            const int32_t v = out ? r[EFFVALUE_VALUE_GOAL]
+                                  : RollValue(r[EFFVALUE_VALUE_START], r[EFFVALUE_VALUE_GOAL], count);
+            r[EFFVALUE_VALUE] = v;
+            r[EFFVALUE_VALUE_DISP] = v;
+        }
+        advance = std::all_of(effValue_.begin(), effValue_.end(),
+                              [](const auto& r) { return r[EFFVALUE_VALUE_DISP] == r[EFFVALUE_VALUE_GOAL]; });
+    }
+    if (!advance) return 0;
+    ++state;
+    count = 0;
+    return IsFinishGRSimpleAnime() ? 1 : 0;
+}
+
+bool SubForm::IsFinishGRSimpleAnime() const {
+    return tempEffData_.size() >= static_cast<size_t>(GRSIMPLE_MAX) &&
+           tempEffData_[GRSIMPLE_STATE] >= static_cast<int32_t>(T::GR_SIMPLEANIME.size());
+}
+
 namespace {
 
 /// The second counter row's label: the genre icon and "<title> 開発P" of the event's title (the
@@ -1745,6 +1785,8 @@ std::span<const int32_t> SubForm::AnimeTable(int32_t type) {
     switch (type) {
         case TYPE_DEVEL_NV_ANIME:
             return ANIME_GAMEDEVEL;
+        case TYPE_DEVEL_NV_ANIME_ITEM:
+            return ANIME_GAMEDEVEL_ITEM;
         case TYPE_ASSO_CHALLENGE_ANIME_NEWVER:
             return ANIME_HIGHSCORE_CHALLENGE_NEWVER;
         case TYPE_GETGUEST_CAP_FINISH:
@@ -1780,7 +1822,17 @@ bool SubForm::Update_anime(int32_t type) {
         return true;
     }
     count = Advance(count);
-    const int32_t time = table[static_cast<size_t>(state)];
+    int32_t time = table[static_cast<size_t>(state)];
+    if (type == TYPE_DEVEL_NV_ANIME_ITEM && time == -1) {
+        // The item throw and the rise last as long as their effects.
+        if (state == ANIMESTATE_GAMEDEVELITEM_01_THROW) {
+            Update_animeGameDevelItemThrow_itemThrow(count);
+            time = GetAnimeGameDevelItemThrow_allTime();
+        } else {
+            Update_animeGameDevelItemUp(count);
+            time = GetAnimeGameDevelItemUp_allTime();
+        }
+    }
     const bool over = time != -1 && count >= time;
     if (type == TYPE_ASSO_CHALLENGE_ANIME_NEWVER && (state - ANIMESTATE_HSC2_11_PLAY) % 3 == 0) {
         const size_t c = static_cast<size_t>((state - ANIMESTATE_HSC2_11_PLAY) / 3);

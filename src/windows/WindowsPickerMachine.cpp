@@ -47,8 +47,9 @@ constexpr std::array<int32_t, 4> kSetupScroll{221, 75, 4, 131};
 constexpr int32_t kBunchFrameH = 168, kBunchValueY = 84;
 constexpr std::array<int32_t, 4> kBunchBox{17, 57, 219, 184};
 // Common pictures and sets.
-constexpr int32_t kImgLevel = 38, kImgPip = 206, kImgArrowLeft = 359, kImgArrowRight = 360, kImgButtonLeft = 363,
-                  kImgButtonRight = 364, kImgBar = 366, kImgPrizeAutoStock = 385, kImgSetting = 389;
+// The store-wide window's buttons and bar are the setting window's arrows and back.
+constexpr int32_t kImgLevel = 38, kImgPip = 206, kImgArrowLeft = 359, kImgArrowRight = 360, kImgButtonLeft = 359,
+                  kImgButtonRight = 360, kImgBar = 362, kImgPrizeAutoStock = 385, kImgSetting = 389;
 constexpr int32_t kSebArrows = 1, kSebPip = 84, kSebArrowLeft = 88, kSebArrowRight = 89, kSebPrizeAutoStock = 101;
 constexpr int32_t kFrameW = 220;
 // Events.

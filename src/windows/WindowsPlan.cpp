@@ -6,6 +6,7 @@
 // through the event-progress family.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "app/Canvas.h"
@@ -461,6 +462,61 @@ bool SubForm::IsAchieveHighScore(const HscData* hsc) const {
     int64_t shown = 0;
     for (int32_t c = 0; c < 3; ++c) shown += HscValue(c, HSC_DISP);
     return shown >= hsc->GetPurposValue();
+}
+
+namespace {
+
+constexpr int32_t kHscChallengerCount = 3;
+
+/// Frames of a walk between two places: one pixel a frame along the longer axis.
+int32_t WalkFrames(const std::array<int32_t, 2>& from, const std::array<int32_t, 2>& to) {
+    return std::max(std::abs(to[0] - from[0]), std::abs(to[1] - from[1]));
+}
+
+std::array<int32_t, 2> WalkAt(const std::array<int32_t, 2>& from, const std::array<int32_t, 2>& to,
+                              int32_t t) {
+    const int32_t n = WalkFrames(from, to);
+    if (n == 0 || t >= n) return to;
+    return {from[0] + (to[0] - from[0]) * t / n, from[1] + (to[1] - from[1]) * t / n};
+}
+
+}  // namespace
+
+int32_t SubForm::Update_highScoreChallenge() {
+    if (hscPlayNum_.size() != static_cast<size_t>(HSCWALK_MAX)) hscPlayNum_.assign(HSCWALK_MAX, 0);
+    int32_t& c = hscPlayNum_[HSCWALK_CHALLENGER];
+    int32_t& phase = hscPlayNum_[HSCWALK_PHASE];
+    int32_t& cnt = hscPlayNum_[HSCWALK_CNT];
+    if (c < 0 || c >= kHscChallengerCount) {
+        c = kHscChallengerCount;
+        return 1;
+    }
+    ++cnt;
+    const int32_t length = phase == HSCWALK_TO_MACHINE ? WalkFrames(HCPOS_ASSO, HCPOS_GAMEMACHINE)
+                           : phase == HSCWALK_PLAY     ? HSC_PLAYTIME
+                                                       : WalkFrames(HCPOS_GAMEMACHINE, HCPOS_OLDER);
+    if (cnt < length) return 0;
+    cnt = 0;
+    if (phase < HSCWALK_TO_OLDER) {
+        ++phase;
+        return 0;
+    }
+    phase = HSCWALK_TO_MACHINE;
+    ++c;
+    return c >= kHscChallengerCount ? 1 : 0;
+}
+
+std::array<int32_t, 2> SubForm::GetHighScoreChallengtPos(int32_t c) const {
+    // Before the first frame every challenger waits at the association.
+    const bool set = hscPlayNum_.size() == static_cast<size_t>(HSCWALK_MAX);
+    const int32_t now = set ? hscPlayNum_[HSCWALK_CHALLENGER] : 0;
+    const int32_t phase = set ? hscPlayNum_[HSCWALK_PHASE] : HSCWALK_TO_MACHINE;
+    const int32_t cnt = set ? hscPlayNum_[HSCWALK_CNT] : 0;
+    if (c > now) return HCPOS_ASSO;
+    if (c < now) return HCPOS_OLDER;
+    if (phase == HSCWALK_TO_MACHINE) return WalkAt(HCPOS_ASSO, HCPOS_GAMEMACHINE, cnt);
+    if (phase == HSCWALK_PLAY) return HCPOS_GAMEMACHINE;
+    return WalkAt(HCPOS_GAMEMACHINE, HCPOS_OLDER, cnt);
 }
 
 // ---- Steps -------------------------------------------------------------------------------------------

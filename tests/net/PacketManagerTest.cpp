@@ -202,6 +202,41 @@ TEST_F(NetTest, SequencedAnswersAreReleasedInRequestOrderOnePerUpdate) {
     EXPECT_TRUE(pm.ReceivedPackets().empty());
 }
 
+TEST_F(NetTest, UnaskedAnswersAreHeldOnePerOpcodeTheNewestReplacingTheOld) {
+    PacketManager& pm = PacketManager::Instance();
+    auto code = [](const Packet& p) {
+        if (auto m = p.As<GS2C_Create_Player_Res>()) return m->errorCode;
+        return p.As<GS2C_Enter_Game_Res>()->errorCode;
+    };
+    // A server that answers without end holds one answer per opcode.
+    for (int32_t i = 1; i <= 50; ++i) {
+        pm.ReceivePacket(Answer(4098, i));
+        pm.ReceivePacket(Answer(4097, 100 + i));
+    }
+    ASSERT_EQ(pm.ReceivedPackets().size(), 2u);
+    EXPECT_EQ(code(*pm.ReceivedPackets()[0]), 50);
+    EXPECT_EQ(code(*pm.ReceivedPackets()[1]), 150);
+
+    // Answers to waiting requests all stay, in arrival order, with one more for a later request.
+    auto create = Packet::Make(4097, C2GS_Create_Player_Req());
+    auto again = Packet::Make(4097, C2GS_Create_Player_Req());
+    pm.RequestPacket(create);
+    pm.RequestPacket(again);
+    pm.ReceivePacket(Answer(4097, 201));
+    pm.ReceivePacket(Answer(4097, 202));
+    pm.ReceivePacket(Answer(4097, 203));
+    pm.Update();
+    pm.Update();
+    pm.RequestPacket(create);
+    pm.Update();
+    ASSERT_EQ(receiver.handled.size(), 3u);
+    EXPECT_EQ(code(receiver.handled[0]), 150);
+    EXPECT_EQ(code(receiver.handled[1]), 201);
+    EXPECT_EQ(code(receiver.handled[2]), 203);
+    ASSERT_EQ(pm.ReceivedPackets().size(), 1u);
+    EXPECT_EQ(code(*pm.ReceivedPackets()[0]), 50);
+}
+
 TEST_F(NetTest, AnswersOutOfOrderFromTheServerAreHandledInRequestOrder) {
     Connect();
     server.HoldReplies(true);

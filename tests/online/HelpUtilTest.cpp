@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "OnlineFixture.h"
+#include "core/Config.h"
 #include "core/Exception.h"
+#include "core/JavaPlugin.h"
 #include "online/AwayClock.h"
+#include "online/Starter.h"
 #include "online/config/DataTableManager.h"
+#include "online/resources/EngineAssets.h"
+#include "services/DeviceClasses.h"
 
 namespace onlinetest {
 namespace {
@@ -232,6 +237,118 @@ TEST_F(HelpUtilTest, SceneNamesAndTheFirstTouch) {
     rig.feed.Next({up});
     rig.Frames(1);
     EXPECT_TRUE(HelpUtil::GetButtonState(false));
+}
+
+TEST_F(HelpUtilTest, ThePickRayOfTheInterfaceCameraHitsTheNearestRendererBoxAheadOfIt) {
+    // A 64 x 64 screen; the camera's view is 10 x 10 world units around it, looking along +z.
+    EXPECT_EQ(HelpUtil::GetPickObject(32, 32), nullptr) << "no camera";
+    host::SceneObject& holder = rig.Scene().CreateObject("UI_ROOT").AddChild("Camera");
+    holder.SetLocalPosition({0, 0, -10});
+    EXPECT_EQ(HelpUtil::GetPickObject(32, 32), nullptr) << "an object without a camera";
+    holder.AddComponent<online::SceneCamera>();
+    auto box = [&](host::SceneObject& o, host::Vector3f lo, host::Vector3f hi) -> host::SceneObject& {
+        auto& r = o.AddComponent<online::Renderer>();
+        r.boundsMin = lo;
+        r.boundsMax = hi;
+        return o;
+    };
+    box(rig.Scene().CreateObject("near"), {-1, -1, 0}, {1, 1, 1});
+    host::SceneObject& far = rig.Scene().CreateObject("far");
+    box(far.AddChild("wall"), {-3, -3, 5}, {3, 3, 6}).GetComponent<online::Renderer>()->enabled = false;
+    box(rig.Scene().CreateObject("twin"), {-3, -3, 5}, {3, 3, 6});
+    box(rig.Scene().CreateObject("behind"), {-5, -5, -30}, {5, 5, -20});
+    box(rig.Scene().CreateObject("around"), {3.5f, -5, -11}, {5, 5, -9});  // holds the ray's start
+    auto& fog = rig.Scene().CreateObject("fog").AddComponent<online::ParticleRenderer>();
+    fog.boundsMin = {-5, -5, -5};
+    fog.boundsMax = {5, 5, 5};
+    struct Case {
+        float x, y;
+        const char* hit;  // null: none
+    };
+    const Case cases[] = {
+        {32, 32, "near"},   // the centre: the nearer of the stacked boxes
+        {44, 40, "wall"},   // beside it (1.9, 1.25): the switched-off box counts; its twin ties later
+        {0, 0, nullptr},    // the corner (-5, -5) passes every box
+        {32, 62, nullptr},  // above the boxes (0, 4.7)
+        {60, 32, nullptr},  // inside the box around the ray's start (4.4, 0): not hit
+    };
+    for (const Case& c : cases) {
+        host::SceneObject* hit = HelpUtil::GetPickObject(c.x, c.y);
+        EXPECT_EQ(hit ? hit->Name() : std::string("none"), c.hit ? c.hit : "none") << c.x << "," << c.y;
+    }
+    // Turned round (180 degrees about y) it looks along -z and finds the box behind.
+    holder.SetLocalRotation({0, 1, 0, 0});
+    host::SceneObject* hit = HelpUtil::GetPickObject(32, 32);
+    EXPECT_EQ(hit ? hit->Name() : "none", "behind");
+}
+
+TEST_F(HelpUtilTest, RenderersAreSwitchedThroughTheWholeTreeButParticleRenderers) {
+    host::SceneObject& root = rig.Scene().CreateObject("root");
+    auto& top = root.AddComponent<online::Renderer>();
+    host::SceneObject& a = root.AddChild("a");
+    auto& mid = a.AddComponent<online::Renderer>();
+    auto& sparks = a.AddChild("sparks").AddComponent<online::ParticleRenderer>();
+    auto& deep = root.AddChild("b").AddChild("b1").AddComponent<online::Renderer>();
+    HelpUtil::SetRenderEnable(root, false);
+    EXPECT_FALSE(top.enabled);
+    EXPECT_FALSE(mid.enabled);
+    EXPECT_FALSE(deep.enabled);
+    EXPECT_TRUE(sparks.enabled);
+    HelpUtil::SetRenderEnable(a, true);
+    EXPECT_TRUE(mid.enabled);
+    EXPECT_FALSE(top.enabled);
+    EXPECT_FALSE(deep.enabled);
+}
+
+// A device whose classes are told: it records binds, calls and releases, and fails where told.
+class Device : public tfw::DeviceClasses::Bridge {
+public:
+    using Value = tfw::DeviceClasses::Value;
+    Device() { tfw::DeviceClasses::SetBridge(this); }
+    ~Device() override { tfw::DeviceClasses::SetBridge(nullptr); }
+    bool HasClass(const std::string& name) override { return name == "tovra.android.plugin.Utility"; }
+    int64_t BindClass(const std::string& name) override {
+        calls.push_back("bind " + name);
+        return HasClass(name) ? 7 : 0;
+    }
+    Value CallStatic(const std::string& cls, const std::string& method,
+                     const std::vector<Value>& args) override {
+        calls.push_back("call " + cls + "." + method + " with " + std::to_string(args.size()));
+        if (fail) throw tfw::IOException("the device refused");
+        return {};
+    }
+    void Release(int64_t handle) override { calls.push_back("release " + std::to_string(handle)); }
+    std::vector<std::string> calls;
+    bool fail = false;
+};
+
+TEST_F(HelpUtilTest, TheStaticDeviceCallRunsOnTheDeviceOnlyAndAlwaysLetsTheClassGo) {
+    using Calls = std::vector<std::string>;
+    const tfw::String cls = "tovra.android.plugin.Utility";
+    const std::vector<tfw::DeviceClasses::Value> args = {int32_t{1}, tfw::String("a")};
+    Device device;
+    LogCapture log;
+    HelpUtil::AndroidNativeCallStatic(cls, "vibrator", args);
+    EXPECT_TRUE(device.calls.empty()) << "the editor calls nothing";
+
+    tfw::Config::ENGINE_EDITOR = false;
+    tfw::JavaPlugin::SetDeviceSideAvailable(true);
+    HelpUtil::AndroidNativeCallStatic(cls, "vibrator", args);
+    EXPECT_EQ(device.calls, (Calls{"bind tovra.android.plugin.Utility",
+                                   "call tovra.android.plugin.Utility.vibrator with 2", "release 7"}));
+    EXPECT_EQ(log.With("tovra.android.plugin.Utility Method [vibrator] called").size(), 1u);
+
+    device.calls.clear();
+    device.fail = true;
+    EXPECT_THROW(HelpUtil::AndroidNativeCallStatic(cls, "vibrator", {}), tfw::IOException);
+    EXPECT_EQ(device.calls, (Calls{"bind tovra.android.plugin.Utility",
+                                   "call tovra.android.plugin.Utility.vibrator with 0", "release 7"}));
+    EXPECT_EQ(log.With("Method [vibrator] called").size(), 1u) << "a failed call is not logged";
+
+    device.calls.clear();
+    EXPECT_THROW(HelpUtil::AndroidNativeCallStatic("no.such.Class", "x", {}), tfw::KeyNotFoundException);
+    EXPECT_EQ(device.calls, Calls{"bind no.such.Class"});
+    tfw::Config::ResetDefaults();
 }
 
 }  // namespace

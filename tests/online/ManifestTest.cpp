@@ -168,6 +168,17 @@ TEST(ManifestTest, RefusesBadDocumentsWholeNamingTheCulprit) {
          "<Asset File=\"b\"><DependentAnimation Asset=\"c\"/></Asset></Package>"
          "<Package File=\"q\"><Asset File=\"c\"><DependentTexture Asset=\"a\"/></Asset></Package>",
          "a"},
+        // Texts the writer would put out raw and then could not read again (or would read as
+        // something else): quotes and angle brackets the second unescaping makes, escaped white
+        // space. A lone "&" and an apostrophe write back as they are.
+        {"angle bracket", "<Package File=\"a&amp;lt;b\"/>", "a<b"},
+        {"quote", "<Package File=\"p\"><Asset File=\"a\" FromAsset=\"say &amp;quot;hi\"/></Package>",
+         "say \"hi"},
+        {"escape kept",
+         "<Package File=\"p\"><Asset File=\"a\"><DependentTexture Asset=\"t\" "
+         "PropertyName=\"&amp;amp;lt;\"/></Asset><Asset File=\"t\"/></Package>",
+         "&lt;"},
+        {"escaped tab", "<Package File=\"p\"><Asset File=\"a&#9;b\"/></Package>", "a\tb"},
     };
     for (const Case& c : cases) {
         Manifest m;
@@ -193,6 +204,12 @@ TEST(ManifestTest, RefusesBadDocumentsWholeNamingTheCulprit) {
             "Asset=\"t.png\"/></Asset>"
             "<Asset File=\"c\"><DependentTexture Asset=\"t.png\"/></Asset></Package></Packages>"));
     EXPECT_EQ(Utf8(m.GetAllPackageFiles()), (std::vector<std::string>{"base", "p"}));
+
+    Manifest plain;
+    plain.Load(Xml("<Packages><Package File=\"R&amp;D's\"/></Packages>"));
+    Manifest back;
+    back.Load(Xml(plain.ToXMLString().ToUtf8()));
+    EXPECT_EQ(Utf8(back.GetAllPackageFiles()), std::vector<std::string>{"R&D's"});
 }
 
 TEST(ManifestTest, IgnoresOtherRootsAndKeepsPackagesLoadedBefore) {

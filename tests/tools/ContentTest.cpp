@@ -2,6 +2,8 @@
 // its tables, maps and packs fail with the table, row and column named; the source forms.
 #include "Art.h"
 #include "Content.h"
+#include "host/PngCodec.h"
+#include "host/RenderTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -418,5 +420,84 @@ TEST(ContentTest, TheLanguageListSettingsAreCheckedLineByLine) {
         } catch (const content::ContentError& e) {
             EXPECT_EQ(std::string(e.what()), message) << source;
         }
+    }
+}
+
+// A picture made of the old generic numbered boxes, wherever it stands, and a picture the game
+// names left to the shared stand-in are both refused; the real pack has neither.
+TEST(ContentTest, PlaceholderPicturesAreRefused) {
+    const auto sound = content::Validate(Pack().xls, Pack().maps, Pack().packs);
+    EXPECT_FALSE(Mentions(sound, "placeholder")) << sound.front();
+    EXPECT_FALSE(Mentions(sound, "stand-in"));
+
+    std::string boxes = "img 147 wnd_new 48 24\n";
+    for (int x : {0, 24}) {
+        boxes += "rect " + std::to_string(x) + " 0 24 24 FFE0A020\nframe " + std::to_string(x) +
+                 " 0 24 24 FF202020\nrect " + std::to_string(x + 2) + " 2 20 2 FFFFFFFF\n";
+    }
+    boxes += "text 2 16 1 FFFFFFFF 147\n";
+    content::Files files;
+    content::PackIndex index;
+    content::RenderArt(boxes + "blank 0 400 16 16 FF8C8C9C\n", "art.txt", files, index);
+    auto packs = Pack().packs;
+    packs["common"] = index;
+    const auto problems = content::Validate(Pack().xls, Pack().maps, packs);
+    EXPECT_TRUE(Mentions(problems, "common.dat: image 147 (wnd_new.png) is a placeholder of numbered boxes"));
+    // Index 207 is named (the popularity label): the stand-in there is refused, index 8 is not named.
+    EXPECT_TRUE(Mentions(problems, "image 207 is named by the game but left to the stand-in picture"));
+    EXPECT_FALSE(Mentions(problems, "image 8 is named"));
+}
+
+// Labels in the game's font, a picture for each language where they differ, the digit-set glyphs.
+TEST(ContentTest, LabelsAreSetInTheGamesFontOncePerLanguage) {
+    content::Files files;
+    content::PackIndex index;
+    content::RenderArt("img 0 tag 40 12\nfill FF3C78D8\nja\nlabel 20 1 9 FFFFFFFF - cb 人気\nen\nlabel 20 1 9 FFFFFFFF - cb Popular\n"
+                       "both\nrect 0 11 40 1 FF000000\n"
+                       "img 1 same 20 10\nlabel 10 0 8 FFFFFFFF FF000000 c Lv\n"
+                       "img 2 digits 46 10\nglyphs 0 0 8 10 FFFFFFFF 0~,P/_\n",
+                       "art.txt", files, index);
+    ASSERT_EQ(index.english.count(0), 1u);
+    EXPECT_EQ(index.english.at(0), "English.lproj/tag.png");
+    EXPECT_EQ(index.english.count(1), 0u) << "a picture without language lines has one file";
+    const host::RenderTarget ja = host::DecodePng(files.at("tag.png"));
+    const host::RenderTarget en = host::DecodePng(files.at("English.lproj/tag.png"));
+    int differ = 0, white = 0;
+    for (int32_t y = 0; y < 11; ++y)
+        for (int32_t x = 0; x < 40; ++x) {
+            const host::Color32 a = ja.At(x, y), b = en.At(x, y);
+            differ += a.r != b.r || a.g != b.g || a.b != b.b;
+            white += b.r > 200 && b.g > 200 && b.b > 200;
+        }
+    EXPECT_GT(differ, 20) << "the two languages' labels differ";
+    EXPECT_GT(white, 20) << "the English label is drawn";
+    for (int32_t x = 0; x < 40; ++x) {
+        EXPECT_EQ(ja.At(x, 11).a, 255) << "lines after 'both' draw both pictures";
+        EXPECT_EQ(en.At(x, 11).r, 0);
+    }
+    // The yen sign of the digit sets: its two bars in cell 1.
+    const host::RenderTarget digits = host::DecodePng(files.at("digits.png"));
+    EXPECT_EQ(digits.At(8 + 1 + 0, 1 + 2).a, 255);
+    EXPECT_EQ(digits.At(8 + 1 + 0, 1 + 4).a, 255);
+    EXPECT_EQ(digits.At(8 + 1 + 2, 1 + 3).a, 255);
+    EXPECT_EQ(digits.At(5 * 8 + 3, 5).a, 0) << "'_' leaves its cell empty";
+    // The English sheet shows the English picture.
+    EXPECT_NE(content::ContactSheet(files, index, true), content::ContactSheet(files, index, false));
+
+    // The pack's label pictures come in both languages, in the archive where the game looks.
+    const content::PackIndex& common = Pack().packs.at("common");
+    for (int32_t label : {207, 208, 238, 346, 347, 385, 400}) {
+        ASSERT_EQ(common.english.count(label), 1u) << label;
+        EXPECT_EQ(Pack().packFiles.at("common").count(common.english.at(label)), 1u) << label;
+    }
+    EXPECT_EQ(common.english.count(147), 0u) << "the new mark reads the same in both";
+
+    for (const char* bad : {"img 0 a 20 8\nlabel 0 0 12 FFFFFFFF - l Popularity\n",  // leaves its picture
+                            "img 0 a 20 8\nlabel 0 0 8 FFFFFFFF - x A\n",            // no such alignment
+                            "img 0 a 46 10\nglyphs 0 0 8 10 FFFFFFFF 0Q\n",          // no glyph
+                            "label 0 0 8 FFFFFFFF - l A\n"}) {                      // outside a picture
+        content::Files f;
+        content::PackIndex i;
+        EXPECT_THROW(content::RenderArt(bad, "art.txt", f, i), content::ContentError) << bad;
     }
 }

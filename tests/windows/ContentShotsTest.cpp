@@ -1,17 +1,23 @@
 // The content pack as a player sees it, in Japanese and in English: the store after opening, the
-// manual, the shop front, the tournament hall and the store in its third year. Each screen is
-// checked to show its window; with ARCADE_SHOT_DIR set the frames are kept as PNGs there.
+// manual, the shop front, the tournament hall and the store in its third year; the title, the
+// new-game window, the main menu, the game room, machine information and the month report. Each
+// screen is checked to show its window; with ARCADE_SHOT_DIR set the frames are kept as PNGs there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <set>
 
+#include "core/JLocale.h"
 #include "core/LanguageHooks.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/TMData.h"
 #include "gamedata/TableAccess.h"
 #include "host/PngCodec.h"
+#include "screen/GameWindowMakers.h"
+#include "store/GameMachine.h"
 #include "localisation/Language.h"
 #include "store/UserData.h"
 #include "support/HeadlessGame.h"
@@ -25,16 +31,26 @@ namespace key = host::key;
 
 class ContentShotsTest : public gametest::HeadlessGameFixture, public ::testing::WithParamInterface<int32_t> {
 protected:
+    // The device's locale chooses the language of the first start (and so of its pictures).
     void SetUp() override {
         gametest::HeadlessGameFixture::SetUp();
         tfw::Language::SetPriorityLanguage(GetParam());
+        if (const char* all = std::getenv("LC_ALL")) saved_ = all;
+        setenv("LC_ALL", GetParam() == 0 ? "ja_JP.UTF-8" : "en_US.UTF-8", 1);
+        tfw::JLocale::ResetDefaultForTest();
     }
     void TearDown() override {
         tfw::LanguageHooks::SetTranslateText(
             [](const tfw::String& text, bool tabCheck) { return tfw::Language::TranslateText(text, tabCheck); });
         gametest::HeadlessGameFixture::TearDown();
         tfw::Language::SetPriorityLanguage(-1);
+        if (saved_)
+            setenv("LC_ALL", saved_->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+        tfw::JLocale::ResetDefaultForTest();
     }
+    std::optional<std::string> saved_;
     /// From now on every text drawn through the translation is watched: those still holding
     /// Japanese after it are kept (in English).
     void WatchJapanese() {
@@ -59,6 +75,11 @@ protected:
         Frames(1);
         if (const char* dir = std::getenv("ARCADE_SHOT_DIR"))
             host::WritePng(std::filesystem::path(dir) / (name + "-" + Lang() + ".png"), engine->Framebuffer());
+    }
+    /// Back keys until the game screen is on top.
+    void BackToMap() {
+        for (int i = 0; i < 20 && !TopIs(Data().frmGame_.get()); ++i)
+            Key(key::Escape);
     }
     void CloseToGameScreen() {
         for (int i = 0; i < 20 && !TopIs(Data().frmGame_.get()); ++i) {
@@ -178,6 +199,77 @@ TEST_P(ContentShotsTest, TheStoreTheManualTheShopAndTheHall) {
     for (const std::string& t : japanese)
         seen += "  " + t + "\n";
     EXPECT_TRUE(japanese.empty()) << "Japanese shown in English:\n" << seen;
+}
+
+// The README's pictures: the title, the new-game window, the main menu, the game room, machine
+// information and its setting window, and the month report.
+TEST_P(ContentShotsTest, TheNewGameWindowTheMenuTheGameRoomAMachineAndTheMonthReport) {
+    BootToTitle();
+    EXPECT_EQ(tfw::Language::Get(), GetParam());
+    Frames(30);
+    Shot("title");
+    Key(key::Return);
+    Key(key::Return);
+    ASSERT_NE(NewGameWindow(), nullptr);
+    Frames(10);
+    Shot("newgame");
+    TypeInNewGameWindow("Cosmo");
+    StartFromNewGameWindow();
+    ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 200));
+    Frames(3);
+    CloseScriptWindows();
+    ASSERT_TRUE(TopIs(Data().frmGame_.get()));
+    Frames(30);
+
+    Key('x');
+    ASSERT_EQ(TopType(), SubForm::TYPE_MAIN_MENU);
+    Frames(5);
+    Shot("mainmenu");
+    Key(key::Down);  // build, game room
+    Key(key::Return);
+    for (int i = 0; i < 20 && TopType() != SubForm::TYPE_GAMEROOM2_TOP; ++i)
+        Key(key::Return);  // the first talk
+    ASSERT_EQ(TopType(), SubForm::TYPE_GAMEROOM2_TOP);
+    Frames(10);
+    Shot("gameroom");
+    BackToMap();
+    ASSERT_TRUE(TopIs(Data().frmGame_.get()));
+
+    // A machine of the opening store, as a tap on it opens its information.
+    game::UserData* u = game::UserData::GetInstance();
+    game::GameMachine* machine = nullptr;
+    for (game::GameMachine* m : u->gameMachineList_.List())
+        if (m != nullptr && m->GetGameData() != nullptr) {
+            machine = m;
+            break;
+        }
+    ASSERT_NE(machine, nullptr);
+    game::GameWindowRequest r;
+    r.type = SubForm::TYPE_TENANT_INFO_NEWVER;
+    r.machine = machine;
+    ASSERT_TRUE(game::GameWindowMakers::Push(r));
+    Frames(10);
+    ASSERT_EQ(TopType(), SubForm::TYPE_TENANT_INFO_NEWVER);
+    Shot("machineinfo");
+    // Its setting window: the right button, then the talk that opens it the first time.
+    Key(key::Right);
+    Key(key::Return);
+    for (int i = 0; i < 10 && TopType() != SubForm::TYPE_TENANT_SETUP_CHANGE; ++i)
+        Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_TENANT_SETUP_CHANGE);
+    Frames(10);
+    Shot("machinesettings");
+    BackToMap();
+
+    // The month's end: the report over the map.
+    bool report = false;
+    for (int i = 0; i < 4000 && !report; ++i) {
+        engine->RunFrame();
+        if (!TopIs(Data().frmGame_.get())) CloseScriptWindows();
+        report = u->monthWindowState_ == game::UserData::MWSTATE_INCOME && u->monthWindowStateCnt_ > 20;
+    }
+    ASSERT_TRUE(report) << "no month report";
+    Shot("monthreport");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ContentShotsTest, ::testing::Values(0, 1),

@@ -204,5 +204,50 @@ TEST_F(EffValueTest, EachStageDrawsTheValuesTheGainsAsTheyPopUpAndTheMeter) {
     EXPECT_TRUE(g.lines.empty());
 }
 
+TEST_F(EffValueTest, TheGameRoomsPlainRollUpWaitsRollsTheRowsAndWaitsAgain) {
+    struct Case {
+        const char* name;
+        Rows rows;
+        int32_t rollFrames;  // 10 frames of wait before, 10 after
+    };
+    const std::vector<Case> cases = {
+        {"no rows", {}, 1},
+        {"small", {Gain(0, 5)}, 10},
+        {"loss", {Gain(10, 3)}, 1},
+        {"mixed", {Gain(0, 5), Gain(0, 30), Gain(100, 1100)}, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SubForm w(SubForm::TYPE_GAMEROOM2_FINISH);
+        w.Init_effValue(w.type_, c.rows, {{10, 10, 1}});
+        w.Init_grSimpleAnime(w.type_);
+        const auto meter = w.effMeter_;
+        int32_t frames = 0, rolled = 0;
+        while (frames < 200) {
+            ++frames;
+            const int32_t done = w.Update_grSimpleAnime(w.type_);
+            if (frames > 10 && frames <= 10 + c.rollFrames) {
+                ++rolled;
+                if (c.name == std::string("mixed") && rolled == 29) {
+                    EXPECT_EQ(w.effValue_[1][SubForm::EFFVALUE_VALUE_DISP], 29);
+                    EXPECT_EQ(w.effValue_[0][SubForm::EFFVALUE_VALUE_DISP], 5);
+                }
+            }
+            if (done == 1) break;
+            EXPECT_FALSE(w.IsFinishGRSimpleAnime());
+        }
+        EXPECT_EQ(frames, 10 + c.rollFrames + 10);
+        EXPECT_TRUE(w.IsFinishGRSimpleAnime());
+        EXPECT_EQ(w.Update_grSimpleAnime(w.type_), 1);
+        for (const auto& r : w.effValue_) {
+            EXPECT_EQ(r[SubForm::EFFVALUE_VALUE_DISP], r[SubForm::EFFVALUE_VALUE_GOAL]);
+            EXPECT_EQ(r[SubForm::EFFVALUE_VALUE], r[SubForm::EFFVALUE_VALUE_GOAL]);
+        }
+        EXPECT_EQ(w.effMeter_, meter) << "no meter rides along";
+        EXPECT_EQ(w.effData_[SubForm::EFFDATA_STATE], SubForm::EFFDATASTATE_0_NONE)
+            << "the counters' own state";
+    }
+}
+
 }  // namespace
 }  // namespace windowtest

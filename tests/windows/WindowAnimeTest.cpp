@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <numeric>
 #include <vector>
 
 #include "windows/SubForm.h"
+#include "windows/WindowList.h"
 
 namespace {
 
@@ -119,6 +121,105 @@ TEST(WindowAnimeTest, TheChallengeRunCountsEachChallengersShownScoreUpDuringItsO
     shortTable.hscValue_[1] = 40;
     EXPECT_EQ(StepsToFinish(shortTable), 510);
     EXPECT_EQ(shortTable.hscValue_[0], 40);
+}
+
+TEST(WindowAnimeTest, TheDevelopmentItemsAreThrownAndTheirRisesShownForAsLongAsTheirEffectsLast) {
+    using Entry = game::WindowListEntry;
+    struct Case {
+        std::vector<int32_t> items;
+        std::vector<Entry> rises;
+        int32_t steps;  // 10, the throw (12 + 10 a item), 10, the rise (10, or 24 + 10 a rise), 10
+        std::vector<std::vector<int32_t>> effects;  // {id, then the values that matter}
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, 10 + 12 + 10 + 10 + 10, {}},
+        {{3, 5},
+         {Entry::Numbers({SubForm::DEVELITEMUP_GENERATION, 2, 7}),
+          Entry::Numbers({SubForm::DEVELITEMUP_GENDER, 1, -3})},
+         10 + 32 + 10 + 44 + 10,
+         // the flight (start, goal, height, time, item) and its sparkle 12 frames later, per item;
+         // a rising value (icon mode and index, value) per rise
+         {{28, 78, 115, 119, 103, 30, 12, 3},
+          {37, 121, 104},
+          {28, 78, 115, 119, 103, 30, 12, 5},
+          {37, 121, 104},
+          {25, 120, 12000, SubForm::ICON_GENERATION, 2, 7},
+          {25, 120, 12000, SubForm::ICON_HEART, 1, -3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items.size());
+        SubForm w(SubForm::TYPE_DEVEL_NV_ANIME_ITEM);
+        w.ary3 = c.items;
+        w.ary1 = c.rises;
+        w.Init_anime(w.type_);
+        std::vector<int32_t> throwsAt;
+        int32_t n = 0;
+        while (n < 500 && !w.Update_anime(w.type_)) {
+            ++n;
+            if (w.effect_.size() > throwsAt.size() * 2 && w.animeData_[SubForm::ANIME_STATE] == 1)
+                throwsAt.push_back(w.animeData_[SubForm::ANIME_STATECNT]);
+        }
+        EXPECT_EQ(n + 1, c.steps);
+        if (!c.items.empty()) {
+            EXPECT_EQ(throwsAt, (std::vector<int32_t>{1, 11}));
+        }
+        ASSERT_EQ(w.effect_.size(), c.effects.size());
+        for (size_t k = 0; k < c.effects.size(); ++k) {
+            const auto& e = w.effect_[k];
+            const auto& want = c.effects[k];
+            EXPECT_EQ(e[0], want[0]) << k;
+            if (want[0] == 28) {
+                EXPECT_EQ(std::vector<int32_t>(e.begin() + 2, e.begin() + 9),
+                          std::vector<int32_t>(want.begin() + 1, want.end()));
+                EXPECT_EQ(e[1], -1) << "a frame's wait";
+            } else if (want[0] == 37) {
+                EXPECT_EQ(e[1], -12) << "after the flight";
+                EXPECT_EQ((std::vector<int32_t>{e[2], e[3]}), (std::vector<int32_t>{want[1], want[2]}));
+            } else {
+                EXPECT_EQ((std::vector<int32_t>{e[2], e[3], e[6], e[7], e[8]}),
+                          (std::vector<int32_t>(want.begin() + 1, want.end())));
+            }
+        }
+    }
+}
+
+TEST(WindowAnimeTest, TheChallengersWalkToTheMachinePlayAndWalkOnToTheElderOneAfterAnother) {
+    using P = std::array<int32_t, 2>;
+    const P asso = SubForm::HCPOS_ASSO, machine = SubForm::HCPOS_GAMEMACHINE, older = SubForm::HCPOS_OLDER;
+    // From the association to the machine takes 85 frames (its x distance), to the elder 18.
+    struct Case {
+        int32_t frames;
+        std::array<P, 3> at;
+    };
+    const std::vector<Case> cases = {
+        {0, {asso, asso, asso}},
+        {1, {P{189, 137}, asso, asso}},
+        {42, {P{148, 131}, asso, asso}},
+        {85, {machine, asso, asso}},
+        {85 + 90, {machine, asso, asso}},
+        {85 + 90 + 9, {P{105, 132}, asso, asso}},
+        {193, {older, asso, asso}},
+        {193 + 85 + 90 + 17, {older, P{105, 140}, asso}},
+        {2 * 193 + 1, {older, older, P{189, 137}}},
+        {3 * 193, {older, older, older}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        SubForm w(SubForm::TYPE_ASSO_CHALLENGE_ANIME_NEWVER);
+        int32_t done = 0;
+        for (int32_t f = 1; f <= c.frames; ++f) {
+            done = w.Update_highScoreChallenge();
+            if (f < 3 * 193) {
+                ASSERT_EQ(done, 0) << f;
+            }
+        }
+        for (int32_t k = 0; k < 3; ++k)
+            EXPECT_EQ(w.GetHighScoreChallengtPos(k), c.at[static_cast<size_t>(k)]) << "challenger " << k;
+        if (c.frames == 3 * 193) {
+            EXPECT_EQ(done, 1);
+            EXPECT_EQ(w.Update_highScoreChallenge(), 1) << "and stays finished";
+        }
+    }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "Art.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "SebWriter.h"
+#include "host/Font.h"
+#include "host/FontLibrary.h"
 #include "host/PngCodec.h"
 #include "host/RenderTarget.h"
 
@@ -37,6 +42,26 @@ const std::map<char, const char*>& Glyphs() {
         {'<', "001010100010001"}, {'>', "100010001010100"}, {'=', "000111000111000"},
         {'_', "000000000000000"}, {'$', "011110010011110"}, {'#', "101111101111101"},
         {'x', "000101010101000"}, {'^', "010101000000000"}, {'|', "010010010010010"},
+        // The yen sign, written '~' in recipes (the digit sets' money mark).
+        {'~', "101010111010010"},
+    };
+    return glyphs;
+}
+
+// 5 x 7 glyphs for the digit sets, one row of five bits a line, top row first.
+const std::map<char, const char*>& Glyphs7() {
+    static const std::map<char, const char*> glyphs = {
+        {'0', "01110100011001110101110011000101110"}, {'1', "00100011000010000100001000010001110"},
+        {'2', "01110100010000100010001000100011111"}, {'3', "11111000100010000010000011000101110"},
+        {'4', "00010001100101010010111110001000010"}, {'5', "11111100001111000001000011000101110"},
+        {'6', "00110010001000011110100011000101110"}, {'7', "11111000010001000100010000100001000"},
+        {'8', "01110100011000101110100011000101110"}, {'9', "01110100011000101111000010001001100"},
+        {'P', "11110100011000111110100001000010000"}, {'~', "10001010101111100100111110010000100"},
+        {'+', "00000001000010011111001000010000000"}, {'-', "00000000000000011111000000000000000"},
+        {'x', "00000100010101000100010101000100000"}, {'W', "10001100011000110101101011010101010"},
+        {'M', "10001110111010110101100011000110001"}, {'%', "11000110010001000100010001001100011"},
+        {'/', "00001000010001000100010001000010000"}, {'Y', "10001100010101000100001000010000100"},
+        {',', "00000000000000000000011000010001000"}, {'_', "00000000000000000000000000000000000"},
     };
     return glyphs;
 }
@@ -140,6 +165,66 @@ struct Canvas {
         if (!label.empty() && label != "-")
             Text(bx + bw / 2 - 5, by + bh / 2 - 5, 2, Color32{255, 255, 255, 255}, label.substr(0, 1), where);
     }
+    // Source-over of colour `c` at coverage `a` (0..255).
+    void Blend(int32_t x, int32_t y, Color32 c, uint32_t a) {
+        if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height() || a == 0) return;
+        a = a * c.a / 255;
+        Color32& d = image.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)];
+        const uint32_t out = a + d.a * (255 - a) / 255;
+        if (out == 0) return;
+        auto mix = [&](uint8_t s, uint8_t t) {
+            return static_cast<uint8_t>((s * a + t * d.a * (255 - a) / 255) / out);
+        };
+        d = Color32{mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), static_cast<uint8_t>(out)};
+    }
+    // A text in the game's font: its rectangle's top at y, x its left, middle or right by
+    // `align` (l, c, r), with an optional one-pixel edge around every glyph.
+    void Label(const host::Font& font, int32_t x, int32_t y, int32_t size, Color32 c, std::optional<Color32> edge,
+               char align, host::FontStyle style, const std::string& text, const std::string& where) {
+        const auto width = static_cast<int32_t>(std::lround(font.MeasureWidth(text, size, style)));
+        const int32_t left = align == 'c' ? x - width / 2 : align == 'r' ? x - width : x;
+        struct Dot {
+            int32_t x, y;
+            uint8_t a;
+        };
+        std::vector<Dot> dots;
+        int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+        font.ForEachGlyph(text, size, style, 0, [&](const host::Glyph& g, int32_t gx, int32_t gy) {
+            for (int32_t j = 0; j < g.height; ++j)
+                for (int32_t i = 0; i < g.width; ++i) {
+                    const uint8_t a = g.coverage[static_cast<size_t>(j * g.width + i)];
+                    if (a == 0) continue;
+                    dots.push_back({left + gx + i, y + gy + j, a});
+                    minX = std::min(minX, left + gx + i);
+                    maxX = std::max(maxX, left + gx + i);
+                    minY = std::min(minY, y + gy + j);
+                    maxY = std::max(maxY, y + gy + j);
+                }
+        });
+        const int32_t grow = edge ? 1 : 0;
+        if (!dots.empty() && (minX - grow < 0 || minY - grow < 0 || maxX + grow >= image.Width() ||
+                              maxY + grow >= image.Height())) {
+            const std::string message = where + ": the label '" + text + "' leaves its picture (" +
+                                        std::to_string(minX - grow) + ".." + std::to_string(maxX + grow) + " x " +
+                                        std::to_string(minY - grow) + ".." + std::to_string(maxY + grow) + ")";
+            throw ContentError(message);
+        }
+        if (edge)
+            for (const Dot& d : dots)
+                for (int32_t dy = -1; dy <= 1; ++dy)
+                    for (int32_t dx = -1; dx <= 1; ++dx)
+                        if (dx != 0 || dy != 0) Blend(d.x + dx, d.y + dy, *edge, d.a);
+        for (const Dot& d : dots)
+            Blend(d.x, d.y, c, d.a);
+    }
+    // One 5 x 7 glyph at (x, y), each dot s x s.
+    void Glyph7(int32_t x, int32_t y, int32_t s, Color32 c, char ch, const std::string& where) {
+        auto it = Glyphs7().find(ch);
+        if (it == Glyphs7().end()) throw ContentError(where + ": no digit-set glyph for '" + std::string(1, ch) + "'");
+        for (int32_t j = 0; j < 7; ++j)
+            for (int32_t i = 0; i < 5; ++i)
+                if (it->second[j * 5 + i] == '1') Rect(x + i * s, y + j * s, s, s, c);
+    }
     void Text(int32_t x, int32_t y, int32_t s, Color32 c, const std::string& word, const std::string& where) {
         int32_t cx = x;
         for (char ch : word) {
@@ -227,8 +312,24 @@ int32_t Whole(const std::string& word, const std::string& where) {
 struct PendingImage {
     int32_t index;
     std::string name;
-    Canvas canvas;
+    Canvas canvas;                  // the picture, Japanese where the languages differ
+    std::optional<Canvas> english;  // the English picture, once a line is for one language only
+    int32_t only = 0;               // lines go to: 0 both, 1 Japanese, 2 English
 };
+
+// A picture made of the generic numbered boxes: a strip of 24 x 24 cells, each one colour inside
+// a dark frame. The validator refuses it wherever the game draws it.
+bool IsBoxStrip(const RenderTarget& image) {
+    if (image.Height() != 24 || image.Width() % 24 != 0) return false;
+    const Color32 edge{32, 32, 32, 255};
+    auto same = [](Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    for (int32_t cell = 0; cell < image.Width(); cell += 24)
+        for (int32_t i = 0; i < 24; ++i)
+            if (!same(image.At(cell + i, 0), edge) || !same(image.At(cell + i, 23), edge) ||
+                !same(image.At(cell, i), edge) || !same(image.At(cell + 23, i), edge))
+                return false;
+    return true;
+}
 
 struct PendingSet {
     int32_t index;
@@ -269,13 +370,50 @@ private:
     }
     Canvas& Current(const std::string& at) {
         if (!image_) throw ContentError(at + ": drawing outside an image (start one with 'img')");
-        return image_->canvas;
+        return target_ != nullptr ? *target_ : image_->canvas;
+    }
+    // The game's font of the picture being drawn: the Japanese face for the picture both
+    // languages share or the Japanese one, the Latin face for the English one.
+    const host::Font& LabelFont(const std::string& at) {
+        const bool english = image_ && image_->english && target_ == &*image_->english;
+        const char* name = english ? "Fonts/default" : "Fonts/default-ja";
+        std::shared_ptr<const host::Font> font = host::FontLibrary::Load(name);
+        if (!font) throw ContentError(at + ": the game's font " + name + " is not installed");
+        fonts_.push_back(font);
+        return *font;
+    }
+    void Statement(const std::vector<std::string>& w, const std::string& at) {
+        const std::string& op = w[0];
+        if (op == "ja" || op == "en" || op == "both") {
+            // Lines for one language only: the English picture starts as the picture so far.
+            Need(w, 1, at);
+            Current(at);
+            if (op != "both" && !image_->english) image_->english.emplace(Canvas{image_->canvas.image});
+            image_->only = op == "ja" ? 1 : op == "en" ? 2 : 0;
+            return;
+        }
+        static const std::set<std::string> drawing = {"fill", "rect", "frame", "oval", "diamond", "iso",
+                                                      "text", "digits", "glyphs", "label", "person",
+                                                      "personsheet", "floor4", "wall4", "machine4", "fightersheet"};
+        if (!image_ || !drawing.count(op)) {
+            One(w, at);
+            return;
+        }
+        if (image_->only != 2) {
+            target_ = &image_->canvas;
+            One(w, at);
+        }
+        if (image_->english && image_->only != 1) {
+            target_ = &*image_->english;
+            One(w, at);
+        }
+        target_ = nullptr;
     }
     PendingSet& CurrentSet(const std::string& at) {
         if (!set_) throw ContentError(at + ": a set line outside a set (start one with 'seb')");
         return *set_;
     }
-    void Statement(const std::vector<std::string>& w, const std::string& at) {
+    void One(const std::vector<std::string>& w, const std::string& at) {
         auto n = [&](size_t i) { return Whole(w.at(i), at); };
         auto c = [&](size_t i) { return Colour(w.at(i), at); };
         const std::string& op = w[0];
@@ -316,6 +454,43 @@ private:
             for (int32_t d = 0; d < 10; ++d)
                 cv.Text(n(1) + d * cw + (cw - 3 * s) / 2, n(2) + (ch - 5 * s) / 2, s, c(5),
                         std::string(1, static_cast<char>('0' + d)), at);
+        } else if (op == "label") {
+            // label X Y SIZE COLOUR EDGE ALIGN TEXT...: EDGE a colour or "-", ALIGN l, c or r
+            // (with "b" after it for bold).
+            if (w.size() < 8) throw ContentError(at + ": 'label X Y SIZE COLOUR EDGE ALIGN TEXT'");
+            const std::string& align = w[6];
+            if (align.empty() || align.find_first_not_of("lcrb") != std::string::npos || align.size() > 2 ||
+                align[0] == 'b' || (align.size() == 2 && align[1] != 'b'))
+                throw ContentError(at + ": a label's alignment is l, c or r, with b for bold");
+            std::string text;
+            for (size_t i = 7; i < w.size(); ++i)
+                text += (i > 7 ? " " : "") + w[i];
+            std::optional<Color32> edge;
+            if (w[5] != "-") edge = c(5);
+            const int32_t size = n(3);
+            if (size < 4 || size > 64) throw ContentError(at + ": a label's size is 4..64");
+            Current(at).Label(LabelFont(at), n(1), n(2), size, c(4), edge, align[0],
+                              align.size() == 2 ? host::FontStyle::Bold : host::FontStyle::Normal, text, at);
+        } else if (op == "glyphs") {
+            // Cells CW x CH left to right, one character of the word each ("_" leaves a cell empty).
+            // With EDGE, a one-pixel shadow below and right of every glyph (white digits that read on any
+            // back).
+            if (w.size() != 7 && w.size() != 8) throw ContentError(at + ": 'glyphs X Y CW CH C CHARS [EDGE]'");
+            Canvas& cv = Current(at);
+            const int32_t cw = n(3), ch = n(4), s = std::max(1, std::min(cw / 6, ch / 8));
+            if (cw < 6 || ch < 8) throw ContentError(at + ": digit-set cells are at least 6 x 8");
+            const std::string& word = w[6];
+            for (int32_t pass = w.size() == 8 ? 0 : 1; pass < 2; ++pass)
+                for (size_t k = 0; k < word.size(); ++k) {
+                    const int32_t gx = n(1) + static_cast<int32_t>(k) * cw + (cw - 5 * s) / 2, gy = n(2) + (ch - 7 * s) / 2;
+                    if (pass == 1) {
+                        cv.Glyph7(gx, gy, s, c(5), word[k], at);
+                        continue;
+                    }
+                    cv.Glyph7(gx + 1, gy, s, c(7), word[k], at);
+                    cv.Glyph7(gx + 1, gy + 1, s, c(7), word[k], at);
+                    cv.Glyph7(gx, gy + 1, s, c(7), word[k], at);
+                }
         } else if (op == "person") {
             Need(w, 9, at);
             Current(at).Person(n(1), n(2), n(3), n(4), n(5), c(6), c(7), c(8));
@@ -436,6 +611,7 @@ private:
                 if (index_.images.count(i)) continue;
                 index_.images[i] = file;
                 index_.imageSizes[i] = {n(3), n(4)};
+                index_.placeholders.insert(i);
             }
         } else if (op == "blankseb") {
             Need(w, 4, at);
@@ -498,6 +674,14 @@ private:
         if (index_.images.count(image_->index))
             throw ContentError(file + ": image " + std::to_string(image_->index) + " twice");
         files_[file] = host::EncodePng(image_->canvas.image);
+        if (image_->english) {
+            // Found before the shared picture when the game runs in English.
+            const std::string english = std::string(kEnglishFolder) + file;
+            files_[english] = host::EncodePng(image_->english->image);
+            index_.english[image_->index] = english;
+        }
+        if (IsBoxStrip(image_->canvas.image) || (image_->english && IsBoxStrip(image_->english->image)))
+            index_.boxStrips.insert(image_->index);
         index_.images[image_->index] = file;
         index_.imageSizes[image_->index] = {image_->canvas.image.Width(), image_->canvas.image.Height()};
         image_.reset();
@@ -539,12 +723,14 @@ private:
     Files& files_;
     PackIndex& index_;
     std::optional<PendingImage> image_;
+    Canvas* target_ = nullptr;  // the picture a drawing line goes to
+    std::vector<std::shared_ptr<const host::Font>> fonts_;
     std::optional<PendingSet> set_;
 };
 
 }  // namespace
 
-std::vector<uint8_t> ContactSheet(const Files& files, const PackIndex& index) {
+std::vector<uint8_t> ContactSheet(const Files& files, const PackIndex& index, bool english) {
     // Rows of cells as wide as the widest picture of the row allows, at most 512 pixels a row.
     struct Placed {
         int32_t i, x, y;
@@ -552,7 +738,9 @@ std::vector<uint8_t> ContactSheet(const Files& files, const PackIndex& index) {
     };
     std::vector<Placed> placed;
     int32_t x = 0, y = 0, rowHeight = 0, width = 0;
-    for (const auto& [i, file] : index.images) {
+    for (const auto& [i, shared] : index.images) {
+        auto own = index.english.find(i);
+        const std::string& file = english && own != index.english.end() ? own->second : shared;
         RenderTarget picture = host::DecodePng(files.at(file));
         const int32_t w = std::min(picture.Width(), 512), h = std::min(picture.Height(), 512) + 8;
         if (x > 0 && x + w > 512) {

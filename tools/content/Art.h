@@ -6,7 +6,19 @@
 //     fill C | rect X Y W H C | frame X Y W H C | oval X Y W H C | diamond X Y W H C
 //     iso X Y W H D TOP SIDE          a box on the map's diamond: top W x H, sides D high
 //     text X Y S C WORD               capitals, digits and a few signs, 3 x 5 cells scaled S
+//                                     ("~" is the yen sign)
 //     digits X Y CW CH C              the glyphs 0-9 in cells CW x CH, left to right
+//     glyphs X Y CW CH C CHARS [EDGE] a digit set: 5 x 7 glyphs (0-9 , P ~ + - x W M Y % / and
+//                                     "_" for an empty cell) in cells of at least 6 x 8, with
+//                                     EDGE a one-pixel shadow below and right of each
+//     label X Y SIZE C EDGE ALIGN TEXT   the text in the game's font at SIZE pixels, its top at Y,
+//                                     X its left, middle or right (ALIGN l, c, r; "lb", "cb", "rb"
+//                                     bold), EDGE a colour for a one-pixel outline or "-"; a label
+//                                     that leaves its picture is an error
+//     ja | en | both                  the lines after it draw only the Japanese picture, only the
+//                                     English one (stored as English.lproj/NAME.png, which the game
+//                                     finds first when it runs in English), or both again; the
+//                                     English picture starts as the picture drawn so far
 //     person X Y FACING POSE STEP BODY HAIR SKIN   a 16 x 24 person drawn in the cell at X Y
 //     personsheet BODY HAIR SKIN      the whole 256 x 192 person sheet (see below)
 //     fightersheet BODY HAIR SKIN     a 256 x 480 sheet of twice-size fighters (rows = base set / 2)
@@ -38,7 +50,7 @@ namespace content {
 void RenderArt(const std::string& recipe, const std::string& where, Files& files, PackIndex& index);
 
 /// Every picture of a pack on one sheet, in index order, each under its index (for looking at a
-/// pack while changing it).
-std::vector<uint8_t> ContactSheet(const Files& files, const PackIndex& index);
+/// pack while changing it); with `english`, the English pictures where the languages differ.
+std::vector<uint8_t> ContactSheet(const Files& files, const PackIndex& index, bool english = false);
 
 }  // namespace content

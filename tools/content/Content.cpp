@@ -1068,6 +1068,103 @@ constexpr PackNeed kNeeds[] = {
     {"system", 5, 0, 0},
 };
 
+// The pictures the game names, by pack: none of them may be the shared stand-in.
+struct NamedImages {
+    const char* pack;
+    std::vector<int32_t> images;
+};
+const std::vector<NamedImages>& Named() {
+    static const std::vector<NamedImages> named = {
+        {"common",
+         {K::RESCOM_IMG_MAIN_PLAYERCURSOR01, K::RESCOM_IMG_MAIN_PLAYERCURSOR02, K::RESCOM_IMG_WND_OBJ02,
+          K::RESCOM_IMG_WND_OBJ03, K::RESCOM_IMG_WND_OBJ04, K::RESCOM_IMG_WND_OBJ05,
+          K::RESCOM_IMG_FUKIDASHI_BACK, K::RESCOM_IMG_TREASUREICON00, K::RESCOM_IMG_ICON_STAR00,
+          K::RESCOM_IMG_CURSOR_RECT00, K::RESCOM_IMG_CURSOR_RECT01, K::RESCOM_IMG_DESTRUCT,
+          K::RESCOM_IMG_BAR_MIDDLEWINDOW, K::RESCOM_IMG_ICON_BACK00, K::RESCOM_IMG_MENU,
+          K::RESCOM_IMG_TOP_BAR, K::RESCOM_IMG_ARROW00, K::RESCOM_IMG_WND_BAR, K::RESCOM_IMG_WND_LV,
+          K::RESCOM_IMG_WND_EXP, K::RESCOM_IMG_EFF_OPEN01, K::RESCOM_IMG_FINGER_R, K::RESCOM_IMG_FINGER_D,
+          K::RESCOM_IMG_ARROW01, K::RESCOM_IMG_ARROW02, K::RESCOM_IMG_RANK_GRADE, K::RESCOM_IMG_HISHO_TALK,
+          K::RESCOM_IMG_BTMBAR01, K::RESCOM_IMG_BTMBAR02, K::RESCOM_IMG_CURSOR, K::RESCOM_IMG_MENURT01,
+          K::RESCOM_IMG_ICON_SEASON, K::RESCOM_IMG_EF_LVUP, K::RESCOM_IMG_NUMBER05, K::RESCOM_IMG_NUMBER06,
+          K::RESCOM_IMG_NUMBER08, K::RESCOM_IMG_NUMBER12, K::RESCOM_IMG_SMILE00, K::RESCOM_IMG_MOVETENANT,
+          K::RESCOM_IMG_CHARA_HISHOKO01, K::RESCOM_IMG_WND_MAX, K::RESCOM_IMG_RANKUP_STAR,
+          K::RESCOM_IMG_CURSOR_NO, K::RESCOM_IMG_WNDPOINT, K::RESCOM_IMG_EFF_COIN, K::RESCOM_IMG_WND_NEW,
+          K::RESCOM_IMG_WND_GET, K::RESCOM_IMG_FUKIDASHI, K::RESCOM_IMG_CURSOR_NO2, K::RESCOM_IMG_ARROW03,
+          K::RESCOM_IMG_WND_MENUICON, K::RESCOM_IMG_CHARA_PUMPKIN, K::RESCOM_IMG_CHARA_KUMAX,
+          K::RESCOM_IMG_EVENTCHARA_PRESIDENT, K::RESCOM_IMG_EVENTCHARA_HISHO, K::RESCOM_IMG_EVENTCHARA_AWARD,
+          K::RESCOM_IMG_SAVELOAD, K::RESCOM_IMG_WND_T_STONEGAGE2, K::RESCOM_IMG_WND_GSET_DIFFICULT,
+          K::RESCOM_IMG_HEART, K::RESCOM_IMG_RT_BACK, K::RESCOM_IMG_RT_BAR, K::RESCOM_IMG_RT_STR00,
+          K::RESCOM_IMG_RT_STR01, K::RESCOM_IMG_RB_STR00, K::RESCOM_IMG_RB_STR01, K::RESCOM_IMG_ICON_ACTIVITY,
+          K::RESCOM_IMG_UFO_PRIZE, K::RESCOM_IMG_MEDAL, K::RESCOM_IMG_MEDAL_STR,
+          K::RESCOM_IMG_COUNTRYPOINTBAR, K::RESCOM_IMG_MEDALBACK, K::RESCOM_IMG_HEART01,
+          K::RESCOM_IMG_PUMPWIN01, K::RESCOM_IMG_BTMBAR00, K::RESCOM_IMG_BTMBAR03, K::RESCOM_IMG_GOODFRIEND00,
+          K::RESCOM_IMG_GOODFRIEND01, K::RESCOM_IMG_HAVEOBJ_MEDAL00, K::RESCOM_IMG_HAVEOBJ_PRIZE00,
+          K::RESCOM_IMG_HEARTBAR, K::RESCOM_IMG_ICON_GOODPOLICY, K::RESCOM_IMG_CURTAIN00,
+          K::RESCOM_IMG_ICON_GENRE, K::RESCOM_IMG_ICON_MONEY, K::RESCOM_IMG_BUILD_ANIME00,
+          K::RESCOM_IMG_BUILD_ANIME01, K::RESCOM_IMG_BUILD_ANIME02, K::RESCOM_IMG_BTMBARSTR00,
+          K::RESCOM_IMG_BTMBARSTR01, K::RESCOM_IMG_BTMBARSTR02, K::RESCOM_IMG_BTMBARSTR03,
+          K::RESCOM_IMG_ICON_GAMEROOT, K::RESCOM_IMG_GAMEPROCESS_METER, K::RESCOM_IMG_ICON_GENERATION,
+          K::RESCOM_IMG_ICON_NICO, K::RESCOM_IMG_ICON_STATUS, K::RESCOM_IMG_WND_GSET_BACK,
+          K::RESCOM_IMG_WND_GSET_BAR00, K::RESCOM_IMG_WND_GSET_BAR01, K::RESCOM_IMG_WND_GSET_BAR02,
+          K::RESCOM_IMG_WND_GSET_MACHINE, K::RESCOM_IMG_WND_GSET_MACHINE2, K::RESCOM_IMG_WND_GSET_MACHINE3,
+          K::RESCOM_IMG_WND_GSET_STAR, K::RESCOM_IMG_WND_GSET_STR, K::RESCOM_IMG_WND_GSET_STR2,
+          K::RESCOM_IMG_WND_GDAY_BAR, K::RESCOM_IMG_WND_GDAY_BAR2, K::RESCOM_IMG_WND_GDAY_BG,
+          K::RESCOM_IMG_WND_GDAY_OBJ, K::RESCOM_IMG_WND_GDAY_OBJ3, K::RESCOM_IMG_GP_GAMECLEAR,
+          K::RESCOM_IMG_GP_EVENTMARK, K::RESCOM_IMG_GP_GETHEART, K::RESCOM_IMG_WND_GDAY_OBJ4,
+          K::RESCOM_IMG_WND_GDAY_OBJ5, K::RESCOM_IMG_WND_CAP_METER, K::RESCOM_IMG_CURSOR_RECT02,
+          K::RESCOM_IMG_AUTODOOR, K::RESCOM_IMG_ICON_GUESTPARAM, K::RESCOM_IMG_WALLWINDOW,
+          K::RESCOM_IMG_RANKUP_FRAME, K::RESCOM_IMG_GP_PROGRESSBAR02, K::RESCOM_IMG_MEOCR_FACE,
+          K::RESCOM_IMG_ICON_CHECK, K::RESCOM_IMG_ICON_ACTIVITYSET, K::RESCOM_IMG_ICON_RANK,
+          K::RESCOM_IMG_BUILD_ANIME10, K::RESCOM_IMG_BUILD_ANIME11, K::RESCOM_IMG_UNIFORM,
+          K::RESCOM_IMG_GENERATION_CATEGORY, K::RESCOM_IMG_EFF_UP, K::RESCOM_IMG_EFF_DOWN,
+          K::RESCOM_IMG_EFF_TENANTSTREN, K::RESCOM_IMG_FUKIDASHI01, K::RESCOM_IMG_WND_T_STONEGAGE,
+          K::RESCOM_IMG_ICON_SECRET, K::RESCOM_IMG_BUILDTAB, K::RESCOM_IMG_BTMBARYEARINCOME,
+          K::RESCOM_IMG_WALLPUT00, K::RESCOM_IMG_WALLPUT01, K::RESCOM_IMG_GAMEDEVELKIT,
+          K::RESCOM_IMG_TOUCH_ARROW, K::RESCOM_IMG_TOUCH_BARH, K::RESCOM_IMG_TOUCH_BARW,
+          K::RESCOM_IMG_MINIGAME_COMBO, K::RESCOM_IMG_WND_GDAY_00_STR00, K::RESCOM_IMG_WND_GDAY_01_STR01,
+          K::RESCOM_IMG_WND_GDAY_02_BACK00, K::RESCOM_IMG_WND_GDAY_03_BACK01,
+          K::RESCOM_IMG_WND_GDAY_04_BACK02, K::RESCOM_IMG_WND_TMRET_BACK00, K::RESCOM_IMG_WND_TMRET_BACK01,
+          K::RESCOM_IMG_WND_TMRET_BACK02, K::RESCOM_IMG_WND_TMRET_BACK03, K::RESCOM_IMG_WND_TMRET_BACK04,
+          K::RESCOM_IMG_FUKIDASHI02, K::RESCOM_IMG_FUKIDASHI03, K::RESCOM_IMG_ICON_TROPHY,
+          K::RESCOM_IMG_WND_SETTING_OBJ00, K::RESCOM_IMG_WND_SETTING_OBJ01, K::RESCOM_IMG_WND_SETTING_BACK00,
+          K::RESCOM_IMG_WND_SETTING_BACK01, K::RESCOM_IMG_EXCLAMATION_MARK00, K::RESCOM_IMG_BUILD_SP_EFF00,
+          K::RESCOM_IMG_BUILD_SP_EFF01, K::RESCOM_IMG_WND_SETTING_OBJ02, K::RESCOM_IMG_WND_SETTING_OBJ03,
+          K::RESCOM_IMG_ICON_SIGN01, K::RESCOM_IMG_ICON_SIGN02, K::RESCOM_IMG_ICON_SIGN03,
+          K::RESCOM_IMG_BUILDTAB01, K::RESCOM_IMG_BUILDTAB02, K::RESCOM_IMG_WND_TMP2_BACK00,
+          K::RESCOM_IMG_WND_TMP2_BACK01, K::RESCOM_IMG_WND_TMP2_BACK02, K::RESCOM_IMG_ICON_SIGN04,
+          K::RESCOM_IMG_ICON_TROPHY01, K::RESCOM_IMG_WND_REVENGE, K::RESCOM_IMG_FUKIDASHI_BACK01,
+          K::RESCOM_IMG_LOCATIONTEST_SIGNBOARD, K::RESCOM_IMG_WND_ITEMAUTOSTOCK, K::RESCOM_IMG_ICONFRAME00,
+          K::RESCOM_IMG_ICON_DEVEL, K::RESCOM_IMG_WINOBJ_GRADEUPOK, K::RESCOM_IMG_RT_STR02,
+          K::RESCOM_IMG_WND_TMP2_BACK03, K::RESCOM_IMG_WINOBJ_ELSE02, K::RESCOM_IMG_ICON_OKNG,
+          K::RESCOM_IMG_ICON_QUESTION, K::RESCOM_IMG_GAME_MEDAL_CHAIR, K::RESCOM2_IMG_WND_NEWSLOGO}},
+        {"event",
+         {K::RESEVENT_IMG_CHARAGLAD00, K::RESEVENT_IMG_CHARAGLAD01, K::RESEVENT_IMG_CHARAGLAD02,
+          K::RESEVENT_IMG_CHARASAD00, K::RESEVENT_IMG_CHARASAD01, K::RESEVENT_IMG_CHARASAD02,
+          K::RESEVENT_IMG_FIREWORK, K::RESEVENT_IMG_BACKMINI, K::RESEVENT_IMG_BACK_STOREFRONT,
+          K::RESEVENT_IMG_BACK_SAD, K::RESEVENT_IMG_BACK_GLAD, K::RESEVENT_IMG_BACKMINI01,
+          K::RESEVENT_IMG_BACKMINI02, K::RESEVENT_IMG_GAMEPARTY, K::RESEVENT_IMG_SHOP_BACK}},
+        {"effect",
+         {K::RESEFFECT_IMG_EFF02, K::RESEFFECT_IMG_EFF03, K::RESEFFECT_IMG_SATSMOKE00,
+          K::RESEFFECT_IMG_DROPITEM, K::RESEFFECT_IMG_SATSMOKE03, K::RESEFFECT_IMG_AURA00,
+          K::RESEFFECT_IMG_AURA10, K::RESEFFECT_IMG_AURA01, K::RESEFFECT_IMG_DESTRUCT,
+          K::RESEFFECT_IMG_EF_KIRAKIRA, K::RESEFFECT_IMG_AURA02}},
+        {"tournament",
+         {K::RESTM_IMG_BG, K::RESTM_IMG_BTMWND, K::RESTM_IMG_GALLERY, K::RESTM_IMG_PRESENTER,
+          K::RESTM_IMG_TOPBAR, K::RESTM_IMG_WINLOSE, K::RESTM_IMG_READYFIGHT, K::RESTM_IMG_SCREEN00,
+          K::RESTM_IMG_SCREEN01, K::RESTM_IMG_SCREEN10, K::RESTM_IMG_SCREEN11, K::RESTM_IMG_SCREEN12,
+          K::RESTM_IMG_OBJ00, K::RESTM_IMG_OBJ01, K::RESTM_IMG_OBJ02, K::RESTM_IMG_OBJ03, K::RESTM_IMG_OBJ04,
+          K::RESTM_IMG_OBJ05, K::RESTM_IMG_EFF_HIT, K::RESTM_IMG_TM_BUTTON00, K::RESTM_IMG_TM_BUTTON01,
+          K::RESTM_IMG_TM_BUTTON02, K::RESTM_IMG_TM_BUTTON0_BACK, K::RESTM_IMG_TM_GUARD00,
+          K::RESTM_IMG_TM_GUARD01, K::RESTM_IMG_EFF_HIT01, K::RESTM_IMG_EFF_HIT02, K::RESTM_IMG_POWERDOWN,
+          K::RESTM_IMG_OBJ06, K::RESTM_IMG_OBJ07, K::RESTM_IMG_EFF_PIYOPIYO, K::RESTM_IMG_TM_SHADOW00,
+          K::RESTM_IMG_TM_SHADOW01, K::RESTM_IMG_TM_SHADOW02, K::RESTM_IMG_EFF_JUMPSMOKE,
+          K::RESTM_IMG_STAMINASWEAT, K::RESTM_IMG_EFF_KO}},
+        {"gameAnime",
+         {K::RESGA_IMG_UFO_ARM, K::RESGA_IMG_UFO_BACK, K::RESGA_IMG_UFO_EFGET, K::RESGA_IMG_UFO_HOLE}},
+    };
+    return named;
+}
+
 int16_t Short(const std::vector<uint8_t>& b, size_t& at) {
     if (at + 2 > b.size()) throw ContentError("ends early");
     const auto v = static_cast<int16_t>(static_cast<uint16_t>((b[at] << 8) | b[at + 1]));
@@ -1096,6 +1193,20 @@ std::vector<std::string> Validate(const Files& xls, const Files& maps,
             if (!p.sets.count(i)) check.Fail(file, 0, -1, "no sprite set " + std::to_string(i));
         for (int32_t i = 0; i < need.sounds; ++i)
             if (!p.sounds.count(i)) check.Fail(file, 0, -1, "no sound " + std::to_string(i));
+    }
+    // Every picture drawn as what it is: no generic numbered boxes anywhere, and no picture the
+    // game names left to the shared stand-in.
+    for (const auto& [name, p] : packs)
+        for (int32_t i : p.boxStrips)
+            check.Fail(name + ".dat", 0, -1, "image " + std::to_string(i) + " (" + p.images.at(i) +
+                                                 ") is a placeholder of numbered boxes, not its picture");
+    for (const NamedImages& named : Named()) {
+        auto it = packs.find(named.pack);
+        if (it == packs.end()) continue;
+        for (int32_t i : named.images)
+            if (it->second.placeholders.count(i))
+                check.Fail(std::string(named.pack) + ".dat", 0, -1,
+                           "image " + std::to_string(i) + " is named by the game but left to the stand-in picture");
     }
     // Twenty sets of the battle-character pack for each battle character.
     if (auto chara = xls.find("battleChara.txt"); chara != xls.end() && packs.count("tovra")) {
@@ -1317,7 +1428,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         "       arcade-content validate SOURCE\n"
         "       arcade-content validate-tables DIR\n"
         "       arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]\n"
-        "       arcade-content sheet SOURCE PACK OUT.png\n";
+        "       arcade-content sheet SOURCE PACK OUT.png [ja|en]\n";
     if (args.size() < 2) {
         err << usage;
         return 2;
@@ -1332,11 +1443,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                 err << p << "\n";
             return problems.empty() ? 0 : 1;
         }
-        if (args[0] == "sheet" && args.size() == 4) {
+        if (args[0] == "sheet" && (args.size() == 4 || (args.size() == 5 && (args[4] == "en" || args[4] == "ja")))) {
             const Built built = Build(args[1], {});
             if (!built.packs.count(args[2])) throw ContentError("no pack " + args[2]);
             const std::vector<uint8_t> png =
-                ContactSheet(built.packFiles.at(args[2]), built.packs.at(args[2]));
+                ContactSheet(built.packFiles.at(args[2]), built.packs.at(args[2]), args.size() == 5 && args[4] == "en");
             packer::WriteFile(args[3], tfw::ByteArray(std::vector<uint8_t>(png)));
             out << args[3] << "\n";
             return 0;

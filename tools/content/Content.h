@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -45,7 +46,14 @@ struct PackIndex {
     };
     std::vector<KeyRef> keys;
     std::map<int32_t, int32_t> setFrames;  ///< set index -> frame count
+    /// Image index -> its English picture (in the English folder), where the languages differ.
+    std::map<int32_t, std::string> english;
+    /// Indices filled by the shared stand-in picture, and pictures of generic numbered boxes.
+    std::set<int32_t> placeholders, boxStrips;
 };
+
+/// The folder of a pack's English pictures: the game looks there first when it runs in English.
+inline constexpr const char* kEnglishFolder = "English.lproj/";
 
 /// Everything the build made, before it is written.
 struct Built {
@@ -93,7 +101,8 @@ std::vector<uint8_t> PreviewMap(const Built& built, const std::string& map);
 /// `arcade-content validate SOURCE` (builds in memory and validates) or
 /// `arcade-content validate-tables DIR` (a folder of raw table files), and
 /// `arcade-content preview SOURCE OUT.png [game.gmap|game_max.gmap]` and
-/// `arcade-content sheet SOURCE PACK OUT.png` (every picture of a pack, by index).
+/// `arcade-content sheet SOURCE PACK OUT.png [ja|en]` (every picture of a pack, by index, in
+/// that language).
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace content

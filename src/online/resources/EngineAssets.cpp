@@ -60,6 +60,7 @@ void Renderer::CopyTo(host::SceneObject& target) const {
     copy.sharedMaterials = sharedMaterials;
     copy.boundsMin = boundsMin;
     copy.boundsMax = boundsMax;
+    copy.enabled = enabled;
 }
 
 void ParticleRenderer::CopyTo(host::SceneObject& target) const {
@@ -67,6 +68,7 @@ void ParticleRenderer::CopyTo(host::SceneObject& target) const {
     copy.sharedMaterials = sharedMaterials;
     copy.boundsMin = boundsMin;
     copy.boundsMax = boundsMax;
+    copy.enabled = enabled;
 }
 
 void Animation::AddClip(std::shared_ptr<AnimationClip> clip, const String& name) {

@@ -64,6 +64,8 @@ public:
     std::vector<std::shared_ptr<MaterialAsset>> sharedMaterials;
     /// The world-space box it draws in (its corners).
     host::Vector3f boundsMin, boundsMax;
+    /// Whether it draws at all.
+    bool enabled = true;
     void CopyTo(host::SceneObject& target) const override;
 };
 

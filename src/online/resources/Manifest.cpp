@@ -13,8 +13,24 @@ namespace online::ResAssetBundle {
 
 namespace {
 
+// The writer puts texts between double quotes as they are, so a text read back from what it
+// wrote must come out the same; only texts with a character that reading changes need the test.
+bool WritesBack(const String& text) {
+    const std::u16string_view v = text.View();
+    if (v.find_first_of(u"&<>\"\t\n\r") == std::u16string_view::npos) return true;
+    try {
+        return XmlElement::Parse(String(u"<v a=\"" + std::u16string(v) + u"\"/>")).Attribute(u"a") == text;
+    } catch (const tfw::FormatException&) {
+        return false;
+    }
+}
+
 String Text(const XmlElement& e, std::u16string_view name) {
-    return StrParser::ParseStr(e.Attribute(name), String::Empty());
+    String text = StrParser::ParseStr(e.Attribute(name), String::Empty());
+    if (!WritesBack(text))
+        throw tfw::FormatException(
+            String::FromUtf8("manifest holds a text its writer cannot write back: " + text.ToUtf8()));
+    return text;
 }
 
 int32_t Int(const XmlElement& e, std::u16string_view name) {

@@ -6,7 +6,9 @@
 //
 // A document that names a package or an asset twice, depends on an asset no package holds, or
 // has a dependency cycle is refused whole when it loads (FormatException naming it), so the
-// loaders never follow a chain for ever. Maps enumerate in insertion order. Records are owned by
+// loaders never follow a chain for ever. So is a text that the writer, which inserts texts as
+// they are, could not write back (one holding a double quote, "<" or ">" once the escapes are
+// resolved, or an escaped tab or line break): what a manifest wrote always reads again. Maps enumerate in insertion order. Records are owned by
 // the manifest; look-ups hand out plain pointers to the live records.
 
 #include <cstdint>
@@ -172,7 +174,7 @@ public:
     /// Adds the packages of a document whose file names are new (a package already loaded stays).
     /// A root other than "Packages" or without children changes nothing. FormatException, with
     /// nothing changed, for a package or asset named twice, a dependency on an asset that no
-    /// package holds, or a dependency cycle.
+    /// package holds, a dependency cycle, or a text the writer could not write back.
     void Load(const XmlElement& root);
     /// The whole document.
     String ToXMLString() const;
