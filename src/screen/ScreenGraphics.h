@@ -72,7 +72,7 @@ public:
     /// the text is at most `width` wide: a label that keeps to its box in every language.
     void DrawStringFit(const tfw::String& text, int32_t x, int32_t y, int32_t anchor, int32_t width,
                        int32_t minSize = kMinFitSize);
-    /// The font size `DrawStringFit` would draw the text at.
+    /// The font size `DrawStringFit` would draw the text at: 0 for the current font, which fits.
     int32_t FitSize(const tfw::String& text, int32_t width, int32_t minSize = kMinFitSize);
     static constexpr int32_t kMinFitSize = 7;
     /// Width of a text in the current font.

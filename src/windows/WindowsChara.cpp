@@ -373,9 +373,9 @@ void DrawGenerationHeader(SubForm& w, ScreenGraphics& g, const GuestData& guest,
     const GenerationData* gen = RowAt(GameTables::Current().generationData_, guest.generation_);
     const String genName = gen != nullptr ? SubForm::LT(gen->name_) : String(u"");
     const int32_t genSize = g.FitSize(genName, kGenerationNameMaxW);
-    g.PushFontSize(genSize);
+    if (genSize > 0) g.PushFontSize(genSize);
     const int32_t genLeft = std::min(kGenerationNameX, kHeaderRight - g.StringWidth(genName));
-    g.PopFont();
+    if (genSize > 0) g.PopFont();
     const int32_t iconX = genLeft - (kGenerationNameX - kGenerationIconX);
     if (size > 0) g.PushFontSize(size);
     g.SetColor(SubForm::SC_WINDOW_BLACK);
