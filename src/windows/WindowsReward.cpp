@@ -30,7 +30,6 @@
 #include "localisation/Language.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
-#include "screen/GameFormWorld.h"
 #include "screen/GameView.h"
 #include "screen/GameWindowMakers.h"
 #include "screen/ScreenGraphics.h"
@@ -228,24 +227,11 @@ void DrawPerson(ScreenGraphics& g, const GuestData& row, int32_t seb, int32_t an
     UserData::SetDispPlayerData(seb, row, animeIndex, direct, counter);
     UserData::DrawDispPlayer(*native, x, y);
 }
-/// The manager's walking figure drawn straight from the window's packs and the people packs: the
-/// new-game window stands over the title, where no store draws people.
+/// The manager's walking figure, drawn from the window's own packs: the new-game window stands over
+/// the title, where no store draws people.
 void DrawFigure(ScreenGraphics& g, const GuestData& row, int32_t animeIndex, int32_t x, int32_t y) {
     UserData::SetDispPlayerData(HumanTables::SEB_H_WALK, row, animeIndex, 0, 0);
-    Human& h = UserData::DispHuman();
-    h.SetDrawParam(h.faceImg_, h.faceIndex_, h.bodyImg_, h.seb_, h.animeIndex_, h.sebCnt_);
-    ScreenPainters& p = SubForm::Painters();
-    PeoplePacks packs;
-    packs.packs = &p.packs_;
-    packs.sprites = &p.sprites_;
-    packs.com = p.packs_.com;
-    packs.clerk = p.packs_.clerk;
-    if (AppData* ad = AppData::Peek()) {
-        packs.man = ad->resHuman_.get();
-        packs.woman = ad->resHumanWoman_.get();
-    }
-    DrawHumanBody(g, packs, h, x, y, true, false);
-    h.charaType_ = 0;
+    SubForm::DrawDisplayPerson(g, x, y);
 }
 void Bubble(ScreenGraphics& g, const char16_t* text, int32_t x, int32_t y) {
     SubForm::Painters().bubbles_.Draw_fukidashi(g, Lt(text), x, y);
