@@ -10,7 +10,7 @@ CMAKE_GEN = -G Ninja
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: deps run test bench fuzz release check clean
+.PHONY: deps run test bench speed-figures fuzz release check clean
 
 deps:
 	@scripts/install-deps.sh
@@ -31,6 +31,12 @@ test: check
 
 bench: release
 	@set -e; for b in build/release/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+# The README's Speed table, measured (scripts/speed-figures; ROUNDS, and CORE where not the idlest).
+ROUNDS ?= 5
+CORE ?=
+speed-figures: release
+	@scripts/speed-figures --rounds $(ROUNDS) $(if $(CORE),--core $(CORE))
 
 fuzz: deps
 	@cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DARCADE_FUZZ=ON \

@@ -138,5 +138,8 @@ void BM_BootToTitle(benchmark::State& state) {
     fs::remove_all(pattern);
 }
 BENCHMARK(BM_BootToTitle)->Unit(benchmark::kMillisecond);
+// The first round alone: run by itself in a fresh process it is a whole first start, nothing
+// decoded or learnt by a round before it.
+BENCHMARK(BM_BootToTitle)->Name("BM_BootToTitle/first")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

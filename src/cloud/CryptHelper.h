@@ -1,7 +1,7 @@
 #pragma once
 // The settings file's cipher for the stored password: AES-128 in CBC mode with PKCS#7 padding,
 // written as standard Base64. The key and the initialisation vector are settings with no value
-// of their own: a build that stores passwords sets both (16 bytes each).
+// of their own (16 bytes each: settings_key and settings_iv of the online settings).
 
 #include <cstdint>
 #include <vector>

@@ -65,7 +65,7 @@ void QZReceiver::QZ_IfUseSDKLogin(const String& answer) {
 }
 
 void QZReceiver::QZ_Logout(const String&) {
-    Globals::Instance().SetIs_NextFlagRestart(true);
+    Globals::Instance().RaiseRestart(RestartCause::Logout);
 }
 
 void QZReceiver::QZ_SaveScordCallBack(const String& result) {

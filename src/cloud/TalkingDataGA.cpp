@@ -5,7 +5,7 @@
 namespace online {
 
 void TalkingDataGA::CallActivity(const char* method, const String& argument) {
-    calls_.push_back(Call{method, argument});
+    LocalSdk::Instance().CallActivity(method, argument);
 }
 
 void TalkingDataGA::AskIfUseSDKLogin() {

@@ -1,11 +1,12 @@
 #pragma once
-// Calls into the publisher SDK's device activity by method name. This program runs without the
-// SDK: each call is kept in a list (the SDK's answers, when it gives any, arrive as messages of
-// QZReceiver), which is what the start-up, the back key and the quit dialogs expect of it.
+// Calls into the publisher SDK's device activity by method name. On this machine the SDK's part
+// is LocalSdk: it keeps the newest calls and answers them as the SDK does (its answers arrive as
+// messages of QZReceiver), which is what the start-up, the back key and the quit dialogs expect.
 
+#include <deque>
 #include <string>
-#include <vector>
 
+#include "cloud/LocalSdk.h"
 #include "core/String.h"
 
 namespace online {
@@ -16,10 +17,7 @@ class TalkingDataGA {
 public:
     TalkingDataGA() = delete;
 
-    struct Call {
-        std::string method;
-        String argument;
-    };
+    using Call = LocalSdk::Call;
 
     /// "_QZ_UseSDKLogin": the SDK answers later through QZReceiver::QZ_IfUseSDKLogin.
     static void AskIfUseSDKLogin();
@@ -34,13 +32,12 @@ public:
     /// "_Do_SDKCallQuit": the SDK's own quit flow.
     static void DoSDKCallQuit();
 
-    /// The calls made so far, oldest first.
-    static const std::vector<Call>& Calls() { return calls_; }
-    static void ClearCalls() { calls_.clear(); }
+    /// The newest calls (LocalSdk::kMaxCalls at most), oldest first.
+    static const std::deque<Call>& Calls() { return LocalSdk::Instance().Calls(); }
+    static void ClearCalls() { LocalSdk::Instance().ClearCalls(); }
 
 private:
     static void CallActivity(const char* method, const String& argument = String::Empty());
-    static inline std::vector<Call> calls_;
 };
 
 /// The SDK's notification calls; this program shows no notifications.

@@ -23,6 +23,11 @@ void ThirdPartyPlatform::CorvaneLogin() {
         Debug::LogWarning("[ThirdPartyPlatform]: no game-server connection for the login");
         return;
     }
+    // No server is set (online.set): nothing is tried, and nothing fails over and over.
+    if (LoginAdress.IsNullOrEmpty()) {
+        Debug::LogWarning("[ThirdPartyPlatform]: no login server is set; the game stays offline");
+        return;
+    }
     net->Disconnect();
     net->ResetLoginProgress();
     Debug::LogWarning(tfw::String("begin login ") + LoginAdress + ":" +

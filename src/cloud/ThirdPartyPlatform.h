@@ -36,7 +36,7 @@ struct ThirdPartyPlatform {
     static void OnLogin(bool success, const tfw::String& message);
     /// A new login: drops the connection and what an earlier login left, connects to the login
     /// server and, once connected, sends the version check. The completion stays registered
-    /// until a connect succeeds.
+    /// until a connect succeeds. Without a login server set nothing is tried (a warning).
     static void CorvaneLogin();
 
     /// The game-server choice panel: there is none.

@@ -1,5 +1,6 @@
 #include "cloud/ZandelData.h"
 
+#include "net/GSNetManager.h"
 #include "net/NetReceiverPublisher.h"
 #include "net/NetSender.h"
 #include "online/Debug.h"
@@ -22,6 +23,12 @@ void ZandelData::SaveDataToOss(std::vector<uint8_t> data, const tfw::String& obj
     }
     NetSender::Instance().RequestSaveScord(fileName, objKey, gold, saveTime);
     pending_.push_back(std::move(data));
+}
+
+bool ZandelData::CanUpload() {
+    const GSNetManager* net = Globals::Instance().MGSNetManager.get();
+    const OssManager* oss = Globals::Instance().MOssManager.get();
+    return Uploader && net && net->Connected() && net->HasEnterGS() && oss && oss->UpLoadOssStru();
 }
 
 void ZandelData::Settle(bool allowed, Args& args) {

@@ -28,11 +28,15 @@ public:
         OssManager::OssStru credentials;
     };
     /// How an upload reaches the object store: through the publisher SDK, which answers later
-    /// with QZReceiver::QZ_SaveScordCallBack. Null: there is no SDK and nothing is uploaded.
+    /// with QZReceiver::QZ_SaveScordCallBack (LocalSdk, once the online settings name a bucket).
+    /// Null: nothing is uploaded.
     static inline std::function<void(const Upload&)> Uploader;
 
     static void SaveDataToOss(std::vector<uint8_t> data, const tfw::String& objKey, int64_t gold,
                               const tfw::String& saveTime, const tfw::String& fileName);
+    /// A save would reach the store now: the player is in the game on a live connection, the
+    /// upload credentials came, and something uploads.
+    static bool CanUpload();
     /// Saves waiting for the server's answer.
     static size_t PendingUploads() { return pending_.size(); }
     /// Drops every waiting save and its subscriptions (a new run, tests).

@@ -314,23 +314,47 @@ struct TriHash {
 void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host::Matrix4& ma,
                               const host::Matrix4& mb, double box[4]) const {
     const size_t na = a.triangles.size() / 3, nb = b.triangles.size() / 3;
-    // The old triangles by content, each list in drawing order.
-    std::unordered_map<Tri, std::vector<uint32_t>, TriHash> old;
-    old.reserve(na);
-    Tri t{};
-    for (size_t i = 0; i < na; ++i)
+    const host::Matrix4 clipA = projection_ * modelview_ * ma, clipB = projection_ * modelview_ * mb;
+    auto coverA = [&](size_t i) { ExtendScreenBox(a.vertices, a.triangles, clipA, viewport_, height_, i, i + 1, box); };
+    auto coverB = [&](size_t i) { ExtendScreenBox(b.vertices, b.triangles, clipB, viewport_, height_, i, i + 1, box); };
+    // The triangles both paints start and end with, the same and in the same order, stay: one of
+    // them comes before every other in both paints or after it in both, so none changes places.
+    size_t front = 0, back = 0;
+    {
+        Tri ta{}, tb{};
+        auto same = [&](size_t i, size_t j) {
+            return TriangleOf(a.vertices, a.uv, a.colours, a.triangles, i, ta) &&
+                   TriangleOf(b.vertices, b.uv, b.colours, b.triangles, j, tb) && ta == tb;
+        };
+        while (front < na && front < nb && same(front, front))
+            ++front;
+        while (back < na - front && back < nb - front && same(na - 1 - back, nb - 1 - back))
+            ++back;
+    }
+    // The old triangles between by content: sorted by their hash, equal ones in drawing order.
+    Tri t{}, other{};
+    std::vector<std::pair<uint64_t, uint32_t>> old;
+    old.reserve(na - front - back);
+    for (size_t i = front; i < na - back; ++i)
         if (TriangleOf(a.vertices, a.uv, a.colours, a.triangles, i, t))
-            old[t].push_back(static_cast<uint32_t>(i));
-    std::unordered_map<Tri, size_t, TriHash> cursor;
-    // For each new triangle, the old one it matches (in order among equal ones), or none.
+            old.emplace_back(TriHash{}(t), static_cast<uint32_t>(i));
+    std::sort(old.begin(), old.end());
+    std::vector<uint8_t> used(old.size(), 0);
+    // For each new triangle between, the first old one of the same content not matched yet (so
+    // equal ones pair in order), or none.
     std::vector<int64_t> match(nb, -1);
-    for (size_t i = 0; i < nb; ++i) {
+    for (size_t i = front; i < nb - back; ++i) {
         if (!TriangleOf(b.vertices, b.uv, b.colours, b.triangles, i, t)) continue;
-        auto found = old.find(t);
-        if (found == old.end()) continue;
-        size_t& next = cursor[t];
-        if (next < found->second.size()) {
-            match[i] = found->second[next++];
+        const uint64_t h = TriHash{}(t);
+        auto k = static_cast<size_t>(
+            std::lower_bound(old.begin(), old.end(), std::make_pair(h, uint32_t{0})) - old.begin());
+        for (; k < old.size() && old[k].first == h; ++k) {
+            if (used[k]) continue;
+            TriangleOf(a.vertices, a.uv, a.colours, a.triangles, old[k].second, other);
+            if (other != t) continue;  // another triangle of the same hash
+            used[k] = 1;
+            match[i] = old[k].second;
+            break;
         }
     }
     // The longest run of matches in increasing old order stays; the other matches moved.
@@ -356,12 +380,14 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         kept[static_cast<size_t>(i)] = 1;
     // A moved triangle matters only where it meets one it changed places with at the same depth:
     // elsewhere the nearest fragment wins whatever the order. Flat triangles (sprites) are
-    // grouped by depth; a triangle that is not flat is compared with every other.
+    // grouped by depth; a triangle that is not flat is compared with every other. Two triangles
+    // meet only at a pixel whose centre both window boxes hold (the rasteriser samples centres),
+    // so chips side by side whose boxes touch at an edge do not.
     struct Placed {
         int64_t was;
         size_t at;
         float z;  // NaN: not flat
-        std::array<float, 4> box;
+        std::array<int32_t, 4> centres;  // the pixel centres the window box holds: x0 y0 x1 y1
     };
     std::vector<Placed> placed;
     std::unordered_map<float, std::vector<size_t>> byDepth;
@@ -369,13 +395,17 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     for (size_t i = 0; i < nb; ++i) {
         if (match[i] < 0) continue;
         TriangleOf(b.vertices, b.uv, b.colours, b.triangles, i, t);
-        Placed p{match[i], i, t[2], {t[0], t[1], t[0], t[1]}};
-        for (size_t k = 1; k < 3; ++k) {
-            const float x = t[k * 9], y = t[k * 9 + 1];
-            p.box = {std::min(p.box[0], x), std::min(p.box[1], y), std::max(p.box[2], x),
-                     std::max(p.box[3], y)};
+        Placed p{match[i], i, t[2], {}};
+        for (size_t k = 1; k < 3; ++k)
             if (t[k * 9 + 2] != p.z) p.z = std::numeric_limits<float>::quiet_NaN();
-        }
+        double w[4] = {1e300, 1e300, -1e300, -1e300};
+        ExtendScreenBox(b.vertices, b.triangles, clipB, viewport_, height_, i, i + 1, w);
+        // Vertices snap to 1/256 of a pixel: a centre that close outside the box counts.
+        constexpr double slack = 1.0 / 128;
+        p.centres = {static_cast<int32_t>(std::ceil(w[0] - slack - 0.5)),
+                     static_cast<int32_t>(std::ceil(w[1] - slack - 0.5)),
+                     static_cast<int32_t>(std::floor(w[2] + slack - 0.5)),
+                     static_cast<int32_t>(std::floor(w[3] + slack - 0.5))};
         if (std::isnan(p.z)) {
             slanted.push_back(placed.size());
         } else {
@@ -385,11 +415,13 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     }
     auto clash = [&](const Placed& p, const Placed& q) {
         if (&p == &q || (p.was < q.was) == (p.at < q.at)) return false;
-        // Touching boxes count: a pixel on a shared edge may take either.
-        return p.box[0] <= q.box[2] + 1 && q.box[0] <= p.box[2] + 1 && p.box[1] <= q.box[3] + 1 &&
-               q.box[1] <= p.box[3] + 1;
+        const auto& u = p.centres;
+        const auto& v = q.centres;
+        return std::max(u[0], v[0]) <= std::min(u[2], v[2]) && std::max(u[1], v[1]) <= std::min(u[3], v[3]);
     };
     std::vector<uint8_t> oldKept(na, 0);
+    std::fill(oldKept.begin(), oldKept.begin() + static_cast<std::ptrdiff_t>(front), 1);
+    std::fill(oldKept.end() - static_cast<std::ptrdiff_t>(back), oldKept.end(), 1);
     for (const Placed& p : placed) {
         bool moved = false;
         if (!kept[p.at]) {
@@ -404,16 +436,16 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
             }
         }
         if (moved) {
-            Cover(b, mb, p.at, p.at + 1, box);
-            Cover(a, ma, static_cast<size_t>(p.was), static_cast<size_t>(p.was) + 1, box);
+            coverB(p.at);
+            coverA(static_cast<size_t>(p.was));
         }
         oldKept[static_cast<size_t>(p.was)] = 1;
     }
     // Triangles only one paint has.
-    for (size_t i = 0; i < nb; ++i)
-        if (match[i] < 0) Cover(b, mb, i, i + 1, box);
+    for (size_t i = front; i < nb - back; ++i)
+        if (match[i] < 0) coverB(i);
     for (size_t i = 0; i < na; ++i)
-        if (!oldKept[i]) Cover(a, ma, i, i + 1, box);
+        if (!oldKept[i]) coverA(i);
 }
 
 bool StillLayerCache::TooLarge(const double box[4]) const {
@@ -430,31 +462,52 @@ bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL
     if (gl.Projection().m != projection_.m || gl.ModelView().m != modelview_.m ||
         gl.CurrentViewport() != viewport_)
         return false;
-    if (gl.Raster().Scissor().has_value() || draws.size() != keys_.size()) return false;
+    if (gl.Raster().Scissor().has_value()) return false;
     const host::Matrix4 m = projection_ * modelview_;
     if (m.At(3, 0) != 0 || m.At(3, 1) != 0 || m.At(3, 2) != 0 || m.At(3, 3) != 1) return false;  // not affine
     std::vector<Key> keys;
-    for (size_t i = 0; i < draws.size(); ++i) {
-        Key k = KeyOf(draws[i]);
-        Key old = keys_[i];
-        old.mesh = k.mesh;
-        if (!(k == old)) return false;
-        keys.push_back(k);
-    }
-    // Per draw, the triangles only one paint has, and those the new paint puts in another order
-    // than the old (outside the longest run kept in order), changed; every pixel outside their
-    // box gets the same fragments in the same order from both paints.
+    keys.reserve(draws.size());
+    for (const Draw& d : draws)
+        keys.push_back(KeyOf(d));
+    // The old draws and the new paired in order by all but their meshes (a mesh group may come
+    // or go where the meshes' triangles were regrouped): the longest such pairing.
+    auto same = [](Key a, const Key& b) {
+        a.mesh = b.mesh;
+        return a == b;
+    };
+    const size_t na = keys_.size(), nb = keys.size();
+    if (na > 4000 || nb > 4000) return false;  // a Build costs less than pairing them
+    std::vector<uint16_t> run((na + 1) * (nb + 1), 0);
+    auto at = [&](size_t i, size_t j) -> uint16_t& { return run[i * (nb + 1) + j]; };
+    for (size_t i = na; i-- > 0;)
+        for (size_t j = nb; j-- > 0;)
+            at(i, j) = same(keys_[i], keys[j]) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                               : std::max(at(i + 1, j), at(i, j + 1));
+    if (at(0, 0) == 0) return false;
+    // Per paired draw, the triangles only one paint has, and those the new paint puts in another
+    // order than the old (outside the longest run kept in order), changed; the triangles of a draw
+    // only one paint has, changed. Every pixel outside their box gets the same fragments in the
+    // same order from both paints.
     double box[4] = {1e300, 1e300, -1e300, -1e300};
     std::vector<Triangles> now;
     now.reserve(draws.size());
-    for (size_t i = 0; i < draws.size(); ++i) {
-        now.push_back(CopyOf(*draws[i].mesh));
-        const Triangles& a = drawn_[i];
-        const Triangles& b = now.back();
-        if (a.uv.empty() != b.uv.empty() || a.colours.empty() != b.colours.empty()) return false;
-        if (a.vertices == b.vertices && a.uv == b.uv && a.colours == b.colours && a.triangles == b.triangles)
-            continue;
-        Changed(drawn_[i], now.back(), keys_[i].matrix, keys[i].matrix, box);
+    for (const Draw& d : draws)
+        now.push_back(CopyOf(*d.mesh));
+    for (size_t i = 0, j = 0; i < na || j < nb;) {
+        if (i < na && j < nb && same(keys_[i], keys[j]) && at(i, j) == at(i + 1, j + 1) + 1) {
+            const Triangles& a = drawn_[i];
+            const Triangles& b = now[j];
+            if (a.uv.empty() != b.uv.empty() || a.colours.empty() != b.colours.empty()) return false;
+            if (!(a.vertices == b.vertices && a.uv == b.uv && a.colours == b.colours && a.triangles == b.triangles))
+                Changed(a, b, keys_[i].matrix, keys[j].matrix, box);
+            ++i, ++j;
+        } else if (j == nb || (i < na && at(i + 1, j) >= at(i, j + 1))) {
+            Cover(drawn_[i], keys_[i].matrix, 0, drawn_[i].triangles.size() / 3, box);
+            ++i;
+        } else {
+            Cover(now[j], keys[j].matrix, 0, now[j].triangles.size() / 3, box);
+            ++j;
+        }
         if (TooLarge(box)) {
             valid_ = false;
             return false;

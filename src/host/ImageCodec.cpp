@@ -9,7 +9,10 @@
 #include <stb_image.h>
 #include <zlib.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "host/Texture.h"
 
@@ -379,8 +383,7 @@ public:
     static constexpr size_t kMaxPixels = 1u << 20;  // 4 MiB of texels
     static constexpr size_t kMaxEntries = 256;
 
-    std::shared_ptr<const DecodedImage> Find(std::span<const uint8_t> bytes) {
-        const uint64_t key = Hash(bytes);
+    std::shared_ptr<const DecodedImage> Find(uint64_t key, std::span<const uint8_t> bytes) {
         std::lock_guard lock(mutex_);
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             if (it->key != key || it->bytes.size() != bytes.size() ||
@@ -392,11 +395,11 @@ public:
         return nullptr;
     }
 
-    void Add(std::span<const uint8_t> bytes, std::shared_ptr<const DecodedImage> image) {
+    void Add(uint64_t key, std::span<const uint8_t> bytes, std::shared_ptr<const DecodedImage> image) {
         const size_t pixels = image->pixels.size();
         if (pixels > kMaxPixels / 4) return;
         std::lock_guard lock(mutex_);
-        entries_.push_front({Hash(bytes), std::vector<uint8_t>(bytes.begin(), bytes.end()), std::move(image)});
+        entries_.push_front({key, std::vector<uint8_t>(bytes.begin(), bytes.end()), std::move(image)});
         pixels_ += pixels;
         while ((pixels_ > kMaxPixels || entries_.size() > kMaxEntries) && !entries_.empty()) {
             pixels_ -= entries_.back().image->pixels.size();
@@ -411,12 +414,6 @@ private:
         std::shared_ptr<const DecodedImage> image;
     };
 
-    static uint64_t Hash(std::span<const uint8_t> bytes) {
-        uint64_t h = 14695981039346656037ull ^ bytes.size();
-        for (const uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-        return h;
-    }
-
     std::mutex mutex_;
     std::list<Entry> entries_;
     size_t pixels_ = 0;
@@ -427,19 +424,143 @@ DecodeCache& Decoded() {
     return cache;
 }
 
+uint64_t HashBytes(std::span<const uint8_t> bytes) {
+    uint64_t h = 14695981039346656037ull ^ bytes.size();
+    for (const uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+/// Files handed to PrefetchImages, decoded by its threads, each waiting to be taken by the
+/// LoadImage of the same bytes.
+class Prefetched {
+public:
+    void Start(std::vector<std::vector<uint8_t>> files, int32_t threads) {
+        Drop();
+        std::lock_guard lock(mutex_);
+        items_.clear();
+        items_.reserve(files.size());
+        for (auto& f : files) {
+            const uint64_t key = HashBytes(f);
+            items_.push_back(std::make_shared<Item>(key, std::move(f)));
+        }
+        next_ = 0;
+        for (int32_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+    }
+
+    /// The pixels of these bytes when a prefetch holds them (waiting for its thread to finish
+    /// them); null when none does or its decode failed: the caller decodes them itself.
+    std::shared_ptr<const DecodedImage> Take(uint64_t key, std::span<const uint8_t> bytes) {
+        std::unique_lock lock(mutex_);
+        for (const std::shared_ptr<Item>& found : items_) {
+            if (found->taken || found->key != key || found->bytes.size() != bytes.size() ||
+                !std::equal(bytes.begin(), bytes.end(), found->bytes.begin()))
+                continue;
+            const std::shared_ptr<Item> item = found;  // a Drop meanwhile lets it go
+            done_.wait(lock, [&] { return item->done; });
+            item->taken = true;
+            std::shared_ptr<const DecodedImage> image = std::move(item->image);
+            item->bytes = {};
+            return image;
+        }
+        return nullptr;
+    }
+
+    /// Waits for the threads and forgets every picture not taken.
+    void Drop() {
+        {
+            std::lock_guard lock(mutex_);
+            // The threads take no more; a load waiting for one not started decodes it itself.
+            for (size_t i = next_; i < items_.size(); ++i) items_[i]->done = true;
+            next_ = items_.size();
+        }
+        done_.notify_all();
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+        std::lock_guard lock(mutex_);
+        items_.clear();
+    }
+
+    ~Prefetched() { Drop(); }
+
+private:
+    struct Item {
+        Item(uint64_t k, std::vector<uint8_t> b) : key(k), bytes(std::move(b)) {}
+        uint64_t key;
+        std::vector<uint8_t> bytes;
+        std::shared_ptr<const DecodedImage> image;  // null when the decode failed
+        bool done = false;
+        bool taken = false;
+    };
+
+    void Run() {
+        for (;;) {
+            Item* item = nullptr;
+            {
+                std::lock_guard lock(mutex_);
+                if (next_ >= items_.size()) return;
+                item = items_[next_++].get();
+            }
+            // The bytes are not touched by anyone else until the item is done.
+            std::shared_ptr<const DecodedImage> image;
+            try {
+                image = std::make_shared<const DecodedImage>(DecodeImage(item->bytes));
+            } catch (...) {  // the load decodes the file again and meets the error itself
+            }
+            {
+                std::lock_guard lock(mutex_);
+                item->image = std::move(image);
+                item->done = true;
+            }
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::vector<std::shared_ptr<Item>> items_;
+    size_t next_ = 0;
+    std::vector<std::thread> threads_;
+};
+
+Prefetched& Prefetch() {
+    static Prefetched prefetch;
+    return prefetch;
+}
+
 }  // namespace
 
+int32_t UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+void PrefetchImages(std::vector<std::vector<uint8_t>> files) {
+    const int32_t threads = std::min<int32_t>({UsableCores(), kMaxPrefetchThreads, static_cast<int32_t>(files.size())});
+    if (threads < 2) return;  // one core: the loads decode as they go, with nothing to wait for
+    Prefetch().Start(std::move(files), threads);
+}
+
+void DropPrefetchedImages() {
+    Prefetch().Drop();
+}
+
 LoadImageResult LoadImage(Texture& texture, std::span<const uint8_t> bytes) {
-    std::shared_ptr<const DecodedImage> image = Decoded().Find(bytes);
+    const uint64_t key = HashBytes(bytes);
+    std::shared_ptr<const DecodedImage> image = Decoded().Find(key, bytes);
     if (!image) {
-        try {
-            image = std::make_shared<const DecodedImage>(DecodeImage(bytes));
-        } catch (const ImageTooLarge&) {
-            return LoadImageResult::TooLarge;
-        } catch (const HostError&) {
-            return LoadImageResult::Unreadable;
+        image = Prefetch().Take(key, bytes);
+        if (!image) {
+            try {
+                image = std::make_shared<const DecodedImage>(DecodeImage(bytes));
+            } catch (const ImageTooLarge&) {
+                return LoadImageResult::TooLarge;
+            } catch (const HostError&) {
+                return LoadImageResult::Unreadable;
+            }
         }
-        Decoded().Add(bytes, image);
+        Decoded().Add(key, bytes, image);
     }
     texture.Reinitialize(image->width, image->height, texture.Format());
     texture.LoadTexels(image->pixels);

@@ -50,6 +50,19 @@ enum class LoadImageResult { Loaded, Unreadable, TooLarge };
 /// the texture as it was. std::bad_alloc is passed on.
 LoadImageResult LoadImage(Texture& texture, std::span<const uint8_t> bytes);
 
+/// The cores the calling thread may run on (at least 1).
+int32_t UsableCores();
+/// At most this many threads decode a prefetch.
+inline constexpr int32_t kMaxPrefetchThreads = 8;
+/// Starts decoding `files` on threads of their own, one a usable core (up to
+/// kMaxPrefetchThreads; none on one core): a later LoadImage of the same bytes takes the pixels
+/// decoded there, waiting for them if need be, instead of decoding itself. The pixels and
+/// results are LoadImage's either way (a file that fails there is decoded again by the load).
+/// A prefetch still running, or pictures of one that no load took, go first.
+void PrefetchImages(std::vector<std::vector<uint8_t>> files);
+/// Waits for the prefetch's threads and forgets the pictures no load took.
+void DropPrefetchedImages();
+
 // ---- Encoders ------------------------------------------------------------------------------
 
 /// PNG colour types as the file header stores them.

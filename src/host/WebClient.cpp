@@ -43,6 +43,11 @@ public:
 
     WebReply Send(const std::string& url, const std::vector<uint8_t>* post, size_t maxBody,
                   int32_t timeoutMs) override {
+        return SendWithHeaders(url, post, {}, maxBody, timeoutMs);
+    }
+
+    WebReply SendWithHeaders(const std::string& url, const std::vector<uint8_t>* post,
+                             const std::vector<std::string>& extra, size_t maxBody, int32_t timeoutMs) override {
         WebReply reply;
         if (WebCancelScope::Cancelled()) {
             reply.error = "cancelled";
@@ -76,15 +81,17 @@ public:
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         if (!caFile_.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile_.c_str());
         curl_slist* headers = nullptr;
+        for (const std::string& h : extra)
+            headers = curl_slist_append(headers, h.c_str());
         if (post != nullptr) {
             headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
             headers = curl_slist_append(headers, "Expect:");
-            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
             curl_easy_setopt(curl, CURLOPT_POST, 1L);
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS,
                              post->empty() ? "" : reinterpret_cast<const char*>(post->data()));
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->size()));
         }
+        if (headers != nullptr) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
         const CURLcode code = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

@@ -38,6 +38,13 @@ public:
     WebReply Send(const std::string& url, const std::vector<uint8_t>* post, size_t maxBody) {
         return Send(url, post, maxBody, 0);
     }
+    /// The same with request headers of the caller's ("Name: value" each), such as a bearer
+    /// token; a client that cannot send them sends the request without them.
+    virtual WebReply SendWithHeaders(const std::string& url, const std::vector<uint8_t>* post,
+                                     const std::vector<std::string>& headers, size_t maxBody, int32_t timeoutMs) {
+        (void)headers;
+        return Send(url, post, maxBody, timeoutMs);
+    }
 };
 
 /// While it lives, the libcurl client ends the requests of the calling thread early once `*cancel`

@@ -316,7 +316,7 @@ void GSNetManager::ReconnectDoneProc(ConnectionState state) {
             ++reconnectCount;
             if (reconnectCount % RECONNECT_FAIL_LIMIT == 0)
                 Debug::Log("[Reconnect:]The connect time is too long. please quit game.");
-            Globals::Instance().SetIs_NextFlagRestart(true);
+            Globals::Instance().RaiseRestart(RestartCause::ReconnectFailed);
             Debug::Log("[Reconnect:]The connect request is failed.");
             break;
         case ConnectionState::Connecting:

@@ -23,9 +23,10 @@ public:
     enum class GSRecommendState : int32_t { Recommend = 1, NotRecommend = 2 };
 
     /// Mixed into the SRP password; must match the login server's. A setting with no value
-    /// built in.
+    /// built in (sand_hash_key of the online settings).
     static inline tfw::String sandHashKey = tfw::String::Empty();
-    /// Appended to the password of the account-bind request; a setting like sandHashKey.
+    /// Appended to the password of the account-bind request; a setting like sandHashKey
+    /// (bind_hash_key).
     static inline tfw::String bindHashKey = tfw::String::Empty();
 
     static constexpr float HB_SEND_INTERVAL = 10.0f;

@@ -265,7 +265,7 @@ bool NetManager::ReadFrame(Receiver& r, bool& progressed) {
         const int64_t body = static_cast<int64_t>(total) - kHeaderSize;
         if (body < 1 || body > MAX_PACKET_SIZE) {
             // Nothing after a bad length can be framed: give this connection up.
-            Globals::Instance().SetIs_NextFlagRestart(true);
+            Globals::Instance().RaiseRestart(RestartCause::BadFrame);
             m_socket->Close();
             throw tfw::IOException(Utf8("frame length out of range: " + std::to_string(total)));
         }
@@ -318,6 +318,7 @@ bool NetManager::Flush(Sender& s) {
         if (n == 0) return false;  // the system's buffer is full; the rest goes in a later step
         s.sent += n;
     }
+    if (!s.frame.empty()) ++m_sentFrames;
     s.frame.clear();
     s.sent = 0;
     return true;

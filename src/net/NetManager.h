@@ -82,6 +82,8 @@ public:
     /// The socket held, or null.
     const host::TcpSocket* Socket() const { return m_socket.get(); }
     bool CipherOn() const { return isEncryptProtol; }
+    /// Frames put out whole since the component was made (a watcher knows a request went).
+    uint64_t SentFrames() const { return m_sentFrames; }
 
     /// The fixed step (see the top of this file).
     virtual void OnFixedStep();
@@ -158,6 +160,7 @@ private:
     std::unique_ptr<Receiver> m_receive;
     std::unique_ptr<Sender> m_send;
     uint64_t m_attempt = 0;
+    uint64_t m_sentFrames = 0;
     int32_t m_connectRoutine = 0;
 };
 

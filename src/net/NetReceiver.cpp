@@ -287,7 +287,7 @@ void NetReceiver::OnMultiplePlayerLogin(Packet& packet) {
 
 void NetReceiver::ReceiverManagerKickout(Packet& packet) {
     if (Body<GS2C_Manager_Kick_Out_Res>(packet).errorCode == kSuccess)
-        Globals::Instance().SetIs_NextFlagRestart(true);
+        Globals::Instance().RaiseRestart(RestartCause::KickOut);
 }
 
 void NetReceiver::ReceiveReConnectGameServer(Packet& packet) {
@@ -297,7 +297,7 @@ void NetReceiver::ReceiveReConnectGameServer(Packet& packet) {
         PacketManager::Instance().SendCacheRequestQueue();
         Debug::Log("Reconnect the game server successful.");
     } else if (code == kInvalidClientParameter) {
-        Globals::Instance().SetIs_NextFlagRestart(true);
+        Globals::Instance().RaiseRestart(RestartCause::ReconnectRefused);
     }
 }
 

@@ -3,8 +3,8 @@
 // and the game overwrite while running, and the player's own settings, which persist in the
 // settings file "/configure.set" of the persistent data folder (one value a line, version 4).
 //
-// Every host is a setting and empty by default, so nothing leaves the machine until a build sets
-// one. The file is written to a temporary file that replaces the old one only when complete (mode
+// Every host is a setting and empty by default, so nothing leaves the machine until a build or
+// the online settings (OnlineSettings.h) set one. The file is written to a temporary file that replaces the old one only when complete (mode
 // 0600); the password line holds the password encrypted by CryptHelper, and stays empty while no
 // cipher key is set, so a password is never stored in clear.
 //
@@ -171,7 +171,8 @@ public:
 
     // the game-server connection's settings
     /// The header cipher's two 16-byte keys, shared with the game server (client-to-server and
-    /// server-to-client streams). None is built in: the cipher cannot start until both are set.
+    /// server-to-client streams). None is built in: the cipher cannot start until both are set
+    /// (the online settings' server_decryption_key and server_encryption_key).
     static inline std::vector<uint8_t> ServerDecryptionKey;
     static inline std::vector<uint8_t> ServerEncryptionKey;
 };

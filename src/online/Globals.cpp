@@ -72,7 +72,7 @@ void Globals::Logout() {
     if (ThirdPartyPlatform::useSDKLogin) {
         TalkingDataGA::Logout();
     } else {
-        SetIs_NextFlagRestart(true);
+        RaiseRestart(RestartCause::Logout);
     }
 }
 

@@ -4,6 +4,8 @@
 // does); a reference reads as null until the start-up finds its component, and again once that
 // component has been destroyed.
 
+#include <cstdint>
+
 #include "host/Scene.h"
 #include "online/Singleton.h"
 
@@ -17,6 +19,17 @@ class ResourceMgr;
 class QZReceiver;
 class OssManager;
 
+/// Why the restart flag went up.
+enum class RestartCause : uint32_t {
+    None = 0,
+    LongPause = 1,         // back after more than 600 s away
+    Logout = 2,            // the SDK's logout, or a logout without it
+    BadFrame = 4,          // a received frame's length was out of range
+    ReconnectFailed = 8,   // a reconnect attempt did not connect
+    ReconnectRefused = 16, // the server refused the reconnection (10002)
+    KickOut = 32,          // the server kicked the player out
+};
+
 class Globals : public Singleton<Globals> {
 public:
     Globals() = default;
@@ -29,9 +42,20 @@ public:
     host::ComponentRef<QZReceiver> MQZReceiver;
     host::ComponentRef<OssManager> MOssManager;
 
-    /// The restart request; nothing acts on it.
+    /// The restart request; RestartReader tells the player and acts on it.
     bool Is_NextFlagRestart() const { return _isNextFlagRestart; }
-    void SetIs_NextFlagRestart(bool value) { _isNextFlagRestart = value; }
+    /// Clearing the flag forgets its causes.
+    void SetIs_NextFlagRestart(bool value) {
+        _isNextFlagRestart = value;
+        if (!value) restartCauses_ = 0;
+    }
+    /// Raises the flag for `cause`.
+    void RaiseRestart(RestartCause cause) {
+        _isNextFlagRestart = true;
+        restartCauses_ |= static_cast<uint32_t>(cause);
+    }
+    /// The causes raised since the flag was last cleared (RestartCause bits; 0: none given).
+    uint32_t RestartCauses() const { return restartCauses_; }
     bool Is_MultipleLogin = false;
     bool IsSwitchServer = false;
     bool IsRelogin = false;
@@ -59,6 +83,7 @@ public:
 
 private:
     bool _isNextFlagRestart = false;
+    uint32_t restartCauses_ = 0;
 };
 
 }  // namespace online

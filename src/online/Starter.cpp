@@ -1,5 +1,6 @@
 #include "online/Starter.h"
 
+#include "cloud/LocalSdk.h"
 #include "cloud/OssManager.h"
 #include "cloud/QZReceiver.h"
 #include "cloud/TalkingDataGA.h"
@@ -14,6 +15,8 @@
 #include "online/GameStatusManager.h"
 #include "online/GameSystemInfo.h"
 #include "online/Globals.h"
+#include "online/OnlineSettings.h"
+#include "online/RestartReader.h"
 #include "online/SharedRandom.h"
 #include "online/config/DataTableManager.h"
 #include "online/resources/ResourceMgr.h"
@@ -53,12 +56,12 @@ host::SceneObject* Starter::CreateGlobalScript(host::Scene& scene) {
 void Starter::ChooseServer() {
     ThirdPartyPlatform::CurServerID = "1";
     ThirdPartyPlatform::CurServerName = String::Empty();
-    ThirdPartyPlatform::Port = kBuiltInServerPort;
-    ThirdPartyPlatform::LoginAdress = BuiltInServerAddress;
-    ThirdPartyPlatform::GameServerAdress = BuiltInServerAddress;
-    GameDefines::UpgradUrlBase = BuiltInServerAddress;
+    ThirdPartyPlatform::Port = ServerPort;
+    ThirdPartyPlatform::LoginAdress = ServerAddress;
+    ThirdPartyPlatform::GameServerAdress = ServerAddress;
+    GameDefines::UpgradUrlBase = ServerAddress;
     if (GameDataManager* data = Globals::Instance().MGameDataManager.get(); data && data->MActorData) {
-        data->MActorData->PresentServerPort = kBuiltInServerPort;
+        data->MActorData->PresentServerPort = ServerPort;
         data->MActorData->PresentServerName = String::Empty();
         data->MActorData->PresentServerID = "1";
     }
@@ -81,6 +84,8 @@ void Starter::Awake() {
 
 void Starter::Start() {
     publisher.NotifyMonoStart();
+    // The online settings first: the settings file's password line needs their cipher key.
+    OnlineSettings::Load();
     GameDefines::ReadConfigFile();
     Globals::Instance().Initialize();
     GameStatusManager& states = GameStatusManager::Instance();
@@ -91,13 +96,18 @@ void Starter::Start() {
         ThirdPartyPlatform::useSDKLogin = true;
         TalkingDataGA::AskIfUseSDKLogin();
         GameDefines::sdkHasTellUseMScript = false;
+    } else {
+        // The SDK is this machine's own part: it logs in when the settings name an account.
+        LocalSdk::Instance().BeginLogin();
     }
 }
 
 void Starter::Update() {
+    LocalSdk::Instance().Pump(Object().OwnerScene());
     if (host::Engine* engine = OwnerEngine(); engine && engine->Input().KeyHeld(host::key::Escape))
         TalkingDataGA::QZ_OnBackButton();
     GameStatusManager::Instance().Update();
+    RestartReader::Instance().Step();
 }
 
 void Starter::LateUpdate() {
@@ -121,7 +131,7 @@ void Starter::OnApplicationPause(bool paused) {
     }
     const float d = t - _lastPauseTime;
     _lastPauseTime = 0;
-    if (d > 600.0f) Globals::Instance().SetIs_NextFlagRestart(true);
+    if (d > 600.0f) Globals::Instance().RaiseRestart(RestartCause::LongPause);
     NotificationSDK::NofificationGameOpenMessage();
 }
 
@@ -140,6 +150,8 @@ void Starter::OnApplicationQuit() {
     publisher.NotifyMonoQuit();
     Globals::Instance().QuitGame();
     ThirdPartyPlatform::CloseSDK();
+    // An upload still on its way is given up: the program does not wait on a server.
+    LocalSdk::Instance().Stop();
 }
 
 }  // namespace online

@@ -2,9 +2,10 @@
 // The component that starts and drives the online layer. CreateGlobalScript builds the scene
 // object "GlobalScripts" with the layer's eight components in their order (each one's creation
 // step runs as it is attached, and Starter, last, wires the registry). When first run, Starter
-// reads the settings file, enters the login state and fixes the server; then it steps the
-// game-state machine each frame, forwards the back key to the SDK, and publishes the
-// application's life events.
+// reads the online settings and the settings file, enters the login state, fixes the server and,
+// with an account set, lets the SDK's part log in; then each frame it hands the SDK's messages
+// over, steps the game-state machine, forwards the back key to the SDK and reads the restart
+// flag (RestartReader), and it publishes the application's life events.
 
 #include <cstdint>
 
@@ -34,16 +35,18 @@ public:
     static constexpr const char* kComponentOrder[] = {"GSNetManager", "GameDataManager", "DataTableManager",
                                                       "WwwLoaderMgr", "QZReceiver",      "ResourceMgr",
                                                       "OssManager",   "Starter"};
-    /// The first game server of the development environment: a bare address without scheme or
-    /// port. A setting, empty by default, so no connection leaves the machine.
-    static inline String BuiltInServerAddress = String::Empty();
-    static constexpr int32_t kBuiltInServerPort = 10007;
+    /// The game server the start chooses: a bare address without scheme or port, and its port.
+    /// Settings (login_host and login_port of the online settings); the address is empty by
+    /// default, so no connection leaves the machine.
+    static inline String ServerAddress = String::Empty();
+    static constexpr int32_t kDefaultServerPort = 10007;
+    static inline int32_t ServerPort = kDefaultServerPort;
 
     /// Builds "GlobalScripts" in the running engine's scene (nothing without an engine), then
     /// requests the substitution table once. Returns the object, or null.
     static host::SceneObject* CreateGlobalScript();
     static host::SceneObject* CreateGlobalScript(host::Scene& scene);
-    /// Fixes the first game server of the development environment and writes the settings file.
+    /// Fixes the game server of the settings and writes the settings file.
     static void ChooseServer();
 
     void Awake() override;

@@ -16,6 +16,7 @@
 #include "core/StringUtil.h"
 #include "core/UiThreadDispatcher.h"
 #include "draw/Graphics.h"
+#include "host/ImageCodec.h"
 #include "localisation/Language.h"
 #include "resources/ImageAtlasManager.h"
 #include "resources/SoundOGG.h"
@@ -178,6 +179,12 @@ void ResourceManager::LoadStart(JarInflater& jar) {
         sound.resize(list_[RES_SOUND].size());
     }
 
+    std::vector<ByteArray> prefetched;
+    // Pictures of the prefetch that no load took (a failed load, a load that stopped) go.
+    struct DropPrefetched {
+        ~DropPrefetched() { host::DropPrefetchedImages(); }
+    } dropPrefetched;
+    PrefetchImages(jar, prefetched);
     std::array<size_t, 3> cursor{0, 0, 0};
     std::vector<String> sebNames(list_[RES_SEB].size());
     auto done = [&] {
@@ -196,7 +203,7 @@ void ResourceManager::LoadStart(JarInflater& jar) {
                     const auto slot = static_cast<int32_t>(cursor[t]);
                     bool loaded = false;
                     if (CheckFileEffective(list_[t][cursor[t]])) {
-                        if (t == RES_IMAGE) loaded = LoadImageEntry(jar, slot);
+                        if (t == RES_IMAGE) loaded = LoadImageEntry(jar, slot, std::move(prefetched[cursor[t]]));
                         if (t == RES_SEB) loaded = LoadSebEntry(jar, slot, sebNames);
                         if (t == RES_SOUND) loaded = LoadSoundEntry(slot);
                     }
@@ -286,49 +293,44 @@ void ResourceManager::Renumber(const std::array<std::vector<int32_t>, RES_NUM>& 
     }
 }
 
-bool ResourceManager::LoadImageEntry(JarInflater& jar, int32_t slot) {
-    const String& line = list_[RES_IMAGE][static_cast<size_t>(slot)];
+ResourceManager::ImageLine ResourceManager::ParseImageLine(const String& line) {
+    ImageLine l;
     std::vector<String> parts = StringUtil::Split(GetFileName(line), ",");
-    if (parts.empty()) return false;
-    const String file = parts[0];
-    bool bin = false, res = false, unknown = false;
-    Image::Format format = Image::Format::Default;
-    Image::Filter filter = Image::Filter::Default;
-    String palette;
-    int32_t queue = 0, atlas = -1, width = 0, height = 0;
+    if (parts.empty()) return l;
+    l.file = parts[0];
     // Options are not guarded: a number that does not parse fails the load.
     for (size_t i = 1; i < parts.size(); ++i) {
         const String o = StringEx::ToLowerCase(parts[i]);
         if (o == "bin") {
-            bin = true;
+            l.bin = true;
         } else if (o == "res") {
-            res = true;
+            l.res = true;
         } else if (o == "pt") {
-            filter = Image::Filter::Point;
+            l.filter = Image::Filter::Point;
         } else if (o == "bi") {
-            filter = Image::Filter::Bilinear;
+            l.filter = Image::Filter::Bilinear;
         } else if (o == "tri") {
-            filter = Image::Filter::Trilinear;
+            l.filter = Image::Filter::Trilinear;
         } else if (o == "24") {
-            format = Image::Format::RGB24;
+            l.format = Image::Format::RGB24;
         } else if (o == "565") {
-            format = Image::Format::RGB565;
+            l.format = Image::Format::RGB565;
         } else if (o == "32") {
-            format = Image::Format::ARGB32;
+            l.format = Image::Format::ARGB32;
         } else if (o == "4444") {
-            format = Image::Format::ARGB4444;
+            l.format = Image::Format::ARGB4444;
         } else if (o.EndsWith(u".pal")) {
-            palette = parts[i];
+            l.palette = parts[i];
         } else if (o.StartsWith(u"q+")) {
-            queue = JInteger::ParseInt(o.Substring(2));
+            l.queue = JInteger::ParseInt(o.Substring(2));
         } else if (o.StartsWith(u"q-")) {
             // "q--2147483648" would negate the lowest int.
             const int64_t negated = -int64_t{JInteger::ParseInt(o.Substring(2))};
             if (negated > INT32_MAX)
                 throw FormatException("resource list: render-queue offset " + parts[i] + " is out of range");
-            queue = static_cast<int32_t>(negated);
+            l.queue = static_cast<int32_t>(negated);
         } else if (o.StartsWith(u"@")) {
-            atlas = o.Length() == 1 ? 0 : JInteger::ParseInt(o.Substring(1));
+            l.atlas = o.Length() == 1 ? 0 : JInteger::ParseInt(o.Substring(1));
         } else if (o.Contains(u"x")) {
             const bool englishOnly = o.StartsWith(u"e");
             const String size = englishOnly ? o.Substring(1) : o;
@@ -336,14 +338,58 @@ bool ResourceManager::LoadImageEntry(JarInflater& jar, int32_t slot) {
             const int32_t w = JInteger::ParseInt(size.Substring(0, x));
             const int32_t h = JInteger::ParseInt(size.Substring(x + 1));
             if (!englishOnly || Language::English()) {
-                width = w;
-                height = h;
+                l.width = w;
+                l.height = h;
             }
         } else {
-            unknown = true;
+            l.unknown = true;
         }
     }
-    if (unknown && Config::PRINT) {
+    return l;
+}
+
+ByteArray ResourceManager::ReadImageFile(JarInflater& jar, const ImageLine& l) {
+    ByteArray bytes = jar.GetData(l.file);
+    if (!l.palette.IsNull()) {
+        ByteArray colours = jar.GetData(l.palette);
+        Image::OverwritePaletteData(bytes, colours);
+    }
+    return bytes;
+}
+
+void ResourceManager::PrefetchImages(JarInflater& jar, std::vector<ByteArray>& files) {
+    files.assign(list_[RES_IMAGE].size(), ByteArray());
+    if (rsId_ != -1 || host::UsableCores() < 2) return;
+    // The files the loads below decode at once, in their order, read here and decoded meanwhile
+    // on the cores the UI thread leaves; what fails here fails again, as before, in the load.
+    std::vector<std::vector<uint8_t>> decode;
+    for (size_t slot = 0; slot < list_[RES_IMAGE].size(); ++slot) {
+        const String& line = list_[RES_IMAGE][slot];
+        if (!CheckFileEffective(line)) continue;
+        try {
+            const ImageLine l = ParseImageLine(line);
+            if (l.file.IsNull() || l.bin || l.res) continue;
+            // A missing file is left to its load, which reports it (the archive logs it once).
+            if (!jar.Exist(l.file) || (!l.palette.IsNull() && !jar.Exist(l.palette))) continue;
+            files[slot] = ReadImageFile(jar, l);
+            if (!files[slot].IsNull()) decode.emplace_back(files[slot].Span().begin(), files[slot].Span().end());
+        } catch (...) {
+            files[slot] = ByteArray();
+        }
+    }
+    host::PrefetchImages(std::move(decode));
+}
+
+bool ResourceManager::LoadImageEntry(JarInflater& jar, int32_t slot, ByteArray prefetched) {
+    const String& line = list_[RES_IMAGE][static_cast<size_t>(slot)];
+    const ImageLine l = ParseImageLine(line);
+    if (l.file.IsNull()) return false;
+    const String& file = l.file;
+    const String& palette = l.palette;
+    const bool bin = l.bin, res = l.res;
+    const Image::Format format = l.format;
+    const Image::Filter filter = l.filter;
+    if (l.unknown && Config::PRINT) {
         Log::Info(
             "ｲﾒｰｼﾞのｵﾌﾟｼｮﾝが[bin][res][pt][bi][tri][24][32][565][4444][*.pal][q][@]"
             "のどれにも当てはまりません:" +
@@ -352,12 +398,8 @@ bool ResourceManager::LoadImageEntry(JarInflater& jar, int32_t slot) {
     try {
         auto& target = img[static_cast<size_t>(slot)];
         auto read = [&] {
-            ByteArray bytes = jar.GetData(file);
-            if (!palette.IsNull()) {
-                ByteArray colours = jar.GetData(palette);
-                Image::OverwritePaletteData(bytes, colours);
-            }
-            return bytes;
+            if (!prefetched.IsNull()) return std::move(prefetched);
+            return ReadImageFile(jar, l);
         };
         if (rsId_ != -1) {
             target = std::make_shared<Image>(rsId_, rcId_, file, palette, format, filter);
@@ -370,9 +412,9 @@ bool ResourceManager::LoadImageEntry(JarInflater& jar, int32_t slot) {
             target = LoadImage(read(), format, filter);
         }
         if (!target) throw NullReferenceException("no image in slot " + Num(slot));
-        target->SetStandardResolution(width, height);
-        target->imageAtlasId_ = atlas;
-        target->renderQueue_ = queue;
+        target->SetStandardResolution(l.width, l.height);
+        target->imageAtlasId_ = l.atlas;
+        target->renderQueue_ = l.queue;
         if (recordNameBits_ & 1) target->SetName(file);
         return true;
     } catch (...) {

@@ -134,7 +134,22 @@ private:
     void _init(bool keepFileList);
     void StartAsyncTask(int64_t yieldTime, const AsyncProcessMethod& method);
 
-    bool LoadImageEntry(JarInflater& jar, int32_t slot);
+    /// An image line's file and options.
+    struct ImageLine {
+        String file;  // null: no file named
+        String palette;
+        bool bin = false, res = false, unknown = false;
+        Image::Format format = Image::Format::Default;
+        Image::Filter filter = Image::Filter::Default;
+        int32_t queue = 0, atlas = -1, width = 0, height = 0;
+    };
+    static ImageLine ParseImageLine(const String& line);
+    static ByteArray ReadImageFile(JarInflater& jar, const ImageLine& line);
+    /// Reads the files of the image lines decoded on loading and starts decoding them on the
+    /// other cores; `files` gets each slot's bytes (null where none were read).
+    void PrefetchImages(JarInflater& jar, std::vector<ByteArray>& files);
+    /// `prefetched`: the file's bytes when already read (else null).
+    bool LoadImageEntry(JarInflater& jar, int32_t slot, ByteArray prefetched);
     bool LoadSebEntry(JarInflater& jar, int32_t slot, std::vector<String>& sebNames);
     bool LoadSoundEntry(int32_t slot);
     void Renumber(const std::array<std::vector<int32_t>, RES_NUM>& numbers);

@@ -1,7 +1,9 @@
 #include "screen/ScreenForms.h"
 
+#include <exception>
 #include <memory>
 
+#include "core/Log.h"
 #include "resources/ResourceManager.h"
 #include "screen/BootForm.h"
 #include "screen/GameForm.h"
@@ -16,6 +18,7 @@
 #include "screen/TitleForm.h"
 #include "screen/TouchEffect.h"
 #include "shell/AppData.h"
+#include "shell/CloudSaveBook.h"
 #include "shell/ShellHooks.h"
 #include "windows/SubForm.h"
 
@@ -28,9 +31,19 @@ void MakeForms(AppData& app) {
     app.frmBoot_ = std::make_shared<BootForm>();
     app.frmTitle_ = std::make_shared<TitleForm>();
     auto game = std::make_shared<GameForm>();
-    // The clock's month-end autosave writes through the game save (the clock rewinds itself).
+    // The clock's month-end autosave writes through the game save (the clock rewinds itself),
+    // and then goes to the cloud saves when the player is on the game server.
     static struct : GameSaveWriter {
-        void SaveGame(bool autosave) override { AppData::GetInstance()->SaveGame(autosave); }
+        void SaveGame(bool autosave) override {
+            AppData::GetInstance()->SaveGame(autosave);
+            if (!autosave) return;
+            try {
+                UploadMonthEndSave();
+            } catch (...) {
+                // The cloud copy is extra: the month end goes on without it.
+                tfw::Log::Info(std::current_exception());
+            }
+        }
     } saveWriter;
     game->SetSaveWriter(&saveWriter);
     app.frmGame_ = std::move(game);

@@ -9,8 +9,11 @@
 #include "app/Canvas.h"
 #include "app/Dialog.h"
 #include "app/UIException.h"
+#include "cloud/OssManager.h"
+#include "cloud/ZandelForZevode.h"
 #include "core/Exception.h"
 #include "core/JCalendar.h"
+#include "core/JSystem.h"
 #include "core/JThread.h"
 #include "core/Log.h"
 #include "core/Property.h"
@@ -19,6 +22,9 @@
 #include "draw/Font.h"
 #include "draw/Graphics.h"
 #include "localisation/Language.h"
+#include "online/GameDefines.h"
+#include "online/Globals.h"
+#include "online/OnlineSettings.h"
 #include "services/Config.h"
 #include "services/ConnectionException.h"
 #include "services/Http.h"
@@ -41,6 +47,8 @@ String Two(int32_t v) {
 
 /// Touch kind of a list row's region.
 constexpr int32_t kTouchListRow = 3;
+/// The soft-key bar along the bottom of the view.
+constexpr int32_t kSoftKeyBar = 40;
 
 String Decimal(int64_t v) {
     return String::FromUtf8(std::to_string(v));
@@ -112,6 +120,9 @@ bool SpForm::Init() {
 #ifndef NDEBUG
     if (tfw::Config::DEBUG && !tfw::Config::QA_BUILD) AddCommand(-4, LT(String(u"セーブデータを受信する")));
 #endif
+    const online::OnlineSettings::Values& online = online::OnlineSettings::Current();
+    if (online.LoginConfigured() && !online.bucketEndpoint.empty())
+        AddCommand(CMD_CLOUD, LT(String(u"クラウドから受信")));
     const std::unique_ptr<tfw::JCalendar> c = tfw::JCalendar::GetInstance();
     date_ = Decimal(c->Get(1)) + String(u".") + Two(c->Get(2) + 1) + String(u".") + Two(c->Get(5)) +
             String(u"_") + Two(c->Get(11)) + String(u".") + Two(c->Get(12)) + String(u".") + Two(c->Get(13));
@@ -235,9 +246,74 @@ void SpForm::StartTransfer(int32_t row) {
     infoPlatform_ = app->platform_.IsNullOrEmpty() ? tfw::Config::GetPlatform() : app->platform_;
     taskMax_ = 0;
     taskLeft_ = 0;
-    state_ = ToInt(commands_.at(static_cast<size_t>(row))[0]) == -4 ? STATE_RECV : STATE_SEND;
+    const int32_t id = ToInt(commands_.at(static_cast<size_t>(row))[0]);
+    cloudReceive_ = id == CMD_CLOUD;
+    state_ = id == -4 || cloudReceive_ ? STATE_RECV : STATE_SEND;
     ApplySoftLabels();
+    if (cloudReceive_) {
+        // The worker starts once the login has listed the account's cloud saves.
+        cloud_.reset();
+        recv_ = tfw::ByteArray();
+        taskMax_ = 1;
+        taskLeft_ = 1;
+        taskReady_ = true;
+        cloudWaitSince_ = tfw::JSystem::CurrentTimeMillis();
+        return;
+    }
     StartWorker();
+}
+
+void SpForm::StepCloudWait() {
+    const online::OssManager* oss = online::Globals::Instance().MOssManager.get();
+    if (oss && online::GameDefines::loginFinish && oss->DownLoadOssStru()) {
+        cloudWaitSince_.reset();
+        if (oss->ScordDic().empty()) {
+            Notice(String(u"失敗"), String(u"ファイルが見つかりません。"));
+            BackToList();
+            return;
+        }
+        // The server numbers the saves as they come: the newest has the highest id.
+        const online::OssManager::ScordInfo& newest = oss->ScordDic().rbegin()->second;
+        const online::OssManager::OssStru& key = *oss->DownLoadOssStru();
+        cloud_ = CloudPick{newest.bucketName, newest.objKey, key.accessKeyId, key.accessKeySecret, key.securityToken};
+        StartWorker();
+        return;
+    }
+    if (tfw::JSystem::CurrentTimeMillis() - *cloudWaitSince_ < CLOUD_WAIT_MS) return;
+    cloudWaitSince_.reset();
+    succeed_ = false;
+    lastError_ = "the login listed no cloud saves in time";
+    Transferred();
+}
+
+void SpForm::ImportCloudSave() {
+    online::ZandelForZevode& bridge = online::ZandelForZevode::GetInstance();
+    if (recv_.IsNull() || recv_.Length() == 0) {
+        Notice(String(u"失敗"), String(u"ファイルが見つかりません。"));
+    } else {
+        bridge.SaveStreamDownloadData(recv_);
+        if (bridge.ChangeStreamDownloadToStorge()) {
+            tfw::Log::DebugLog(String::FromUtf8("support: the cloud save was imported into save slot 1"));
+            Notice(String(u"完了"), String(u"受信完了しました。"));
+            Close();
+            return;
+        }
+        installError_ = bridge.LastError();
+        tfw::Log::DebugLog(String::FromUtf8("support: the cloud save was refused: " + installError_));
+        Notice(String(u"失敗"), String(u"受信したデータが壊れています。"));
+    }
+    BackToList();
+}
+
+void SpForm::BackToList() {
+    task_.reset();
+    taskReady_ = false;
+    recv_ = tfw::ByteArray();
+    cloud_.reset();
+    cloudReceive_ = false;
+    cloudWaitSince_.reset();
+    state_ = STATE_MAIN;
+    ApplySoftLabels();
 }
 
 void SpForm::StartWorker() {
@@ -266,13 +342,12 @@ bool SpForm::Update() {
         if (state_ == STATE_MAIN) {
             if (*answer == 0) StartTransfer(select_);
         } else if (WorkerEnded()) {
-            if (*answer == 0) {
-                StartWorker();
+            if (*answer != 0) {
+                BackToList();
+            } else if (cloudReceive_ && !cloud_) {
+                cloudWaitSince_ = tfw::JSystem::CurrentTimeMillis();
             } else {
-                task_.reset();
-                taskReady_ = false;
-                state_ = STATE_MAIN;
-                ApplySoftLabels();
+                StartWorker();
             }
         }
     }
@@ -300,6 +375,8 @@ bool SpForm::Update() {
                         ShowDialog(LT(String(u"まるごと送信します")), yesNo);
                     else if (id == -4)
                         ShowDialog(LT(String(u"セーブデータを受信します")), yesNo);
+                    else if (id == CMD_CLOUD)
+                        ShowDialog(LT(String(u"クラウドから受信します")), yesNo);
                 }
             }
             if (apdat_->IsPushSoftLabel(AppData::SOFT_MODORU, 0)) Close();
@@ -307,7 +384,12 @@ bool SpForm::Update() {
         }
         case STATE_SEND:
         case STATE_RECV:
-            if (dialog_ || !WorkerEnded()) break;
+            if (dialog_) break;
+            if (cloudWaitSince_) {
+                StepCloudWait();
+                break;
+            }
+            if (!WorkerEnded()) break;
             Transferred();
             break;
         default:
@@ -320,6 +402,7 @@ void SpForm::Transferred() {
     const String retry(u"エラーが発生しました\nリトライしますか？");
     const String yesNo(u"はい\tいいえ");
     if (!succeed_) {
+        if (cloudReceive_) tfw::Log::DebugLog(String::FromUtf8("support: the cloud save did not come: " + lastError_));
         ShowDialog(LT(retry), yesNo);
         return;
     }
@@ -333,6 +416,10 @@ void SpForm::Transferred() {
         Close();
         return;
     }
+    if (cloudReceive_) {
+        ImportCloudSave();
+        return;
+    }
 #ifndef NDEBUG
     if (recv_.IsNull() || recv_.Length() == 0) {
         Notice(String(u"失敗"), String(u"ファイルが見つかりません。"));
@@ -344,11 +431,7 @@ void SpForm::Transferred() {
         Close();
         return;
     }
-    task_.reset();
-    taskReady_ = false;
-    recv_ = tfw::ByteArray();
-    state_ = STATE_MAIN;
-    ApplySoftLabels();
+    BackToList();
 #endif
 }
 
@@ -358,11 +441,14 @@ void SpForm::Draw(tfw::ui::Graphics* g) {
     const int32_t ox = (240 - 240) / 2;
     int32_t gameH = 280;
     if (tfw::IApplication* a = tfw::IApplication::GetCurrentApp()) gameH = a->GetViewport()[1];
-    const int32_t oy = (gameH - 240) / 2;
-    g->SetOrigin(ox, oy);
     int32_t height = 48;
     for (size_t r = 0; r < commands_.size(); ++r)
         height += IsSlotRow(r) ? 35 : 19;
+    // A long list (the cloud row, the error row) would put the closing line under the soft-key
+    // bar: the screen is lifted until the line clears it.
+    const int32_t lineBottom = 136 - height / 2 + height - 16 - 21 + 3 + g->GetFont().GetHeight();
+    const int32_t oy = std::max(0, std::min((gameH - 240) / 2, gameH - kSoftKeyBar - lineBottom));
+    g->SetOrigin(ox, oy);
     const std::array<int32_t, WNDRET_BOX_END>& e =
         DrawWindow2(g, 220, height, LT(String(u"セーブデータの送信")), 6, 6, 21, 0, WNDFLAG_BOX, 0);
     const int32_t left = e[WNDRET_BOX_LEFT];

@@ -1,7 +1,9 @@
 #pragma once
 // The support screen: sends the chosen save records with the device name and the error log to
 // the support endpoint in parts of 51,200 bytes on a worker thread, and in debug builds can
-// fetch a save image from it and install it after checking every record.
+// fetch a save image from it and install it after checking every record. With the cloud saves
+// set up (online.set) it also takes the newest cloud save of the player's account from the
+// bucket and imports it through the cloud-save bridge (into save slot 1).
 //
 // Split by concern: SpForm.cpp (rows, update, dialogs, drawing), SpFormTransfer.cpp (the
 // worker, the upload parts, the receive and the installation).
@@ -35,6 +37,10 @@ public:
     static constexpr int32_t VERSION = 104;
     /// Touch kind of the list rows.
     static constexpr int32_t VALUE_SELECT = 0x20000;
+    /// The command of the cloud-save receive.
+    static constexpr int32_t CMD_CLOUD = -5;
+    /// How long the cloud receive waits for the login's list of cloud saves, in milliseconds.
+    static constexpr int64_t CLOUD_WAIT_MS = 120000;
 #ifndef NDEBUG
     /// Largest save image a receive accepts; a bigger size text is refused before allocating.
     static constexpr int32_t RECV_MAX = 8 * 1024 * 1024;
@@ -118,6 +124,12 @@ public:
     tfw::String notice_;
     /// Set when a received image could not be installed (the saves were left as they were).
     std::string installError_;
+    /// The cloud save being received: its bucket, object key and download credentials, taken on
+    /// the UI thread once the login has listed the cloud saves.
+    struct CloudPick {
+        tfw::String bucket, objKey, id, secret, token;
+    };
+    std::optional<CloudPick> cloud_;
 
     /// Soft labels of each state: indexes into the game's soft-label texts.
     static constexpr int32_t SOFT_LABELS[3][2] = {{0, 3}, {0, 0}, {0, 0}};
@@ -129,6 +141,13 @@ private:
     bool WorkerEnded();
     void ApplySoftLabels();
     void Transferred();
+    /// The cloud receive in its first frames: waits for the login's cloud saves, then picks the
+    /// newest and starts the worker (or fails it).
+    void StepCloudWait();
+    /// A cloud save came: imported through the cloud-save bridge.
+    void ImportCloudSave();
+    /// The list again, with whatever the last transfer prepared dropped.
+    void BackToList();
     /// The answer of the open question, once it was answered (forgotten as it is read).
     std::optional<int32_t> TakeAnswer();
     void Notice(const tfw::String& title, const tfw::String& text);
@@ -148,6 +167,9 @@ private:
     tfw::String infoPlatform_;
     std::optional<int32_t> nativeAnswer_;
     bool closed_ = false;
+    /// The cloud receive waits for the login since this time (milliseconds); none: not waiting.
+    std::optional<int64_t> cloudWaitSince_;
+    bool cloudReceive_ = false;
 };
 
 /// Registers the support screen with the application object (the pound key on a failed frame).

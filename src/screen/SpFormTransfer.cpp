@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cloud/LocalSdk.h"
 #include "cloud/ZandelForZevode.h"
 #include "core/Exception.h"
 #include "core/JThread.h"
@@ -15,6 +16,7 @@
 #include "screen/SpForm.h"
 #include "services/Config.h"
 #include "shell/AppData.h"
+#include "shell/CloudSaveBook.h"
 
 namespace game {
 
@@ -62,9 +64,7 @@ SpForm::Upload SpForm::MakeUpload(int32_t id, const String& platform, const Stri
         const bool autosave = id >= 10;
         up.info += (autosave ? "auto" : "save") + std::to_string(slot + 1);
         try {
-            const tfw::ByteArray record = rs.ReadRecord(slot + (autosave ? 3 : 1));
-            up.blob.push_back(static_cast<uint8_t>(static_cast<int8_t>(id)));
-            PutRecord(up.blob, record);
+            up.blob = SlotSaveImage(id, rs.ReadRecord(slot + (autosave ? 3 : 1)));
             return up;
         } catch (const tfw::Exception& e) {
             // The slot cannot be read: everything goes, with the reading error noted for support.
@@ -127,8 +127,15 @@ void SpForm::Run() {
                 taskLeft_ = static_cast<int32_t>(task_->size());
             }
         }
+        if (state_ == STATE_RECV && cloudReceive_) {
+            const CloudPick& c = cloud_.value();
+            std::vector<uint8_t> image =
+                online::LocalSdk::Instance().Download(c.bucket, c.objKey, online::OssManager::OssStru{c.id, c.secret, c.token});
+            recv_ = tfw::ByteArray::CopyOf(std::span<const uint8_t>(image));
+            taskLeft_ = 0;
+        }
 #ifndef NDEBUG
-        if (state_ == STATE_RECV) {
+        if (state_ == STATE_RECV && !cloudReceive_) {
             if (!task_) {
                 const std::vector<uint8_t> body = Connect(Url("&load=save.bin&size=1"), nullptr, false, 64);
                 std::string text(body.begin(), body.end());

@@ -318,3 +318,45 @@ TEST(ImageCodecTest, OneFileLoadedAgainAndInEveryFormatGivesTheTexelsOfItsOwnDec
     Texture t(1, 1, TextureFormat::ARGB32, false);
     EXPECT_EQ(host::LoadImage(t, damaged), host::LoadImageResult::Unreadable);
 }
+
+// Files decoded ahead on threads of their own load as they load without that: the same texels
+// and the same refusals, whether the prefetch has finished them, is still at them, or was
+// dropped first (the loads then decode the files themselves).
+TEST(ImageCodecTest, PrefetchedFilesLoadAsTheyLoadWithoutIt) {
+    auto files = [](uint8_t tag) {
+        std::vector<std::vector<uint8_t>> out;
+        for (uint8_t i = 0; i < 12; ++i) {
+            host::RenderTarget picture = Sample();
+            picture.FillRect({1, 1, 1, 1}, Color32{tag, i, 7, 255});  // no two files alike
+            out.push_back(host::EncodePng(picture, host::PngColorType::Rgba));
+        }
+        out[3].resize(out[3].size() / 2);  // damaged
+        WriteBE32(out[5], 16, 100000);     // too wide, its checksum right again
+        WriteBE32(out[5], 29, static_cast<uint32_t>(crc32(0, out[5].data() + 12, 17)));
+        return out;
+    };
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "dropped" : "taken");
+        const auto pngs = files(drop ? 1 : 2);
+        host::PrefetchImages(pngs);
+        if (drop) host::DropPrefetchedImages();
+        for (size_t i = 0; i < pngs.size(); ++i) {
+            Texture t(1, 1, TextureFormat::ARGB32, false);
+            const host::LoadImageResult result = host::LoadImage(t, pngs[i]);
+            if (i == 3 || i == 5) {
+                EXPECT_EQ(result, i == 3 ? host::LoadImageResult::Unreadable : host::LoadImageResult::TooLarge);
+                EXPECT_EQ(t.Width(), 1);
+                continue;
+            }
+            ASSERT_EQ(result, host::LoadImageResult::Loaded);
+            const host::DecodedImage want = host::DecodeImage(pngs[i]);
+            ASSERT_EQ(t.Width(), want.width);
+            for (int32_t y = 0; y < want.height; ++y)
+                for (int32_t x = 0; x < want.width; ++x) {
+                    const Color32 w = want.pixels[static_cast<size_t>(y * want.width + x)], got = t.TexelAt(x, y);
+                    EXPECT_TRUE(got.r == w.r && got.g == w.g && got.b == w.b && got.a == w.a) << i;
+                }
+        }
+    }
+    host::DropPrefetchedImages();
+}

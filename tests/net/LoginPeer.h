@@ -1,14 +1,12 @@
 #pragma once
 // The login server's side of the login road, played on a loopback game server: the version
-// check, the session, the SRP-6 challenge and proof (computed here with OpenSSL's own numbers,
-// independently of the client's), the bulletin push, the server confirmation and the game entry.
+// check, the session, the SRP-6 challenge and proof (the local game server's verifier, with
+// OpenSSL's numbers, independent of the client's), the bulletin push, the server confirmation and the game entry.
 // Each step's reply code and the interesting fields can be changed before the login starts.
-
-#include <openssl/bn.h>
-#include <openssl/evp.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,12 +57,6 @@ public:
     std::vector<uint8_t> session;
     /// The client's proof matched.
     bool clientProofOk = false;
-
-    ~LoginPeer() {
-        for (BIGNUM* b : {n_, g_, v_, b_, B_})
-            BN_free(b);
-        BN_CTX_free(ctx_);
-    }
 
     void Install(LoopbackGameServer& server) {
         using Req = LoopbackGameServer::Request;
@@ -174,62 +166,24 @@ public:
     }
 
     /// The password both sides derive from the device id.
-    static std::string Md5Hex(const std::string& text);
+    static std::string Md5Hex(const std::string& text) { return gameserver::Md5Hex(text); }
     static std::string Password(const std::string& deviceId, const std::string& key) {
-        return Md5Hex(deviceId + key + deviceId.substr(1, 3));
+        return gameserver::LoginPassword(deviceId, key);
     }
 
 private:
-    static std::vector<uint8_t> Bytes(const BIGNUM* v) {
-        std::vector<uint8_t> out(static_cast<size_t>(BN_num_bytes(v)));
-        BN_bn2bin(v, out.data());
-        return out;
-    }
-    static BIGNUM* Num(const std::string& bytes) {
-        return BN_bin2bn(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()),
-                         nullptr);
-    }
-    // SHA-256 of the minimal forms, one after another.
-    static BIGNUM* Hash(std::initializer_list<std::vector<uint8_t>> parts) {
-        std::vector<uint8_t> all;
-        for (const auto& p : parts)
-            all.insert(all.end(), p.begin(), p.end());
-        uint8_t d[32];
-        unsigned int len = 0;
-        EVP_Digest(all.data(), all.size(), d, &len, EVP_sha256(), nullptr);
-        return BN_bin2bn(d, 32, nullptr);
-    }
-
     std::unique_ptr<google::protobuf::Message> Challenge(const LoopbackGameServer::Request& q) {
         auto r = std::make_unique<::wy::LS2C_Login_Challenge_Res>();
         r->set_errorcode(challengeCode);
         if (challengeCode != 10000) return r;
         const auto& req = dynamic_cast<const ::wy::C2LS_Login_Challenge_Req&>(*q.message);
-        if (!ctx_) ctx_ = BN_CTX_new();
-        BN_free(v_);
-        BN_free(B_);
-        BN_hex2bn(&n_, "894B645E89E1535BBDAD5B8B290650530801B18EBFBF5E8FAB3C82872A3E9BB7");
-        BN_dec2bn(&g_, "7");
-        const std::vector<uint8_t> salt = {0x5a, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
-        const std::string pw = Password(req.deviceuniqueid(), sandKey);
-        BIGNUM* x = Hash({salt, std::vector<uint8_t>(pw.begin(), pw.end())});
-        v_ = BN_new();
-        BN_mod_exp(v_, g_, x, n_, ctx_);
-        BN_free(x);
-        BN_hex2bn(&b_, "6d3f1e2a9b8c7d6e5f4a3b2c1d0e0f1a2b3c4d5e6f708192a3b4c5d6e7f80911");
-        BIGNUM* gb = BN_new();
-        BN_mod_exp(gb, g_, b_, n_, ctx_);
-        BIGNUM* kv = BN_new();
-        BIGNUM* k = nullptr;
-        BN_dec2bn(&k, "3");
-        BN_mod_mul(kv, k, v_, n_, ctx_);
-        B_ = BN_new();
-        BN_mod_add(B_, kv, gb, n_, ctx_);
-        BN_free(gb);
-        BN_free(kv);
-        BN_free(k);
+        // A fixed salt and secret: the exchange repeats from run to run.
+        srp_ = std::make_unique<gameserver::SrpServer>(
+            Password(req.deviceuniqueid(), sandKey), gameserver::Bytes{0x5a, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07},
+            *gameserver::FromHex("6d3f1e2a9b8c7d6e5f4a3b2c1d0e0f1a2b3c4d5e6f708192a3b4c5d6e7f80911"));
+        const auto salt = srp_->Salt();
         r->set_salt(std::string(salt.begin(), salt.end()));
-        const auto bb = Bytes(B_);
+        const auto bb = srp_->PublicB();
         r->set_b(std::string(bb.begin(), bb.end()));
         return r;
     }
@@ -238,30 +192,17 @@ private:
                                                      LoopbackGameServer& server) {
         auto r = std::make_unique<::wy::LS2C_Login_Proof_Res>();
         const auto& req = dynamic_cast<const ::wy::C2LS_Login_Proof_Req&>(*q.message);
-        BIGNUM* A = Num(req.a());
-        const auto a = Bytes(A), bb = Bytes(B_);
-        BIGNUM* u = Hash({a, bb});
-        BIGNUM* vu = BN_new();
-        BN_mod_exp(vu, v_, u, n_, ctx_);
-        BIGNUM* base = BN_new();
-        BN_mod_mul(base, A, vu, n_, ctx_);
-        BIGNUM* S = BN_new();
-        BN_mod_exp(S, base, b_, n_, ctx_);
-        const auto s = Bytes(S);
-        BIGNUM* m1 = Hash({a, bb, s});
-        const auto m1b = Bytes(m1);
-        clientProofOk = std::string(m1b.begin(), m1b.end()) == req.m1();
-        BIGNUM* m2 = Hash({a, m1b, s});
-        std::vector<uint8_t> m2b = Bytes(m2);
-        for (BIGNUM* t : {A, u, vu, base, S, m1, m2})
-            BN_free(t);
+        std::optional<gameserver::SrpServer::Proof> proof;
+        if (srp_) proof = srp_->Verify({req.a().begin(), req.a().end()}, {req.m1().begin(), req.m1().end()});
+        clientProofOk = proof.has_value();
         if (!clientProofOk) {
             r->set_errorcode(10004);
             return r;
         }
-        session = s;
-        server.SetSessionFromReply(s);
+        session = proof->session;
+        server.SetSessionFromReply(proof->session);
         r->set_errorcode(proofCode);
+        std::vector<uint8_t> m2b = proof->m2;
         if (proofForm == ProofForm::LeadingZero) m2b.insert(m2b.begin(), 0);
         if (proofForm == ProofForm::Flipped) m2b.back() ^= 1;
         r->set_m2(std::string(m2b.begin(), m2b.end()));
@@ -272,21 +213,7 @@ private:
         return r;
     }
 
-    BN_CTX* ctx_ = nullptr;
-    BIGNUM *n_ = nullptr, *g_ = nullptr, *v_ = nullptr, *b_ = nullptr, *B_ = nullptr;
+    std::unique_ptr<gameserver::SrpServer> srp_;
 };
-
-inline std::string LoginPeer::Md5Hex(const std::string& text) {
-    uint8_t d[16];
-    unsigned int len = 0;
-    EVP_Digest(text.data(), text.size(), d, &len, EVP_md5(), nullptr);
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : d) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 15]);
-    }
-    return out;
-}
 
 }  // namespace nettest

@@ -3,8 +3,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,105 +11,11 @@
 #include <cstring>
 #include <utility>
 
-#include <google/protobuf/descriptor.h>
-
-#include "wy.pb.h"
-
 namespace nettest {
 
-// The server's own RC4 with the 1024-byte drop, written apart from the client's.
-class PeerRc4 {
-public:
-    explicit PeerRc4(const std::vector<uint8_t>& key) {
-        for (int k = 0; k < 256; ++k)
-            s_[k] = static_cast<uint8_t>(k);
-        uint8_t j = 0;
-        for (int k = 0; k < 256; ++k) {
-            j = static_cast<uint8_t>(j + s_[k] + key[static_cast<size_t>(k) % key.size()]);
-            std::swap(s_[k], s_[j]);
-        }
-        for (int k = 0; k < 1024; ++k)
-            Next();
-    }
-    uint8_t Next() {
-        i_ = static_cast<uint8_t>(i_ + 1);
-        j_ = static_cast<uint8_t>(j_ + s_[i_]);
-        std::swap(s_[i_], s_[j_]);
-        return s_[static_cast<uint8_t>(s_[i_] + s_[j_])];
-    }
-    void Apply(uint8_t* bytes, size_t count) {
-        for (size_t k = 0; k < count; ++k)
-            bytes[k] ^= Next();
-    }
-
-private:
-    uint8_t s_[256];
-    uint8_t i_ = 0, j_ = 0;
-};
-
-namespace {
-
-std::vector<uint8_t> StreamKey(const std::vector<uint8_t>& serverKey, const std::vector<uint8_t>& session) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t b : session) {
-        text.push_back(kDigits[b >> 4]);
-        text.push_back(kDigits[b & 15]);
-    }
-    text.erase(0, std::min(text.find_first_not_of('0'), text.size()));
-    std::vector<uint8_t> out(20);
-    unsigned int length = 0;
-    HMAC(EVP_sha1(), serverKey.data(), static_cast<int>(serverKey.size()),
-         reinterpret_cast<const uint8_t*>(text.data()), text.size(), out.data(), &length);
-    return out;
-}
-
-std::vector<uint8_t> Serialize(const google::protobuf::Message& message) {
-    std::string bytes;
-    message.SerializePartialToString(&bytes);
-    return {bytes.begin(), bytes.end()};
-}
-
-}  // namespace
-
-const std::map<uint16_t, OpcodeTypes>& ServerOpcodes() {
-    static const std::map<uint16_t, OpcodeTypes> table = {
-        {24582, {"C2LS_Channel_And_Version_Req", "LS2C_Channel_And_Version_Res"}},
-        {24583, {"C2LS_Verify_Session_Req", "LS2C_Verify_Session_Res"}},
-        {24577, {"C2LS_Login_Challenge_Req", "LS2C_Login_Challenge_Res"}},
-        {24578, {"C2LS_Login_Proof_Req", "LS2C_Login_Proof_Res"}},
-        {24579, {"C2LS_Confirm_Server_Req", "LS2C_Confirm_Server_Res"}},
-        {24580, {"C2LS_Account_Bind_Req", "LS2C_Account_Bind_Res"}},
-        {24581, {"C2LS_Account_Unbind_Req", "LS2C_Account_Unbind_Res"}},
-        {24584, {nullptr, "LS2C_Login_Game_Notify_Res"}},
-        {4097, {"C2GS_Create_Player_Req", "GS2C_Create_Player_Res"}},
-        {4098, {"C2GS_Enter_Game_Req", "GS2C_Enter_Game_Res"}},
-        {4099, {nullptr, "GS2C_Multiple_Login_Res"}},
-        {4100, {nullptr, "GS2C_Manager_Kick_Out_Res"}},
-        {4102, {"C2GS_Reconnection_Req", "GS2C_Reconnection_Res"}},
-        {4103, {"C2GS_Heartbeat_Req", "GS2C_Heartbeat_Res"}},
-        {4104, {"C2GS_Check_Player_Name_Req", "GS2C_Check_Player_Name_Res"}},
-        {8193, {"C2GS_OSS_Put_Bucket_Req", "GS2C_OSS_Put_Bucket_Res"}},
-        {8194, {"C2GS_OSS_Get_Bucket_Req", "GS2C_OSS_Get_Bucket_Res"}},
-        {8195, {"C2GS_OSS_Del_Bucket_Req", "GS2C_OSS_Del_Bucket_Res"}},
-        {8196, {"C2GS_OSS_Get_Bucket_Key_Req", "GS2C_OSS_Get_Bucket_Key_Res"}},
-        {8197, {"C2GS_OSS_Notify_End_Req", "GS2C_OSS_Notify_End_Res"}},
-        {9473, {nullptr, "Send_Player_Role"}},
-        {9474, {nullptr, "Send_Player_Wealth"}},
-    };
-    return table;
-}
-
-std::unique_ptr<google::protobuf::Message> NewMessage(const std::string& name) {
-    // Touch the generated file so that its types are in the pool.
-    static const bool linked = wy::GS2C_Heartbeat_Res::descriptor() != nullptr;
-    (void)linked;
-    const auto* desc =
-        google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("wy." + name);
-    if (!desc) return nullptr;
-    return std::unique_ptr<google::protobuf::Message>(
-        google::protobuf::MessageFactory::generated_factory()->GetPrototype(desc)->New());
-}
+using gameserver::Frame;
+using gameserver::ParseRequest;
+using gameserver::Serialize;
 
 LoopbackGameServer::LoopbackGameServer() = default;
 
@@ -200,9 +104,8 @@ void LoopbackGameServer::ReadFrom(int fd) {
             std::copy(inbox_.begin(), inbox_.begin() + 6, wireHeader_.begin());
             plainHeader_ = wireHeader_;
             headerCiphered_ = cipherOn_;
-            if (cipherOn_) fromClient_->Apply(plainHeader_.data(), 4);
-            total_ = plainHeader_[0] | plainHeader_[1] << 8 | plainHeader_[2] << 16 |
-                     static_cast<uint32_t>(plainHeader_[3] & 0x7F) << 24;
+            if (cipherOn_) cipher_->fromClient.Apply(plainHeader_.data(), 4);
+            total_ = gameserver::ReadHeader(plainHeader_).total;
             if (total_ < 6 || total_ > 102400 + 6) {
                 ++refused_;
                 DropClientLocked();
@@ -215,15 +118,11 @@ void LoopbackGameServer::ReadFrom(int fd) {
         Request r;
         r.wireHeader = wireHeader_;
         r.ciphered = headerCiphered_;
-        r.opcode = static_cast<uint16_t>(plainHeader_[4] | plainHeader_[5] << 8);
+        r.opcode = gameserver::ReadHeader(plainHeader_).opcode;
         r.body.assign(inbox_.begin() + 6, inbox_.begin() + total_);
         inbox_.erase(inbox_.begin(), inbox_.begin() + total_);
         headerDone_ = false;
-        auto types = ServerOpcodes().find(r.opcode);
-        if (types != ServerOpcodes().end() && types->second.request) {
-            std::shared_ptr<google::protobuf::Message> m = NewMessage(types->second.request);
-            if (m && m->ParsePartialFromArray(r.body.data(), static_cast<int>(r.body.size()))) r.message = m;
-        }
+        r.message = ParseRequest(r.opcode, r.body);
         Answer(r);
         requests_.push_back(std::move(r));
         changed_.notify_all();
@@ -247,10 +146,7 @@ void LoopbackGameServer::Answer(const Request& request) {
     }
     if (!reply) return;
     bool startsCipher = false;
-    if (request.opcode == 4098 || request.opcode == 4102) {
-        const auto* field = reply->GetDescriptor()->FindFieldByName("errorCode");
-        startsCipher = field && reply->GetReflection()->GetInt32(*reply, field) == 10000;
-    }
+    if (request.opcode == 4098 || request.opcode == 4102) startsCipher = gameserver::ErrorCodeOf(*reply) == 10000;
     Outgoing out{request.opcode, Serialize(*reply), startsCipher};
     if (hold_) {
         held_.push_back(std::move(out));
@@ -276,13 +172,11 @@ void LoopbackGameServer::SendFrameLocked(uint16_t opcode, const std::vector<uint
     if (client_ < 0 || stalled_) return;
     if (fault == Fault::UnknownOpcodeFirst) SendFrameLocked(4101, {0x08, 0x01}, Fault::None, false);
     std::vector<uint8_t> payload = fault == Fault::UndecodableBody ? std::vector<uint8_t>{0x00} : body;
-    uint32_t total = static_cast<uint32_t>(payload.size() + 6);
-    if (fault == Fault::BadLength) total = 6;
-    std::vector<uint8_t> frame = {static_cast<uint8_t>(total),       static_cast<uint8_t>(total >> 8),
-                                  static_cast<uint8_t>(total >> 16), static_cast<uint8_t>(total >> 24),
-                                  static_cast<uint8_t>(opcode),      static_cast<uint8_t>(opcode >> 8)};
-    if (cipherOn_) toClient_->Apply(frame.data(), 4);
-    frame.insert(frame.end(), payload.begin(), payload.end());
+    // A bad length: a header that claims no body, the body after it all the same.
+    const bool bad = fault == Fault::BadLength;
+    std::vector<uint8_t> frame = Frame(opcode, bad ? std::vector<uint8_t>{} : payload,
+                                       cipherOn_ ? &cipher_->toClient : nullptr);
+    if (bad) frame.insert(frame.end(), payload.begin(), payload.end());
     if (fault == Fault::StallAfterPartialHeader) {
         frame.resize(3);
         stalled_ = true;
@@ -302,8 +196,7 @@ void LoopbackGameServer::WriteAllLocked(const std::vector<uint8_t>& bytes) {
 
 void LoopbackGameServer::StartCipherLocked() {
     if (session_.empty() && c2sKey_.empty()) return;
-    fromClient_ = std::make_unique<PeerRc4>(StreamKey(c2sKey_, session_));
-    toClient_ = std::make_unique<PeerRc4>(StreamKey(s2cKey_, session_));
+    cipher_ = std::make_unique<gameserver::HeaderCipher>(session_, c2sKey_, s2cKey_);
     cipherOn_ = true;
 }
 
@@ -318,8 +211,7 @@ void LoopbackGameServer::DropClientLocked() {
     stalled_ = false;
     // A new connection starts in clear, as the client's does.
     cipherOn_ = false;
-    fromClient_.reset();
-    toClient_.reset();
+    cipher_.reset();
 }
 
 std::vector<LoopbackGameServer::Request> LoopbackGameServer::Requests() {

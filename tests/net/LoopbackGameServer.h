@@ -1,7 +1,8 @@
 #pragma once
 // A game server for the tests, on 127.0.0.1 and a port the system picks. It frames, deciphers
-// and answers as the client's peer does, with the protocol's messages built from wy.proto by
-// Debian's protobuf (an encoder independent of the client's own):
+// and answers as the client's peer does, through the local game server's protocol peer
+// (tools/gameserver/ProtocolPeer.h: the messages from wy.proto by Debian's protobuf, an encoder
+// independent of the client's own):
 //
 // - every request is recorded as it came (the header as on the wire, the opcode, the body, the
 //   request decoded by protobuf), and, unless automatic replies are off, answered with its
@@ -32,19 +33,13 @@
 
 #include <google/protobuf/message.h>
 
+#include "ProtocolPeer.h"
+
 namespace nettest {
 
-class PeerRc4;
-
-/// The protobuf type names of the requests and responses, by opcode, as the server knows them.
-struct OpcodeTypes {
-    const char* request;   // null: the server sends it on its own
-    const char* response;  // null: no answer
-};
-const std::map<uint16_t, OpcodeTypes>& ServerOpcodes();
-
-/// A new protobuf message of "wy.<name>".
-std::unique_ptr<google::protobuf::Message> NewMessage(const std::string& name);
+using gameserver::NewMessage;
+using gameserver::OpcodeTypes;
+using gameserver::ServerOpcodes;
 
 class LoopbackGameServer {
 public:
@@ -161,7 +156,7 @@ private:
 
     std::vector<uint8_t> session_, c2sKey_, s2cKey_;
     bool cipherOn_ = false;
-    std::unique_ptr<PeerRc4> fromClient_, toClient_;
+    std::unique_ptr<gameserver::HeaderCipher> cipher_;
 };
 
 }  // namespace nettest

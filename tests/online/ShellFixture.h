@@ -12,13 +12,17 @@
 
 #include "OnlineFixture.h"
 #include "cloud/CryptHelper.h"
+#include "cloud/LocalSdk.h"
 #include "cloud/TalkingDataGA.h"
 #include "cloud/ThirdPartyPlatform.h"
 #include "core/AssetReader.h"
 #include "host/WebClient.h"
+#include "net/GSNetManager.h"
 #include "online/GameDefines.h"
 #include "online/GameStatusManager.h"
 #include "online/Globals.h"
+#include "online/OnlineSettings.h"
+#include "online/RestartReader.h"
 #include "online/SendMailHelper.h"
 #include "online/Starter.h"
 #include "online/config/IniFileIO.h"
@@ -60,7 +64,15 @@ protected:
         WordConfig::ResetForbiddenWords();
         IniFileIO::Close();
         SendMailHelper::Reset();
-        Starter::BuiltInServerAddress = tfw::String::Empty();
+        Starter::ServerAddress = tfw::String::Empty();
+        GameDefines::ServerDecryptionKey.clear();
+        GameDefines::ServerEncryptionKey.clear();
+        GSNetManager::sandHashKey = tfw::String::Empty();
+        GSNetManager::bindHashKey = tfw::String::Empty();
+        Starter::ServerPort = Starter::kDefaultServerPort;
+        OnlineSettings::ResetForTest();
+        LocalSdk::Instance().ResetForTest();
+        RestartReader::Instance().ResetForTest();
         auto& g = Globals::Instance();
         g.MGSNetManager = nullptr;
         g.MStarter = nullptr;

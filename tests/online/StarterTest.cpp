@@ -136,7 +136,7 @@ TEST_F(StarterTest, TheGlobalObjectCarriesTheEightComponentsInOrderAndStarterWir
 }
 
 TEST_F(StarterTest, TheServerChoiceWritesTheBuiltInAddressEverywhereWithoutAScheme) {
-    Starter::BuiltInServerAddress = "192.168.0.20";
+    Starter::ServerAddress = "192.168.0.20";
     WriteFile(SettingsFile(), "4\nFalse\nTrue\nname\n\nlg\n9\n2\nTrue\n10\n20\n1\nFalse\nFalse\nFalse\n");
     StartUp();
     rig.Frames(1);

@@ -151,23 +151,27 @@ TEST_F(StillLayerTest, KeptPixelsGiveTheFramesOfTheMeshesDrawnEveryFrame) {
     struct Step {
         const char* name;
         std::function<void()> change;
+        bool partial;  // brought in by drawing again only around what changed
     };
     const std::vector<Step> steps{
-        {"steady", [] {}},
-        {"placed", [this] { Place(); }},
+        {"steady", [] {}, false},
+        // Placing or removing a machine reorders chips of equal depth all over the map, but only
+        // chips side by side, which share no pixel.
+        {"placed", [this] { Place(); }, true},
         {"moved",
          [this] {
              Remove(0);
              Place();
-         }},
-        {"removed", [] { Remove(2); }},
-        // Turning a machine leaves the depth list's order: only around it is drawn again.
-        {"turned", [] { Turn(1); }},
+         },
+         false},
+        {"removed", [] { Remove(2); }, true},
+        {"turned", [] { Turn(1); }, true},
         {"camera moved",
-         [] { game::Camera::pos.Set(game::Camera::pos.GetX() + 37, game::Camera::pos.GetY() - 21, 0); }},
+         [] { game::Camera::pos.Set(game::Camera::pos.GetX() + 37, game::Camera::pos.GetY() - 21, 0); }, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
+        const int64_t partial = Layer().StillPixelsPartialUpdates();
         step.change();
         harness_->world.MachinesReplaced();
         form_->SetAllDraw();
@@ -186,9 +190,10 @@ TEST_F(StillLayerTest, KeptPixelsGiveTheFramesOfTheMeshesDrawnEveryFrame) {
         for (size_t i = 0; i < kept.size(); ++i)
             if (!(kept[i] == drawn[i])) ++differ;
         EXPECT_EQ(differ, 0u) << "pixels differ from the meshes drawn";
+        if (step.partial) {
+            EXPECT_GT(Layer().StillPixelsPartialUpdates(), partial);
+        }
     }
-    // The turn was brought in by drawing again only around what changed.
-    EXPECT_GT(Layer().StillPixelsPartialUpdates(), 0);
 }
 
 // Drawing only the tiles around what changed since the last frame gives the frames drawing
