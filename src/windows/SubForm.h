@@ -191,7 +191,7 @@ public:
     // (Every record of the talk table has one layout: shell/TalkRecord.h.)
     static constexpr int32_t TALK_TYPE_SPCHARA = 0, TALK_TYPE_CHARA = 1, TALK_TYPE_MAKER = 2,
                              TALK_TYPE_TM = 3;
-    static constexpr const char16_t* HISHOKO_NAME = u"revove";
+    static constexpr const char16_t* HISHOKO_NAME = u"ミナコ";
     static constexpr const char16_t* PUMPKIN_NAME = u"ﾊﾟﾝﾌﾟｷﾝ商会";
     static constexpr const char16_t* AWARD_NAME = u"日本ｹﾞｰｾﾝ協議会";
     static constexpr const char16_t* KUMAX_NAME = u"クマックス";

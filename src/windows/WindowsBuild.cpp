@@ -40,7 +40,7 @@ namespace {
 // ---- Build window (20) --------------------------------------------------------------------------
 /// The panel's top-left on the screen: centred on the game view (240 x 216 under the top bar).
 constexpr int32_t kBuildX0 = 240 / 2 - 87, kBuildY0 = (216 + 24) / 2 - 104;
-constexpr int32_t kCellW = 81, kCellH = 55, kTabStep = 57, kVisibleRows = 3;
+constexpr int32_t kCellW = 81, kCellH = 55, kTabStep = 57, kTabW = 54, kVisibleRows = 3;
 /// The list entries that are not titles.
 constexpr int32_t kEntryFiller = -99;
 constexpr const char16_t* kTabLabels[3] = {u"設備", u"ﾋﾞﾃﾞｵ", u"体感"};
@@ -487,7 +487,8 @@ void SubForm::Draw_buildWindow(ScreenGraphics& g) {
         ComSeb(g, RESCOM_SEB_BUILDTAB01, RESCOM_IMG_BUILDTAB01, t == page_ ? 3 : t, tx, y0 + 2);
         g.SetColor(t == page_ ? SC_BUILD_TAB_SELECT : SC_BUILD_TAB_NOTSELECT);
         if (En()) g.PushFontSize(10);
-        g.DrawString(LT(String(kTabLabels[t])), tx + 17, y0 + 5, kLeftTop);
+        // The label keeps between the tab's icon and its right edge.
+        g.DrawStringFit(LT(String(kTabLabels[t])), tx + 17, y0 + 5, kLeftTop, kTabW - 19);
         if (En()) g.PopFont();
         Draw_icon(g, tx + 3, y0 + 4, ICON_BUILD_TAB02, t);
         if (UserData::isBuildNew[static_cast<size_t>(t)]) ComImageAt(g, RESCOM_IMG_WND_NEW, tx, y0 - 6);
@@ -563,7 +564,7 @@ void SubForm::Draw_buildWindow(ScreenGraphics& g) {
                GameView::VALUE_SELECT, TouchOption::Create());
 
     for (int32_t t = 0; t < 3; ++t)
-        g.AddTouch(GameView::ID_DLGSEL, std::array<int32_t, 4>{x0 + 3 + kTabStep * t, y0 + 2, 54, 20},
+        g.AddTouch(GameView::ID_DLGSEL, std::array<int32_t, 4>{x0 + 3 + kTabStep * t, y0 + 2, kTabW, 20},
                    GameView::VALUE_BUILDCATEGORY | t,
                    TouchOption::Create()->Collision(0x40000001)->Margin(20, 20, 30, 0));
 

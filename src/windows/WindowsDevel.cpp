@@ -831,7 +831,7 @@ SubForm::StepEnd SubForm::UpdateDevel() {
 void SubForm::SetGameDataName1_onFinishMethod(const String& text) {
     if (text.IsNull() || gameData_ == nullptr) return;
     if (StreamingData::GetInstance().CheckIfHaveBanWord(text)) {
-        MyFormBase::Push(LT(String(u"不可使用禁用词，请重试")));
+        MyFormBase::Push(LT(String(u"その言葉は使えません。もう一度入力してください。")));
         return;
     }
     gameData_->name_ = String(text.View());

@@ -79,6 +79,9 @@ constexpr int32_t kManualText = WindowRgb(30, 30, 30), kManualOutline = WindowRg
 constexpr int32_t kClearPointBgm = 6;
 constexpr int32_t kEventChara_President = 0, kEventChara_Hisho = 1;
 constexpr int32_t kClearPointRows = 8;
+// The month report's rows: the label's left edge, the figure's right edge, the least gap between
+// them, and the English font size.
+constexpr int32_t kReportLeft = 9, kReportRight = 101, kReportGap = 4, kReportEnSize = 11;
 
 // ---- Store information -------------------------------------------------------------------------------
 constexpr int32_t kInfoTownPages = 4;
@@ -1359,21 +1362,23 @@ void SubForm::DrawMonthWindow(ScreenGraphics& g, const UserData& u) {
     p.windows_.DrawWindow3(g, dx, 24, 111, 61);
     DrawBox(g, dx + 3, 14, dx + 107, 71, 0);
     const bool en = En();
-    auto label = [&](const char16_t* text, int32_t x, int32_t y, int32_t enSize) {
-        if (en) g.PushFontSize(enSize);
-        g.SetColor(SC_WINDOW_BLACK);
-        g.DrawString(LT(String(text)), x, y, kLeftTop);
-        if (en) g.PopFont();
-    };
     const auto& d = u.monthDispData_;
     if (state == U::MWSTATE_INCOME) {
-        label(u"収入", dx + 9, 32, 9);
-        p.numbers_.DrawNumImageComma_mark(g, 9, d[U::MDISP_ADD], dx + 100, 33, 0, 0, NumberPainter::ANCHOR_RIGHT);
-        label(u"経費", dx + 9, 49, 8);
-        p.numbers_.DrawNumImageComma_mark(g, 14, d[U::MDISP_SUB], dx + 100, 50, 0, 0, NumberPainter::ANCHOR_RIGHT);
-        label(u"合計", dx + 9, 66, 9);
-        p.numbers_.DrawNumImageComma_mark(g, d[U::MDISP_SUM] < 0 ? 14 : 9, d[U::MDISP_SUM], dx + 100, 67, 0, 0,
-                                          NumberPainter::ANCHOR_RIGHT);
+        // Each row: its label, and its figure in the text font, right-aligned in the box and as
+        // large as the space after the label allows, in a colour that reads on the white box.
+        auto row = [&](const char16_t* text, int32_t y, int64_t value, int32_t colour) {
+            if (en) g.PushFontSize(kReportEnSize);
+            const String name = LT(String(text));
+            g.SetColor(SC_WINDOW_BLACK);
+            g.DrawString(name, dx + kReportLeft, y, kLeftTop);
+            const int32_t room = kReportRight - kReportLeft - g.StringWidth(name) - kReportGap;
+            g.SetColor(colour);
+            g.DrawStringFit(YEN(String(u"円"), value), dx + kReportRight, y, kRightTop, room);
+            if (en) g.PopFont();
+        };
+        row(u"収入", 32, d[U::MDISP_ADD], SC_WINDOW_BLACK);
+        row(u"経費", 49, d[U::MDISP_SUB], SC_WINDOW_RED);
+        row(u"合計", 66, d[U::MDISP_SUM], d[U::MDISP_SUM] < 0 ? SC_WINDOW_RED : SC_WINDOW_BLUE);
         return;
     }
     if (state != U::MWSTATE_POPULAR) return;

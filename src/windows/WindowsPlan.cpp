@@ -1088,7 +1088,8 @@ void SubForm::DrawPlan(ScreenGraphics& g) {
 }
 
 void SubForm::Draw_activitySelectCommon(ScreenGraphics& g, int32_t /*type*/) {
-    DrawWindow(g, 220, 181, 0, String(u""), 0);
+    // Titled as the menu entry that opens it.
+    DrawWindow(g, 220, 181, 0, Lt(String(MENU_STR[MENU_ACTIVITY])), 0);
     g.SetColor(SC_WINDOW_BLACK);
     g.DrawString(Lt(String(u"名前")), 30, 65, kLeftTop);
     g.DrawString(Lt(String(u"費用")), 180, 65, kLeftTop);

@@ -19,7 +19,6 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
-#include "gamedata/TableAccess.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
@@ -27,6 +26,7 @@
 #include "gamedata/MapchipData.h"
 #include "gamedata/SpCornerData.h"
 #include "gamedata/StreamingData.h"
+#include "gamedata/TableAccess.h"
 #include "localisation/Language.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
@@ -58,7 +58,7 @@ using Anchor = tfw::ui::Graphics;
 namespace {
 
 // ---- Shared painters' numbers these windows use ------------------------------------------------------
-constexpr int32_t kIconItemData = 3, kIconGenre = 6, kIconGeneration = 8, kIconTmPlayer2p = 14,
+constexpr int32_t kIconItemData = 3, kIconGenre = 6, kIconGeneration = 8, kIconTmPlayer2pFrame = 15,
                   kIconStatus = 18, kIconSecret = 29, kIconMoney = 31;
 constexpr int32_t kStatusHeart = 0, kStatusDevel = 7;
 constexpr int32_t kCharaPresident = 0, kCharaHisho = 1, kCharaAward = 2, kCharaKumax = 4;
@@ -81,13 +81,15 @@ constexpr int32_t kNewStartX = 120, kNewStartTextY = 213, kNewStartTop = 211, kN
 constexpr int32_t ROW_STORE = 0, ROW_MANAGER = 1, ROW_LOOK = 2, ROW_BCHARA = 3, ROW_START = 4;
 constexpr std::array<int32_t, 4> kNewRowY{107, 129, 154, 183};
 constexpr std::array<const char16_t*, 4> kNewRowLabel{u"お店の名前", u"店長の名前", u"性別", u"ﾊﾞﾄﾙｷｬﾗ"};
-constexpr int32_t kNewLabelX = 27, kNewNameX = 164, kNewValueGap = 38, kNewValueGapEnLook = 27;
+constexpr int32_t kNewLabelX = 27, kNewNameX = 164, kNewValueGap = 8;
 /// A row's field: the cursor bar and the touch region (x, y - 2, w, h).
 constexpr int32_t kNewFieldX = 114, kNewFieldW = 100, kNewFieldH = 16;
 constexpr std::array<int32_t, 2> kNewArrowX{125, 196};
-constexpr int32_t kNewArrowDy = 7;
+constexpr int32_t kNewArrowDy = 7, kNewHandW = 14;
 constexpr int32_t kNewFigureX = 162, kNewFigureDy = 20;
-constexpr int32_t kNewIconX = 155, kNewIconDy = 10, kNewLogoX = 162, kNewLogoDy = 13, kNewLogoSet = 6,
+/// The fighter's head cell stands just inside the left arrow, level with the row's text; its name
+/// logo follows it.
+constexpr int32_t kNewIconX = 131, kNewIconDy = 12, kNewLogoX = 168, kNewLogoDy = 13, kNewLogoSet = 6,
                   kNewLogoImage = 35;
 constexpr int32_t kNewWelcomeFirst = 11, kNewWelcomeLast = 60;
 constexpr int32_t kStoreNameMax = 14, kManagerNameMax = 12;
@@ -220,6 +222,12 @@ void DrawPerson(ScreenGraphics& g, const GuestData& row, int32_t seb, int32_t an
     if (native == nullptr) return;
     UserData::SetDispPlayerData(seb, row, animeIndex, direct, counter);
     UserData::DrawDispPlayer(*native, x, y);
+}
+/// The manager's walking figure, drawn from the window's own packs: the new-game window stands over
+/// the title, where no store draws people.
+void DrawFigure(ScreenGraphics& g, const GuestData& row, int32_t animeIndex, int32_t x, int32_t y) {
+    UserData::SetDispPlayerData(HumanTables::SEB_H_WALK, row, animeIndex, 0, 0);
+    SubForm::DrawDisplayPerson(g, x, y);
 }
 void Bubble(ScreenGraphics& g, const char16_t* text, int32_t x, int32_t y) {
     SubForm::Painters().bubbles_.Draw_fukidashi(g, Lt(text), x, y);
@@ -528,16 +536,16 @@ void DrawNewGame(SubForm& w, ScreenGraphics& g) {
                     if (face[GuestData::FACEDATAIDX_00_GENDER] == 0) ++males;
                 const int32_t face = w.workI_.empty() ? 0 : w.workI_[SubForm::WORKI_NEWGAME_FACEINDEX];
                 const bool male = face < males;
-                const String text = SubForm::LT(GuestData::GENDER_STR[male ? 0 : 1]) + String(u"0") +
-                                    String::FromUtf8(std::to_string(male ? face : face - males));
+                // The gender in words; the figure between the arrows shows the look.
+                const String text = SubForm::LT(String(male ? u"男性" : u"女性"));
                 if (english) g.PushFontSize(kEnLookSize);
                 g.SetColor(male ? SubForm::SC_WINDOW_BLACK : SubForm::SC_WINDOW_RED);
-                g.DrawString(text, labelW + (english ? kNewValueGapEnLook : kNewValueGap),
-                             y + (english ? 1 : 0), Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
+                const int32_t vx = kNewLabelX + labelW + kNewValueGap;
+                // The value ends before the cursor's hand, which points at the field's left edge.
+                g.DrawStringFit(text, vx, y + (english ? 1 : 0), Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP,
+                                kNewFieldX - kNewHandW - vx);
                 if (english) g.PopFont();
-                if (hero != nullptr)
-                    DrawPerson(g, *hero, HumanTables::SEB_H_WALK, (w.frame_ % 16) / 4, 0, 0, kNewFigureX,
-                               y + kNewFigureDy);
+                if (hero != nullptr) DrawFigure(g, *hero, (w.frame_ % 16) / 4, kNewFigureX, y + kNewFigureDy);
                 break;
             }
             default: {
@@ -545,10 +553,13 @@ void DrawNewGame(SubForm& w, ScreenGraphics& g) {
                                                      "/" + std::to_string(n));
                 if (english) g.PushFontSize(kEnLabelSize);
                 g.SetColor(charaNotFound ? SubForm::SC_WINDOW_RED : SubForm::SC_WINDOW_BLACK);
-                g.DrawString(text, labelW + kNewValueGap, y, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
+                g.DrawString(text, kNewLabelX + labelW + kNewValueGap, y,
+                             Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
                 if (english) g.PopFont();
                 if (chara != nullptr) {
-                    SubForm::Draw_icon(g, kNewIconX, y + kNewIconDy, kIconTmPlayer2p, chara->id_);
+                    // The fighter's head in its cell (the whole fighter is taller than the row), and
+                    // its name logo.
+                    SubForm::Draw_icon(g, kNewIconX, y + kNewIconDy, kIconTmPlayer2pFrame, chara->id_);
                     tfw::ResourceManager* tm = TournamentPack();
                     tfw::Seb* logo = p.packs_.Seb(tm, kNewLogoSet);
                     const int32_t logoW = p.sprites_.LayerWidth(logo, chara->nameLogoIndex_);

@@ -362,7 +362,7 @@ TEST_F(DevelPlayTest, ADevelopmentWritesItsGainsOnceAndThePlacedTitleRunsTheLoca
     named.SetGameDataName1_onFinishMethod(tfw::String(u"ばかゲーム"));
     EXPECT_EQ(made->name_, before);
     Frames(2);
-    EXPECT_TRUE(ConfirmDialog("不可使用禁用词，请重试"));
+    EXPECT_TRUE(ConfirmDialog("その言葉は使えません。もう一度入力してください。"));
     ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_NEWGAME);
     named.SetGameDataName1_onFinishMethod(tfw::String());
     EXPECT_EQ(made->name_, before);

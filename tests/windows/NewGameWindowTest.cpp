@@ -79,13 +79,14 @@ TEST_F(NewGameWindowTest,
     EXPECT_EQ(w.workI_[SubForm::WORKI_NEWGAME_FACEINDEX], 4);
     EXPECT_EQ(Hero(0).gender_, 1);
     EXPECT_EQ(Hero(0).name_, GuestData::DEFAULT_HERO_NAME[1]);
-    EXPECT_EQ(Hero(0).faceImg_, 195);
+    EXPECT_EQ(Hero(0).faceImg_, 1);
+    EXPECT_EQ(Hero(0).bodyImg_, 1);
     EXPECT_EQ(Hero(1).name_, GuestData::DEFAULT_HERO_NAME[0]);
     EXPECT_EQ(Hero(1).gender_, GuestData::DEFAULT_HERO_GENDER[0]);
     Key(key::Left);
     EXPECT_EQ(Hero(0).gender_, 0);
     EXPECT_EQ(Hero(0).name_, GuestData::DEFAULT_HERO_NAME[0]);
-    EXPECT_EQ(Hero(0).faceIndex_, 14);
+    EXPECT_EQ(Hero(0).faceIndex_, 6);
     EXPECT_EQ(Hero(1).name_, GuestData::DEFAULT_HERO_NAME[1]);
     // Left from the first face wraps to the last.
     for (int32_t i = 0; i < 4; ++i)
