@@ -101,9 +101,11 @@ void Finger(ScreenGraphics& g, int32_t x, int32_t y) {
     g.DrawSebFrame(*set, ScreenPacks::Images(p.com), set->GetCurrentFrame(), x, y, -1);
 }
 
+/// The drawing interface's outline of w x h, which covers w + 1 by h + 1 pixels (the cursor's bars
+/// close around its outer outline so).
 void Outline(ScreenGraphics& g, int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h) {
     g.SetColor(colour);
-    g.DrawRect(x, y, w - 1, h - 1);
+    g.DrawRect(x, y, w, h);
 }
 
 void Fill(ScreenGraphics& g, int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -288,8 +290,7 @@ SubForm::StepEnd SubForm::UpdateBuildWindow() {
     if (ConfirmPressed() && chosen != kEntryFiller) {
         if (chosen == BGD::TENANTID_MOVE && Money(apdat_) < BGD::COST_MOVE) {
             apdat_->ExecEvent(EVENT_NONE_MONEY, String(), nullptr);
-            result_ = 0;
-            return StepEnd::Early;
+            return StepEnd::Unfinished;
         }
         udat_->RefreshNewGameData();
         if (chosen == BGD::TENANTID_DESTRUCT || chosen == BGD::TENANTID_MOVE) {

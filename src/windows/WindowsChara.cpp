@@ -350,15 +350,6 @@ void SpeakAs(const AppData::ScriptResult& window, const GuestData& person) {
     }
 }
 
-// ---- Window animation states ----------------------------------------------------------------------------
-void InitAnimeStandIn(SubForm& w) {
-    w.Init_anime(w.type_);
-}
-/// One scene frame of types 78 and 79; true once finished.
-bool UpdateAnimeStandIn(SubForm& w) {
-    return w.Update_anime(w.type_);
-}
-
 // ---- Profile drawing shared by guests and clerks ----------------------------------------------------------
 void DrawGenerationHeader(SubForm& w, ScreenGraphics& g, const GuestData& guest, bool clerk) {
     const String& name = guest.name_;
@@ -1195,12 +1186,12 @@ void SubForm::Init_newGuest() {
                 Pop();
                 return;
             }
-            InitAnimeStandIn(*this);
+            Init_anime(type_);
             break;
         }
         default:
             if (guestData_ != nullptr) ary1.emplace_back(guestData_);
-            InitAnimeStandIn(*this);
+            Init_anime(type_);
             break;
     }
 }
@@ -1221,13 +1212,13 @@ SubForm::StepEnd SubForm::Update_newGuest() {
         }
         return StepEnd::Finished;
     }
-    if (animeData_.size() < 2) InitAnimeStandIn(*this);
+    if (animeData_.size() < 2) Init_anime(type_);
     const bool held = CanvasOf(*this).CheckKeyState(tfw::Canvas::KEY_SELECT);
     const bool pressed = ConfirmPressed();
     for (int32_t k = 0; k < (held ? 2 : 1); ++k) {
         if (animeData_[ANIME_STATE] == ANIMESTATE_ACTLVUP_0_WAIT && animeData_[ANIME_STATECNT] == 1)
             ad.PlayJingle(kJingleNewGuest);
-        const bool finished = UpdateAnimeStandIn(*this);
+        const bool finished = Update_anime(type_);
         if (finished && pressed) {
             Close_newGuest();
             return StepEnd::Early;

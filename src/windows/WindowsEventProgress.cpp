@@ -1843,7 +1843,8 @@ bool SubForm::Update_anime(int32_t type) {
     }
     if (!over) return false;
     if (static_cast<size_t>(state) + 1 >= table.size()) {
-        ChangeAnimeState(ANIMESTATE_FINISH);
+        // Finished: the steps of the last state stay counted.
+        state = ANIMESTATE_FINISH;
         return true;
     }
     ChangeAnimeState(state + 1);

@@ -62,14 +62,10 @@ constexpr int32_t kIconItemData = 3, kIconGenre = 6, kIconGeneration = 8, kIconT
                   kIconStatus = 18, kIconSecret = 29, kIconMoney = 31;
 constexpr int32_t kStatusHeart = 0, kStatusDevel = 7;
 constexpr int32_t kCharaPresident = 0, kCharaHisho = 1, kCharaAward = 2, kCharaKumax = 4;
-constexpr int32_t kSpMiniHisho = 6, kSpMiniPresident = 7, kSpStand = 0, kSpGlad = 1;
+constexpr int32_t kSpStand = SubForm::SPCHARA_SEB_TATI, kSpGlad = SubForm::SPCHARA_SEB_GLAD;
 constexpr int32_t kDigits9 = 9, kDigits11 = 11, kDigits18 = 18, kDigits19 = 19;
 constexpr int32_t kFingerSet = 21, kArrowSet = 1, kArrowImage = 27;
 constexpr int32_t kMinPriority = 2, kMarker = 16, kTouchFRect = 256;
-/// The common sprite set the special characters are cut from, on the pack's image 0.
-constexpr int32_t kSpCharaSet = 0;
-/// The blinking "more" cursor: visible for 15 of every 25 steps.
-constexpr int32_t kBtmCursorPeriod = 25, kBtmCursorShown = 14;
 
 // ---- New game (94) -----------------------------------------------------------------------------------
 constexpr int32_t kNewFrameW = 220, kNewFrameH = 218;
@@ -240,77 +236,6 @@ void FullScreenConfirm(ScreenGraphics& g) {
     g.AddTouch(GameView::ID_DLGCMD, std::nullopt, 0, TouchOption::Create(kMinPriority));
 }
 
-// Window painters of the shared family, until the shared painters are built -----------------------
-/// The blinking "more" cursor of message windows (until the shared painters are built).
-void DrawBtmCursorStandIn(ScreenGraphics& g, int32_t x, int32_t y, int32_t counter) {
-    if (counter % kBtmCursorPeriod > kBtmCursorShown) return;
-    DrawComSeb(g, AppData::RESCOM_SEB_ARROW01, AppData::RESCOM_IMG_ARROW01, 0, x, y);
-}
-/// The single bottom message button with its dialog-select touch (until the shared painters are built).
-void DrawBtmMsgTouchStandIn(ScreenGraphics& g, const String& text, int32_t x, int32_t y, int32_t index) {
-    const int32_t w = g.StringWidth(text) + 16;
-    const int32_t left = x - w / 2;
-    g.SetColor(SubForm::SC_WINDOW_SELECT);
-    g.FillRect(left, y, w, 16);
-    g.AddTouch(GameView::ID_DLGSEL, std::array<int32_t, 4>{left, y, w, 16}, GameView::VALUE_SELECT | index,
-               TouchOption::Create()->Margin(30, 30, 30, 30));
-    g.SetColor(SubForm::SC_WINDOW_BLACK);
-    g.DrawString(text, x, y + 2, Anchor::ANCHOR_CENTER);
-    DrawFinger(g, left - 4, y + 9, true);
-}
-/// A special character of the story scenes (until the shared painters are built).
-void DrawSpCharaStandIn(ScreenGraphics& g, int32_t x, int32_t y, int32_t id, int32_t anime) {
-    int32_t frame = 0;
-    if (id == kSpMiniHisho) frame = anime == kSpGlad ? 5 : 3;
-    if (id == kSpMiniPresident) frame = anime == kSpGlad ? 4 : 2;
-    ScreenPainters& p = SubForm::Painters();
-    p.sprites_.DrawSeb(g, x, y, p.packs_.Seb(p.packs_.com, kSpCharaSet), p.packs_.Image(p.packs_.com, 0),
-                       frame);
-}
-/// The store's popularity body: a meter per generation and per gender (until the development
-/// windows are built).
-void DrawStorePopularBodyStandIn(ScreenGraphics& g) {
-    constexpr int32_t left = 34, top = 85, pitch = 13, meterW = 50, meterH = 6;
-    auto meter = [&](int32_t x, int32_t y, int32_t value) {
-        g.SetColor(WindowRgb(200, 200, 200));
-        g.FillRect(x, y, meterW, meterH);
-        g.SetColor(SubForm::SC_WINDOW_BLUE);
-        g.FillRect(x, y, meterW * std::clamp(value, 0, GenerationData::EVA_MAX) / GenerationData::EVA_MAX,
-                   meterH);
-    };
-    g.SetColor(SubForm::SC_WINDOW_BLACK);
-    g.DrawString(Lt(u"世代別"), left, top, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
-    RowList<GenerationData>* rows = GameTables::Current().generationData_;
-    for (int32_t i = 0; i < GenerationData::GENERATION_MAX; ++i) {
-        const int32_t y = top + pitch * (i + 1);
-        const GenerationData* row = RowAt(rows, i);
-        g.SetColor(SubForm::SC_WINDOW_BLACK);
-        if (row != nullptr) g.DrawString(row->name_, left, y, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
-        meter(left + 40, y + 3,
-              UserData::storePopularData_[static_cast<size_t>(UserData::STOREPOPULAR_GENE00 + i)]);
-    }
-    constexpr int32_t genderLeft = 140;
-    g.SetColor(SubForm::SC_WINDOW_BLACK);
-    g.DrawString(Lt(u"性別"), genderLeft, top, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
-    for (int32_t i = 0; i < 2; ++i) {
-        const int32_t y = top + pitch * (i + 1);
-        g.SetColor(SubForm::SC_WINDOW_BLACK);
-        g.DrawString(GuestData::GENDER_STR[static_cast<size_t>(i)], genderLeft, y,
-                     Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
-        meter(genderLeft + 20, y + 3,
-              UserData::storePopularData_[static_cast<size_t>(UserData::STOREPOPULAR_GENDER00 + i)]);
-    }
-}
-
-// The window animation of the meeting.
-void InitAnimeStandIn(SubForm& w) {
-    w.Init_anime(SubForm::TYPE_BEFRIEND_ACTIVITY);
-}
-/// One step of the meeting animation; true once it has finished.
-bool UpdateAnimeStandIn(SubForm& w) {
-    return w.Update_anime(SubForm::TYPE_BEFRIEND_ACTIVITY);
-}
-
 // ---- Pushing ------------------------------------------------------------------------------------------
 bool PushWindow(std::shared_ptr<SubForm> form, bool aboveScreen) {
     AppData* ad = AppData::Peek();
@@ -367,7 +292,7 @@ bool SubForm::InitReward() {
             ary2.clear();
             value3_ = 0;
             page_ = PAGE_BEFRIEND_START;
-            InitAnimeStandIn(*this);
+            Init_anime(TYPE_BEFRIEND_ACTIVITY);
             if (first == nullptr || second == nullptr) {
                 // No pair to tell: nothing is shown or granted.
                 Pop();
@@ -1038,8 +963,8 @@ void DrawRewardPresenters(SubForm& w, ScreenGraphics& g, bool wide) {
                     anime = kSpGlad;
                 }
             }
-            DrawSpCharaStandIn(g, 44, kStandY - lift, kSpMiniPresident, anime);
-            DrawSpCharaStandIn(g, 64, kStandY - lift, kSpMiniHisho, anime);
+            SubForm::Draw_spChara(g, 44, kStandY - lift, SubForm::SPCHARA_ID_MINI_PRESIDENT, anime, 0, 0);
+            SubForm::Draw_spChara(g, 64, kStandY - lift, SubForm::SPCHARA_ID_MINI_HISHO, anime, 0, 0);
             if (const GuestData* companion = GuestAt(w.getObjValue2_))
                 DrawPerson(g, *companion, HumanTables::SEB_H_WALK, 0, 2, 0, 190, kStandY);
             if (waiting) Bubble(g, u"一緒に来ます!", 190, 91);
@@ -1230,7 +1155,7 @@ void DrawRewardWindow(SubForm& w, ScreenGraphics& g) {
     DrawRewardPicture(w, g);
     DrawRewardPresenters(w, g, wide);
     DrawRewardMessage(w, g);
-    if (w.frame_ >= kPresentation) DrawBtmCursorStandIn(g, kDownCursor[0], kDownCursor[1], w.frame_);
+    if (w.frame_ >= kPresentation) SubForm::Draw_btmCursor(g, kDownCursor[0], kDownCursor[1], w.frame_);
     FullScreenConfirm(g);
 }
 
@@ -1284,7 +1209,7 @@ SubForm::StepEnd UpdateBefriend(SubForm& w) {
         if (w.page_ >= PAGE_BEFRIEND_BONUS_GAP && w.page_ <= PAGE_BEFRIEND_BONUS_CLERK)
             app.PlaySe(kSeFanfare);
     }
-    if (w.page_ == PAGE_BEFRIEND_START) UpdateAnimeStandIn(w);
+    if (w.page_ == PAGE_BEFRIEND_START) w.Update_anime(SubForm::TYPE_BEFRIEND_ACTIVITY);
     if (!w.ConfirmPressed()) return SubForm::StepEnd::Finished;
     const size_t n = BonusCount(w);
     switch (w.page_) {
@@ -1449,7 +1374,7 @@ void DrawBefriend(SubForm& w, ScreenGraphics& g) {
     const bool bonusPage = w.page_ >= PAGE_BEFRIEND_BONUS_GAP && w.page_ <= PAGE_BEFRIEND_BONUS_CLERK;
     if (bonusPage || (reveal && w.frame_ >= kPresentation) ||
         (w.page_ == PAGE_BEFRIEND_START && state == ANIMESTATE_FINISH))
-        DrawBtmCursorStandIn(g, kDownCursor[0], kDownCursor[1], w.frame_ - kPresentation);
+        SubForm::Draw_btmCursor(g, kDownCursor[0], kDownCursor[1], w.frame_ - kPresentation);
 
     // The two guests walk up to each other, then stand side by side.
     int32_t u = 12, animeIndex = 0;
@@ -1500,7 +1425,7 @@ void DrawMilestone(SubForm& w, ScreenGraphics& g) {
                   120, 194, Anchor::ANCHOR_CENTER);
     g.PopClip();
     if (w.frame_ >= kPresentation)
-        DrawBtmCursorStandIn(g, kDownCursor[0], kDownCursor[1], w.frame_ - kPresentation);
+        SubForm::Draw_btmCursor(g, kDownCursor[0], kDownCursor[1], w.frame_ - kPresentation);
 
     // The friends around the guest: the left half faces right, the right half left.
     const bool five = w.type_ == SubForm::TYPE_BEFRIEND5;
@@ -1562,8 +1487,8 @@ void DrawGenerationAllInfo(SubForm& w, ScreenGraphics& g) {
     SubForm::DrawWindow(g, kAllInfoFrameW, kAllInfoFrameH, 0, SubForm::LT(String(u"お店全体の人気")), 0);
     SubForm::DrawBox(g, kAllInfoBox[0], kAllInfoBox[1], kAllInfoBox[2], kAllInfoBox[3], 0);
     if (w.udat_ != nullptr) w.udat_->GetStorePopular();
-    DrawStorePopularBodyStandIn(g);
-    DrawBtmMsgTouchStandIn(g, SubForm::LT(String(u"了解")), kAllInfoButton[0], kAllInfoButton[1], 0);
+    w.Draw_gameDevelInfoInBody(g, SubForm::TYPE_GENERATION_ALLINFO, SubForm::DEVELINFO_INBODY_GENERATION, nullptr);
+    SubForm::Draw_btmMsg_touch(g, SubForm::LT(String(u"了解")), kAllInfoButton[0], kAllInfoButton[1], 0);
 }
 
 }  // namespace
@@ -1602,6 +1527,23 @@ std::vector<GuestData*>& SubForm::Update_popularGuestList(const ItemData& item,
     }
     frame_ = 0;
     return list;
+}
+
+void SubForm::SetGenerationGuestAry() {
+    generationGuestAry.assign(POPID_NUM, nullptr);
+    RowList<GuestData>* rows = GameTables::Current().guestData_;
+    if (rows == nullptr) return;
+    for (int32_t id = POPID_GENE00; id < POPID_NUM; ++id) {
+        std::vector<GuestData*> candidates;
+        for (const auto& g : *rows) {
+            if (!g || g->state_ != GuestData::STATE_FINDED || g->charaType_ != GuestData::CHARATYPE_GUEST) continue;
+            if (id < POPID_GENDER00 ? g->generation_ == id : g->gender_ + POPID_GENDER00 == id)
+                candidates.push_back(g.get());
+        }
+        if (candidates.empty()) continue;
+        generationGuestAry[static_cast<size_t>(id)] =
+            candidates[static_cast<size_t>(GameUtil::Random(static_cast<int32_t>(candidates.size())))];
+    }
 }
 
 // ======================================================================================================
