@@ -19,7 +19,7 @@
 #include "world/Map.h"
 #include "world/MapDraw.h"
 #include "world/MapFile.h"
-#include "world/MapStandIns.h"
+#include "world/PlainMapObjects.h"
 #include "world/MapTables.h"
 
 namespace {
@@ -56,7 +56,7 @@ constexpr int32_t kGrass = 0, kFloor = 1, kMachine = 2, kDoor = 3;
 struct BusyStore {
     game::MapTables tables;
     tfw::Vector<game::AutoDoorEntry> doors;
-    game::MapBuilderStandIn builder;
+    game::PlainMapBuilder builder;
     game::Map map;
     game::RowList<game::MapchipData> chips;
     std::unique_ptr<game::ScopedGameTables> bound;

@@ -9,7 +9,7 @@
 
 #include "world/Map.h"
 #include "world/MapFile.h"
-#include "world/MapStandIns.h"
+#include "world/PlainMapObjects.h"
 #include "world/RouteSearch.h"
 
 namespace {
@@ -60,9 +60,9 @@ MapFile Layout(int32_t n, bool maze) {
 struct World {
     MapTables tables = Tables();
     tfw::Vector<AutoDoorEntry> doors;
-    MapBuilderStandIn builder;
+    PlainMapBuilder builder;
     Map map;
-    MapPersonStandIn person;
+    PlainMapPerson person;
 
     World(int32_t n, bool maze) {
         map.Init(MapEnv{&tables, &doors, nullptr});

@@ -378,7 +378,7 @@ String DebugForm::ToString() const {
     return String::FromUtf8("DebugForm(page " + std::to_string(page_) + ")");
 }
 
-PrintForm::PrintForm() : MyFormBase(AppDataConstants::FORMID_DEBUG) {}
+PrintForm::PrintForm() : MyFormBase(AppDataConstants::FORMID_PRINT) {}
 
 String PrintForm::ToString() const {
     return String(u"PrintForm");

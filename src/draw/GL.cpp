@@ -154,13 +154,28 @@ host::GuiStyle ToHost(const GUIStyle& style) {
 // Without an engine the skin is kept here, so measuring works in state-only tests too.
 FontAsset g_skinFont;
 
+
+GUI::LabelObserver& TheLabelObserver() {
+    static GUI::LabelObserver observer;
+    return observer;
+}
+
 }  // namespace
+
+void GUI::SetLabelObserver(LabelObserver observer) {
+    TheLabelObserver() = std::move(observer);
+}
 
 void GUI::Label(const graphics::Rect& position, const String& text, const GUIStyle& style) {
     auto* e = Engine();
     if (e == nullptr) return;
-    e->Gui().Label(host::RectF{position.x, position.y, position.width, position.height}, text.ToUtf8(),
-                   ToHost(style));
+    const std::string utf8 = text.ToUtf8();
+    const host::GuiStyle hostStyle = ToHost(style);
+    host::ImmediateGui& gui = e->Gui();
+    gui.Label(host::RectF{position.x, position.y, position.width, position.height}, utf8, hostStyle);
+    if (const LabelObserver& observer = TheLabelObserver(); observer && gui.IsRepaint())
+        observer(text, gui.OriginX() + position.x, gui.OriginY() + position.y, gui.CalcWidth(utf8, hostStyle),
+                 hostStyle.fontSize);
 }
 
 float GUI::CalcTextWidth(const String& text, const GUIStyle& style) {

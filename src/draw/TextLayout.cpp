@@ -289,8 +289,9 @@ void TextLayout::_makeTextBlocks() {
 
 void TextLayout::LayOut(const String& s) {
     const bool japaneseStyle = LanguageHooks::IsJapaneseStyleTextLayout();
-    // Word mode tests the text as set, before translation.
-    bool wordMode = !japaneseStyle && multiLine_ && text_.IndexOf(u' ') >= 0;
+    // Word mode looks at the text shown: a Japanese source translated into English has spaces
+    // only after its translation.
+    const bool wordMode = !japaneseStyle && multiLine_ && (s.IndexOf(u' ') >= 0 || s.IndexOf(u'-') >= 0);
 
     int32_t color = color_;
     Font work(*font_);
@@ -454,10 +455,12 @@ void TextLayout::LayOut(const String& s) {
         if (!e) e = width_ != -1 && !combining && multiLine_ && width_ < r + cw;
 
         if (ch != u' ' && wordStart && wordMode) {
+            // A word runs to the next space or line break, or through its next hyphen.
             int32_t end = g;
             while (end < length && text[static_cast<size_t>(end)] != u' ' &&
-                   text[static_cast<size_t>(end)] != u'\n')
-                ++end;
+                   text[static_cast<size_t>(end)] != u'\n') {
+                if (text[static_cast<size_t>(end++)] == u'-') break;
+            }
             wordStart = false;
             if (g < end) {
                 float word = 0;
@@ -472,13 +475,9 @@ void TextLayout::LayOut(const String& s) {
                     }
                     word += width(text.substr(static_cast<size_t>(k), 1));
                 }
-                if (width_ != -1 && r + word > width_) {
-                    if (g == 0) {
-                        wordMode = false;
-                    } else if (r > 0) {
-                        e = true;  // the word starts a new line (at a line's start it stays there)
-                    }
-                }
+                // The word starts a new line; one wider than a whole line is the only one split
+                // between characters.
+                if (width_ != -1 && r + word > width_ && r > 0) e = true;
             }
         }
 
@@ -486,6 +485,7 @@ void TextLayout::LayOut(const String& s) {
             wordStart = true;
             if (e) cw = 0;  // a space that begins a line is dropped
         }
+        if (ch == u'-' && wordMode) wordStart = true;  // the hyphen ends its word, the next one starts
 
         if (e) {
             placeLine();

@@ -558,7 +558,8 @@ void GuestData::SetGameInfo(const String& name, int32_t faceImg, int32_t faceInd
     faceIndex_ = faceIndex;
     gender_ = gender;
     tmUseChara_ = tmUseChara;
-    bodyImg_ = gender == GENDER_MALE ? 150 : 170;
+    // The body is drawn from the face's sheet of the gender's pack.
+    bodyImg_ = faceImg;
 }
 
 }  // namespace game

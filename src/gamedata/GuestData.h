@@ -60,14 +60,11 @@ public:
     // Class-wide tables.
     static const std::array<tfw::String, 2> GENDER_STR;
     static const std::array<tfw::String, 2> GENDER_STR2;
-    static constexpr std::array<std::array<int32_t, 3>, 8> INIT_SELECT_FACEDATA = {{{0, 190, 0},
-                                                                                    {0, 190, 12},
-                                                                                    {0, 190, 13},
-                                                                                    {0, 190, 14},
-                                                                                    {1, 195, 0},
-                                                                                    {1, 195, 12},
-                                                                                    {1, 195, 13},
-                                                                                    {1, 195, 14}}};
+    /// The manager's looks of the new game: gender, sheet, face. A person's face and body are one
+    /// sheet of the people packs (0 to 7): a man's four of the men's sheets, a woman's four of the
+    /// women's, each starting with the default manager's.
+    static constexpr std::array<std::array<int32_t, 3>, 8> INIT_SELECT_FACEDATA = {
+        {{0, 0, 0}, {0, 2, 2}, {0, 4, 4}, {0, 6, 6}, {1, 1, 1}, {1, 3, 3}, {1, 5, 5}, {1, 7, 7}}};
     static constexpr std::array<int32_t, 7> EXP_ANIME = {0, 0, 5, 12, 5, -1, 12};
     static const std::array<tfw::String, 4> PARAM_NAME;
     static constexpr std::array<int32_t, 4> PARAM_VALUE_MAX2 = {9999, 9999, 100, 9999};

@@ -14,6 +14,7 @@
 #include "core/Storage.h"
 #include "core/StringEx.h"
 #include "core/StringUtil.h"
+#include "draw/TextLayout.h"
 #include "localisation/Language.h"
 #include "localisation/LanguageState.h"
 #include "localisation/LanguageSwitch.h"
@@ -713,16 +714,25 @@ void LanguagePack::LoadLanguagePack(const ByteArray& obj, const ByteArray& parti
         next->lines = BuildIndex(files);
         if (auto it = files.find(kLibLanguage); it != files.end()) builtins = TranslateBuiltins(it->second);
     }
+    // The game tables translate the Japanese texts: the built-in Japanese shows the texts as they
+    // are written, so it holds none.
     PreparedGameTables tables;
-    {
+    if (!japanese) {
         PendingGuard pending(next.get());
         tables = ReadXlsTablesAside();
     }
     if (next->records) next->scale = FinalScale(*next, files);
 
     if (builtins) CommitBuiltinTables(std::move(*builtins));
-    CommitGameTables(std::move(tables));
+    if (japanese) {
+        Language::ClearSoftLabelTable();
+        Language::ClearTextTable();
+    } else {
+        CommitGameTables(std::move(tables));
+    }
     Publish(next);
+    // Laid-out texts kept for reuse hold the translations of the language before.
+    TextLayout::DisposeCache();
     RequestFont(100, 0);
     if (next->records && next->scale != 100) RequestFont(next->scale, 0);
 }

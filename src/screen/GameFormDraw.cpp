@@ -34,6 +34,8 @@ using tfw::String;
 namespace {
 constexpr int32_t TOP_BAR_H = 24;
 constexpr int32_t TEXT_RIGHT_TOP = tfw::ui::Graphics::ANCHOR_RIGHT | tfw::ui::Graphics::ANCHOR_TOP;
+/// The room of the top bar's money, from the gauge before it to its right edge.
+constexpr int32_t kTopBarMoneyW = 62;
 constexpr int32_t FLAG_CANCEL_SCREEN_LIMIT = 32, FLAG_TOP_PRIORITY = 8;
 /// The heart of the top bar: icon mode 18 (the status icons), its first cell.
 constexpr int32_t kIconStatus = 18, kStatusHeart = 0;
@@ -297,8 +299,8 @@ void GameForm::UpdateOffscreenTopBar(ScreenGraphics& g) {
     } else {
         g.SetColor(255, 255, 255);
     }
-    // The settings' currency, as every money text shows it.
-    g.DrawString(MyFormBase::YEN(tfw::String(u"円"), money), 235, 7, TEXT_RIGHT_TOP);
+    // The settings' currency, as every money text shows it; a long sum keeps right of the gauge.
+    g.DrawStringFit(MyFormBase::YEN(tfw::String(u"円"), money), 235, 7, TEXT_RIGHT_TOP, kTopBarMoneyW);
 }
 
 bool GameForm::DynamicRender(ScreenGraphics& g) {

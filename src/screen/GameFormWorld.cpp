@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/Canvas.h"
+#include "debug/DebugForm.h"
 #include "draw/Graphics.h"
 #include "gamedata/ActivityData.h"
 #include "gamedata/BaseGameData.h"
@@ -158,6 +159,13 @@ struct GameFormWorld::Parts {
         bool InBuildState() override { return p_.form.state_ == GameForm::STATE_BUILD; }
         int32_t BuildMode() override { return BaseGameData::buildMode; }
         int32_t RoadCellCount() override { return p_.form.RoadCellsToLay(); }
+        bool PlainPopups() override {
+#ifndef NDEBUG
+            return DebugForm::ch_popFlag;
+#else
+            return false;
+#endif
+        }
 
     private:
         Parts& p_;

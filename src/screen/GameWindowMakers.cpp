@@ -29,6 +29,11 @@ bool GameWindowMakers::Push(const GameWindowRequest& request) {
 
 bool GameWindowMakers::Has(int32_t type) { return Table().count(type) != 0; }
 
+GameWindowMakers::Maker GameWindowMakers::Get(int32_t type) {
+    auto it = Table().find(type);
+    return it != Table().end() ? it->second : Maker();
+}
+
 void GameWindowMakers::Clear() { Table().clear(); }
 
 }  // namespace game

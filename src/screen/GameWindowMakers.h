@@ -19,6 +19,8 @@ public:
     /// Opens the request's window; false when its type has no maker or none was pushed.
     static bool Push(const GameWindowRequest& request);
     static bool Has(int32_t type);
+    /// The maker of a type (empty when none), so that a test can watch it.
+    static Maker Get(int32_t type);
     /// Removes every maker (tests).
     static void Clear();
 };

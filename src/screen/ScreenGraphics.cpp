@@ -1,6 +1,9 @@
 #include "screen/ScreenGraphics.h"
 
+#include <algorithm>
+
 #include "app/TouchOption.h"
+#include "draw/Font.h"
 #include "draw/Graphics.h"
 #include "draw/MeshManager.h"
 #include "draw/TextLayout.h"
@@ -21,6 +24,31 @@ void ScreenGraphics::DrawStringBold(const tfw::String& text, int32_t x, int32_t 
             if (dx != 0 || dy != 0) DrawString(text, x + dx, y + dy, anchor);
     SetColor(colour);
     DrawString(text, x, y, anchor);
+}
+
+int32_t ScreenGraphics::FitSize(const tfw::String& text, int32_t width, int32_t minSize) {
+    if (StringWidth(text) <= width) return 0;
+    // Sizes 0 to 2 name the font's presets.
+    const int32_t current = FontSize();
+    const int32_t pixels = current >= 0 && current < static_cast<int32_t>(tfw::Font::HEIGHT.size())
+                               ? tfw::Font::HEIGHT[static_cast<size_t>(current)]
+                               : current;
+    int32_t size = pixels - 1;
+    for (; size > minSize; --size) {
+        PushFontSize(size);
+        const bool fits = StringWidth(text) <= width;
+        PopFont();
+        if (fits) break;
+    }
+    return std::max(size, std::min(minSize, pixels));
+}
+
+void ScreenGraphics::DrawStringFit(const tfw::String& text, int32_t x, int32_t y, int32_t anchor,
+                                   int32_t width, int32_t minSize) {
+    const int32_t size = FitSize(text, width, minSize);
+    if (size > 0) PushFontSize(size);
+    DrawString(text, x, y, anchor);
+    if (size > 0) PopFont();
 }
 
 void ScreenGraphics::SetOrigin(int32_t x, int32_t y) {

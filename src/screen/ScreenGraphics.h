@@ -68,6 +68,13 @@ public:
     void DrawStringBold(const tfw::String& text, int32_t x, int32_t y, int32_t colour, int32_t outline,
                         int32_t anchor);
     void DrawString2(const tfw::String& text, int32_t x, int32_t y) { DrawString2(text, x, y, 17); }
+    /// `DrawString` at the largest font size, up to the current one and down to `minSize`, at which
+    /// the text is at most `width` wide: a label that keeps to its box in every language.
+    void DrawStringFit(const tfw::String& text, int32_t x, int32_t y, int32_t anchor, int32_t width,
+                       int32_t minSize = kMinFitSize);
+    /// The font size `DrawStringFit` would draw the text at: 0 for the current font, which fits.
+    int32_t FitSize(const tfw::String& text, int32_t width, int32_t minSize = kMinFitSize);
+    static constexpr int32_t kMinFitSize = 7;
     /// Width of a text in the current font.
     virtual int32_t StringWidth(const tfw::String& text) = 0;
     virtual int32_t FontHeight() = 0;

@@ -112,7 +112,8 @@ void WriteInEditorFolder(const char* sub, const String& name, const ByteArray& d
 }  // namespace
 
 bool TovraPlugin::OnDevice() {
-    return JavaPlugin::DeviceSideAvailable() && !Config::ENGINE_EDITOR;
+    // The device plug-in is the Android build's (an iOS build has none), outside the editor.
+    return Config::APPLI_TYPE == 2 && !Config::ENGINE_EDITOR && JavaPlugin::DeviceSideAvailable();
 }
 
 IApplication* TovraPlugin::App() {

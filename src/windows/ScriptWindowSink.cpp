@@ -11,7 +11,6 @@
 #include "host/HostLog.h"
 #include "localisation/Language.h"
 #include "shell/AppData.h"
-#include "windows/ScriptMessageWindow.h"
 #include "windows/SubForm.h"
 
 namespace game {
@@ -48,9 +47,12 @@ std::shared_ptr<SubForm> RewardWindow(const ScriptWindow& w) {
     return form;
 }
 
-// The text of an information window the window system does not have yet.
-String TypedText(const ScriptWindow& /*w*/) {
-    return Lt(String(u"お知らせがあります。"), String());
+/// What a statement gets whose window cannot be made (a news id outside the news, a window type
+/// scripts do not open): the secretary's talk that there is news.
+std::shared_ptr<SubForm> Notice() {
+    constexpr int32_t kSecretary = -1;  // the talks' index of the secretary's face
+    return SubForm::MakeTalkForm(SubForm::TALK_TYPE_SPCHARA, kSecretary, Lt(String(u"お知らせがあります。"), String()),
+                                 String(u""));
 }
 
 }  // namespace
@@ -67,7 +69,7 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
             if (app != nullptr && w.id >= 0 && static_cast<size_t>(w.id) < app->newsTexts_.size() &&
                 static_cast<size_t>(w.id) < app->newsTitles_.size())
                 return SubForm::MakeNews(w.id, w.text);
-            return std::make_shared<ScriptMessageWindow>(w.type, String(u""), String(u""));
+            return Notice();
         case ScriptWindow::Kind::EventMsg:
             return SubForm::MakeEvent(Lt(w.text2, w.text), String());
         case ScriptWindow::Kind::Wait:
@@ -96,7 +98,7 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Make(const ScriptWindow& w) {
         form->value2_ = w.value2;
         return form;
     }
-    return std::make_shared<ScriptMessageWindow>(w.type, String(u"お知らせ"), TypedText(w));
+    return Notice();
 }
 
 std::shared_ptr<SubFormBase> ScriptWindowSink::Open(const ScriptWindow& window) {
@@ -106,10 +108,7 @@ std::shared_ptr<SubFormBase> ScriptWindowSink::Open(const ScriptWindow& window) 
     // One line a window in the run's log, as the host logs its dialogs and panels (headless runs
     // are read through it).
     std::string line = "event window " + std::to_string(form->type_);
-    if (const auto* message = dynamic_cast<const ScriptMessageWindow*>(form.get())) {
-        line += " \"" + message->Title().ToUtf8() + "\"";
-        for (const String& l : message->Lines()) line += " " + l.ToUtf8();
-    } else if (const auto* sub = dynamic_cast<const SubForm*>(form.get())) {
+    if (const auto* sub = dynamic_cast<const SubForm*>(form.get())) {
         if (sub->type_ == SubForm::TYPE_TALK) {
             line += " \"" + tfw::Language::LT(String(u"会話ウィンドウ"), String(u"")).ToUtf8() + "\"";
             for (const String& page : sub->textAry_)

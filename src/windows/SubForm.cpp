@@ -220,6 +220,11 @@ void SubForm::Register() {
         tally->value1_ = request.value1;
         return ad->Push(tally);
     });
+    // The return to the game screen: its first step leaves the game screen as the only form.
+    GameWindowMakers::Set(TYPE_CHANGE_MAINFORM, [](const GameWindowRequest&) {
+        AppData* ad = AppData::Peek();
+        return ad != nullptr && ad->Push(std::make_shared<SubForm>(TYPE_CHANGE_MAINFORM));
+    });
     RegisterReward();
     RegisterMachine();
     RegisterChara();

@@ -103,8 +103,9 @@ public:
                              TYPE_GENERATION_ALLINFO = 108, TYPE_CHANGE_MAINFORM = 109, TYPE_REPORT = 110;
 
     /// How a type's step ended: at the end of its case (the last dispatcher then marks the step's
-    /// end) or early (a pop, a wait, a refusal), leaving the step's start mark.
-    enum class StepEnd { Finished, Early };
+    /// end) or early (a pop, a wait, a refusal), leaving the step's start mark; `Unfinished` ends
+    /// early too and answers the form manager 0 (the step is not complete).
+    enum class StepEnd { Finished, Early, Unfinished };
 
     // Construction ---------------------------------------------------------------------------------
     /// A window whose type a factory sets afterwards.
@@ -190,7 +191,7 @@ public:
     // (Every record of the talk table has one layout: shell/TalkRecord.h.)
     static constexpr int32_t TALK_TYPE_SPCHARA = 0, TALK_TYPE_CHARA = 1, TALK_TYPE_MAKER = 2,
                              TALK_TYPE_TM = 3;
-    static constexpr const char16_t* HISHOKO_NAME = u"revove";
+    static constexpr const char16_t* HISHOKO_NAME = u"ミナコ";
     static constexpr const char16_t* PUMPKIN_NAME = u"ﾊﾟﾝﾌﾟｷﾝ商会";
     static constexpr const char16_t* AWARD_NAME = u"日本ｹﾞｰｾﾝ協議会";
     static constexpr const char16_t* KUMAX_NAME = u"クマックス";
@@ -492,6 +493,9 @@ public:
     static int32_t GetPopularGuestId(const ItemData& item);
     /// Fills `list` with the appeared guests of the item's popularity id (frame_ back to 0).
     std::vector<GuestData*>& Update_popularGuestList(const ItemData& item, std::vector<GuestData*>& list);
+    /// `generationGuestAry`: a random appeared guest of each of the 6 generations, then of each
+    /// gender (null where there is none; no number is drawn for those).
+    void SetGenerationGuestAry();
 
     // Tournament windows: set-up of 34-42, steps of 38-42, drawing of 34-42 (WindowsTournament.cpp) ------
     bool InitTournament();
@@ -505,6 +509,9 @@ public:
     void Update_tmSelectCommon(int32_t type);
     void Draw_tmSelectCommon(ScreenGraphics& g, int32_t type);
     void Draw_tmP2(ScreenGraphics& g);
+    /// The opponents of `tmData_` (35): a column each with the guest, the match, the name, the battle
+    /// character and the strength, and the "了解" button.
+    void Draw_tmEnemyInfo(ScreenGraphics& g);
     void Draw_tmBonusListCommon(ScreenGraphics& g, int32_t type);
     /// The entry rule of a tournament centred on x (icons at y - 2).
     void Draw_tmEntryRule(ScreenGraphics& g, const TMData& tm, int32_t x, int32_t y);

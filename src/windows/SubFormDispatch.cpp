@@ -114,8 +114,7 @@ bool SubForm::_update() {
             UpdateMenu();
             return true;
         case 20: case 21:
-            UpdateBuild();
-            return true;
+            return UpdateBuild() != StepEnd::Unfinished;
         case 34: case 35: case 36: case 37:
             UpdateTournamentEntry();
             return true;

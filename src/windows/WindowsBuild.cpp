@@ -40,7 +40,7 @@ namespace {
 // ---- Build window (20) --------------------------------------------------------------------------
 /// The panel's top-left on the screen: centred on the game view (240 x 216 under the top bar).
 constexpr int32_t kBuildX0 = 240 / 2 - 87, kBuildY0 = (216 + 24) / 2 - 104;
-constexpr int32_t kCellW = 81, kCellH = 55, kTabStep = 57, kVisibleRows = 3;
+constexpr int32_t kCellW = 81, kCellH = 55, kTabStep = 57, kTabW = 54, kVisibleRows = 3;
 /// The list entries that are not titles.
 constexpr int32_t kEntryFiller = -99;
 constexpr const char16_t* kTabLabels[3] = {u"設備", u"ﾋﾞﾃﾞｵ", u"体感"};
@@ -101,9 +101,11 @@ void Finger(ScreenGraphics& g, int32_t x, int32_t y) {
     g.DrawSebFrame(*set, ScreenPacks::Images(p.com), set->GetCurrentFrame(), x, y, -1);
 }
 
+/// The drawing interface's outline of w x h, which covers w + 1 by h + 1 pixels (the cursor's bars
+/// close around its outer outline so).
 void Outline(ScreenGraphics& g, int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h) {
     g.SetColor(colour);
-    g.DrawRect(x, y, w - 1, h - 1);
+    g.DrawRect(x, y, w, h);
 }
 
 void Fill(ScreenGraphics& g, int32_t colour, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -288,8 +290,7 @@ SubForm::StepEnd SubForm::UpdateBuildWindow() {
     if (ConfirmPressed() && chosen != kEntryFiller) {
         if (chosen == BGD::TENANTID_MOVE && Money(apdat_) < BGD::COST_MOVE) {
             apdat_->ExecEvent(EVENT_NONE_MONEY, String(), nullptr);
-            result_ = 0;
-            return StepEnd::Early;
+            return StepEnd::Unfinished;
         }
         udat_->RefreshNewGameData();
         if (chosen == BGD::TENANTID_DESTRUCT || chosen == BGD::TENANTID_MOVE) {
@@ -486,7 +487,8 @@ void SubForm::Draw_buildWindow(ScreenGraphics& g) {
         ComSeb(g, RESCOM_SEB_BUILDTAB01, RESCOM_IMG_BUILDTAB01, t == page_ ? 3 : t, tx, y0 + 2);
         g.SetColor(t == page_ ? SC_BUILD_TAB_SELECT : SC_BUILD_TAB_NOTSELECT);
         if (En()) g.PushFontSize(10);
-        g.DrawString(LT(String(kTabLabels[t])), tx + 17, y0 + 5, kLeftTop);
+        // The label keeps between the tab's icon and its right edge.
+        g.DrawStringFit(LT(String(kTabLabels[t])), tx + 17, y0 + 5, kLeftTop, kTabW - 19);
         if (En()) g.PopFont();
         Draw_icon(g, tx + 3, y0 + 4, ICON_BUILD_TAB02, t);
         if (UserData::isBuildNew[static_cast<size_t>(t)]) ComImageAt(g, RESCOM_IMG_WND_NEW, tx, y0 - 6);
@@ -562,7 +564,7 @@ void SubForm::Draw_buildWindow(ScreenGraphics& g) {
                GameView::VALUE_SELECT, TouchOption::Create());
 
     for (int32_t t = 0; t < 3; ++t)
-        g.AddTouch(GameView::ID_DLGSEL, std::array<int32_t, 4>{x0 + 3 + kTabStep * t, y0 + 2, 54, 20},
+        g.AddTouch(GameView::ID_DLGSEL, std::array<int32_t, 4>{x0 + 3 + kTabStep * t, y0 + 2, kTabW, 20},
                    GameView::VALUE_BUILDCATEGORY | t,
                    TouchOption::Create()->Collision(0x40000001)->Margin(20, 20, 30, 0));
 

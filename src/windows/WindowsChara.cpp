@@ -68,7 +68,7 @@ constexpr int32_t kStatusHeart = 0;
 constexpr int32_t kProfileW = 220, kProfileH = 168;
 constexpr std::array<int32_t, 4> kProfileBox{17, 74, 219, 184};
 constexpr int32_t kHeaderY = 70, kHeaderNameX = 30, kGenerationIconX = 160, kGenerationIconY = 68,
-                  kGenerationNameX = 178;
+                  kGenerationNameX = 178, kHeaderRight = 222, kGenerationNameMaxW = 56;
 constexpr std::array<int32_t, 2> kButton{120, 199};
 constexpr std::array<int32_t, 4> kPageBar{221, 85, 4, 110};
 // Page 0: the backdrop cut from the event picture, the figure, level and experience.
@@ -79,7 +79,7 @@ constexpr std::array<int32_t, 2> kLevelLabel{131, 97}, kLevel{152, 96}, kGauge{1
 constexpr int32_t kGaugeW = 25, kGaugeFrameW = 31, kGaugeFrameH = 15, kGaugeBarH = 3;
 constexpr std::array<int32_t, 2> kBattleLabel{30, 154}, kBattleIcon{92, 168}, kStrengthLabel{30, 174},
     kRankIcon{65, 174}, kMeter{77, 175};
-constexpr int32_t kMeterW = 35;
+constexpr int32_t kMeterW = 35, kRankIconHalf = 8;
 constexpr std::array<int32_t, 4> kParamY{114, 134, 154, 174};
 constexpr int32_t kParamIconX = 127, kParamNameX = 145, kParamValueX = 206;
 // Page 1 of the guest: medals, price, prizes, friends.
@@ -350,15 +350,6 @@ void SpeakAs(const AppData::ScriptResult& window, const GuestData& person) {
     }
 }
 
-// ---- Window animation states ----------------------------------------------------------------------------
-void InitAnimeStandIn(SubForm& w) {
-    w.Init_anime(w.type_);
-}
-/// One scene frame of types 78 and 79; true once finished.
-bool UpdateAnimeStandIn(SubForm& w) {
-    return w.Update_anime(w.type_);
-}
-
 // ---- Profile drawing shared by guests and clerks ----------------------------------------------------------
 void DrawGenerationHeader(SubForm& w, ScreenGraphics& g, const GuestData& guest, bool clerk) {
     const String& name = guest.name_;
@@ -368,10 +359,22 @@ void DrawGenerationHeader(SubForm& w, ScreenGraphics& g, const GuestData& guest,
         size = width > 129 ? 10 : width > 119 ? 11 : 12;
         if (width > 129) y = kHeaderY + 1;
     }
-    PutTextSized(g, name, kHeaderNameX, y, kLeftTop, SubForm::SC_WINDOW_BLACK, size);
-    SubForm::Draw_icon(g, kGenerationIconX, kGenerationIconY, SubForm::ICON_GENERATION, guest.generation_);
-    if (const GenerationData* gen = RowAt(GameTables::Current().generationData_, guest.generation_))
-        PutText(g, SubForm::LT(gen->name_), kGenerationNameX, kHeaderY, kLeftTop, SubForm::SC_WINDOW_BLACK);
+    // The generation's icon and name keep inside the frame: the name ends at the right margin
+    // (smaller when it is long) and the icon stands before it.
+    const GenerationData* gen = RowAt(GameTables::Current().generationData_, guest.generation_);
+    const String genName = gen != nullptr ? SubForm::LT(gen->name_) : String(u"");
+    const int32_t genSize = g.FitSize(genName, kGenerationNameMaxW);
+    if (genSize > 0) g.PushFontSize(genSize);
+    const int32_t genLeft = std::min(kGenerationNameX, kHeaderRight - g.StringWidth(genName));
+    if (genSize > 0) g.PopFont();
+    const int32_t iconX = genLeft - (kGenerationNameX - kGenerationIconX);
+    if (size > 0) g.PushFontSize(size);
+    g.SetColor(SubForm::SC_WINDOW_BLACK);
+    g.DrawStringFit(name, kHeaderNameX, y, kLeftTop, iconX - 4 - kHeaderNameX);
+    if (size > 0) g.PopFont();
+    SubForm::Draw_icon(g, iconX, kGenerationIconY, SubForm::ICON_GENERATION, guest.generation_);
+    if (gen != nullptr)
+        PutTextSized(g, genName, genLeft, kHeaderY, kLeftTop, SubForm::SC_WINDOW_BLACK, genSize);
     (void)w;
 }
 
@@ -398,11 +401,12 @@ void DrawFigureHalf(SubForm& w, ScreenGraphics& g, const GuestData& guest) {
                  en ? 10 : 0);
     SubForm::Draw_icon(g, kBattleIcon[0], kBattleIcon[1], SubForm::ICON_TM_PLAYER_1P_FRAME,
                        guest.tmUseChara_);
-    const bool enUs = tfw::Language::GetLanguageCode() == String(u"en-US");
-    PutTextSized(g, Lt(u"強さ"), kStrengthLabel[0], kStrengthLabel[1], kLeftTop, SubForm::SC_WINDOW_BLACK,
-                 enUs ? 8
-                 : en ? 10
-                      : 0);
+    // The label ends before the rank icon, which is drawn about its centre.
+    if (en) g.PushFontSize(10);
+    g.SetColor(SubForm::SC_WINDOW_BLACK);
+    g.DrawStringFit(Lt(u"強さ"), kStrengthLabel[0], kStrengthLabel[1], kLeftTop,
+                    kRankIcon[0] - kRankIconHalf - 1 - kStrengthLabel[0]);
+    if (en) g.PopFont();
     const int32_t strength = guest.GetTmCharaEva();
     SubForm::Draw_icon(g, kRankIcon[0], kRankIcon[1], SubForm::ICON_RANK,
                        GuestData::GetTmCharaRankIndex(strength));
@@ -1182,12 +1186,12 @@ void SubForm::Init_newGuest() {
                 Pop();
                 return;
             }
-            InitAnimeStandIn(*this);
+            Init_anime(type_);
             break;
         }
         default:
             if (guestData_ != nullptr) ary1.emplace_back(guestData_);
-            InitAnimeStandIn(*this);
+            Init_anime(type_);
             break;
     }
 }
@@ -1208,13 +1212,13 @@ SubForm::StepEnd SubForm::Update_newGuest() {
         }
         return StepEnd::Finished;
     }
-    if (animeData_.size() < 2) InitAnimeStandIn(*this);
+    if (animeData_.size() < 2) Init_anime(type_);
     const bool held = CanvasOf(*this).CheckKeyState(tfw::Canvas::KEY_SELECT);
     const bool pressed = ConfirmPressed();
     for (int32_t k = 0; k < (held ? 2 : 1); ++k) {
         if (animeData_[ANIME_STATE] == ANIMESTATE_ACTLVUP_0_WAIT && animeData_[ANIME_STATECNT] == 1)
             ad.PlayJingle(kJingleNewGuest);
-        const bool finished = UpdateAnimeStandIn(*this);
+        const bool finished = Update_anime(type_);
         if (finished && pressed) {
             Close_newGuest();
             return StepEnd::Early;
@@ -1527,8 +1531,9 @@ void SubForm::Draw_townRankUp(ScreenGraphics& g, int32_t frame, int32_t /*unused
     const int32_t shownRank = page == 0 ? store.nowRank_ - 1 : store.nowRank_;
     Draw_star(g, 94, 172, std::max(0, shownRank), std::max(0, shownRank), kNumLeft);
     if ((page == 1 && frame >= 10) || page == 2) {
-        P().numbers_.DrawNumImage(g, kDigits11, store.nowRank_, 51, 193, 0, kNumLeft);
-        PutText(g, Lt(u"にランクアップしました！"), 65, 193, kLeftTop, SC_WINDOW_BLACK);
+        // The rank goes into the text, where each language puts it.
+        PutText(g, Lt(u"ランク<0>にランクアップしました！", Num(store.nowRank_)), 120, 193, kCentreTop,
+                SC_WINDOW_BLACK);
     }
     if (page == 2 && frame >= 80) Draw_btmCursor(g, kDownCursor[0], kDownCursor[1]);
     FullScreenTouch(g, GameView::ID_DLGCMD, 0);

@@ -598,8 +598,6 @@ bool Finished(const SubForm& w) {
            w.workI_[SubForm::WORKI_DEVEL_PARAMUP_FINISHANIME] == 1;
 }
 
-/// Until the event-progress windows are built: the animation state of window 52's show, counted
-/// from the window's frame over its two states (20 and 70 frames); 999 once they are over.
 /// The development scene's animation state, stepped once a frame on its first page.
 int32_t StepDevelAnime(SubForm& w) {
     if (w.page_ == 0) w.Update_anime(w.type_);
@@ -634,8 +632,7 @@ bool SubForm::InitDevel() {
             ary1.clear();
             SetTwoFaceChara(1);
             if (const GameData* base = udat_->GetGameDevelGameData()) BaseGameData::Update_gameDevelItemList(*base);
-            // The generation guest table is the information windows' (built with them).
-            generationGuestAry.clear();
+            SetGenerationGuestAry();
             return true;
         }
         case TYPE_DEVEL_NV_ANIME:
@@ -834,7 +831,7 @@ SubForm::StepEnd SubForm::UpdateDevel() {
 void SubForm::SetGameDataName1_onFinishMethod(const String& text) {
     if (text.IsNull() || gameData_ == nullptr) return;
     if (StreamingData::GetInstance().CheckIfHaveBanWord(text)) {
-        MyFormBase::Push(LT(String(u"不可使用禁用词，请重试")));
+        MyFormBase::Push(LT(String(u"その言葉は使えません。もう一度入力してください。")));
         return;
     }
     gameData_->name_ = String(text.View());
@@ -1141,6 +1138,10 @@ void SubForm::Draw_gameDevelInfoInBody(ScreenGraphics& g, int32_t type, int32_t 
         return;
     }
     if (kind == DEVELINFO_INBODY_GENERATION) {
+        // The store information and the store's popularity show the store's own values, on the
+        // store's meter scale.
+        const bool storeForm = type == TYPE_INFO_TOWN || type == TYPE_GENERATION_ALLINFO;
+        const int32_t generationMeter = storeForm ? 0 : 2, genderMeter = storeForm ? 1 : 3;
         int32_t L = 29, T = 92;
         if (type == TYPE_INFO_TOWN) L = 34, T = 85;
         else if (twoColumns) L = 35, T = 84;
@@ -1163,6 +1164,10 @@ void SubForm::Draw_gameDevelInfoInBody(ScreenGraphics& g, int32_t type, int32_t 
                 }
                 return 0;
             }
+            if (storeForm) {
+                const int32_t at = gender ? UserData::STOREPOPULAR_GENDER00 + index : UserData::STOREPOPULAR_GENE00 + index;
+                return UserData::storePopularData_[static_cast<size_t>(at)];
+            }
             if (title != nullptr && (type == TYPE_DEVEL_NV_NEWGAME || type == TYPE_TENANT_INFO_NEWVER))
                 return gender ? title->GetGenderPopular(index) : title->GetGenerationPopular(index);
             return 0;
@@ -1180,7 +1185,7 @@ void SubForm::Draw_gameDevelInfoInBody(ScreenGraphics& g, int32_t type, int32_t 
             g.SetColor(0, 0, 0);
             g.DrawRect(m, y + 3, 34, 10);
             g.SetColor(0, 135, 255);
-            g.FillRect(m + 2, y + 5, GetMeterW(2, value, 30), 6);
+            g.FillRect(m + 2, y + 5, GetMeterW(generationMeter, value, 30), 6);
             if (!result) Num().Draw_plusValue(g, m + 17, y + 2, value, kDigits11, kNumCentre);
             else if (rs[0] >= 4) Num().DrawNumImage(g, value < 0 ? kDigits14 : kDigits11, value, m + 17, y + 2, 0, kNumCentre);
             else if (gainShown(rs[0], rs[1])) Signed(g, m + 17, y + 2, gain, false, kNumCentre);
@@ -1193,14 +1198,16 @@ void SubForm::Draw_gameDevelInfoInBody(ScreenGraphics& g, int32_t type, int32_t 
             g.FillRect(x + 1, y + 1, 37, 17);
             if (si == 0) g.SetColor(1, 43, 255);
             else g.SetColor(255, 44, 178);
+            if (En()) g.PushFontSize(10);
             g.DrawString(LT(String(si == 0 ? u"男性" : u"女性")), x + 19, y + 3, kCentre);
+            if (En()) g.PopFont();
             int32_t gain = 0;
             const int32_t value = cellValue(11 + si, true, si, gain);
             const int32_t m = si == 0 ? x + 42 : x + 41;
             g.SetColor(0, 0, 0);
             g.DrawRect(m, y + 5, 34, 10);
             g.SetColor(255, 105, 180);
-            g.FillRect(m + 2, y + 7, GetMeterW(3, value, 30), 6);
+            g.FillRect(m + 2, y + 7, GetMeterW(genderMeter, value, 30), 6);
             if (!result) Num().Draw_plusValue(g, m + 17, y + 2, value, kDigits11, kNumCentre);
             else if (rs[0] >= 4) Num().DrawNumImage(g, value < 0 ? kDigits14 : kDigits11, value, m + 17, y + 2, 0, kNumCentre);
             else if (gainShown(rs[0], rs[1])) Signed(g, m + 17, y + 2, gain, false, kNumCentre);

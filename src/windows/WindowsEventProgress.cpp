@@ -66,7 +66,7 @@ constexpr int32_t kDlgTouchFlags = 2;
 constexpr int32_t kRevealStart = 5, kPresentation = 40, kRevealH = 58, kSparkleEnd = 51;
 constexpr int32_t kGenerationRevealTop = 152;
 // The generation label's width, taken for centring the icon, label and text as one group.
-constexpr int32_t kIconW = 18, kGenerationLabelW = 40;
+constexpr int32_t kIconW = 18;
 // Persons: their row's height and the sets of the person animation table.
 constexpr int32_t kPersonY = 140, kCheerSet = 8, kIconGeneration = 8;
 constexpr int32_t kSetStand = 0, kSetJump = 9, kSetClerkStand = 12, kSetClerkWork = 13, kSetClerkCheer = 14;
@@ -1526,29 +1526,27 @@ void SubForm::Draw_eventCommon(ScreenGraphics& g, int32_t type) {
 
     // The lower panel, opening downwards.
     g.PushClip(0, kGenerationRevealTop, 240, RevealHeight(frame_));
+    // The generation's name goes into the texts, so every language places it where it reads.
+    const GenerationData* generation =
+        TableRowAt(GameTables::Current().generationData_, value1_, "generationData.txt");
+    const tfw::String name = generation != nullptr ? generation->name_ : tfw::String(u"");
     auto group = [&](const tfw::String& text, int32_t y) {
-        // Icon, generation label and text centred together.
-        const int32_t w = kIconW + kGenerationLabelW + g.StringWidth(text);
+        // Icon and text centred together.
+        const int32_t w = kIconW + g.StringWidth(text);
         const int32_t x0 = 120 - w / 2;
         Draw_icon(g, x0, y, kIconGeneration, value1_);
-        ScreenPainters& p = Painters();
-        tfw::Seb* set = p.packs_.Seb(p.packs_.com, AppDataConstants::RESCOM_SEB_GENERATION_CATEGORY);
-        if (set != nullptr && p.packs_.HasFrame(*set, value1_))
-            p.sprites_.DrawSeb(g, x0 + kIconW, y, set,
-                               p.packs_.Image(p.packs_.com, AppDataConstants::RESCOM_IMG_GENERATION_CATEGORY),
-                               value1_);
         g.SetColor(SC_WINDOW_BLACK);
-        g.DrawString(text, x0 + kIconW + kGenerationLabelW, y + 2, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
+        g.DrawString(text, x0 + kIconW, y + 2, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
     };
     g.SetColor(SC_WINDOW_BLACK);
     if (page_ == 0) {
-        group(LT(tfw::String(u"の世代人気が")), 162);
+        group(LT(tfw::String(u"<0>の世代人気が"), name), 162);
         g.SetColor(SC_WINDOW_BLACK);
         g.DrawString2(LT(tfw::String(u"<co=0065FF><0></co>を突破しました!!"), int64_t{threshold}), 120, 186,
                       Anchor::ANCHOR_CENTER);
     } else {
         g.DrawString(LT(tfw::String(u"大人気の影響で")), 120, 159, Anchor::ANCHOR_CENTER);
-        group(LT(tfw::String(u"のﾌﾟﾚｲ料金が")), 175);
+        group(LT(tfw::String(u"<0>のﾌﾟﾚｲ料金が"), name), 175);
         const tfw::String rose = LT(tfw::String(u"上昇しました!!"));
         const int32_t moneyW = 26 + 8 * (NumberPainter::GetFig(raise) - 1);
         const int32_t x0 = 120 - (moneyW + g.StringWidth(rose)) / 2;
@@ -1845,7 +1843,8 @@ bool SubForm::Update_anime(int32_t type) {
     }
     if (!over) return false;
     if (static_cast<size_t>(state) + 1 >= table.size()) {
-        ChangeAnimeState(ANIMESTATE_FINISH);
+        // Finished: the steps of the last state stay counted.
+        state = ANIMESTATE_FINISH;
         return true;
     }
     ChangeAnimeState(state + 1);

@@ -156,25 +156,6 @@ int32_t PageValue(const SubForm& w) {
     return w.ary3[static_cast<size_t>(i)];
 }
 
-/// The popularity meters of the title by generation and gender (until the development windows'
-/// body painter is built): one row a generation, then the two genders.
-void Draw_popularityStandIn(ScreenGraphics& g, const GameData* title) {
-    const RowList<GenerationData>* rows = GameTables::Current().generationData_;
-    const int32_t generations = rows != nullptr ? std::min<int32_t>(6, static_cast<int32_t>(rows->size())) : 0;
-    for (int32_t l = 0; l < generations + 2; ++l) {
-        const bool gender = l >= generations;
-        const int32_t col = l / 4, row = l % 4;
-        const int32_t x = 28 + 100 * col, y = 86 + 26 * row;
-        SubForm::Draw_icon(g, x, y, gender ? kIconGender : kIconGeneration, gender ? l - generations : l);
-        const int32_t value = title == nullptr ? 0
-                              : gender        ? title->GetGenderPopular(l - generations)
-                                              : title->GetGenerationPopular(l);
-        Fill(g, WindowRgb(223, 223, 223), x + 18, y + 4, 60, 6);
-        Fill(g, WindowRgb(255, 104, 149), x + 18, y + 4, std::clamp(value, 0, 100) * 60 / 100, 6);
-        Num(g, kDigits11, value, x + 82, y + 12);
-    }
-}
-
 // ---- Shop ------------------------------------------------------------------------------------------
 
 /// The crane machine kind of the bound table: the one the tables named, else the first crane.
@@ -799,7 +780,7 @@ void DrawInfo(SubForm& w, ScreenGraphics& g) {
     if (v == 0) {
         DrawInfoOverview(g, kind, title, machine);
     } else if (v == 1) {
-        Draw_popularityStandIn(g, title);
+        w.Draw_gameDevelInfoInBody(g, SubForm::TYPE_TENANT_INFO_NEWVER, SubForm::DEVELINFO_INBODY_GENERATION, title);
     } else {
         const int32_t n = static_cast<int32_t>(w.ary1.size());
         if (n == 0) Text(g, Lt(u"ボーナスはありません"), 120, 97, kCentreTop);

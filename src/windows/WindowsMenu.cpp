@@ -23,6 +23,7 @@
 #include "resources/ResourceManager.h"
 #include "screen/GameView.h"
 #include "screen/NumberPainter.h"
+#include "screen/PopupMessages.h"
 #include "screen/GameWindowMakers.h"
 #include "screen/RankForm.h"
 #include "screen/ScreenGraphics.h"
@@ -78,9 +79,17 @@ constexpr int32_t kManualText = WindowRgb(30, 30, 30), kManualOutline = WindowRg
 constexpr int32_t kClearPointBgm = 6;
 constexpr int32_t kEventChara_President = 0, kEventChara_Hisho = 1;
 constexpr int32_t kClearPointRows = 8;
+// The month report's rows: the label's left edge, the figure's right edge, the least gap between
+// them, and the English font size.
+constexpr int32_t kReportLeft = 9, kReportRight = 101, kReportGap = 4, kReportEnSize = 11;
 
 // ---- Store information -------------------------------------------------------------------------------
 constexpr int32_t kInfoTownPages = 4;
+constexpr int32_t kInfoTownW = 228, kInfoTownH = 176;
+constexpr std::array<int32_t, 4> kInfoTownBox{12, 69, 227, 190};
+/// The summary rows: labels from x 122, values right-aligned at 214.
+constexpr int32_t kInfoTownLabelX = 122, kInfoTownValueX = 214;
+constexpr int32_t kInfoTownSmallestFont = 6;
 
 /// The form is on the stack and not closing.
 bool StillOpen(const tfw::FormBase* form) {
@@ -117,32 +126,48 @@ void DrawSebAt(ScreenGraphics& g, tfw::ResourceManager* pack, int32_t seb, int32
     p.sprites_.DrawSeb(g, x, y, p.packs_.Seb(pack, seb), ScreenPacks::Images(pack), frame, 1000, 1000);
 }
 
-/// The page arrows a window draws beside its title: left clicks the left key, right the right.
-void DrawPageArrows(ScreenGraphics& g, int32_t leftX, int32_t rightX, int32_t y, int32_t frame) {
+/// The page arrows of the manual and the news: page touches sized by the arrow set's frames (the
+/// game view draws the arrows), bobbing outwards by (frame mod 20) / 5.
+void AddPageArrows(ScreenGraphics& g, int32_t leftX, int32_t rightX, int32_t y, int32_t frame) {
     ScreenPainters& p = SubForm::Painters();
-    tfw::ResourceManager* com = p.packs_.com;
+    tfw::Seb* arrows = p.packs_.Seb(p.packs_.com, AppData::RESCOM_SEB_ARROW02);
+    if (arrows == nullptr || !p.packs_.HasFrame(*arrows, 3) || !p.packs_.HasFrame(*arrows, 0)) return;
     const int32_t b = (frame % 20) / 5;
-    DrawSebAt(g, com, AppData::RESCOM_SEB_ARROW02, 3, leftX - b, y);
-    DrawSebAt(g, com, AppData::RESCOM_SEB_ARROW02, 0, rightX + b, y);
-    g.AddTouch(GameView::ID_DLGPAGE, std::array<int32_t, 4>{leftX - b - 12, y - 12, 24, 24}, GameView::KEYID_LEFT,
-               nullptr);
-    g.AddTouch(GameView::ID_DLGPAGE, std::array<int32_t, 4>{rightX + b - 12, y - 12, 24, 24},
-               GameView::KEYID_RIGHT, nullptr);
+    g.AddTouchSeb(GameView::ID_DLGPAGE, leftX - b, y, *arrows, 3, GameView::KEYID_LEFT, nullptr);
+    g.AddTouchSeb(GameView::ID_DLGPAGE, rightX + b, y, *arrows, 0, GameView::KEYID_RIGHT, nullptr);
 }
 
-/// The income statement pages of the store information (0 the month's, 1 the year's): their
-/// heading and the month's figures, until the income windows are built.
-void DrawIncomeStandIn(ScreenGraphics& g, const UserData& u, int32_t page) {
+/// The store's name on the store information: in English its size follows its width.
+void DrawStoreName(ScreenGraphics& g, const String& name) {
     g.SetColor(SubForm::SC_WINDOW_BLACK);
-    g.DrawString(SubForm::LT(String(page == 0 ? u"月間" : u"年間")), 120, 80, 18);
-    if (page != 0) return;
-    const std::array<const char16_t*, 3> labels{u"収入", u"経費", u"合計"};
-    const std::array<int32_t, 3> rows{UserData::MDISP_ADD, UserData::MDISP_SUB, UserData::MDISP_SUM};
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int32_t y = 104 + 24 * static_cast<int32_t>(i);
-        g.DrawString(SubForm::LT(String(labels[i])), 30, y, 17);
-        g.DrawString(AppData::CommaSeparate(u.monthDispData_[static_cast<size_t>(rows[i])]), 210, y, 20);
+    if (!MyFormBase::En()) {
+        g.DrawString(name, 30, 67, kLeftTop);
+        return;
     }
+    const int32_t w = g.StringWidth(name);
+    int32_t size = 12, x = 26, y = 67;
+    if (w >= 130) {
+        size = 9, x = 24, y = 68;
+    } else if (w >= 120) {
+        size = 10, y = 68;
+    } else if (w >= 110) {
+        size = 11;
+    }
+    g.PushFontSize(size);
+    g.DrawString(name, x, y, kLeftTop);
+    g.PopFont();
+}
+
+/// A store-information label from x, in the size the language asks for (8 in en-US), smaller
+/// still while it would reach its value at `right`.
+void DrawFittedLabel(ScreenGraphics& g, const String& label, int32_t x, int32_t y, int32_t right) {
+    const bool enUs = tfw::Language::GetLanguageCode() == String(u"en-US");
+    const int32_t size = PopupMessages::GetLimitFontSize(g, label, right - x, enUs ? 8 : g.FontHeight(),
+                                                         kInfoTownSmallestFont);
+    g.PushFontSize(size);
+    g.SetColor(SubForm::SC_WINDOW_BLUE);
+    g.DrawString(label, x, y, kLeftTop);
+    g.PopFont();
 }
 
 String ThousandsText(int64_t value) {
@@ -165,7 +190,8 @@ bool EntryIsNew(const UserData& u, int32_t type, int32_t id) {
                 case SubForm::MENU_BUILD:
                     return u.IsExistBuildNew();
                 case SubForm::MENU_ACT_RIVAL:
-                    return u.ChEventFlg(U::EVENTFLG_MENU_RIVAL_NEW);
+                    return u.ChEventFlg(U::EVENTFLG_MENU_RIVAL_NEW) ||
+                           (u.ChEventFlg(U::EVENTFLG_MENU_RIVAL) && u.IsExistNew_tm());
                 case SubForm::MENU_ACT:
                     return u.ChEventFlg(U::EVENTFLG_MENU_ASSOCIATION_NEW) ||
                            u.ChEventFlg(U::EVENTFLG_MENU_HIGHSCORE_NEW) ||
@@ -175,7 +201,7 @@ bool EntryIsNew(const UserData& u, int32_t type, int32_t id) {
                     return u.ChEventFlg(U::EVENTFLG_MENU_SHOP_NEW) ||
                            (u.ChEventFlg(U::EVENTFLG_MENU_SHOP) && u.IsExistNew_item());
                 case SubForm::MENU_INFO:
-                    return u.IsExistGuestNew();
+                    return u.IsExistGuestNew() || u.IsExistNew_spCornerData();
                 default:
                     return false;
             }
@@ -195,6 +221,7 @@ bool EntryIsNew(const UserData& u, int32_t type, int32_t id) {
         case SubForm::TYPE_INFO_MENU:
             if (id == SubForm::MENU_INFO_CLERKLIST) return u.IsExistClerktNew();
             if (id == SubForm::MENU_INFO_GUESTLIST) return u.IsExistGuestNew();
+            if (id == SubForm::MENU_INFO_SPCORNER) return u.IsExistNew_spCornerData();
             return false;
         default:
             return false;
@@ -779,7 +806,8 @@ SubForm::StepEnd SubForm::UpdateSave() {
 }
 
 SubForm::StepEnd SubForm::UpdateNews() {
-    frame_ %= 20;
+    // One more on top of the frame's own count: the arrows bob through their cycle in ten steps.
+    frame_ = (frame_ + 1) % 20;
     const int32_t n = std::max(1, pagesNum_);
     if (canvas_->CheckKeyRepeat(Canvas::KEY_LEFT)) page_ = (page_ + n - 1) % n;
     if (canvas_->CheckKeyRepeat(Canvas::KEY_RIGHT)) page_ = (page_ + 1) % n;
@@ -815,7 +843,8 @@ SubForm::StepEnd SubForm::Update_clearPoint() {
         if (clearPoint_cnt == t && clearPoint_mode == CLEARPOINT_MODE_SCORE && udat_ != nullptr &&
             clearPoint_index >= 0 && clearPoint_index < kClearPointRows)
             clearPoint_score += udat_->clear_point[static_cast<size_t>(clearPoint_index)][1];
-        return StepEnd::Finished;
+        // A phase lasts its own steps: the step that fills its time goes on to what follows.
+        if (clearPoint_cnt < t) return StepEnd::Finished;
     }
     const bool select = canvas_->CheckKeyPulse(Canvas::KEY_SELECT);
     auto next = [this](int32_t mode) {
@@ -1121,7 +1150,7 @@ void SubForm::DrawManual(ScreenGraphics& g) {
     const String title = LT(String(hint ? u"大会ﾊﾞﾄﾙのﾋﾝﾄ" : u"遊び方")) + String(u" ") +
                          String::FromUtf8(std::to_string(page_ + 1) + "/" + std::to_string(n + 1));
     DrawWindow(g, 180 + h, 166, 0, title, 0);
-    DrawPageArrows(g, 44 - h / 2, 193 + h / 2, 56, frame_);
+    AddPageArrows(g, 44 - h / 2, 193 + h / 2, 56, frame_);
     DrawBox(g, 37 - h / 2, 60, 203 + h / 2, 197, 0);
     if (page_ < n) {
         if (textLay_) g.DrawLayout(*textLay_, Jp() ? 47 : 28, 80);
@@ -1165,7 +1194,7 @@ void SubForm::DrawNews(ScreenGraphics& g) {
     DrawImageAt(g, p.packs_.com, AppData::RESCOM2_IMG_WND_NEWSLOGO, 29, 62);
     g.SetColor(SC_WINDOW_BLUE);
     g.DrawString(name_, 120, 69, kCentreTop);
-    if (pagesNum_ >= 2) DrawPageArrows(g, 49, 188, 46, frame_);
+    if (pagesNum_ >= 2) AddPageArrows(g, 49, 188, 46, frame_);
     DrawBox(g, 31, 82, 210, 209, 0);
     if (textLay_) {
         g.PushClip(31, 82, 180, 128);
@@ -1251,52 +1280,70 @@ void SubForm::Draw_clearPoint(ScreenGraphics& g) {
 }
 
 void SubForm::DrawInfoTown(ScreenGraphics& g) {
+    if (page_ >= 2) {
+        // The income pages are the income panel's own window, drawn over this one.
+        Draw_incomeWindow(g, page_ - 2, kInfoTownPages);
+        return;
+    }
     const String title = tfw::util::StringUtil::Replace(LT(String(u"お店情報 <0>/4")),
                                                         String::FromUtf8(std::to_string(page_ + 1)));
-    DrawWindow(g, 228, 176, 0, title, 0);
-    DrawBox(g, 12, 69, 227, 190, 0);
-    DrawPageArrows(g, 30, 210, 46, frame_);
-    g.SetColor(SC_WINDOW_BLACK);
-    g.DrawString(StoreName(), 30, 67, kLeftTop);
+    DrawWindow(g, kInfoTownW, kInfoTownH, 0, title, 0);
+    DrawBox(g, kInfoTownBox[0], kInfoTownBox[1], kInfoTownBox[2], kInfoTownBox[3], 0);
+    Draw_titleBarArrow(g, kInfoTownW, kInfoTownH);
+    DrawStoreName(g, StoreName());
     UserData* u = udat_;
     if (u == nullptr) return;
-    switch (page_) {
-        case 0: {
-            Painters().windows_.Draw_star(g, 215, 67, u->nowRank_, 5, 24);
-            DrawImagePart(g, EventPack(), AppData::RESEVENT_IMG_BACK_STOREFRONT, 25, 96, 4, 21, 84, 54);
-            int32_t guests = 0;
-            for (const auto& row : apdat_->guestData_)
-                if (row && row->state_ == GuestData::STATE_FINDED && row->charaType_ == GuestData::CHARATYPE_GUEST)
-                    ++guests;
-            const std::array<int64_t, 5> values{guests, static_cast<int64_t>(u->gameMachineList_.Size()),
-                                                static_cast<int64_t>(u->clerkList_.Size()),
-                                                u->tmTotalData_[1], u->hscAchieveNum_};
-            const std::array<const char16_t*, 5> labels{u"お客数", u"ｹﾞｰﾑ機数", u"店員数", u"大会優勝数",
-                                                        u"ﾊｲｽｺｱﾁｬﾚﾝｼﾞ"};
-            for (size_t j = 0; j < values.size(); ++j) {
-                const int32_t y = 97 + 20 * static_cast<int32_t>(j);
-                g.SetColor(SC_WINDOW_BLUE);
-                g.DrawString(LT(String(labels[j])), 122, y - 1, kLeftTop);
-                g.SetColor(SC_WINDOW_BLACK);
-                g.DrawString(String::FromUtf8(std::to_string(values[j])), 214, y, kRightTop);
-            }
-            g.DrawString(LT(String(u"人気")), 24, 158, kLeftTop);
-            g.DrawString(String::FromUtf8(std::to_string(u->GetStorePopular())), 111, 158, kRightTop);
-            g.DrawString(LT(String(u"活動Lv")), 24, 178, kLeftTop);
-            g.DrawString(String::FromUtf8(std::to_string(u->actMeter_[UserData::ACTM_LV])), 110, 179, kRightTop);
-            const int32_t year = apdat_->save_ ? apdat_->save_->ints->at(AppData::SAVEI_YEAR) + 1 : 1;
-            g.DrawString(LT(String(u"プレイ年数 <0>年目"), static_cast<int64_t>(year)), 120, 206, kCentreTop);
-            break;
-        }
-        case 1:
-            g.DrawString(LT(String(u"人気")), 144, 68, kLeftTop);
-            g.DrawString(String::FromUtf8(std::to_string(u->GetStorePopular())), 218, 69, kRightTop);
-            g.DrawString(LT(String(u"ゲーム機の設置でお店の人気上昇")), 120, 205, kCentreTop);
-            break;
-        default:
-            DrawIncomeStandIn(g, *u, page_ - 2);
-            break;
+    ScreenPainters& p = Painters();
+    tfw::ResourceManager* com = p.packs_.com;
+    if (page_ == 1) {
+        DrawImageAt(g, com, AppData::RESCOM_IMG_RT_STR00, 144, 68);
+        p.numbers_.DrawNumImage(g, AppData::RESCOM_SEB_NUMBER05, u->GetStorePopular(), 218, 69, 0,
+                                NumberPainter::ANCHOR_RIGHT);
+        Draw_gameDevelInfoInBody(g, TYPE_INFO_TOWN, DEVELINFO_INBODY_GENERATION, nullptr);
+        g.SetColor(SC_WINDOW_BLACK);
+        if (En()) g.PushFontSize(9);
+        g.DrawString(LT(String(u"ゲーム機の設置でお店の人気上昇")), 120, 205, kCentreTop);
+        if (En()) g.PopFont();
+        return;
     }
+    p.windows_.Draw_star(g, 215, 67, u->nowRank_, 5, 24);
+    DrawImagePart(g, EventPack(), AppData::RESEVENT_IMG_BACK_STOREFRONT, 25, 96, 4, 21, 84, 54);
+    int32_t guests = 0;
+    for (const auto& row : apdat_->guestData_)
+        if (row && row->state_ == GuestData::STATE_FINDED && row->charaType_ == GuestData::CHARATYPE_GUEST) ++guests;
+    const std::array<int64_t, 5> values{guests, static_cast<int64_t>(u->gameMachineList_.Size()),
+                                        static_cast<int64_t>(u->clerkList_.Size()), u->tmTotalData_[1],
+                                        u->hscAchieveNum_};
+    for (size_t j = 0; j < values.size(); ++j) {
+        const int32_t y = 97 + 20 * static_cast<int32_t>(j);
+        // The label ends where the value begins.
+        const int32_t valueLeft =
+            kInfoTownValueX - NumberPainter::GetFig(values[j]) * p.numbers_.DigitWidth(AppData::RESCOM_SEB_NUMBER05);
+        DrawFittedLabel(g, LT(String(INFOTOWN_STR_FRONT[j])), kInfoTownLabelX, y - 1, valueLeft - 3);
+        p.numbers_.DrawNumImage(g, AppData::RESCOM_SEB_NUMBER05, values[j], kInfoTownValueX, y, 0,
+                                NumberPainter::ANCHOR_RIGHT);
+    }
+    for (int32_t k = 0; k < static_cast<int32_t>(INFOTOWN_STR_FRONT2.size()); ++k) {
+        const int32_t y = 160 + 20 * k;
+        if (k == 0) {
+            DrawImageAt(g, com, AppData::RESCOM_IMG_RT_STR00, 24, y - 2);
+            p.numbers_.DrawNumImage(g, AppData::RESCOM_SEB_NUMBER05, u->GetStorePopular(), 111, y - 2, 0,
+                                    NumberPainter::ANCHOR_RIGHT);
+        } else {
+            DrawImageAt(g, com, AppData::RESCOM_IMG_RT_STR01, 24, y - 2);
+            DrawImageAt(g, com, AppData::RESCOM_IMG_WND_LV, 82, y);
+            p.numbers_.DrawNumImage(g, AppData::RESCOM_SEB_NUMBER16, u->actMeter_[UserData::ACTM_LV], 110, y - 1, 0,
+                                    NumberPainter::ANCHOR_RIGHT);
+        }
+    }
+    // The president and the secretary peep up from below the box.
+    g.PushClip(0, 200, 240, 20);
+    Draw_eventChara(g, 42, 230, EVENTCHARA_ID_PRESIDENT, EVENTCHARA_SEB_MOVE, 1, frame_);
+    Draw_eventChara(g, 200, 230, EVENTCHARA_ID_HISHO, EVENTCHARA_SEB_MOVE, 2, frame_);
+    g.PopClip();
+    const int32_t year = apdat_->save_ ? apdat_->save_->ints->at(AppData::SAVEI_YEAR) + 1 : 1;
+    g.SetColor(SC_WINDOW_BLACK);
+    g.DrawString(LT(String(u"プレイ年数 <0>年目"), static_cast<int64_t>(year)), 120, 206, kCentreTop);
 }
 
 void SubForm::DrawMonthWindow(ScreenGraphics& g, const UserData& u) {
@@ -1315,21 +1362,23 @@ void SubForm::DrawMonthWindow(ScreenGraphics& g, const UserData& u) {
     p.windows_.DrawWindow3(g, dx, 24, 111, 61);
     DrawBox(g, dx + 3, 14, dx + 107, 71, 0);
     const bool en = En();
-    auto label = [&](const char16_t* text, int32_t x, int32_t y, int32_t enSize) {
-        if (en) g.PushFontSize(enSize);
-        g.SetColor(SC_WINDOW_BLACK);
-        g.DrawString(LT(String(text)), x, y, kLeftTop);
-        if (en) g.PopFont();
-    };
     const auto& d = u.monthDispData_;
     if (state == U::MWSTATE_INCOME) {
-        label(u"収入", dx + 9, 32, 9);
-        p.numbers_.DrawNumImageComma_mark(g, 9, d[U::MDISP_ADD], dx + 100, 33, 0, 0, NumberPainter::ANCHOR_RIGHT);
-        label(u"経費", dx + 9, 49, 8);
-        p.numbers_.DrawNumImageComma_mark(g, 14, d[U::MDISP_SUB], dx + 100, 50, 0, 0, NumberPainter::ANCHOR_RIGHT);
-        label(u"合計", dx + 9, 66, 9);
-        p.numbers_.DrawNumImageComma_mark(g, d[U::MDISP_SUM] < 0 ? 14 : 9, d[U::MDISP_SUM], dx + 100, 67, 0, 0,
-                                          NumberPainter::ANCHOR_RIGHT);
+        // Each row: its label, and its figure in the text font, right-aligned in the box and as
+        // large as the space after the label allows, in a colour that reads on the white box.
+        auto row = [&](const char16_t* text, int32_t y, int64_t value, int32_t colour) {
+            if (en) g.PushFontSize(kReportEnSize);
+            const String name = LT(String(text));
+            g.SetColor(SC_WINDOW_BLACK);
+            g.DrawString(name, dx + kReportLeft, y, kLeftTop);
+            const int32_t room = kReportRight - kReportLeft - g.StringWidth(name) - kReportGap;
+            g.SetColor(colour);
+            g.DrawStringFit(YEN(String(u"円"), value), dx + kReportRight, y, kRightTop, room);
+            if (en) g.PopFont();
+        };
+        row(u"収入", 32, d[U::MDISP_ADD], SC_WINDOW_BLACK);
+        row(u"経費", 49, d[U::MDISP_SUB], SC_WINDOW_RED);
+        row(u"合計", 66, d[U::MDISP_SUM], d[U::MDISP_SUM] < 0 ? SC_WINDOW_RED : SC_WINDOW_BLUE);
         return;
     }
     if (state != U::MWSTATE_POPULAR) return;

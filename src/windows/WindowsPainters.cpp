@@ -82,19 +82,31 @@ void CurrentFrame(ScreenGraphics& g, int32_t seb, int32_t x, int32_t y) {
 }
 
 /// A battle character's fighter set (`offset` inside its block of sets) standing on y at x.
-void Fighter(ScreenGraphics& g, int32_t x, int32_t y, int32_t chara, int32_t offset) {
-    if (chara < 0) return;
-    tfw::ResourceManager* pack = Packs().tovra;
-    tfw::Seb* set = Packs().Seb(pack, kFighterSets * chara + offset);
-    if (set == nullptr || !Packs().HasFrame(*set, kFighterFrame) || set->GetLayersNum() < 1) return;
-    const int32_t* sprite = set->GetSprite(kFighterFrame, 0);
-    const int32_t h = sprite != nullptr ? sprite[tfw::Seb::SP_H] : 0;
-    g.DrawSebFrame(*set, ScreenPacks::Images(pack), kFighterFrame, x, y - h, -1);
+tfw::Seb* FighterSet(int32_t chara, int32_t offset) {
+    if (chara < 0) return nullptr;
+    tfw::Seb* set = Packs().Seb(Packs().tovra, kFighterSets * chara + offset);
+    if (set == nullptr || !Packs().HasFrame(*set, kFighterFrame) || set->GetLayersNum() < 1) return nullptr;
+    return set;
 }
 
+// The fighter's frame with the top-left corner of its bounds at (left, top), whatever point of the
+// picture its sprite is anchored at.
+void DrawFighter(ScreenGraphics& g, tfw::Seb& set, int32_t left, int32_t top) {
+    const auto& box = set.GetBoundingRect(kFighterFrame);
+    g.DrawSebFrame(set, ScreenPacks::Images(Packs().tovra), kFighterFrame, left - box[0], top - box[1], -1);
+}
+
+/// A fighter standing on y with its left edge at x.
+void Fighter(ScreenGraphics& g, int32_t x, int32_t y, int32_t chara, int32_t offset) {
+    if (tfw::Seb* set = FighterSet(chara, offset))
+        DrawFighter(g, *set, x, y - set->GetBoundingRect(kFighterFrame)[3]);
+}
+
+/// The fighter's head in the 16 x 16 cell at (x, y - 15): its top in the cell, centred across it.
 void FramedFighter(ScreenGraphics& g, int32_t x, int32_t y, int32_t chara, int32_t offset) {
     g.PushClip(x, y - 15, kCell, kCell);
-    Fighter(g, x, y, chara, offset);
+    if (tfw::Seb* set = FighterSet(chara, offset))
+        DrawFighter(g, *set, x + (kCell - set->GetBoundingRect(kFighterFrame)[2]) / 2, y - 15);
     g.PopClip();
     g.SetColor(kFighterEdge);
     g.DrawRect(x, y - 15, 15, 15);

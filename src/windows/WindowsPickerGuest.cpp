@@ -33,6 +33,8 @@ constexpr int32_t kHeadY = 64, kRowTop = 89, kRowPitch = 22, kRowX = 30, kFriend
 constexpr int32_t kBarW = 191, kBarH = 19;
 constexpr std::array<int32_t, 4> kScroll{221, 79, 4, 123};
 constexpr int32_t kBottomY = 207;
+/// The two event characters' faces left of the game room's thanks: x of each, and y.
+constexpr std::array<int32_t, 3> kTwoFaces{30, 48, 202};
 /// Participants of an activity at most.
 constexpr int32_t kParticipantsMax = 7;
 /// The invite and random-draw rows of the participant lists.
@@ -389,6 +391,12 @@ SubForm::StepEnd SubForm::Update_guestSelectCommon(int32_t type) {
         Pop();
         return StepEnd::Early;
     }
+    if (type == TYPE_TM_P3_CHARASELECT && apdat_->IsPushSoftLabel(AppData::SOFT_BATTLE, 0)) {
+        auto opponents = std::make_shared<SubForm>(TYPE_TM_P3ENEMYINFO);
+        opponents->tmData_ = tmData_;
+        Push(opponents);
+        return StepEnd::Finished;
+    }
     if (IsParticipantList(type) && apdat_->IsPushSoftLabel(AppData::SOFT_REMOVE, 0)) {
         if (guest != nullptr) {
             store.activityCapList_.RemoveElement(guest);
@@ -620,7 +628,7 @@ void DrawColumns(SubForm& w, ScreenGraphics& g, int32_t type, int32_t page, Colu
             const int32_t s = guest.GetTmCharaEva();
             DrawIcon(g, x + 101, t + 17, ICON_TM_PLAYER_1P_FRAME, guest.tmUseChara_);
             DrawIcon(g, x + 133, t + 3, ICON_RANK, GuestData::GetTmCharaRankIndex(s));
-            Draw_tmParamMeter(g, x + 145, t + 4, s, 35);
+            SubForm::Draw_tmParamMeter(g, x + 145, t + 4, s, false, 35);
             break;
         }
         case Columns::Friends:
@@ -733,7 +741,7 @@ void DrawBottomLine(SubForm& w, ScreenGraphics& g, int32_t type) {
             break;
         }
         case SubForm::TYPE_GAMEROOM2_FINISH_BONUS:
-            Draw_twoFaceCharaIcon_president(g, 24, 203);
+            w.Draw_twoFaceCharaIcon_president(g, kTwoFaces[0], kTwoFaces[1], kTwoFaces[2]);
             centred(u"お疲れさまでした!");
             break;
         case SubForm::TYPE_CHARA_INFO_GOODFRIEND_LIST: {
@@ -762,7 +770,7 @@ void SubForm::Draw_guestSelectCommon(ScreenGraphics& g, int32_t type) {
     const int32_t page = std::clamp(page_, 0, pages - 1);
     DrawWindow(g, kFrameW, kFrameH, 0, TitleOf(type, page), 0);
     DrawBox(g, kBox[0], kBox[1], kBox[2], kBox[3], 0);
-    if (pages > 1) picker::Draw_titleBarArrow(g, frame_, kFrameW, kFrameH);
+    if (pages > 1) Draw_titleBarArrow(g, kFrameW, kFrameH);
     const Columns columns = ColumnsOf(type, page);
     DrawHeadings(*this, g, type, columns);
 
@@ -806,8 +814,8 @@ void SubForm::Draw_guestSelectCommon(ScreenGraphics& g, int32_t type) {
         if (!friends || guest->charaType_ == GuestData::CHARATYPE_CLERK) {
             DrawIcon(g, x - 1, t + 1, ICON_CHARA, guest->id_);
         } else if (guest->charaType_ == GuestData::CHARATYPE_GUEST) {
-            picker::Draw_charaBackRect(g, x - 1, t + 1);
-            picker::Draw_charaClip(g, x - 1, t + 1, guest->faceImg_, guest->bodyImg_, 16, 16);
+            Draw_charaBackRect(g, x - 1, t + 1, 16, 16);
+            Draw_charaClip(g, x - 1, t + 1, guest->faceImg_, guest->bodyImg_, 1, 16, 16);
         }
         DrawColumns(*this, g, type, page, columns, *guest, x, t, i);
     }

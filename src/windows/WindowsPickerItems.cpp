@@ -89,6 +89,24 @@ void PickerRow(ScreenGraphics& g, int32_t i, int32_t select, int32_t y, int32_t 
     AddRowTouch(g, kRow[0], y, kRow[2], kRow[3], n > kVisibleRows, i, marker);
 }
 
+/// The guests the item is most popular with, for the development's item list (`frame_` restarts).
+void PopularGuests(SubForm& w, const ItemData& item) {
+    std::vector<GuestData*> guests;
+    w.Update_popularGuestList(item, guests);
+    w.ary2.clear();
+    for (GuestData* guest : guests) w.ary2.emplace_back(guest);
+}
+
+// Entry rows and columns of the development's item stack.
+constexpr size_t kStackNow = 1, kStackUsesItem = 13, kStackItem = 14;
+
+/// The development's chosen items hold this one.
+bool IsDevelItemChosen(const ItemData& item) {
+    for (const auto& entry : UserData::GetInstance()->develBtmItemList_.List())
+        if (entry[kStackNow][kStackUsesItem] == 1 && entry[kStackNow][kStackItem] == item.id_) return true;
+    return false;
+}
+
 }  // namespace
 
 // ---- The item list (26) ----------------------------------------------------------------------------------
@@ -234,7 +252,7 @@ void SubForm::Draw_gameSelectCommon(ScreenGraphics& g, int32_t type) {
         title = LT(String(u"使うゲーム機を選びましょう"));
     DrawWindow(g, kFrameW, kFrameH, 0, title, 0);
     DrawBox(g, kBox[0], kBox[1], kBox[2], kBox[3], 0);
-    if (type == TYPE_VACATION_P2_CAP_SELE_GAME) picker::Draw_titleBarArrow(g, frame_, kFrameW, kFrameH);
+    if (type == TYPE_VACATION_P2_CAP_SELE_GAME) Draw_titleBarArrow(g, kFrameW, kFrameH);
 
     if (type == TYPE_VACATION_P2_CAP_SELE_GAME && page == 1) {
         static constexpr std::array<std::array<int32_t, 3>, 3> kParamHeads{
@@ -318,7 +336,7 @@ void SubForm::Init_itemSelectCommon(int32_t type) {
             if (!item || item->IsBuyOnce()) continue;
             bool listed = false;
             if (type == TYPE_DEVEL_NV_SELE_ITEM)
-                listed = item->haveNum_ != 0 || picker::IsDevelItemChosen(*item);
+                listed = item->haveNum_ != 0 || IsDevelItemChosen(*item);
             else if (type == TYPE_CHARA_INFO_ITEMSELECT_UFO)
                 listed = item->IsPrize();
             else
@@ -333,8 +351,7 @@ void SubForm::Init_itemSelectCommon(int32_t type) {
         return;
     }
     if (type == TYPE_DEVEL_NV_SELE_ITEM) {
-        ary2 = picker::Update_popularGuestList(*ItemOf(*this, 0));
-        frame_ = 0;
+        PopularGuests(*this, *ItemOf(*this, 0));
     } else if (crane != nullptr) {
         for (size_t i = 0; i < ary1.size(); ++i)
             if (ary1[i].As<ItemData>()->id_ == crane->ufoItem_) {
@@ -367,8 +384,7 @@ SubForm::StepEnd SubForm::Update_itemSelectCommon(int32_t type) {
     if (devel) {
         UpdateDevelRoadItem();
         if (item != nullptr && select_ != oldSelect_) {
-            ary2 = picker::Update_popularGuestList(*item);
-            frame_ = 0;
+            PopularGuests(*this, *item);
         }
         oldSelect_ = select_;
     }
@@ -489,7 +505,7 @@ void SubForm::Draw_itemSelectCommon(ScreenGraphics& g, int32_t type) {
     DrawWindow(g, kFrameW, kFrameH, 0,
                crane ? LT(String(u"景品の選択 <0>/2"), int64_t{page + 1}) : LT(String(u"ｸﾚｰﾝ景品獲得ﾘｽﾄ")), 0);
     DrawBox(g, kBox[0], kBox[1], kBox[2], kBox[3], 0);
-    if (crane) picker::Draw_titleBarArrow(g, frame_, kFrameW, kFrameH);
+    if (crane) Draw_titleBarArrow(g, kFrameW, kFrameH);
     Head(g, u"名前", 30);
     if (!crane) {
         Head(g, u"獲得", en ? 170 : 179);

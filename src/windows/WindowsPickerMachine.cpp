@@ -15,6 +15,7 @@
 #include "resources/Seb.h"
 #include "screen/GameForm.h"
 #include "screen/GameView.h"
+#include "screen/PopupMessages.h"
 #include "screen/TouchEffect.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
@@ -52,6 +53,8 @@ constexpr int32_t kImgLevel = 38, kImgPip = 206, kImgArrowLeft = 359, kImgArrowR
                   kImgButtonRight = 360, kImgBar = 362, kImgPrizeAutoStock = 385, kImgSetting = 389;
 constexpr int32_t kSebArrows = 1, kSebPip = 84, kSebArrowLeft = 88, kSebArrowRight = 89, kSebPrizeAutoStock = 101;
 constexpr int32_t kFrameW = 220;
+// The income panel's box ends here.
+constexpr int32_t kIncomeBoxRight = 227;
 // Events.
 constexpr int32_t EVENT_SETUP_FIRST = 35, EVENT_SETUP_ALL = 124;
 /// Play-style icons (ICON_GAMEROOT) by info type: video, medal, crane.
@@ -209,7 +212,7 @@ void DrawMachineList(SubForm& w, ScreenGraphics& g) {
     const String arg = String::FromUtf8(std::to_string(page + 1) + "\t" + std::to_string(kPages));
     SubForm::DrawWindow(g, kFrameW, kListFrameH, 0, MyFormBase::LT(String(kTitles[static_cast<size_t>(page)]), arg), 0);
     SubForm::DrawBox(g, kListBox[0], kListBox[1], kListBox[2], kListBox[3], 0);
-    Draw_titleBarArrow(g, w.frame_, kFrameW, kListFrameH);
+    w.Draw_titleBarArrow(g, kFrameW, kListFrameH);
 
     auto head = [&](const char16_t* text, int32_t x, int32_t anchor = kLeft) {
         DrawText(g, MyFormBase::LT(String(text)), x, kListHeadY, anchor, SubForm::SC_WINDOW_BLACK);
@@ -475,7 +478,7 @@ void DrawMachineSetupBunch(SubForm& w, ScreenGraphics& g) {
         DrawText(g, DifficultyName(r, k), 143, y + 2, kCentre, SubForm::SC_WINDOW_NEW_BLUE);
         Pips(g, k, y + 3);
     }
-    Draw_btmMsg_touch(g, MyFormBase::LT(String(u"決定")), 120, 199, w.select_ == 1, w.select_ == 1,
+    SubForm::Draw_btmMsg_touch(g, MyFormBase::LT(String(u"決定")), 120, 199, w.select_ == 1, w.select_ == 1,
                       SubForm::SC_WINDOW_BLACK, 1,
                       TouchOption::Create(TouchOption::FLAG_MARKER | TouchOption::FLAG_TOUCH_F_RECT)->Margin(30, 30, 30, 30));
 }
@@ -489,11 +492,16 @@ void SubForm::Draw_incomeWindow(ScreenGraphics& g, int32_t page, int32_t pageMax
     const String title = LT(String(u"収支情報 <0>/<1>"),
                             String::FromUtf8(std::to_string(page + 3) + "\t" + std::to_string(pageMax)));
     DrawWindow(g, 228, 176, 0, title, 0);
-    DrawBox(g, 12, 69, 227, 190, 0);
-    picker::Draw_titleBarArrow(g, frame_, 228, 176);
+    DrawBox(g, 12, 69, kIncomeBoxRight, 190, 0);
+    Draw_titleBarArrow(g, 228, 176);
     DrawText(g, LT(String(yearly ? u"年間" : u"月間")), 28, 66, kLeft, SC_WINDOW_BLACK);
     DrawText(g, LT(String(u"収入")), 121, 66, kLeft, SC_WINDOW_GRAY);
-    DrawText(g, LT(String(u"支出")), En() ? 179 : 194, 66, kLeft, SC_WINDOW_GRAY);
+    // In English the heading shrinks to end inside the box.
+    const String spending = LT(String(u"支出"));
+    const int32_t spendingX = En() ? 179 : 194;
+    g.PushFontSize(PopupMessages::GetLimitFontSize(g, spending, kIncomeBoxRight - 1 - spendingX, g.FontHeight(), 8));
+    DrawText(g, spending, spendingX, 66, kLeft, SC_WINDOW_GRAY);
+    g.PopFont();
 
     UserData& store = *UserData::GetInstance();
     const int32_t month = std::clamp(store.GameCalendar()[1], 0, 11);

@@ -1,7 +1,7 @@
 #pragma once
-// What the picker family's files share: the list cursor and view rule, the row touches, the small
-// pictures every list draws (finger, new mark, common images and sets, icons) and the stand-ins
-// for painters and operations of other families that are not built yet. Family-internal.
+// What the picker family's files share: the list cursor and view rule, the row touches and the
+// small pictures every list draws (finger, new mark, common images and sets, icons).
+// Family-internal.
 
 #include <cstdint>
 #include <memory>
@@ -85,29 +85,6 @@ void DrawMachineSetup(SubForm& w, ScreenGraphics& g);
 void InitMachineSetupBunch(SubForm& w);
 SubForm::StepEnd UpdateMachineSetupBunch(SubForm& w);
 void DrawMachineSetupBunch(SubForm& w, ScreenGraphics& g);
-
-// Stand-ins until their families are built -----------------------------------------------------------
-/// The title-bar page arrows of a window W x H (until the window painters are built): the two
-/// page touches, left and right.
-void Draw_titleBarArrow(ScreenGraphics& g, int32_t frame, int32_t w, int32_t h);
-/// A bottom button with its touch (until the window painters are built).
-void Draw_btmMsg_touch(ScreenGraphics& g, const tfw::String& text, int32_t x, int32_t y, bool selected, bool cursor,
-                       int32_t colour, int32_t index, std::shared_ptr<tfw::surface::TouchOption> option);
-/// The 16 x 16 backdrop of a portrait (until the window painters are built).
-void Draw_charaBackRect(ScreenGraphics& g, int32_t x, int32_t y);
-/// A figure clipped into a rectangle (until the window painters are built).
-void Draw_charaClip(ScreenGraphics& g, int32_t x, int32_t y, int32_t faceImg, int32_t bodyImg, int32_t w, int32_t h);
-/// A tournament strength meter (until the tournament windows are built): the number only.
-void Draw_tmParamMeter(ScreenGraphics& g, int32_t x, int32_t y, int32_t strength, int32_t width);
-/// The two event characters' faces (until the event-progress windows are built): nothing.
-void Draw_twoFaceCharaIcon_president(ScreenGraphics& g, int32_t x, int32_t y);
-/// The guests who like an item most (until the popularity lists are built): the found regular
-/// guests of the generation or gender the item is most popular with.
-WindowList Update_popularGuestList(const ItemData& item);
-/// The development's chosen items hold this one.
-bool IsDevelItemChosen(const ItemData& item);
-/// The tournament show set up for the entry (until the tournament show is built): nothing.
-
 
 }  // namespace picker
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "gamedata/GuestData.h"
 #include "gamedata/HscData.h"
 #include "gamedata/ItemData.h"
+#include "gamedata/MapchipData.h"
 #include "gamedata/RankUpTerm.h"
 #include "gamedata/TableAccess.h"
 #include "localisation/Language.h"
@@ -31,6 +32,8 @@
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/ScriptWorld.h"
+#include "store/GameMachine.h"
+#include "store/Human.h"
 #include "store/UserData.h"
 #include "windows/SubForm.h"
 
@@ -48,6 +51,19 @@ constexpr int32_t kCentreTop = G::ANCHOR_CENTER | G::ANCHOR_TOP;
 // Lists: the plan list and the challenge list show 5 rows of 22 pixels, the vacation top 6 of 19.
 constexpr int32_t kPlanRows = 5, kPlanRowY = 89, kPlanRowPitch = 22, kRowX = 23, kRowW = 191, kRowH = 17;
 constexpr int32_t kVacationRows = 6, kVacationRowPitch = 19;
+// The vacation window (43): its two plates (title, participants) like the game room's, the lower
+// box with the explanation and the cost, and the buttons.
+constexpr int32_t kVacationW = 220, kVacationH = 196;
+constexpr std::array<int32_t, 4> kVacationBox{17, 56, 223, 143}, kVacationLowerBox{20, 145, 219, 199};
+constexpr std::array<int32_t, 3> kVacationFaces{36, 204, 54};
+constexpr int32_t kVacationRowY = 73, kVacationPlatePitch = 40, kVacationButtonsY = 213;
+constexpr int32_t kPlate = 348, kPlateOn = 349, kRowLabel = 346, kCountMark = 265, kPlateX = 24, kPlateW = 191,
+                  kPlateH = 38;
+constexpr int32_t kDigits16 = 16, kAuraSet = 5, kAuraImage = 10;
+// The title's machine at the plate's right end, its foot near the plate's lower edge.
+constexpr int32_t kMachineX = 185, kMachineBase = 34;
+// The vacation top (63): each row's season icon before its name, centred in the row.
+constexpr int32_t kSeasonIconX = 30;
 constexpr int32_t kParticipantsMax = 7;
 
 // Soft labels.
@@ -66,9 +82,6 @@ constexpr int32_t kJingleFinish = 7, kSeBonus = 21, kBgmEvent = 4;
 constexpr int32_t kFinishPresentation = 40, kBonusSe = 41;
 /// At most this many activities prepare at once.
 constexpr int32_t kPreparingMax = 3;
-/// The recruitment stand-in's run window closes after this many frames of no input (a decide
-/// press closes it at once).
-constexpr int32_t kRunFrames = 60;
 
 AppData* App(SubForm& w) {
     return w.apdat_ != nullptr ? w.apdat_ : AppData::GetInstance();
@@ -578,7 +591,8 @@ SubForm::StepEnd SubForm::UpdatePlan() {
             const int32_t old = select_;
             if (canvas.CheckKeyRepeat(tfw::Canvas::KEY_UP)) select_ = (select_ + 3) % 4;
             else if (canvas.CheckKeyRepeat(tfw::Canvas::KEY_DOWN)) select_ = (select_ + 1) % 4;
-            if (select_ != old) frame_ = 0;
+            // The chosen row's people start their animation from its beginning.
+            if (select_ != old) frame_ = Human::HUMAN_ANIME[Human::SEB_H_SIT_CHEER][0];
             if (ConfirmPressed()) {
                 switch (select_) {
                     case 0:
@@ -941,6 +955,115 @@ void SubForm::Draw_activityFinish(ScreenGraphics& g) {
     g.AddTouch(GameView::ID_DLGCMD, std::nullopt, 0, tfw::surface::TouchOption::Create(2));
 }
 
+namespace {
+
+/// The vacation window (43): the title and the participants on their plates, the explanation, the
+/// whole cost, and the two buttons.
+void DrawVacation(SubForm& w, ScreenGraphics& g) {
+    ScreenPainters& p = SubForm::Painters();
+    tfw::ResourceManager* com = p.packs_.com;
+    auto image = [&](int32_t index, int32_t x, int32_t y) {
+        if (tfw::Image* img = p.packs_.Image(com, index)) g.DrawImage(*img, x, y);
+    };
+    const bool en = SubForm::En();
+    SubForm::DrawWindow(g, kVacationW, kVacationH, 0, Lt(String(u"季節イベント")), 0);
+    SubForm::DrawBox(g, kVacationBox[0], kVacationBox[1], kVacationBox[2], kVacationBox[3], 0);
+    w.Draw_twoFaceCharaIcon_president(g, kVacationFaces[0], kVacationFaces[1], kVacationFaces[2]);
+    g.SetColor(SubForm::SC_WINDOW_BLACK);
+    if (w.activityData_ != nullptr) g.DrawString(Lt(w.activityData_->name_), 120, 55, kCentreTop);
+    UserData* u = w.udat_;
+    GameData* title = u != nullptr ? u->GetVacanceGameData() : nullptr;
+    const BaseGameData* kind = title != nullptr ? &title->GetBaseGameData() : nullptr;
+    for (int32_t j = 0; j < 2; ++j) {
+        const int32_t y = kVacationRowY + kVacationPlatePitch * j;
+        const bool on = w.select_ == j;
+        image(on ? kPlateOn : kPlate, kPlateX, y);
+        g.AddTouch(GameView::ID_RECT, std::array<int32_t, 4>{kPlateX, y, kPlateW, kPlateH}, GameView::VALUE_SELECT | j,
+                   tfw::surface::TouchOption::Create()->Margin(20, 20, 10, 10));
+        image(kRowLabel + j, 36, y + 13);
+        if (j == 0) {
+            if (title != nullptr && kind != nullptr) {
+                SubForm::Draw_icon(g, 82, y + 12, SubForm::ICON_GENRE, kind->icon_);
+                // The title's machine stands on the plate, its screen running while the row is chosen;
+                // the name reads over it.
+                const RowList<MapchipData>* chips = GameTables::Current().mapchipData_;
+                const int32_t chip = kind->mapchipDataId_;
+                if (chips != nullptr && chip >= 0 && static_cast<size_t>(chip) < chips->size() &&
+                    (*chips)[static_cast<size_t>(chip)]) {
+                    g.PushClip(kPlateX, y, kPlateW, kPlateH);
+                    SubForm::DrawMapchip(g, kMachineX - 30, y + kMachineBase, 0, *(*chips)[static_cast<size_t>(chip)],
+                                         on ? GameMachine::GetGameDisplayModeUpdate(kind, w.frame_).data() : nullptr);
+                    g.PopClip();
+                }
+                if (en) g.PushFontSize(10);
+                g.SetColor(SubForm::SC_WINDOW_NEW_BLACK);
+                g.DrawString(title->name_, 104, y + 14, kLeftTop);
+                if (en) g.PopFont();
+            }
+        } else if (u != nullptr) {
+            const std::vector<GuestData*> members = u->activityCapList_.List();
+            const int32_t n = static_cast<int32_t>(members.size());
+            p.numbers_.DrawNumImage(g, kDigits16, n, 66, y + 11, 0, NumberPainter::ANCHOR_LEFT);
+            image(kCountMark, 66 + 8 * NumberPainter::GetFig(n), y + 15);
+            for (int32_t i = 0; i < n; ++i) {
+                const GuestData* member = members[static_cast<size_t>(i)];
+                if (member == nullptr) continue;
+                const bool clerk = member->charaType_ == GuestData::CHARATYPE_CLERK;
+                const int32_t px = (clerk ? 98 : 100) + 16 * i, py = y + 32;
+                // Guests walk and clerks work while the row is chosen; otherwise they stand.
+                const int32_t pose = on && clerk ? Human::SEB_H_CLERK_WORK : Human::SEB_H_WALK;
+                UserData::SetDispPlayerData(pose, *member, on ? Human::GetAnimeIndex(pose, w.frame_) : 0, 0,
+                                            on ? w.frame_ : 0);
+                SubForm::DrawDisplayPerson(g, px, py);
+                if (member->IsAura())
+                    p.sprites_.DrawSeb(g, px, py, p.packs_.Seb(p.packs_.effect, kAuraSet),
+                                       p.packs_.Image(p.packs_.effect, kAuraImage), (w.frame2_ % 6) / 3);
+                if (!member->isJoinGameRoom_) image(AppData::RESCOM_IMG_WND_NEW, px - 10, py - 35);
+            }
+        }
+        if (on) p.sprites_.DrawSeb(g, kPlateX, y + 18, p.packs_.Seb(com, AppData::RESCOM_SEB_FINGER_R),
+                                   ScreenPacks::Images(com), 0, 1000, 1000);
+    }
+    // The explanation and what the vacation costs as it stands.
+    SubForm::DrawBox(g, kVacationLowerBox[0], kVacationLowerBox[1], kVacationLowerBox[2], kVacationLowerBox[3], 0);
+    if (w.activityData_ != nullptr) {
+        const String explain = Lt(w.activityData_->explain_);
+        const int32_t length = explain.Size();
+        if (en) g.PushFontSize(length > 39 ? 10 : length > 34 ? 11 : 12);
+        g.SetColor(SubForm::SC_WINDOW_BLACK);
+        g.DrawString(explain, 120, 170, G::ANCHOR_CENTER | G::ANCHOR_MIDDLE);
+        if (en) g.PopFont();
+    }
+    if (u != nullptr && w.activityData_ != nullptr) {
+        const int64_t cost = w.VacationCost(u->activityCapList_.List());
+        g.SetColor(SubForm::SC_WINDOW_BLACK);
+        g.DrawString(Lt(String(u"費用")), 68, 195, G::ANCHOR_RIGHT | G::ANCHOR_BOTTOM);
+        AppData* ad = AppData::Peek();
+        const bool affordable = ad != nullptr && cost <= INT32_MAX && ad->ChPayMoney(static_cast<int32_t>(cost));
+        p.numbers_.DrawNumImageComma_mark(g, affordable ? 11 : 14, cost, 80, 185, 0, 0, NumberPainter::ANCHOR_LEFT);
+    }
+    const std::array<const char16_t*, 2> buttons{u"開催する", u"考え直す"};
+    for (int32_t b = 0; b < 2; ++b) {
+        const bool on = w.select_ == b + 2;
+        SubForm::Draw_btmMsg_touch(g, Lt(String(buttons[static_cast<size_t>(b)])), 70 + 100 * b, kVacationButtonsY, on, on,
+                                   SubForm::SC_WINDOW_BLACK, b + 2,
+                                   tfw::surface::TouchOption::Create(256)->Margin(30, 30, 30, 30));
+    }
+}
+
+/// A vacation event's season icon: its season, or the fifth icon when spring, summer and winter all
+/// offer it.
+int32_t SeasonIcon(const ActivityData& a) {
+    const int32_t all = ActivityData::FLAG_VACATION_SPRING | ActivityData::FLAG_VACATION_SUMMER |
+                        ActivityData::FLAG_VACATION_WINTER;
+    if ((a.flag_ & all) == all) return 4;
+    if ((a.flag_ & ActivityData::FLAG_VACATION_SPRING) != 0) return 0;
+    if ((a.flag_ & ActivityData::FLAG_VACATION_SUMMER) != 0) return 1;
+    return 3;
+}
+
+}  // namespace
+
 void SubForm::DrawPlan(ScreenGraphics& g) {
     switch (type_) {
         case TYPE_APLAN_TOP_NEWVER:
@@ -956,50 +1079,17 @@ void SubForm::DrawPlan(ScreenGraphics& g) {
         case TYPE_APLAN_TOP_FINISH:
             Draw_activityFinish(g);
             break;
-        case TYPE_VACATION_P2_CAP: {
-            DrawWindow(g, 220, 196, 0, Lt(String(u"季節イベント")), 0);
-            DrawBox(g, 17, 56, 223, 143, 0);
-            g.SetColor(SC_WINDOW_BLACK);
-            if (activityData_ != nullptr) g.DrawString(Lt(activityData_->name_), 120, 55, kCentreTop);
-            const GameData* title = udat_ != nullptr ? udat_->GetVacanceGameData() : nullptr;
-            for (int32_t row = 0; row < 2; ++row) {
-                const int32_t y = 73 + 40 * row;
-                if (select_ == row) {
-                    g.SetColor(SC_WINDOW_SELECT);
-                    g.FillRect(25, y, 191, 38);
-                }
-                auto option = tfw::surface::TouchOption::Create(0);
-                option->Margin(20, 20, 10, 10);
-                g.AddTouch(27, std::array<int32_t, 4>{25, y, 191, 38}, GameView::VALUE_SELECT + row, option);
-                g.SetColor(SC_WINDOW_BLACK);
-                if (row == 0 && title != nullptr) g.DrawString(title->name_, 60, y + 12, kLeftTop);
-                if (row == 1 && udat_ != nullptr)
-                    g.DrawString(Num(udat_->activityCapList_.Size()), 60, y + 12, kLeftTop);
-            }
-            if (udat_ != nullptr && activityData_ != nullptr) {
-                const int64_t cost = VacationCost(udat_->activityCapList_.List());
-                g.SetColor(SC_WINDOW_BLACK);
-                g.DrawString(Lt(String(u"費用")), 68, 195, kRightTop);
-                g.DrawString(Num(cost), 80, 195, kLeftTop);
-            }
-            const std::array<const char16_t*, 2> buttons{u"開催する", u"考え直す"};
-            for (int32_t b = 0; b < 2; ++b) {
-                g.SetColor(select_ == b + 2 ? SC_WINDOW_SELECT : SC_WINDOW_BLACK);
-                g.DrawString(Lt(String(buttons[static_cast<size_t>(b)])), 70 + 100 * b, 213, kCentreTop);
-                auto option = tfw::surface::TouchOption::Create(256);
-                option->Margin(30, 30, 30, 30);
-                g.AddTouch(GameView::ID_DLGCMD, std::array<int32_t, 4>{30 + 100 * b, 208, 80, 20},
-                           GameView::VALUE_SELECT + b + 2, option);
-            }
+        case TYPE_VACATION_P2_CAP:
+            DrawVacation(*this, g);
             break;
-        }
         default:
             break;
     }
 }
 
 void SubForm::Draw_activitySelectCommon(ScreenGraphics& g, int32_t /*type*/) {
-    DrawWindow(g, 220, 181, 0, String(u""), 0);
+    // Titled as the menu entry that opens it.
+    DrawWindow(g, 220, 181, 0, Lt(String(MENU_STR[MENU_ACTIVITY])), 0);
     g.SetColor(SC_WINDOW_BLACK);
     g.DrawString(Lt(String(u"名前")), 30, 65, kLeftTop);
     g.DrawString(Lt(String(u"費用")), 180, 65, kLeftTop);
@@ -1047,6 +1137,7 @@ void SubForm::Draw_activitySelectCommon(ScreenGraphics& g, int32_t /*type*/) {
 
 void SubForm::Draw_vacationEventSelectCommon(ScreenGraphics& g, int32_t /*type*/) {
     DrawWindow(g, 220, 181, 0, tfw::Language::LT(String(u"イベント開催 <0>/2"), Num(page_ + 1)), 0);
+    Draw_titleBarArrow(g, 220, 181);
     g.SetColor(SC_WINDOW_BLACK);
     if (page_ == 0)
         g.DrawString(tfw::Language::LT(String(u"<0>のイベント"),
@@ -1068,6 +1159,9 @@ void SubForm::Draw_vacationEventSelectCommon(ScreenGraphics& g, int32_t /*type*/
         option->Margin(20, 20, 10, 10);
         g.AddTouch(n >= kVacationRows ? GameView::ID_SLIST : GameView::ID_LIST, std::array<int32_t, 4>{kRowX, y, kRowW, 16},
                    GameView::VALUE_SELECT + r, option);
+        ScreenPainters& p = Painters();
+        p.sprites_.DrawSeb(g, kSeasonIconX, y + 8, p.packs_.Seb(p.packs_.com, RESCOM_SEB_ICON_SEASON),
+                           p.packs_.Image(p.packs_.com, RESCOM_IMG_ICON_SEASON), SeasonIcon(*a));
         g.SetColor(SC_WINDOW_BLACK);
         if (page_ == 0) {
             g.DrawString(Lt(a->name_), 50, y + 1, kLeftTop);
@@ -1090,9 +1184,13 @@ void SubForm::Draw_vacationEventSelectCommon(ScreenGraphics& g, int32_t /*type*/
         }
     }
     // The president and the secretary face each other, cheering while the cursor has just moved.
-    const int32_t anime = value1_ > 0 ? SPCHARA_SEB_GLAD : SPCHARA_SEB_TATI;
-    Draw_eventChara(g, 46, 90, SPCHARA_ID_PRESIDENT, anime, 1, frame_);
-    Draw_eventChara(g, 194, 90, SPCHARA_ID_HISHO, anime, 2, frame_);
+    for (const auto& [id, x, direct] : {std::array<int32_t, 3>{EVENTCHARA_ID_PRESIDENT, 46, 1},
+                                        std::array<int32_t, 3>{EVENTCHARA_ID_HISHO, 194, 2}}) {
+        if (value1_ > 0)
+            Draw_eventChara(g, x, 90, id, EVENTCHARA_SEB_CHEER, direct, frame_);
+        else
+            Draw_eventCharaFrame(g, x, 90, id, EVENTCHARA_SEB_MOVE, direct, 0);
+    }
     if (n >= kVacationRows)
         Painters().windows_.DrawVerticalScroll(g, 221, 79, 4, 123, scrollValue_, std::max(0, n - 1), kVacationRows,
                                                GameView::VALUE_SELECT);

@@ -44,24 +44,6 @@ constexpr int32_t kHandPeriod = 70, kHandLow = 19, kHandUp = 3, kHandDown = 2;
 constexpr int32_t kRivalPose = 2;
 constexpr int32_t kImgExclamation = AppData::RESCOM_IMG_EXCLAMATION_MARK00;
 
-/// The tournament-strength meter between the rank thresholds, until the tournament windows are
-/// built: a frame of the bar's width, a fill for the share of the current rank's step reached,
-/// and the strength in digit set 13.
-void DrawTmParamMeterStandIn(ScreenGraphics& g, int32_t x, int32_t y, int32_t strength, int32_t barWidth) {
-    const auto& steps = GuestData::RANK_VALUE;
-    const int32_t rank = GuestData::GetTmCharaRankIndex(strength);
-    const int32_t low = rank == 0 ? 0 : steps[static_cast<size_t>(rank - 1)];
-    const int32_t high = steps[static_cast<size_t>(rank)];
-    const int32_t fill =
-        high > low ? std::clamp((strength - low) * barWidth / (high - low), 0, barWidth) : barWidth;
-    g.SetColor(SubForm::SC_WINDOW_BLACK);
-    g.DrawRect(x, y, barWidth + 1, 5);
-    g.SetColor(SubForm::SC_WINDOW_SELECT);
-    g.FillRect(x + 1, y + 1, fill, 4);
-    SubForm::Painters().numbers_.DrawNumImage(g, AppData::RESCOM_SEB_NUMBER11, strength, x + barWidth + 2,
-                                              y - 2, 0, NumberPainter::ANCHOR_LEFT);
-}
-
 }  // namespace
 
 SubForm::StepEnd SubForm::UpdateReturn() {
@@ -129,7 +111,7 @@ void SubForm::DrawReturn(ScreenGraphics& g) {
         Draw_icon(g, kFighter[0], kFighter[1], ICON_TM_PLAYER_1P_FRAME, tm.ntmChara_[0]);
     const int32_t level = tm.GetTMLv(0, true);
     Draw_icon(g, kRank[0], kRank[1], ICON_RANK, GuestData::GetTmCharaRankIndex(level));
-    DrawTmParamMeterStandIn(g, kMeter[0], kMeter[1], level, kMeterWidth);
+    Draw_tmParamMeter(g, kMeter[0], kMeter[1], level, false, kMeterWidth);
 
     if (tfw::Image* mark = Painters().packs_.Image(Painters().packs_.com, kImgExclamation))
         g.DrawImage(*mark, kMark[0], kMark[1]);

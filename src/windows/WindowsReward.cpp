@@ -19,7 +19,6 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
-#include "gamedata/TableAccess.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
@@ -27,6 +26,7 @@
 #include "gamedata/MapchipData.h"
 #include "gamedata/SpCornerData.h"
 #include "gamedata/StreamingData.h"
+#include "gamedata/TableAccess.h"
 #include "localisation/Language.h"
 #include "resources/ResourceManager.h"
 #include "resources/Seb.h"
@@ -58,18 +58,14 @@ using Anchor = tfw::ui::Graphics;
 namespace {
 
 // ---- Shared painters' numbers these windows use ------------------------------------------------------
-constexpr int32_t kIconItemData = 3, kIconGenre = 6, kIconGeneration = 8, kIconTmPlayer2p = 14,
+constexpr int32_t kIconItemData = 3, kIconGenre = 6, kIconGeneration = 8, kIconTmPlayer2pFrame = 15,
                   kIconStatus = 18, kIconSecret = 29, kIconMoney = 31;
 constexpr int32_t kStatusHeart = 0, kStatusDevel = 7;
 constexpr int32_t kCharaPresident = 0, kCharaHisho = 1, kCharaAward = 2, kCharaKumax = 4;
-constexpr int32_t kSpMiniHisho = 6, kSpMiniPresident = 7, kSpStand = 0, kSpGlad = 1;
+constexpr int32_t kSpStand = SubForm::SPCHARA_SEB_TATI, kSpGlad = SubForm::SPCHARA_SEB_GLAD;
 constexpr int32_t kDigits9 = 9, kDigits11 = 11, kDigits18 = 18, kDigits19 = 19;
 constexpr int32_t kFingerSet = 21, kArrowSet = 1, kArrowImage = 27;
 constexpr int32_t kMinPriority = 2, kMarker = 16, kTouchFRect = 256;
-/// The common sprite set the special characters are cut from, on the pack's image 0.
-constexpr int32_t kSpCharaSet = 0;
-/// The blinking "more" cursor: visible for 15 of every 25 steps.
-constexpr int32_t kBtmCursorPeriod = 25, kBtmCursorShown = 14;
 
 // ---- New game (94) -----------------------------------------------------------------------------------
 constexpr int32_t kNewFrameW = 220, kNewFrameH = 218;
@@ -85,13 +81,15 @@ constexpr int32_t kNewStartX = 120, kNewStartTextY = 213, kNewStartTop = 211, kN
 constexpr int32_t ROW_STORE = 0, ROW_MANAGER = 1, ROW_LOOK = 2, ROW_BCHARA = 3, ROW_START = 4;
 constexpr std::array<int32_t, 4> kNewRowY{107, 129, 154, 183};
 constexpr std::array<const char16_t*, 4> kNewRowLabel{u"お店の名前", u"店長の名前", u"性別", u"ﾊﾞﾄﾙｷｬﾗ"};
-constexpr int32_t kNewLabelX = 27, kNewNameX = 164, kNewValueGap = 38, kNewValueGapEnLook = 27;
+constexpr int32_t kNewLabelX = 27, kNewNameX = 164, kNewValueGap = 8;
 /// A row's field: the cursor bar and the touch region (x, y - 2, w, h).
 constexpr int32_t kNewFieldX = 114, kNewFieldW = 100, kNewFieldH = 16;
 constexpr std::array<int32_t, 2> kNewArrowX{125, 196};
-constexpr int32_t kNewArrowDy = 7;
+constexpr int32_t kNewArrowDy = 7, kNewHandW = 14;
 constexpr int32_t kNewFigureX = 162, kNewFigureDy = 20;
-constexpr int32_t kNewIconX = 155, kNewIconDy = 10, kNewLogoX = 162, kNewLogoDy = 13, kNewLogoSet = 6,
+/// The fighter's head cell stands just inside the left arrow, level with the row's text; its name
+/// logo follows it.
+constexpr int32_t kNewIconX = 131, kNewIconDy = 12, kNewLogoX = 168, kNewLogoDy = 13, kNewLogoSet = 6,
                   kNewLogoImage = 35;
 constexpr int32_t kNewWelcomeFirst = 11, kNewWelcomeLast = 60;
 constexpr int32_t kStoreNameMax = 14, kManagerNameMax = 12;
@@ -225,82 +223,17 @@ void DrawPerson(ScreenGraphics& g, const GuestData& row, int32_t seb, int32_t an
     UserData::SetDispPlayerData(seb, row, animeIndex, direct, counter);
     UserData::DrawDispPlayer(*native, x, y);
 }
+/// The manager's walking figure, drawn from the window's own packs: the new-game window stands over
+/// the title, where no store draws people.
+void DrawFigure(ScreenGraphics& g, const GuestData& row, int32_t animeIndex, int32_t x, int32_t y) {
+    UserData::SetDispPlayerData(HumanTables::SEB_H_WALK, row, animeIndex, 0, 0);
+    SubForm::DrawDisplayPerson(g, x, y);
+}
 void Bubble(ScreenGraphics& g, const char16_t* text, int32_t x, int32_t y) {
     SubForm::Painters().bubbles_.Draw_fukidashi(g, Lt(text), x, y);
 }
 void FullScreenConfirm(ScreenGraphics& g) {
     g.AddTouch(GameView::ID_DLGCMD, std::nullopt, 0, TouchOption::Create(kMinPriority));
-}
-
-// Window painters of the shared family, until the shared painters are built -----------------------
-/// The blinking "more" cursor of message windows (until the shared painters are built).
-void DrawBtmCursorStandIn(ScreenGraphics& g, int32_t x, int32_t y, int32_t counter) {
-    if (counter % kBtmCursorPeriod > kBtmCursorShown) return;
-    DrawComSeb(g, AppData::RESCOM_SEB_ARROW01, AppData::RESCOM_IMG_ARROW01, 0, x, y);
-}
-/// The single bottom message button with its dialog-select touch (until the shared painters are built).
-void DrawBtmMsgTouchStandIn(ScreenGraphics& g, const String& text, int32_t x, int32_t y, int32_t index) {
-    const int32_t w = g.StringWidth(text) + 16;
-    const int32_t left = x - w / 2;
-    g.SetColor(SubForm::SC_WINDOW_SELECT);
-    g.FillRect(left, y, w, 16);
-    g.AddTouch(GameView::ID_DLGSEL, std::array<int32_t, 4>{left, y, w, 16}, GameView::VALUE_SELECT | index,
-               TouchOption::Create()->Margin(30, 30, 30, 30));
-    g.SetColor(SubForm::SC_WINDOW_BLACK);
-    g.DrawString(text, x, y + 2, Anchor::ANCHOR_CENTER);
-    DrawFinger(g, left - 4, y + 9, true);
-}
-/// A special character of the story scenes (until the shared painters are built).
-void DrawSpCharaStandIn(ScreenGraphics& g, int32_t x, int32_t y, int32_t id, int32_t anime) {
-    int32_t frame = 0;
-    if (id == kSpMiniHisho) frame = anime == kSpGlad ? 5 : 3;
-    if (id == kSpMiniPresident) frame = anime == kSpGlad ? 4 : 2;
-    ScreenPainters& p = SubForm::Painters();
-    p.sprites_.DrawSeb(g, x, y, p.packs_.Seb(p.packs_.com, kSpCharaSet), p.packs_.Image(p.packs_.com, 0),
-                       frame);
-}
-/// The store's popularity body: a meter per generation and per gender (until the development
-/// windows are built).
-void DrawStorePopularBodyStandIn(ScreenGraphics& g) {
-    constexpr int32_t left = 34, top = 85, pitch = 13, meterW = 50, meterH = 6;
-    auto meter = [&](int32_t x, int32_t y, int32_t value) {
-        g.SetColor(WindowRgb(200, 200, 200));
-        g.FillRect(x, y, meterW, meterH);
-        g.SetColor(SubForm::SC_WINDOW_BLUE);
-        g.FillRect(x, y, meterW * std::clamp(value, 0, GenerationData::EVA_MAX) / GenerationData::EVA_MAX,
-                   meterH);
-    };
-    g.SetColor(SubForm::SC_WINDOW_BLACK);
-    g.DrawString(Lt(u"世代別"), left, top, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
-    RowList<GenerationData>* rows = GameTables::Current().generationData_;
-    for (int32_t i = 0; i < GenerationData::GENERATION_MAX; ++i) {
-        const int32_t y = top + pitch * (i + 1);
-        const GenerationData* row = RowAt(rows, i);
-        g.SetColor(SubForm::SC_WINDOW_BLACK);
-        if (row != nullptr) g.DrawString(row->name_, left, y, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
-        meter(left + 40, y + 3,
-              UserData::storePopularData_[static_cast<size_t>(UserData::STOREPOPULAR_GENE00 + i)]);
-    }
-    constexpr int32_t genderLeft = 140;
-    g.SetColor(SubForm::SC_WINDOW_BLACK);
-    g.DrawString(Lt(u"性別"), genderLeft, top, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
-    for (int32_t i = 0; i < 2; ++i) {
-        const int32_t y = top + pitch * (i + 1);
-        g.SetColor(SubForm::SC_WINDOW_BLACK);
-        g.DrawString(GuestData::GENDER_STR[static_cast<size_t>(i)], genderLeft, y,
-                     Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
-        meter(genderLeft + 20, y + 3,
-              UserData::storePopularData_[static_cast<size_t>(UserData::STOREPOPULAR_GENDER00 + i)]);
-    }
-}
-
-// The window animation of the meeting.
-void InitAnimeStandIn(SubForm& w) {
-    w.Init_anime(SubForm::TYPE_BEFRIEND_ACTIVITY);
-}
-/// One step of the meeting animation; true once it has finished.
-bool UpdateAnimeStandIn(SubForm& w) {
-    return w.Update_anime(SubForm::TYPE_BEFRIEND_ACTIVITY);
 }
 
 // ---- Pushing ------------------------------------------------------------------------------------------
@@ -359,7 +292,7 @@ bool SubForm::InitReward() {
             ary2.clear();
             value3_ = 0;
             page_ = PAGE_BEFRIEND_START;
-            InitAnimeStandIn(*this);
+            Init_anime(TYPE_BEFRIEND_ACTIVITY);
             if (first == nullptr || second == nullptr) {
                 // No pair to tell: nothing is shown or granted.
                 Pop();
@@ -603,16 +536,16 @@ void DrawNewGame(SubForm& w, ScreenGraphics& g) {
                     if (face[GuestData::FACEDATAIDX_00_GENDER] == 0) ++males;
                 const int32_t face = w.workI_.empty() ? 0 : w.workI_[SubForm::WORKI_NEWGAME_FACEINDEX];
                 const bool male = face < males;
-                const String text = SubForm::LT(GuestData::GENDER_STR[male ? 0 : 1]) + String(u"0") +
-                                    String::FromUtf8(std::to_string(male ? face : face - males));
+                // The gender in words; the figure between the arrows shows the look.
+                const String text = SubForm::LT(String(male ? u"男性" : u"女性"));
                 if (english) g.PushFontSize(kEnLookSize);
                 g.SetColor(male ? SubForm::SC_WINDOW_BLACK : SubForm::SC_WINDOW_RED);
-                g.DrawString(text, labelW + (english ? kNewValueGapEnLook : kNewValueGap),
-                             y + (english ? 1 : 0), Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
+                const int32_t vx = kNewLabelX + labelW + kNewValueGap;
+                // The value ends before the cursor's hand, which points at the field's left edge.
+                g.DrawStringFit(text, vx, y + (english ? 1 : 0), Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP,
+                                kNewFieldX - kNewHandW - vx);
                 if (english) g.PopFont();
-                if (hero != nullptr)
-                    DrawPerson(g, *hero, HumanTables::SEB_H_WALK, (w.frame_ % 16) / 4, 0, 0, kNewFigureX,
-                               y + kNewFigureDy);
+                if (hero != nullptr) DrawFigure(g, *hero, (w.frame_ % 16) / 4, kNewFigureX, y + kNewFigureDy);
                 break;
             }
             default: {
@@ -620,10 +553,13 @@ void DrawNewGame(SubForm& w, ScreenGraphics& g) {
                                                      "/" + std::to_string(n));
                 if (english) g.PushFontSize(kEnLabelSize);
                 g.SetColor(charaNotFound ? SubForm::SC_WINDOW_RED : SubForm::SC_WINDOW_BLACK);
-                g.DrawString(text, labelW + kNewValueGap, y, Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
+                g.DrawString(text, kNewLabelX + labelW + kNewValueGap, y,
+                             Anchor::ANCHOR_LEFT | Anchor::ANCHOR_TOP);
                 if (english) g.PopFont();
                 if (chara != nullptr) {
-                    SubForm::Draw_icon(g, kNewIconX, y + kNewIconDy, kIconTmPlayer2p, chara->id_);
+                    // The fighter's head in its cell (the whole fighter is taller than the row), and
+                    // its name logo.
+                    SubForm::Draw_icon(g, kNewIconX, y + kNewIconDy, kIconTmPlayer2pFrame, chara->id_);
                     tfw::ResourceManager* tm = TournamentPack();
                     tfw::Seb* logo = p.packs_.Seb(tm, kNewLogoSet);
                     const int32_t logoW = p.sprites_.LayerWidth(logo, chara->nameLogoIndex_);
@@ -1027,8 +963,8 @@ void DrawRewardPresenters(SubForm& w, ScreenGraphics& g, bool wide) {
                     anime = kSpGlad;
                 }
             }
-            DrawSpCharaStandIn(g, 44, kStandY - lift, kSpMiniPresident, anime);
-            DrawSpCharaStandIn(g, 64, kStandY - lift, kSpMiniHisho, anime);
+            SubForm::Draw_spChara(g, 44, kStandY - lift, SubForm::SPCHARA_ID_MINI_PRESIDENT, anime, 0, 0);
+            SubForm::Draw_spChara(g, 64, kStandY - lift, SubForm::SPCHARA_ID_MINI_HISHO, anime, 0, 0);
             if (const GuestData* companion = GuestAt(w.getObjValue2_))
                 DrawPerson(g, *companion, HumanTables::SEB_H_WALK, 0, 2, 0, 190, kStandY);
             if (waiting) Bubble(g, u"一緒に来ます!", 190, 91);
@@ -1219,7 +1155,7 @@ void DrawRewardWindow(SubForm& w, ScreenGraphics& g) {
     DrawRewardPicture(w, g);
     DrawRewardPresenters(w, g, wide);
     DrawRewardMessage(w, g);
-    if (w.frame_ >= kPresentation) DrawBtmCursorStandIn(g, kDownCursor[0], kDownCursor[1], w.frame_);
+    if (w.frame_ >= kPresentation) SubForm::Draw_btmCursor(g, kDownCursor[0], kDownCursor[1], w.frame_);
     FullScreenConfirm(g);
 }
 
@@ -1273,7 +1209,7 @@ SubForm::StepEnd UpdateBefriend(SubForm& w) {
         if (w.page_ >= PAGE_BEFRIEND_BONUS_GAP && w.page_ <= PAGE_BEFRIEND_BONUS_CLERK)
             app.PlaySe(kSeFanfare);
     }
-    if (w.page_ == PAGE_BEFRIEND_START) UpdateAnimeStandIn(w);
+    if (w.page_ == PAGE_BEFRIEND_START) w.Update_anime(SubForm::TYPE_BEFRIEND_ACTIVITY);
     if (!w.ConfirmPressed()) return SubForm::StepEnd::Finished;
     const size_t n = BonusCount(w);
     switch (w.page_) {
@@ -1438,7 +1374,7 @@ void DrawBefriend(SubForm& w, ScreenGraphics& g) {
     const bool bonusPage = w.page_ >= PAGE_BEFRIEND_BONUS_GAP && w.page_ <= PAGE_BEFRIEND_BONUS_CLERK;
     if (bonusPage || (reveal && w.frame_ >= kPresentation) ||
         (w.page_ == PAGE_BEFRIEND_START && state == ANIMESTATE_FINISH))
-        DrawBtmCursorStandIn(g, kDownCursor[0], kDownCursor[1], w.frame_ - kPresentation);
+        SubForm::Draw_btmCursor(g, kDownCursor[0], kDownCursor[1], w.frame_ - kPresentation);
 
     // The two guests walk up to each other, then stand side by side.
     int32_t u = 12, animeIndex = 0;
@@ -1489,7 +1425,7 @@ void DrawMilestone(SubForm& w, ScreenGraphics& g) {
                   120, 194, Anchor::ANCHOR_CENTER);
     g.PopClip();
     if (w.frame_ >= kPresentation)
-        DrawBtmCursorStandIn(g, kDownCursor[0], kDownCursor[1], w.frame_ - kPresentation);
+        SubForm::Draw_btmCursor(g, kDownCursor[0], kDownCursor[1], w.frame_ - kPresentation);
 
     // The friends around the guest: the left half faces right, the right half left.
     const bool five = w.type_ == SubForm::TYPE_BEFRIEND5;
@@ -1551,8 +1487,8 @@ void DrawGenerationAllInfo(SubForm& w, ScreenGraphics& g) {
     SubForm::DrawWindow(g, kAllInfoFrameW, kAllInfoFrameH, 0, SubForm::LT(String(u"お店全体の人気")), 0);
     SubForm::DrawBox(g, kAllInfoBox[0], kAllInfoBox[1], kAllInfoBox[2], kAllInfoBox[3], 0);
     if (w.udat_ != nullptr) w.udat_->GetStorePopular();
-    DrawStorePopularBodyStandIn(g);
-    DrawBtmMsgTouchStandIn(g, SubForm::LT(String(u"了解")), kAllInfoButton[0], kAllInfoButton[1], 0);
+    w.Draw_gameDevelInfoInBody(g, SubForm::TYPE_GENERATION_ALLINFO, SubForm::DEVELINFO_INBODY_GENERATION, nullptr);
+    SubForm::Draw_btmMsg_touch(g, SubForm::LT(String(u"了解")), kAllInfoButton[0], kAllInfoButton[1], 0);
 }
 
 }  // namespace
@@ -1591,6 +1527,23 @@ std::vector<GuestData*>& SubForm::Update_popularGuestList(const ItemData& item,
     }
     frame_ = 0;
     return list;
+}
+
+void SubForm::SetGenerationGuestAry() {
+    generationGuestAry.assign(POPID_NUM, nullptr);
+    RowList<GuestData>* rows = GameTables::Current().guestData_;
+    if (rows == nullptr) return;
+    for (int32_t id = POPID_GENE00; id < POPID_NUM; ++id) {
+        std::vector<GuestData*> candidates;
+        for (const auto& g : *rows) {
+            if (!g || g->state_ != GuestData::STATE_FINDED || g->charaType_ != GuestData::CHARATYPE_GUEST) continue;
+            if (id < POPID_GENDER00 ? g->generation_ == id : g->gender_ + POPID_GENDER00 == id)
+                candidates.push_back(g.get());
+        }
+        if (candidates.empty()) continue;
+        generationGuestAry[static_cast<size_t>(id)] =
+            candidates[static_cast<size_t>(GameUtil::Random(static_cast<int32_t>(candidates.size())))];
+    }
 }
 
 // ======================================================================================================

@@ -63,6 +63,17 @@ constexpr int32_t kEvMoney = 7, kEvFirstLossOnce = 22, kEvFirstLoss = 23, kEvFin
                   kEvFirstWon = 201, kEvFirstLost = 202;
 constexpr int32_t kPopupItem = 1;
 constexpr int32_t kSoftHint = 17;
+// The opponents' window (35): a column per opponent, from x 116 alone or from 67 99 apart.
+constexpr int32_t kEnemyInfoW = 220, kEnemyInfoH = 168;
+constexpr std::array<int32_t, 4> kEnemyInfoBox{17, 74, 219, 184};
+constexpr int32_t kEnemyColumnOne = 116, kEnemyColumnFirst = 67, kEnemyColumnPitch = 99;
+
+/// The entry's confirmation and its entrant picker react to "対戦者" by opening the opponents'
+/// window; the left soft key, free on both, shows it so that a player can press it.
+void ShowOpponentsLabel(SubForm& w) {
+    const auto& labels = AppData::softLabels_();
+    w.SetSoftLabel(labels.at(AppData::SOFT_BATTLE), w.GetRightSoftLabel(), String(u""), String(u""));
+}
 // Lists of five visible rows.
 constexpr int32_t kRows = 5, kRowY = 89, kRowPitch = 22, kRowX = 23, kRowW = 191, kRowH = 19;
 
@@ -197,12 +208,14 @@ bool SubForm::InitTournament() {
         case TYPE_TM_P3_CHARASELECT:
             // The entrant picker is the person picker's tournament mode.
             Init_guestSelectCommon(type_);
+            ShowOpponentsLabel(*this);
             return true;
         case TYPE_TM_TOP:
             Init_tmSelectCommon(type_);
             return true;
         case TYPE_TM_P2:
             Init_eventCommon(type_);
+            ShowOpponentsLabel(*this);
             select_ = 0;
             if (tmData_ != nullptr && tmData_->IsRevenge()) {
                 // The opponents come back stronger.
@@ -350,8 +363,10 @@ void SubForm::Init_tmSelectCommon(int32_t type) {
     if (udat_->tmTotalData_[UserData::TTD_NUM_JOIN] > 0) {
         for (int32_t i = 0; i < n; ++i) {
             TMData* t = row(i);
-            // An exhibition without a fresh opponent is not offered.
-            if (t && t->type_ == TMData::TYPE_EXHIBITION && TMData::SetTmData(*t)) tmList_.push_back(t);
+            if (t == nullptr || t->type_ != TMData::TYPE_EXHIBITION) continue;
+            // A fresh opponent when one can be drawn; otherwise the last one stays.
+            TMData::SetTmData(*t);
+            tmList_.push_back(t);
         }
     }
     if (tmList_.empty()) Pop();
@@ -378,11 +393,11 @@ SubForm::StepEnd SubForm::UpdateTournament() {
                 return StepEnd::Finished;
             }
             SettleTournament();
-            // Back to the game screen: the return window when its family has registered it;
-            // the entry windows under the show close with it in any case.
+            // Back to the game screen: the return window, under the windows the result opened,
+            // replaces the stack once they are read; the entry windows under the show close now.
             GameWindowRequest back;
             back.type = TYPE_CHANGE_MAINFORM;
-            if (GameWindowMakers::Has(TYPE_CHANGE_MAINFORM)) GameWindowMakers::Push(back);
+            GameWindowMakers::Push(back);
             FormManager* fm = FormManager::GetInstance();
             for (int32_t i = fm->GetFormsNum() - 1; i >= 0; --i) {
                 std::shared_ptr<tfw::FormBase> form = fm->GetForm(i);
@@ -580,27 +595,45 @@ void SubForm::SettleTournament() {
 
 // ==== Drawing ==============================================================================================
 
+void SubForm::Draw_tmEnemyInfo(ScreenGraphics& g) {
+    DrawWindow(g, kEnemyInfoW, kEnemyInfoH, 0, tmData_ != nullptr ? LT(tmData_->name_) : String(u""), 0);
+    DrawBox(g, kEnemyInfoBox[0], kEnemyInfoBox[1], kEnemyInfoBox[2], kEnemyInfoBox[3], 0);
+    g.SetColor(SC_WINDOW_BLACK);
+    g.DrawString(LT(String(u"対戦相手情報")), 120, 70, kCentreTop);
+    if (tmData_ != nullptr) {
+        const TMData& tm = *tmData_;
+        const bool one = tm.IsOneMatch();
+        const RowList<GuestData>* guests = GameTables::Current().guestData_;
+        for (int32_t i = 0; i < tm.GetMemberNum(); ++i) {
+            const size_t k = static_cast<size_t>(i);
+            const int32_t x = (one ? kEnemyColumnOne : kEnemyColumnFirst) + kEnemyColumnPitch * i;
+            // The opponent's guest, facing the player.
+            const int32_t row = k < tm.ntmGuestData_.size() ? tm.ntmGuestData_[k] : -1;
+            if (guests != nullptr && row >= 0 && static_cast<size_t>(row) < guests->size() &&
+                (*guests)[static_cast<size_t>(row)]) {
+                UserData::SetDispPlayerData(0, *(*guests)[static_cast<size_t>(row)], 0, 2, frame_);
+                DrawDisplayPerson(g, x, 145);
+            }
+            g.SetColor(SC_WINDOW_BLACK);
+            g.DrawString(LT(String(one ? u"1ﾏｯﾁ" : i == 0 ? u"決勝戦" : u"１回戦")), x, 97, kCentreTop);
+            if (k < tm.ntmPlayerName_.size()) g.DrawString(LT(tm.ntmPlayerName_[k]), x, 153, kCentreTop);
+            if (k < tm.ntmChara_.size()) Draw_icon(g, x - 33, 185, ICON_TM_PLAYER_1P_FRAME, tm.ntmChara_[k]);
+            const int32_t strength = tm.GetTMLv(i, true);
+            Draw_icon(g, x - 9, 172, ICON_RANK, GuestData::GetTmCharaRankIndex(strength));
+            Draw_tmParamMeter(g, x + 3, 173, strength, false, 35);
+        }
+    }
+    Draw_btmMsg_touch(g, LT(String(u"了解")), 120, 199, 0);
+}
+
 void SubForm::DrawTournament(ScreenGraphics& g) {
     switch (type_) {
         case TYPE_TM_P3_CHARASELECT:
             Draw_guestSelectCommon(g, type_);
             return;
-        case TYPE_TM_P3ENEMYINFO: {
-            DrawWindow(g, 220, 140, 0, LT(String(u"対戦者")), 0);
-            DrawBox(g, 17, 88, 219, 186, 0);
-            if (tmData_ == nullptr) return;
-            for (int32_t i = 0; i < tmData_->GetMemberNum() && i < 4; ++i) {
-                const int32_t y = 98 + 22 * i;
-                Draw_icon(g, 27, y - 2, 24, tmData_->ntmGuestData_[static_cast<size_t>(i)]);
-                g.SetColor(SC_WINDOW_BLACK);
-                g.DrawString(LT(tmData_->ntmPlayerName_[static_cast<size_t>(i)]), 49, y, kLeftTop);
-                Draw_icon(g, 143, y + 13, 13, tmData_->ntmChara_[static_cast<size_t>(i)]);
-                const int32_t s = tmData_->GetTMLv(i, true);
-                Draw_icon(g, 166, y - 1, 23, GuestData::GetTmCharaRankIndex(s));
-                Draw_tmParamMeter(g, 179, y + 1, s, false, 35);
-            }
+        case TYPE_TM_P3ENEMYINFO:
+            Draw_tmEnemyInfo(g);
             return;
-        }
         case TYPE_TM_TOP:
             Draw_tmSelectCommon(g, type_);
             return;

@@ -2,7 +2,7 @@
 // The store side of the map's build pass: what a new map asks the store to build on its cells.
 //
 // The facility table and the store implement it (road laying, machine creation and the
-// machine list); MapStandIns.h has a plain one with the least behaviour.
+// machine list); PlainMapObjects.h has a plain one with the least behaviour, for tests.
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the map, the route search and the bench list need of a placed machine.
 //
-// The store's machine class implements this; until it exists, MapStandIns.h has a plain one.
+// The store's machine class implements this; PlainMapObjects.h has a plain one for tests.
 // The store owns its machines; cells hold plain pointers that the store clears (through
 // `Mapchip::DestructGameMachine`) before a machine goes.
 

@@ -2,7 +2,7 @@
 // What the route search, the doors, the arrivals, the bench list and the camera read of a person
 // on the map.
 //
-// The person class implements this; until it exists, MapStandIns.h has a plain one.
+// The person class (Human) implements this; PlainMapObjects.h has a plain one for tests.
 
 #include <array>
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include "gamedata/GuestData.h"
 #include "gamedata/HscData.h"
 #include "host/KeyCode.h"
+#include "localisation/Language.h"
 #include "services/Config.h"
 #include "shell/FormManager.h"
 #include "screen/GameForm.h"
@@ -20,6 +21,7 @@
 #include "tournament/TournamentPlayer.h"
 #include "support/HeadlessGame.h"
 #include "windows/SubForm.h"
+#include "windows/WindowFixture.h"
 
 namespace {
 
@@ -81,6 +83,34 @@ TEST_F(DebugFormTest, TheGamePageTogglesItsSwitchesByKey) {
     Press(C::KEY_DOWN);
     Press(C::KEY_SELECT);
     EXPECT_TRUE(DebugForm::ch_popFlag);
+    // With the switch on, a guest's tournament rank-up popup on the game screen is a plain strip of
+    // its text; off, the strip names the guest with its rank and battle character.
+    auto& screen = dynamic_cast<game::GameForm&>(*Data().frmGame_);
+    const std::vector<int32_t> guest{0};
+    auto rankUpDrawn = [&](bool plain) {
+        DebugForm::ch_popFlag = plain;
+        screen.popups_.ClearPopupMessages();
+        screen.popups_.AddPopuupMessageLvUp(UserData::PUPID_GUEST_TMRANKUP, String(u"Guest\tB"), guest);
+        for (int i = 0; i < 10; ++i) screen.popups_.UpdatePopupMessage();
+        game::FormManager::GetInstance()->Pop(menu.get());
+        Frames(1);
+        windowtest::WindowRecorder g;
+        screen.DrawScreen(g);
+        game::FormManager::GetInstance()->Push(menu);
+        Frames(1);
+        return g.lines;
+    };
+    auto has = [](const windowtest::Lines& lines, const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    const windowtest::Lines plain = rankUpDrawn(true), fancy = rankUpDrawn(false);
+    const std::string name = tfw::Language::TranslateText(Data().guestData_.at(0)->name_, true).ToUtf8();
+    EXPECT_TRUE(has(plain, "Guest")) << "the popup's own text";
+    EXPECT_FALSE(has(plain, name));
+    EXPECT_TRUE(has(fancy, name)) << "the guest's own strip";
+    EXPECT_FALSE(has(fancy, "Guest"));
+    DebugForm::ch_popFlag = true;
+    ASSERT_EQ(Top(), menu.get());
     // Down wraps to the first row, which switches back.
     Press(C::KEY_DOWN);
     Press(C::KEY_SELECT);
@@ -96,6 +126,11 @@ TEST_F(DebugFormTest, TheGamePageTogglesItsSwitchesByKey) {
     Press(C::KEY_SELECT);
     ASSERT_NE(menu->LastWindow(), nullptr) << menu->message_.ToUtf8();
     EXPECT_EQ(menu->LastWindow()->type_, SubForm::TYPE_DIALOG);
+}
+
+TEST_F(DebugFormTest, TheOverlayIsThePrintForm) {
+    EXPECT_EQ(game::PrintForm().GetId(), game::AppData::FORMID_PRINT);
+    EXPECT_EQ(menu->GetId(), game::AppData::FORMID_DEBUG);
 }
 
 TEST_F(DebugFormTest, AWindowOfEachFamilyOpensOverTheGameAndRuns) {

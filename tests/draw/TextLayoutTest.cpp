@@ -133,8 +133,14 @@ TEST_F(TextLayoutTest, LinesBreakAtExplicitBreaksAndBetweenWords) {
     const float box = W("one.two", 12) + 1;
     EXPECT_EQ(Lines(*Make(box, -1, "one two three four")),
               (std::vector<std::string>{"one two", "three ", "four"}));
-    // A first word wider than the box switches word wrapping off: characters break.
+    // A word wider than the box is the only one split between characters, wherever it stands.
     EXPECT_EQ(Lines(*Make(W("abc", 12), -1, "abcdefg i")), (std::vector<std::string>{"abc", "def", "g i"}));
+    EXPECT_EQ(Lines(*Make(W("ab.abc", 12) + 1, -1, "ab abcdefghi cd ef")),
+              (std::vector<std::string>{"ab ", "abcdef", "ghi cd ", "ef"}));
+    // A hyphen ends a word: the line breaks after it, never inside the parts.
+    EXPECT_EQ(Lines(*Make(W("the.rank-", 12) + 1, -1, "the rank-up test")),
+              (std::vector<std::string>{"the rank-", "up test"}));
+    EXPECT_EQ(Lines(*Make(W("rank-", 12) + 1, -1, "rank-up")), (std::vector<std::string>{"rank-", "up"}));
     // A space that ends a full line is dropped; a long word at a line's start stays on that line
     // and breaks between characters (no empty line before it).
     auto longWord = Runs(*Make(W("abcd", 12), -1, "abcd efghijkl"));
@@ -145,6 +151,13 @@ TEST_F(TextLayoutTest, LinesBreakAtExplicitBreaksAndBetweenWords) {
     // A character that ends exactly at the box edge stays; a box a little narrower breaks.
     EXPECT_EQ(Lines(*Make(W("ab", 12), -1, "abc")), (std::vector<std::string>{"ab", "c"}));
     EXPECT_EQ(Lines(*Make(W("ab", 12) - 0.25f, -1, "abc")), (std::vector<std::string>{"a", "bc"}));
+    // Words are found in the text shown: a source without spaces translated into a spaced one.
+    tfw::LanguageHooks::SetTranslateText([](const String& text, bool) {
+        return text == String(u"一二三四") ? String("one two three four") : text;
+    });
+    EXPECT_EQ(Lines(*Make(box, -1, "一二三四")), (std::vector<std::string>{"one two", "three ", "four"}));
+    tfw::LanguageHooks::Reset();
+    SetLanguage("en-US", false);
     // Without multi-line only explicit breaks count.
     auto one = std::make_unique<TextLayout>(false, true);
     one->SetSize(10, -1);

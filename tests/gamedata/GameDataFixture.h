@@ -16,7 +16,7 @@
 #include "gamedata/HscData.h"
 #include "gamedata/MapchipData.h"
 #include "gamedata/MapchipDrawTarget.h"
-#include "gamedata/StoreStandIn.h"
+#include "gamedata/PlainStoreLinks.h"
 #include "gamedata/TableRow.h"
 
 namespace gamedatatest {
@@ -92,7 +92,7 @@ protected:
     game::RowList<game::BaseGameData> kinds;
     game::RowList<game::MapchipData> chips;
     game::RowList<game::HscData> hsc;
-    game::StoreStandIn store;
+    game::PlainStoreLinks store;
 
 private:
     game::GameTables Bound() {

@@ -226,8 +226,8 @@ TEST_F(GuestDataTest, NewGameFindsFlaggedRowsAndGivesClerksBattleExperience) {
     EXPECT_EQ(GuestData::DEFAULT_HERO_GENDER[1], 1);
     EXPECT_EQ(GuestData::GetHeroData(1), &G(1));
     EXPECT_EQ(GuestData::GetHeroData(2), nullptr);
-    G(0).SetGameInfo("me", 195, 12, 1, 1);
-    EXPECT_EQ(G(0).bodyImg_, 170);
+    G(0).SetGameInfo("me", 5, 5, 1, 1);
+    EXPECT_EQ(G(0).bodyImg_, 5);
 }
 
 TEST_F(GuestDataTest, BattleRankPopupsOncePerRank) {

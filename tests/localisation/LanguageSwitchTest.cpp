@@ -79,6 +79,8 @@ TEST_F(LanguageSwitchTest, BuiltinLanguages) {
     EXPECT_EQ(LanguagePack::Title(), String("日本語"));
     EXPECT_EQ(Prefs().GetString("_language_pack"), "*Japanese");
     EXPECT_EQ(AnalyticsTracker::DispatchRequests(), 1);
+    // The game tables hold English: Japanese shows its texts as they are written.
+    EXPECT_EQ(Language::TranslateText("挨拶", true), String("挨拶"));
 
     ASSERT_TRUE(LanguageSwitch::SetLanguagePack("*English", nullptr, false));
     EXPECT_EQ(Language::PriorityLanguage(), -1);
@@ -204,15 +206,15 @@ TEST_F(LanguageSwitchTest, AFailedSwitchKeepsThePreviousChoice) {
 }
 
 TEST_F(LanguageSwitchTest, ABuiltinLanguageOnADamagedXlsDatKeepsThePreviousChoice) {
-    ASSERT_TRUE(LanguageSwitch::SetLanguagePack("*English", nullptr, true));
-    // The game tables cut short: the switch to Japanese cannot read them anew.
+    ASSERT_TRUE(LanguageSwitch::SetLanguagePack("*Japanese", nullptr, true));
+    // The game tables cut short: the switch to English cannot read them anew.
     Packaged("xls.dat", "\x12\x34\x56\x78\x00\x00\x01\x00");
-    EXPECT_FALSE(LanguageSwitch::SetLanguagePack("*Japanese", nullptr, true));
-    EXPECT_TRUE(Language::English());
-    EXPECT_EQ(LanguageSwitch::GetLanguagePackFile(), String("*English"));
-    EXPECT_EQ(Prefs().GetString("_language_pack"), "*English");
-    EXPECT_EQ(Language::GetLanguageCode(), String("en-US"));
-    EXPECT_EQ(Language::TranslateText("挨拶", true), String("Hello"));
+    EXPECT_FALSE(LanguageSwitch::SetLanguagePack("*English", nullptr, true));
+    EXPECT_TRUE(Language::Japanese());
+    EXPECT_EQ(LanguageSwitch::GetLanguagePackFile(), String("*Japanese"));
+    EXPECT_EQ(Prefs().GetString("_language_pack"), "*Japanese");
+    EXPECT_EQ(Language::GetLanguageCode(), String("ja-JP"));
+    EXPECT_EQ(Language::TranslateText("挨拶", true), String("挨拶"));
     EXPECT_TRUE(dialogs_.empty());
 
     // A start on it offers the languages and throws nothing: the program's own loader names the

@@ -88,6 +88,8 @@ public:
     }
 
     int32_t built = 0, planned = 0, entered = 0;
+    /// What the machines the player built cost.
+    int64_t buildSpent = 0;
 
 private:
     /// What stays in the till: the coming month ends' upkeep and a margin.
@@ -177,7 +179,11 @@ private:
         if (at[0] >= 0) {
             const auto& facings = screen.GetBuildRotateList(at[0], at[1]);
             if (!facings.empty()) BGD::buildMapchipFrame = facings.front();
-            if (screen.ConfirmBuild(at)) ++built;
+            const int64_t cost = title.GetBuildCost();
+            if (screen.ConfirmBuild(at)) {
+                ++built;
+                buildSpent += cost;
+            }
         }
         if (screen.state_ == GameForm::STATE_BUILD) {
             screen.ChangeState(GameForm::STATE_MAIN);
@@ -224,8 +230,45 @@ YearEnd Snapshot(const Simulation& sim) {
             d["machines"].get<int32_t>()};
 }
 
+/// The money the store booked by record kind ([kind][income, expense]) over a span of play, read
+/// from the year's monthly records pass by pass (a year end clears them).
+class KindBook {
+public:
+    using Kinds = std::array<std::array<int64_t, 2>, UserData::RECORD_ID_END>;
+    void Pass(const UserData& store) {
+        const Kinds now = Totals(store);
+        for (size_t k = 0; k < now.size(); ++k)
+            for (size_t i = 0; i < 2; ++i) {
+                // A drop is the year end's clearing: what stood before it was booked.
+                if (now[k][i] < last_[k][i]) closed_[k][i] += last_[k][i];
+            }
+        last_ = now;
+    }
+    Kinds Booked() const {
+        Kinds out = closed_;
+        for (size_t k = 0; k < out.size(); ++k)
+            for (size_t i = 0; i < 2; ++i)
+                out[k][i] += last_[k][i];
+        return out;
+    }
+
+private:
+    static Kinds Totals(const UserData& store) {
+        Kinds t{};
+        for (const auto& month : store.records_)
+            for (size_t k = 0; k < t.size(); ++k)
+                for (size_t i = 0; i < 2; ++i)
+                    t[k][i] += month[k][i];
+        return t;
+    }
+    Kinds last_{}, closed_{};
+};
+
 struct Played {
     std::vector<YearEnd> years;  // [0] the start, then each year's end
+    /// The first year's money by record kind, and what the player spent on machines in it.
+    KindBook::Kinds firstYear{};
+    int64_t firstYearBuilt = 0;
     std::string digest;
     int64_t lowestMoney = 0;
     int32_t built = 0, planned = 0;
@@ -268,9 +311,15 @@ Played Play(int32_t years, bool scripted) {
     out.years.push_back(Snapshot(sim));
     out.lowestMoney = sim.Money();
     int64_t people = 0, passes = 0;
+    KindBook book;
     while (sim.MonthsRun() < years * 12) {
         sim.Pass();
         if (scripted && sim.PassCount() % 50 == 0) player.Act(sim);
+        if (sim.MonthsRun() < 12) {
+            book.Pass(*UserData::GetInstance());
+            out.firstYear = book.Booked();
+            out.firstYearBuilt = player.buildSpent;
+        }
         out.lowestMoney = std::min(out.lowestMoney, sim.Money());
         people += sim.PeopleCount();
         ++passes;
@@ -298,8 +347,12 @@ std::string Figures(const Played& p) {
         s << "year " << y << ": money " << p.years[y].money << ", popularity " << p.years[y].popularity
           << ", people " << p.years[y].guests << ", rank " << p.years[y].rank << ", machines "
           << p.years[y].machines << '\n';
-    s << "lowest money " << p.lowestMoney << ", machines built " << p.built << ", activities planned " << p.planned
-      << ", tournaments held " << p.held << ", won " << p.won;
+    s << "lowest money " << p.lowestMoney << ", machines built " << p.built << ", activities planned "
+      << p.planned << ", tournaments held " << p.held << ", won " << p.won << '\n';
+    s << "first year [income, expense] by kind:";
+    for (const auto& k : p.firstYear)
+        s << " [" << k[0] << ", " << k[1] << "]";
+    s << ", machines built for " << p.firstYearBuilt;
     return s.str();
 }
 
@@ -310,6 +363,17 @@ TEST(Balance, AScriptedPlayerGrowsTheStoreAndRisesInRankOverFiveYears) {
     const Played p = Play(kYears, true);
     const std::string figures = Figures(p);
     ASSERT_EQ(p.years.size(), size_t{kYears + 1}) << figures;
+    // The store pays its way from its first year: what it takes covers all it spends but the
+    // machines it builds (the clerks, the upkeep, the activities and the tournaments), the one-off
+    // gifts aside.
+    const auto& k = p.firstYear;
+    const int64_t takings = k[UserData::RECORD_ID_GAMEMACHINE][0] + k[UserData::RECORD_ID_ACTIVITY][0] +
+                            k[UserData::RECORD_ID_SHOP][0];
+    int64_t spent = -p.firstYearBuilt;
+    for (const auto& kind : k)
+        spent += kind[1];
+    EXPECT_GT(takings, spent) << figures;
+    EXPECT_GT(k[UserData::RECORD_ID_GAMEMACHINE][0], k[UserData::RECORD_ID_CLERK][1]) << figures;
     // Never bankrupt, and the money the building took comes back and grows every year after the first.
     EXPECT_GT(p.lowestMoney, 0) << figures;
     for (int32_t y = 2; y <= kYears; ++y) EXPECT_GT(p.years[y].money, p.years[y - 1].money) << "year " << y << '\n' << figures;
@@ -352,6 +416,11 @@ TEST(Balance, APlayerWhoDoesNothingLosesMoneySlowlyAndStaysAtTheFirstRank) {
         EXPECT_LT(lost, p.years[0].money / 5) << "year " << y << '\n' << figures;
     }
     EXPECT_GT(p.lowestMoney, 0) << figures;
+    // Left alone, the opening store does not pay its way: the one-off gifts keep its first year up.
+    int64_t spent = 0;
+    for (const auto& kind : p.firstYear)
+        spent += kind[1];
+    EXPECT_LT(p.firstYear[UserData::RECORD_ID_GAMEMACHINE][0], spent) << figures;
     for (const YearEnd& y : p.years) EXPECT_EQ(y.rank, 0) << figures;
     EXPECT_EQ(p.built, 0);
 }

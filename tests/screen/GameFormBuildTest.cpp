@@ -4,7 +4,7 @@
 #include "GameFormFixture.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
-#include "world/MapStandIns.h"
+#include "world/PlainMapObjects.h"
 
 namespace gameformtest {
 namespace {
@@ -146,7 +146,7 @@ TEST_F(GameFormBuildTest, ARoadStartRemembersTheCellAndTooLittleMoneyRefuses) {
     BGD::ChangeTBMode(BGD::TBMODE_M_TENANT1);
     BGD::buildGameDataIndex = BGD::TENANTID_MOVE;
     AppData::GetInstance()->save_->lngs->at(AppData::SAVEL_MONEY) = 299;
-    game::MapMachineStandIn standing(1, 0);
+    game::PlainMapMachine standing(1, 0);
     mapWorld_->At(3, 2).SetGameMachine(&standing);
     EXPECT_FALSE(form_->ConfirmBuild({3, 2}));
     mapWorld_->At(3, 2).SetGameMachine(nullptr);

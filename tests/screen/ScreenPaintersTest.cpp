@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "PainterFixture.h"
 #include "screen/ScreenPainters.h"
 
@@ -73,6 +76,50 @@ TEST(ScreenPaintersTest, PeopleReachEffectsPopupsAndTheDepthList) {
     EXPECT_EQ(painters.popups_.GetExistPopupNum(13), 1);
     EXPECT_EQ(screen.EffectV0(0), 333);
     EXPECT_EQ(screen.EffectA(0), -47);
+}
+
+}  // namespace
+}  // namespace paintertest
+
+namespace paintertest {
+namespace {
+
+/// A recorder whose first font is the small preset (size 0, 12 pixels), as the screen's is.
+class PresetFontRecorder : public RecordingGraphics {
+public:
+    PresetFontRecorder() { fonts = {0}; }
+    int32_t StringWidth(const String& text) override {
+        const int32_t pixels = fonts.back() == 0 ? 12 : fonts.back();
+        return text.Size() * pixels / 2;
+    }
+};
+
+TEST(ScreenGraphicsTest, ALabelIsDrawnAtTheLargestSizeThatFitsItsRoom) {
+    struct Case {
+        const char* text;
+        int32_t room;
+        Lines drawn;
+    } cases[] = {
+        {"abcd", 24, {"text 'abcd' @5,6 a17"}},  // fits at the preset's 12 pixels: no font of its own
+        {"abcd", 20, {"font 10", "text 'abcd' @5,6 a17"}},
+        {"abcd", 21, {"font 10", "text 'abcd' @5,6 a17"}},
+        {"abcdefgh", 10, {"font 7", "text 'abcdefgh' @5,6 a17"}},  // never below the least
+    };
+    for (const Case& c : cases) {
+        PresetFontRecorder g;
+        g.DrawStringFit(String(c.text), 5, 6, 17, c.room);
+        // The font the text is drawn in (the trial sizes measured before it aside), and the font
+        // put back after it.
+        const auto text = std::find_if(g.lines.begin(), g.lines.end(),
+                                       [](const std::string& l) { return l.rfind("text", 0) == 0; });
+        ASSERT_NE(text, g.lines.end());
+        Lines drawn;
+        if (text != g.lines.begin() && std::prev(text)->rfind("font", 0) == 0)
+            drawn.push_back(*std::prev(text));
+        drawn.push_back(*text);
+        EXPECT_EQ(drawn, c.drawn) << c.text << " in " << c.room;
+        EXPECT_EQ(g.fonts, (std::vector<int32_t>{0}));
+    }
 }
 
 }  // namespace

@@ -70,6 +70,22 @@ TEST_F(TovraPluginTest, AnswersWhereTheDeviceHasNone) {
     EXPECT_EQ(tfw::Config::APPLI_TYPE, 2);
 }
 
+TEST_F(TovraPluginTest, OnlyTheAndroidBuildOutsideTheEditorIsOnTheDevice) {
+    tfw::JavaPlugin::SetDeviceSideAvailable(true);
+    TovraPlugin::SetInstallReferrerText(String("utm_source=shop&campaign=7"));
+    struct Case {
+        int32_t appliType;
+        bool editor, device;
+    };
+    for (const Case& c : {Case{2, false, true}, Case{3, false, false}, Case{2, true, false}, Case{0, false, false}}) {
+        tfw::Config::APPLI_TYPE = c.appliType;
+        tfw::Config::ENGINE_EDITOR = c.editor;
+        EXPECT_EQ(TovraPlugin::OnDevice(), c.device) << c.appliType << " " << c.editor;
+        // Off the device the install referrer is never read.
+        EXPECT_EQ(TovraPlugin::GetInstallReferrer(String("campaign")).IsNull(), !c.device) << c.appliType;
+    }
+}
+
 TEST_F(TovraPluginTest, VersionAndReleaseNumbers) {
     EXPECT_EQ(TovraPlugin::ParseEngineVersion("7.2.1b3"), 721);
     EXPECT_EQ(TovraPlugin::ParseEngineVersion("5.4.0"), 540);

@@ -36,7 +36,7 @@ std::vector<tfw::String> TableLines(const std::string& name) {
 }
 
 /// Builds the map's machines as the store's machines, one title per kind.
-class StoreBuilder : public MapBuilderStandIn {
+class StoreBuilder : public PlainMapBuilder {
 public:
     explicit StoreBuilder(std::function<GameData&(int32_t)> title) : title_(std::move(title)) {}
     void ClearMachines() override { GameMachine::ClearAll(); }

@@ -19,12 +19,12 @@
 #include "gamedata/GameTables.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/HscData.h"
-#include "gamedata/StoreStandIn.h"
+#include "gamedata/PlainStoreLinks.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "world/Map.h"
 #include "world/MapFile.h"
-#include "world/MapStandIns.h"
+#include "world/PlainMapObjects.h"
 #include "world/MapTables.h"
 
 namespace game::test {
@@ -216,11 +216,11 @@ class MachineTest : public ::testing::Test {
 protected:
     RowList<BaseGameData> kinds;
     RowList<HscData> hsc;
-    StoreStandIn store;
+    PlainStoreLinks store;
     MachineWorld world;
     MapTables mapTables;
     tfw::Vector<AutoDoorEntry> doors;
-    MapBuilderStandIn builder;
+    PlainMapBuilder builder;
     std::unique_ptr<Map> map = std::make_unique<Map>();
     std::unique_ptr<ScopedGameTables> tables;
     std::unique_ptr<ScopedStoreLinks> links;

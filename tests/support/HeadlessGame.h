@@ -30,7 +30,6 @@
 #include "shell/SubFormBase.h"
 #include "store/UserData.h"
 #include "support/GameStateFixture.h"
-#include "windows/ScriptMessageWindow.h"
 #include "windows/SubForm.h"
 #include "world/Camera.h"
 
@@ -234,9 +233,7 @@ protected:
         for (int32_t i = fm->GetFormsNum() - 1; i >= 0; --i) {
             tfw::FormBase* form = fm->GetForm(i).get();
             if (form == Data().frmGame_.get()) return true;
-            if (dynamic_cast<game::ScriptMessageWindow*>(form) == nullptr &&
-                dynamic_cast<game::SubForm*>(form) == nullptr)
-                return false;
+            if (dynamic_cast<game::SubForm*>(form) == nullptr) return false;
         }
         return false;
     }

@@ -87,10 +87,17 @@ TEST_F(BuildWindowPlayTest, TabsWrapRowsWrapAndTheToolsAreRefusedOrTaken) {
 
     // A move wants 300 in hand: refused with the money event, the window and its cursor stay.
     Data().save_->lngs->at(game::AppData::SAVEL_MONEY) = BGD::COST_MOVE - 1;
+    const int32_t ranBefore = Data().eventNum_.at(game::AppData::EVENT_NONE_MONEY);
     Press(key::Return);
-    EXPECT_TRUE(Data().CheckAlreadyEvent(game::AppData::EVENT_NONE_MONEY));
-    EXPECT_GT(CloseScriptWindows(), 0);
+    EXPECT_EQ(Data().eventNum_.at(game::AppData::EVENT_NONE_MONEY), ranBefore + 1);
+    // The step that refused answers 0 (not complete).
+    EXPECT_EQ(w->GetProcessMode(), tfw::FormBase::kUpdating);
+    // The talk read as a player reads it: the window is back, with its cursor, and asks nothing
+    // again.
+    for (int i = 0; i < 10 && Top() != w; ++i) Press(key::Return);
     ASSERT_EQ(Top(), w);
+    Frames(3);
+    EXPECT_EQ(Data().eventNum_.at(game::AppData::EVENT_NONE_MONEY), ranBefore + 1);
     EXPECT_EQ(w->select_, 2);
     EXPECT_EQ(Screen().state_, GameForm::STATE_MAIN);
     // With exactly 300 it is taken: every window closes and the screen moves machines.
@@ -132,7 +139,7 @@ TEST_F(BuildWindowPlayTest, ThePanelSitsCentredWhateverTheWindowsOffsetWithItsCe
                              "touch 3 @93,18 54x20 value 327681", "touch 3 @150,18 54x20 value 327682"})
         EXPECT_NE(std::find(touches.begin(), touches.end(), want), touches.end()) << want;
     // The cursor's frame around position 3.
-    EXPECT_NE(std::find(g.lines.begin(), g.lines.end(), "rect @116,92 82x56"), g.lines.end());
+    EXPECT_NE(std::find(g.lines.begin(), g.lines.end(), "rect @116,92 83x57"), g.lines.end());
     // On the screen: the panel's dark outline and the cursor's outer frame, at their screen places.
     Frames(1);
     const game::GameView& view = *game::GameView::GetInstance();
@@ -145,6 +152,11 @@ TEST_F(BuildWindowPlayTest, ThePanelSitsCentredWhateverTheWindowsOffsetWithItsCe
     EXPECT_EQ(at(33, 100), (host::Color32{0, 31, 42, 255})) << "the panel's left edge";
     EXPECT_EQ(at(150, 92), (host::Color32{255, 158, 61, 255})) << "the cursor's outer frame";
     EXPECT_EQ(at(150, 91), (host::Color32{255, 79, 19, 255})) << "the bar above it";
+    // The outer frame covers 84 x 58 from (116, 92), so the bars close around it on every side.
+    EXPECT_EQ(at(199, 120), (host::Color32{255, 158, 61, 255})) << "the outer frame's right edge";
+    EXPECT_EQ(at(200, 120), (host::Color32{255, 79, 19, 255})) << "the bar right of it";
+    EXPECT_EQ(at(150, 149), (host::Color32{255, 158, 61, 255})) << "the outer frame's bottom edge";
+    EXPECT_EQ(at(150, 150), (host::Color32{255, 79, 19, 255})) << "the bar below it";
     Shot("build-window-cursor");
     Press('x');
 }
@@ -554,6 +566,8 @@ TEST_F(BuildWindowPlayTest, TheRematchReportTakesAConfirmOnlyFromItsEleventhStep
     WindowRecorder g;
     report->Draw(g);
     EXPECT_FALSE(g.With("text").empty());
+    // The rival's strength on the tournaments' meter: its frame and end piece at least.
+    EXPECT_GE(g.With("image gameprocess_meter.png @63,113").size(), 1u);
     ASSERT_TRUE(RunUntil([&] { return report->frame_ >= 11; }, 20));
     Press(key::Return);
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));

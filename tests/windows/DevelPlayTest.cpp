@@ -102,33 +102,23 @@ protected:
         feeder.Queue(up);
         Frames(1);
     }
-    /// One development played from the top window to the confirmed results (state 2); with
-    /// `saveMidway`, only to the chosen items, saved and loaded.
-    void Develop(bool saveMidway = false) {
+    /// From the top window to the item window with items 4 and 5 picked; the item window.
+    SubForm& ChooseTwoItems() {
         Open(SubForm::TYPE_DEVEL_NV_TOP);
-        ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_TOP);
+        EXPECT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_TOP);
         Press(key::Down);
         Press(key::Down);
         Press(key::Return);
-        ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_SELE_ITEM);
+        EXPECT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_SELE_ITEM);
         SubForm& picker = *TopWindow();
         PickItem(picker, 4);
         PickItem(picker, 5);
-        if (saveMidway) {
-            // Saved in the middle of the choice, the stack and the road come back from the save.
-            const auto stack = u->develBtmItemList_.List();
-            const auto road = u->develRoadItemList.List();
-            Data().SaveGame(false);
-            u->develBtmItemList_.RemoveAllElements();
-            u->develRoadItemList.RemoveAllElements();
-            ASSERT_TRUE(Data().LoadGame(0, false));
-            u = UserData::GetInstance();
-            EXPECT_EQ(u->develBtmItemList_.List(), stack);
-            EXPECT_EQ(u->develRoadItemList.List(), road);
-            base = u->GetGameDevelGameData();
-            work = GameData::Get_develGameData();
-            return;
-        }
+        return picker;
+    }
+    /// One development played from the top window to the confirmed results (state 2).
+    void Develop() {
+        SubForm& picker = ChooseTwoItems();
+        ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_SELE_ITEM);
         picker.select_ = 9999;
         Press(key::Return);
         ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_TOP);
@@ -168,6 +158,19 @@ protected:
 TEST_F(DevelPlayTest, TheTopWindowsStartChecksRefuseWithTheirEventsAndComparePointsWithoutTakingThem) {
     auto top = Open(SubForm::TYPE_DEVEL_NV_TOP);
     ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_TOP);
+    // The generation guest table: an appeared guest of each generation, then of each gender, where
+    // the store knows one.
+    ASSERT_EQ(top->generationGuestAry.size(), 8u);
+    int32_t known = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        const game::GuestData* g = top->generationGuestAry[i];
+        if (g == nullptr) continue;
+        ++known;
+        EXPECT_EQ(g->state_, game::GuestData::STATE_FINDED);
+        EXPECT_EQ(g->charaType_, game::GuestData::CHARATYPE_GUEST);
+        EXPECT_EQ(i < 6 ? g->generation_ : g->gender_ + 6, static_cast<int32_t>(i));
+    }
+    EXPECT_GE(known, 3) << "the opening store's guests cover both genders and a generation";
     Press(key::Up);
     // Up wraps to the start button; with only the base title chosen it runs event 101.
     EXPECT_EQ(top->select_, 3);
@@ -359,7 +362,7 @@ TEST_F(DevelPlayTest, ADevelopmentWritesItsGainsOnceAndThePlacedTitleRunsTheLoca
     named.SetGameDataName1_onFinishMethod(tfw::String(u"ばかゲーム"));
     EXPECT_EQ(made->name_, before);
     Frames(2);
-    EXPECT_TRUE(ConfirmDialog("不可使用禁用词，请重试"));
+    EXPECT_TRUE(ConfirmDialog("その言葉は使えません。もう一度入力してください。"));
     ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_NEWGAME);
     named.SetGameDataName1_onFinishMethod(tfw::String());
     EXPECT_EQ(made->name_, before);
@@ -380,7 +383,37 @@ TEST_F(DevelPlayTest, ADevelopmentWritesItsGainsOnceAndThePlacedTitleRunsTheLoca
 }
 
 TEST_F(DevelPlayTest, AStackSavedInTheMiddleOfTheChoiceComesBack) {
-    Develop(true);
+    ChooseTwoItems();
+    ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_SELE_ITEM);
+    // The stack: the empty first entry and the two items; the road: the start and the two items.
+    const auto stack = u->develBtmItemList_.List();
+    const auto road = u->develRoadItemList.List();
+    auto items = [](const auto& entries, auto id) {
+        std::vector<int32_t> out;
+        for (const auto& e : entries) out.push_back(id(e));
+        return out;
+    };
+    const auto stackItem = [](const SubForm::DevelEntry& e) { return e[1][SubForm::DEVELITEMIDX_14_DATA_ID]; };
+    const auto roadItem = [](const SubForm::DevelRoad& r) { return r[SubForm::DEVELROAD_ITEMDATAID]; };
+    ASSERT_EQ(stack.size(), 3u);
+    EXPECT_EQ(items(stack, stackItem).back(), 5);
+    EXPECT_EQ(items(stack, stackItem)[1], 4);
+    ASSERT_EQ(road.size(), 3u);
+    EXPECT_EQ(items(road, roadItem)[1], 4);
+    EXPECT_EQ(items(road, roadItem)[2], 5);
+    const int32_t four = Item(4).haveNum_, five = Item(5).haveNum_;
+
+    // Saved in the middle of the choice and loaded over emptied lists: both come back as they were,
+    // and the picked items are still out of stock.
+    Data().SaveGame(false);
+    u->develBtmItemList_.RemoveAllElements();
+    u->develRoadItemList.RemoveAllElements();
+    ASSERT_TRUE(Data().LoadGame(0, false));
+    u = UserData::GetInstance();
+    EXPECT_EQ(u->develBtmItemList_.List(), stack);
+    EXPECT_EQ(u->develRoadItemList.List(), road);
+    EXPECT_EQ(Item(4).haveNum_, four);
+    EXPECT_EQ(Item(5).haveNum_, five);
 }
 
 /// An entry of the item stack for an item, with its verdict.

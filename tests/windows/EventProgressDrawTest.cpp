@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "gamedata/GameTables.h"
 #include "gamedata/GameUtil.h"
+#include "gamedata/GenerationData.h"
 #include "gamedata/GuestData.h"
 #include "windows/SubForm.h"
 #include "windows/WindowFixture.h"
@@ -17,6 +19,15 @@ using game::SubForm;
 
 class EventProgressDrawTest : public WindowFixture {
 protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        for (const char16_t* name : {u"キッズ", u"学生", u"ヤング"}) {
+            generations_.push_back(std::make_unique<game::GenerationData>());
+            generations_.back()->name_ = tfw::String(name);
+        }
+        game::GameTables::Current().generationData_ = &generations_;
+    }
+    game::RowList<game::GenerationData> generations_;
     static Lines Draw(SubForm& w) {
         WindowRecorder g;
         w.Draw_eventCommon(g, w.type_);
@@ -65,8 +76,11 @@ TEST_F(EventProgressDrawTest, TheGenerationBonusOpensItsPanelThenShowsThePriceRi
         EXPECT_EQ(Only(lines, "seb eff:3").size(), c.sparkle ? 1u : 0u);
         EXPECT_EQ(lines.back(), "touch 2 screen value 0");
         if (c.page == 0) {
+            // The generation's name in the text, after its icon.
+            EXPECT_EQ(Only(lines, "text 'ヤング"), Lines{"text 'ヤングの世代人気が' @102,164 a17"});
             EXPECT_EQ(Only(lines, "text2"), Lines{"text2 '<co=0065ff>100</co>を突破しました!!' @120,186 a2"});
         } else {
+            EXPECT_EQ(Only(lines, "text 'ヤング"), Lines{"text 'ヤングのﾌﾟﾚｲ料金が' @96,177 a17"});
             EXPECT_EQ(Only(lines, "text '上昇"), Lines{"text '上昇しました!!' @113,195 a17"});
             EXPECT_EQ(Only(lines, "seb com:9 f3 @89,195").size(), 1u);
         }

@@ -471,8 +471,16 @@ TEST_F(MachineShopPlayTest, AMachinesPagesFollowItsCornersFiveToAPage) {
         }
         Key(key::Down);
         EXPECT_EQ(w->page_, 0);
-        // Confirm on a page other than the first closes.
+        // The second page is the title's popularity in the generation and gender blocks.
         Key(key::Down);
+        const auto popularity = Texts(*w);
+        for (const char16_t* heading : {u"世代別", u"性別", u"男性", u"女性"}) {
+            const std::string text = tfw::Language::LT(tfw::String(heading), tfw::String(u"")).ToUtf8();
+            EXPECT_TRUE(std::any_of(popularity.begin(), popularity.end(),
+                                    [&](const std::string& l) { return l.find("'" + text + "'") != std::string::npos; }))
+                << text;
+        }
+        // Confirm on a page other than the first closes.
         Key(key::Return);
         EXPECT_TRUE(TopIs(Data().frmGame_.get()));
     }

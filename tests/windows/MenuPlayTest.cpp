@@ -4,12 +4,19 @@
 // the title from where the saved store is continued.
 
 #include <filesystem>
+#include <map>
 
 #include "app/Canvas.h"
 #include "core/Storage.h"
+#include "draw/Graphics.h"
+#include "gamedata/GuestData.h"
+#include "localisation/LanguageSwitch.h"
 #include "host/PngCodec.h"
 #include "resources/SoundPlayer.h"
 #include "screen/GameWindowMakers.h"
+#include "screen/NumberPainter.h"
+#include "screen/ScreenGraphics.h"
+#include "screen/ScreenPainters.h"
 #include "support/HeadlessGame.h"
 #include "support/StoreState.h"
 #include "windows/WindowFixture.h"
@@ -435,6 +442,18 @@ TEST_F(MenuPlayTest, TheMonthReportShowsTheIncomeThenThePopularityAndLeavesBefor
 
 TEST_F(MenuPlayTest, TheClearPointsCountUpToTheirEndAndANewRecordBecomesTheHighScore) {
     StartStore("Clear Store");
+    // A store with something in every achievement: tournament and challenge wins, and a pair of
+    // good friends among its guests.
+    game::UserData& store = *game::UserData::GetInstance();
+    store.tmTotalData_[game::UserData::TTD_NUM_VICTORY] = 4;
+    store.hscAchieveNum_ = 3;
+    std::vector<game::GuestData*> known;
+    for (const auto& row : Data().guestData_)
+        if (row && row->state_ == game::GuestData::STATE_FINDED && row->charaType_ == game::GuestData::CHARATYPE_GUEST)
+            known.push_back(row.get());
+    ASSERT_GE(known.size(), 2u);
+    known[0]->goodFriend_appearWin_.at(static_cast<size_t>(known[1]->id_)) = true;
+    known[1]->goodFriend_appearWin_.at(static_cast<size_t>(known[0]->id_)) = true;
     for (const bool record : {true, false}) {
         SCOPED_TRACE(record ? "a new record" : "no new record");
         const int64_t stored = record ? 0 : int64_t{1} << 40;
@@ -447,24 +466,37 @@ TEST_F(MenuPlayTest, TheClearPointsCountUpToTheirEndAndANewRecordBecomesTheHighS
         auto window = std::dynamic_pointer_cast<SubForm>(game::FormManager::GetInstance()->GetTopForm());
         ASSERT_TRUE(window && window->type_ == SubForm::TYPE_CLEARPOINT);
         int64_t sum = 0;
-        for (const auto& row : game::UserData::GetInstance()->clear_point) sum += row[1];
-        ASSERT_GT(sum, 0) << "a new store earns points for its money at least";
+        for (const auto& row : game::UserData::GetInstance()->clear_point) {
+            EXPECT_GT(row[1], 0) << "every achievement is worth points";
+            sum += row[1];
+        }
         bool sawHighScore = false;
         // A select before a phase's time is full does nothing; the player confirms each wait.
         Key(key::Return);
         EXPECT_EQ(window->clearPoint_mode, SubForm::CLEARPOINT_MODE_INIT);
+        // The steps spent in each phase: those that go on by themselves last exactly their time.
+        std::array<int32_t, 8> steps{};
         for (int i = 0; i < 3000 && TopIs(window.get()); ++i) {
             const int32_t mode = window->clearPoint_mode;
             sawHighScore |= mode == SubForm::CLEARPOINT_MODE_HIGHSCORE;
             const bool waiting = (mode == SubForm::CLEARPOINT_MODE_INIT || mode == SubForm::CLEARPOINT_MODE_SCORE) &&
                                  window->clearPoint_cnt >= SubForm::CLEARPOINT_ANIMETIME[static_cast<size_t>(mode)];
+            ++steps.at(static_cast<size_t>(mode));
             if (waiting) {
-                Key(key::Return);
+                KeyDown(key::Return);
             } else {
                 engine->RunFrame();
             }
         }
         ASSERT_FALSE(TopIs(window.get())) << "the presentation ended";
+        using S = SubForm;
+        EXPECT_EQ(steps[S::CLEARPOINT_MODE_NAME], 8 * S::CLEARPOINT_ANIMETIME[S::CLEARPOINT_MODE_NAME]);
+        EXPECT_EQ(steps[S::CLEARPOINT_MODE_CPOINT], 8 * S::CLEARPOINT_ANIMETIME[S::CLEARPOINT_MODE_CPOINT]);
+        EXPECT_EQ(steps[S::CLEARPOINT_MODE_NEXT], 7 * S::CLEARPOINT_ANIMETIME[S::CLEARPOINT_MODE_NEXT]);
+        EXPECT_EQ(steps[S::CLEARPOINT_MODE_HIGHSCORE], record ? S::CLEARPOINT_ANIMETIME[S::CLEARPOINT_MODE_HIGHSCORE] : 0);
+        EXPECT_EQ(steps[S::CLEARPOINT_MODE_RESULT], S::CLEARPOINT_ANIMETIME[S::CLEARPOINT_MODE_RESULT]);
+        // The points-added phases: their time and the one step each that the confirm takes.
+        EXPECT_EQ(steps[S::CLEARPOINT_MODE_SCORE], 8 * (S::CLEARPOINT_ANIMETIME[S::CLEARPOINT_MODE_SCORE] + 1));
         EXPECT_EQ(window->clearPoint_mode, SubForm::CLEARPOINT_MODE_END);
         EXPECT_EQ(window->clearPoint_score, sum) << "the eight clear points added up";
         EXPECT_EQ(sawHighScore, record && sum > 0);
@@ -538,6 +570,18 @@ TEST_F(MenuPlayTest, TheEventNoticeFinishesItsOpeningOnTheFirstSelectAndTheNewsP
     ASSERT_GE(pages, 2);
     Data().Push(news);
     Frames(2);
+    // The arrows bob outwards and back in ten steps, a pixel each two and a half steps.
+    std::vector<int32_t> lefts;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        WindowRecorder g;
+        news->Draw(g);
+        const Lines arrows = g.With("touch 1 ");
+        ASSERT_EQ(arrows.size(), 2u);
+        lefts.push_back(std::stoi(arrows[0].substr(arrows[0].find('@') + 1)));
+    }
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(lefts[static_cast<size_t>(i)], lefts[static_cast<size_t>(i + 10)]) << i;
+    EXPECT_EQ(*std::max_element(lefts.begin(), lefts.end()) - *std::min_element(lefts.begin(), lefts.end()), 3);
     Key(key::Left);
     EXPECT_EQ(news->page_, pages - 1);
     Key(key::Right);
@@ -550,6 +594,132 @@ TEST_F(MenuPlayTest, TheEventNoticeFinishesItsOpeningOnTheFirstSelectAndTheNewsP
     Key(key::Return);
     EXPECT_TRUE(TopIs(Data().frmGame_.get())) << "closed after the last page";
 }
+
+
+// The store information in both languages, reached from the information menu: the summary's
+// labels end before their values, the popularity page shows the store's panels, and the last two
+// pages are the month's and the year's income statements of the store's records.
+class StoreInfoPlayTest : public MenuPlayTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void SetUp() override {
+        MenuPlayTest::SetUp();
+        tfw::Language::SetPriorityLanguage(GetParam());
+    }
+    void TearDown() override {
+        MenuPlayTest::TearDown();
+        tfw::Language::SetPriorityLanguage(-1);
+    }
+    std::string Lang() const { return GetParam() == 0 ? "ja" : "en"; }
+    /// The window on top drawn into a recording that measures its texts with the real font.
+    class Measured : public WindowRecorder {
+    public:
+        Measured() : real_(font_) {}
+        int32_t StringWidth(const String& text) override { return real_.StringWidth(text); }
+        int32_t FontHeight() override { return real_.FontHeight(); }
+        void PushFontSize(int32_t size) override {
+            WindowRecorder::PushFontSize(size);
+            real_.PushFontSize(size);
+        }
+        void PopFont() override {
+            WindowRecorder::PopFont();
+            real_.PopFont();
+        }
+        /// The right edge of each text drawn left-aligned from x (anchor 17), by its first words.
+        std::map<std::string, int32_t> rightEdges;
+        void DrawString(const String& text, int32_t x, int32_t y, int32_t anchor) override {
+            WindowRecorder::DrawString(text, x, y, anchor);
+            if (anchor == 17) rightEdges[text.ToUtf8()] = x + real_.StringWidth(text);
+        }
+
+    private:
+        tfw::ui::Graphics font_;
+        game::GraphicsScreen real_;
+    };
+};
+
+TEST_P(StoreInfoPlayTest, ThePagesShowTheSummaryThePopularityAndTheMonthsAndTheYearsIncome) {
+    StartStore("Info Store");
+    // The language chosen as the language window chooses it.
+    ASSERT_TRUE(tfw::LanguageSwitch::SetLanguagePack(
+        GetParam() == 0 ? tfw::Language::TOVRA_JAPANESE : tfw::Language::TOVRA_ENGLISH, tfw::ByteArray(), false));
+    for (int i = 0; i < 1500; ++i) PlayFrame();  // the store earns and spends for a while
+    CloseScriptWindows();
+    MainMenuRow(3);
+    Key(key::Return);
+    ASSERT_EQ(TopType(), SubForm::TYPE_INFO_TOWN);
+    game::UserData& u = *game::UserData::GetInstance();
+
+    // The summary: each label ends before its value begins (digits of set 9 from the right edge 214).
+    Frames(20);
+    Shot(("store-info-1-" + Lang() + ".png").c_str());
+    {
+        Measured g;
+        TopWindow()->Draw(g);
+        const std::array<const char16_t*, 5> labels{u"お客数", u"ｹﾞｰﾑ機数", u"店員数", u"大会優勝数", u"ﾊｲｽｺｱﾁｬﾚﾝｼﾞ"};
+        const int32_t digitW = SubForm::Painters().numbers_.DigitWidth(game::AppData::RESCOM_SEB_NUMBER05);
+        int64_t guests = 0;
+        for (const auto& row : Data().guestData_)
+            guests += row && row->state_ == game::GuestData::STATE_FINDED && row->charaType_ == game::GuestData::CHARATYPE_GUEST;
+        const std::array<int64_t, 5> values{guests, u.gameMachineList_.Size(), u.clerkList_.Size(), u.tmTotalData_[1],
+                                            u.hscAchieveNum_};
+        for (size_t j = 0; j < labels.size(); ++j) {
+            const std::string label = tfw::Language::TranslateText(String(labels[j]), true).ToUtf8();
+            ASSERT_EQ(g.rightEdges.count(label), 1u) << label;
+            const int32_t digits = game::NumberPainter::GetFig(values[j]);
+            EXPECT_LT(g.rightEdges[label], 214 - digits * digitW) << label << " runs into its value";
+        }
+        // The two presenters peep up from under the box.
+        EXPECT_FALSE(g.With("clip @0,200 240x20").empty());
+    }
+
+    // The popularity: the store's panels by generation and gender under the heading bars.
+    Key(key::Right);
+    Frames(2);
+    Shot(("store-info-2-" + Lang() + ".png").c_str());
+    const host::Color32 bar = WindowPixel(36, 86);
+    EXPECT_EQ(bar.r, 0) << "the generation block's heading bar";
+    EXPECT_GT(bar.b, 200);
+    EXPECT_EQ(WindowPixel(36, 86 + 77).b, bar.b) << "the gender block's";
+
+    // The income statements of the store's records, the month's and then the year's.
+    auto amounts = [&] {
+        Measured g;
+        TopWindow()->Draw(g);
+        std::vector<std::string> out;
+        for (const std::string& l : g.lines)
+            if (l.rfind("text '", 0) == 0 && l.find(" @216,") != std::string::npos) out.push_back(l.substr(5, l.find(" @") - 5));
+        return out;
+    };
+    auto yen = [](int64_t v) {
+        std::string s = tfw::Language::TranslateText(String(u"<0>円"), true).ToUtf8();
+        return "'" + s.replace(s.find("<0>"), 3, game::AppData::CommaSeparate(v).ToUtf8()) + "'";
+    };
+    const int32_t month = u.GameCalendar()[1];
+    for (int32_t page = 2; page < 4; ++page) {
+        Key(key::Right);
+        Frames(2);
+        ASSERT_EQ(TopWindow()->page_, page);
+        Shot(("store-info-" + std::to_string(page + 1) + "-" + Lang() + ".png").c_str());
+        int64_t profit = 0;
+        std::vector<std::string> expected;
+        for (size_t r = 0; r < game::UserData::RECORD_NAME.size(); ++r) {
+            int64_t income = 0, expense = 0;
+            for (int32_t m = page == 2 ? month : 0; m <= (page == 2 ? month : 11); ++m) {
+                income += u.records_[static_cast<size_t>(m)][r][0];
+                expense += u.records_[static_cast<size_t>(m)][r][1];
+            }
+            expected.push_back(yen(expense));
+            profit += income - expense;
+        }
+        expected.push_back(yen(profit));
+        EXPECT_EQ(amounts(), expected) << "page " << page + 1;
+    }
+    EXPECT_NE(amounts().back(), yen(0)) << "the store had a year's business";
+    Key(key::Right);
+    EXPECT_EQ(TopWindow()->page_, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoreInfoPlayTest, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace windowtest

@@ -1,6 +1,9 @@
 // The menus' rows by the store's event flags and their drawing at the view's edges, the event
 // notice's entries, the news pages and the save failure's record in the error log.
 
+#include "gamedata/GameTables.h"
+#include "gamedata/SpCornerData.h"
+#include "gamedata/TMData.h"
 #include "store/UserData.h"
 #include "windows/WindowFixture.h"
 
@@ -53,6 +56,53 @@ TEST_F(MenuTest, EachMenuListsItsRowsAndAFlaggedRowOnlyWhileItsFlagIsSet) {
     u->eventActFlg_ = UserData::EVENTFLG_MENU_SHOP;
     main->Init();
     EXPECT_EQ(Rows(*main).size(), 6u);
+}
+
+TEST_F(MenuTest, ANewTournamentAndANewCornerMarkTheRowsThatLeadToThem) {
+    game::RowList<game::TMData> tournaments;
+    tournaments.push_back(std::make_unique<game::TMData>());
+    game::RowList<game::SpCornerData> corners;
+    corners.push_back(std::make_unique<game::SpCornerData>());
+    game::GameTables tables = game::GameTables::Current();
+    tables.tmData_ = &tournaments;
+    tables.spCornerData_ = &corners;
+    const game::ScopedGameTables bound(tables);
+    UserData* u = UserData::GetInstance();
+    // The labels whose rows carry the "new" picture (drawn 7 below the label's top).
+    auto marked = [](SubForm& menu) {
+        menu.frame_ = 3;
+        menu.untilActiveHide_ = false;
+        const Lines lines = Record(menu);
+        std::vector<std::string> out;
+        for (const std::string& mark : lines) {
+            if (mark.rfind("image com147 @", 0) != 0) continue;
+            const int32_t y = std::stoi(mark.substr(mark.find(',') + 1));
+            for (const std::string& l : lines)
+                if (l.rfind("text '", 0) == 0 && l.find("," + N(y - 7) + " a") != std::string::npos)
+                    out.push_back(l.substr(6, l.find("' @") - 6));
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        int32_t type, flags;
+        bool tm, corner;
+        std::vector<std::string> marked;
+    };
+    const std::vector<Case> cases{
+        {"nothing new", SubForm::TYPE_MAIN_MENU, UserData::EVENTFLG_MENU_RIVAL, false, false, {}},
+        {"a new tournament", SubForm::TYPE_MAIN_MENU, UserData::EVENTFLG_MENU_RIVAL, true, false, {"大会"}},
+        {"a new corner", SubForm::TYPE_MAIN_MENU, UserData::EVENTFLG_MENU_RIVAL, false, true, {"情報"}},
+        {"the corner's own row", SubForm::TYPE_INFO_MENU, 0, false, true, {"専門ｺｰﾅｰ辞典"}},
+    };
+    for (const Case& c : cases) {
+        u->eventActFlg_ = c.flags;
+        tournaments[0]->new_ = c.tm;
+        corners[0]->new_ = c.corner;
+        auto menu = Push(std::make_shared<SubForm>(c.type));
+        EXPECT_EQ(marked(*menu), c.marked) << c.what;
+        game::FormManager::GetInstance()->Pop(menu.get());
+    }
 }
 
 TEST_F(MenuTest, AMenuPastTheViewsEdgesIsPulledBackOnScreen) {

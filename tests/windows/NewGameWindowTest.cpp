@@ -79,13 +79,14 @@ TEST_F(NewGameWindowTest,
     EXPECT_EQ(w.workI_[SubForm::WORKI_NEWGAME_FACEINDEX], 4);
     EXPECT_EQ(Hero(0).gender_, 1);
     EXPECT_EQ(Hero(0).name_, GuestData::DEFAULT_HERO_NAME[1]);
-    EXPECT_EQ(Hero(0).faceImg_, 195);
+    EXPECT_EQ(Hero(0).faceImg_, 1);
+    EXPECT_EQ(Hero(0).bodyImg_, 1);
     EXPECT_EQ(Hero(1).name_, GuestData::DEFAULT_HERO_NAME[0]);
     EXPECT_EQ(Hero(1).gender_, GuestData::DEFAULT_HERO_GENDER[0]);
     Key(key::Left);
     EXPECT_EQ(Hero(0).gender_, 0);
     EXPECT_EQ(Hero(0).name_, GuestData::DEFAULT_HERO_NAME[0]);
-    EXPECT_EQ(Hero(0).faceIndex_, 14);
+    EXPECT_EQ(Hero(0).faceIndex_, 6);
     EXPECT_EQ(Hero(1).name_, GuestData::DEFAULT_HERO_NAME[1]);
     // Left from the first face wraps to the last.
     for (int32_t i = 0; i < 4; ++i)
@@ -183,6 +184,27 @@ TEST_F(NewGameWindowTest, AnAgeGroupReachingItsStepOpensItsWindowsAndPaysItsWhol
     EXPECT_EQ(opened, (std::vector<std::array<int32_t, 3>>{{SubForm::TYPE_GENERATION_BONUSUP, g, 0},
                                                            {SubForm::TYPE_GENERATION_ALLINFO, 0, 0}}));
     EXPECT_EQ(generations[static_cast<size_t>(g)]->eventOccurIndex_, 1) << "one step a construction";
+    // The overview shows the store's popularity, recomputed as it draws: each generation's meter
+    // filled on the store's scale.
+    for (int32_t i = 0; i < fm->GetFormsNum(); ++i) {
+        auto* w = dynamic_cast<SubForm*>(fm->GetForm(i).get());
+        if (w == nullptr || w->type_ != SubForm::TYPE_GENERATION_ALLINFO) continue;
+        WindowRecorder rec;
+        w->Draw(rec);
+        std::vector<std::string> fills, expected;
+        for (size_t k = 0; k + 1 < rec.lines.size(); ++k)
+            if (rec.lines[k] == "color 0,135,255") fills.push_back(rec.lines[k + 1].substr(rec.lines[k + 1].rfind(' ') + 1));
+        int32_t nonzero = 0;
+        for (int32_t gi = 0; gi < 6; ++gi) {
+            const int32_t value =
+                game::UserData::storePopularData_.at(static_cast<size_t>(game::UserData::STOREPOPULAR_GENE00 + gi));
+            expected.push_back(std::to_string(SubForm::GetMeterW(0, value, 30)) + "x6");
+            nonzero += value != 0;
+        }
+        EXPECT_EQ(fills, expected) << "the generations' meters";
+        EXPECT_GT(nonzero, 0) << "a store with machines is popular somewhere";
+        EXPECT_EQ(rec.With("touch 3 ").size(), 1u) << "the 了解 button";
+    }
     // The bonus: its opening, the result, the result's opening, leaving; the overview: one press.
     auto generationWindowUp = [&] {
         for (int32_t i = 0; i < fm->GetFormsNum(); ++i)

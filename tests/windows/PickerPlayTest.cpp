@@ -384,6 +384,28 @@ TEST_F(PickerPlayTest, EachPersonListHoldsItsTypesRows) {
         CloseAbove(w.get());
         EXPECT_EQ(Ids(w->ary1), c.rows) << "type " << c.type;
         EXPECT_TRUE(OnStack(w.get())) << "type " << c.type;
+        {
+            WindowRecorder g;
+            w->Draw(g);
+            auto count = [&](const std::string& part) {
+                return std::count_if(g.lines.begin(), g.lines.end(),
+                                     [&](const std::string& l) { return l.find(part) != std::string::npos; });
+            };
+            // The battle columns' strength meters: frame and end piece of each row's bar (and its
+            // fill, where there is some).
+            if (c.type == SubForm::TYPE_INFO_GUESTLIST) {
+                EXPECT_GE(count("image gameprocess_meter.png"), 2 * static_cast<int64_t>(c.rows.size()));
+            }
+            // The game room's bonus list thanks with the president's and the secretary's faces.
+            if (c.type == SubForm::TYPE_GAMEROOM2_FINISH_BONUS) {
+                EXPECT_EQ(count("image eventchara_president.png"), 1);
+                EXPECT_EQ(count("image eventchara_hisho.png"), 1);
+            }
+            // A guest among the good friends sits on the portraits' backdrop.
+            if (c.type == SubForm::TYPE_CHARA_INFO_GOODFRIEND_LIST) {
+                EXPECT_GE(count("color #FFC4ECA9"), 1);
+            }
+        }
         game::FormManager::GetInstance()->Pop(w.get());
         Frames(1);
     }
@@ -608,10 +630,13 @@ TEST_F(PickerPlayTest, TheIncomePanelsSumTheMonthOrTheYearAndShowALossInRed) {
     u->records_[static_cast<size_t>(month)][UserData::RECORD_ID_SHOP] = {0, 2500};
     u->records_[static_cast<size_t>((month + 5) % 12)][UserData::RECORD_ID_CLERK] = {0, 2'000'000'000};
     u->records_[static_cast<size_t>((month + 6) % 12)][UserData::RECORD_ID_CLERK] = {0, 2'000'000'000};
-    SubForm w(SubForm::TYPE_INFO_TOWN);
+    // The store information's third and fourth pages are the month's and the year's panels.
+    auto info = Open(SubForm::TYPE_INFO_TOWN);
+    ASSERT_TRUE(TopIs(info.get()));
     auto texts = [&](int32_t page) {
+        for (int i = 0; i < 4 && info->page_ != page + 2; ++i) Key(key::Right);
         WindowRecorder g;
-        w.Draw_incomeWindow(g, page, 4);
+        info->Draw(g);
         std::vector<std::string> out;
         std::string colour;
         for (const std::string& l : g.lines) {
@@ -642,6 +667,8 @@ TEST_F(PickerPlayTest, TheIncomePanelsSumTheMonthOrTheYearAndShowALossInRed) {
     ASSERT_EQ(yearly.size(), 11u);
     EXPECT_EQ(yearly[5], yen("4,000,000,000") + red) << "the year's sum beyond the int range";
     EXPECT_EQ(yearly[10], yen("-3,999,991,000") + red) << "a loss keeps its sign, in red";
+    game::FormManager::GetInstance()->Pop(info.get());
+    Frames(1);
 }
 
 TEST_F(PickerPlayTest, TheDevelopmentsItemPickerAddsFromStockAndBackTakesItemsBackLastFirst) {
@@ -837,24 +864,13 @@ TEST_F(PickerPlayTest, OnTheScreenTheListsShowTheirCursorBars) {
     game::FormManager::GetInstance()->Pop(machines.get());
     Frames(1);
 
-    // The year's income panel, as the store information draws it, with a loss.
-    struct IncomePage : SubForm {
-        IncomePage() : SubForm(TYPE_INFO_TOWN) {}
-        void Draw(tfw::ui::Graphics* g) override {
-            SubForm::Draw(g);
-            if (g == nullptr) return;
-            game::GraphicsScreen screen(*g);
-            const auto o = DrawOrigin();
-            screen.SetOrigin(o[0], o[1]);
-            Draw_incomeWindow(screen, 1, 4);
-            screen.SetOrigin(0, 0);
-        }
-    };
+    // The year's income panel, on the store information's last page, with a loss.
     u->records_[0][UserData::RECORD_ID_GAMEMACHINE] = {5000, 0};
     u->records_[1][UserData::RECORD_ID_CLERK] = {0, 90000};
-    auto income = std::make_shared<IncomePage>();
-    Data().Push(income);
-    Frames(3);
+    auto income = Open(SubForm::TYPE_INFO_TOWN);
+    Key(key::Left);
+    ASSERT_EQ(income->page_, 3);
+    Frames(1);
     Shot("income-year.png");
     // The box of the rows is drawn inside the frame.
     EXPECT_EQ(At(*income, 100, 150), (host::Color32{251, 251, 255, 255}));

@@ -21,6 +21,7 @@
 #include "store/UserData.h"
 #include "support/HeadlessGame.h"
 #include "windows/SubForm.h"
+#include "windows/WindowFixture.h"
 
 namespace windowtest {
 namespace {
@@ -381,9 +382,44 @@ TEST_F(PlanWindowsTest, AVacationIsOfferedInItsSeasonAndPaidWithItsParticipants)
         EXPECT_TRUE(e.As<ActivityData>()->Check(ActivityData::FLAG_VACATION_SUMMER));
     }
     Keep("vacation_top");
+    {
+        // Each row carries its season's icon: summer, or the fifth for an event of every season.
+        windowtest::WindowRecorder g;
+        top->Draw(g);
+        const windowtest::Lines icons = g.With("image icon_season.png");
+        ASSERT_EQ(icons.size(), top->ary1.size());
+        const int32_t all =
+            ActivityData::FLAG_VACATION_SPRING | ActivityData::FLAG_VACATION_SUMMER | ActivityData::FLAG_VACATION_WINTER;
+        for (size_t r = 0; r < icons.size(); ++r) {
+            const ActivityData& a = *top->ary1[r].As<ActivityData>();
+            const int32_t frame = (a.flag_ & all) == all ? 4 : 1;
+            EXPECT_NE(icons[r].find(" src " + std::to_string(16 * frame) + ",0 16x16"), std::string::npos) << icons[r];
+        }
+    }
     Key(key::Return);  // the vacation window opens over the first time's talk
     ASSERT_TRUE(TopType(SubForm::TYPE_VACATION_P2_CAP));
     SubForm* cap = TopWindow();
+    Keep("vacation_window");
+    {
+        // The title's and the participants' plates, the chosen one lit, with their labels, the
+        // title's genre, the participants' count, the explanation, the cost and the two buttons.
+        windowtest::WindowRecorder g;
+        cap->Draw(g);
+        auto drawn = [&](const std::string& prefix, const std::string& at) {
+            for (const std::string& l : g.With(prefix))
+                if (l.find(at) != std::string::npos) return true;
+            return false;
+        };
+        for (const auto& [what, at] : std::vector<std::pair<std::string, std::string>>{
+                 {"image wnd_gday_03_back01.png", "@24,73"}, {"image wnd_gday_02_back00.png", "@24,113"},
+                 {"image wnd_gday_00_str00.png", "@36,86"}, {"image wnd_gday_01_str01.png", "@36,126"},
+                 {"image icon_genre.png", "@82,85"}, {"seb number15.seb", "@66,124"},
+                 {"touch 27", "@24,73 191x38 value 131072"}, {"touch 27", "@24,113 191x38 value 131073"},
+                 {"touch 3", "@41,213"}, {"touch 3", "@141,213"}})
+            EXPECT_TRUE(drawn(what, at)) << what << " " << at;
+        EXPECT_EQ(g.With("seb number15.seb f").size(), 1u) << "the participants' count";
+        EXPECT_FALSE(g.With("text '" + tfw::Language::TranslateText(cap->activityData_->explain_, true).ToUtf8()).empty());
+    }
 
     // One participant: refused, nothing paid.
     std::vector<GuestData*> known;

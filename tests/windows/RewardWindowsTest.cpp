@@ -15,7 +15,7 @@
 #include "gamedata/GenerationData.h"
 #include "gamedata/SpCornerData.h"
 #include "gamedata/StoreLinks.h"
-#include "gamedata/StoreStandIn.h"
+#include "gamedata/PlainStoreLinks.h"
 #include "gamedata/StreamingData.h"
 #include "shell/FormManager.h"
 #include "shell/ScriptFixture.h"
@@ -145,7 +145,7 @@ protected:
     static bool Closed(const SubForm& w) { return !w.CheckUsable(); }
 
     game::GameTables before_;
-    game::StoreStandIn titles_;
+    game::PlainStoreLinks titles_;
     std::unique_ptr<game::ScopedStoreLinks> links_;
 };
 

@@ -1,7 +1,7 @@
-// The windows the event scripts open in the running game: the message window's layout and pages
-// (news, notices and the windows still to come), which window each statement's description
-// becomes (talks, dialogs, waits, rewards and the generation windows are the window class's own),
-// and the reward window's grant (once, by kind and type, with its popups).
+// The windows the event scripts open in the running game: which window each statement's
+// description becomes (talks, dialogs, news, waits, rewards and the generation windows), the talk
+// a statement gets whose window cannot be made, and the reward window's grant (once, by kind and
+// type, with its popups).
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,12 @@
 #include "shell/FormManager.h"
 #include "shell/ScriptFixture.h"
 #include "store/UserDataTables.h"
-#include "windows/ScriptMessageWindow.h"
 #include "windows/ScriptWindowSink.h"
 #include "windows/SubForm.h"
 
 namespace shelltest {
 namespace {
 
-using game::ScriptMessageWindow;
 using game::ScriptWindow;
 using game::ScriptWindows;
 using tfw::String;
@@ -26,31 +24,6 @@ std::vector<std::string> Utf8(const std::vector<String>& lines) {
     std::vector<std::string> out;
     for (const String& l : lines) out.push_back(l.ToUtf8());
     return out;
-}
-
-TEST(ScriptMessageWindowLayout, BreaksAtLineFeedsTagsTheWidthAndBetweenWords) {
-    struct Case {
-        const char* name;
-        std::u16string text;
-        std::vector<std::string> lines;
-    };
-    const std::string full17 = "あいうえおかきくけこさしすせそたち";  // 34 units: one line
-    std::string kana34;
-    for (int i = 0; i < 34; ++i) kana34 += "ｱ";
-    const std::vector<Case> cases{
-        {"empty", u"", {""}},
-        {"line feed and tag", u"一行目\n二行目<br>三行目", {"一行目", "二行目", "三行目"}},
-        {"full width at the width", u"あいうえおかきくけこさしすせそたちつ", {full17, "つ"}},
-        {"half-width kana count one", std::u16string(35, u'ｱ'), {kana34, "ｱ"}},
-        {"words", u"Congratulations on the opening! A gift of money has arrived.",
-         {"Congratulations on the opening! A", "gift of money has arrived."}},
-        {"a space at the width", u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa bb", {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bb"}},
-        {"one long word", u"abcdefghijklmnopqrstuvwxyzabcdefghij", {"abcdefghijklmnopqrstuvwxyzabcdefgh", "ij"}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Utf8(ScriptMessageWindow::Layout(String(c.text))), c.lines) << c.name;
-    const ScriptMessageWindow six(0, String(u"t"), String(u"1\n2\n3\n4\n5\n6"));
-    EXPECT_EQ(six.Pages(), 2);
 }
 
 class ScriptWindowSinkTest : public ScriptFixture {};
@@ -157,6 +130,24 @@ TEST_F(ScriptWindowSinkTest, EachDescriptionBecomesItsWindow) {
     window = dynamic_cast<game::SubForm*>(form.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->value1_, 1);
+
+    // A news id the news do not hold, and a type no statement opens, are the secretary's talk
+    // that there is news.
+    ScriptWindow news;
+    news.kind = ScriptWindow::Kind::News;
+    news.type = ScriptWindows::TYPE_NEWS;
+    news.id = 999;
+    ScriptWindow unknown;
+    unknown.type = 11;
+    for (const ScriptWindow& w : {news, unknown}) {
+        form = game::ScriptWindowSink::Make(w);
+        window = dynamic_cast<game::SubForm*>(form.get());
+        ASSERT_NE(window, nullptr) << w.type;
+        EXPECT_EQ(window->type_, game::SubForm::TYPE_TALK);
+        EXPECT_EQ(window->humanCharaType_, game::SubForm::TALK_TYPE_SPCHARA);
+        EXPECT_EQ(Utf8(window->textAry_),
+                  std::vector<std::string>{tfw::Language::TranslateText(String(u"お知らせがあります。"), true).ToUtf8()});
+    }
 }
 
 TEST_F(ScriptWindowSinkTest, ARewardIsGrantedOnceByItsKindAndType) {

@@ -127,6 +127,43 @@ TEST_F(SubFormPartsTest, AnArcStartsAtItsStartAndEndsInTheStepItReachesItsGoal) 
     EXPECT_EQ(g.lines, (Lines{"image eff6 @30,40 src 0,0 12x12"}));
 }
 
+TEST_F(SubFormPartsTest, TheItemThrowSendsEachItemOnAnArcAndItsSparkleAfterIt) {
+    using A = game::AppData;
+    SubForm w(SubForm::TYPE_DEVEL_NV_ANIME_ITEM);
+    w.ary3 = {4, 7};
+    EXPECT_EQ(w.GetAnimeGameDevelItemThrow_allTime(), 32);
+    // The throw is the animation's second state; it lasts as long as its flights.
+    w.Init_anime(w.type_);
+    for (int32_t i = 0; i < 10; ++i) EXPECT_FALSE(w.Update_anime(w.type_));
+    ASSERT_EQ(w.animeData_[SubForm::ANIME_STATE], SubForm::ANIMESTATE_GAMEDEVELITEM_01_THROW);
+    std::vector<std::vector<int32_t>> thrown;
+    int32_t steps = 0, most = 0;
+    while (w.animeData_[SubForm::ANIME_STATE] == SubForm::ANIMESTATE_GAMEDEVELITEM_01_THROW && steps < 100) {
+        w.UpdateEffect();
+        const size_t before = w.effect_.size();
+        w.Update_anime(w.type_);
+        ++steps;
+        for (size_t k = before; k < w.effect_.size(); ++k) {
+            std::vector<int32_t> e = w.effect_[k];
+            e.insert(e.begin(), steps);
+            thrown.push_back(e);
+        }
+        most = std::max<int32_t>(most, static_cast<int32_t>(w.effect_.size()));
+    }
+    EXPECT_EQ(steps, 32);
+    // Step, id, counter (minus the wait), start, goal, height, flight time, item, 0, the point.
+    const std::vector<std::vector<int32_t>> expected{
+        {1, A::EFID_SUBW_PARABOLLA_MOVE, -1, 78, 115, 119, 103, 30, 12, 4, 0, 0, 0},
+        {1, A::EFID_KIRAN_9, -12, 121, 104, 0},
+        {11, A::EFID_SUBW_PARABOLLA_MOVE, -1, 78, 115, 119, 103, 30, 12, 7, 0, 0, 0},
+        {11, A::EFID_KIRAN_9, -12, 121, 104, 0},
+    };
+    EXPECT_EQ(thrown, expected);
+    EXPECT_EQ(most, 4) << "the second item leaves before the first's sparkle is over";
+    for (int32_t i = 0; i < 40 && !w.effect_.empty(); ++i) w.UpdateEffect();
+    EXPECT_TRUE(w.effect_.empty()) << "every flight and sparkle ends";
+}
+
 TEST_F(SubFormPartsTest, TablesHoldTheirValuesAndTheDerivedOnesFollowTheirSources) {
     // Soft labels: the talk and the reward types show none; the rest "戻る" on the right at least.
     for (int32_t t : {0, 95, 100, 109})

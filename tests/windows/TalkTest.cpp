@@ -134,7 +134,7 @@ TEST_F(TalkTest, TheTalkIsDrawnInItsFrameWithThePageTheSpeakerByKindAndATouchAny
         Lines face;  // the face's drawing and the name
     };
     const std::vector<Case> cases{
-        {"the secretary", 0, -1, {"image com126 @194,191 src 0,0 30x30", "text 'revove' @84,177 a17"}},
+        {"the secretary", 0, -1, {"image com126 @194,191 src 0,0 30x30", "text 'ミナコ' @84,177 a17"}},
         {"the pumpkin company",
          0,
          2,

@@ -16,6 +16,7 @@
 #include "gamedata/TMData.h"
 #include "gamedata/TableAccess.h"
 #include "host/PngCodec.h"
+#include "screen/GameWindowMakers.h"
 #include "store/UserData.h"
 #include "support/HeadlessGame.h"
 #include "tournament/TournamentManager.h"
@@ -49,18 +50,28 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 120));
         CloseScriptWindows();
         Data().AddMoney(100000, 0);
+        // The return windows asked for, counted on their way to the game's own maker.
+        const game::GameWindowMakers::Maker open = game::GameWindowMakers::Get(SubForm::TYPE_CHANGE_MAINFORM);
+        ASSERT_TRUE(open);
+        game::GameWindowMakers::Set(SubForm::TYPE_CHANGE_MAINFORM, [this, open](const game::GameWindowRequest& r) {
+            ++returns_;
+            return open(r);
+        });
     }
+    int32_t returns_ = 0;
 
     struct Result {
         std::vector<int32_t> tallies;  ///< the tally's result kind, one per match
         int32_t lastState = 0;
         bool awarded = false;
+        bool returned = false;  ///< through the return window
     };
 
     /// Enters tournament `tm` with guest `guest` from the picker by keys and plays the show; the
     /// store loses the matches whose numbers (1, 2) are in `lose`. `shots`: keep screenshots.
     Result Play(int32_t tm, int32_t guest, const std::set<int32_t>& lose, bool shots = false) {
         Result r;
+        returns_ = 0;
         for (const auto& row : game::Rows(game::GameTables::Current().tmData_))
             if (row) row->state_ = game::TMData::STATE_UNFINDED;
         Tm(tm).state_ = game::TMData::STATE_FINDED;
@@ -127,9 +138,6 @@ protected:
                 } else {
                     engine->RunFrame();
                 }
-            } else if (top != nullptr && top->type_ == SubForm::TYPE_CHANGE_MAINFORM) {
-                game::FormManager::GetInstance()->Pop(top);  // (the return window is not built yet)
-                Frames(1);
             } else if (Top() != Data().frmGame_.get()) {
                 Key(key::Return);  // a talk, a notice or a reward
             } else {
@@ -137,9 +145,13 @@ protected:
             }
         }
         EXPECT_LT(frames, 8000) << "the show did not end";
-        // Back on the game screen with the entry windows gone.
+        // Once the result's windows are read, the return window leaves the game screen as the
+        // only form.
         for (int i = 0; i < 20 && Top() != Data().frmGame_.get(); ++i)
             Key(key::Return);
+        r.returned = returns_ == 1;
+        EXPECT_TRUE(TopIs(Data().frmGame_.get()));
+        EXPECT_EQ(game::FormManager::GetInstance()->GetFormsNum(), 1);
         for (SubForm* w : Windows())
             EXPECT_FALSE(w->type_ >= SubForm::TYPE_TM_P3_CHARASELECT && w->type_ <= SubForm::TYPE_TM_BONUS_ACHIVE)
                 << "window " << w->type_ << " stayed";
@@ -209,6 +221,7 @@ TEST_F(TournamentPlayTest, EachEndingPaysItsPointsAndTheWinsCountForTheRankUp) {
         EXPECT_EQ(r.tallies, c.tallies);
         EXPECT_EQ(r.lastState, c.last);
         EXPECT_EQ(r.awarded, c.award);
+        EXPECT_TRUE(r.returned);
         EXPECT_EQ(store.tmTotalData_[U::TTD_NUM_JOIN], held);
         EXPECT_EQ(store.tmTotalData_[U::TTD_DATA_POINT], c.points);
         EXPECT_EQ(store.tmTotalData_[U::TTD_NUM_VICTORY], c.wins);

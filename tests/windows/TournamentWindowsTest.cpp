@@ -10,6 +10,8 @@
 #include "gamedata/TMBonusData.h"
 #include "gamedata/TMData.h"
 #include "gamedata/TableAccess.h"
+#include "host/PngCodec.h"
+#include "localisation/Language.h"
 #include "store/UserData.h"
 #include "support/HeadlessGame.h"
 #include "tournament/ShowHost.h"
@@ -239,12 +241,21 @@ TEST_F(TournamentWindowsTest, ThePickerListsAssociationsThenGeneralsFromTheLastR
     };
     U::GetInstance()->tmTotalData_[U::TTD_NUM_JOIN] = 0;
     EXPECT_EQ(order(), (std::vector<int32_t>{4, 1, 2, 0}));
-    // The exhibition draws its opponent among the content's guests with exhibition names and the
-    // battle characters found.
+    // Once a show was held the exhibition is offered whatever its state; with no battle character
+    // found it keeps the opponent it had.
     for (const auto& chara : game::Rows(game::GameTables::Current().actChara_))
-        chara->state_ = game::ActChara::STATE_FINDED;
+        chara->state_ = 0;
+    rows[3]->state_ = game::TMData::STATE_UNFINDED;
+    const auto opponent = rows[3]->ntmPlayerName_;
     U::GetInstance()->tmTotalData_[U::TTD_NUM_JOIN] = 1;
     EXPECT_EQ(order(), (std::vector<int32_t>{4, 1, 2, 0, 3}));
+    EXPECT_EQ(rows[3]->ntmPlayerName_, opponent);
+    // It draws a fresh opponent among the content's guests with exhibition names and the battle
+    // characters found.
+    for (const auto& chara : game::Rows(game::GameTables::Current().actChara_))
+        chara->state_ = game::ActChara::STATE_FINDED;
+    EXPECT_EQ(order(), (std::vector<int32_t>{4, 1, 2, 0, 3}));
+    EXPECT_EQ(rows[3]->ntmPlayerName_.size(), 1u);
 
     // Nothing to enter: the picker closes at once.
     for (auto& row : rows)
@@ -294,6 +305,53 @@ TEST_F(TournamentWindowsTest, ARematchRaisesTheOpponentsOnceAndAnEntryWithoutThe
         Key(host::key::Return);  // the event's notice
     EXPECT_EQ(Top(), second.get());
     EXPECT_EQ(money, tm.joinCost_ - 1);
+}
+
+TEST_F(TournamentWindowsTest, TheOpponentsWindowShowsAColumnPerOpponentUnderTheTournamentsName) {
+    // Opened from the entry's confirmation by its "対戦者" key, closed by "了解".
+    struct Case {
+        int32_t tm;
+        std::vector<std::pair<int32_t, const char16_t*>> columns;  // x and match label
+    };
+    for (const Case& c : {Case{0, {{116, u"1ﾏｯﾁ"}}}, Case{1, {{67, u"決勝戦"}, {166, u"１回戦"}}}}) {
+        SCOPED_TRACE(c.tm);
+        game::TMData& tm = Tm(c.tm);
+        ASSERT_EQ(tm.GetMemberNum(), static_cast<int32_t>(c.columns.size()));
+        auto confirmation = std::make_shared<SubForm>(SubForm::TYPE_TM_P2);
+        confirmation->tmData_ = &tm;
+        Data().Push(confirmation);
+        Frames(2);
+        ASSERT_EQ(Top(), confirmation.get());
+        EXPECT_EQ(confirmation->GetLeftSoftLabel(), String(u"対戦者"));
+        Key('a');
+        auto* opponents = dynamic_cast<SubForm*>(Top());
+        ASSERT_NE(opponents, nullptr);
+        ASSERT_EQ(opponents->type_, SubForm::TYPE_TM_P3ENEMYINFO);
+        EXPECT_EQ(opponents->tmData_, &tm);
+        if (const char* dir = std::getenv("ARCADE_SCREENSHOT_DIR")) {
+            Frames(1);
+            host::WritePng(std::filesystem::path(dir) / ("opponents-" + std::to_string(c.tm) + ".png"),
+                           engine->Framebuffer());
+        }
+        windowtest::WindowRecorder g;
+        opponents->Draw(g);
+        auto shown = [](const String& text) { return tfw::Language::TranslateText(text, true).ToUtf8(); };
+        auto has = [&](const std::string& line) {
+            return std::find(g.lines.begin(), g.lines.end(), line) != g.lines.end();
+        };
+        EXPECT_TRUE(has("text '" + shown(String(u"対戦相手情報")) + "' @120,70 a18"));
+        EXPECT_FALSE(g.With("text '" + shown(tm.name_) + "'").empty()) << "the title is the tournament's name";
+        for (size_t i = 0; i < c.columns.size(); ++i) {
+            const auto& [x, label] = c.columns[i];
+            EXPECT_TRUE(has("text '" + shown(String(label)) + "' @" + std::to_string(x) + ",97 a18")) << x;
+            EXPECT_TRUE(has("text '" + shown(tm.ntmPlayerName_[i]) + "' @" + std::to_string(x) + ",153 a18")) << x;
+        }
+        EXPECT_EQ(g.With("touch 3 ").size(), 1u) << "the 了解 button";
+        Key(host::key::Return);
+        EXPECT_EQ(Top(), confirmation.get());
+        game::FormManager::GetInstance()->Pop(confirmation.get());
+        Frames(1);
+    }
 }
 
 TEST_F(TournamentWindowsTest, AnAchievedBonusRevealsItselfAndTheThirdSelectGrantsItsPrize) {

@@ -50,7 +50,9 @@ TEST(WindowAnimeTest, EachTypeFinishesOnTheSumOfItsTableAndStaysFinished) {
         EXPECT_EQ(n, steps);
         EXPECT_EQ(seen.size(), table.size());
         EXPECT_EQ(w.animeData_[SubForm::ANIME_STATE], SubForm::ANIMESTATE_FINISH);
+        // The finishing step leaves the last state's steps counted, and later steps change nothing.
         const int32_t count = w.animeData_[SubForm::ANIME_STATECNT];
+        EXPECT_EQ(count, table.back());
         EXPECT_TRUE(w.Update_anime(type));
         EXPECT_EQ(w.animeData_[SubForm::ANIME_STATECNT], count);
     }

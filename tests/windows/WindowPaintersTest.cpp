@@ -222,19 +222,36 @@ TEST_F(WindowPaintersTest, IconCellsInsetsAndWrapsAreTheOnesTheWindowsPlaceBy) {
         {SubForm::ICON_RANK, 2, {"image com298 @40,60 src 20,0 16x16"}},
         {SubForm::ICON_INSPIRE, 3, {}},
         {43, 0, {}},
-        // The fighters stand on y: frame 2 of the character's set, its top at y - its height.
+        // The fighters stand on y: frame 2 of the character's set, its top at y - its height; the
+        // framed one shows its head, the frame's top in the cell and its middle across it.
         {SubForm::ICON_TM_PLAYER_1P, 1, {"seb tovra:34 f2 @40,30"}},
         {SubForm::ICON_TM_PLAYER_2P, 1, {"seb tovra:35 f2 @40,30"}},
         {SubForm::ICON_TM_PLAYERYARARE_1P, 2, {"seb tovra:56 f2 @40,30"}},
         {SubForm::ICON_TM_PLAYERYARARE_2P, 0, {"seb tovra:17 f2 @40,30"}},
         {SubForm::ICON_TM_PLAYER_1P_FRAME,
          0,
-         {"clip @40,45 16x16", "seb tovra:14 f2 @40,30", "popclip", "color #FFD0D0D0", "rect @40,45 15x15"}},
+         {"clip @40,45 16x16", "seb tovra:14 f2 @36,45", "popclip", "color #FFD0D0D0", "rect @40,45 15x15"}},
         {SubForm::ICON_TM_PLAYER_1P, 9, {}},  // a character the pack lacks
     };
     for (const Case& c : cases)
         EXPECT_EQ(Icon(c.mode, c.index), c.want) << "mode " << c.mode << " index " << c.index;
     EXPECT_EQ(Icon(SubForm::ICON_GENDER, 3), Icon(SubForm::ICON_HEART, 3));
+
+    // A fighter whose picture hangs from a point at its feet stands on y all the same.
+    sebwriter::Key feet;
+    feet.frame = 2;
+    feet.w = 24;
+    feet.h = 30;
+    feet.x = -12;
+    feet.y = -30;
+    auto anchored = std::make_unique<tfw::Seb>(tfw::ByteArray(sebwriter::Write({1, 3, {{feet}}})));
+    anchored->SetName(String("tovra:14"));
+    anchored->SetManager(tovra_.get());
+    tovra_->seb[14] = std::move(anchored);
+    EXPECT_EQ(Icon(SubForm::ICON_TM_PLAYER_1P, 0), (Lines{"seb tovra:14 f2 @52,60"}));
+    EXPECT_EQ(Icon(SubForm::ICON_TM_PLAYER_1P_FRAME, 0),
+              (Lines{"clip @40,45 16x16", "seb tovra:14 f2 @48,75", "popclip", "color #FFD0D0D0",
+                     "rect @40,45 15x15"}));
 }
 
 TEST_F(WindowPaintersTest, PortraitsFrameTheFigureAndOffsetClerksAndLeftFacingOnes) {

@@ -102,7 +102,7 @@ TEST_F(MapDrawTest, BothLayersOfASmallStore) {
     w.Load(PictureFile({".ffD", "#BfM", "..ff"}, {{0, 0}}));
     ASSERT_EQ(w.doors.Size(), 1);  // the map registered its door, closed
     w.doors.SetElementAt({3, 0, 0, 5, 0}, 0);
-    MapMachineStandIn bench(1, 3), crane(2, 1);
+    PlainMapMachine bench(1, 3), crane(2, 1);
     w.At(1, 1).gameMachine_ = &bench;
     w.At(1, 1).mapchipFrame_ = 2;
     w.At(1, 1).mapchipRoadDataId_ = kFloor;
@@ -163,7 +163,7 @@ TEST_F(MapDrawTest, DoorsOpenByTheirCount) {
 
 TEST_F(MapDrawTest, TheConstructionMascotHops) {
     w.Load(PictureFile({"f"}, {{0, 0}}));
-    MapMachineStandIn site(1, 1, MapMachine::STATE_BUILD);
+    PlainMapMachine site(1, 1, MapMachine::STATE_BUILD);
     w.At(0, 0).gameMachine_ = &site;
     world.stateCnt = 0;
     EXPECT_EQ(Draw(false), "t7 d380 img300 seb81 f0 @0,265\n");

@@ -7,7 +7,7 @@
 
 #include "world/Map.h"
 #include "world/MapFile.h"
-#include "world/MapStandIns.h"
+#include "world/PlainMapObjects.h"
 #include "world/MapTables.h"
 
 namespace game::test {
@@ -103,7 +103,7 @@ inline MapFile PictureFile(const std::vector<std::string>& rows, std::vector<Map
 struct MapWorld {
     MapTables tables = FixtureTables();
     tfw::Vector<AutoDoorEntry> doors;
-    MapBuilderStandIn builder;
+    PlainMapBuilder builder;
     std::unique_ptr<Map> map = std::make_unique<Map>();
 
     MapWorld() { map->Init(Env()); }

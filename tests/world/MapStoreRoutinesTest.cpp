@@ -38,7 +38,7 @@ TEST(MapArrivalsTest, IntervalRangeFollowsTheStoreFill) {
 }
 
 TEST(MapArrivalsTest, AllowedGuestsByLevelLessThoseInTheStore) {
-    std::vector<MapPersonStandIn> people(7);
+    std::vector<PlainMapPerson> people(7);
     for (auto& p : people) p.charaDataId_ = 3;
     std::vector<MapPerson*> ptrs;
     EXPECT_EQ(MapArrivals::GetAppearAbleNum(49, 3, ptrs), 6);
@@ -79,7 +79,7 @@ TEST(MapArrivalsTest, PickDrawsFromEveryFreePlaceOfEveryFoundGuestKind) {
 TEST(MapAutoDoorsTest, DoorOpensWhileSomeoneIsNearAndClosesAfterTheWait) {
     tfw::Vector<AutoDoorEntry> doors;
     doors.AddElement({2, 2, 0, 10, 0});  // area x 1..4, y 1..3
-    MapPersonStandIn guest;
+    PlainMapPerson guest;
     guest.address_ = {4, 3};
     std::vector<MapPerson*> near{&guest};
     std::vector<MapPerson*> nobody;
@@ -102,7 +102,7 @@ TEST(MapAutoDoorsTest, DoorOpensWhileSomeoneIsNearAndClosesAfterTheWait) {
         EXPECT_EQ(doors.ElementAt(0)[MapAutoDoors::ADIDX_OPENWAIT], s.wait) << "pass " << pass;
     }
     // A passer-by never opens it; nor does a guest one cell beyond the area.
-    MapPersonStandIn passer;
+    PlainMapPerson passer;
     passer.charaType_ = MapPerson::CHARATYPE_PASSER;
     passer.address_ = {2, 2};
     guest.address_ = {5, 2};
@@ -133,11 +133,11 @@ TEST(MapAutoDoorsTest, DoorAreasAndPartnerCellsByKind) {
 
 TEST(MapBenchTaskTest, BenchesCountTheGroupsThatUseThem) {
     const MapTables tables = FixtureTables();
-    MapMachineStandIn used(10, 3), unused(11, 3), crane(12, 1);
-    tfw::Vector<MapMachineStandIn*> list;
-    for (MapMachineStandIn* m : {&crane, &used, &unused}) list.AddElement(m);
+    PlainMapMachine used(10, 3), unused(11, 3), crane(12, 1);
+    tfw::Vector<PlainMapMachine*> list;
+    for (PlainMapMachine* m : {&crane, &used, &unused}) list.AddElement(m);
     const std::vector<MapMachine*> machines = MapMachinesOf(list);
-    MapPersonStandIn leader, member, craneLeader;
+    PlainMapPerson leader, member, craneLeader;
     leader.groupLeader_ = true;
     leader.groupSize_ = 3;
     leader.using_ = &used;

@@ -3,7 +3,7 @@
 #include "gamedata/GameDataFixture.h"
 #include "world/Map.h"
 #include "world/MapFile.h"
-#include "world/MapStandIns.h"
+#include "world/PlainMapObjects.h"
 #include "world/MapTablesFromGameData.h"
 
 namespace game::test {
@@ -53,7 +53,7 @@ TEST_F(MapTablesFromGameDataTest, TablesWithoutBuildAreaFloorServeOnlyMapsThatNe
     EXPECT_NO_THROW(t.Check());
 
     tfw::Vector<AutoDoorEntry> doors;
-    MapBuilderStandIn builder;
+    PlainMapBuilder builder;
     Map map;
     map.Init(MapEnv{&t, &doors, nullptr});
     MapFile f;

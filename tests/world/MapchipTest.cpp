@@ -61,7 +61,7 @@ TEST(MapchipTest, BuildThenDestroyRestoresTheFloor) {
         Mapchip& c = w.At(k.x, 0);
         if (k.buildArea) c.flag_ |= Mapchip::FLAG_BUILDAREA;
         c.mapchipRoadDataId_ = k.x == 2 ? kGrass : c.mapchipRoadDataId_;
-        MapMachineStandIn m(7, 1);
+        PlainMapMachine m(7, 1);
         c.BuildGameMachine(&m, crane.id_, 1);
         EXPECT_EQ(c.mapchipDataId_, kCrane);
         EXPECT_EQ(c.mapchipFrame_, 1);
@@ -90,7 +90,7 @@ TEST(MapchipTest, RemovalFromAFloorWithoutBuildTileShowsTheBuildAreaFloor) {
     w.tables.tiles[kFloor].buildMathDataId_ = -1;
     c.DestructGameMachine(0);
     EXPECT_EQ(c.mapchipDataId_, kBuildFloor);
-    MapMachineStandIn m(1, 1);
+    PlainMapMachine m(1, 1);
     c.BuildGameMachine(&m, 1, 0);
     c.mapchipRoadDataId_ = -1;  // no floor: only a save can say so
     c.DestructGameMachine(0);

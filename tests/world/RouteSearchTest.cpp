@@ -47,7 +47,7 @@ TEST(RouteSearchTest, RoutesOverTheGrid) {
     for (const RouteCase& c : cases) {
         MapWorld w;
         Map& map = w.Load(PictureFile(c.rows, {{0, 0}}));
-        MapPersonStandIn person;
+        PlainMapPerson person;
         person.charaType_ = c.charaType;
         person.routeData_ = {{9, 9}};
         person.routeIndex_ = 3;
@@ -68,7 +68,7 @@ TEST(RouteSearchTest, RoutesOverTheGrid) {
 TEST(RouteSearchTest, ASecondSearchOverTheSameMapLeavesTheFirstsRoutesRight) {
     MapWorld w;
     Map& map = w.Load(PictureFile({"fff", "fff", "fff"}, {{0, 0}}));
-    MapPersonStandIn person;
+    PlainMapPerson person;
     RouteSearch first, second;
     auto route = [&](RouteSearch& s, Address a, Address b) {
         Mapchip* start = map.GetMapchip(a[0], a[1]);
@@ -88,7 +88,7 @@ TEST(RouteSearchTest, PasserByBesideACellWithoutATileGoesRound) {
     Map& map = w.Load(PictureFile({"sss", "sss"}, {{0, 0}}));
     map.GetMapchip(1, 0)->mapchipDataId_ = -1;
     map.RoutingChanged();
-    MapPersonStandIn person;
+    PlainMapPerson person;
     person.charaType_ = MapPerson::CHARATYPE_PASSER;
     RouteSearch search;
     search.RouteSearchMain2(map, person, map.GetMapchip(0, 0), map.GetMapchip(2, 0), 0);
@@ -115,7 +115,7 @@ std::vector<std::string> NodeData(const Map& map) {
 }
 
 Outcome Route2(RouteSearch& search, Map& map, int32_t charaType, Address a, Address b) {
-    MapPersonStandIn person;
+    PlainMapPerson person;
     person.charaType_ = charaType;
     Mapchip* start = map.GetMapchip(a[0], a[1]);
     Mapchip* goal = map.GetMapchip(b[0], b[1]);
@@ -165,7 +165,7 @@ TEST(RouteSearchTest, CompactFloodsLeaveTheSameNodeDataAsFloodsOverTheCells) {
                         }
                     }
             // The whole floods: the target lists and the reachability flags.
-            MapPersonStandIn person;
+            PlainMapPerson person;
             for (int32_t mode : {0, 3})
                 for (Mapchip& start : map.Cells()) {
                     std::vector<const Mapchip*> want, got;
@@ -189,7 +189,7 @@ struct Change {
 TEST(RouteSearchTest, ChangesOfTheCellsReachAKeptFlood) {
     // Two machines side by side: the way between them is closed, so (2, 1) is reached from (2, 0).
     const std::vector<std::string> picture = {"ffff", "fMMf", "ffff"};
-    MapMachineStandIn standIn(77, 1);
+    PlainMapMachine standIn(77, 1);
     const Change changes[] = {
         {"a tile set", [](MapWorld& w) { w.At(1, 0).SetMapchipDataId(kWall); }},
         {"a machine built", [](MapWorld& w) {
@@ -235,7 +235,7 @@ TEST(RouteSearchTest, TraceBackOverLinksInALoopFailsInsteadOfRunningOn) {
     Mapchip* b = map.GetMapchip(2, 0);
     a->from = b;
     b->from = a;
-    MapPersonStandIn person;
+    PlainMapPerson person;
     RouteSearch search;
     EXPECT_THROW(search.SetRouteData(person, map.GetMapchip(0, 0), b), tfw::InvalidOperationException);
     EXPECT_FALSE(person.routeData_.empty());
@@ -246,7 +246,7 @@ TEST(RouteSearchTest, LargeOpenMapKeepsEveryWaitingCell) {
     // Far more cells wait at once than a ring of 256 holds.
     MapWorld w;
     Map& map = w.Load(PictureFile(std::vector<std::string>(60, std::string(60, 'f')), {{0, 0}}));
-    MapPersonStandIn person;
+    PlainMapPerson person;
     RouteSearch search;
     Mapchip* start = map.GetMapchip(30, 30);
     Mapchip* goal = map.GetMapchip(0, 59);
@@ -272,7 +272,7 @@ TEST(RouteSearchTest, TargetListIsOrderedByCostAndKeepsRowOrderOnTies) {
     MapWorld w;
     // Costs from (0, 0): (0, 1) 5, (1, 1) 10, (3, 0) and (0, 3) 15 (collected in that order), (2, 2) 20.
     Map& map = w.Load(PictureFile({"fffM", "MMff", "ffMf", "Mfff"}, {{0, 0}}));
-    MapPersonStandIn person;
+    PlainMapPerson person;
     RouteSearch search;
     const auto& list = search.RouteSearchMain1(map, person, map.GetMapchip(0, 0), 0, 0);
     std::vector<Address> got;

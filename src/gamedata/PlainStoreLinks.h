@@ -1,7 +1,7 @@
 #pragma once
-// The least store the table rows need until the store itself exists: a title list, the frame
-// counter, the save's week and quality, the event flag word and the titles shown on machines.
-// Tools and tests bind one with ScopedStoreLinks.
+// The least store the table rows need, as plain fields: a title list, the frame counter, the
+// save's week and quality, the event flag word and the titles shown on machines. Tests bind one
+// with ScopedStoreLinks where no store state runs (the game binds the store's own).
 
 #include <cstdint>
 #include <set>
@@ -11,7 +11,7 @@
 
 namespace game {
 
-class StoreStandIn : public StoreLinks {
+class PlainStoreLinks : public StoreLinks {
 public:
     int32_t FrameCount() const override { return frameCount_; }
     int32_t SaveWeek() const override { return week_; }

@@ -1,7 +1,7 @@
 #pragma once
-// Plain stand-ins for the store's machines, its people and its build operations, with the
-// least behaviour the map needs: used by the tests and benchmarks, and by the game until the
-// machine, person and facility classes implement MapMachine, MapPerson and MapBuilder.
+// Plain machines, people and build operations with the least behaviour the map needs, for the
+// map's tests and benchmarks (the game's are the store's machines, its people and the facility
+// table's builder).
 
 #include <memory>
 #include <vector>
@@ -13,9 +13,9 @@
 namespace game {
 
 /// A machine that is only its identity, state, flag and cells.
-class MapMachineStandIn : public MapMachine {
+class PlainMapMachine : public MapMachine {
 public:
-    MapMachineStandIn(int32_t uid, int32_t baseGameDataId, int32_t state = STATE_NORMAL)
+    PlainMapMachine(int32_t uid, int32_t baseGameDataId, int32_t state = STATE_NORMAL)
         : uid_(uid), baseGameDataId_(baseGameDataId), state_(state) {}
 
     int32_t Uid() const override { return uid_; }
@@ -33,7 +33,7 @@ public:
 };
 
 /// A person that is only the fields the map reads.
-class MapPersonStandIn : public MapPerson {
+class PlainMapPerson : public MapPerson {
 public:
     int32_t CharaType() const override { return charaType_; }
     Address CellAddress() const override { return address_; }
@@ -57,7 +57,7 @@ public:
 };
 
 /// Builds what a new map asks for: a road on its one cell, a finished one-cell machine.
-class MapBuilderStandIn : public MapBuilder {
+class PlainMapBuilder : public MapBuilder {
 public:
     void ClearMachines() override;
     void BuildRoad(Map& map, int32_t x, int32_t y, const MapFacilityRow& road) override;
@@ -69,7 +69,7 @@ public:
     void Destruct(MapMachine* machine, int32_t effect);
 
 private:
-    std::vector<std::unique_ptr<MapMachineStandIn>> owned_;
+    std::vector<std::unique_ptr<PlainMapMachine>> owned_;
     std::vector<MapMachine*> list_;
     int32_t nextUid_ = 0;
 };
