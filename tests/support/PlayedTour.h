@@ -32,6 +32,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/JLocale.h"
 #include "gamedata/ActivityData.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
@@ -73,7 +74,7 @@ struct TourSighting {
 };
 
 struct TourOptions {
-    /// The language of the run: 0 Japanese, 1 English.
+    /// The language of the run: 0 Japanese, 1 English (the locale the run starts with).
     int32_t language = 0;
     /// The game years the tour plays at most.
     int32_t years = 8;
@@ -100,7 +101,12 @@ protected:
         if (engine) engine->SetLogicOnly(false);
         HeadlessGameFixture::TearDown();
         online::GameDefines::NoLanguageFrom = true;
-        tfw::Language::SetPriorityLanguage(-1);
+        if (savedLocale_) {
+            ::setenv("LC_ALL", savedLocale_->c_str(), 1);
+        } else {
+            ::unsetenv("LC_ALL");
+        }
+        tfw::JLocale::ResetDefaultForTest();
     }
 
     // ---- What was reached --------------------------------------------------------------------
@@ -142,7 +148,11 @@ protected:
         if (std::getenv("TOUR_LOG") != nullptr) options_.log = true;
         names_ = WindowTypeNames();
         ASSERT_FALSE(names_.empty()) << "no window types read";
-        tfw::Language::SetPriorityLanguage(options_.language);
+        // The language as a player chooses it: the system's locale, which a data folder follows.
+        const char* was = std::getenv("LC_ALL");
+        savedLocale_ = was != nullptr ? std::optional<std::string>(was) : std::nullopt;
+        ::setenv("LC_ALL", options_.language == 0 ? "ja_JP.UTF-8" : "en_US.UTF-8", 1);
+        tfw::JLocale::ResetDefaultForTest();
         if (options_.languageScreens) ShowLanguageButton();
         game::GameUtil::SetSeed(41);
         StartEngine();
@@ -1488,6 +1498,7 @@ protected:
     int32_t loggedMonth_ = -1;
 
     TourOptions options_;
+    std::optional<std::string> savedLocale_;
     std::map<int32_t, std::string> names_;
     std::set<std::string> seen_;
     std::map<int32_t, int32_t> menuEntries_;
