@@ -778,7 +778,9 @@ void IApplication::OnGUI() {
     // A touch the system cancels makes no pointer pass; the repaint gathers what no pass did
     // (the canvas gathers once per frame).
     if (event != nullptr && (event->IsPointer() || repaint)) Canvas::GetInstance()->OnInputUpdate();
-    if (repaint && !IsTermination()) {
+    if (repaint && !IsTermination() && engine->LogicOnly()) {
+        if (FormManagerBase* fm = GetFormManager()) fm->EndFrameWithoutDraw();
+    } else if (repaint && !IsTermination()) {
         ui::Graphics::InitGUIGroup();
         std::exception_ptr failure;
         try {

@@ -312,8 +312,9 @@ bool Engine::RunFrame() {
     stages.reserve(stages_.size());
     for (const auto& s : stages_)
         stages.push_back(s.run);
-    for (auto& run : stages)
-        CallEntry("render stage", run);
+    if (!logicOnly_)
+        for (auto& run : stages)
+            CallEntry("render stage", run);
     GuiEvent repaint;
     repaint.type = GuiEventType::Layout;
     repaint.x = input_.MouseX();

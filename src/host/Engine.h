@@ -94,6 +94,12 @@ public:
     /// Stops: the quit entry (once), front ends' Shutdown, preferences flushed. Idempotent.
     void Shutdown();
     bool Stopped() const { return stopped_; }
+    /// On: frames run their input and logic but no render stage, and the repaint pass asks the
+    /// application to end its frame without drawing, as a headless run of the logic does; the
+    /// framebuffer keeps the last frame drawn. Long played runs turn it on between the frames
+    /// they look at.
+    void SetLogicOnly(bool on) { logicOnly_ = on; }
+    bool LogicOnly() const { return logicOnly_; }
 
     // Time ----------------------------------------------------------------------------------
     /// Frames begun so far: 1 in the first frame, 0 before it.
@@ -256,6 +262,7 @@ private:
 
     bool started_ = false;
     bool stopped_ = false;
+    bool logicOnly_ = false;
     bool quitRequested_ = false;
     bool paused_ = false;
     bool focused_ = true;

@@ -103,6 +103,11 @@ bool Take(OnlineSettings::Values& v, const std::string& key, const std::string& 
     } else if (key == "bucket_endpoint") {
         if (!Printable(value) || (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)) return false;
         v.bucketEndpoint = value.back() == '/' ? value : value + "/";
+    } else if (key == "no_language_from") {
+        std::string lower;
+        for (char c : value) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        if (lower != "true" && lower != "false") return false;
+        v.noLanguageFrom = lower == "true";
     } else {
         return false;
     }
@@ -111,7 +116,8 @@ bool Take(OnlineSettings::Values& v, const std::string& key, const std::string& 
 
 constexpr const char* kKeys[] = {"login_host",          "login_port",    "account",     "device_id",
                                  "server_decryption_key", "server_encryption_key", "sand_hash_key",
-                                 "bind_hash_key",       "settings_key",  "settings_iv", "bucket_endpoint"};
+                                 "bind_hash_key",       "settings_key",  "settings_iv", "bucket_endpoint",
+                                 "no_language_from"};
 
 bool Known(const std::string& key) {
     for (const char* k : kKeys)
@@ -222,6 +228,7 @@ void OnlineSettings::Apply(const Values& v) {
             net->SetUserMacDerivce(tfw::String::FromUtf8(v.deviceId));
     }
     LocalSdk::Instance().Configure(v.account, v.bucketEndpoint);
+    if (v.noLanguageFrom) GameDefines::NoLanguageFrom = *v.noLanguageFrom;
 }
 
 const OnlineSettings::Values& OnlineSettings::Current() {

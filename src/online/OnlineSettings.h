@@ -9,7 +9,8 @@
 //
 // Keys: login_host, login_port, account, device_id, server_decryption_key,
 // server_encryption_key (32 hexadecimal digits each), sand_hash_key, bind_hash_key,
-// settings_key, settings_iv (32 hexadecimal digits each), bucket_endpoint.
+// settings_key, settings_iv (32 hexadecimal digits each), bucket_endpoint, and
+// no_language_from ("true" or "false": the title's language button hidden, or shown).
 //
 // The secrets (the keys, the device id the login password follows from) are registered with
 // the logger's redaction when read; no line names a value. The file is the user's (the local
@@ -41,6 +42,8 @@ public:
         std::vector<uint8_t> settingsKey, settingsIv;
         /// "http://host:port/" or "https://...", always ending in "/"; empty: no bucket.
         std::string bucketEndpoint;
+        /// The title's language button hidden (true) or shown; none: as the game has it.
+        std::optional<bool> noLanguageFrom;
 
         /// A login server and an account: the game logs in at start.
         bool LoginConfigured() const { return !loginHost.empty() && !account.empty(); }
@@ -55,7 +58,8 @@ public:
     /// environment, keeps the result as Current, applies it and logs the warnings.
     static void Load();
     /// Hands the values to their users: the server choice, the header cipher, the login's
-    /// password keys, the settings file's cipher, the device id and the bucket.
+    /// password keys, the settings file's cipher, the device id, the bucket and the title's
+    /// language button.
     static void Apply(const Values& values);
     static const Values& Current();
     /// Back to no settings (tests).

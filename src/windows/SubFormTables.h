@@ -54,6 +54,8 @@ struct SubFormTables : AppDataTables {
         set({27}, 58, 3);
         set({28}, 51, 3);
         set({36}, 52, 3);
+        // The entry confirmation offers its opponents on the free left key.
+        set({37}, 49, 3);
         set({38}, 0, 17);
         set({43, 71}, 54, 3);
         set({45, 73}, 19, 3);

@@ -198,6 +198,22 @@ TEST(Engine, RenderStagesCanBeRemoved) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST(Engine, LogicOnlyFramesRunTheLogicAndTheRepaintPassButNoRenderStage) {
+    TestApp app;
+    host::Engine engine(Small());
+    engine.AddRenderStage(0, [&] { app.log.push_back(std::to_string(engine.FrameCount()) + " stage"); });
+    engine.Attach(app);
+    engine.RunFrame();
+    engine.SetLogicOnly(true);
+    ASSERT_TRUE(engine.LogicOnly());
+    engine.RunFrame();
+    engine.SetLogicOnly(false);
+    engine.RunFrame();
+    // The application is told of the repaint and ends its frame; only the stages are left out.
+    EXPECT_EQ(app.Frame(2), (Lines{"Update", "LateUpdate", "OnPreRender", "OnGUI Layout", "OnGUI Repaint"}));
+    EXPECT_EQ(app.Frame(3), (Lines{"Update", "LateUpdate", "OnPreRender", "stage", "OnGUI Layout", "OnGUI Repaint"}));
+}
+
 TEST(Engine, ItsEndReleasesCamerasThenRunsEndHooksLatestFirstAndDetachesTheApp) {
     struct Layer : host::CameraComponent {
         Lines* seen = nullptr;

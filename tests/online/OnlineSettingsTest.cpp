@@ -42,7 +42,7 @@ TEST(OnlineSettingsParseTest, EveryKeyAndItsFaults) {
                                                "device_id=dev-1234\nserver_decryption_key=" + kKeyA +
                                                "\nserver_encryption_key=" + kKeyB + "\nsand_hash_key=sand\n"
                                                "bind_hash_key=bind\nsettings_key=" + kKeyA + "\nsettings_iv=" +
-                                               kKeyB + "\nbucket_endpoint=http://127.0.0.1:4101",
+                                               kKeyB + "\nbucket_endpoint=http://127.0.0.1:4101\nno_language_from=False",
                                            {}, warnings);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(v.loginHost, "127.0.0.1");
@@ -57,6 +57,7 @@ TEST(OnlineSettingsParseTest, EveryKeyAndItsFaults) {
     EXPECT_EQ(v.settingsKey, v.serverDecryptionKey);
     EXPECT_EQ(v.settingsIv, v.serverEncryptionKey);
     EXPECT_EQ(v.bucketEndpoint, "http://127.0.0.1:4101/") << "an endpoint always ends in a slash";
+    EXPECT_EQ(v.noLanguageFrom, std::optional<bool>(false));
     EXPECT_TRUE(v.LoginConfigured());
 
     // Each fault leaves its key out, names the line, and never echoes the value.
@@ -72,6 +73,7 @@ TEST(OnlineSettingsParseTest, EveryKeyAndItsFaults) {
         {"settings_iv=zz112233445566778899aabbccddeeff", "line 1: a bad value for settings_iv"},
         {"bucket_endpoint=ftp://host/", "line 1: a bad value for bucket_endpoint"},
         {"account=two words", "line 1: a bad value for account"},
+        {"no_language_from=no", "line 1: a bad value for no_language_from"},
         {"colour=blue", "line 1: unknown key \"colour\""},
         {"just text", "line 1 is not \"key=value\""},
     };
@@ -84,6 +86,7 @@ TEST(OnlineSettingsParseTest, EveryKeyAndItsFaults) {
         EXPECT_FALSE(bad.LoginConfigured());
         EXPECT_EQ(bad.loginPort, OnlineSettings::kDefaultPort);
         EXPECT_TRUE(bad.serverDecryptionKey.empty() && bad.settingsIv.empty() && bad.deviceId.empty());
+        EXPECT_FALSE(bad.noLanguageFrom);
     }
 }
 
@@ -104,6 +107,7 @@ TEST(OnlineSettingsParseTest, TheEnvironmentOverridesTheFileForTheRun) {
     EXPECT_TRUE(warnings.empty());
     EXPECT_FALSE(none.LoginConfigured());
     EXPECT_TRUE(none.loginHost.empty() && none.account.empty() && none.bucketEndpoint.empty());
+    EXPECT_FALSE(none.noLanguageFrom) << "the game's own default stands";
 }
 
 class OnlineSettingsTest : public ShellTest {
@@ -124,7 +128,7 @@ TEST_F(OnlineSettingsTest, TheFilesValuesReachTheirUsersAndItsSecretsNeverALogLi
     WriteFile(File(), std::string("login_host=127.0.0.1\nlogin_port=4100\naccount=player\ndevice_id=dev-secret-42\n") +
                           "server_decryption_key=" + kKeyA + "\nserver_encryption_key=" + kKeyB +
                           "\nsand_hash_key=sand-secret\nbind_hash_key=bind-secret\nsettings_key=" + kKeyA +
-                          "\nsettings_iv=" + kKeyB + "\nbucket_endpoint=http://127.0.0.1:4101/\n");
+                          "\nsettings_iv=" + kKeyB + "\nbucket_endpoint=http://127.0.0.1:4101/\nno_language_from=false\n");
     ::chmod(File().c_str(), 0644);
     host::SceneObject* global = online::Starter::CreateGlobalScript();
     ASSERT_NE(global, nullptr);
@@ -139,6 +143,8 @@ TEST_F(OnlineSettingsTest, TheFilesValuesReachTheirUsersAndItsSecretsNeverALogLi
     EXPECT_EQ(global->GetComponent<online::GSNetManager>()->M_udid(), "dev-secret-42");
     EXPECT_EQ(online::LocalSdk::Instance().BucketEndpoint(), "http://127.0.0.1:4101/");
     EXPECT_TRUE(online::ThirdPartyPlatform::useSDKLogin) << "an account is set: the SDK's login is in use";
+    EXPECT_FALSE(GameDefines::NoLanguageFrom) << "the title shows its language button";
+    GameDefines::NoLanguageFrom = true;
     // The settings file's password line is encrypted with the settings' key: an empty password
     // is one block of Base64.
     std::istringstream configure(TempFolder::Read(folder.Path() / "configure.set"));

@@ -20,6 +20,7 @@
 #include "store/BaseGameDataBuild.h"
 #include "store/GameMachine.h"
 #include "support/HeadlessGame.h"
+#include "support/MapCursor.h"
 #include "windows/SubForm.h"
 #include "world/Camera.h"
 #include "world/Map.h"
@@ -55,60 +56,29 @@ protected:
     game::Map* Map() { return game::AppData::SaveWorld() != nullptr ? game::AppData::SaveWorld()->CurrentMap() : nullptr; }
     game::Mapchip& Cell(const Address& a) { return *Map()->GetMapchip(a[0], a[1]); }
     int64_t Money() { return Data().save_->lngs->at(game::AppData::SAVEL_MONEY); }
-    static Address CameraCell() { return {game::Camera::camera_address[0], game::Camera::camera_address[1]}; }
+    static Address CameraCell() { return gametest::CameraCell(); }
 
     /// Holds the cursor keys that bring the cursor towards the cell's centre until the camera cell
-    /// is the cell; taps the last steps. False when it never gets there.
+    /// is the cell; taps the last steps. The windows that come up on the way are closed. False
+    /// when it never gets there.
     bool WalkTo(const Address& target, bool quiet = false) {
-        tfw::m3d4::util3d::Vector3D g;
-        game::Map::GetGlobalPosFromAddressCenter(target[0], target[1], g);
-        Address goal{};
-        game::Camera::ConvertGlobalToScreen(g, goal);
-        std::vector<int32_t> held;
-        auto hold = [&](const std::vector<int32_t>& keys) {
-            for (int32_t k : held)
-                if (std::find(keys.begin(), keys.end(), k) == keys.end()) Event(host::HostEventType::KeyUp, k);
-            for (int32_t k : keys)
-                if (std::find(held.begin(), held.end(), k) == held.end()) Event(host::HostEventType::KeyDown, k);
-            held = keys;
-        };
-        for (int i = 0; i < (quiet ? 200 : 900); ++i) {
-            if (CameraCell() == target && held.empty()) return true;
-            scriptWindows += CloseScriptWindows();
-            const float dx = static_cast<float>(goal[0]) - game::Camera::cursor_pos.GetX();
-            const float dy = static_cast<float>(goal[1]) - game::Camera::cursor_pos.GetY();
-            std::vector<int32_t> keys;
-            const bool near = std::abs(dx) < 16 && std::abs(dy) < 16;
-            if (CameraCell() == target) {
-                keys.clear();
-            } else if (near && i % 2 == 1) {
-                keys.clear();  // short taps near the goal
-            } else {
-                if (dx > 2) keys.push_back(key::Right);
-                if (dx < -2) keys.push_back(key::Left);
-                if (dy > 2) keys.push_back(key::Up);
-                if (dy < -2) keys.push_back(key::Down);
-                if (keys.empty()) keys.push_back(dx >= 0 ? key::Right : key::Left);
-            }
-            hold(keys);
-            engine->RunFrame();
-        }
-        hold({});
-        Frames(1);
-        if (CameraCell() != target && !quiet)
+        const bool there = gametest::WalkCursor(
+            feeder, target, quiet ? 200 : 900,
+            [&] {
+                scriptWindows += CloseScriptWindows();
+                return true;
+            },
+            [&] { engine->RunFrame(); });
+        if (!there && !quiet) {
+            const Address goal = gametest::CellOnScreen(target);
             ADD_FAILURE() << "the cursor stopped at " << CameraCell()[0] << "," << CameraCell()[1] << " on the way to "
                           << target[0] << "," << target[1] << " (cursor " << game::Camera::cursor_pos.GetX() << ","
                           << game::Camera::cursor_pos.GetY() << ", goal " << goal[0] << "," << goal[1] << ") rect "
                           << game::Camera::CAMERA_RECT[0][0] << "," << game::Camera::CAMERA_RECT[0][1] << " "
                           << game::Camera::CAMERA_RECT[1][0] << "," << game::Camera::CAMERA_RECT[1][1] << " pos "
                           << game::Camera::pos.GetX() << "," << game::Camera::pos.GetY();
-        return CameraCell() == target;
-    }
-    void Event(host::HostEventType type, int32_t k) {
-        host::HostEvent e;
-        e.type = type;
-        e.key = k;
-        feeder.Queue(e);
+        }
+        return there;
     }
     /// The select key on the main screen at `cell` opens the build window (its first opening's
     /// talk read and closed); the entry (a title index or a BGD::TENANTID_ tool) is reached with
@@ -171,14 +141,7 @@ protected:
     }
     game::BaseGameData& Kind(int32_t id) { return *game::GameTables::Current().baseGameData_->at(static_cast<size_t>(id)); }
     /// The cursor can be brought onto the cell (the camera keeps the cursor inside its rectangle).
-    static bool Reachable(const Address& a) {
-        tfw::m3d4::util3d::Vector3D g;
-        game::Map::GetGlobalPosFromAddressCenter(a[0], a[1], g);
-        Address s{};
-        game::Camera::ConvertGlobalToScreen(g, s);
-        const auto& r = game::Camera::CAMERA_RECT;
-        return s[0] >= r[0][0] + 8 && s[0] <= r[1][0] - 8 && s[1] >= r[1][1] + 8 && s[1] <= r[0][1] - 32;
-    }
+    static bool Reachable(const Address& a) { return gametest::CursorReaches(a); }
     /// Bare build-area floor: no machine, takes road, does not carry `road` yet.
     bool Layable(const Address& a, int32_t road) {
         const game::Mapchip* n = Map()->GetMapchip(a[0], a[1]);
@@ -195,29 +158,7 @@ protected:
     }
     /// An empty floor cell of the store where a machine of `pattern` fits, the nearest to the cursor.
     Address FreeSpot(int32_t pattern, const std::vector<Address>& avoid = {}) {
-        game::Map* map = Map();
-        Address best{-1, -1};
-        int64_t bestD = INT64_MAX;
-        const Address cam = CameraCell();
-        for (const game::Mapchip& c : map->Cells()) {
-            const Address a{c.X(), c.Y()};
-            bool ok = Reachable(a);
-            for (const Address& p : game::GameMachine::CoveredCells(pattern, 0, a)) {
-                const game::Mapchip* n = map->GetMapchip(p[0], p[1]);
-                ok = ok && n != nullptr && n->GetGameMachine() == nullptr && (n->flag_ & game::Mapchip::FLAG_BUILDAREA) != 0 &&
-                     Screen().ChBuild(p, BGD::TBMODE_B_TENANT, false) &&
-                     std::find(avoid.begin(), avoid.end(), p) == avoid.end();
-                // Keep one free cell around so the spots of a test do not touch.
-                for (int dx = -1; dx <= 1 && ok; ++dx)
-                    for (int dy = -1; dy <= 1 && ok; ++dy) {
-                        const game::Mapchip* m = map->GetMapchip(p[0] + dx, p[1] + dy);
-                        ok = m == nullptr || m->GetGameMachine() == nullptr;
-                    }
-            }
-            if (!ok) continue;
-            const int64_t d = int64_t{a[0] - cam[0]} * (a[0] - cam[0]) + int64_t{a[1] - cam[1]} * (a[1] - cam[1]);
-            if (d < bestD) bestD = d, best = a;
-        }
+        const Address best = gametest::FreeSpot(Screen(), *Map(), pattern, avoid);
         EXPECT_GE(best[0], 0) << "no free spot for pattern " << pattern;
         return best;
     }
