@@ -16,8 +16,8 @@
 #include "core/Storage.h"
 #include "core/StringUtil.h"
 #include "localisation/LanguagePack.h"
+#include "localisation/LanguageServices.h"
 #include "localisation/LanguageText.h"
-#include "services/TovraBase.h"
 
 namespace tfw {
 
@@ -420,7 +420,10 @@ void LanguagePack::MakeLangPackTemplate(bool japanese, int32_t version, String& 
     const std::shared_ptr<const Records> loaded = LoadedRecords();
     const bool debug = Config::DEBUG && !japanese && loaded && !loaded->empty();
     std::optional<Library> library;
-    if (!debug && !japanese) library = ReadLibrary(TovraBase::GetInstance()->ConnectLangPackLib());
+    if (!debug && !japanese) {
+        library = ReadLibrary(LanguageServices::ConnectLangPackLib ? LanguageServices::ConnectLangPackLib()
+                                                                   : std::vector<ByteArray>{});
+    }
 
     const String& templateName = japanese ? kTemplateJa : kTemplateEn;
     ByteArray bytes = Storage::Read(Storage::kAssets, false, templateName);

@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "app/Dialog.h"
 #include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JarInflater.h"
@@ -13,9 +12,9 @@
 #include "host/Preferences.h"
 #include "localisation/Language.h"
 #include "localisation/LanguagePack.h"
+#include "localisation/LanguageServices.h"
 #include "localisation/LanguageState.h"
 #include "localisation/LanguageText.h"
-#include "services/AnalyticsTracker.h"
 
 namespace tfw {
 
@@ -55,9 +54,7 @@ int32_t ShowDialog(int32_t type, const String& title, const String& text) {
         dialog = Switch().dialog;
     }
     if (dialog) return dialog(type, title, text);
-    ui::Dialog shown(type, title);
-    shown.SetText(text);
-    return shown.Show();
+    return LanguageServices::ShowDialog ? LanguageServices::ShowDialog(type, title, text) : 0;
 }
 
 void Flush(host::Preferences& prefs) {
@@ -76,13 +73,13 @@ void StoreChoice(const String& file) {
 }
 
 void PageView(std::vector<String> parts) {
-    AnalyticsTracker::TrackPageView(true, LanguageSwitch::kTrackerId, parts);
+    if (LanguageServices::TrackPageView) LanguageServices::TrackPageView(true, LanguageSwitch::kTrackerId, parts);
 }
 
 void Dispatch(bool save, const char* what) {
     if (!save) return;
     if (Config::PRINT) Log::Info(String("DispatchPageView[") + what + "]");
-    AnalyticsTracker::DispatchPageView();
+    if (LanguageServices::DispatchPageView) LanguageServices::DispatchPageView();
 }
 
 // Asks for the consent to share a pack from a new location, writes the pack and then remembers

@@ -10,6 +10,7 @@
 #include "core/JInteger.h"
 #include "core/JSystem.h"
 #include "core/JarInflater.h"
+#include "core/LanguageHooks.h"
 #include "core/Log.h"
 #include "core/RecordStore.h"
 #include "core/StringEx.h"
@@ -17,7 +18,6 @@
 #include "core/UiThreadDispatcher.h"
 #include "draw/Graphics.h"
 #include "host/ImageCodec.h"
-#include "localisation/Language.h"
 #include "resources/ImageAtlasManager.h"
 #include "resources/SoundOGG.h"
 
@@ -337,7 +337,7 @@ ResourceManager::ImageLine ResourceManager::ParseImageLine(const String& line) {
             const int32_t x = size.IndexOf(u'x');
             const int32_t w = JInteger::ParseInt(size.Substring(0, x));
             const int32_t h = JInteger::ParseInt(size.Substring(x + 1));
-            if (!englishOnly || Language::English()) {
+            if (!englishOnly || LanguageHooks::English()) {
                 l.width = w;
                 l.height = h;
             }
