@@ -28,9 +28,6 @@ using Records = LanguagePack::Records;
 
 namespace {
 
-const String kTemplateEn = "language_pack_template_en.txt";
-const String kTemplateJa = "language_pack_template_ja.txt";
-
 std::u16string Number(int64_t n) {
     return FromUtf8(std::to_string(n));
 }
@@ -246,9 +243,9 @@ void TakeOtherApplications(Records& records, std::u16string& header, String& fil
                 }
             }
             if (best.IsNull()) continue;
-            const ByteArray theirTemplate = jar->GetData(folder + "/" + kTemplateJa);
+            const ByteArray theirTemplate = jar->GetData(folder + "/" + LanguagePack::kTemplateJa);
             if (theirTemplate.IsNull()) {
-                Log::Info(String("language.dat: ") + folder + " has no " + kTemplateJa);
+                Log::Info(String("language.dat: ") + folder + " has no " + LanguagePack::kTemplateJa);
                 continue;
             }
             theirFiles = LanguagePack::ReadTemplate(theirTemplate, theirs);
@@ -425,7 +422,7 @@ void LanguagePack::MakeLangPackTemplate(bool japanese, int32_t version, String& 
                                                                    : std::vector<ByteArray>{});
     }
 
-    const String& templateName = japanese ? kTemplateJa : kTemplateEn;
+    const String& templateName = japanese ? LanguagePack::kTemplateJa : LanguagePack::kTemplateEn;
     ByteArray bytes = Storage::Read(Storage::kAssets, false, templateName);
     if (bytes.IsNull()) throw FileNotFoundException(templateName);
     const String templateText =

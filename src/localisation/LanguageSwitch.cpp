@@ -24,7 +24,6 @@ const char* const kPackKey = "_language_pack";
 const char* const kLocationKey = "_language_pack_location";
 const char* const kSendKey = "_language_pack_send";
 const String kCustomFile = "_custom_lang_pack.csv";
-const String kMaker = "Tovrahaus";
 
 constexpr int32_t kDialogNotice = 0;
 constexpr int32_t kDialogYesNo = 3;
@@ -172,7 +171,8 @@ bool LanguageSwitch::SetLanguagePack(const String& file, const ByteArray& data, 
             return false;
         }
         if (save) StoreChoice(file);
-        LanguagePack::SetIdentity(japanese ? "ja-JP" : "en-US", japanese ? "日本語" : "English", kMaker);
+        LanguagePack::SetIdentity(japanese ? "ja-JP" : "en-US", japanese ? "日本語" : "English",
+                                  LanguagePack::kMaker);
         LanguagePack::SetScale(-1);
         PageView({file});
         Dispatch(save, "SetLanguagePack    MultiType");
@@ -201,7 +201,7 @@ bool LanguageSwitch::SetLanguagePack(const String& file, const ByteArray& data, 
         if (!custom) {
             String title = Language::GetTitle(LanguagePack::Code());
             LanguagePack::SetIdentity(LanguagePack::Code(), title.IsNull() ? LanguagePack::Title() : title,
-                                      kMaker);
+                                      LanguagePack::kMaker);
         }
         if (save) {
             if (custom) StoreCustomPack(file, main);

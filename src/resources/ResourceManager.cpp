@@ -49,23 +49,6 @@ String Num(int64_t v) {
     return String(std::to_string(v).c_str());
 }
 
-// Runs `body` on the UI thread and waits; on the UI thread it runs at once.
-template <class F>
-auto OnUi(F&& body) {
-    using R = decltype(body());
-    if constexpr (std::is_void_v<R>) {
-        UiThreadDispatcher::Run(
-            [&body]() -> std::any {
-                body();
-                return {};
-            },
-            true);
-    } else {
-        std::any result = UiThreadDispatcher::Run([&body]() -> std::any { return body(); }, true);
-        return std::any_cast<R>(result);
-    }
-}
-
 bool IsDeferred(const String& line) {
     return line.StartsWith(u"../") || line.StartsWith(u"..\\");
 }
@@ -196,14 +179,15 @@ void ResourceManager::LoadStart(JarInflater& jar) {
     loadSlices_ = 0;
     while (!done()) {
         ++loadSlices_;
-        OnUi([&] {
+        UiThreadDispatcher::Wait([&] {
             const int64_t start = JSystem::CurrentTimeMillis();
             for (size_t t = 0; t < 3; ++t) {
                 while (cursor[t] < list_[t].size()) {
                     const auto slot = static_cast<int32_t>(cursor[t]);
                     bool loaded = false;
                     if (CheckFileEffective(list_[t][cursor[t]])) {
-                        if (t == RES_IMAGE) loaded = LoadImageEntry(jar, slot, std::move(prefetched[cursor[t]]));
+                        if (t == RES_IMAGE)
+                            loaded = LoadImageEntry(jar, slot, std::move(prefetched[cursor[t]]));
                         if (t == RES_SEB) loaded = LoadSebEntry(jar, slot, sebNames);
                         if (t == RES_SOUND) loaded = LoadSoundEntry(slot);
                     }
@@ -236,7 +220,7 @@ void ResourceManager::LoadStart(JarInflater& jar) {
         if (image && image->imageAtlasId_ != -1) atlases[image->imageAtlasId_].push_back(image.get());
     }
     if (!atlases.empty()) {
-        OnUi([&] {
+        UiThreadDispatcher::Wait([&] {
             for (auto& [id, images] : atlases) {
                 if (id >= 0) ImageAtlasManager::GetInstance().ImageToAtlas(id, 1, -1, images, String());
             }
@@ -572,7 +556,7 @@ void ResourceManager::_init(bool keepFileList) {
     img.clear();
     seb.clear();
     // Sounds go on the UI thread: leaving a port touches the engine's audio.
-    OnUi([&] { sound.clear(); });
+    UiThreadDispatcher::Wait([&] { sound.clear(); });
     if (!keepFileList) {
         for (auto& list : list_)
             list.clear();
@@ -587,7 +571,7 @@ void ResourceManager::StartAsyncTask(int64_t yieldTime, const AsyncProcessMethod
     bool more = true;
     while (more) {
         ++disposeSlices_;
-        more = OnUi([&]() -> bool {
+        more = UiThreadDispatcher::Wait([&]() -> bool {
             const int64_t start = JSystem::CurrentTimeMillis();
             while (method(index)) {
                 ++index;
