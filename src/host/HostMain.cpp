@@ -165,9 +165,10 @@ int RunHostOrThrow(const HostOptions& o, ApplicationComponent& app) {
         if (window && !o.scaleGiven && window->Scale() != o.scale) {
             const std::array<int32_t, 2> display = window->DisplaySize();
             WriteLog("arcade: the window is at scale " + std::to_string(window->Scale()) + " (" +
-                     std::to_string(o.width * window->Scale()) + "x" + std::to_string(o.height * window->Scale()) +
-                     "), the largest that fits the " + std::to_string(display[0]) + "x" +
-                     std::to_string(display[1]) + " display; --scale K chooses another");
+                     std::to_string(o.width * window->Scale()) + "x" +
+                     std::to_string(o.height * window->Scale()) + "), the largest that fits the " +
+                     std::to_string(display[0]) + "x" + std::to_string(display[1]) +
+                     " display; --scale K chooses another");
         }
     }
     bool virtualClock = o.clock == ClockChoice::Virtual || (o.clock == ClockChoice::Default && o.headless);

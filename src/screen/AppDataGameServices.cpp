@@ -98,7 +98,9 @@ void AppDataGameServices::ReportFailure(const tfw::String& text, const tfw::Stri
     if (app == nullptr) return;
     // The log keeps it even when the system save cannot be written now (the same full or
     // read-only folder): the next save that works takes it along.
-    if (const SaveStatus status = app->AppendErrorLog(detail.IsNull() ? text : detail, tfw::String(u"GameForm")); !status)
+    if (const SaveStatus status =
+            app->AppendErrorLog(detail.IsNull() ? text : detail, tfw::String(u"GameForm"));
+        !status)
         tfw::Log::Info(tfw::String::FromUtf8("the error log was not written: " + status.error));
     if (app->frmGame_) app->frmGame_->Push(text);
 }

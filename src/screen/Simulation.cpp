@@ -215,7 +215,8 @@ void Simulation::Start() {
             // The reader's own words (a count past the end, a bad block) go to the log; the player
             // learns which file it was and what is wrong with it.
             host::WriteLog("simulation: --load " + options_.loadFile + ": " + e.what());
-            throw tfw::IOException(tfw::String::FromUtf8(options_.loadFile + " is not a saved game of this game"));
+            throw tfw::IOException(
+                tfw::String::FromUtf8(options_.loadFile + " is not a saved game of this game"));
         }
     }
     startPasses_ = Screen().passCount_;

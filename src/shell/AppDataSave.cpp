@@ -407,7 +407,8 @@ String AppData::SaveFailureText(const std::exception_ptr& e, int32_t step) {
     if (folder)
         return MyFormBase::LT(
             String(u"セーブできませんでした。\n保存先のフォルダに書き込めません。\n前回のセーブはそのまま残っています。"));
-    return MyFormBase::LT(String(u"セーブできませんでした【<0>】。\n前回のセーブはそのまま残っています。"), step);
+    return MyFormBase::LT(String(u"セーブできませんでした【<0>】。\n前回のセーブはそのまま残っています。"),
+                          step);
 }
 
 void AppData::SaveGameAtMonthEnd() {

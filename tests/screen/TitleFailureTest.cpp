@@ -200,7 +200,8 @@ TEST_F(TitleFailureTest, AnAutosaveThatCannotBeWrittenIsToldInADialogLoggedAndTh
     toMonthEnd();
     tfw::Storage::SetWriteProbeForTest([](size_t, size_t) { throw tfw::IOException(String(u"the disk is full")); });
     // The player reads that the folder cannot be written; the exception goes to the error log.
-    const std::string plain = "セーブできませんでした。\n保存先のフォルダに書き込めません。\n前回のセーブはそのまま残っています。";
+    const std::string plain =
+        "セーブできませんでした。\n保存先のフォルダに書き込めません。\n前回のセーブはそのまま残っています。";
     ASSERT_TRUE(playUntil([&] { return TopDialog() != nullptr; }));
     const std::string text = TopDialog()->text_.ToUtf8();
     EXPECT_EQ(text.find("disk is full"), std::string::npos) << text;

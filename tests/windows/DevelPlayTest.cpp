@@ -192,7 +192,8 @@ TEST_F(DevelPlayTest, TheTopWindowsStartChecksRefuseWithTheirEventsAndComparePoi
     // The decide button sits after the last row: down from the last row and up from the first.
     const auto rows = static_cast<int32_t>(picker->ary1.size());
     ASSERT_GT(rows, 0);
-    for (int i = 0; i < 20 && picker->select_ != rows - 1; ++i) Press(key::Down);
+    for (int i = 0; i < 20 && picker->select_ != rows - 1; ++i)
+        Press(key::Down);
     Press(key::Down);
     EXPECT_EQ(picker->select_, 9999);
     Press(key::Down);
@@ -207,7 +208,8 @@ TEST_F(DevelPlayTest, TheTopWindowsStartChecksRefuseWithTheirEventsAndComparePoi
     ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_TOP);
     Press(key::Return);
     PickItem(*TopWindow(), 4);
-    for (int i = 0; i < 20 && TopWindow()->select_ != 9999; ++i) Press(key::Up);
+    for (int i = 0; i < 20 && TopWindow()->select_ != 9999; ++i)
+        Press(key::Up);
     Press(key::Return);
     ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_TOP);
     Press(key::Down);

@@ -108,7 +108,8 @@ TEST_P(KeysOnlyPlayTest, ASaveIntoAFolderThatCannotBeWrittenSaysSoPlainlyAndKeep
     const std::filesystem::path record = RecordFile(game::AppData::RSSYS_SAVE1);
     const auto lastSave = std::filesystem::last_write_time(record);
     const std::string raw = "cannot create a temporary file for records/0001: Read-only file system";
-    tfw::Storage::SetWriteProbeForTest([&](size_t, size_t) { throw tfw::IOException(tfw::String::FromUtf8(raw)); });
+    tfw::Storage::SetWriteProbeForTest(
+        [&](size_t, size_t) { throw tfw::IOException(tfw::String::FromUtf8(raw)); });
     Key('a');
     ASSERT_EQ(TopType(), SubForm::TYPE_SAVE);
     Frames(2);
@@ -128,8 +129,7 @@ TEST_P(KeysOnlyPlayTest, ASaveIntoAFolderThatCannotBeWrittenSaysSoPlainlyAndKeep
     EXPECT_TRUE(TopIs(Data().frmGame_.get())) << "the game goes on";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, KeysOnlyPlayTest, ::testing::Values(0, 1),
-                         gametest::LanguageName);
+INSTANTIATE_TEST_SUITE_P(Languages, KeysOnlyPlayTest, ::testing::Values(0, 1), gametest::LanguageName);
 
 }  // namespace
 }  // namespace windowtest

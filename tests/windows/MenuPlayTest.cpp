@@ -278,10 +278,8 @@ TEST_F(MenuPlayTest, SaveWritesTheSlotAndAFailingDiskShowsTheMessageAndKeepsTheL
     Frames(2);
     tfw::Storage::SetWriteProbeForTest(nullptr);
     const std::string shown = TopWindow()->text_.ToUtf8();
-    EXPECT_EQ(shown, tfw::Language::TranslateText(
-                         String(u"セーブできませんでした。\n保存先のフォルダに書き込めません。\n前回のセーブはそのまま残っています。"),
-                         true)
-                         .ToUtf8());
+    const String folder(u"セーブできませんでした。\n保存先のフォルダに書き込めません。\n前回のセーブはそのまま残っています。");
+    EXPECT_EQ(shown, tfw::Language::TranslateText(folder, true).ToUtf8());
     EXPECT_EQ(shown.find("disk is full"), std::string::npos) << shown;
     const std::string errors = Data().sysSave_->strs->at(game::AppData::SYSSAVES_ERROR).ToUtf8();
     EXPECT_NE(errors.find(shown), std::string::npos) << "the shown message is recorded";
