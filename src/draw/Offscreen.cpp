@@ -320,6 +320,7 @@ void Offscreen::SetDynamicsTransform(const Matrix4x4& m) {
 
 void Offscreen::RenderStatics() {
     if (!graStatics_ || dispose_) return;
+    stepPaintedStatics_ = false;
     stillPixels_.MarkRepainted();
     if (StaticRedner) {
         Graphics& g = *PaintPass::Begin(*graStatics_, -1, true);
@@ -339,6 +340,7 @@ void Offscreen::RenderStatics() {
 
 void Offscreen::RenderMultiStatics(int32_t id, const MultiRenderMethod& callback) {
     if (!graStatics_ || dispose_) return;
+    stepPaintedStatics_ = false;
     stillPixels_.MarkRepainted();
     Graphics& g = *PaintPass::Begin(*graStatics_, id, true);
     try {
@@ -354,6 +356,7 @@ void Offscreen::RenderMultiStatics(int32_t id, const MultiRenderMethod& callback
 void Offscreen::RenderAlterStatics(const RenderMethod& callback) {
     // Without static graphics there is nothing to add to (a pass on none would be the screen's).
     if (!graStatics_) return;
+    stepPaintedStatics_ = false;
     stillPixels_.MarkRepainted();
     Graphics& g = *PaintPass::Begin(*graStatics_, -1, false);
     try {
@@ -400,8 +403,12 @@ void Offscreen::RenderLayers() {
     if (DrawHooks::FormChanging()) return;
     rendering_ = true;
     struct Done {
-        ~Done() { rendering_ = false; }
-    } done;
+        Offscreen* layer;
+        ~Done() {
+            rendering_ = false;
+            layer->stepPaintedStatics_ = false;
+        }
+    } done{this};
     try {
         RenderStep();
     } catch (const Exception&) {
@@ -433,7 +440,10 @@ void Offscreen::RenderStep() {
             }
         }
     }
-    if (!staticRenderd_) RenderStatics();
+    if (!staticRenderd_) {
+        RenderStatics();
+        stepPaintedStatics_ = staticRenderd_;
+    }
     if (std::any_of(renderMesh_.begin(), renderMesh_.end(),
                     [](const MeshManager* m) { return m != nullptr && m->AlterStaticMesh; })) {
         RenderAlterStatics(nullptr);
