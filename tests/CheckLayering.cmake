@@ -1,9 +1,9 @@
 # The include order of src/: every `#include "folder/..."` line of a file under src/ names a folder
-# of the file's own layer or of an earlier one. The layers and the few uses allowed against the
-# order are read from src/README.md (its `layers` and `layer-exceptions` blocks), so the written
-# order and the checked one are the same. Besides, no framework folder reaches the configuration
-# or the display metrics through the services folder (their home is core; the services headers
-# only forward, for the later layers). SRC is the src/ folder.
+# of the file's own layer or of an earlier one, with no exception. The layers are read from
+# src/README.md (its `layers` block), so the written order and the checked one are the same.
+# Besides, no framework folder reaches the configuration or the display metrics through the
+# services folder (their home is core; the services headers only forward, for the later layers).
+# SRC is the src/ folder.
 cmake_minimum_required(VERSION 3.25)
 
 function(read_block readme name out)
@@ -46,27 +46,6 @@ foreach(line IN LISTS layer_lines)
 endforeach()
 cmake_minimum_required(VERSION 3.25)
 
-# Allowed against the order: "folder -> headers" or "folder/File.cpp -> headers".
-read_block("${readme}" "layer-exceptions" exception_lines)
-set(allowed "")
-foreach(line IN LISTS exception_lines)
-  string(STRIP "${line}" line)
-  if(line STREQUAL "")
-    continue()
-  endif()
-  if(NOT line MATCHES "^([A-Za-z0-9_./]+) -> (.+)$")
-    message(FATAL_ERROR "src/README.md: a layer exception is written `from -> headers`, not `${line}`")
-  endif()
-  set(from "${CMAKE_MATCH_1}")
-  string(REPLACE " " ";" headers "${CMAKE_MATCH_2}")
-  foreach(header IN LISTS headers)
-    if(NOT header STREQUAL "")
-      list(APPEND allowed "${from}>${header}")
-    endif()
-  endforeach()
-endforeach()
-cmake_minimum_required(VERSION 3.25)
-
 set(bad "")
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/*)
 foreach(folder IN LISTS folders)
@@ -90,9 +69,6 @@ foreach(folder IN LISTS folders)
         continue()
       endif()
       if(rank_${target} LESS_EQUAL rank_${folder})
-        continue()
-      endif()
-      if("${folder}>${header}" IN_LIST allowed OR "${file}>${header}" IN_LIST allowed)
         continue()
       endif()
       list(APPEND bad "src/${file}: ${line}  (${folder} comes before ${target} in src/README.md)")

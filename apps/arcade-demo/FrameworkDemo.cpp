@@ -5,13 +5,13 @@
 #include <thread>
 
 #include "app/Canvas.h"
+#include "app/MainPanel.h"
 #include "core/Exception.h"
 #include "core/Finally.h"
 #include "core/JThread.h"
 #include "draw/Graphics.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
-#include "services/MainPanel.h"
 
 namespace demo {
 

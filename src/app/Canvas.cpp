@@ -9,22 +9,23 @@
 #include <string_view>
 
 #include "app/AppEvent.h"
-#include "app/Dialog.h"
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
 #include "core/Config.h"
 #include "core/Exception.h"
-#include "core/Finally.h"
 #include "core/Log.h"
 #include "core/StringEx.h"
 #include "draw/Graphics.h"
 #include "draw/MeshManager.h"
 #include "draw/Offscreen.h"
+#include "draw/PaintPass.h"
 #include "host/Engine.h"
 #include "host/Rasterizer.h"
 #include "localisation/Language.h"
 #include "services/AdMobPlugin.h"
 #include "services/AdMobView.h"
+#include "services/Browser.h"
+#include "services/Dialog.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
 
@@ -63,10 +64,13 @@ Canvas* Canvas::GetInstance(bool make) {
 void Canvas::ResetForTest() {
     Instance().reset();
     GraphicsBuffer().reset();
-    lastOpenBrowserFrame_ = -1;
+    graphics::PaintPass::DropDefaultFont();
+    Browser::lastOpenBrowserFrame_ = -1;
 }
 
-Canvas::Canvas() : aspectRatio_(std::numeric_limits<float>::quiet_NaN()) {}
+Canvas::Canvas() : aspectRatio_(std::numeric_limits<float>::quiet_NaN()) {
+    graphics::PaintPass::MakeDefaultFont();
+}
 
 Canvas::~Canvas() = default;
 
@@ -113,21 +117,7 @@ ui::Graphics* Canvas::Begin(ui::Graphics* g, int32_t meshId, bool beginMesh) {
         graphics_->Init(nullptr, nullptr, nullptr);
         g = graphics_;
     }
-    bool batches = !g->IsGUI() || g->IsGLRender();
-    if (beginMesh && batches) {
-        if (meshId == -1) {
-            for (int32_t i = 0; i < g->GetMeshManagerCount(); ++i) {
-                if (graphics::MeshManager* m = g->GetMeshManager(i)) m->BeginMesh();
-            }
-        } else if (graphics::MeshManager* m = g->GetMeshManager(meshId)) {
-            m->BeginMesh();
-        }
-    }
-    g->ResetRender();
-    g->SetFont(defaultFont_);
-    if (meshId != -1 && !g->IsRenderGUIMode()) g->SetCurrentMeshManager(meshId);
-    ui::Graphics::BeginCurrent(g);
-    return g;
+    return graphics::PaintPass::Begin(*g, meshId, beginMesh);
 }
 
 void Canvas::EndPaint() {
@@ -147,39 +137,7 @@ void Canvas::EndAlterStaticRender(ui::Graphics* g, int32_t meshId) {
 
 void Canvas::End(ui::Graphics* g, int32_t meshId, bool alter) {
     if (g == nullptr) throw ArgumentNullException(String("g"));
-    // Afterwards the paint this one was nested in, if any, is current again: touch registration
-    // follows the paint in progress, not the last one begun.
-    Finally current{[g] { ui::Graphics::EndCurrent(g); }};
-    bool batches = !g->IsGUI() || g->IsGLRender();
-    if (batches) {
-        auto end = [alter](graphics::MeshManager* m) {
-            if (m == nullptr) return;
-            if (alter) {
-                m->EndAlterRender();
-            } else {
-                m->EndMesh();
-            }
-        };
-        if (meshId == -1) {
-            for (int32_t i = 0; i < g->GetMeshManagerCount(); ++i)
-                end(g->GetMeshManager(i));
-        } else {
-            end(g->GetMeshManager(meshId));
-        }
-        // Every manager's marks, whichever were ended: the next paint starts with no change.
-        for (int32_t i = 0; i < g->GetMeshManagerCount(); ++i) {
-            graphics::MeshManager* m = g->GetMeshManager(i);
-            if (m == nullptr) continue;
-            m->ForEachBuilder([](graphics::MeshBuilder& b) {
-                for (auto& layer : b.layers) {
-                    if (!layer) continue;
-                    for (graphics::MeshBuilder::Group& group : layer->groups)
-                        group.change = false;
-                }
-            });
-        }
-    }
-    g->EndGLRender(true);
+    graphics::PaintPass::End(*g, meshId, alter);
     if (g == graphics_) graphics_ = nullptr;
 }
 
@@ -258,95 +216,8 @@ void Canvas::RegistBackSoftLabel(const String& label) {
 
 // Web and advertising ---------------------------------------------------------------------------
 
-String Canvas::AddLanguageParameter(const String& url, const String& languageCode) {
-    String param = String("_lh=") + languageCode;
-    int32_t hash = url.LastIndexOf(u'#');
-    String head = hash >= 0 ? url.Substring(0, hash) : url;
-    String tail = hash >= 0 ? url.Substring(hash) : String("");
-    // The whole URL decides the joiner, fragment included.
-    String joiner = url.IndexOf(u'?') >= 0 ? String("&") : String("?");
-    return head + joiner + param + tail;
-}
-
-namespace {
-
-bool IsWordChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// The package of the first "market://details?id=<word characters and dots>" in `url`.
-std::optional<std::string> MarketPackage(const std::string& url) {
-    static constexpr std::string_view kPrefix = "market://details?id=";
-    for (size_t at = url.find(kPrefix); at != std::string::npos; at = url.find(kPrefix, at + 1)) {
-        size_t from = at + kPrefix.size();
-        size_t end = from;
-        while (end < url.size() && (IsWordChar(url[end]) || url[end] == '.'))
-            ++end;
-        if (end > from) return url.substr(from, end - from);
-    }
-    return std::nullopt;
-}
-
-// A store link of the other platform for an iOS build; false when the line-up has no entry for
-// the package (shown in a dialog with the debug flag on).
-bool ConvertStoreLink(String& url) {
-    std::optional<std::string> found = MarketPackage(url.ToUtf8());
-    if (!found) return true;
-    String package = String::FromUtf8(*found);
-    String packageLower = StringEx::ToLowerCase(package);
-    std::vector<GameAppli> list = TovraBase::GetInstance()->GetAppList(false, false);
-    const GameAppli* winner = nullptr;
-    int32_t best = 0;
-    for (const GameAppli& a : list) {
-        if (a.IOSId.IsNullOrEmpty()) continue;
-        bool same = (!a.AndPkg.IsNull() && StringEx::ToLowerCase(a.AndPkg) == packageLower) ||
-                    (!a.IOSPkg.IsNull() && StringEx::ToLowerCase(a.IOSPkg) == packageLower);
-        if (!same) continue;
-        int32_t score = ((a.Language == "ja") == Language::Japanese()) ? 2 : 1;
-        if (score > best) {
-            best = score;
-            winner = &a;
-        }
-    }
-    if (winner != nullptr) {
-        String path = winner->Language == "ja" ? String("/jp/app/id") : String("/app/id");
-        url = String("https://apps.apple.com") + path + winner->IOSId + "?mt=8";
-        return true;
-    }
-    if (Config::DEBUG) {
-        ui::Dialog dialog(2, "OpenBrowser");
-        dialog.SetText(String("ﾊﾟｯｹｰｼﾞ「") + package +
-                       "」からAppleIdへの変換に失敗しました。\n共有DBに登録されているか確認してください。");
-        dialog.Show();
-        return false;
-    }
-    // Nothing to convert to: the link stays as it is.
-    return true;
-}
-
-}  // namespace
-
 bool Canvas::OpenBrowser(const String& url) {
-    try {
-        String target = url;
-        if (Config::APPLI_TYPE == 3 && !ConvertStoreLink(target)) return false;
-        IApplication* app = IApplication::GetCurrentApp();
-        auto open = [&] {
-            FormManagerBase::ProcessEvent(AppEventType::Browser, {std::any(target)});
-            lastOpenBrowserFrame_ = app != nullptr ? app->GetTotalFrames() : 0;
-            String full = AddLanguageParameter(target, Language::GetLanguageCode());
-            if (host::Engine* engine = host::Engine::Current()) engine->OpenURL(full.ToUtf8());
-        };
-        if (app != nullptr && app->HasUiThread()) {
-            app->RunOnUiThread(IApplication::ThreadStart(open), true);
-        } else {
-            open();
-        }
-        return true;
-    } catch (...) {
-        if (Config::PRINT) Log::Info(String("ブラウザの起動に失敗しました。") + url);
-        return false;
-    }
+    return Browser::Open(url);
 }
 
 bool Canvas::UpdateAdMobView() {

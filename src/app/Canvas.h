@@ -24,6 +24,7 @@
 #include "app/MotionEvent.h"
 #include "core/String.h"
 #include "draw/Font.h"
+#include "draw/PaintPass.h"
 
 namespace tfw {
 
@@ -123,7 +124,7 @@ public:
     /// The screen object is handed out.
     bool IsPainting() const { return graphics_ != nullptr; }
     bool IsAlterStaticRender() const { return alterStatic_; }
-    const Font& GetDefaultFont() const { return defaultFont_; }
+    const Font& GetDefaultFont() const { return graphics::PaintPass::DefaultFont(); }
 
     // Screen ------------------------------------------------------------------------------------
     int32_t GetWidth() const;
@@ -169,18 +170,12 @@ public:
     const std::vector<String>& GetBackSoftLabels() const { return backSoftLabels_; }
 
     // Web and advertising -----------------------------------------------------------------------
-    /// Opens `url` in the device browser with the display language as "_lh="; false when the
-    /// opening failed (never throws). Any thread.
+    /// `Browser::Open`: the page in the device browser, the forms told. Any thread.
     static bool OpenBrowser(const String& url);
-    /// The URL with "_lh=" + `languageCode` added: with "&" when it holds a "?", else "?";
-    /// before its last "#" when it has one, else at the end.
-    static String AddLanguageParameter(const String& url, const String& languageCode);
     /// Starts creating the banner view when the configuration asks for one.
     bool UpdateAdMobView();
     /// A banner view was made.
     bool HasAdMobView() const { return admobView_ != nullptr; }
-    /// The application frame in which a page was last opened; -1 before.
-    static inline int32_t lastOpenBrowserFrame_ = -1;
 
     // Depth-buffer probe ------------------------------------------------------------------------
     /// Renders the probe: a 10 x 10 target cleared to black, image i mod 2 (red, green) drawn
@@ -263,7 +258,6 @@ private:
     // Paint and screen.
     ui::Graphics* graphics_ = nullptr;
     int32_t background_ = 0;
-    Font defaultFont_;
     surface::SurfaceManagerBase* surfaceManager_ = nullptr;
     std::array<String, 4> softLabel_{String(""), String(""), String(), String()};
     std::array<String, 4> showSoftLabel_{String(""), String(""), String(), String()};

@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "app/Canvas.h"
-#include "app/Dialog.h"
 #include "app/IApplication.h"
 #include "app/SurfaceManagerBase.h"
 #include "core/Exception.h"
 #include "core/JThread.h"
 #include "host/WorkerClock.h"
+#include "services/Dialog.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
 

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "app/Canvas.h"
-#include "app/FepPanel.h"
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
 #include "app/SaveRecorder.h"
@@ -21,6 +20,7 @@
 #include "resources/Image.h"
 #include "resources/ResourceManager.h"
 #include "resources/SoundPlayer.h"
+#include "services/FepPanel.h"
 #include "services/InterstitialAd.h"
 #include "services/NotifyManager.h"
 #include "services/TovraBase.h"

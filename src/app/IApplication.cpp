@@ -6,8 +6,6 @@
 
 #include "app/AppEvent.h"
 #include "app/Canvas.h"
-#include "app/Dialog.h"
-#include "app/FepPanel.h"
 #include "app/FormManagerBase.h"
 #include "app/SurfaceManagerBase.h"
 #include "core/Clock.h"
@@ -27,7 +25,11 @@
 #include "resources/ResourceManager.h"
 #include "resources/SoundPlayer.h"
 #include "services/AnalyticsTracker.h"
+#include "services/Browser.h"
 #include "services/ClockTime.h"
+#include "services/Dialog.h"
+#include "services/FepPanel.h"
+#include "services/LanguageAnswers.h"
 #include "services/NotifyManager.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
@@ -128,6 +130,9 @@ IApplication* IApplication::GetCurrentApp() noexcept {
 
 void IApplication::SetCurrentApp(IApplication* app) {
     g_currentApp.store(app);
+    ServiceApp::SetCurrent(app);
+    // The language layer's services stay installed: they answer without an application too.
+    if (app != nullptr) LanguageAnswers::Install();
     InstallDrawHooks(app != nullptr);
     if (app == nullptr) {
         UiThreadDispatcher::Install(nullptr);
@@ -326,6 +331,10 @@ void IApplication::Error(const std::exception_ptr& e) {
 
 void IApplication::Deactivate() {
     if (FormManagerBase* fm = GetFormManager()) fm->Deactivate();
+}
+
+void IApplication::NotifyBrowser(const String& url) {
+    if (FormManagerBase* fm = GetFormManager()) fm->ProcessEvent(AppEvent(AppEventType::Browser, {std::any(url)}));
 }
 
 void IApplication::Sleep(int32_t ms) {
@@ -711,7 +720,7 @@ bool IApplication::TerminateCheck() {
     FormManagerBase* fm = GetFormManager();
     if ((fm != nullptr && fm->GetFormsNum() > 0) || delayQuitFrames_ > 0) return false;
     Terminate();
-    if (GetTotalFrames() == Canvas::lastOpenBrowserFrame_) {
+    if (GetTotalFrames() == Browser::lastOpenBrowserFrame_) {
         // Give the page request three frames to reach the device.
         delayQuitFrames_ = 3;
     } else {

@@ -30,6 +30,7 @@
 #include "core/UiThreadDispatcher.h"
 #include "host/ApplicationComponent.h"
 #include "host/Engine.h"
+#include "services/ServiceApp.h"
 
 namespace tfw {
 
@@ -37,7 +38,7 @@ class DisplayMetrics;
 class FormManagerBase;
 class ResourceManager;
 
-class IApplication : public host::ApplicationComponent {
+class IApplication : public host::ApplicationComponent, public ServiceApp {
 public:
     /// A task that returns an untyped value (empty is null).
     using UIMethod = UiThreadDispatcher::UIMethod;
@@ -78,20 +79,20 @@ public:
     /// Records the calling thread as the UI thread (done by the creation entry).
     void RecordUiThread() noexcept;
     /// Whether a UI thread has been recorded.
-    bool HasUiThread() const noexcept { return uiThread_.load() != std::thread::id(); }
+    bool HasUiThread() const noexcept override { return uiThread_.load() != std::thread::id(); }
     /// True on the recorded UI thread; false before one is recorded. Before the creation entry
     /// has chosen the data folder (`created_`) it first logs that initialisation is not complete.
-    bool CheckUiThread() const;
+    bool CheckUiThread() const override;
     /// True on the recorded UI thread, without the initialisation check's log line.
     bool OnUiThread() const noexcept {
         std::thread::id ui = uiThread_.load();
         return ui != std::thread::id() && ui == std::this_thread::get_id();
     }
 
-    const String& GetDataPath() const { return dataPath_; }
+    const String& GetDataPath() const override { return dataPath_; }
     /// The framework pack's resources; null when the pack did not load.
     ResourceManager* GetResource() const { return resource_.get(); }
-    int32_t GetTotalFrames() const { return totalFrames_.load(); }
+    int32_t GetTotalFrames() const override { return totalFrames_.load(); }
     bool IsTermination() const { return termination_.load(); }
     Handler& GetHandler() { return handler_; }
     bool Visibe() const { return visible_.load(); }
@@ -106,7 +107,7 @@ public:
     /// The device model for "microedition.platform" and "Platform" (null before the creation
     /// entry); anything else as the system answers it.
     static String GetProperty(const String& key);
-    String GetPackageName() const;
+    String GetPackageName() const override;
     static void SetReadyAd(bool ready) { readyAd_ = ready; }
     static bool GetReadyAd() { return readyAd_; }
     bool GetRotateCheck() const { return false; }
@@ -125,7 +126,9 @@ public:
     /// in its own dialog instead of the error dialog.
     void MarkFailed() { failed_ = true; }
     /// The form manager makes no catch-up updates in its next pass.
-    void Deactivate();
+    void Deactivate() override;
+    /// The forms get the browser event with the page about to open.
+    void NotifyBrowser(const String& url) override;
     /// Waits `ms` milliseconds in 50 ms slices, re-running the surface layout; serves no queue.
     static void Sleep(int32_t ms);
     /// True once `m` answers true; false when `timeout` (used when above 0) ran out. On the UI
@@ -150,10 +153,10 @@ public:
     int32_t GetWidth2() const;
     int32_t GetHeight2() const;
     /// Percent: the automatic ratio for a 240 x 240 base, else the fixed ratio at this resolution.
-    float GetScaleRatio(bool forceAuto) const;
+    float GetScaleRatio(bool forceAuto) const override;
     /// The fixed ratio; NaN clears it.
     void SetScaleRatio(float ratio) { fixedScaleRatio_ = ratio; }
-    float GetResolutionScaleRatio() const { return resolutionScaleRatio_.load(); }
+    float GetResolutionScaleRatio() const override { return resolutionScaleRatio_.load(); }
     /// Requests rendering at `ratio` percent of the native resolution.
     void SetResolutionScaleRatio(float ratio);
     /// The ratio that makes the shorter side a whole multiple of 240, at most 100.
@@ -177,8 +180,8 @@ public:
     // Task queues -------------------------------------------------------------------------------
     /// On the UI thread runs `m` at once; elsewhere queues it. With `wait` the caller gets the
     /// value or the task's failure (polling every 10 ms); without, null at once and a failure is lost.
-    std::any RunOnUiThread(const UIMethod& m, bool wait);
-    void RunOnUiThread(const ThreadStart& m, bool wait);
+    std::any RunOnUiThread(const UIMethod& m, bool wait) override;
+    void RunOnUiThread(const ThreadStart& m, bool wait) override;
     /// Picks the overload for a lambda by its result type (void: the task without result).
     template <class F>
     requires(std::is_invocable_v<F&> && !std::is_same_v<std::remove_cvref_t<F>, UIMethod> &&
@@ -199,7 +202,7 @@ public:
     /// it; tasks queued meanwhile run in the same call. UI thread only.
     void ExecuteUIMethods();
     /// The same for the tasks that thread `origin` queued; others stay queued in order.
-    void ExecuteUIMethodsOf(std::thread::id origin);
+    void ExecuteUIMethodsOf(std::thread::id origin) override;
     /// Runs the update tasks in order; a failing task is re-thrown with the rest still queued.
     void ExecuteUpdateMethods();
     /// Tasks waiting in the update queue.

@@ -15,6 +15,7 @@ struct Hooks {
     LanguageHooks::TextTranslator translate;
     LanguageHooks::CodeQuery code;
     LanguageHooks::JapaneseQuery japanese;
+    LanguageHooks::JapaneseQuery english;
 };
 
 Hooks& Installed() {
@@ -44,6 +45,9 @@ void LanguageHooks::SetGetLanguageCode(CodeQuery query) {
 }
 void LanguageHooks::SetJapanese(JapaneseQuery query) {
     Installed().japanese = std::move(query);
+}
+void LanguageHooks::SetEnglish(JapaneseQuery query) {
+    Installed().english = std::move(query);
 }
 void LanguageHooks::Reset() {
     Installed() = Hooks{};
@@ -91,6 +95,11 @@ String LanguageHooks::GetLanguageCode() {
 bool LanguageHooks::Japanese() {
     const Hooks& h = Installed();
     return h.japanese ? h.japanese() : Config::LANGUAGE == 0;
+}
+
+bool LanguageHooks::English() {
+    const Hooks& h = Installed();
+    return h.english ? h.english() : Config::LANGUAGE == 1;
 }
 
 bool LanguageHooks::IsJapaneseStyleTextLayout() {

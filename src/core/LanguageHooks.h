@@ -2,7 +2,7 @@
 // What core asks of the localisation subsystem, which stands later in the build order: the
 // rewriting of archive text entries by a loaded language pack, the language's asset folders and
 // the translation of texts for the player (by the text utilities here and by the drawing engine,
-// which builds on core), and the display language code. The localisation installs its own answers
+// which builds on core), the display language code and number (asked by the resource lists too). The localisation installs its own answers
 // at start-up; until then (and in tests of core and draw alone) the neutral answers below hold.
 
 #include <functional>
@@ -34,6 +34,7 @@ public:
     static void SetTranslateText(TextTranslator translator);
     static void SetGetLanguageCode(CodeQuery query);
     static void SetJapanese(JapaneseQuery query);
+    static void SetEnglish(JapaneseQuery query);
     /// All back to the neutral answers.
     static void Reset();
 
@@ -53,6 +54,8 @@ public:
     static String GetLanguageCode();
     /// Whether the display language is Japanese (language number 0); neutral: Config's LANGUAGE 0.
     static bool Japanese();
+    /// Whether the display language is English (language number 1); neutral: Config's LANGUAGE 1.
+    static bool English();
     /// Whether the text layout breaks lines between any two characters: true for the display
     /// language codes beginning with "ja", "zh", "th" or "ar" in any case.
     static bool IsJapaneseStyleTextLayout();

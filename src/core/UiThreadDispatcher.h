@@ -5,6 +5,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace tfw {
 
@@ -27,6 +28,22 @@ class UiThreadDispatcher {
     static T Call(F&& body) {
         std::any result = Run([&body]() -> std::any { return std::any(static_cast<T>(body())); }, true);
         return ResultAs<T>(result);
+    }
+    /// Runs a body on the UI thread, waiting: its value back (as `Call`), or none for a body
+    /// without one.
+    template <class F>
+    static auto Wait(F&& body) {
+        using R = std::remove_cvref_t<std::invoke_result_t<F&>>;
+        if constexpr (std::is_void_v<R>) {
+            Run(
+                [&body]() -> std::any {
+                    body();
+                    return {};
+                },
+                true);
+        } else {
+            return Call<R>(body);
+        }
     }
 
   private:

@@ -42,24 +42,6 @@ int32_t ToInt(double v) {
     return static_cast<int32_t>(v);
 }
 
-// Runs `body` on the UI thread and gives its value back.
-template <class F>
-auto OnUi(F&& body) {
-    using R = std::invoke_result_t<F&>;
-    if constexpr (std::is_void_v<R>) {
-        if (!UiThreadDispatcher::IsInstalled()) return body();
-        UiThreadDispatcher::Run(
-            [&body]() -> std::any {
-                body();
-                return {};
-            },
-            true);
-    } else {
-        if (!UiThreadDispatcher::IsInstalled()) return body();
-        return UiThreadDispatcher::Call<R>(body);
-    }
-}
-
 String LowerTrimmed(const String& code) {
     std::u16string s(code.View());
     for (char16_t& c : s) {
@@ -95,7 +77,7 @@ Font::Font() : fontScale_(requestFontScale_) {
 }
 
 Font::Font(const Font& source) : fontScale_(requestFontScale_) {
-    OnUi([&] {
+    UiThreadDispatcher::Wait([&] {
         guiStyle_ = std::make_unique<GUIStyle>();
         Set(source);
     });
@@ -114,7 +96,7 @@ Font::Font(Font&& other) noexcept
 Font::~Font() = default;
 
 void Font::Init() {
-    OnUi([&] { _init(); });
+    UiThreadDispatcher::Wait([&] { _init(); });
 }
 
 void Font::_init() {
@@ -126,7 +108,7 @@ void Font::_init() {
 }
 
 void Font::Set(const Font& source) {
-    OnUi([&] {
+    UiThreadDispatcher::Wait([&] {
         if (!guiStyle_) guiStyle_ = std::make_unique<GUIStyle>();
         guiStyle_->font = source.guiStyle_ ? source.UpdateGUIFont() : GetDefaultGUIFont();
         SetSize(source.size_, source.usePreset_);
@@ -135,7 +117,7 @@ void Font::Set(const Font& source) {
 }
 
 void Font::Copy(const Font& source) {
-    OnUi([&] {
+    UiThreadDispatcher::Wait([&] {
         size_ = source.size_;
         style_ = source.style_;
         face_ = source.face_;
@@ -157,13 +139,13 @@ void Font::Copy(const Font& source) {
 }
 
 void Font::Dispose() {
-    OnUi([&] { guiStyle_.reset(); });
+    UiThreadDispatcher::Wait([&] { guiStyle_.reset(); });
 }
 
 // ---- Size and style ------------------------------------------------------------------------------
 
 void Font::SetSize(int32_t size, bool usePreset) {
-    OnUi([&] {
+    UiThreadDispatcher::Wait([&] {
         size_ = size;
         usedSize_ = size;
         usePreset_ = usePreset;
@@ -182,14 +164,14 @@ void Font::SetStyle(int32_t style) {
     if (style < 0 || style >= static_cast<int32_t>(STYLE.size())) {
         throw IndexOutOfRangeException(String("font style"));
     }
-    OnUi([&] {
+    UiThreadDispatcher::Wait([&] {
         style_ = style;
         if (guiStyle_) guiStyle_->fontStyle = STYLE[static_cast<size_t>(style)];
     });
 }
 
 void Font::AdjustFontSize(float scaleRatio) {
-    OnUi([&] {
+    UiThreadDispatcher::Wait([&] {
         UpdateFontScale();
         scale_ = scaleRatio / 100;
         if (guiStyle_) guiStyle_->fontSize = usedSize_;
@@ -245,7 +227,7 @@ void Font::PopLocalizeSetting() {
 // ---- Engine font ---------------------------------------------------------------------------------
 
 FontAsset Font::UpdateGUIFont() const {
-    return OnUi([&]() -> FontAsset {
+    return UiThreadDispatcher::Wait([&]() -> FontAsset {
         FontAsset def = GetDefaultGUIFont();
         if (!guiStyle_) return def;
         const String key = GetFontKey(guiStyle_->font);
@@ -257,7 +239,7 @@ FontAsset Font::UpdateGUIFont() const {
 }
 
 FontAsset Font::GetDefaultGUIFont() {
-    return OnUi([] { return _getDefaultGUIFont(); });
+    return UiThreadDispatcher::Wait([] { return _getDefaultGUIFont(); });
 }
 
 FontAsset Font::_getDefaultGUIFont() {
@@ -307,7 +289,7 @@ float Font::GetScaleRatio() {
 // ---- Drawing and measuring -----------------------------------------------------------------------
 
 void Font::Draw(ui::Graphics& g, const String& text, float x, float y) {
-    OnUi([&] {
+    UiThreadDispatcher::Wait([&] {
         const Font saved = g.GetFont();
         g.SetFont(*this);
         struct Restore {
@@ -320,7 +302,7 @@ void Font::Draw(ui::Graphics& g, const String& text, float x, float y) {
 }
 
 int32_t Font::StringWidth(const TextFormat* lf, const String& text) {
-    return OnUi([&]() -> int32_t {
+    return UiThreadDispatcher::Wait([&]() -> int32_t {
         if (text.IsNull() || IsDisposed()) return 0;
         const String translated = LanguageHooks::TranslateText(text, true);
         if (ui::Graphics::PeekAutoTextLayout() && translated.IndexOf(u'<') >= 0) {
@@ -331,7 +313,7 @@ int32_t Font::StringWidth(const TextFormat* lf, const String& text) {
 }
 
 float Font::StringWidthF(const TextFormat* lf, const String& text) {
-    return OnUi([&] { return _stringWidthF(lf, text); });
+    return UiThreadDispatcher::Wait([&] { return _stringWidthF(lf, text); });
 }
 
 float Font::_stringWidthF(const TextFormat* lf, const String& source) {
@@ -368,7 +350,7 @@ float Font::_stringWidthF(const TextFormat* lf, const String& source) {
 }
 
 float Font::MeasureAsIs(const String& text) {
-    return OnUi([&]() -> float {
+    return UiThreadDispatcher::Wait([&]() -> float {
         if (text.IsNull() || IsDisposed()) return 0;
         UpdateGUIFont();
         return GUI::CalcTextWidth(text, *guiStyle_);

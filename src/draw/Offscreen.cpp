@@ -6,7 +6,6 @@
 #include <exception>
 #include <string>
 
-#include "app/Canvas.h"
 #include "core/Config.h"
 #include "core/Exception.h"
 #include "core/Log.h"
@@ -15,6 +14,7 @@
 #include "draw/GL.h"
 #include "draw/Graphics.h"
 #include "draw/Material.h"
+#include "draw/PaintPass.h"
 #include "host/Engine.h"
 #include "host/ImmediateGL.h"
 #include "host/Matrix4.h"
@@ -323,18 +323,16 @@ void Offscreen::RenderStatics() {
     stepPaintedStatics_ = false;
     stillPixels_.MarkRepainted();
     if (StaticRedner) {
-        Canvas& canvas = *Canvas::GetInstance();
-        if (Graphics* g = canvas.BeginPaint(graStatics_.get(), -1)) {
-            try {
-                StaticRedner(*g, *this);
-            } catch (...) {
-                canvas.EndPaint(g, -1);
-                isEmpty_ = false;
-                throw;
-            }
-            canvas.EndPaint(g, -1);
+        Graphics& g = *PaintPass::Begin(*graStatics_, -1, true);
+        try {
+            StaticRedner(g, *this);
+        } catch (...) {
+            PaintPass::End(g, -1, false);
             isEmpty_ = false;
+            throw;
         }
+        PaintPass::End(g, -1, false);
+        isEmpty_ = false;
     }
     staticRenderd_ = true;
     isEmpty_ = true;
@@ -344,35 +342,31 @@ void Offscreen::RenderMultiStatics(int32_t id, const MultiRenderMethod& callback
     if (!graStatics_ || dispose_) return;
     stepPaintedStatics_ = false;
     stillPixels_.MarkRepainted();
-    Canvas& canvas = *Canvas::GetInstance();
-    if (Graphics* g = canvas.BeginPaint(graStatics_.get(), id)) {
-        try {
-            if (callback) callback(*g, *this, id);
-        } catch (...) {
-            canvas.EndPaint(g, id);
-            throw;
-        }
-        canvas.EndPaint(g, id);
+    Graphics& g = *PaintPass::Begin(*graStatics_, id, true);
+    try {
+        if (callback) callback(g, *this, id);
+    } catch (...) {
+        PaintPass::End(g, id, false);
+        throw;
     }
+    PaintPass::End(g, id, false);
     isEmpty_ = true;
 }
 
 void Offscreen::RenderAlterStatics(const RenderMethod& callback) {
-    // Without static graphics there is nothing to add to (the canvas would hand out the screen's).
+    // Without static graphics there is nothing to add to (a pass on none would be the screen's).
     if (!graStatics_) return;
     stepPaintedStatics_ = false;
     stillPixels_.MarkRepainted();
-    Canvas& canvas = *Canvas::GetInstance();
-    Graphics* g = canvas.BeginAlterStaticRender(graStatics_.get(), -1);
-    if (g == nullptr) return;
+    Graphics& g = *PaintPass::Begin(*graStatics_, -1, false);
     try {
-        if (callback) callback(*g, *this);
+        if (callback) callback(g, *this);
     } catch (...) {
-        canvas.EndAlterStaticRender(g, -1);
+        PaintPass::End(g, -1, true);
         isEmpty_ = false;
         throw;
     }
-    canvas.EndAlterStaticRender(g, -1);
+    PaintPass::End(g, -1, true);
     isEmpty_ = false;
 }
 
@@ -458,9 +452,8 @@ void Offscreen::RenderStep() {
 }
 
 bool Offscreen::DynamicPaint() {
-    Canvas& canvas = *Canvas::GetInstance();
-    Graphics* g = canvas.BeginPaint(graDynamics_.get(), -1);
-    if (g == nullptr) return false;
+    // Only the render step paints here, after it checked the dynamic graphics.
+    Graphics& g = *PaintPass::Begin(*graDynamics_, -1, true);
     // The tasks of the last full render go aside; the callback queues this frame's.
     Image& target = *image_;
     takenText_.clear();
@@ -471,13 +464,13 @@ bool Offscreen::DynamicPaint() {
     std::swap(takenTouches_, target.touchTasks_);
     bool result = true;
     try {
-        if (DynamicRender) result = DynamicRender(*g, *this);
+        if (DynamicRender) result = DynamicRender(g, *this);
     } catch (...) {
-        canvas.EndPaint(g, -1);
+        PaintPass::End(g, -1, false);
         isEmpty_ = false;
         throw;
     }
-    canvas.EndPaint(g, -1);
+    PaintPass::End(g, -1, false);
     isEmpty_ = false;
     if (!result) {
         // The picture of the last full render stays, with its tasks, materials and images.

@@ -82,6 +82,21 @@ int32_t MapKey(SDL_Keycode sym) {
     }
 }
 
+// The frame under a panel, dimmed (a blank one of the window's size without an engine); the
+// panel is drawn over a copy of it each time it changes.
+RenderTarget FrameUnderPanel(Engine* engine, int32_t width, int32_t height) {
+    RenderTarget under = engine ? engine->Framebuffer() : RenderTarget(width, height);
+    under.SetPlanes({});
+    ListPanelEditor::Dim(under);
+    return under;
+}
+
+// The input method's window goes beside the panel's text field.
+void PlaceTextInput(const RectInt& field, int32_t scale) {
+    SDL_Rect ime{field.x * scale, field.y * scale, field.width * scale, field.height * scale};
+    SDL_SetTextInputRect(&ime);
+}
+
 // A panel's own event loop until it closes: quitting or closing the window closes the panel too
 // (and is kept for the program), the window's title shows the panel's, and releases of keys and
 // buttons pressed before the panel opened are handed back afterwards, or the program would think
@@ -473,19 +488,10 @@ std::optional<int32_t> DesktopWindow::ShowDialog(const DialogRequest& request) {
 
 std::optional<TextPanelAnswer> DesktopWindow::ShowTextPanel(const TextPanelRequest& request) {
     Impl& w = *impl_;
-    // The frame under the panel, dimmed; the panel is drawn over a copy each time it changes.
     Engine* engine = Engine::Current();
-    RenderTarget under = engine ? engine->Framebuffer() : RenderTarget(w.width, w.height);
-    under.SetPlanes({});
-    for (Color32& p : under.Pixels()) {
-        p.r = static_cast<uint8_t>(p.r / 3);
-        p.g = static_cast<uint8_t>(p.g / 3);
-        p.b = static_cast<uint8_t>(p.b / 3);
-    }
+    const RenderTarget under = FrameUnderPanel(engine, w.width, w.height);
     TextPanelEditor panel(request, under.Width(), under.Height());
-    RectInt field = panel.Field();
-    SDL_Rect ime{field.x * w.scale, field.y * w.scale, field.width * w.scale, field.height * w.scale};
-    SDL_SetTextInputRect(&ime);
+    PlaceTextInput(panel.Field(), w.scale);
 
     auto draw = [&] {
         RenderTarget view = under;
@@ -521,14 +527,9 @@ std::optional<TextPanelAnswer> DesktopWindow::ShowTextPanel(const TextPanelReque
 std::optional<ListPanelAnswer> DesktopWindow::ShowListPanel(const ListPanelRequest& request) {
     Impl& w = *impl_;
     Engine* engine = Engine::Current();
-    RenderTarget under = engine ? engine->Framebuffer() : RenderTarget(w.width, w.height);
-    under.SetPlanes({});
-    ListPanelEditor::Dim(under);
+    const RenderTarget under = FrameUnderPanel(engine, w.width, w.height);
     ListPanelEditor panel(request, under.Width(), under.Height());
-    if (std::optional<RectInt> field = panel.FieldRect()) {
-        SDL_Rect ime{field->x * w.scale, field->y * w.scale, field->width * w.scale, field->height * w.scale};
-        SDL_SetTextInputRect(&ime);
-    }
+    if (std::optional<RectInt> field = panel.FieldRect()) PlaceTextInput(*field, w.scale);
     auto draw = [&] {
         RenderTarget view = under;
         panel.Draw(view);

@@ -29,9 +29,6 @@ using Records = LanguagePack::Records;
 
 namespace {
 
-const String kMaker = "Tovrahaus";
-const String kTemplateEn = "language_pack_template_en.txt";
-const String kTemplateJa = "language_pack_template_ja.txt";
 const String kLibLanguage = "lib.language";
 
 // File name to line number to the positions on that line, in ascending segment order.
@@ -420,7 +417,7 @@ String Br(const String& s) {
 // as it has positions. Rows are matched on their source texts, not on the normalised rows that
 // earlier lookups made, so a load gives the same rows whenever it runs.
 PreparedBuiltinTables TranslateBuiltins(const std::vector<RecordPtr>& libRecords) {
-    ByteArray ja = Storage::Read(Storage::kAssets, false, kTemplateJa);
+    ByteArray ja = Storage::Read(Storage::kAssets, false, LanguagePack::kTemplateJa);
     if (ja.IsNull()) throw FileNotFoundException();
     Records jaRecords;
     LanguagePack::FileMap jaFiles = LanguagePack::ReadTemplate(ja, jaRecords);
@@ -634,7 +631,7 @@ LanguagePack::LanguagePackInfo LanguagePack::GetLanguagePackInfo(const ByteArray
         String title = Language::GetTitle(info.Code);
         if (!title.IsNull()) info.Title = title;
     }
-    if (!hasAuthor) info.Author = kMaker;
+    if (!hasAuthor) info.Author = LanguagePack::kMaker;
     return info;
 }
 
@@ -695,11 +692,11 @@ void LanguagePack::LoadLanguagePack(const ByteArray& obj, const ByteArray& parti
     auto next = std::make_shared<PackSnapshot>();
     next->code = japanese ? "ja-JP" : "en-US";
     next->title = japanese ? "日本語" : "English";
-    next->author = kMaker;
+    next->author = LanguagePack::kMaker;
     std::optional<PreparedBuiltinTables> builtins;
     FileMap files;
     if (!obj.IsNull()) {
-        ByteArray tmpl = Storage::Read(Storage::kAssets, false, kTemplateEn);
+        ByteArray tmpl = Storage::Read(Storage::kAssets, false, LanguagePack::kTemplateEn);
         if (tmpl.IsNull()) throw FileNotFoundException();
         auto records = std::make_shared<Records>();
         files = ReadTemplate(tmpl, *records);

@@ -27,6 +27,11 @@ class LanguagePack {
 public:
     LanguagePack() = delete;
 
+    /// The author of the built-in languages, and the packaged templates of new packs.
+    static inline const String kMaker = "Tovrahaus";
+    static inline const String kTemplateEn = "language_pack_template_en.txt";
+    static inline const String kTemplateJa = "language_pack_template_ja.txt";
+
     /// Where a text stands in its archive text file, both counted from 0.
     struct Position {
         int32_t Line = 0;

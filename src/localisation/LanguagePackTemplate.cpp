@@ -16,8 +16,8 @@
 #include "core/Storage.h"
 #include "core/StringUtil.h"
 #include "localisation/LanguagePack.h"
+#include "localisation/LanguageServices.h"
 #include "localisation/LanguageText.h"
-#include "services/TovraBase.h"
 
 namespace tfw {
 
@@ -27,9 +27,6 @@ using RecordPtr = LanguagePack::RecordPtr;
 using Records = LanguagePack::Records;
 
 namespace {
-
-const String kTemplateEn = "language_pack_template_en.txt";
-const String kTemplateJa = "language_pack_template_ja.txt";
 
 std::u16string Number(int64_t n) {
     return FromUtf8(std::to_string(n));
@@ -246,9 +243,9 @@ void TakeOtherApplications(Records& records, std::u16string& header, String& fil
                 }
             }
             if (best.IsNull()) continue;
-            const ByteArray theirTemplate = jar->GetData(folder + "/" + kTemplateJa);
+            const ByteArray theirTemplate = jar->GetData(folder + "/" + LanguagePack::kTemplateJa);
             if (theirTemplate.IsNull()) {
-                Log::Info(String("language.dat: ") + folder + " has no " + kTemplateJa);
+                Log::Info(String("language.dat: ") + folder + " has no " + LanguagePack::kTemplateJa);
                 continue;
             }
             theirFiles = LanguagePack::ReadTemplate(theirTemplate, theirs);
@@ -420,9 +417,12 @@ void LanguagePack::MakeLangPackTemplate(bool japanese, int32_t version, String& 
     const std::shared_ptr<const Records> loaded = LoadedRecords();
     const bool debug = Config::DEBUG && !japanese && loaded && !loaded->empty();
     std::optional<Library> library;
-    if (!debug && !japanese) library = ReadLibrary(TovraBase::GetInstance()->ConnectLangPackLib());
+    if (!debug && !japanese) {
+        library = ReadLibrary(LanguageServices::ConnectLangPackLib ? LanguageServices::ConnectLangPackLib()
+                                                                   : std::vector<ByteArray>{});
+    }
 
-    const String& templateName = japanese ? kTemplateJa : kTemplateEn;
+    const String& templateName = japanese ? LanguagePack::kTemplateJa : LanguagePack::kTemplateEn;
     ByteArray bytes = Storage::Read(Storage::kAssets, false, templateName);
     if (bytes.IsNull()) throw FileNotFoundException(templateName);
     const String templateText =

@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "app/Dialog.h"
 #include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JarInflater.h"
@@ -13,9 +12,9 @@
 #include "host/Preferences.h"
 #include "localisation/Language.h"
 #include "localisation/LanguagePack.h"
+#include "localisation/LanguageServices.h"
 #include "localisation/LanguageState.h"
 #include "localisation/LanguageText.h"
-#include "services/AnalyticsTracker.h"
 
 namespace tfw {
 
@@ -25,7 +24,6 @@ const char* const kPackKey = "_language_pack";
 const char* const kLocationKey = "_language_pack_location";
 const char* const kSendKey = "_language_pack_send";
 const String kCustomFile = "_custom_lang_pack.csv";
-const String kMaker = "Tovrahaus";
 
 constexpr int32_t kDialogNotice = 0;
 constexpr int32_t kDialogYesNo = 3;
@@ -55,9 +53,7 @@ int32_t ShowDialog(int32_t type, const String& title, const String& text) {
         dialog = Switch().dialog;
     }
     if (dialog) return dialog(type, title, text);
-    ui::Dialog shown(type, title);
-    shown.SetText(text);
-    return shown.Show();
+    return LanguageServices::ShowDialog ? LanguageServices::ShowDialog(type, title, text) : 0;
 }
 
 void Flush(host::Preferences& prefs) {
@@ -76,13 +72,13 @@ void StoreChoice(const String& file) {
 }
 
 void PageView(std::vector<String> parts) {
-    AnalyticsTracker::TrackPageView(true, LanguageSwitch::kTrackerId, parts);
+    if (LanguageServices::TrackPageView) LanguageServices::TrackPageView(true, LanguageSwitch::kTrackerId, parts);
 }
 
 void Dispatch(bool save, const char* what) {
     if (!save) return;
     if (Config::PRINT) Log::Info(String("DispatchPageView[") + what + "]");
-    AnalyticsTracker::DispatchPageView();
+    if (LanguageServices::DispatchPageView) LanguageServices::DispatchPageView();
 }
 
 // Asks for the consent to share a pack from a new location, writes the pack and then remembers
@@ -175,7 +171,8 @@ bool LanguageSwitch::SetLanguagePack(const String& file, const ByteArray& data, 
             return false;
         }
         if (save) StoreChoice(file);
-        LanguagePack::SetIdentity(japanese ? "ja-JP" : "en-US", japanese ? "日本語" : "English", kMaker);
+        LanguagePack::SetIdentity(japanese ? "ja-JP" : "en-US", japanese ? "日本語" : "English",
+                                  LanguagePack::kMaker);
         LanguagePack::SetScale(-1);
         PageView({file});
         Dispatch(save, "SetLanguagePack    MultiType");
@@ -204,7 +201,7 @@ bool LanguageSwitch::SetLanguagePack(const String& file, const ByteArray& data, 
         if (!custom) {
             String title = Language::GetTitle(LanguagePack::Code());
             LanguagePack::SetIdentity(LanguagePack::Code(), title.IsNull() ? LanguagePack::Title() : title,
-                                      kMaker);
+                                      LanguagePack::kMaker);
         }
         if (save) {
             if (custom) StoreCustomPack(file, main);

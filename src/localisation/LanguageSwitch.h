@@ -32,7 +32,8 @@ public:
     static bool IsSystemPackList(const String& file);
 
     /// Replaces the modal dialogs of the switch (0 notice, 3 yes or no; the answer 4 is yes),
-    /// which are the system dialogs otherwise. Empty function: back to those.
+    /// which are the system dialogs (`LanguageServices::ShowDialog`) otherwise. Empty function:
+    /// back to those.
     using DialogFunction = std::function<int32_t(int32_t type, const String& title, const String& text)>;
     static void SetDialog(DialogFunction dialog);
 

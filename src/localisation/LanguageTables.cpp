@@ -54,6 +54,7 @@ void Language::InstallHooks() {
     LanguageHooks::SetLT([](const String& text, const String& args) { return LT(text, args); });
     LanguageHooks::SetGetLanguageCode([] { return GetLanguageCode(); });
     LanguageHooks::SetJapanese([] { return Japanese(); });
+    LanguageHooks::SetEnglish([] { return English(); });
     LanguageHooks::SetGetFolder([] { return GetFolder(); });
     LanguageHooks::SetGetLanguagePackFolders([] { return LanguagePack::Folders(); });
     LanguageHooks::SetConvertLanguagePack([](const String& name, ByteArray bytes) {

@@ -259,4 +259,16 @@ void Debug::RemoveHook() {
     host::SetLogMessageCallback(nullptr);
 }
 
+String Debug::MessageOf(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const tfw::Exception& x) {
+        return x.Message().IsNull() ? String::Empty() : x.Message();
+    } catch (const std::exception& x) {
+        return String::FromUtf8(x.what());
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
 }  // namespace online

@@ -48,6 +48,9 @@ public:
     static inline bool EnableDebugMode = true;
     /// The text written in place of a redacted one.
     static constexpr const char* kRedacted = "<redacted>";
+    /// The message of a caught failure, for a line: our own exception's message (empty for none),
+    /// a C++ one's what(), or "unknown failure".
+    static String MessageOf(const std::exception_ptr& e);
 
     // Entries built from values --------------------------------------------------------------
     template <class... T>

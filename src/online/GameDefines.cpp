@@ -80,18 +80,6 @@ String Int(int32_t value) {
     return String(std::to_string(value).c_str());
 }
 
-String MessageOf(const std::exception_ptr& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const tfw::Exception& x) {
-        return x.Message().IsNull() ? String::Empty() : x.Message();
-    } catch (const std::exception& x) {
-        return String::FromUtf8(x.what());
-    } catch (...) {
-        return "unknown failure";
-    }
-}
-
 }  // namespace
 
 void GameDefines::ResetForTest() {
@@ -175,7 +163,8 @@ void GameDefines::ReadConfigFile() {
         if (version < 4) return;
         Setting_ChattingAutoScroll = ReadBool(in);
     } catch (...) {
-        Debug::LogWarning(String("Open config file failed, Exception:") + MessageOf(std::current_exception()));
+        Debug::LogWarning(String("Open config file failed, Exception:") +
+                          Debug::MessageOf(std::current_exception()));
     }
 }
 
@@ -209,7 +198,8 @@ void GameDefines::WriteConfigFile() {
             throw tfw::IOException(String::FromUtf8(e.what()));
         }
     } catch (...) {
-        Debug::LogError(String("Write config file failed, Exception:") + MessageOf(std::current_exception()));
+        Debug::LogError(String("Write config file failed, Exception:") +
+                        Debug::MessageOf(std::current_exception()));
     }
 }
 
@@ -237,7 +227,8 @@ void GameDefines::ReadSettingInResFolder() {
         if (lines.empty()) throw tfw::EndOfStreamException("the file is empty");
         ServerListURL = lines.front();
     } catch (...) {
-        Debug::LogWarning(String("Open setting  file failed, Exception:") + MessageOf(std::current_exception()));
+        Debug::LogWarning(String("Open setting  file failed, Exception:") +
+                          Debug::MessageOf(std::current_exception()));
     }
 }
 

@@ -1,11 +1,11 @@
 #include "online/RestartReader.h"
 
-#include "app/Dialog.h"
 #include "cloud/LocalSdk.h"
 #include "cloud/ThirdPartyPlatform.h"
 #include "net/GSNetManager.h"
 #include "online/Debug.h"
 #include "online/Globals.h"
+#include "services/Dialog.h"
 
 namespace online {
 

@@ -41,16 +41,6 @@ JarInflater& OpenArchive(int32_t rsId, int32_t rcId) {
     return *last;
 }
 
-template <class F>
-void OnUiThread(F&& body) {
-    UiThreadDispatcher::Run(
-        [&body]() -> std::any {
-            body();
-            return {};
-        },
-        true);
-}
-
 host::TextureFormat ToHost(Image::Format f) {
     switch (f) {
         case Image::Format::ARGB4444:
@@ -173,7 +163,7 @@ void Image::SetArchiveOpener(ArchiveOpener opener) {
 
 std::unique_ptr<Image> Image::CreateImage(int32_t width, int32_t height, Format format, Filter filterMode) {
     std::unique_ptr<Image> image;
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         if (format == Format::Default) format = Format::RGB24;
         if (filterMode == Filter::Default) filterMode = DEFAULT_FILTER;
         auto texture = std::make_shared<host::Texture>(width, height, ToHost(format), false);
@@ -190,7 +180,7 @@ std::unique_ptr<Image> Image::CreateImage(int32_t width, int32_t height, Format 
 
 std::unique_ptr<Image> Image::Load(const ByteArray& data, Format format, Filter filterMode) {
     std::unique_ptr<Image> image;
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         image = std::make_unique<Image>(DecodeBounded(data, format, filterMode));
         image->format_ = format == Format::Default ? DEFAULT_FORMAT : format;
         const int32_t headerType = GetAlphaType(data);
@@ -245,7 +235,7 @@ void Image::CopeOutOfMemory(int32_t, const std::exception_ptr&) {}
 
 void Image::Use() {
     if (image_ || (src_.IsNull() && file_.IsNull())) return;
-    OnUiThread([this] {
+    UiThreadDispatcher::Wait([this] {
         if (!image_) LoadOnUiThread();
     });
 }
@@ -309,7 +299,7 @@ void Image::LoadOnUiThread() {
 
 void Image::Unuse() {
     if (!image_ || !(isCreateImage_ || !src_.IsNull() || !file_.IsNull())) return;
-    OnUiThread([this] {
+    UiThreadDispatcher::Wait([this] {
         const int64_t area = Area(image_.get());
         Release();
         sourceImageList_.RemoveElement(this);
@@ -329,7 +319,7 @@ void Image::CheckUse() {
 
 void Image::Release() {
     if (!image_) return;
-    OnUiThread([this] {
+    UiThreadDispatcher::Wait([this] {
         if (auto* target = dynamic_cast<host::RenderTexture*>(image_.get())) target->Resize(0, 0);
         image_.reset();
     });
@@ -418,14 +408,14 @@ bool Image::HasStencil() const {
 
 std::unique_ptr<ui::Graphics> Image::GetGraphics() {
     std::unique_ptr<ui::Graphics> g;
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         if (image_) g = std::make_unique<ui::Graphics>(this, nullptr);
     });
     return g;
 }
 
 void Image::SetFilterMode(Filter filter) {
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         if (host::Texture* t = GetTexture2D())
             t->SetFilter(ToHost(filter == Filter::Default ? DEFAULT_FILTER : filter));
     });
@@ -457,7 +447,7 @@ Color Image::GetPixel(int32_t x, int32_t y) const {
 
 void Image::GetPixels(int32_t x, int32_t y, int32_t width, int32_t height, std::vector<Color>& pixels,
                       int32_t off) {
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         host::Texture* t = GetTexture2D();
         if (t == nullptr) return;
         const size_t count =
@@ -491,7 +481,7 @@ void Image::GetARGBPixels(int32_t x, int32_t y, int32_t width, int32_t height, s
 
 std::vector<Color> Image::GetNativePixels(int32_t x, int32_t y, int32_t width, int32_t height) {
     std::vector<Color> out;
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         host::Texture* t = GetTexture2D();
         if (t == nullptr) return;
         for (const host::ColorF& c : t->GetPixels(x, t->Height() - y - height, width, height))
@@ -502,7 +492,7 @@ std::vector<Color> Image::GetNativePixels(int32_t x, int32_t y, int32_t width, i
 
 void Image::SetPixels(int32_t x, int32_t y, int32_t width, int32_t height, std::span<const Color> pixels,
                       int32_t off) {
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         host::Texture* t = GetTexture2D();
         if (t == nullptr) return;
         const size_t count =
@@ -540,7 +530,7 @@ void Image::SetRGBPixels(int32_t x, int32_t y, int32_t width, int32_t height, st
 
 void Image::SetNativePixels(int32_t x, int32_t y, int32_t width, int32_t height,
                             std::span<const Color> pixels) {
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         host::Texture* t = GetTexture2D();
         if (t == nullptr) return;
         std::vector<host::ColorF> native;
@@ -552,7 +542,7 @@ void Image::SetNativePixels(int32_t x, int32_t y, int32_t width, int32_t height,
 }
 
 void Image::Apply() {
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         if (host::Texture* t = GetTexture2D()) t->Apply();
     });
 }
@@ -574,7 +564,7 @@ void Image::Resize(int32_t width, int32_t height, int32_t srcX, int32_t srcY, in
                    int32_t srcHeight) {
     if (atlasRegion_ != nullptr) throw InvalidOperationException("アトラス化されています");
     if (width <= 0 || height <= 0) throw ArgumentOutOfRangeException("resize to an empty size");
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         host::Texture* old = GetTexture2D();
         if (old == nullptr) return;
         const auto tw = static_cast<float>(old->Width());
@@ -607,7 +597,7 @@ int32_t Image::GetAlphaType() {
     if (alphaType_ != -1) return alphaType_;
     alphaType_ = ALPHATYPE_OPAQUE;
     if (Texture2DOrNull() == nullptr) return alphaType_;
-    OnUiThread([this] {
+    UiThreadDispatcher::Wait([this] {
         const host::Texture* t = Texture2DOrNull();
         if (t == nullptr) return;
         // Alpha below 0.01 is bytes 0..2; 0.01 to 0.999 is bytes 3..254.
@@ -640,7 +630,7 @@ int32_t Image::GetAlphaType() {
 }
 
 void Image::SetAlpha(int32_t alpha) {
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         host::Texture* t = GetTexture2D();
         if (t == nullptr || alpha == alpha_) return;
         alpha_ = alpha;

@@ -25,16 +25,6 @@ bool IsTerminating() {
     return TerminationQuery() && TerminationQuery()();
 }
 
-template <class F>
-void OnUiThread(F&& body) {
-    UiThreadDispatcher::Run(
-        [&body]() -> std::any {
-            body();
-            return {};
-        },
-        true);
-}
-
 String Decimal(int32_t v) {
     return String(std::to_string(v).c_str());
 }
@@ -77,7 +67,7 @@ std::unique_ptr<ImageAtlas> ImageAtlas::CreateImageAtlas(int32_t id, int32_t wid
     if (filterMode == Image::Filter::Default) filterMode = Image::DEFAULT_FILTER;
     std::unique_ptr<ImageAtlas> atlas(new ImageAtlas());
     atlas->id_ = id;
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         auto texture =
             std::make_shared<host::Texture>(width, height, static_cast<host::TextureFormat>(format), false);
         texture->SetWrap(host::WrapMode::Clamp);
@@ -457,7 +447,7 @@ void ImageAtlasManager::CreateImageAtlas(int32_t id, int32_t width, int32_t heig
                                          Image::Filter filterMode) {
     if (id < 0) throw ArgumentOutOfRangeException("negative atlas id");
     if (imageAtlas_.size() <= static_cast<size_t>(id)) imageAtlas_.resize(static_cast<size_t>(id) + 1);
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         if (format == Image::Format::Default) format = Image::Format::ARGB32;
         if (filterMode == Image::Filter::Default) filterMode = Image::DEFAULT_FILTER;
         auto& entry = imageAtlas_[static_cast<size_t>(id)];
@@ -493,7 +483,7 @@ void ImageAtlasManager::CheckAtlas(int32_t id, int32_t size) {
 
 Image::Result ImageAtlasManager::ImageToAtlas(int32_t id, Image* image) {
     Image::Result result = Image::Result::Failure;
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         try {
             if (id < 0 || static_cast<size_t>(id) >= imageAtlas_.size() ||
                 !imageAtlas_[static_cast<size_t>(id)]) {
@@ -516,7 +506,7 @@ void ImageAtlasManager::ImageToAtlas(int32_t id, int32_t size, std::span<Image*>
 
 void ImageAtlasManager::ImageToAtlas(int32_t id, int32_t max, int32_t size, std::span<Image*> images,
                                      const String& hint) {
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         if (size < 1) size = 512;
         CheckAtlas(id, size);
         if (!hint.IsNull()) GetAtlas(id)->SetHint(hint);
@@ -548,7 +538,7 @@ void ImageAtlasManager::ImageToAtlas(int32_t id, int32_t max, int32_t size, std:
 }
 
 void ImageAtlasManager::AtlasToImage(Image* image) {
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         ImageAtlasRegion* region = image->atlasRegion_;
         if (region == nullptr || region->Atlas == nullptr) return;
         if (image->GetImage() != nullptr) {
@@ -560,14 +550,14 @@ void ImageAtlasManager::AtlasToImage(Image* image) {
 }
 
 void ImageAtlasManager::RemoveAtlas(Image* image) {
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         ImageAtlasRegion* region = image->atlasRegion_;
         if (region != nullptr && region->Atlas != nullptr) region->Atlas->RemoveAtlas(image);
     });
 }
 
 void ImageAtlasManager::Dispose() {
-    OnUiThread([&] {
+    UiThreadDispatcher::Wait([&] {
         for (size_t i = imageAtlas_.size(); i-- > 0;) {
             if (imageAtlas_[i]) imageAtlas_[i]->Dispose();
             imageAtlas_[i].reset();

@@ -10,6 +10,7 @@
 #include "core/JInteger.h"
 #include "core/JSystem.h"
 #include "core/JarInflater.h"
+#include "core/LanguageHooks.h"
 #include "core/Log.h"
 #include "core/RecordStore.h"
 #include "core/StringEx.h"
@@ -17,7 +18,6 @@
 #include "core/UiThreadDispatcher.h"
 #include "draw/Graphics.h"
 #include "host/ImageCodec.h"
-#include "localisation/Language.h"
 #include "resources/ImageAtlasManager.h"
 #include "resources/SoundOGG.h"
 
@@ -47,23 +47,6 @@ std::vector<ResourceManager::JarCache>& Cache() {
 
 String Num(int64_t v) {
     return String(std::to_string(v).c_str());
-}
-
-// Runs `body` on the UI thread and waits; on the UI thread it runs at once.
-template <class F>
-auto OnUi(F&& body) {
-    using R = decltype(body());
-    if constexpr (std::is_void_v<R>) {
-        UiThreadDispatcher::Run(
-            [&body]() -> std::any {
-                body();
-                return {};
-            },
-            true);
-    } else {
-        std::any result = UiThreadDispatcher::Run([&body]() -> std::any { return body(); }, true);
-        return std::any_cast<R>(result);
-    }
 }
 
 bool IsDeferred(const String& line) {
@@ -196,14 +179,15 @@ void ResourceManager::LoadStart(JarInflater& jar) {
     loadSlices_ = 0;
     while (!done()) {
         ++loadSlices_;
-        OnUi([&] {
+        UiThreadDispatcher::Wait([&] {
             const int64_t start = JSystem::CurrentTimeMillis();
             for (size_t t = 0; t < 3; ++t) {
                 while (cursor[t] < list_[t].size()) {
                     const auto slot = static_cast<int32_t>(cursor[t]);
                     bool loaded = false;
                     if (CheckFileEffective(list_[t][cursor[t]])) {
-                        if (t == RES_IMAGE) loaded = LoadImageEntry(jar, slot, std::move(prefetched[cursor[t]]));
+                        if (t == RES_IMAGE)
+                            loaded = LoadImageEntry(jar, slot, std::move(prefetched[cursor[t]]));
                         if (t == RES_SEB) loaded = LoadSebEntry(jar, slot, sebNames);
                         if (t == RES_SOUND) loaded = LoadSoundEntry(slot);
                     }
@@ -236,7 +220,7 @@ void ResourceManager::LoadStart(JarInflater& jar) {
         if (image && image->imageAtlasId_ != -1) atlases[image->imageAtlasId_].push_back(image.get());
     }
     if (!atlases.empty()) {
-        OnUi([&] {
+        UiThreadDispatcher::Wait([&] {
             for (auto& [id, images] : atlases) {
                 if (id >= 0) ImageAtlasManager::GetInstance().ImageToAtlas(id, 1, -1, images, String());
             }
@@ -337,7 +321,7 @@ ResourceManager::ImageLine ResourceManager::ParseImageLine(const String& line) {
             const int32_t x = size.IndexOf(u'x');
             const int32_t w = JInteger::ParseInt(size.Substring(0, x));
             const int32_t h = JInteger::ParseInt(size.Substring(x + 1));
-            if (!englishOnly || Language::English()) {
+            if (!englishOnly || LanguageHooks::English()) {
                 l.width = w;
                 l.height = h;
             }
@@ -572,7 +556,7 @@ void ResourceManager::_init(bool keepFileList) {
     img.clear();
     seb.clear();
     // Sounds go on the UI thread: leaving a port touches the engine's audio.
-    OnUi([&] { sound.clear(); });
+    UiThreadDispatcher::Wait([&] { sound.clear(); });
     if (!keepFileList) {
         for (auto& list : list_)
             list.clear();
@@ -587,7 +571,7 @@ void ResourceManager::StartAsyncTask(int64_t yieldTime, const AsyncProcessMethod
     bool more = true;
     while (more) {
         ++disposeSlices_;
-        more = OnUi([&]() -> bool {
+        more = UiThreadDispatcher::Wait([&]() -> bool {
             const int64_t start = JSystem::CurrentTimeMillis();
             while (method(index)) {
                 ++index;

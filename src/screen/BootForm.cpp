@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/Canvas.h"
-#include "app/Dialog.h"
 #include "app/FormManagerBase.h"
 #include "app/IApplication.h"
 #include "core/ByteArray.h"
@@ -25,6 +24,7 @@
 #include "resources/Seb.h"
 #include "screen/TitleForm.h"
 #include "services/Config.h"
+#include "services/Dialog.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSaveHarness.h"
 #include "shell/FormManager.h"

@@ -70,8 +70,7 @@ public:
 
 class GameForm : public MyFormBase, public CameraHost {
 public:
-    static constexpr int32_t STATE_MAIN = 0, STATE_BUILD = 1, STATE_USER = 2, STATE_CHASE_CHARA = 3,
-                             STATE_CHASE_TENANT = 4, STATE_EXTENSION = 5;
+    // The states (STATE_MAIN to STATE_EXTENSION) come with the camera host (world/GameStates.h).
     static constexpr int32_t SCR_EVENT = 0, SCR_WAIT = 1, SCR_SCENE = 2, SCR_SPECIAL = 3;
     static constexpr int32_t MANYAPPEARHUMAN_TIME = 500;
     static constexpr int32_t WEEK_TIME = 10800;

@@ -1,7 +1,7 @@
 #include "screen/KeyboardForm.h"
 
 #include "app/Canvas.h"
-#include "services/MainPanel.h"
+#include "app/MainPanel.h"
 
 namespace game {
 

@@ -30,10 +30,6 @@ static_assert(MatchPainter::PACK_TM == 0 && MatchPainter::PACK_EFFECT == 1 && Ma
 constexpr RunningPackNumbers<4> kPacks{{RunningPack::Tournament, RunningPack::Effect, RunningPack::Common,
                                         RunningPack::Fighters}};
 
-tfw::ResourceManager* Pack(int32_t pack) {
-    return kPacks.Pack(pack);
-}
-
 tfw::Seb* SebOf(int32_t pack, int32_t seb) {
     return kPacks.Seb(pack, seb);
 }
@@ -139,19 +135,16 @@ void MatchScreen::DrawSeb(tfw::ui::Graphics& g, int32_t pack, int32_t seb, int32
 
 void MatchScreen::DrawSebFrame(tfw::ui::Graphics& g, int32_t pack, int32_t seb, int32_t frame, int32_t x,
                                int32_t y, int32_t layer) {
-    ScreenPainters* p = Painters();
-    tfw::Seb* set = SebOf(pack, seb);
-    if (p == nullptr || set == nullptr || !p->packs_.HasFrame(*set, frame)) return;
-    GraphicsScreen(g).DrawSebFrame(*set, ScreenPacks::Images(Pack(pack)), frame, x, y, layer);
+    kPacks.DrawSebFrame(g, pack, seb, frame, x, y, layer);
 }
 
 void MatchScreen::DrawImage(tfw::ui::Graphics& g, int32_t pack, int32_t img, int32_t x, int32_t y) {
-    if (tfw::Image* image = ImageOf(pack, img)) GraphicsScreen(g).DrawImage(*image, x, y);
+    kPacks.DrawImage(g, pack, img, x, y);
 }
 
 void MatchScreen::DrawImagePart(tfw::ui::Graphics& g, int32_t pack, int32_t img, int32_t x, int32_t y,
                                 int32_t sx, int32_t sy, int32_t w, int32_t h) {
-    if (tfw::Image* image = ImageOf(pack, img)) GraphicsScreen(g).DrawImage(*image, x, y, sx, sy, w, h);
+    kPacks.DrawImagePart(g, pack, img, x, y, sx, sy, w, h);
 }
 
 void MatchScreen::DrawNumImage(tfw::ui::Graphics& g, int32_t digits, int64_t value, int32_t x, int32_t y,

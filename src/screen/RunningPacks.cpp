@@ -1,5 +1,6 @@
 #include "screen/RunningPacks.h"
 
+#include "screen/ScreenGraphics.h"
 #include "screen/ScreenPainters.h"
 #include "shell/AppData.h"
 
@@ -40,6 +41,22 @@ tfw::Image* RunningImage(RunningPack pack, int32_t img) {
     ScreenPainters* p = RunningPainters();
     tfw::ResourceManager* from = RunningPackOf(pack);
     return p != nullptr && from != nullptr ? p->packs_.Image(from, img) : nullptr;
+}
+
+void DrawRunningSebFrame(tfw::ui::Graphics& g, tfw::ResourceManager* pack, tfw::Seb* set, int32_t frame,
+                         int32_t x, int32_t y, int32_t layer) {
+    ScreenPainters* p = RunningPainters();
+    if (p == nullptr || set == nullptr || !p->packs_.HasFrame(*set, frame)) return;
+    GraphicsScreen(g).DrawSebFrame(*set, ScreenPacks::Images(pack), frame, x, y, layer);
+}
+
+void DrawRunningImage(tfw::ui::Graphics& g, tfw::Image* image, int32_t x, int32_t y) {
+    if (image != nullptr) GraphicsScreen(g).DrawImage(*image, x, y);
+}
+
+void DrawRunningImagePart(tfw::ui::Graphics& g, tfw::Image* image, int32_t x, int32_t y, int32_t sx, int32_t sy,
+                          int32_t w, int32_t h) {
+    if (image != nullptr) GraphicsScreen(g).DrawImage(*image, x, y, sx, sy, w, h);
 }
 
 }  // namespace game

@@ -171,10 +171,7 @@ void ShowScreen::DrawSeb(tfw::ui::Graphics& g, int32_t pack, int32_t seb, int32_
 
 void ShowScreen::DrawSebFrame(tfw::ui::Graphics& g, int32_t pack, int32_t seb, int32_t frame, int32_t x,
                               int32_t y, int32_t layer) {
-    ScreenPainters* p = Painters();
-    tfw::Seb* set = SebOf(pack, seb);
-    if (p == nullptr || set == nullptr || !p->packs_.HasFrame(*set, frame)) return;
-    GraphicsScreen(g).DrawSebFrame(*set, ScreenPacks::Images(Pack(pack)), frame, x, y, layer);
+    kPacks.DrawSebFrame(g, pack, seb, frame, x, y, layer);
 }
 
 void ShowScreen::DrawSebNow(tfw::ui::Graphics& g, int32_t pack, int32_t seb, int32_t x, int32_t y,
@@ -184,12 +181,12 @@ void ShowScreen::DrawSebNow(tfw::ui::Graphics& g, int32_t pack, int32_t seb, int
 }
 
 void ShowScreen::DrawImage(tfw::ui::Graphics& g, int32_t pack, int32_t img, int32_t x, int32_t y) {
-    if (tfw::Image* image = ImageOf(pack, img)) GraphicsScreen(g).DrawImage(*image, x, y);
+    kPacks.DrawImage(g, pack, img, x, y);
 }
 
 void ShowScreen::DrawImagePart(tfw::ui::Graphics& g, int32_t pack, int32_t img, int32_t x, int32_t y, int32_t sx,
                                int32_t sy, int32_t w, int32_t h) {
-    if (tfw::Image* image = ImageOf(pack, img)) GraphicsScreen(g).DrawImage(*image, x, y, sx, sy, w, h);
+    kPacks.DrawImagePart(g, pack, img, x, y, sx, sy, w, h);
 }
 
 std::array<int32_t, 2> ShowScreen::ImageSize(int32_t pack, int32_t img) const {

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "app/Canvas.h"
-#include "app/Dialog.h"
 #include "app/UIException.h"
 #include "cloud/OssManager.h"
 #include "cloud/ZandelForZevode.h"
@@ -25,13 +24,14 @@
 #include "online/GameDefines.h"
 #include "online/Globals.h"
 #include "online/OnlineSettings.h"
+#include "screen/GameView.h"
 #include "services/Config.h"
 #include "services/ConnectionException.h"
+#include "services/Dialog.h"
 #include "services/Http.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/Main.h"
-#include "screen/GameView.h"
 
 namespace game {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/Canvas.h"
-#include "app/Dialog.h"
 #include "app/IApplication.h"
 #include "core/Exception.h"
 #include "core/Log.h"
@@ -22,6 +21,7 @@
 #include "screen/RankForm.h"
 #include "screen/SpForm.h"
 #include "services/Config.h"
+#include "services/Dialog.h"
 #include "shell/AppData.h"
 #include "shell/AppDataSave.h"
 #include "shell/FormManager.h"

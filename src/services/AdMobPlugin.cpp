@@ -3,7 +3,6 @@
 #include <atomic>
 #include <mutex>
 
-#include "app/IApplication.h"
 #include "core/Config.h"
 #include "core/JSystem.h"
 #include "core/Log.h"
@@ -13,6 +12,7 @@
 #include "services/AdMobView.h"
 #include "services/DeviceClasses.h"
 #include "services/InterstitialAd.h"
+#include "services/ServiceApp.h"
 #include "services/TovraPlugin.h"
 
 namespace tfw {
@@ -21,7 +21,7 @@ namespace {
 
 struct AdState {
     std::mutex lock;
-    IApplication* app = nullptr;
+    ServiceApp* app = nullptr;
     std::optional<std::string> adMobView, interstitial;
     std::atomic<int32_t> adSize{0};
 };
@@ -45,7 +45,7 @@ bool IsSpace(char16_t c) {
 void AdMobPlugin::Init() {
     AdState& s = State();
     std::lock_guard<std::mutex> hold(s.lock);
-    s.app = IApplication::GetCurrentApp();
+    s.app = ServiceApp::Current();
     if (!TovraPlugin::OnDevice()) return;
     if (Config::ADMOB_ENABLE) {
         s.adMobView = DeviceClasses::Find(kAdMobViewClass);
@@ -161,7 +161,7 @@ InterstitialAd::Layout InterstitialAd::LoadingLayout(int64_t nowMillis, int32_t 
 
 void InterstitialAd::DrawLoading(ui::Graphics* g) {
     if (!showLoading_ || g == nullptr) return;
-    IApplication* app = IApplication::GetCurrentApp();
+    ServiceApp* app = ServiceApp::Current();
     const float ratio = app != nullptr ? app->GetScaleRatio(false) : 100.0f;
     const float scale = g->GetScale();
     g->Scale(ratio);

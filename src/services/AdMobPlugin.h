@@ -11,8 +11,6 @@
 
 namespace tfw {
 
-class IApplication;
-
 class AdMobPlugin {
 public:
     AdMobPlugin() = delete;

@@ -7,12 +7,11 @@
 #include <mutex>
 #include <thread>
 
-#include "app/IApplication.h"
 #include "core/ByteArray.h"
 #include "core/Config.h"
+#include "core/JInteger.h"
 #include "core/JLocale.h"
 #include "core/JLong.h"
-#include "core/JInteger.h"
 #include "core/JRandom.h"
 #include "core/JSystem.h"
 #include "core/JThread.h"
@@ -24,6 +23,7 @@
 #include "localisation/Language.h"
 #include "services/ClockTime.h"
 #include "services/HttpObject.h"
+#include "services/ServiceApp.h"
 #include "services/TovraPlugin.h"
 
 namespace tfw {
@@ -52,12 +52,12 @@ TrackerState& Tracker() {
 // Runs `action` on the UI thread and waits; at once when already there or when no UI thread
 // serves the queue.
 void OnUi(const std::function<void()>& action) {
-    IApplication* app = IApplication::GetCurrentApp();
+    ServiceApp* app = ServiceApp::Current();
     if (app == nullptr || !app->HasUiThread() || app->CheckUiThread()) {
         action();
         return;
     }
-    app->RunOnUiThread(IApplication::ThreadStart(action), true);
+    app->RunOnUiThread(ServiceApp::ThreadStart(action), true);
 }
 
 String ParamOf(const String& url, std::u16string_view key) {
@@ -293,7 +293,7 @@ void AnalyticsTracker::Shutdown() {
         t.stopping = true;
     }
     // The sender hands its saves to the UI thread: serve them until it has ended.
-    IApplication* app = IApplication::GetCurrentApp();
+    ServiceApp* app = ServiceApp::Current();
     const bool serve = app != nullptr && app->HasUiThread() && app->CheckUiThread();
     while (t.running.load()) {
         if (serve) app->ExecuteUIMethodsOf(t.sender.load());

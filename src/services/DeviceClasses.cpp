@@ -3,8 +3,8 @@
 #include <atomic>
 #include <exception>
 
-#include "app/IApplication.h"
 #include "core/Exception.h"
+#include "services/ServiceApp.h"
 
 namespace tfw {
 
@@ -45,14 +45,14 @@ void DeviceClasses::Release(int64_t handle) {
 }
 
 void DeviceClasses::OnUi(const std::function<void()>& call) {
-    IApplication* app = IApplication::GetCurrentApp();
+    ServiceApp* app = ServiceApp::Current();
     if (app == nullptr || !app->HasUiThread() || app->CheckUiThread()) {
         call();
         return;
     }
     // The failure travels back to the waiting caller.
     std::exception_ptr failure;
-    app->RunOnUiThread(IApplication::ThreadStart([&] {
+    app->RunOnUiThread(ServiceApp::ThreadStart([&] {
                            try {
                                call();
                            } catch (...) {

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "app/IApplication.h"
 #include "core/Config.h"
+#include "services/ServiceApp.h"
 #include "services/TovraPlugin.h"
 
 namespace tfw {
@@ -42,7 +42,7 @@ ByteArray Http::Connect(const String& url, const ByteArray& body, bool check) {
 std::vector<ByteArray> Http::Connect(const String& url, const ByteArray& body, bool check, bool split) {
     std::shared_ptr<HttpObject> http = MakeHttp();
     if (Config::DEBUG) {
-        IApplication* app = IApplication::GetCurrentApp();
+        ServiceApp* app = ServiceApp::Current();
         if (app != nullptr && app->HasUiThread() && app->CheckUiThread())
             TovraPlugin::ShowToast(
                 String(u"UIスレッドで通信が行われました。\niOS版ではフリーズします。\n") + url, 0);

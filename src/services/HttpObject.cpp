@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "app/Dialog.h"
-#include "app/IApplication.h"
 #include "core/Config.h"
 #include "core/Exception.h"
 #include "core/JCalendar.h"
@@ -14,6 +12,8 @@
 #include "host/WebClient.h"
 #include "localisation/Language.h"
 #include "services/ClockTime.h"
+#include "services/Dialog.h"
+#include "services/ServiceApp.h"
 
 namespace tfw {
 
@@ -44,7 +44,7 @@ bool NamesAHost(const std::string& url) {
 }
 
 bool OnUiThread() {
-    IApplication* app = IApplication::GetCurrentApp();
+    ServiceApp* app = ServiceApp::Current();
     return app != nullptr && app->HasUiThread() && app->CheckUiThread();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/IApplication.h"
 #include "core/Compressor.h"
 #include "core/Config.h"
 #include "core/Exception.h"
@@ -16,6 +15,7 @@
 #include "core/StringUtil.h"
 #include "localisation/Language.h"
 #include "resources/Image.h"
+#include "services/ServiceApp.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
 
@@ -35,7 +35,7 @@ String Utf8(const ByteArray& bytes) {
 }
 
 String PackageName() {
-    if (IApplication* app = IApplication::GetCurrentApp()) return app->GetPackageName();
+    if (ServiceApp* app = ServiceApp::Current()) return app->GetPackageName();
     return TovraPlugin::GetPackageName();
 }
 

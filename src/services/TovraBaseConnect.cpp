@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "app/Canvas.h"
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
 #include "core/Config.h"
@@ -21,6 +20,7 @@
 #include "core/StreamUtil.h"
 #include "core/StringUtil.h"
 #include "core/URLEncoder.h"
+#include "services/Browser.h"
 #include "services/ClockTime.h"
 #include "services/Http.h"
 #include "services/NotifyManager.h"
@@ -449,7 +449,7 @@ void TovraBase::ConnectLangPackWeb(const String& file, const String& copy) {
     String page =
         LangPackUrl() + "?file=" + URLEncoder::Encode(WithoutBlanks(file.IsNull() ? String("") : file));
     if (!copy.IsNull()) page = page + "&file2=" + URLEncoder::Encode(WithoutBlanks(copy));
-    Canvas::OpenBrowser(page);
+    Browser::Open(page);
 }
 
 // Retry queue ---------------------------------------------------------------------------------

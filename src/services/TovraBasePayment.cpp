@@ -2,12 +2,12 @@
 // purchase flow, and the reports queued while the service cannot be reached.
 #include <string>
 
-#include "app/IApplication.h"
 #include "core/Config.h"
 #include "core/EncodeUtil.h"
 #include "core/JThread.h"
 #include "core/Log.h"
 #include "services/ClockTime.h"
+#include "services/ServiceApp.h"
 #include "services/TovraBase.h"
 #include "services/TovraPlugin.h"
 
@@ -20,7 +20,7 @@ String Decimal(int64_t v) {
 }
 
 bool OnUiThread() {
-    IApplication* app = IApplication::GetCurrentApp();
+    ServiceApp* app = ServiceApp::Current();
     return app != nullptr && app->HasUiThread() && app->CheckUiThread();
 }
 

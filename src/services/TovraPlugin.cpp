@@ -9,8 +9,6 @@
 #include <optional>
 #include <utility>
 
-#include "app/FepPanel.h"
-#include "app/IApplication.h"
 #include "core/Base64.h"
 #include "core/Config.h"
 #include "core/Exception.h"
@@ -23,8 +21,10 @@
 #include "host/Engine.h"
 #include "host/HostLog.h"
 #include "services/AdMobPlugin.h"
+#include "services/FepPanel.h"
 #include "services/NativeDialog.h"
 #include "services/NativeStringUtil.h"
+#include "services/ServiceApp.h"
 
 namespace tfw {
 
@@ -36,7 +36,7 @@ constexpr std::string_view kPreferencePrefix = "device.";
 
 struct BridgeState {
     std::mutex mutex;
-    IApplication* app = nullptr;
+    ServiceApp* app = nullptr;
     String release;  // null: not read
     int32_t isTablet = -1;
     int32_t systemBarHeight = kNotRead;
@@ -71,21 +71,21 @@ host::Engine* Engine() {
 // thread is known yet (nobody would serve the queue).
 template <class T, class F>
 T OnUi(F&& reader) {
-    IApplication* app = TovraPlugin::App();
+    ServiceApp* app = TovraPlugin::App();
     if (app == nullptr || !app->HasUiThread() || app->CheckUiThread()) return reader();
     std::any result =
-        app->RunOnUiThread(IApplication::UIMethod([&]() -> std::any { return std::any(reader()); }), true);
+        app->RunOnUiThread(ServiceApp::UIMethod([&]() -> std::any { return std::any(reader()); }), true);
     return std::any_cast<T>(std::move(result));
 }
 
 template <class F>
 void OnUiVoid(F&& action) {
-    IApplication* app = TovraPlugin::App();
+    ServiceApp* app = TovraPlugin::App();
     if (app == nullptr || !app->HasUiThread() || app->CheckUiThread()) {
         action();
         return;
     }
-    app->RunOnUiThread(IApplication::ThreadStart([&] { action(); }), true);
+    app->RunOnUiThread(ServiceApp::ThreadStart([&] { action(); }), true);
 }
 
 bool IsPlainFileName(const std::string& name) {
@@ -100,7 +100,7 @@ void WriteBytes(const std::filesystem::path& file, const ByteArray& data) {
 
 // The editor's stand-in for the device storage: a folder of the data path.
 void WriteInEditorFolder(const char* sub, const String& name, const ByteArray& data) {
-    IApplication* app = TovraPlugin::App();
+    ServiceApp* app = TovraPlugin::App();
     std::filesystem::path folder =
         std::filesystem::path(app ? app->GetDataPath().ToUtf8() : std::string()) / sub;
     std::filesystem::create_directories(folder);
@@ -116,20 +116,20 @@ bool TovraPlugin::OnDevice() {
     return Config::APPLI_TYPE == 2 && !Config::ENGINE_EDITOR && JavaPlugin::DeviceSideAvailable();
 }
 
-IApplication* TovraPlugin::App() {
+ServiceApp* TovraPlugin::App() {
     BridgeState& s = State();
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.app != nullptr) return s.app;
     }
-    return IApplication::GetCurrentApp();
+    return ServiceApp::Current();
 }
 
 void TovraPlugin::Init(int32_t language, bool log) {
     {
         BridgeState& s = State();
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.app = IApplication::GetCurrentApp();
+        s.app = ServiceApp::Current();
     }
     JavaPlugin::Init();
     AdMobPlugin::Init();
@@ -184,7 +184,7 @@ bool TovraPlugin::IsTablet() {
 }
 
 int32_t TovraPlugin::ScaleByResolution(int32_t value) {
-    IApplication* app = App();
+    ServiceApp* app = App();
     float ratio = app ? app->GetResolutionScaleRatio() : 100.0f;
     return static_cast<int32_t>(static_cast<float>(value) * ratio / 100.0f + 0.01f);
 }
@@ -549,7 +549,7 @@ void TovraPlugin::SetNotificationBackground(bool /*background*/) {}
 namespace {
 
 void Deactivate() {
-    if (IApplication* app = TovraPlugin::App()) app->Deactivate();
+    if (ServiceApp* app = TovraPlugin::App()) app->Deactivate();
 }
 
 bool IosOutsideEditor() {

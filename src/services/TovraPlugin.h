@@ -20,7 +20,7 @@
 
 namespace tfw {
 
-class IApplication;
+class ServiceApp;
 
 class TovraPlugin {
 public:
@@ -36,7 +36,7 @@ public:
     /// Tells the device side that the program ends; releases nothing.
     static void Finish();
     /// The application bound by `Init`, else the current one.
-    static IApplication* App();
+    static ServiceApp* App();
 
     // Device facts ------------------------------------------------------------------------------
     /// The operating system's release text; "5.0" where there is none.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Canvas.h"
+#include "app/MainPanel.h"
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
 #include "core/Exception.h"
@@ -32,7 +33,6 @@
 #include "gamedata/TMData.h"
 #include "gamedata/TableFile.h"
 #include "services/Config.h"
-#include "services/MainPanel.h"
 #include "shell/AppData.h"
 #include "shell/MyFormBase.h"
 #include "shell/ShellHooks.h"

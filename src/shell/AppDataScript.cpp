@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 
-#include "app/Dialog.h"
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/StringUtil.h"
@@ -19,6 +18,7 @@
 #include "gamedata/TMData.h"
 #include "localisation/Language.h"
 #include "services/Config.h"
+#include "services/Dialog.h"
 #include "shell/AppData.h"
 #include "shell/ScriptWindows.h"
 #include "shell/ScriptWorld.h"

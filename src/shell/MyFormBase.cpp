@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/Canvas.h"
-#include "app/Dialog.h"
 #include "app/IApplication.h"
 #include "app/SurfaceManagerBase.h"
 #include "core/Exception.h"
@@ -17,6 +16,7 @@
 #include "resources/SoundBase.h"
 #include "resources/SoundPlayer.h"
 #include "services/Config.h"
+#include "services/Dialog.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/ShellHooks.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/Canvas.h"
+#include "app/MainPanel.h"
 #include "app/TouchOption.h"
 #include "draw/Graphics.h"
 #include "gamedata/BaseGameData.h"
@@ -24,7 +25,6 @@
 #include "screen/ScreenGraphics.h"
 #include "screen/ScreenPainters.h"
 #include "screen/TouchEffect.h"
-#include "services/MainPanel.h"
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/ScriptWorld.h"

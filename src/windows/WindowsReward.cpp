@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Canvas.h"
+#include "app/MainPanel.h"
 #include "app/TouchOption.h"
 #include "core/Log.h"
 #include "draw/Graphics.h"
@@ -37,7 +38,6 @@
 #include "screen/TitleForm.h"
 #include "screen/TouchEffect.h"
 #include "services/Config.h"
-#include "services/MainPanel.h"
 #include "shell/AppData.h"
 #include "shell/MyConfig.h"
 #include "shell/ScriptWorld.h"

@@ -15,6 +15,7 @@
 #include "core/OutputStream.h"
 #include "core/Vector3D.h"
 #include "world/CameraWorld.h"
+#include "world/GameStates.h"
 #include "world/MapCameraView.h"
 
 namespace tfw::ui {
@@ -27,10 +28,9 @@ class MapMachine;
 
 /// What the camera asks of the game screen, the canvas and the clock. Every answer has a
 /// neutral default (no keys, no touches, the main state, zoom 100 %, nothing drawn).
-class CameraHost {
+class CameraHost : public GameStates {
 public:
     static constexpr int32_t KEY_UP = 0, KEY_DOWN = 1, KEY_LEFT = 2, KEY_RIGHT = 3;
-    static constexpr int32_t STATE_MAIN = 0, STATE_BUILD = 1;
 
     virtual ~CameraHost() = default;
     /// The clock in ms.

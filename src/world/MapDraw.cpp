@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "gamedata/AppDataConstants.h"
+#include "gamedata/BaseGameData.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/MapchipData.h"
 #include "gamedata/MapchipDrawTarget.h"
@@ -236,8 +237,9 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
                   K::RESCOM_SEB_CURSOR_RECT02, frame, view[0], view[1], false);
         }
     }
+    const int32_t mode = world.BuildMode();
     if (world.ScreenState() == W::STATE_BUILD &&
-        (world.BuildMode() == W::TBMODE_B_TENANT || world.BuildMode() == W::TBMODE_M_TENANT2) && InMap(cursor) &&
+        (mode == BaseGameData::TBMODE_B_TENANT || mode == BaseGameData::TBMODE_M_TENANT2) && InMap(cursor) &&
         world.ChBuild(cursor)) {
         const int32_t c = world.ScreenStateCnt() % 16;
         const int32_t frame = c < 8 ? 0 : c < 12 ? 1 : 2;

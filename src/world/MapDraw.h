@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "world/GameStates.h"
+
 namespace game {
 
 class MapMachine;
 
-class MapDrawWorld {
+class MapDrawWorld : public GameStates {
 public:
     using Address = std::array<int32_t, 2>;
 
@@ -27,11 +29,6 @@ public:
     /// Wall windows: x offset, y offset, frame.
     static constexpr int32_t WINDOWINFO_POS[3][3] = {{19, -23, 0}, {12, -23, 1}, {-1, -29, 1}};
     static constexpr int32_t WINDOWINFO_POS_CORNER[2][3] = {{31, -29, 0}, {1, -30, 1}};
-
-    static constexpr int32_t STATE_MAIN = 0;
-    static constexpr int32_t STATE_BUILD = 1;
-    static constexpr int32_t TBMODE_B_TENANT = 0;
-    static constexpr int32_t TBMODE_M_TENANT2 = 7;
 
     virtual ~MapDrawWorld() = default;
 

@@ -11,7 +11,9 @@
 #include "draw/MeshManager.h"
 #include "draw/Offscreen.h"
 #include "resources/Image.h"
+#include "services/Browser.h"
 
+using tfw::Browser;
 using tfw::Canvas;
 using tfw::String;
 using tfw::ui::Graphics;
@@ -199,7 +201,7 @@ TEST(CanvasLinkTest, TheDisplayLanguageGoesIntoTheLink) {
         {"https://a.example/p#a#b", "https://a.example/p#a?_lh=en#b"},  // before the last "#"
     };
     for (const auto& [url, expected] : cases)
-        EXPECT_EQ(Canvas::AddLanguageParameter(url, "en"), String(expected)) << url;
+        EXPECT_EQ(Browser::AddLanguageParameter(url, "en"), String(expected)) << url;
 }
 
 TEST_F(CanvasTest, OpeningAPageTellsTheFormsAndTheDeviceAndNotesTheFrame) {
@@ -211,7 +213,7 @@ TEST_F(CanvasTest, OpeningAPageTellsTheFormsAndTheDeviceAndNotesTheFrame) {
     EXPECT_EQ(engine->OpenedURLs(), std::vector<std::string>{"https://a.example/x?_lh=" +
                                                              tfw::Language::GetLanguageCode().ToUtf8()});
     EXPECT_EQ(engine->OpenedURLs()[0].rfind("https://a.example/x?_lh=en", 0), 0u);
-    EXPECT_EQ(Canvas::lastOpenBrowserFrame_, app->GetTotalFrames());
+    EXPECT_EQ(Browser::lastOpenBrowserFrame_, app->GetTotalFrames());
     std::vector<std::string> calls = app->log.Take();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Event 2 main"), calls.end());
 }

@@ -3,11 +3,11 @@
 // the button and the text; the device bridge's panel operations on and off the device.
 #include <gtest/gtest.h>
 
-#include "app/Dialog.h"
-#include "app/FepPanel.h"
 #include "app/FrameFixture.h"
 #include "core/Exception.h"
 #include "core/JavaPlugin.h"
+#include "services/Dialog.h"
+#include "services/FepPanel.h"
 #include "services/TovraPlugin.h"
 
 using tfw::String;

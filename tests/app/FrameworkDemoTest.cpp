@@ -13,6 +13,7 @@
 #include "host/Engine.h"
 #include "host/HostLog.h"
 #include "host/KeyCode.h"
+#include "services/Browser.h"
 #include "services/TovraPlugin.h"
 
 namespace {
@@ -177,7 +178,7 @@ TEST_F(FrameworkDemoTest, EndingInTheFrameThatOpenedAPageWaitsThreeFrames) {
     ASSERT_TRUE(RunUntilNoted("Open a page and end"));
     int64_t opened = engine->FrameCount();
     int32_t totalFrames = app.GetTotalFrames();
-    EXPECT_EQ(tfw::Canvas::lastOpenBrowserFrame_, totalFrames);
+    EXPECT_EQ(tfw::Browser::lastOpenBrowserFrame_, totalFrames);
     EXPECT_TRUE(Noted("Event Browser play"));
     EXPECT_TRUE(engine->RunFrame());
     EXPECT_TRUE(engine->RunFrame());

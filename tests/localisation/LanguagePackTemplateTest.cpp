@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "localisation/Language.h"
 #include "localisation/LanguagePack.h"
+#include "services/LanguageAnswers.h"
 #include "services/TovraBase.h"
 
 namespace tfw {
@@ -127,6 +128,7 @@ TEST_F(LanguagePackTemplateTest, EnglishTemplateTakesTheLibrary) {
              "10,lib.language,0-0,Message\n11,lib.language,0-0,OK\n12,lib.language,0-0,Cancel\n"
              "13,text,0-0,Message\n");
     Library library;
+    LanguageAnswers::Install();  // the library comes from the service base, as in the game
     TovraBase::SetInstance(&library);
     Template t = Make(false);
     TovraBase::SetInstance(nullptr);

@@ -10,6 +10,7 @@
 #include "localisation/Language.h"
 #include "localisation/LanguagePack.h"
 #include "services/AnalyticsTracker.h"
+#include "services/LanguageAnswers.h"
 
 namespace tfw {
 namespace {
@@ -40,6 +41,7 @@ protected:
         Language::Init();
         AnalyticsTracker::ResetForTest();
         AnalyticsTracker::Setup();
+        LanguageAnswers::Install();  // the page views go to the tracker, as in the game
         LanguageSwitch::SetDialog([this](int32_t type, const String& title, const String& text) {
             dialogs_.emplace_back(type, title, text);
             return answer_;

@@ -84,6 +84,7 @@ TEST_F(ResourceManagerTest, ImageOptions) {
                {"odd.png", Png(2, 2)},
                {"name.png", Png(5, 3)},
                {"plain.opt", std::string("\xFF\x00", 2)}};  // sprite mode, no sprites
+    Language::InstallHooks();  // the lists ask the display language through core's hooks
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
         Language::SetPriorityLanguage(language);

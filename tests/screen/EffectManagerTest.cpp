@@ -8,6 +8,7 @@
 #include "screen/EffectManager.h"
 #include "screen/NumberPainter.h"
 #include "screen/SpritePainter.h"
+#include "shell/AppData.h"
 
 namespace paintertest {
 namespace {
@@ -162,6 +163,17 @@ TEST_F(EffectManagerTest, PaintingDrawsNoRandomNumber) {
     EXPECT_EQ(game::GameUtil::RandomCount(), before);
     Passes(1);  // the heart's sideways drift is logic: one draw
     EXPECT_EQ(game::GameUtil::RandomCount(), before + 1);
+}
+
+// The effect table is the shell's (`AppData::EFFECT_DATA`), the fire bar's end aside: the shell
+// sets that one when the people's tables are read.
+TEST(EffectTableTest, IsTheShells) {
+    const auto& shell = game::AppData::EFFECT_DATA();
+    for (size_t id = 0; id < shell.size(); ++id) {
+        if (id == EffectManager::EFID_DISP_FIREBAR) continue;
+        EXPECT_EQ(EffectManager::EFFECT_DATA[id], shell[id]) << id;
+    }
+    EXPECT_EQ(EffectManager::EFFECT_DATA[EffectManager::EFID_DISP_FIREBAR][EffectManager::ED_END], 58);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include "app/FepPanel.h"
 #include "app/IApplication.h"
 #include "core/Clock.h"
 #include "core/Config.h"
@@ -15,6 +14,7 @@
 #include "core/JavaPlugin.h"
 #include "host/Engine.h"
 #include "host/HostLog.h"
+#include "services/FepPanel.h"
 
 namespace {
 

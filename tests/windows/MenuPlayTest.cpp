@@ -10,13 +10,14 @@
 #include "core/Storage.h"
 #include "draw/Graphics.h"
 #include "gamedata/GuestData.h"
-#include "localisation/LanguageSwitch.h"
 #include "host/PngCodec.h"
+#include "localisation/LanguageSwitch.h"
 #include "resources/SoundPlayer.h"
 #include "screen/GameWindowMakers.h"
 #include "screen/NumberPainter.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/ScreenPainters.h"
+#include "services/Browser.h"
 #include "support/HeadlessGame.h"
 #include "support/StoreState.h"
 #include "windows/WindowFixture.h"
@@ -407,7 +408,7 @@ TEST_F(MenuPlayTest, AnEntryWithoutAHandlerDoesNothingAndTheSiteKeyOpensThePageO
     // has the why) and opens nothing.
     MainMenuRow(4);
     ASSERT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
-    const int32_t before = tfw::Canvas::lastOpenBrowserFrame_;
+    const int32_t before = tfw::Browser::lastOpenBrowserFrame_;
     tfw::Storage::SetWriteProbeForTest([](size_t, size_t) { throw tfw::IOException("the disk is full"); });
     Key(kSaveKey);
     tfw::Storage::SetWriteProbeForTest(nullptr);
@@ -416,13 +417,13 @@ TEST_F(MenuPlayTest, AnEntryWithoutAHandlerDoesNothingAndTheSiteKeyOpensThePageO
                                       std::make_exception_ptr(tfw::IOException("the disk is full")), 0));
     EXPECT_NE(Data().sysSave_->strs->at(game::AppData::SYSSAVES_ERROR).ToUtf8().find("the disk is full"),
               std::string::npos);
-    EXPECT_EQ(tfw::Canvas::lastOpenBrowserFrame_, before);
+    EXPECT_EQ(tfw::Browser::lastOpenBrowserFrame_, before);
     EXPECT_TRUE(game::FormManager::GetInstance()->GetFormsNum() >= 3) << "the game goes on";
     Key(key::Return);
     ASSERT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
     // A good save, then the page.
     Key(kSaveKey);
-    EXPECT_NE(tfw::Canvas::lastOpenBrowserFrame_, before);
+    EXPECT_NE(tfw::Browser::lastOpenBrowserFrame_, before);
     EXPECT_TRUE(RecordFileExists(game::AppData::RSSYS_SAVE1));
     EXPECT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
 }

@@ -12,18 +12,6 @@ namespace online {
 
 namespace {
 
-String MessageOf(const std::exception_ptr& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const tfw::Exception& x) {
-        return x.Message().IsNull() ? String::Empty() : x.Message();
-    } catch (const std::exception& x) {
-        return String::FromUtf8(x.what());
-    } catch (...) {
-        return "unknown failure";
-    }
-}
-
 std::optional<XmlElement> LoadRemote(const String& fileName) {
     const String url = GameDefines::ConfigWebPath + fileName + ".xml";
     const String refusal = ResourceMgr::RefuseDownload(url);
@@ -53,8 +41,8 @@ std::optional<XmlElement> SystemConfig::LoadConfig(const String& fileName) {
         }
         return LoadRemote(fileName);
     } catch (...) {
-        Debug::LogError(String("Load ") + fileName + " config error:" + MessageOf(std::current_exception()) + " " +
-                        HelpUtil::GetCallStack());
+        Debug::LogError(String("Load ") + fileName + " config error:" +
+                        Debug::MessageOf(std::current_exception()) + " " + HelpUtil::GetCallStack());
         throw;
     }
 }

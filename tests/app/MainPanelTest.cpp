@@ -1,6 +1,6 @@
 // The name panel on the headless host: what it accepts and returns, what it refuses and how it
 // says so, the text shown outside Japanese display, and the soft labels while it is open.
-#include "services/MainPanel.h"
+#include "app/MainPanel.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,12 @@
 #include <functional>
 #include <memory>
 
-#include "app/FepPanel.h"
 #include "core/String.h"
+#include "services/FepPanel.h"
+
+namespace tfw {
+class Canvas;
+}  // namespace tfw
 
 namespace tfw::panel {
 

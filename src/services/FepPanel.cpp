@@ -1,4 +1,4 @@
-#include "app/FepPanel.h"
+#include "services/FepPanel.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "app/Dialog.h"
+#include "services/Dialog.h"
 
-#include "app/Canvas.h"
 #include "core/StringUtil.h"
 #include "localisation/Language.h"
+#include "services/Browser.h"
 #include "services/TovraPlugin.h"
 
 namespace tfw::ui {
@@ -22,7 +22,7 @@ int32_t Dialog::Show() {
     for (size_t i = 0; i < cmds_.size(); ++i)
         buttons = i == 0 ? cmds_[i] : buttons + "," + cmds_[i];
     int32_t answer = TovraPlugin::ShowDialog(type_, title_, msg_, cmds_.empty() ? String() : buttons);
-    if (!url_.IsNull() && (answer == 1 || answer == 4)) Canvas::GetInstance()->OpenBrowser(url_);
+    if (!url_.IsNull() && (answer == 1 || answer == 4)) Browser::Open(url_);
     return answer;
 }
 

@@ -11,10 +11,6 @@
 
 #include "core/String.h"
 
-namespace tfw {
-class Canvas;
-}
-
 namespace tfw::panel {
 
 /// Base of the panel's components.
@@ -71,7 +67,6 @@ public:
     class Display {
     public:
         static void SetCurrent(FepPanel* /*panel*/) {}
-        static void SetCurrent(Canvas* /*canvas*/) {}
     };
 
     FepPanel() = default;

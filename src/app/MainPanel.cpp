@@ -1,13 +1,13 @@
-#include "services/MainPanel.h"
+#include "app/MainPanel.h"
 
 #include <algorithm>
 
 #include "app/Canvas.h"
-#include "app/Dialog.h"
 #include "app/IApplication.h"
 #include "core/StringEx.h"
 #include "draw/Font.h"
 #include "localisation/Language.h"
+#include "services/Dialog.h"
 
 namespace tfw::panel {
 
