@@ -750,10 +750,16 @@ void DrawBottomLine(SubForm& w, ScreenGraphics& g, int32_t type) {
             for (const WindowListEntry& e : w.ary1)
                 if (const GuestData* g2 = e.As<GuestData>(); g2 != nullptr && GoodFriends(*w.guestData_, g2->id_))
                     ++friends;
-            DrawText(g, MyFormBase::LT(String(u"仲良し")), 27, kBottomY, kLeft, SubForm::SC_WINDOW_BLACK);
+            // The English words are longer: the count goes without its "people", and the labels
+            // keep left of the figures.
+            const bool en = MyFormBase::En();
             g.SetColor(SubForm::SC_WINDOW_BLACK);
-            g.DrawString2(MyFormBase::LT(String(u"<co=0065FF><0></co>人"), friends), 92, kBottomY, kRight);
-            DrawText(g, MyFormBase::LT(String(u"1ﾌﾟﾚｲ料金")), 105, kBottomY, kLeft, SubForm::SC_WINDOW_BLACK);
+            g.DrawStringFit(MyFormBase::LT(String(u"仲良し")), 27, kBottomY, kLeft, 50);
+            g.DrawString2(en ? MyFormBase::LT(String(u"<co=0065FF><0></co>"), friends)
+                             : MyFormBase::LT(String(u"<co=0065FF><0></co>人"), friends),
+                          92, kBottomY, kRight);
+            g.SetColor(SubForm::SC_WINDOW_BLACK);
+            g.DrawStringFit(MyFormBase::LT(String(u"1ﾌﾟﾚｲ料金")), 105, kBottomY, kLeft, 64);
             P().numbers_.Draw_plusMoney(g, 211, kBottomY + 1, w.guestData_->playMoneyAdd_goodFriend_, kDigits9,
                                         kNumRight);
             break;

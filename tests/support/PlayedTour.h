@@ -82,6 +82,8 @@ struct TourOptions {
     bool drawSightings = false;
     /// Told of every first sighting, with the frame the engine presented last.
     std::function<void(const TourSighting&, const host::RenderTarget& framebuffer)> onFirstSight;
+    /// Told after every frame the engine presented, once the first sightings in it were told.
+    std::function<void()> onPresent;
     /// The title's language button is shown (the settings line a player writes), and the tour
     /// opens the language screen and its transmission screen from the title.
     bool languageScreens = false;
@@ -372,6 +374,7 @@ protected:
             ++it;
         }
         if (logicOnlyWanted_) engine->SetLogicOnly(!wantDraw_);
+        if (options_.onPresent) options_.onPresent();
     }
 
     /// The top form's first sighting waits for its drawn frame (for a few frames at most).
@@ -458,6 +461,8 @@ protected:
         Press(host::key::Return);
         ASSERT_TRUE(RunUntil([&] { return TopType() == SubForm::TYPE_SAVE_MENU; }, 60))
             << "no save-slot menu";
+        while (WaitingToBeShown())
+            Frame();
         Press(host::key::Return);
         ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 300)) << "the saved store did not continue";
     }
