@@ -146,6 +146,11 @@ void Number(ScreenGraphics& g, int32_t digits, int64_t value, int32_t x, int32_t
 void Head(ScreenGraphics& g, const char16_t* text, int32_t x, int32_t anchor = kLeft, int32_t size = 0) {
     DrawTextSized(g, MyFormBase::LT(String(text)), x, kHeadY, anchor, SubForm::SC_WINDOW_BLACK, size);
 }
+/// A heading that keeps within `width` (a longer word in English).
+void HeadFit(ScreenGraphics& g, const char16_t* text, int32_t x, int32_t width) {
+    g.SetColor(SubForm::SC_WINDOW_BLACK);
+    g.DrawStringFit(MyFormBase::LT(String(text)), x, kHeadY, kLeft, width);
+}
 
 }  // namespace
 
@@ -570,8 +575,8 @@ void DrawHeadings(SubForm& w, ScreenGraphics& g, int32_t type, Columns columns) 
         case Columns::ClerkPopular:
             Head(g, u"名前", 30);
             DrawIcon(g, 117, 64, ICON_HEART, 1);
-            Head(g, u"仲良し", 135);
-            Head(g, u"人気", 184);
+            HeadFit(g, u"仲良し", 135, 46);
+            HeadFit(g, u"人気", 184, 219 - 184);  // inside the list's box
             break;
         case Columns::ClerkData:
             Head(g, u"接客", 65);

@@ -361,7 +361,9 @@ protected:
                 continue;
             }
             if (Top() == f.get() && Visible(*f)) {
-                if (drawn) {
+                // A window is told with a frame drawn after the one it first showed in: the first
+                // shows its step before it drew its rows (menus show them from their third step).
+                if (drawn && (it->wasVisible || dynamic_cast<SubForm*>(f.get()) == nullptr)) {
                     s.form = f.get();
                     s.drawn = true;
                     options_.onFirstSight(s, framebuffer);
@@ -369,6 +371,7 @@ protected:
                     it = pending_.erase(it);
                     continue;
                 }
+                it->wasVisible = true;
                 wantDraw_ = true;
             }
             ++it;
@@ -1512,6 +1515,8 @@ protected:
         std::weak_ptr<tfw::FormBase> form;
         size_t sighting;  ///< index in sightings_
         int32_t waited = 0;
+        /// It was on top and visible after a frame before: the next drawn frame shows it settled.
+        bool wasVisible = false;
     };
     std::vector<Pending> pending_;
     bool wantDraw_ = false;
