@@ -1095,15 +1095,11 @@ void SubForm::Draw_gameRoom(ScreenGraphics& g) {
             if (title != nullptr && kind != nullptr) {
                 Draw_icon(g, 82, y + 12, ICON_GENRE, kind->icon_);
                 // The chip is taller than the plate: as on the vacation's plate, it stands on the
-                // plate at its right end, clipped to it (off the title bar), and the name keeps left
-                // of it.
+                // plate at its right end, clipped to it (off the title bar), and the name reads over it.
                 g.PushClip(kRoomPlateX, y, kRoomPlateW, kRoomPlateH);
                 DrawMapchip2(g, kRoomChipX, y + kRoomChipBase, kind->mapchipDataId_, on ? frame_ : 0);
                 g.PopClip();
-                g.SetColor(SC_WINDOW_NEW_BLACK);
-                if (en) g.PushFontSize(9);
-                g.DrawStringFit(title->name_, 104, y + 14, kLeftTop, kRoomChipX - 30 - 104);
-                if (en) g.PopFont();
+                PutTextSized(g, title->name_, 104, y + 14, kLeftTop, SC_WINDOW_NEW_BLACK, en ? 9 : 0);
             }
         } else {
             const auto& list = store.activityCapList_.List();

@@ -895,7 +895,7 @@ void DrawLevel(SubForm& w, ScreenGraphics& g) {
         const int32_t y = 151 + 21 * r;
         SubForm::Draw_icon(g, 69, y, ICON_STATUS, row.index);
         g.SetColor(SubForm::SC_WINDOW_BLACK);
-        g.DrawStringFit(Lt(row.label), 88, y + 2, kLeftTop, 152 - 88 - 18);  // left of its figure
+        g.DrawStringFit(Lt(row.label), 88, y + 2, kLeftTop, 152 - 88 - 24);  // left of its figure
         Num(g, kDigits11, machine != nullptr ? machine->GetParam(row.param) : 0, 152, y + 3);
         DrawComSeb(g, row.seb, row.image, row.frame, 158, y);
     }
