@@ -52,8 +52,8 @@ constexpr std::array<int32_t, 4> kBunchBox{17, 57, 219, 184};
 // Common pictures and sets.
 // The store-wide window's buttons and bar are the setting window's arrows and back.
 constexpr int32_t kImgLevel = 38, kImgPip = 206, kImgArrowLeft = 359, kImgArrowRight = 360, kImgButtonLeft = 359,
-                  kImgButtonRight = 360, kImgBar = 362, kImgPrizeAutoStock = 385, kImgSetting = 389;
-constexpr int32_t kSebArrows = 1, kSebPip = 84, kSebArrowLeft = 88, kSebArrowRight = 89, kSebPrizeAutoStock = 101;
+                  kImgButtonRight = 360, kImgBar = 362, kImgSetting = 389;
+constexpr int32_t kSebArrows = 1, kSebPip = 84, kSebArrowLeft = 88, kSebArrowRight = 89;
 constexpr int32_t kFrameW = 220;
 // The income panel's box ends here.
 constexpr int32_t kIncomeBoxRight = 227;
@@ -109,7 +109,9 @@ void DrawPrizeBubble(ScreenGraphics& g, const GameMachine& crane, int32_t y) {
     const int32_t w = 8 * NumberPainter::GetFig(c) + 26;
     P().bubbles_.Draw_fukidashiBack(g, w / 2 + 13, y - 24, w, true);
     DrawItemIcon(g, *item, 13, y - 21);
-    DrawAutoStockMark(g, *item, 12, y - 25, kSebPrizeAutoStock, kImgPrizeAutoStock);
+    // The content's restock mark (its set over its own picture), as the item lists and the crane's
+    // bubble on the map draw it.
+    DrawAutoStockMark(g, *item, 12, y - 25, AppData::RESCOM_SEB_WND_ITEMAUTOSTOCK, AppData::RESCOM_IMG_WND_ITEMAUTOSTOCK);
     Number(g, c < 1 ? kDigits14 : kDigits9, c, 31, y - 18, kNumLeft);
 }
 
