@@ -978,7 +978,8 @@ void SubForm::Draw_tmBonusListCommon(ScreenGraphics& g, int32_t type) {
         }
         int32_t nameX = 30;
         if (b.term_type_ >= TMBonusData::TERMTYPE_00_WINNUM && b.term_type_ <= TMBonusData::TERMTYPE_02_STRENGTH_S) {
-            Draw_icon(g, 30, y + 16, 12, b.actChara_);
+            // The fighter's head in its cell: the content's fighters stand twice a row's height.
+            Draw_icon(g, 30, y + 16, ICON_TM_PLAYER_1P_FRAME, b.actChara_);
             nameX = 50;
         }
         g.SetColor(SC_WINDOW_BLACK);
