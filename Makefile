@@ -10,16 +10,21 @@ CMAKE_GEN = -G Ninja
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: deps run test gallery bench speed-figures fuzz release check clean
+.PHONY: deps run test gallery bench speed-figures fuzz release release-tree check clean
 
 deps:
 	@scripts/install-deps.sh
 
-release: deps
+release-tree: deps
 	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+
+# The whole release tree: the game, the demonstration, the game server, the tools, the benchmarks.
+release: release-tree
 	@cmake --build build/release -j $(JOBS)
 
-run: release
+# The game and what it needs to start (its content pack and the tools that make it), nothing else.
+run: release-tree
+	@cmake --build build/release --target arcade -j $(JOBS)
 	build/release/apps/arcade/arcade $(ARGS)
 
 check: deps

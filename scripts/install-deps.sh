@@ -27,6 +27,7 @@ packages=(
   libprotobuf-dev protobuf-compiler    # the game-server tests' independent protocol peer
   libpixman-1-dev                      # benchmark reference only
   xvfb xauth                           # window test under a virtual display
+  x11-utils                            # the window tests ask the display (xdpyinfo, xwininfo)
 )
 
 missing=()

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "core/AssetReader.h"
 #include "core/Config.h"
 #include "core/Exception.h"
 #include "core/NotPermitException.h"
+#include "host/AtomicFile.h"
 #include "host/DataFolders.h"
 #include "host/HostError.h"
 
@@ -161,10 +163,16 @@ std::error_code SyncFolder(const std::string& folder) {
     return ec;
 }
 
-void FlushFolder(const fs::path& folder, const fs::path& path) {
+void FlushFolderNow(const fs::path& folder, const fs::path& path) {
     const std::string name = folder.empty() ? std::string(".") : folder.string();
     const std::error_code ec = State().folderFlush ? State().folderFlush(name) : SyncFolder(name);
     if (ec) Fail("cannot flush the folder of", path, ec);
+}
+
+// At once, or at the commit of the thread's open batch of folder flushes.
+void FlushFolder(const fs::path& folder, const fs::path& path) {
+    if (host::FolderFlushBatch::Defer(folder, [folder, path] { FlushFolderNow(folder, path); })) return;
+    FlushFolderNow(folder, path);
 }
 
 // A name that WriteAtomically's temporary files have: the prefix, then "-" and mkostemp's six.
@@ -180,6 +188,12 @@ bool IsTemporaryName(const std::string& name) {
 /// Writes a temporary file beside `path`, flushes it and renames it over `path`: until the
 /// rename the old file is untouched, after it the new one is complete.
 void WriteAtomically(const fs::path& path, std::span<const uint8_t> bytes) {
+    // A rewrite of the same bytes (a save that changed nothing) changes nothing but the time.
+    if (State().flushToDisk &&
+        host::HoldsAlready(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0600)) {
+        FlushFolder(path.parent_path(), path);
+        return;
+    }
     std::string base = path.filename().string();
     if (base.size() > 200) base.resize(200);
     std::string temp = (path.parent_path() / (std::string(Storage::kTempPrefix) + base + "-XXXXXX")).string();

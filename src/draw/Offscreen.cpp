@@ -320,6 +320,7 @@ void Offscreen::SetDynamicsTransform(const Matrix4x4& m) {
 
 void Offscreen::RenderStatics() {
     if (!graStatics_ || dispose_) return;
+    stepPaintedStatics_ = false;
     stillPixels_.MarkRepainted();
     if (StaticRedner) {
         Canvas& canvas = *Canvas::GetInstance();
@@ -341,6 +342,7 @@ void Offscreen::RenderStatics() {
 
 void Offscreen::RenderMultiStatics(int32_t id, const MultiRenderMethod& callback) {
     if (!graStatics_ || dispose_) return;
+    stepPaintedStatics_ = false;
     stillPixels_.MarkRepainted();
     Canvas& canvas = *Canvas::GetInstance();
     if (Graphics* g = canvas.BeginPaint(graStatics_.get(), id)) {
@@ -358,6 +360,7 @@ void Offscreen::RenderMultiStatics(int32_t id, const MultiRenderMethod& callback
 void Offscreen::RenderAlterStatics(const RenderMethod& callback) {
     // Without static graphics there is nothing to add to (the canvas would hand out the screen's).
     if (!graStatics_) return;
+    stepPaintedStatics_ = false;
     stillPixels_.MarkRepainted();
     Canvas& canvas = *Canvas::GetInstance();
     Graphics* g = canvas.BeginAlterStaticRender(graStatics_.get(), -1);
@@ -406,8 +409,12 @@ void Offscreen::RenderLayers() {
     if (DrawHooks::FormChanging()) return;
     rendering_ = true;
     struct Done {
-        ~Done() { rendering_ = false; }
-    } done;
+        Offscreen* layer;
+        ~Done() {
+            rendering_ = false;
+            layer->stepPaintedStatics_ = false;
+        }
+    } done{this};
     try {
         RenderStep();
     } catch (const Exception&) {
@@ -439,7 +446,10 @@ void Offscreen::RenderStep() {
             }
         }
     }
-    if (!staticRenderd_) RenderStatics();
+    if (!staticRenderd_) {
+        RenderStatics();
+        stepPaintedStatics_ = staticRenderd_;
+    }
     if (std::any_of(renderMesh_.begin(), renderMesh_.end(),
                     [](const MeshManager* m) { return m != nullptr && m->AlterStaticMesh; })) {
         RenderAlterStatics(nullptr);

@@ -111,6 +111,10 @@ public:
 
     /// Repaints the statics with the static callback (all static managers start anew).
     void RenderStatics();
+    /// True inside the render step when the step itself painted the statics (a new layer, a
+    /// broken mesh) and nothing was painted into them since: a repaint asked for by the dynamic
+    /// callback, with nothing changed in between, would paint the same again.
+    bool StaticsPaintedThisStep() const { return stepPaintedStatics_; }
     /// Repaints the static manager `id` with the callback.
     void RenderMultiStatics(int32_t id, const MultiRenderMethod& callback);
     /// Adds to the kept static meshes with the callback (or nothing) without starting anew.
@@ -186,6 +190,7 @@ private:
     Matrix4x4 staticTransformGen_ = Matrix4x4::Identity();
     Matrix4x4 dynamicTransform_ = Matrix4x4::Identity();
     bool staticRenderd_ = false;
+    bool stepPaintedStatics_ = false;
     std::unique_ptr<ui::Graphics> graDynamics_;
     std::unique_ptr<ui::Graphics> graStatics_;
     std::vector<Matrix4x4> renderMatrix_ = std::vector<Matrix4x4>(2);

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/HostError.h"
@@ -61,7 +63,7 @@ std::error_code SyncFolder(const std::filesystem::path& folder) {
     return {};
 }
 
-void FlushFolder(const std::filesystem::path& folder, const std::string& what) {
+void FlushFolderNow(const std::filesystem::path& folder, const std::string& what) {
     FolderFlush hook;
     {
         std::lock_guard lock(Hook().mutex);
@@ -72,7 +74,85 @@ void FlushFolder(const std::filesystem::path& folder, const std::string& what) {
     if (ec) throw HostError("cannot flush the folder of " + what + ": " + ec.message());
 }
 
+// The calling thread's open batches and the flushes they wait for, in the order given.
+struct BatchState {
+    int depth = 0;
+    std::vector<std::pair<const void*, std::function<void()>>> writes;
+    std::vector<std::pair<std::string, std::function<void()>>> waiting;
+};
+
+BatchState& Batch() {
+    thread_local BatchState state;
+    return state;
+}
+
+void FlushFolder(const std::filesystem::path& folder, const std::string& what) {
+    if (FolderFlushBatch::Defer(folder, [folder, what] { FlushFolderNow(folder, what); })) return;
+    FlushFolderNow(folder, what);
+}
+
+// Runs every waiting write, then every waiting flush (the writes' too); the first failure, or
+// none.
+std::exception_ptr FlushWaiting() {
+    std::exception_ptr first;
+    auto run = [&first](auto& list) {
+        auto taken = std::move(list);
+        list.clear();
+        for (auto& entry : taken) {
+            try {
+                entry.second();
+            } catch (...) {
+                if (!first) first = std::current_exception();
+            }
+        }
+    };
+    while (!Batch().writes.empty() || !Batch().waiting.empty()) {
+        run(Batch().writes);
+        run(Batch().waiting);
+    }
+    return first;
+}
+
 }  // namespace
+
+FolderFlushBatch::FolderFlushBatch() {
+    ++Batch().depth;
+}
+
+FolderFlushBatch::~FolderFlushBatch() {
+    if (Batch().depth == 1) (void)FlushWaiting();
+    --Batch().depth;
+}
+
+void FolderFlushBatch::Commit() {
+    if (Batch().depth != 1) return;
+    if (std::exception_ptr failure = FlushWaiting()) std::rethrow_exception(failure);
+}
+
+bool FolderFlushBatch::Defer(const std::filesystem::path& folder, std::function<void()> flush) {
+    BatchState& b = Batch();
+    if (b.depth == 0) return false;
+    std::string key = (folder.empty() ? std::filesystem::path(".") : folder).lexically_normal().string();
+    while (key.size() > 1 && key.back() == '/')
+        key.pop_back();
+    for (const auto& [waiting, f] : b.waiting)
+        if (waiting == key) return true;
+    b.waiting.emplace_back(std::move(key), std::move(flush));
+    return true;
+}
+
+bool FolderFlushBatch::DeferWrite(const void* key, std::function<void()> write) {
+    BatchState& b = Batch();
+    if (b.depth == 0) return false;
+    for (const auto& [waiting, w] : b.writes)
+        if (waiting == key) return true;
+    b.writes.emplace_back(key, std::move(write));
+    return true;
+}
+
+bool FolderFlushBatch::Forget(const void* key) {
+    return std::erase_if(Batch().writes, [key](const auto& w) { return w.first == key; }) > 0;
+}
 
 void SetFolderFlushForTest(FolderFlush flush) {
     std::lock_guard lock(Hook().mutex);
@@ -151,9 +231,33 @@ mode_t CurrentUmask() {
     return 022;
 }
 
+bool HoldsAlready(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.Get() < 0) return false;
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) != mode ||
+        static_cast<uint64_t>(st.st_size) != bytes.size())
+        return false;
+    char buf[16384];
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.Get(), buf, std::min(sizeof buf, bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || std::memcmp(buf, bytes.data() + done, static_cast<size_t>(n)) != 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    // Written by someone who did not flush it, it is flushed now (quick when it was).
+    return ::fsync(fd.Get()) == 0;
+}
+
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
+    const mode_t mode = access == FileAccess::Shared ? 0666 & ~CurrentUmask() : 0600;
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
+    if (HoldsAlready(path, bytes, mode)) {
+        FlushFolder(dir, path.string());  // as after a rename: the file is there after a crash
+        return;
+    }
     std::string pattern = (dir / (path.filename().string() + ".tmp-XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -166,7 +270,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         throw HostError(SystemErrorText(what + " " + path.string(), err));
     };
     // mkostemp makes the file 0600.
-    if (access == FileAccess::Shared && ::fchmod(fd.Get(), 0666 & ~CurrentUmask()) != 0) fail("cannot set the mode of");
+    if (access == FileAccess::Shared && ::fchmod(fd.Get(), mode) != 0) fail("cannot set the mode of");
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);

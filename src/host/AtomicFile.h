@@ -16,11 +16,15 @@ namespace host {
 /// user asked for (a screenshot, a written save) follows the umask like any other new file.
 enum class FileAccess { Private, Shared };
 
-/// Replaces `path` with `bytes`. Throws HostError (the old file, if any, stays) on failure;
-/// also when the folder cannot be flushed after the rename (the new file may not survive a
-/// crash).
+/// Replaces `path` with `bytes` (nothing when it holds them already: HoldsAlready). Throws
+/// HostError (the old file, if any, stays) on failure; also when the folder cannot be flushed
+/// after the rename (the new file may not survive a crash).
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          FileAccess access = FileAccess::Private);
+
+/// Whether `path` is a regular file (not a link) of mode `mode` that holds `bytes` already, its
+/// data now flushed to disk: a rewrite would change nothing but its time, so the writes skip it.
+bool HoldsAlready(const std::filesystem::path& path, std::string_view bytes, mode_t mode);
 
 /// The process's file-mode creation mask (read without changing it).
 mode_t CurrentUmask();
@@ -40,6 +44,35 @@ void MakeFolders(const std::filesystem::path& folder);
 /// see the flushes or make one fail; an empty function restores the default.
 using FolderFlush = std::function<std::error_code(const std::filesystem::path& folder)>;
 void SetFolderFlushForTest(FolderFlush flush);
+
+/// While one is open on a thread, the folder flushes of that thread's whole-file writes wait
+/// for its Commit, which flushes each folder once, after all the files (a frame that writes
+/// five files into one folder flushes it once, not five times). Each file is still flushed
+/// before its rename, so a crash before the commit leaves, of each file, the old one or the new
+/// one whole; the commit makes the renames durable. Batches nest: an inner one joins the outer.
+class FolderFlushBatch {
+  public:
+    FolderFlushBatch();
+    /// Flushes what is still waiting; a failure is dropped (an exception is on its way, or
+    /// Commit was not called).
+    ~FolderFlushBatch();
+    FolderFlushBatch(const FolderFlushBatch&) = delete;
+    FolderFlushBatch& operator=(const FolderFlushBatch&) = delete;
+
+    /// Flushes each waiting folder once (an inner batch leaves them to the outer). Every folder
+    /// is tried; the first failure is then thrown.
+    void Commit();
+
+    /// Hands the flush of `folder` to the calling thread's open batch (the first flush given
+    /// for a folder is the one run); false, and nothing kept, when none is open.
+    static bool Defer(const std::filesystem::path& folder, std::function<void()> flush);
+    /// Hands a whole write of an object that may write again within the batch (`key`: the
+    /// object) to the commit, which runs it once before the folder flushes; false when no batch
+    /// is open on the calling thread. Forget drops it (the object is going, on this thread) and
+    /// tells whether one was waiting.
+    static bool DeferWrite(const void* key, std::function<void()> write);
+    static bool Forget(const void* key);
+};
 
 /// Reads a whole file of at most `maxBytes`. False when it does not exist; throws HostError
 /// when it cannot be read or is larger.

@@ -205,7 +205,7 @@ DesktopWindow::~DesktopWindow() = default;
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(int32_t width, int32_t height, int32_t scale,
                                                    const std::string& title, std::string* error) {
-    if (scale < 1 || scale > 8) throw HostError("window scale must be 1..8");
+    if ((scale < 1 || scale > 8) && scale != kFitDisplay) throw HostError("window scale must be 1..8");
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
@@ -245,6 +245,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int32_t width, int32_t height
     SDL_Rect bounds{};
     const bool known = (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) ||
                        (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0);
+    if (scale == kFitDisplay) {
+        scale = known ? 1 : 2;
+        while (known && scale < 8 && static_cast<int64_t>(width) * (scale + 1) <= bounds.w &&
+               static_cast<int64_t>(height) * (scale + 1) <= bounds.h)
+            ++scale;
+    }
     if (known && (static_cast<int64_t>(width) * scale > bounds.w || static_cast<int64_t>(height) * scale > bounds.h)) {
         SDL_Quit();
         throw HostError("a " + std::to_string(width) + "x" + std::to_string(height) + " screen at scale " +
@@ -270,6 +276,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int32_t width, int32_t height
 
 int32_t DesktopWindow::Scale() const {
     return impl_->scale;
+}
+
+std::array<int32_t, 2> DesktopWindow::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return {w, h};
 }
 
 std::array<int32_t, 2> DesktopWindow::DisplaySize() const {

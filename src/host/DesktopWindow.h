@@ -19,9 +19,13 @@ class DesktopWindow : public IFrontEnd {
 public:
     ~DesktopWindow() override;
 
-    /// Opens a window for a width x height screen at `scale` (1..8). Null, with the reason in
-    /// `error`, when no display can be opened; throws HostError when the window would be larger
-    /// than the display.
+    /// The scale that asks for the largest one (of 1..8) whose window fits the display, 1 when
+    /// none does, 2 when the display's size is not known.
+    static constexpr int32_t kFitDisplay = 0;
+
+    /// Opens a window for a width x height screen at `scale` (1..8, or kFitDisplay). Null, with
+    /// the reason in `error`, when no display can be opened; throws HostError when the window
+    /// would be larger than the display.
     static std::unique_ptr<DesktopWindow> Open(int32_t width, int32_t height, int32_t scale,
                                                const std::string& title, std::string* error);
 
@@ -42,6 +46,8 @@ public:
     bool ShowsPanels() const override { return true; }
 
     int32_t Scale() const;
+    /// The window's size in window pixels, as the window system has it.
+    std::array<int32_t, 2> WindowSize() const;
     /// The size of the display the window is on; {0, 0} when the video system cannot tell it.
     std::array<int32_t, 2> DisplaySize() const;
     /// What the window shows now (its surface, window pixels, alpha 255).

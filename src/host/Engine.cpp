@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/AtomicFile.h"
 #include "host/CameraSystem.h"
 #include "host/HostError.h"
 #include "host/HostLog.h"
@@ -93,7 +94,9 @@ void Engine::Attach(ApplicationComponent& app) {
     clockStart_ = clock_->NowMicros();
     paceBase_ = clockStart_;
     paceFrame_ = 0;
+    FolderFlushBatch batch;
     CallEntry("Awake", [&] { app.Awake(); });
+    CallEntry("Awake", [&] { batch.Commit(); });
 }
 
 int64_t Engine::NowMicros() {
@@ -221,6 +224,14 @@ void Engine::GuiPass(const GuiEvent& event) {
 bool Engine::RunFrame() {
     if (!app_) throw HostError("RunFrame before Attach");
     if (stopped_) return false;
+    // The frame's writes flush each folder they wrote into once, at the frame's end.
+    FolderFlushBatch batch;
+    const bool more = FrameSteps();
+    CallEntry("the frame's end", [&] { batch.Commit(); });
+    return more;
+}
+
+bool Engine::FrameSteps() {
 
     // 1. The frame's start: the deadline for the next frame counted from the pacing base.
     int64_t next = frameCount_ + 1;

@@ -243,6 +243,7 @@ private:
     friend class ApplicationComponent;
     template <typename F>
     void CallEntry(const char* name, F&& call);
+    bool FrameSteps();
     void GuiPass(const GuiEvent& event);
     void ApplyPendingResolution();
     void HandleLifecycle(const HostEvent& event);

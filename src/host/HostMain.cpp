@@ -98,6 +98,7 @@ HostOptions ParseHostOptions(std::span<const std::string> args) {
             if (o.script.empty()) throw HostError("--script needs a file");
         } else if (arg == "--scale") {
             o.scale = static_cast<int32_t>(ParseCount(arg, value(), 1, 8));
+            o.scaleGiven = true;
         } else if (arg == "--size") {
             std::string v = value();
             auto x = v.find('x');
@@ -132,7 +133,8 @@ std::string HostUsage(const std::string& program, const std::string& programOpti
            "  --screenshot-at-exit   write a PNG of the last frame\n"
            "  --screenshot-dir D     folder of the PNGs (default: <data folder>/screenshots)\n"
            "  --script FILE          scripted input\n"
-           "  --scale K              window scale, 1..8 (default 2)\n"
+           "  --scale K              window scale, 1..8 (default: the largest that fits the\n"
+           "                         display, at least 1)\n"
            "  --size WxH             screen size (default 480x560, each side at most 4096)\n"
            "  --data-dir D           data folder (default: $ARCADE_DATA_DIR, else\n"
            "                         $XDG_DATA_HOME/arcade or ~/.local/share/arcade)\n"
@@ -156,8 +158,18 @@ int RunHostOrThrow(const HostOptions& o, ApplicationComponent& app) {
     std::unique_ptr<DesktopWindow> window;
     if (!o.headless) {
         std::string why;
-        window = DesktopWindow::Open(o.width, o.height, o.scale, "Arcade", &why);
+        // Without --scale the window takes the largest scale that fits the display.
+        window = DesktopWindow::Open(o.width, o.height, o.scaleGiven ? o.scale : DesktopWindow::kFitDisplay,
+                                     "Arcade", &why);
         if (!window) WriteLog("arcade: no display could be opened (" + why + "); running headless instead");
+        if (window && !o.scaleGiven && window->Scale() != o.scale) {
+            const std::array<int32_t, 2> display = window->DisplaySize();
+            WriteLog("arcade: the window is at scale " + std::to_string(window->Scale()) + " (" +
+                     std::to_string(o.width * window->Scale()) + "x" +
+                     std::to_string(o.height * window->Scale()) + "), the largest that fits the " +
+                     std::to_string(display[0]) + "x" + std::to_string(display[1]) +
+                     " display; --scale K chooses another");
+        }
     }
     bool virtualClock = o.clock == ClockChoice::Virtual || (o.clock == ClockChoice::Default && o.headless);
 

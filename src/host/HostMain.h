@@ -8,7 +8,8 @@
 //   --screenshot-at-exit   write a PNG of the last frame when the engine stops
 //   --screenshot-dir D     folder of the PNGs (default: <data folder>/screenshots)
 //   --script FILE          scripted input (InputScript.h), in the window too
-//   --scale K              window pixels per screen pixel, 1..8 (default 2)
+//   --scale K              window pixels per screen pixel, 1..8 (default: the largest that fits
+//                          the display; a given K that does not fit is refused)
 //   --size WxH             screen size in pixels (default 480x560, each side at most 4096)
 //   --data-dir D           the per-user data folder (else ARCADE_DATA_DIR, XDG, HOME)
 //   --virtual-clock        frames advance by exactly one frame period: repeatable runs
@@ -35,6 +36,7 @@ struct HostOptions {
     std::string screenshotDir;  // empty: <data folder>/screenshots
     std::string script;
     int32_t scale = 2;
+    bool scaleGiven = false;  // --scale was given: a window that does not fit is refused
     int32_t width = 480;
     int32_t height = 560;
     std::string dataDir;

@@ -220,7 +220,21 @@ void Preferences::DeleteAll() {
     entries_.clear();
 }
 
+Preferences::~Preferences() {
+    if (!FolderFlushBatch::Forget(this)) return;
+    try {
+        FlushNow();
+    } catch (const HostError& e) {
+        WriteLog(std::string("host: preferences not saved: ") + e.what());
+    }
+}
+
 void Preferences::Flush() {
+    if (FolderFlushBatch::DeferWrite(this, [this] { FlushNow(); })) return;
+    FlushNow();
+}
+
+void Preferences::FlushNow() {
     std::lock_guard lock(mutex_);
     if (!dirty_) return;
     if (file_.has_parent_path()) MakeFolders(file_.parent_path());

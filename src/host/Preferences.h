@@ -31,6 +31,10 @@ public:
     /// Preferences stored in `file`, read from it now when it exists. Throws HostError when
     /// the file exists but cannot be read.
     explicit Preferences(std::filesystem::path file);
+    /// Writes what a flush left to the thread's open batch (AtomicFile.h) now.
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
 
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
     /// The int under `key`; `fallback` when missing or when the key holds a string.
@@ -43,7 +47,9 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
     /// Writes the file when something changed since the last write. Throws HostError; the
-    /// file on disk then stays as it was and the changes stay pending.
+    /// file on disk then stays as it was and the changes stay pending. Within an open folder
+    /// flush batch on the calling thread (the engine's frame), the write waits for its commit,
+    /// so that a frame's several flushes write the file once.
     void Flush();
 
     const std::filesystem::path& File() const { return file_; }
@@ -54,6 +60,8 @@ public:
     static std::optional<std::map<std::string, Value>> Decode(std::string_view text, std::string* error);
 
 private:
+    void FlushNow();
+
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     std::map<std::string, Value> entries_;

@@ -150,8 +150,8 @@ void GameDefines::ReadConfigFile() {
         if (path.IsNullOrEmpty()) throw tfw::IOException("there is no persistent data folder");
         std::string bytes;
         try {
-            if (!host::ReadWholeFile(std::filesystem::path(path.ToUtf8()), bytes, kMaxSettingsFile))
-                throw tfw::FileNotFoundException(String::FromUtf8("Could not find file \"" + path.ToUtf8() + "\""));
+            // A first start has no file yet: the defaults stand, and the first write makes it.
+            if (!host::ReadWholeFile(std::filesystem::path(path.ToUtf8()), bytes, kMaxSettingsFile)) return;
         } catch (const host::HostError& e) {
             throw tfw::IOException(String::FromUtf8(e.what()));
         }

@@ -76,7 +76,7 @@ void AppDataGameServices::SetContinueGameData() {
     try {
         store->SetContinueGameData();
     } catch (const tfw::Exception& e) {
-        ReportFailure(tfw::String::FromUtf8(std::string("carry-over: ") + e.what()));
+        ReportFailure(tfw::String::FromUtf8(std::string("carry-over: ") + e.what()), tfw::String());
     }
 }
 
@@ -92,13 +92,15 @@ void AppDataGameServices::OnEventFlg(int32_t bit) {
         GameFormServices::OnEventFlg(bit);
 }
 
-void AppDataGameServices::ReportFailure(const tfw::String& text) {
+void AppDataGameServices::ReportFailure(const tfw::String& text, const tfw::String& detail) {
     tfw::Log::Info(text);
     AppData* app = AppData::Peek();
     if (app == nullptr) return;
     // The log keeps it even when the system save cannot be written now (the same full or
     // read-only folder): the next save that works takes it along.
-    if (const SaveStatus status = app->AppendErrorLog(text, tfw::String(u"GameForm")); !status)
+    if (const SaveStatus status =
+            app->AppendErrorLog(detail.IsNull() ? text : detail, tfw::String(u"GameForm"));
+        !status)
         tfw::Log::Info(tfw::String::FromUtf8("the error log was not written: " + status.error));
     if (app->frmGame_) app->frmGame_->Push(text);
 }

@@ -36,7 +36,7 @@ public:
     bool ChEventFlg(int32_t bit) const override;
     void OnEventFlg(int32_t bit) override;
     /// A dialog over the game screen, and the text appended to the system save's error log.
-    void ReportFailure(const tfw::String& text) override;
+    void ReportFailure(const tfw::String& text, const tfw::String& detail) override;
 };
 
 }  // namespace game

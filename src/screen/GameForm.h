@@ -59,6 +59,9 @@ public:
     virtual void SetStaticsTransform(int32_t x, int32_t y, int32_t depth, float scaleX, float scaleY) = 0;
     /// Runs the static callback again.
     virtual void RenderStatics() = 0;
+    /// Whether the layer painted its statics itself at the start of the render now running
+    /// (a new layer), nothing painted into them since: a repaint now would paint the same.
+    virtual bool StaticsPaintedThisRender() const { return false; }
     /// The layer's picture (none: nothing to copy).
     virtual tfw::Image* Image() const { return nullptr; }
     /// The part of the picture the screen copies (the layer may leave the rest stale).

@@ -58,16 +58,15 @@ void GameForm::ProgressTime(int32_t units) {
             tfw::Finally restore{[&] { si.at(AppData::SAVEI_TIME) = now; }};
             saveWriter_->SaveGame(true);
             autosaveFailureReported_ = false;
-        } catch (const std::exception& e) {
+        } catch (const std::exception&) {
             tfw::Log::Info(String(u"autosave"), std::current_exception());
             if (!autosaveFailureReported_) {
                 autosaveFailureReported_ = true;
-                // The save window's own failure text: the step reached and what went wrong.
+                // The save window's own failure text; the exception itself is in the log above.
                 const AppData* app = AppData::Peek();
                 const int32_t step = app != nullptr ? app->saveLine_ : 0;
-                Services().ReportFailure(
-                    LT(u"セーブに失敗しました【<0>】<1>",
-                       String::FromUtf8(std::to_string(step) + "\t") + String::FromUtf8(e.what())));
+                Services().ReportFailure(AppData::SaveFailureText(std::current_exception(), step),
+                                         tfw::DescribeException(std::current_exception()));
             }
         }
     }

@@ -69,6 +69,7 @@ public:
     void RenderStatics() override {
         if (layer_) layer_->RenderStatics();
     }
+    bool StaticsPaintedThisRender() const override { return layer_ && layer_->StaticsPaintedThisStep(); }
     tfw::Image* Image() const override { return layer_ ? layer_->GetImage() : nullptr; }
     void SetShown(int32_t x, int32_t y, int32_t width, int32_t height) override {
         if (layer_) layer_->SetShownRect(host::RectInt{x, y, width, height});
@@ -323,7 +324,9 @@ bool GameForm::DynamicRender(ScreenGraphics& g) {
         if (isUpdateStaticRender) {
             const int32_t before = updateStaticRenderNum--;
             if (before < 2) isUpdateStaticRender = false;
-            layer_->RenderStatics();
+            // A new layer painted its statics as this render began, from the map as it stands
+            // (this callback changes nothing the statics draw): that paint is this one.
+            if (!layer_->StaticsPaintedThisRender()) layer_->RenderStatics();
         }
     }
     zsort_.ClearZSortObjects();

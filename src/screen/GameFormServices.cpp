@@ -45,8 +45,8 @@ bool GameFormServices::SelectPulsed() {
     return canvas->CheckKeyPulse(tfw::Canvas::KEY_SELECT);
 }
 
-void GameFormServices::ReportFailure(const tfw::String& text) {
-    tfw::Log::Info(text);
+void GameFormServices::ReportFailure(const tfw::String& text, const tfw::String& detail) {
+    tfw::Log::Info(detail.IsNull() ? text : detail);
 }
 
 }  // namespace game

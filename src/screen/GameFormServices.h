@@ -94,8 +94,9 @@ public:
     /// The store's event flag word (`UserData.ChEventFlg`, `OnEventFlg`).
     virtual bool ChEventFlg(int32_t bit) const { return (eventFlg_ & bit) != 0; }
     virtual void OnEventFlg(int32_t bit) { eventFlg_ |= bit; }
-    /// Tells the player a failure (a notice window; neutral: the log).
-    virtual void ReportFailure(const tfw::String& text);
+    /// Tells the player a failure (a notice window; neutral: the log). `detail`, when not null,
+    /// is what the error log keeps in place of the text (an exception's own words).
+    virtual void ReportFailure(const tfw::String& text, const tfw::String& detail);
 
 protected:
     std::set<int32_t> ran_;

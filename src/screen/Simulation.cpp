@@ -209,7 +209,15 @@ void Simulation::Start() {
     if (!options_.loadFile.empty()) {
         std::ifstream file(options_.loadFile, std::ios::binary);
         if (!file) throw tfw::IOException(tfw::String::FromUtf8("cannot read " + options_.loadFile));
-        LoadImage(std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {}));
+        try {
+            LoadImage(std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {}));
+        } catch (const std::exception& e) {
+            // The reader's own words (a count past the end, a bad block) go to the log; the player
+            // learns which file it was and what is wrong with it.
+            host::WriteLog("simulation: --load " + options_.loadFile + ": " + e.what());
+            throw tfw::IOException(
+                tfw::String::FromUtf8(options_.loadFile + " is not a saved game of this game"));
+        }
     }
     startPasses_ = Screen().passCount_;
     startMonth_ = CalendarMonth();
@@ -465,6 +473,7 @@ int Simulation::RunFromCommandLine(int argc, char** argv, std::ostream& out, std
     options.seed = seed;
     options.assetFolder = assetFolder;
     bool simulate = false;
+    const char* needsSimulate = nullptr;  // the first option that means something only to a simulation
     std::vector<std::string> others;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
@@ -487,12 +496,14 @@ int Simulation::RunFromCommandLine(int argc, char** argv, std::ostream& out, std
                 return 2;
             }
             options.digestEveryWeeks = static_cast<int32_t>(v);
+            if (needsSimulate == nullptr) needsSimulate = a;
         } else if (std::strcmp(a, "--load") == 0 || std::strcmp(a, "--save") == 0) {
             if (i + 1 >= argc) {
                 err << "arcade: " << a << " needs a file\n";
                 return 2;
             }
             (a[2] == 'l' ? options.loadFile : options.saveFile) = argv[++i];
+            if (needsSimulate == nullptr) needsSimulate = a;
         } else if (std::strcmp(a, "--seed") == 0) {
             if (!value(v)) {
                 err << "arcade: --seed needs a number\n";
@@ -502,6 +513,10 @@ int Simulation::RunFromCommandLine(int argc, char** argv, std::ostream& out, std
         } else {
             others.emplace_back(a);
         }
+    }
+    if (!simulate && needsSimulate != nullptr) {
+        err << "arcade: " << needsSimulate << " works only with --simulate MONTHS\n";
+        return 2;
     }
     if (!simulate) return -1;
     // The host's options mean nothing to a simulation, but a mistake among them is still one.

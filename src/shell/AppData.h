@@ -243,6 +243,10 @@ public:
     /// Writes the running game into its slot's record (autosave or manual) and stamps the slot in
     /// the system save. Failures reach the caller, with `saveLine_` at the last step reached.
     void SaveGame(bool autosave);
+    /// What the player reads when a save failed (`e`, at `step` of `saveLine_`), in the game's
+    /// language: a folder that cannot be written, or the step, and that the last save is kept.
+    /// The exception's own text belongs in the error log, not here.
+    static tfw::String SaveFailureText(const std::exception_ptr& e, int32_t step);
     /// A game is in progress: its save image is held.
     bool HasGameSave() const { return save_.has_value(); }
     /// Rebuilds the game from slot `slot`'s record, whole or not at all: on any fault the running

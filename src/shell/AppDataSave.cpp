@@ -34,6 +34,7 @@
 #include "services/Config.h"
 #include "services/MainPanel.h"
 #include "shell/AppData.h"
+#include "shell/MyFormBase.h"
 #include "shell/ShellHooks.h"
 #include "store/DelayEvent.h"
 #include "store/GameMachine.h"
@@ -392,6 +393,22 @@ void AppData::SaveGame(bool autosave) {
     StampSlot(currentSaveSlot_, autosave);
     saveLine_ = 32;
     SaveSystem();
+}
+
+String AppData::SaveFailureText(const std::exception_ptr& e, int32_t step) {
+    // Writing a record fails with an I/O error: a read-only or full folder, or one taken away.
+    bool folder = false;
+    try {
+        if (e) std::rethrow_exception(e);
+    } catch (const tfw::IOException&) {
+        folder = true;
+    } catch (...) {
+    }
+    if (folder)
+        return MyFormBase::LT(
+            String(u"セーブできませんでした。\n保存先のフォルダに書き込めません。\n前回のセーブはそのまま残っています。"));
+    return MyFormBase::LT(String(u"セーブできませんでした【<0>】。\n前回のセーブはそのまま残っています。"),
+                          step);
 }
 
 void AppData::SaveGameAtMonthEnd() {

@@ -130,6 +130,9 @@ public:
     bool Resume() override { return true; }
     bool Finish() override;
     bool CheckMainWindow() override { return false; }
+    /// The device's back key: a talk closes at its next step; every window keeps it from the
+    /// screens below.
+    bool ProcessBackKey() override;
     /// "SubForm:" type "," step "," marker: where a window failed.
     tfw::String ToString() const override;
     /// The tournament show window draws under other windows.
@@ -831,6 +834,7 @@ public:
     int32_t humanCharaType_ = 0;
     tfw::String talkArg_;
     int32_t nextIndex_ = -1;
+    bool talkBack_ = false;  // the back key came: the talk closes at its next step
     // Event notice.
     std::vector<int32_t> eventIds_;
     std::vector<tfw::String> eventTexts_;

@@ -658,8 +658,7 @@ void SubForm::OpenSite() {
         const std::exception_ptr e = std::current_exception();
         if (tfw::Config::PRINT) tfw::Log::Info(e);
         const String why = tfw::DescribeException(e);
-        const String text = LT(String(u"セーブに失敗しました【<0>】<1>"),
-                               String::FromUtf8(std::to_string(apdat_->saveLine_)) + String(u"\t") + why);
+        const String text = AppData::SaveFailureText(e, apdat_->saveLine_);
         apdat_->AppendErrorLog(why, text);
         Push(MakeDialog(text));
         return;
@@ -789,8 +788,8 @@ SubForm::StepEnd SubForm::UpdateSave() {
                 const std::exception_ptr e = std::current_exception();
                 if (tfw::Config::PRINT) tfw::Log::Info(e);
                 const String why = tfw::DescribeException(e);
-                text_ = LT(String(u"セーブに失敗しました【<0>】<1>"),
-                           String::FromUtf8(std::to_string(apdat_->saveLine_)) + String(u"\t") + why);
+                // The player reads what failed in plain words; the exception goes to the error log.
+                text_ = AppData::SaveFailureText(e, apdat_->saveLine_);
                 // The record stays for support; a failure to store it changes nothing shown.
                 (void)apdat_->AppendErrorLog(why, text_);
             }

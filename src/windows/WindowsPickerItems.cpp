@@ -369,6 +369,11 @@ SubForm::StepEnd SubForm::Update_itemSelectCommon(int32_t type) {
     if (select_ == kDecideButton) {
         if (canvas_->CheckKeyRepeat(tfw::Canvas::KEY_UP)) select_ = n - 1;
         if (canvas_->CheckKeyRepeat(tfw::Canvas::KEY_DOWN)) select_ = 0;
+    } else if (devel && n > 0 &&
+               ((select_ == 0 && canvas_->CheckKeyRepeat(tfw::Canvas::KEY_UP)) ||
+                (select_ == n - 1 && canvas_->CheckKeyRepeat(tfw::Canvas::KEY_DOWN)))) {
+        // The decide button sits after the last row, so the keys reach it as a tap does.
+        select_ = kDecideButton;
     } else {
         StepCursor(*canvas_, select_, n);
     }

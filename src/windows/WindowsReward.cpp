@@ -384,8 +384,10 @@ SubForm::StepEnd UpdateNewGame(SubForm& w) {
     if (canvas.CheckKeyPulse(tfw::Canvas::KEY_1 | tfw::Canvas::KEY_3 | tfw::Canvas::KEY_7 |
                              tfw::Canvas::KEY_9))
         return SubForm::StepEnd::Early;
-    if (canvas.CheckKeyPulse(tfw::Canvas::KEY_UP)) w.select_ = (w.select_ + 3) % 4;
-    if (canvas.CheckKeyPulse(tfw::Canvas::KEY_DOWN)) w.select_ = (w.select_ + 1) % 4;
+    // The cursor cycles over the four rows and the start button, so the keys alone start a game.
+    constexpr int32_t kStops = ROW_START + 1;
+    if (canvas.CheckKeyPulse(tfw::Canvas::KEY_UP)) w.select_ = (w.select_ + kStops - 1) % kStops;
+    if (canvas.CheckKeyPulse(tfw::Canvas::KEY_DOWN)) w.select_ = (w.select_ + 1) % kStops;
     GuestData* hero = GuestData::GetHeroData(0);
     if (w.workI_.size() < static_cast<size_t>(SubForm::WORKI_NEWGAME_MAX))
         w.workI_.resize(SubForm::WORKI_NEWGAME_MAX, 0);

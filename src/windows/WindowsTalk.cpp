@@ -3,6 +3,7 @@
 // page at once, or turns to the next; after the last page of a record the talk closes or goes on
 // with the record the table names. The speaker stays for the whole talk.
 #include <algorithm>
+#include <utility>
 
 #include "core/Exception.h"
 #include "core/StringUtil.h"
@@ -145,6 +146,11 @@ std::shared_ptr<SubForm> SubForm::MakeTalkForm(int32_t characterType, int32_t ch
     return form;
 }
 
+bool SubForm::ProcessBackKey() {
+    if (type_ == TYPE_TALK) talkBack_ = true;
+    return true;
+}
+
 SubForm::StepEnd SubForm::UpdateTalk() {
     // A talk window made without its factory has no pages: the first confirm closes it.
     if (!textLay_) {
@@ -152,6 +158,11 @@ SubForm::StepEnd SubForm::UpdateTalk() {
         ShowPage(*this);
     }
     textLay_->Frame();
+    if (std::exchange(talkBack_, false)) {
+        // The back key leaves the talk whole, its later pages and records unread.
+        Pop();
+        return StepEnd::Early;
+    }
     if (!ConfirmPressed()) return StepEnd::Finished;
     if (!textLay_->IsEnd()) {
         textLay_->Flush();

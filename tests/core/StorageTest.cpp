@@ -11,6 +11,7 @@
 #include "core/Exception.h"
 #include "core/NotPermitException.h"
 #include "core/ScratchPad.h"
+#include "host/AtomicFile.h"
 
 namespace tfw {
 namespace {
@@ -162,6 +163,37 @@ TEST_F(StorageTest, NewFoldersAndRenamesAreFlushedAndAFailedFlushIsReported) {
     Storage::SetFlushToDisk(true);
     EXPECT_TRUE(flushed.empty());
     EXPECT_EQ(Slurp(FilesFolder() / "a" / "c" / "save"), Text("three"));
+    Storage::SetFolderFlushForTest(nullptr);
+}
+
+// Within a batch (the engine's frame) a folder is flushed once, after its files; a save of the
+// bytes the file holds leaves the file and still flushes its folder.
+TEST_F(StorageTest, ABatchFlushesEachFolderOnceAndASaveOfTheSameBytesLeavesTheFile) {
+    std::vector<std::string> flushed;
+    Storage::SetFolderFlushForTest([&](const std::string& folder) {
+        flushed.push_back(fs::path(folder).lexically_relative(root_).generic_string());
+        return std::error_code{};
+    });
+    {
+        host::FolderFlushBatch batch;
+        Storage::Write(Storage::kFiles, false, "a/one", Text("one"));
+        Storage::Write(Storage::kFiles, false, "a/two", Text("two"));
+        Storage::Write(Storage::kFiles, false, "a/one", Text("one again"));
+        EXPECT_TRUE(flushed.empty());
+        EXPECT_EQ(Slurp(FilesFolder() / "a" / "one"), Text("one again"));
+        batch.Commit();
+    }
+    EXPECT_EQ(flushed, (std::vector<std::string>{".", "data", "data/files", "data/files/a"}));
+    flushed.clear();
+    int32_t written = 0;
+    Storage::SetWriteProbeForTest([&](size_t, size_t) { ++written; });
+    Storage::Write(Storage::kFiles, false, "a/two", Text("two"));
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(flushed, (std::vector<std::string>{"data/files/a"}));
+    Storage::Write(Storage::kFiles, false, "a/two", Text("tww"));
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(Slurp(FilesFolder() / "a" / "two"), Text("tww"));
+    Storage::SetWriteProbeForTest(nullptr);
     Storage::SetFolderFlushForTest(nullptr);
 }
 

@@ -288,6 +288,42 @@ TEST_F(OffscreenTest, StaticsMoveWithTheirTransformAndRepaintWhenBroken) {
     EXPECT_EQ(Layer(*layer, 25, 35), kGreen);
 }
 
+// The step paints a new layer's statics itself; the dynamic callback is told so while it runs
+// (a repaint it asks for then would paint the same), and not after anything else painted them.
+TEST_F(OffscreenTest, TheDynamicCallbackIsToldWhenTheStepHasJustPaintedTheStatics) {
+    std::vector<bool> told;
+    bool repaint = false;
+    int staticPaints = 0;
+    auto layer = Offscreen::CreateOffscreen(
+        [&](Graphics&, Offscreen& l) {
+            told.push_back(l.StaticsPaintedThisStep());
+            if (repaint) l.RenderStatics();
+            told.push_back(l.StaticsPaintedThisStep());
+            return true;
+        },
+        [&](Graphics& g, Offscreen&) {
+            ++staticPaints;
+            Fill(g, Graphics::GREEN, 0, 0, 10, 10);
+            return true;
+        },
+        Layout(64, 64), 0);
+    Frame();
+    EXPECT_EQ(told, (std::vector<bool>{true, true}));
+    EXPECT_EQ(staticPaints, 1);
+    EXPECT_FALSE(layer->StaticsPaintedThisStep());  // only within the step
+    told.clear();
+    Frame();  // kept statics
+    EXPECT_EQ(told, (std::vector<bool>{false, false}));
+    // A kept mesh broken: painted again by the step; the callback's own repaint then paints anew.
+    told.clear();
+    repaint = true;
+    layer->LastRenderMaterials().at(0)->GetMaterial()->Destroy();
+    Frame();
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_EQ(staticPaints, 3);
+    EXPECT_EQ(Layer(*layer, 5, 5), kGreen);
+}
+
 TEST_F(OffscreenTest, OneShotRenderFillsAnImageAndLeavesNothingBehind) {
     auto target = std::make_shared<tfw::Image>(std::make_shared<host::Texture>(20, 10));
     const size_t cameras = engine_.Cameras().Count();

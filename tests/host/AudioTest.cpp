@@ -9,6 +9,7 @@
 
 #include "OggSynth.h"
 #include "TempFolder.h"
+#include "TestDisplay.h"
 #include "host/AudioClip.h"
 #include "host/AudioDevice.h"
 #include "host/Engine.h"
@@ -282,14 +283,14 @@ TEST(SdlAudioDevice, MixesAClipIntoTheDriversOutput) {
     EXPECT_NEAR(peak, 0.4f, 0.03f);
 }
 
-bool OnTestDisplay() {
-    const char* flag = std::getenv("ARCADE_WINDOW_TEST");
-    return flag && std::string(flag) == "1";
-}
-
 // The program's own path: a window, its audio device, and a clip played from the frame entry.
 TEST(DesktopWindow, PlaysAnOggThroughTheWindowsAudio) {
     if (!OnTestDisplay()) GTEST_SKIP() << "needs the virtual display of the window test";
+    {
+        // A display that answers first: the run below would go on headless without one.
+        std::string why;
+        ASSERT_TRUE(OpenOnTestDisplay(32, 32, 1, why)) << why;
+    }
     TempFolder dir;
     std::filesystem::path raw = dir / "window.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);

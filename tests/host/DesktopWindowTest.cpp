@@ -10,17 +10,12 @@
 #include <thread>
 
 #include "TestApp.h"
+#include "TestDisplay.h"
 #include "host/HostError.h"
 #include "host/InputScript.h"
 
 namespace hosttest {
 namespace {
-
-// Runs only on the virtual display that tests/host/CMakeLists.txt starts for it.
-bool OnTestDisplay() {
-    const char* flag = std::getenv("ARCADE_WINDOW_TEST");
-    return flag && std::string(flag) == "1";
-}
 
 // Every window pixel is the framebuffer pixel under it, `scale` times larger.
 void ExpectShows(const host::RenderTarget& window, const host::RenderTarget& fb, int32_t scale) {
@@ -39,9 +34,10 @@ void ExpectShows(const host::RenderTarget& window, const host::RenderTarget& fb,
 TEST(DesktopWindow, ShowsTheFramebufferScaled) {
     if (!OnTestDisplay()) GTEST_SKIP() << "needs the virtual display of the window test";
     std::string why;
-    auto window = host::DesktopWindow::Open(64, 48, 2, "window test", &why);
+    auto window = OpenOnTestDisplay(64, 48, 2, why);
     ASSERT_TRUE(window) << why;
     EXPECT_EQ(window->Scale(), 2);
+    EXPECT_EQ(window->WindowSize(), (std::array<int32_t, 2>{128, 96}));
 
     TestApp app;
     host::EngineSettings s;
@@ -67,7 +63,9 @@ TEST(DesktopWindow, AWindowLargerThanTheDisplayIsRefusedWithTheSizes) {
     if (!OnTestDisplay()) GTEST_SKIP() << "needs the virtual display of the window test";
     // The test display is 1280x1024: 480x560 at scale 4 is 1920x2240.
     try {
-        auto window = host::DesktopWindow::Open(480, 560, 4, "t", nullptr);
+        std::string why;
+        auto window = OpenOnTestDisplay(480, 560, 4, why);
+        ASSERT_TRUE(window) << why;
         // Only a display whose size the video system cannot tell lets it through.
         const std::array<int32_t, 2> display = window ? window->DisplaySize() : std::array<int32_t, 2>{0, 0};
         if (display[0] == 0) GTEST_SKIP() << "the display's size is not known";
@@ -75,19 +73,31 @@ TEST(DesktopWindow, AWindowLargerThanTheDisplayIsRefusedWithTheSizes) {
     } catch (const host::HostError& e) {
         EXPECT_NE(std::string(e.what()).find("1920x2240"), std::string::npos) << e.what();
     }
-    // A window that fits opens. Under a heavily loaded machine the virtual display can miss one
-    // connection: a refusal of the display (not of the size) is tried again.
+    // A window that fits opens.
     std::string why;
-    std::unique_ptr<host::DesktopWindow> fits;
-    for (int attempt = 0; attempt < 5 && !fits; ++attempt) {
-        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        fits = host::DesktopWindow::Open(480, 560, 1, "t", &why);
-        if (!fits && why.find("no display server answers") == std::string::npos) break;
-    }
-    EXPECT_NE(fits, nullptr) << why;
+    EXPECT_NE(OpenOnTestDisplay(480, 560, 1, why), nullptr) << why;
 }
 
-TEST(DesktopWindow, OpenFailsCleanlyWithoutADisplay) {
+TEST(DesktopWindow, WithoutAScaleTheWindowTakesTheLargestThatFitsTheDisplay) {
+    if (!OnTestDisplay()) GTEST_SKIP() << "needs the virtual display of the window test";
+    // On the 1280x1024 test display: the game's 480x560 screen fits at 1 only (1120 > 1024), a
+    // small one takes the largest scale there is, and one that fits at no scale is refused.
+    struct Case {
+        int32_t width, height, scale;
+    };
+    for (const Case& c : {Case{480, 560, 1}, Case{640, 512, 2}, Case{100, 100, 8}, Case{427, 341, 2}}) {
+        std::string why;
+        auto window = OpenOnTestDisplay(c.width, c.height, host::DesktopWindow::kFitDisplay, why);
+        ASSERT_TRUE(window) << why;
+        EXPECT_EQ(window->Scale(), c.scale) << c.width << "x" << c.height;
+        EXPECT_EQ(window->WindowSize(), (std::array<int32_t, 2>{c.width * c.scale, c.height * c.scale}));
+    }
+    std::string why;
+    EXPECT_THROW(OpenOnTestDisplay(1300, 100, host::DesktopWindow::kFitDisplay, why), host::HostError);
+}
+
+// Outside the window test (where there is a display), so in the plain run of test_host.
+TEST(DesktopWindowNoDisplay, OpenFailsCleanly) {
     if (OnTestDisplay()) GTEST_SKIP() << "a display is there";
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -6,6 +6,7 @@
 
 #include "TempFolder.h"
 #include "TestApp.h"
+#include "host/AtomicFile.h"
 #include "host/CameraSystem.h"
 #include "host/HostError.h"
 #include "host/HostLog.h"
@@ -161,6 +162,40 @@ TEST(Engine, AnEntryThatThrowsIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(lines, Lines{"host: exception in Update: boom"});
     Lines f1 = app.Frame(1);
     EXPECT_NE(std::find(f1.begin(), f1.end(), "LateUpdate"), f1.end());
+}
+
+// The writes of a frame's entries flush each folder once, at the frame's end (the creation's
+// at its end); a failed flush there is logged.
+TEST(Engine, AFramesWritesFlushEachFolderOnceAtTheFramesEnd) {
+    TempFolder dir;
+    std::vector<std::string> flushed;
+    std::error_code answer;
+    host::SetFolderFlushForTest([&](const std::filesystem::path& folder) {
+        flushed.push_back(folder.lexically_relative(dir.Path()).generic_string() + " after " +
+                          std::to_string(host::Engine::Current()->FrameCount()));
+        return answer;
+    });
+    struct Writer : TestApp {
+        std::filesystem::path folder;
+        int32_t n = 0;
+        void Awake() override { host::WriteFileAtomically(folder / "awake", "a"); }
+        void Update() override { host::WriteFileAtomically(folder / ("u" + std::to_string(n++)), "u"); }
+        void LateUpdate() override { host::WriteFileAtomically(folder / ("l" + std::to_string(n++)), "l"); }
+    } app;
+    app.folder = dir.Path();
+    std::vector<std::string> lines;
+    host::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    host::Engine engine(Small());
+    engine.Attach(app);
+    ASSERT_TRUE(engine.RunFrame());
+    EXPECT_EQ(flushed, (Lines{". after 0", ". after 1"}));
+    answer = std::make_error_code(std::errc::io_error);
+    ASSERT_TRUE(engine.RunFrame());
+    host::SetLogSink({});
+    host::SetFolderFlushForTest({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("host: exception in the frame's end: cannot flush the folder of", 0), 0u) << lines[0];
+    EXPECT_EQ(TempFolder::Read(dir / "l3"), "l");
 }
 
 TEST(Engine, ResolutionAndOrientationChangesApplyAtTheNextFrame) {

@@ -1,6 +1,7 @@
 #include "host/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -112,6 +113,133 @@ TEST(Preferences, NewFoldersAndTheRenameAreFlushedAndAFailedFlushIsReported) {
     answer = std::make_error_code(std::errc::io_error);
     EXPECT_THROW(p.Flush(), host::HostError);
     EXPECT_EQ(flushed, (std::vector<std::string>{"a/b"}));
+    host::SetFolderFlushForTest({});
+}
+
+// A batch of writes: the files are renamed into place at once, each folder is flushed once at
+// the commit, and the preferences' several flushes write the file once, with the last entries.
+TEST(Preferences, ABatchFlushesEachFolderOnceAfterItsFilesAndWritesThePreferencesOnce) {
+    TempFolder dir;
+    std::vector<std::string> flushed;
+    host::SetFolderFlushForTest([&](const std::filesystem::path& folder) {
+        flushed.push_back(folder.lexically_relative(dir.Path()).generic_string());
+        return std::error_code{};
+    });
+    std::filesystem::create_directories(dir / "prefs");
+    host::Preferences p(dir / "prefs" / "preferences");
+    {
+        host::FolderFlushBatch batch;
+        host::WriteFileAtomically(dir / "one", "1");
+        host::WriteFileAtomically(dir / "two", "2");
+        host::MakeFolders(dir / "made" / "in");
+        host::WriteFileAtomically(dir / "made" / "in" / "three", "3");
+        for (int32_t i = 1; i <= 3; ++i) {
+            p.SetInt("n", i);
+            p.Flush();
+        }
+        EXPECT_EQ(TempFolder::Read(dir / "two"), "2");  // in place before the commit
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs" / "preferences"));
+        EXPECT_TRUE(flushed.empty());
+        {
+            host::FolderFlushBatch inner;  // joins the outer: its commit leaves the flushes waiting
+            host::WriteFileAtomically(dir / "four", "4");
+            inner.Commit();
+        }
+        EXPECT_TRUE(flushed.empty());
+        batch.Commit();
+    }
+    EXPECT_EQ(flushed, (std::vector<std::string>{".", "made", "made/in", "prefs"}));
+    EXPECT_EQ(host::Preferences(dir / "prefs" / "preferences").GetInt("n"), 3);
+    // Without a batch every write flushes its folder at once.
+    flushed.clear();
+    p.SetInt("n", 4);
+    p.Flush();
+    EXPECT_EQ(flushed, (std::vector<std::string>{"prefs"}));
+    host::SetFolderFlushForTest({});
+}
+
+TEST(Preferences, ABatchsFailedFlushIsThrownByItsCommitAfterEveryFolderWasTried) {
+    TempFolder dir;
+    std::vector<std::string> flushed;
+    host::SetFolderFlushForTest([&](const std::filesystem::path& folder) {
+        const std::string name = folder.lexically_relative(dir.Path()).generic_string();
+        flushed.push_back(name);
+        return name == "a" ? std::make_error_code(std::errc::io_error) : std::error_code{};
+    });
+    std::filesystem::create_directories(dir / "a");
+    std::filesystem::create_directories(dir / "b");
+    {
+        host::FolderFlushBatch batch;
+        host::WriteFileAtomically(dir / "a" / "file", "new a");
+        host::WriteFileAtomically(dir / "b" / "file", "new b");
+        EXPECT_THROW(batch.Commit(), host::HostError);
+    }
+    EXPECT_EQ(flushed, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(TempFolder::Read(dir / "a" / "file"), "new a");
+    // Left without a commit (an exception on its way), the batch still flushes at its end.
+    flushed.clear();
+    {
+        host::FolderFlushBatch batch;
+        host::WriteFileAtomically(dir / "b" / "file", "newer b");
+    }
+    EXPECT_EQ(flushed, (std::vector<std::string>{"b"}));
+    host::SetFolderFlushForTest({});
+}
+
+TEST(Preferences, PreferencesGoneBeforeTheirBatchsCommitWriteTheirChangeThen) {
+    TempFolder dir;
+    host::FolderFlushBatch batch;
+    {
+        host::Preferences p(dir / "preferences");
+        p.SetString("k", "v");
+        p.Flush();
+        EXPECT_FALSE(std::filesystem::exists(dir / "preferences"));
+    }
+    EXPECT_EQ(host::Preferences(dir / "preferences").GetString("k"), "v");
+    batch.Commit();
+}
+
+// A rewrite of the bytes a file holds leaves the file (its inode) as it is, but still flushes
+// its folder; another mode, a link or other bytes are written as before.
+TEST(Preferences, ARewriteOfTheSameBytesLeavesTheFileAndFlushesItsFolder) {
+    TempFolder dir;
+    std::vector<std::string> flushed;
+    host::SetFolderFlushForTest([&](const std::filesystem::path& folder) {
+        flushed.push_back(folder.lexically_relative(dir.Path()).generic_string());
+        return std::error_code{};
+    });
+    auto inode = [](const std::filesystem::path& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const auto file = dir / "file";
+    host::WriteFileAtomically(file, "bytes");
+    const ino_t first = inode(file);
+    flushed.clear();
+    host::WriteFileAtomically(file, "bytes");
+    EXPECT_EQ(inode(file), first);
+    EXPECT_EQ(flushed, (std::vector<std::string>{"."}));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        host::FileAccess access;
+    };
+    const Case cases[] = {
+        {"other bytes, the same length", "bytez", host::FileAccess::Private},
+        {"longer", "bytes!", host::FileAccess::Private},
+        {"the same bytes, shared", "bytes!", host::FileAccess::Shared},
+    };
+    for (const Case& c : cases) {
+        const ino_t before = inode(file);
+        host::WriteFileAtomically(file, c.bytes, c.access);
+        EXPECT_NE(inode(file), before) << c.name;
+        EXPECT_EQ(TempFolder::Read(file), c.bytes) << c.name;
+    }
+    // A link holding the bytes is replaced by a file.
+    TempFolder::Write(dir / "target", "linked");
+    std::filesystem::create_symlink(dir / "target", dir / "link");
+    host::WriteFileAtomically(dir / "link", "linked");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "link"));
     host::SetFolderFlushForTest({});
 }
 

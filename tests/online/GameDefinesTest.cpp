@@ -57,7 +57,7 @@ TEST_F(GameDefinesTest, TheSettingsFileIsReadLineByLineUntilItsVersionOrItsFirst
         bool warning;
     };
     const Case cases[] = {
-        {"no file", "", defaults, true},
+        {"no file (a first start): nothing to say", "", defaults, false},
         {"version 1 with its 12 lines", "1\nFalse\nTrue\nme\n\nlg\n3\n2\nTrue\n10\n20\n1\n", "FT|me||lg|3|2T|10|20|1|TTT",
          false},
         {"version 4 cut after line 13", "4\nFalse\nTrue\nme\n\nlg\n3\n2\nTrue\n10\n20\n1\nFalse\n",

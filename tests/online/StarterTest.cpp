@@ -113,11 +113,11 @@ TEST_F(StarterTest, TheGlobalObjectCarriesTheEightComponentsInOrderAndStarterWir
     EXPECT_NE(g.MDataTableManager->GetConfig<online::changegaoji>(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
 
-    // The first frame runs Starter's first step: the settings file (there is none yet, so one
-    // warning), the login state, the server choice, which writes a complete file.
+    // The first frame runs Starter's first step: the settings file (there is none yet, which is
+    // no failure), the login state, the server choice, which writes a complete file.
     rig.Frames(1);
     EXPECT_EQ(events.seen, (std::vector<std::string>{"MonoAwake", "MonoStart"}));
-    EXPECT_EQ(log.With("Open config file failed, Exception:").size(), 1u);
+    EXPECT_TRUE(log.With("config file").empty());
     auto& states = online::GameStatusManager::Instance();
     EXPECT_EQ(states.CurrentState(), online::GameState::GAME_STATE_LOGIN);
     EXPECT_EQ(states.CurrentStatus(), &states.MLoginStatus());

@@ -58,6 +58,7 @@ public:
     bool matchStopped = false;
     bool pushWindows = true;
     std::vector<tfw::String> failures;
+    std::vector<tfw::String> details;  ///< what the error log would keep of each
     int32_t popular = 0;
 
     void ExecEvent(int32_t id, const tfw::String& text) override {
@@ -89,7 +90,10 @@ public:
                           std::to_string(w) + "x" + std::to_string(h) + " v" + std::to_string(value) +
                           (drag ? " drag" : "") + " f" + std::to_string(flags));
     }
-    void ReportFailure(const tfw::String& text) override { failures.push_back(text); }
+    void ReportFailure(const tfw::String& text, const tfw::String& detail) override {
+        failures.push_back(text);
+        details.push_back(detail);
+    }
     int32_t StorePopular() override { return popular; }
     std::vector<int32_t> Types() const {
         std::vector<int32_t> t;

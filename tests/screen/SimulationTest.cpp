@@ -264,7 +264,8 @@ TEST(Simulation, TheCommandLineSavesAndContinuesTheGame) {
                             dir.data(), const_cast<char*>(data.c_str())};
     std::ostringstream out, err;
     EXPECT_EQ(Simulation::RunFromCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, 0, kAssets), 1);
-    EXPECT_NE(err.str().find("simulation failed"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(save + " is not a saved game"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("request["), std::string::npos) << "the reader's words stay in the log";
     EXPECT_EQ(out.str(), "");
     std::filesystem::remove_all(folder);
 }

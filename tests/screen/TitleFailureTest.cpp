@@ -199,14 +199,13 @@ TEST_F(TitleFailureTest, AnAutosaveThatCannotBeWrittenIsToldInADialogLoggedAndTh
     const int32_t month = ints.at(AppData::SAVEI_MONTH);
     toMonthEnd();
     tfw::Storage::SetWriteProbeForTest([](size_t, size_t) { throw tfw::IOException(String(u"the disk is full")); });
-    ASSERT_TRUE(playUntil([&] {
-        const game::SubForm* d = TopDialog();
-        return d != nullptr && d->text_.ToUtf8().find("disk is full") != std::string::npos;
-    }));
+    // The player reads that the folder cannot be written; the exception goes to the error log.
+    const std::string plain =
+        "セーブできませんでした。\n保存先のフォルダに書き込めません。\n前回のセーブはそのまま残っています。";
+    ASSERT_TRUE(playUntil([&] { return TopDialog() != nullptr; }));
     const std::string text = TopDialog()->text_.ToUtf8();
-    EXPECT_NE(text.find("disk is full"), std::string::npos) << text;
-    EXPECT_NE(text.find("could not be saved"), std::string::npos) << text;
-    EXPECT_TRUE(ConfirmDialog("the disk is full"));
+    EXPECT_EQ(text.find("disk is full"), std::string::npos) << text;
+    EXPECT_TRUE(ConfirmDialog(plain)) << text;
     tfw::Storage::SetWriteProbeForTest(nullptr);
     // The log has it, the last good autosave stays, and the month went on.
     EXPECT_NE(Data().sysSave_->strs->at(AppData::SYSSAVES_ERROR).ToUtf8().find("disk is full"), std::string::npos);

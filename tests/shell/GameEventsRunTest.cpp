@@ -103,7 +103,7 @@ TEST_F(GameEventsRunTest, TheShippedBanWordsRefuseANameAndTheOpeningEventShowsOn
     EXPECT_EQ(Count(kOpening), 1);
 }
 
-TEST_F(GameEventsRunTest, TheScreensEventsCountInTheGamesCountersAndTheBackKeyLeavesTheirTalksUp) {
+TEST_F(GameEventsRunTest, TheScreensEventsCountInTheGamesCountersAndTheBackKeyClosesTheirTalks) {
     BootToTitle();
     ChooseNewGame("Test Store", true);
     ASSERT_TRUE(RunUntil([&] { return TopIs(Data().frmGame_.get()); }, 30));
@@ -115,14 +115,12 @@ TEST_F(GameEventsRunTest, TheScreensEventsCountInTheGamesCountersAndTheBackKeyLe
     EXPECT_TRUE(screen.Services().CheckAlreadyEvent(game::GameForm::EVENT_MONEY_LACK));
     Frames(2);
     ASSERT_NE(TopTalk(), nullptr);
-    // A talk has no back key: the device's back key is taken by the window and does nothing, and
-    // no quit question comes up; confirms read it to its end.
+    // The device's back key closes the talk whole, and no quit question comes up.
     const tfw::FormBase* talk = Top();
     Key(key::Escape);
     Frames(3);
-    EXPECT_EQ(Top(), talk);
+    EXPECT_NE(Top(), talk);
     EXPECT_EQ(DialogsWith("ゲームを終了します"), 0);
-    EXPECT_GE(ReadTalk(), 1);
     EXPECT_TRUE(TopIs(Data().frmGame_.get()));
 
     ASSERT_TRUE(RunUntil([&] { return TopTalk() != nullptr; }, 1200));

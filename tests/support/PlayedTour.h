@@ -248,26 +248,6 @@ protected:
         feeder.Queue(e);
         Frame();
     }
-    /// A frame drawn (the windows register their touch regions as they draw), then a tap on the
-    /// middle of the region of `id` and `value` in game-view units; false when there is none.
-    bool TapRegion(int32_t id, int32_t value) {
-        const bool logic = logicOnlyWanted_;
-        logicOnlyWanted_ = false;
-        engine->SetLogicOnly(false);
-        Frame();
-        logicOnlyWanted_ = logic;
-        game::GameView* view = game::GameView::GetInstance();
-        std::shared_ptr<tfw::surface::TouchComponent> c = view->GetComponent(id, value);
-        if (!c) return false;
-        const float r = static_cast<float>(view->GetScaleRatio()) / 100.0f;
-        const int32_t x = view->GetX() + static_cast<int32_t>(static_cast<float>(c->x + c->width / 2) * r);
-        const int32_t y = view->GetY() + static_cast<int32_t>(static_cast<float>(c->y + c->height / 2) * r);
-        Log("tap " + std::to_string(id) + "/" + std::to_string(value) + " at " + std::to_string(x) + "," +
-            std::to_string(y));
-        Tap(x, y);
-        frames_ += 3;
-        return true;
-    }
     void Log(const std::string& what) const {
         if (!options_.log) return;
         std::string top = "nothing";
@@ -1476,8 +1456,8 @@ protected:
     void DevelopmentItems(SubForm& w) {
         U* u = U::GetInstance();
         if (u->develBtmItemList_.Size() > 1 || Times(w) > 30) {
-            // The decide button takes no key: tapped.
-            if (!TapRegion(game::GameView::ID_LIST, game::GameView::VALUE_SELECT | 9999)) Back();
+            // The decide button follows the last item: up from the first reaches it.
+            Press(w.select_ == 9999 ? host::key::Return : host::key::Up);
             return;
         }
         game::ItemData* item = CheapestDevelItem();

@@ -189,7 +189,17 @@ TEST_F(DevelPlayTest, TheTopWindowsStartChecksRefuseWithTheirEventsAndComparePoi
     BGD& kind = base->GetBaseGameData();
     kind.AddDataParam(BGD::DATA_GENREP, -kind.GetDataParam(BGD::DATA_GENREP) + 700);
     SubForm* picker = TopWindow();
-    picker->select_ = 9999;
+    // The decide button sits after the last row: down from the last row and up from the first.
+    const auto rows = static_cast<int32_t>(picker->ary1.size());
+    ASSERT_GT(rows, 0);
+    for (int i = 0; i < 20 && picker->select_ != rows - 1; ++i)
+        Press(key::Down);
+    Press(key::Down);
+    EXPECT_EQ(picker->select_, 9999);
+    Press(key::Down);
+    EXPECT_EQ(picker->select_, 0);
+    Press(key::Up);
+    EXPECT_EQ(picker->select_, 9999);
     Press(key::Return);
     EXPECT_EQ(Ran(100), 1) << "the item window's confirm compares too";
     ReadUpTo(picker);
@@ -198,7 +208,8 @@ TEST_F(DevelPlayTest, TheTopWindowsStartChecksRefuseWithTheirEventsAndComparePoi
     ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_TOP);
     Press(key::Return);
     PickItem(*TopWindow(), 4);
-    TopWindow()->select_ = 9999;
+    for (int i = 0; i < 20 && TopWindow()->select_ != 9999; ++i)
+        Press(key::Up);
     Press(key::Return);
     ASSERT_EQ(TopType(), SubForm::TYPE_DEVEL_NV_TOP);
     Press(key::Down);

@@ -270,19 +270,20 @@ TEST_F(MenuPlayTest, SaveWritesTheSlotAndAFailingDiskShowsTheMessageAndKeepsTheL
     const auto good = std::filesystem::last_write_time(RecordFile(slot));
     const auto goodSize = std::filesystem::file_size(RecordFile(slot));
 
-    // The disk refuses every write: the window tells why and the record stays as it was.
+    // The disk refuses every write: the window says so in plain words, the error log keeps the
+    // exception, and the record stays as it was.
     tfw::Storage::SetWriteProbeForTest([](size_t, size_t) { throw tfw::IOException("the disk is full"); });
     SystemMenuRow(0);
     ASSERT_EQ(TopType(), SubForm::TYPE_SAVE);
     Frames(2);
     tfw::Storage::SetWriteProbeForTest(nullptr);
     const std::string shown = TopWindow()->text_.ToUtf8();
-    EXPECT_NE(shown.find("the disk is full"), std::string::npos) << shown;
-    EXPECT_TRUE(shown.find("could not be saved") != std::string::npos ||
-                shown.find("セーブに失敗しました") != std::string::npos)
-        << shown;
+    const String folder(u"セーブできませんでした。\n保存先のフォルダに書き込めません。\n前回のセーブはそのまま残っています。");
+    EXPECT_EQ(shown, tfw::Language::TranslateText(folder, true).ToUtf8());
+    EXPECT_EQ(shown.find("disk is full"), std::string::npos) << shown;
     const std::string errors = Data().sysSave_->strs->at(game::AppData::SYSSAVES_ERROR).ToUtf8();
     EXPECT_NE(errors.find(shown), std::string::npos) << "the shown message is recorded";
+    EXPECT_NE(errors.find("System.IO.IOException: the disk is full"), std::string::npos) << errors;
     EXPECT_EQ(std::filesystem::last_write_time(RecordFile(slot)), good);
     EXPECT_EQ(std::filesystem::file_size(RecordFile(slot)), goodSize);
     Key(kBackKey);
@@ -402,7 +403,8 @@ TEST_F(MenuPlayTest, AnEntryWithoutAHandlerDoesNothingAndTheSiteKeyOpensThePageO
     EXPECT_TRUE(TopIs(menu)) << "the menus stay";
     Key(kBackKey);
 
-    // The system menu's left soft key shows "ｻｲﾄ": a failing save tells why and opens nothing.
+    // The system menu's left soft key shows "ｻｲﾄ": a failing save says so plainly (the error log
+    // has the why) and opens nothing.
     MainMenuRow(4);
     ASSERT_EQ(TopType(), SubForm::TYPE_SYSTEM_MENU);
     const int32_t before = tfw::Canvas::lastOpenBrowserFrame_;
@@ -410,7 +412,10 @@ TEST_F(MenuPlayTest, AnEntryWithoutAHandlerDoesNothingAndTheSiteKeyOpensThePageO
     Key(kSaveKey);
     tfw::Storage::SetWriteProbeForTest(nullptr);
     ASSERT_EQ(TopType(), SubForm::TYPE_DIALOG);
-    EXPECT_NE(TopWindow()->text_.ToUtf8().find("the disk is full"), std::string::npos);
+    EXPECT_EQ(TopWindow()->text_, game::AppData::SaveFailureText(
+                                      std::make_exception_ptr(tfw::IOException("the disk is full")), 0));
+    EXPECT_NE(Data().sysSave_->strs->at(game::AppData::SYSSAVES_ERROR).ToUtf8().find("the disk is full"),
+              std::string::npos);
     EXPECT_EQ(tfw::Canvas::lastOpenBrowserFrame_, before);
     EXPECT_TRUE(game::FormManager::GetInstance()->GetFormsNum() >= 3) << "the game goes on";
     Key(key::Return);

@@ -1,7 +1,8 @@
 // On the booted game: the new-game window played by keys, taps and the text panel (the cursor's
-// wrap, the look swapping the manager's default names, a typed name kept, the battle character,
-// the welcome), the age-group bonus a finished construction opens and pays to its generation,
-// kept by the save, and how the new-game window, a reward and a befriending page look.
+// wrap over the rows and the start button, the look swapping the manager's default names, a typed
+// name kept, the battle character, the welcome), the age-group bonus a finished construction opens
+// and pays to its generation, kept by the save, and how the new-game window, a reward and a
+// befriending page look.
 
 #include <algorithm>
 #include <filesystem>
@@ -61,12 +62,12 @@ TEST_F(NewGameWindowTest,
        TheCursorWrapsTheLookSwapsTheDefaultNamesUntilANameIsTypedAndTheGameStartsWithThem) {
     SubForm& w = OpenNewGame();
     ASSERT_FALSE(HasFailure());
-    // Up and down cycle over the four rows; the start button, reached by touch, leaves to 1 or 3.
+    // Up and down cycle over the four rows and the start button after them.
     struct Move {
         int32_t from, key, to;
     };
-    for (const Move& m :
-         std::vector<Move>{{0, key::Up, 3}, {3, key::Down, 0}, {4, key::Down, 1}, {4, key::Up, 3}}) {
+    for (const Move& m : std::vector<Move>{
+             {0, key::Up, 4}, {3, key::Down, 4}, {4, key::Down, 0}, {4, key::Up, 3}, {1, key::Up, 0}}) {
         w.select_ = m.from;
         Key(m.key);
         EXPECT_EQ(w.select_, m.to) << m.from;

@@ -11,6 +11,7 @@
 #include "store/UserData.h"
 #include "support/DrawnLabels.h"
 #include "support/HeadlessGame.h"
+#include "support/LanguageGame.h"
 #include "windows/SubForm.h"
 
 namespace windowtest {
@@ -20,22 +21,8 @@ using game::SubForm;
 using gametest::DrawnLabel;
 namespace key = host::key;
 
-class WindowLayoutPlayTest : public gametest::HeadlessGameFixture,
-                             public ::testing::WithParamInterface<int32_t> {
+class WindowLayoutPlayTest : public gametest::LanguageGameFixture {
 protected:
-    void SetUp() override {
-        gametest::HeadlessGameFixture::SetUp();
-        device_.emplace(GetParam() == 0 ? "ja_JP.UTF-8" : "en_US.UTF-8");
-    }
-    void TearDown() override {
-        gametest::HeadlessGameFixture::TearDown();
-        device_.reset();
-    }
-    static SubForm* TopWindow() { return dynamic_cast<SubForm*>(Top()); }
-    static int32_t TopType() {
-        SubForm* w = TopWindow();
-        return w != nullptr ? w->type_ : -1;
-    }
     /// A label in the coordinates the window on top lays out in (the game view's, from the
     /// window's origin).
     static DrawnLabel InWindow(DrawnLabel l, bool viewOnly = false) {
@@ -85,8 +72,6 @@ protected:
         }
         return done();
     }
-
-    std::optional<gametest::DeviceLanguage> device_;
 };
 
 TEST_P(WindowLayoutPlayTest, TheWindowsWordsKeepToTheirBoxes) {
