@@ -10,7 +10,7 @@ CMAKE_GEN = -G Ninja
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: deps run test bench speed-figures fuzz release release-tree check clean
+.PHONY: deps run test gallery bench speed-figures fuzz release release-tree check clean
 
 deps:
 	@scripts/install-deps.sh
@@ -36,6 +36,13 @@ test: check
 
 bench: release
 	@set -e; for b in build/release/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+# The gallery: the first frame of every window type and screen the played tour reaches, in Japanese
+# and in English, as TYPE-LANG.png in GALLERY; the tour's check (also in `make test`) runs on them.
+GALLERY ?= build/gallery
+gallery: check
+	@mkdir -p $(GALLERY)
+	cd build/check/tests && ARCADE_SHOT_DIR=$(abspath $(GALLERY)) ./test_windows --gtest_filter='*PlayedTourTest.*'
 
 # The README's Speed table, measured (scripts/speed-figures; ROUNDS, and CORE where not the idlest).
 ROUNDS ?= 5

@@ -173,9 +173,11 @@ void GUI::Label(const graphics::Rect& position, const String& text, const GUISty
     const host::GuiStyle hostStyle = ToHost(style);
     host::ImmediateGui& gui = e->Gui();
     gui.Label(host::RectF{position.x, position.y, position.width, position.height}, utf8, hostStyle);
-    if (const LabelObserver& observer = TheLabelObserver(); observer && gui.IsRepaint())
+    if (const LabelObserver& observer = TheLabelObserver(); observer && gui.IsRepaint()) {
+        const host::RectF clip = gui.ClipRect();
         observer(text, gui.OriginX() + position.x, gui.OriginY() + position.y, gui.CalcWidth(utf8, hostStyle),
-                 hostStyle.fontSize);
+                 hostStyle.fontSize, graphics::Rect{clip.x, clip.y, clip.width, clip.height});
+    }
 }
 
 float GUI::CalcTextWidth(const String& text, const GUIStyle& style) {

@@ -86,9 +86,10 @@ public:
     /// nor clipped by the rectangle.
     static void Label(const graphics::Rect& position, const String& text, const GUIStyle& style);
     /// What sees each label a Repaint pass draws: its text, its top-left corner in target pixels,
-    /// its width and its pixel size. Tests read every text a played session shows through it;
-    /// empty: none.
-    using LabelObserver = std::function<void(const String& text, float x, float y, float width, int32_t size)>;
+    /// its width, its pixel size and the clip rectangle it is drawn in (target pixels). Tests read
+    /// every text a played session shows through it; empty: none.
+    using LabelObserver = std::function<void(const String& text, float x, float y, float width, int32_t size,
+                                             const graphics::Rect& clip)>;
     static void SetLabelObserver(LabelObserver observer);
     /// Draws the texture rectangle (u, v from the bottom, width, height) of the image's texture
     /// into `position`, blended by alpha when asked.

@@ -16,6 +16,7 @@
 #include "draw/Graphics.h"
 #include "host/Engine.h"
 #include "host/PowerInfo.h"
+#include "localisation/Language.h"
 #include "resources/Image.h"
 #include "screen/GameForm.h"
 #include "screen/SpForm.h"
@@ -361,7 +362,7 @@ void GamePad::LayoutFull(tfw::ui::Graphics* g, int32_t /*W*/, int32_t L) {
     if (canvas)
         for (const char* n : WEB_NAMES) web = web || tfw::StringEx::EqualsIgnoreCase(canvas->GetSoftLabelL(), tfw::String(n));
     SoftKeys(g, 5, 243, 7, web);
-    if (web) DrawImage(g, 15, static_cast<float>(48 + originY_), TEX_COPYLIGHT);
+    if (web) DrawNotice(g, L);
     DrawWatch(g, 320, static_cast<float>(143 + originY_));
     DrawBattery(g, 292, static_cast<float>(142 + originY_));
     AddTouch(g, 5, static_cast<float>(L - 28), ID_PAD_OFF, 0, true);
@@ -374,7 +375,7 @@ void GamePad::LayoutPlain(tfw::ui::Graphics* g, int32_t W, int32_t S, int32_t L)
     if (canvas)
         for (const char* n : WEB_NAMES) web = web || tfw::StringEx::EqualsIgnoreCase(canvas->GetSoftLabelL(), tfw::String(n));
     SoftKeys(g, 5, 243, y, web);
-    if (web) DrawImage(g, 15, static_cast<float>(48 + originY_), TEX_COPYLIGHT);
+    if (web) DrawNotice(g, L);
     if (canvas) {
         const tfw::String& l2 = canvas->GetSoftLabel(2);
         const tfw::String& l3 = canvas->GetSoftLabel(3);
@@ -415,7 +416,21 @@ void GamePad::LayoutOverlap(tfw::ui::Graphics* g, int32_t W, int32_t S) {
     if (canvas)
         for (const char* n : WEB_NAMES) web = web || tfw::StringEx::EqualsIgnoreCase(canvas->GetSoftLabelL(), tfw::String(n));
     SoftKeys(g, 3, static_cast<float>(W - 76), static_cast<float>(S - 39), web);
-    if (web) DrawImage(g, 13, static_cast<float>(S - 59), TEX_COPYLIGHT);
+    if (web) DrawImage(g, 13, static_cast<float>(S - 59), NoticeRow());
+}
+
+int32_t GamePad::NoticeRow() {
+    return tfw::Language::Japanese() ? TEX_COPYLIGHT : TEX_COPYLIGHT_EN;
+}
+
+void GamePad::DrawNotice(tfw::ui::Graphics* g, int32_t L) {
+    const int32_t row = NoticeRow();
+    const auto& t = TEXTURES[static_cast<size_t>(row)];
+    // Under the site key where the band has room for it; in a band too short for that (a short
+    // window) it keeps to the band's bottom row, under the key's left end (the middle holds the
+    // pad's own key).
+    const int32_t y = 48 + t[T_H] <= L ? 48 : std::max(0, L - t[T_H] - 1);
+    DrawImage(g, 15, static_cast<float>(y + originY_), row);
 }
 
 void GamePad::Draw(tfw::ui::Graphics* g) {

@@ -141,6 +141,9 @@ public:
 
 private:
     void LayoutFull(tfw::ui::Graphics* g, int32_t W, int32_t L);
+    /// The notice picture of the site key (the copyright), in the player's language.
+    static int32_t NoticeRow();
+    void DrawNotice(tfw::ui::Graphics* g, int32_t L);
     void LayoutPlain(tfw::ui::Graphics* g, int32_t W, int32_t S, int32_t L);
     void LayoutOverlap(tfw::ui::Graphics* g, int32_t W, int32_t S);
     void SoftKeys(tfw::ui::Graphics* g, float leftX, float rightX, float y, bool web);

@@ -10,7 +10,16 @@ namespace {
 std::string PackName(const tfw::ResourceManager* pack) {
     return pack == nullptr ? std::string("no pack") : pack->Directory().ToUtf8();
 }
+
+ScreenPacks::LookObserver& TheLookObserver() {
+    static ScreenPacks::LookObserver observer;
+    return observer;
+}
 }  // namespace
+
+void ScreenPacks::SetLookObserver(LookObserver observer) {
+    TheLookObserver() = std::move(observer);
+}
 
 void ScreenPacks::Miss(const std::string& what) const {
     if (missed_.insert(what).second) tfw::Log::Info(tfw::String(("painter: " + what).c_str()));
@@ -19,8 +28,11 @@ void ScreenPacks::Miss(const std::string& what) const {
 tfw::Seb* ScreenPacks::Seb(tfw::ResourceManager* pack, int32_t index) const {
     if (pack != nullptr && index >= 0 && static_cast<size_t>(index) < pack->seb.size() &&
         pack->seb[static_cast<size_t>(index)] != nullptr) {
-        return pack->seb[static_cast<size_t>(index)].get();
+        tfw::Seb* seb = pack->seb[static_cast<size_t>(index)].get();
+        if (const LookObserver& observer = TheLookObserver()) observer(pack, true, index, seb->GetName());
+        return seb;
     }
+    if (const LookObserver& observer = TheLookObserver()) observer(pack, true, index, tfw::String());
     Miss(0, pack, index, [&] { return "sprite set " + std::to_string(index) + " missing from " + PackName(pack); });
     return nullptr;
 }
@@ -28,8 +40,11 @@ tfw::Seb* ScreenPacks::Seb(tfw::ResourceManager* pack, int32_t index) const {
 tfw::Image* ScreenPacks::Image(tfw::ResourceManager* pack, int32_t index) const {
     if (pack != nullptr && index >= 0 && static_cast<size_t>(index) < pack->img.size() &&
         pack->img[static_cast<size_t>(index)] != nullptr) {
-        return pack->img[static_cast<size_t>(index)].get();
+        tfw::Image* image = pack->img[static_cast<size_t>(index)].get();
+        if (const LookObserver& observer = TheLookObserver()) observer(pack, false, index, image->GetName());
+        return image;
     }
+    if (const LookObserver& observer = TheLookObserver()) observer(pack, false, index, tfw::String());
     Miss(1, pack, index, [&] { return "image " + std::to_string(index) + " missing from " + PackName(pack); });
     return nullptr;
 }

@@ -4,6 +4,7 @@
 // bad index never reads outside a table.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <span>
@@ -46,6 +47,12 @@ struct ScreenPacks {
     }
     /// How many distinct misses were logged (tests).
     size_t MissCount() const { return missed_.size(); }
+
+    /// Told of every look-up of a set or an image, so tests see what the painters draw: the pack,
+    /// true for a set, the index and the name of what was found (null when it is missing).
+    using LookObserver = std::function<void(const tfw::ResourceManager* pack, bool set, int32_t index,
+                                            const tfw::String& found)>;
+    static void SetLookObserver(LookObserver observer);
 
 private:
     mutable std::set<std::string> missed_;

@@ -12,6 +12,7 @@
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/ItemData.h"
+#include "localisation/Language.h"
 #include "store/GameMachine.h"
 #include "store/GameMachineWorld.h"
 #include "store/UserData.h"
@@ -76,7 +77,9 @@ std::unique_ptr<GameData> UserData::CreateDevelGameData() const {
     const BaseGameData& kind = work->GetBaseGameData();
     auto title = std::make_unique<GameData>(kind);
     GameData::CopyDevelParam(*title, *work);
-    title->name_ = kind.develNum_ >= 1 ? kind.name_ + tfw::JString::ValueOf(kind.develNum_ + 1) : kind.name_;
+    // The kind's name in the player's language (the player may rename the title afterwards).
+    const tfw::String kindName = tfw::Language::TranslateText(kind.name_, false);
+    title->name_ = kind.develNum_ >= 1 ? kindName + tfw::JString::ValueOf(kind.develNum_ + 1) : kindName;
     auto ratio = [&](int32_t id) {
         const float base = static_cast<float>(kind.GetParam(id));
         return static_cast<float>(title->GetParam(id)) / base;

@@ -783,8 +783,9 @@ void SubForm::DrawSpCornerTop(ScreenGraphics& g) {
     DrawBox(g, 17, 68, 219, 191, 0);
     g.SetColor(SC_WINDOW_BLACK);
     g.DrawString(LT(String(u"名前")), 30, 64, kLeftTop);
-    g.DrawString(LT(String(u"店内")), 124, 64, kLeftTop);
-    g.DrawString(LT(String(u"ｹﾞｰﾑ機")), 189, 64, kCentreTop);
+    // The headings keep apart in English too.
+    g.DrawStringFit(LT(String(u"店内")), 124, 64, kLeftTop, 36);
+    g.DrawStringFit(LT(String(u"ｹﾞｰﾑ機")), 189, 64, kCentreTop, 44);
     using tfw::surface::TouchOption;
     const int32_t list = n > kCornerRows ? GameView::ID_SLIST : GameView::ID_LIST;
     for (int32_t r = 0; r < kCornerRows; ++r) {

@@ -102,6 +102,8 @@ constexpr std::array<int32_t, 2> kUniformLeft{106, 206}, kUniformRight{197, 206}
 constexpr int32_t kRoomW = 220, kRoomH = 196;
 constexpr std::array<int32_t, 4> kRoomBox{17, 47, 223, 190};
 constexpr int32_t kRoomRowY = 64, kRoomRowPitch = 40, kRoomPlateX = 24, kRoomPlateW = 191, kRoomPlateH = 38;
+/// The chosen title's map chip: its centre at the title plate's right end, its base below the row.
+constexpr int32_t kRoomChipX = 185, kRoomChipBase = 34;
 constexpr int32_t kRoomPlate = 348, kRoomPlateOn = 349, kRoomLabel = 346, kRoomCountMark = 265,
                   kNewMark = 147;
 constexpr int32_t kRoomBonusPlate = 350, kRoomUpSet = 63, kRoomUpImage = 263, kActPlate = 208,
@@ -1092,8 +1094,12 @@ void SubForm::Draw_gameRoom(ScreenGraphics& g) {
         if (j == SELECT_TITLE) {
             if (title != nullptr && kind != nullptr) {
                 Draw_icon(g, 82, y + 12, ICON_GENRE, kind->icon_);
+                // The chip is taller than the plate: as on the vacation's plate, it stands on the
+                // plate at its right end, clipped to it (off the title bar), and the name reads over it.
+                g.PushClip(kRoomPlateX, y, kRoomPlateW, kRoomPlateH);
+                DrawMapchip2(g, kRoomChipX, y + kRoomChipBase, kind->mapchipDataId_, on ? frame_ : 0);
+                g.PopClip();
                 PutTextSized(g, title->name_, 104, y + 14, kLeftTop, SC_WINDOW_NEW_BLACK, en ? 9 : 0);
-                DrawMapchip2(g, 164, y + 12, kind->mapchipDataId_, on ? frame_ : 0);
             }
         } else {
             const auto& list = store.activityCapList_.List();

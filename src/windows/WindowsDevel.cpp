@@ -50,6 +50,8 @@ constexpr int32_t kDevelopedMax = 10;
 constexpr int32_t kBgmDevel = 4, kJingleDevelDone = 14;
 constexpr int32_t kSeResult = 21, kSeValue = 24, kSeBad = 25, kSeGood = 26;
 constexpr int32_t kPopupDevelStart = 16;
+/// The map chips' bases (a chip is drawn upwards from it): in the title frame, in the development scene.
+constexpr int32_t kTitleChipBase = 134, kDevelChipBase = 128;
 constexpr int32_t kEffSparkle = 29, kEffRise = 25, kEffThrow = 28, kEffLanding = 37;
 // The item animations of type 53: one item (or rise) every 10 counts.
 constexpr int32_t kItemAnimeStep = 10;
@@ -991,10 +993,12 @@ void TitleFrame(ScreenGraphics& g, const GameData* title, bool selected) {
     SubForm::Draw_selectFrame(g, 21, 83, 84, 74, selected);
     if (title == nullptr) return;
     g.PushClip(21, 83, 84, 74);
-    if (const BaseGameData* kind = KindOf(title)) SubForm::DrawMapchip2(g, 57, 117 - 30, kind->mapchipDataId_, 0);
+    // The chip's base near the frame's bottom, above the name (a chip is drawn upwards from its base).
+    if (const BaseGameData* kind = KindOf(title)) SubForm::DrawMapchip2(g, 57, kTitleChipBase, kind->mapchipDataId_, 0);
     g.PopClip();
     FacilityIcon(g, title, 26, 87);
-    DrawLabel(g, title->name_, 63, 139, kCentre, SubForm::SC_WINDOW_BLACK);
+    g.SetColor(SubForm::SC_WINDOW_BLACK);
+    g.DrawStringFit(SubForm::LT(title->name_), 63, 139, kCentre, 80);  // inside the frame
 }
 
 void Signed(ScreenGraphics& g, int32_t x, int32_t y, int32_t value, bool money, int32_t anchor) {
@@ -1108,7 +1112,10 @@ void SubForm::Draw_gameDevelInfoInBody(ScreenGraphics& g, int32_t type, int32_t 
                 Draw_icon(g, x, y - 2, j == 0 ? ICON_MONEY : ICON_STATUS, icons[static_cast<size_t>(j)]);
                 String label = j == 0 ? String(medal ? BaseGameData::PARAM_NAME_MEDAL : BaseGameData::PARAM_NAME[3])
                                       : String(BaseGameData::PARAM_NAME[j - 1]);
-                DrawLabel(g, label, x + 18, y, kLeft, SC_WINDOW_BLACK);
+                // The name keeps left of its value (right-aligned digits, two of them most often).
+                const int32_t valueX = !twoColumns ? x + 101 : j < 2 ? x + 90 : x + 78;
+                g.SetColor(SC_WINDOW_BLACK);
+                g.DrawStringFit(SubForm::LT(label), x + 18, y, kLeft, valueX - x - 18 - 20);
             }
             int32_t value = 0, gain = 0;
             if (result) {
@@ -1327,7 +1334,8 @@ void SubForm::Draw_devel(ScreenGraphics& g) {
     const bool happy = state >= 3;
     Draw_eventChara(g, 190, 137, 1, happy ? SPCHARA_SEB_GLAD : SPCHARA_SEB_TATI, 2, happy ? (frame_ % 6) / 3 : 0);
     Draw_eventChara(g, 170, 137, 0, happy ? SPCHARA_SEB_GLAD : SPCHARA_SEB_TATI, 2, happy ? (frame_ % 6) / 3 : 0);
-    if (const BaseGameData* kind = KindOf(base)) DrawMapchip2(g, 80, 119 - 30, kind->mapchipDataId_, 0);
+    // The machine stands on the scene's floor behind its developer.
+    if (const BaseGameData* kind = KindOf(base)) DrawMapchip2(g, 80, kDevelChipBase, kind->mapchipDataId_, 0);
     if (const GuestData* developer = udat_->GetGameDevelDeveloperData()) {
         const int32_t pace = std::clamp(devel_[DEVEL_MODE2], 0, 2);
         const int32_t c = state == 1 ? cnt : frame2_;
@@ -1340,7 +1348,7 @@ void SubForm::Draw_devel(ScreenGraphics& g) {
     g.PopClip();
     if (state <= 2) {
         const String name = base != nullptr ? base->name_ : String(u"");
-        const String line = name + LT(String(u"を開発中"));
+        const String line = LT(name) + LT(String(u"を開発中"));
         const int32_t w = g.StringWidth(line) + 18;
         FacilityIcon(g, base, 120 - w / 2, 156);
         DrawLabel(g, line, 120 - w / 2 + 18, 158, kLeft, SC_WINDOW_BLACK);

@@ -872,7 +872,12 @@ void DrawLevel(SubForm& w, ScreenGraphics& g) {
     DrawComImage(g, AppData::RESCOM_IMG_WND_LV, 129, 120);
     Num(g, AppData::RESCOM_SEB_NUMBER16, v + 1, 150, 119, kNumCentre);
 
-    if (const MapchipData* chip = kind->GetMapchipData()) SubForm::DrawMapchip(g, 5, 166, 0, *chip, nullptr);
+    // The machine stands in the box's lower left corner, inside the box (a chip is 60 wide).
+    if (const MapchipData* chip = kind->GetMapchipData()) {
+        g.PushClip(18, 58, 50, 126);
+        SubForm::DrawMapchip(g, 12, 166, 0, *chip, nullptr);
+        g.PopClip();
+    }
 
     const int32_t gauge = kind->playHow_ == BGD::PLAYHOW_GAMEPLAY ? 4 - v : v;
     struct EffectRow {
@@ -889,7 +894,8 @@ void DrawLevel(SubForm& w, ScreenGraphics& g) {
         const EffectRow& row = rows[static_cast<size_t>(r)];
         const int32_t y = 151 + 21 * r;
         SubForm::Draw_icon(g, 69, y, ICON_STATUS, row.index);
-        Text(g, Lt(row.label), 88, y + 2, kLeftTop);
+        g.SetColor(SubForm::SC_WINDOW_BLACK);
+        g.DrawStringFit(Lt(row.label), 88, y + 2, kLeftTop, 152 - 88 - 24);  // left of its figure
         Num(g, kDigits11, machine != nullptr ? machine->GetParam(row.param) : 0, 152, y + 3);
         DrawComSeb(g, row.seb, row.image, row.frame, 158, y);
     }

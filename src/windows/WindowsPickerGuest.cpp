@@ -146,6 +146,11 @@ void Number(ScreenGraphics& g, int32_t digits, int64_t value, int32_t x, int32_t
 void Head(ScreenGraphics& g, const char16_t* text, int32_t x, int32_t anchor = kLeft, int32_t size = 0) {
     DrawTextSized(g, MyFormBase::LT(String(text)), x, kHeadY, anchor, SubForm::SC_WINDOW_BLACK, size);
 }
+/// A heading that keeps within `width` (a longer word in English).
+void HeadFit(ScreenGraphics& g, const char16_t* text, int32_t x, int32_t width) {
+    g.SetColor(SubForm::SC_WINDOW_BLACK);
+    g.DrawStringFit(MyFormBase::LT(String(text)), x, kHeadY, kLeft, width);
+}
 
 }  // namespace
 
@@ -570,8 +575,8 @@ void DrawHeadings(SubForm& w, ScreenGraphics& g, int32_t type, Columns columns) 
         case Columns::ClerkPopular:
             Head(g, u"名前", 30);
             DrawIcon(g, 117, 64, ICON_HEART, 1);
-            Head(g, u"仲良し", 135);
-            Head(g, u"人気", 184);
+            HeadFit(g, u"仲良し", 135, 46);
+            HeadFit(g, u"人気", 184, 219 - 184);  // inside the list's box
             break;
         case Columns::ClerkData:
             Head(g, u"接客", 65);
@@ -750,10 +755,16 @@ void DrawBottomLine(SubForm& w, ScreenGraphics& g, int32_t type) {
             for (const WindowListEntry& e : w.ary1)
                 if (const GuestData* g2 = e.As<GuestData>(); g2 != nullptr && GoodFriends(*w.guestData_, g2->id_))
                     ++friends;
-            DrawText(g, MyFormBase::LT(String(u"仲良し")), 27, kBottomY, kLeft, SubForm::SC_WINDOW_BLACK);
+            // The English words are longer: the count goes without its "people", and the labels
+            // keep left of the figures.
+            const bool en = MyFormBase::En();
             g.SetColor(SubForm::SC_WINDOW_BLACK);
-            g.DrawString2(MyFormBase::LT(String(u"<co=0065FF><0></co>人"), friends), 92, kBottomY, kRight);
-            DrawText(g, MyFormBase::LT(String(u"1ﾌﾟﾚｲ料金")), 105, kBottomY, kLeft, SubForm::SC_WINDOW_BLACK);
+            g.DrawStringFit(MyFormBase::LT(String(u"仲良し")), 27, kBottomY, kLeft, 50);
+            g.DrawString2(en ? MyFormBase::LT(String(u"<co=0065FF><0></co>"), friends)
+                             : MyFormBase::LT(String(u"<co=0065FF><0></co>人"), friends),
+                          92, kBottomY, kRight);
+            g.SetColor(SubForm::SC_WINDOW_BLACK);
+            g.DrawStringFit(MyFormBase::LT(String(u"1ﾌﾟﾚｲ料金")), 105, kBottomY, kLeft, 64);
             P().numbers_.Draw_plusMoney(g, 211, kBottomY + 1, w.guestData_->playMoneyAdd_goodFriend_, kDigits9,
                                         kNumRight);
             break;

@@ -539,7 +539,7 @@ void SubForm::Draw_itemSelectCommon(ScreenGraphics& g, int32_t type) {
                 DrawText(g, LT(item->name_), 50, y + 3, kLeft, SC_WINDOW_BLACK);
                 DrawComImage(g, kImgPrizeWon, 179, y + 5);
             } else {
-                DrawText(g, String(u"？？？？"), 30, y + 3, kLeft, SC_WINDOW_GRAY);
+                DrawText(g, MyFormBase::LT(String(u"？？？？")), 30, y + 3, kLeft, SC_WINDOW_GRAY);
             }
             continue;
         }

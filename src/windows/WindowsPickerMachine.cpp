@@ -40,6 +40,8 @@ constexpr int32_t PAGE_GINFO_P1_ALL = 0, PAGE_GINFO_P11_ALL2 = 1, PAGE_GINFO_P2_
 constexpr int32_t kListFrameH = 168, kListHeadY = 70, kListRowTop = 95, kRowPitch = 19;
 constexpr std::array<int32_t, 4> kListBox{17, 74, 219, 184};
 constexpr std::array<int32_t, 4> kListScroll{221, 85, 4, 110};
+/// The width a setting's name has left of its value (centred at 143).
+constexpr int32_t kSettingNameW = 72;
 // The set-up of one machine (28).
 constexpr int32_t kSetupFrameH = 189, kSetupRowTop = 85;
 constexpr std::array<int32_t, 4> kSetupBox{17, 64, 219, 195};
@@ -50,8 +52,8 @@ constexpr std::array<int32_t, 4> kBunchBox{17, 57, 219, 184};
 // Common pictures and sets.
 // The store-wide window's buttons and bar are the setting window's arrows and back.
 constexpr int32_t kImgLevel = 38, kImgPip = 206, kImgArrowLeft = 359, kImgArrowRight = 360, kImgButtonLeft = 359,
-                  kImgButtonRight = 360, kImgBar = 362, kImgPrizeAutoStock = 385, kImgSetting = 389;
-constexpr int32_t kSebArrows = 1, kSebPip = 84, kSebArrowLeft = 88, kSebArrowRight = 89, kSebPrizeAutoStock = 101;
+                  kImgButtonRight = 360, kImgBar = 362, kImgSetting = 389;
+constexpr int32_t kSebArrows = 1, kSebPip = 84, kSebArrowLeft = 88, kSebArrowRight = 89;
 constexpr int32_t kFrameW = 220;
 // The income panel's box ends here.
 constexpr int32_t kIncomeBoxRight = 227;
@@ -107,7 +109,9 @@ void DrawPrizeBubble(ScreenGraphics& g, const GameMachine& crane, int32_t y) {
     const int32_t w = 8 * NumberPainter::GetFig(c) + 26;
     P().bubbles_.Draw_fukidashiBack(g, w / 2 + 13, y - 24, w, true);
     DrawItemIcon(g, *item, 13, y - 21);
-    DrawAutoStockMark(g, *item, 12, y - 25, kSebPrizeAutoStock, kImgPrizeAutoStock);
+    // The content's restock mark (its set over its own picture), as the item lists and the crane's
+    // bubble on the map draw it.
+    DrawAutoStockMark(g, *item, 12, y - 25, AppData::RESCOM_SEB_WND_ITEMAUTOSTOCK, AppData::RESCOM_IMG_WND_ITEMAUTOSTOCK);
     Number(g, c < 1 ? kDigits14 : kDigits9, c, 31, y - 18, kNumLeft);
 }
 
@@ -370,8 +374,10 @@ void DrawMachineSetup(SubForm& w, ScreenGraphics& g) {
     if (const GameMachine* m = MachineAt(w.ary1, w.select_)) {
         const int32_t t = KindOf(*m).GetInfoTypeIndex(), v = m->gameDifficult_;
         SubForm::Draw_icon(g, 28, 185, ICON_GAMEROOT, kPlayIcon[static_cast<size_t>(std::clamp(t, 0, 2))]);
-        DrawText(g, MyFormBase::LT(String(BaseGameData::INFO_DIFFICULTSTR4[std::clamp(t, 0, 2)])), 46, 187, kLeft,
-                 SubForm::SC_WINDOW_NEW_BLACK);
+        // The setting's name keeps left of its value centred at 143.
+        g.SetColor(SubForm::SC_WINDOW_NEW_BLACK);
+        g.DrawStringFit(MyFormBase::LT(String(BaseGameData::INFO_DIFFICULTSTR4[std::clamp(t, 0, 2)])), 46, 187,
+                        kLeft, kSettingNameW);
         DrawText(g, DifficultyName(t, v), 143, 187, kCentre, SubForm::SC_WINDOW_NEW_BLUE);
         Pips(g, v, 188);
         const String place = String::FromUtf8(std::to_string(m->baseAddress_[0]) + "\t" + std::to_string(m->baseAddress_[1]));
@@ -473,8 +479,8 @@ void DrawMachineSetupBunch(SubForm& w, ScreenGraphics& g) {
         const int32_t y = 121 + 23 * r;
         const int32_t k = r == 0 ? v : 4 - v;
         SubForm::Draw_icon(g, 28, y, ICON_GAMEROOT, kPlayIcon[static_cast<size_t>(r)]);
-        DrawText(g, MyFormBase::LT(String(BaseGameData::INFO_DIFFICULTSTR4[r])), 46, y + 2, kLeft,
-                 SubForm::SC_WINDOW_NEW_BLACK);
+        g.SetColor(SubForm::SC_WINDOW_NEW_BLACK);
+        g.DrawStringFit(MyFormBase::LT(String(BaseGameData::INFO_DIFFICULTSTR4[r])), 46, y + 2, kLeft, kSettingNameW);
         DrawText(g, DifficultyName(r, k), 143, y + 2, kCentre, SubForm::SC_WINDOW_NEW_BLUE);
         Pips(g, k, y + 3);
     }

@@ -1164,7 +1164,8 @@ void SubForm::Draw_vacationEventSelectCommon(ScreenGraphics& g, int32_t /*type*/
                            p.packs_.Image(p.packs_.com, RESCOM_IMG_ICON_SEASON), SeasonIcon(*a));
         g.SetColor(SC_WINDOW_BLACK);
         if (page_ == 0) {
-            g.DrawString(Lt(a->name_), 50, y + 1, kLeftTop);
+            // The name keeps left of the cost, right-aligned at 214 in digits 8 wide and the yen.
+            g.DrawStringFit(Lt(a->name_), 50, y + 1, kLeftTop, 214 - 50 - 8 * (NumberPainter::GetFig(a->GetCost()) + 1) - 4);
             SubForm::Painters().numbers_.DrawNumImage(g, ad.ChPayMoney(a->GetCost()) ? 11 : 14, a->GetCost(), 214,
                                                       y + 2, 0, kRightTop);
         } else {

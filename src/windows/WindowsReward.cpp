@@ -62,7 +62,6 @@ constexpr int32_t kIconItemData = 3, kIconGenre = 6, kIconGeneration = 8, kIconT
                   kIconStatus = 18, kIconSecret = 29, kIconMoney = 31;
 constexpr int32_t kStatusHeart = 0, kStatusDevel = 7;
 constexpr int32_t kCharaPresident = 0, kCharaHisho = 1, kCharaAward = 2, kCharaKumax = 4;
-constexpr int32_t kSpStand = SubForm::SPCHARA_SEB_TATI, kSpGlad = SubForm::SPCHARA_SEB_GLAD;
 constexpr int32_t kDigits9 = 9, kDigits11 = 11, kDigits18 = 18, kDigits19 = 19;
 constexpr int32_t kFingerSet = 21, kArrowSet = 1, kArrowImage = 27;
 constexpr int32_t kMinPriority = 2, kMarker = 16, kTouchFRect = 256;
@@ -957,16 +956,18 @@ void DrawRewardPresenters(SubForm& w, ScreenGraphics& g, bool wide) {
             break;
         case SubForm::TYPE_GET_OBJ_TOGATHER: {
             int32_t lift = 0;
-            int32_t anime = kSpStand;
+            int32_t anime = SubForm::EVENTCHARA_SEB_MOVE;
             if (waiting) {
                 const int32_t phase = (w.frame_ - kPresentation) % 28 - 6;
                 if (phase >= 0 && phase <= 15) {
                     lift = static_cast<int32_t>(GameUtil::GetParabolaPos(5.0f, 16, phase));
-                    anime = kSpGlad;
+                    anime = SubForm::EVENTCHARA_SEB_CHEER;
                 }
             }
-            SubForm::Draw_spChara(g, 44, kStandY - lift, SubForm::SPCHARA_ID_MINI_PRESIDENT, anime, 0, 0);
-            SubForm::Draw_spChara(g, 64, kStandY - lift, SubForm::SPCHARA_ID_MINI_HISHO, anime, 0, 0);
+            // The president and the secretary jump for joy; the content's common set 0 holds the
+            // menu rows, not the small characters, so they are the event characters here.
+            SubForm::Draw_eventChara(g, 44, kStandY - lift, kCharaPresident, anime, 1, w.frame_);
+            SubForm::Draw_eventChara(g, 64, kStandY - lift, kCharaHisho, anime, 1, w.frame_);
             if (const GuestData* companion = GuestAt(w.getObjValue2_))
                 DrawPerson(g, *companion, HumanTables::SEB_H_WALK, 0, 2, 0, 190, kStandY);
             if (waiting) Bubble(g, u"一緒に来ます!", 190, 91);

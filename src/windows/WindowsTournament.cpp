@@ -718,7 +718,7 @@ void SubForm::DrawTournament(ScreenGraphics& g) {
             g.DrawString(label, 93, 179, kRightTop);
             if (page_ < kTallyPrizePage) {
                 g.SetColor(SC_WINDOW_BLACK);
-                g.DrawString(String(u"？？？？？"), 100, 178, kLeftTop);
+                g.DrawString(LT(String(u"？？？？？")), 100, 178, kLeftTop);
             } else if (itemData_ != nullptr) {
                 Draw_icon(g, 100, 176, 3, itemData_->id_);
                 g.SetColor(SC_WINDOW_BLACK);
@@ -770,7 +770,8 @@ void SubForm::Draw_tmSelectCommon(ScreenGraphics& g, int32_t type) {
     } else {
         g.DrawString(LT(String(u"ﾗﾝｸ")), 161, 64, kLeftTop);
     }
-    g.DrawString(LT(String(u"ﾄﾛﾌｨｰ")), 201, 64, kCentreTop);
+    // The trophy column's heading keeps right of the rank's (English words are longer).
+    g.DrawStringFit(LT(String(u"ﾄﾛﾌｨｰ")), 201, 64, kCentreTop, 36);
     const int32_t n = static_cast<int32_t>(tmList_.size());
     for (int32_t r = scrollValue_; r < scrollValue_ + kRows && r < n; ++r) {
         const TMData& tm = *tmList_[static_cast<size_t>(r)];
@@ -807,7 +808,8 @@ void SubForm::Draw_tmSelectCommon(ScreenGraphics& g, int32_t type) {
     if (select_ >= 0 && select_ < n) {
         const TMData& tm = *tmList_[static_cast<size_t>(select_)];
         g.SetColor(SC_WINDOW_BLACK);
-        g.DrawString(LT(String(u"出場条件")), 20, 207, kLeftTop);
+        // The label keeps left of the rule centred at 98.
+        g.DrawStringFit(LT(String(u"出場条件")), 20, 207, kLeftTop, 56);
         Draw_tmEntryRule(g, tm, 98, 207);
         g.SetColor(SC_WINDOW_BLACK);
         g.DrawString(LT(String(u"費用")), 137, 207, kLeftTop);
@@ -836,7 +838,7 @@ void SubForm::Draw_tmEntryRule(ScreenGraphics& g, const TMData& tm, int32_t x, i
         for (int32_t i = 0; i < n; ++i)
             Draw_icon(g, x - 9 * n + 18 * i, y - 2, 8, tm.entry_value_[static_cast<size_t>(i)]);
     } else {
-        g.DrawString(String(u"ＡＬＬ"), x, y, kCentreTop);
+        g.DrawString(LT(String(u"ＡＬＬ")), x, y, kCentreTop);
     }
 }
 
@@ -976,11 +978,12 @@ void SubForm::Draw_tmBonusListCommon(ScreenGraphics& g, int32_t type) {
         }
         int32_t nameX = 30;
         if (b.term_type_ >= TMBonusData::TERMTYPE_00_WINNUM && b.term_type_ <= TMBonusData::TERMTYPE_02_STRENGTH_S) {
-            Draw_icon(g, 30, y + 16, 12, b.actChara_);
+            // The fighter's head in its cell: the content's fighters stand twice a row's height.
+            Draw_icon(g, 30, y + 16, ICON_TM_PLAYER_1P_FRAME, b.actChara_);
             nameX = 50;
         }
         g.SetColor(SC_WINDOW_BLACK);
-        g.DrawString(revealed ? LT(b.name_) : String(u"？？？？"), nameX, y + 3, kLeftTop);
+        g.DrawString(revealed ? LT(b.name_) : LT(String(u"？？？？")), nameX, y + 3, kLeftTop);
         if (revealed) {
             prizeIcon(b, 167, y + 1);
             g.DrawString(String(u"×"), 185, y + 4, kLeftTop);

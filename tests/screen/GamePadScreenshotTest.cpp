@@ -18,6 +18,7 @@
 #include "host/Engine.h"
 #include "host/PngCodec.h"
 #include "host/RenderTarget.h"
+#include "localisation/Language.h"
 #include "screen/GamePad.h"
 #include "screen/TouchEffect.h"
 #include "services/DisplayMetrics.h"
@@ -101,7 +102,7 @@ protected:
         tfw::surface::TouchOption::ResetPoolForTest();
     }
     // One frame of the pad in `mode` over a 320 by 400 screen whose top 240 rows are the view.
-    host::RenderTarget Shot(int32_t mode, const std::string& name) {
+    host::RenderTarget Shot(int32_t mode, const std::string& name, int32_t plainView = 310) {
         pad->SetMode(mode);
         pad->SetScaleRatio(100);
         pad->SetLocation(0, 0);
@@ -109,7 +110,7 @@ protected:
         if (mode == GamePad::MODE_OVERLAP) {
             pad->SetViewRect(0, 0, 320, 400);
         } else {
-            pad->SetViewRect(40, 0, 240, mode == GamePad::MODE_FULL ? 240 : 310);
+            pad->SetViewRect(40, 0, 240, mode == GamePad::MODE_FULL ? 240 : plainView);
         }
         tfw::DisplayMetrics::SetPixels(320, 400);
         host::Engine engine(host::EngineSettings{});
@@ -150,6 +151,23 @@ TEST_F(PadScreenshot, PlainBand) {
     EXPECT_TRUE(Near(f.At(300, 398), ColourOf(GamePad::TEX_BG_HIDE2_BOTTOM)));
     // The one middle key (label 3 only) sits on the band's centre.
     EXPECT_TRUE(Near(f.At(160, 310 + 7 + 30), ColourOf(GamePad::TEX_BUTTON)));
+}
+
+TEST_F(PadScreenshot, TheSiteKeysNoticeIsInThePlayersLanguageAndInsideTheBand) {
+    canvas.SetSoftLabel(tfw::String("web"), tfw::String("back"), tfw::String(), tfw::String());
+    canvas.UpdateSoftLabel();
+    for (int32_t language : {0, 1}) {
+        tfw::Language::SetPriorityLanguage(language);
+        const int32_t row = language == 0 ? GamePad::TEX_COPYLIGHT : GamePad::TEX_COPYLIGHT_EN;
+        // A band of 90 rows has room under the site key; one of 40 shows the notice on its bottom
+        // row (under the key it would fall off the screen).
+        auto tall = Shot(GamePad::MODE_PLAIN, "pad-notice-tall", 310);
+        EXPECT_TRUE(Near(tall.At(15 + 26, 310 + 48 + 6), ColourOf(row))) << "language " << language;
+        auto shortBand = Shot(GamePad::MODE_PLAIN, "pad-notice-short", 360);
+        EXPECT_TRUE(Near(shortBand.At(15 + 26, 360 + 40 - 12 - 1 + 6), ColourOf(row)))
+            << "language " << language;
+    }
+    tfw::Language::SetPriorityLanguage(-1);
 }
 
 TEST_F(PadScreenshot, OverlapCorners) {

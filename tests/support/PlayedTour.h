@@ -82,6 +82,8 @@ struct TourOptions {
     bool drawSightings = false;
     /// Told of every first sighting, with the frame the engine presented last.
     std::function<void(const TourSighting&, const host::RenderTarget& framebuffer)> onFirstSight;
+    /// Told after every frame the engine presented, once the first sightings in it were told.
+    std::function<void()> onPresent;
     /// The title's language button is shown (the settings line a player writes), and the tour
     /// opens the language screen and its transmission screen from the title.
     bool languageScreens = false;
@@ -339,7 +341,9 @@ protected:
                 continue;
             }
             if (Top() == f.get() && Visible(*f)) {
-                if (drawn) {
+                // A window is told with a frame drawn after the one it first showed in: the first
+                // shows its step before it drew its rows (menus show them from their third step).
+                if (drawn && (it->wasVisible || dynamic_cast<SubForm*>(f.get()) == nullptr)) {
                     s.form = f.get();
                     s.drawn = true;
                     options_.onFirstSight(s, framebuffer);
@@ -347,11 +351,13 @@ protected:
                     it = pending_.erase(it);
                     continue;
                 }
+                it->wasVisible = true;
                 wantDraw_ = true;
             }
             ++it;
         }
         if (logicOnlyWanted_) engine->SetLogicOnly(!wantDraw_);
+        if (options_.onPresent) options_.onPresent();
     }
 
     /// The top form's first sighting waits for its drawn frame (for a few frames at most).
@@ -438,6 +444,8 @@ protected:
         Press(host::key::Return);
         ASSERT_TRUE(RunUntil([&] { return TopType() == SubForm::TYPE_SAVE_MENU; }, 60))
             << "no save-slot menu";
+        while (WaitingToBeShown())
+            Frame();
         Press(host::key::Return);
         ASSERT_TRUE(RunUntil([&] { return GameScreenUp(); }, 300)) << "the saved store did not continue";
     }
@@ -1487,6 +1495,8 @@ protected:
         std::weak_ptr<tfw::FormBase> form;
         size_t sighting;  ///< index in sightings_
         int32_t waited = 0;
+        /// It was on top and visible after a frame before: the next drawn frame shows it settled.
+        bool wasVisible = false;
     };
     std::vector<Pending> pending_;
     bool wantDraw_ = false;

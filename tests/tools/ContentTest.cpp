@@ -195,6 +195,13 @@ TEST(ContentTest, MissingPicturesFramesAndBrokenMapsAreFound) {
         EXPECT_TRUE(Mentions(content::Validate(Pack().xls, Pack().maps, packs), "sound.dat: no sound 26"));
     }
     {
+        // The game view's controls picture at a size the view's table does not cut from.
+        auto packs = Pack().packs;
+        packs.at("system").imageSizes.at(3) = {64, 64};
+        EXPECT_TRUE(Mentions(content::Validate(Pack().xls, Pack().maps, packs),
+                             "system.dat: image 3 (buttoneffect.png) must be 128 wide"));
+    }
+    {
         auto packs = Pack().packs;
         packs.at("human").keys.push_back({0, 0, 0, 250, 0, 16, 24});
         EXPECT_TRUE(Mentions(content::Validate(Pack().xls, Pack().maps, packs),

@@ -344,7 +344,8 @@ TEST_F(DevelPlayTest, ADevelopmentWritesItsGainsOnceAndThePlacedTitleRunsTheLoca
     for (GameData* t : u->gameDataList_.List())
         if (t->setInfo_ == GameData::SETINFO_DEVELOP && !t->IsLocationTestGameData() && t->new_) made = t;
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->name_, base->GetBaseGameData().name_ + tfw::String(u"2"));
+    // Named after its kind in the player's language.
+    EXPECT_EQ(made->name_, tfw::Language::TranslateText(base->GetBaseGameData().name_, false) + tfw::String(u"2"));
     for (size_t g = 0; g < made->generationUp_.size(); ++g) EXPECT_GE(made->generationUp_[g], 0);
     {
         // The new title is one of the build window's entries and of the game room's picker.

@@ -19,43 +19,6 @@ namespace key = host::key;
 
 constexpr const char* kStoreName = "Cosmo";
 
-bool IsJapaneseUnit(char16_t c) {
-    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF9F) ||
-           c == 0x3001 || c == 0x3002 || c == 0x300C || c == 0x300D;
-}
-
-// Latin words a Japanese screen writes as they are.
-const std::set<std::u16string>& LatinInJapanese() {
-    static const std::set<std::u16string> words{u"Lv", u"LV",  u"HP", u"MAX", u"BGM", u"SE",
-                                                u"OK", u"NEW", u"ON", u"OFF", u"UP"};
-    return words;
-}
-
-/// True when `text` reads as English: a Latin word of two letters or more that a Japanese screen
-/// would not write.
-bool HasEnglishWord(std::u16string_view text) {
-    std::u16string word;
-    auto ends = [&] {
-        const bool english = word.size() >= 2 && !LatinInJapanese().contains(word);
-        word.clear();
-        return english;
-    };
-    for (char16_t c : text) {
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
-            word.push_back(c);
-        } else if (ends()) {
-            return true;
-        }
-    }
-    return ends();
-}
-
-bool HasJapanese(std::u16string_view text) {
-    for (char16_t c : text)
-        if (IsJapaneseUnit(c)) return true;
-    return false;
-}
-
 class LanguagePlayTest : public gametest::HeadlessGameFixture, public ::testing::WithParamInterface<int32_t> {
 protected:
     void SetUp() override {
@@ -91,14 +54,10 @@ protected:
     /// The texts drawn so far that belong to the other language, with where they were drawn.
     std::vector<std::string> OtherLanguage() const {
         std::vector<std::string> out;
-        const std::u16string name(tfw::String(kStoreName).View());
-        for (const auto& [text, where] : Shown()) {
-            std::u16string t = text;
-            for (size_t at; (at = t.find(name)) != std::u16string::npos;)
-                t.erase(at, name.size());
-            const bool other = GetParam() == 0 ? HasEnglishWord(t) : HasJapanese(t);
-            if (other) out.push_back(tfw::String(text).ToUtf8() + "  (at " + where + ")");
-        }
+        const std::vector<std::u16string> typed{std::u16string(tfw::String(kStoreName).View())};
+        for (const auto& [text, where] : Shown())
+            if (gametest::OfTheOtherLanguage(text, GetParam(), typed))
+                out.push_back(tfw::String(text).ToUtf8() + "  (at " + where + ")");
         return out;
     }
 

@@ -15,6 +15,7 @@
 #include "gamedata/TMData.h"
 #include "host/PngCodec.h"
 #include "screen/GameForm.h"
+#include "screen/ScreenPacks.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 #include "support/HeadlessGame.h"
@@ -190,6 +191,33 @@ TEST_F(PickerPlayTest, TheMachineListSortsItsFivePagesPagesWithWrapAroundAndHand
     ASSERT_GE(top, 0) << "no bar";
     EXPECT_GE(bottom - top, 12);
     EXPECT_LT(bottom, fb.Height() - 40);
+}
+
+TEST_F(PickerPlayTest, TheCranesPrizeBubbleIsDrawnFromPicturesTheContentHas) {
+    // The crane page of the machine list (the pages wrap), its cursor on the crane, and the crane's
+    // own set-up: each shows the prize bubble with its restock mark.
+    std::vector<std::string> missing;
+    int32_t marks = 0;
+    game::ScreenPacks::SetLookObserver(
+        [&](const tfw::ResourceManager*, bool set, int32_t index, const tfw::String& found) {
+            if (found.IsNull()) missing.push_back((set ? "sprite set " : "image ") + std::to_string(index));
+            if (set && index == game::AppData::RESCOM_SEB_WND_ITEMAUTOSTOCK) ++marks;
+        });
+    struct Unobserve {
+        ~Unobserve() { game::ScreenPacks::SetLookObserver(nullptr); }
+    } unobserve;
+    auto list = Open(SubForm::TYPE_INFO_GAMEMACHINE_NEW);
+    Key(key::Left);
+    ASSERT_EQ(list->page_, 4);
+    Frames(1);
+    EXPECT_GT(marks, 0) << "the list's prize bubble has no restock mark";
+    marks = 0;
+    Key(key::Return);
+    auto* setup = dynamic_cast<SubForm*>(Top());
+    ASSERT_TRUE(setup != nullptr && setup->type_ == SubForm::TYPE_INFO_GAMEMACHINE_SETUP);
+    Frames(1);
+    EXPECT_GT(marks, 0) << "the set-up's prize bubble has no restock mark";
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 TEST_F(PickerPlayTest, OneMachinesLevelWrapsAndTheStoreWideOneSetsEveryGameMachineAndRecomputesIt) {

@@ -29,6 +29,11 @@ using U = game::UserData;
 using M = game::TournamentManager;
 using P = game::TournamentPlayer;
 
+/// The tally's hidden prize ("？？？？？" in the run's language).
+std::string Hidden() {
+    return tfw::Language::TranslateText(String(u"？？？？？"), true).ToUtf8();
+}
+
 TEST(TournamentMeters, TheStrengthMeterFillsBetweenItsRanksThresholds) {
     struct Case {
         int32_t point;
@@ -150,14 +155,14 @@ TEST_F(TournamentWindowsTest, TheTallyCountsIntoTheTotalFasterWhileSelectIsHeldA
             if (w->page_ == 8 && before != nullptr) {
                 WindowRecorder g;
                 w->Draw(g);
-                *before = g.With("text '？");
+                *before = g.With("text '" + Hidden());
             }
             engine->RunFrame();
         }
         if (after != nullptr) {
             WindowRecorder g;
             w->Draw(g);
-            *after = g.With("text '？");
+            *after = g.With("text '" + Hidden());
             auto shown = [](const char16_t* japanese) {
                 return tfw::Language::TranslateText(tfw::String(japanese), true).ToUtf8();
             };
@@ -176,7 +181,7 @@ TEST_F(TournamentWindowsTest, TheTallyCountsIntoTheTotalFasterWhileSelectIsHeldA
     };
     std::vector<std::string> before, after;
     const int plain = frames(false, &before, &after);
-    EXPECT_EQ(before, (Lines{"text '？？？？？' @100,178 a17"}));
+    EXPECT_EQ(before, (Lines{"text '" + Hidden() + "' @100,178 a17"}));
     EXPECT_TRUE(after.empty());
     const int fast = frames(true, nullptr, nullptr);
     // 80 counting steps and the waits: one a frame, or many while held.

@@ -1208,6 +1208,18 @@ std::vector<std::string> Validate(const Files& xls, const Files& maps,
                 check.Fail(std::string(named.pack) + ".dat", 0, -1,
                            "image " + std::to_string(i) + " is named by the game but left to the stand-in picture");
     }
+    // The game view cuts its page arrows, steppers and slider from "buttoneffect" by a table that
+    // counts the picture 128 wide and reaches row 113: another size shows slivers of the picture.
+    if (auto sys = packs.find("system"); sys != packs.end())
+        for (const auto& [i, file] : sys->second.images) {
+            if (file != "buttoneffect.png") continue;
+            const auto size = sys->second.imageSizes.find(i);
+            if (size == sys->second.imageSizes.end() || size->second.first != 128 || size->second.second < 113)
+                check.Fail("system.dat", 0, -1,
+                           "image " + std::to_string(i) +
+                               " (buttoneffect.png) must be 128 wide and 113 high: the game view cuts its controls"
+                               " from it");
+        }
     // Twenty sets of the battle-character pack for each battle character.
     if (auto chara = xls.find("battleChara.txt"); chara != xls.end() && packs.count("tovra")) {
         const std::string text = Text(chara->second);
