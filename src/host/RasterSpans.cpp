@@ -323,6 +323,13 @@ void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Col
             if (stencilSet) target_->SetStencilTiles(job.x0, job.y0, job.n, job.rows, job.ref);
             return;
         }
+        if (!job.depthWrite && job.stencilMode != StencilMode::Replace && PassesEverywhere(job)) {
+            // Tests that pass over the whole target, and colour alone written (translucent
+            // shapes in a clip set everywhere): the fill without them.
+            job.depth = nullptr, job.stencil = nullptr, job.tileDepth = nullptr, job.tileStencil = nullptr;
+            job.depthMode = DepthMode::Off, job.stencilMode = StencilMode::Off;
+            if (RunRows(job)) return;
+        }
         BeforeKernel(job);
         if (job.stencilKnown < 0) return;  // fails everywhere, and its fail operation is Keep
         if (RunRows(job)) return AfterKernel(job);
@@ -744,6 +751,13 @@ void SpanShader::BeforeKernel(RowsJob& job) {
         known = passes == tx1 - tx0 + 1 || fails == tx1 - tx0 + 1;
     }
     if (!known) target_->MaterializeStencil(job.x0, job.y0, job.n, job.rows);
+}
+
+bool SpanShader::PassesEverywhere(const RowsJob& job) const {
+    if (job.depth && job.depthMode == DepthMode::LessEqual && !(job.z <= tiles_->depthLowAll)) return false;
+    if (!job.stencil || job.stencilMode == StencilMode::Off) return true;
+    const int16_t all = tiles_->stencilAll;
+    return all >= 0 && ((all & job.readMask) == job.ref) == (job.stencilMode == StencilMode::Equal);
 }
 
 void SpanShader::AfterKernel(const RowsJob& job) {
