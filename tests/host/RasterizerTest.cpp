@@ -194,6 +194,12 @@ struct Planes {
     bool operator==(const Planes&) const = default;
 };
 
+Planes PlanesOf(RenderTarget& t) {
+    return {{t.Pixels().begin(), t.Pixels().end()},
+            {t.Depth().begin(), t.Depth().end()},
+            {t.Stencil().begin(), t.Stencil().end()}};
+}
+
 Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast) {
     host::raster::SetKernelLevel(level);
     std::mt19937 rng(seed);
@@ -291,9 +297,7 @@ Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast
         r.DrawQuad(ordered);
     }
     host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
-    return {{t.Pixels().begin(), t.Pixels().end()},
-            {t.Depth().begin(), t.Depth().end()},
-            {t.Stencil().begin(), t.Stencil().end()}};
+    return PlanesOf(t);
 }
 
 TEST(Rasterizer, FastPathsAndKernelsGiveTheSameBytesAsTheGeneralLoop) {
@@ -369,9 +373,7 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
                        V(x0 + w / 3, y0 + h, c, u(0), v(h), z));
     }
     host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
-    return {{t.Pixels().begin(), t.Pixels().end()},
-            {t.Depth().begin(), t.Depth().end()},
-            {t.Stencil().begin(), t.Stencil().end()}};
+    return PlanesOf(t);
 }
 
 TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
@@ -393,14 +395,19 @@ TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
 // past the guard band, depths out of range or not numbers, colours out of range, corners in
 // every order) under passes with depth, stencil, blending and culling, some colours drawn
 // again after another pass: the solid-rectangle path gives the triangles' bytes.
-Planes DrawSolidRects(host::raster::KernelLevel level, bool fast) {
-    host::raster::SetKernelLevel(level);
+RenderTarget SolidRectsTarget() {
     RenderTarget t(40, 30, {true, true});
     t.Clear({40, 80, 120, 200});
     for (size_t i = 0; i < t.Stencil().size(); ++i)
         t.Stencil()[i] = static_cast<uint8_t>(i % 5 == 0);
     for (size_t i = 0; i < t.Depth().size(); ++i)
         t.Depth()[i] = static_cast<float>(i % 4) * 0.25f + 0.1f;
+    return t;
+}
+
+Planes DrawSolidRects(host::raster::KernelLevel level, bool fast) {
+    host::raster::SetKernelLevel(level);
+    RenderTarget t = SolidRectsTarget();
     host::Rasterizer r(&t);
     r.SetFastPathsEnabled(fast);
     const double nan = std::nan(""), tie = 1.0 / 512;
@@ -459,26 +466,15 @@ Planes DrawSolidRects(host::raster::KernelLevel level, bool fast) {
         }
     }
     host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
-    return {{t.Pixels().begin(), t.Pixels().end()},
-            {t.Depth().begin(), t.Depth().end()},
-            {t.Stencil().begin(), t.Stencil().end()}};
+    return PlanesOf(t);
 }
 
 TEST(Rasterizer, SolidRectanglesOnTheirEdgeCasesGiveTheTrianglesBytes) {
     using host::raster::KernelLevel;
     const Planes reference = DrawSolidRects(KernelLevel::General, false);
     // The cases draw something in every plane.
-    const Planes untouched = [] {
-        RenderTarget t(40, 30, {true, true});
-        t.Clear({40, 80, 120, 200});
-        for (size_t i = 0; i < t.Stencil().size(); ++i)
-            t.Stencil()[i] = static_cast<uint8_t>(i % 5 == 0);
-        for (size_t i = 0; i < t.Depth().size(); ++i)
-            t.Depth()[i] = static_cast<float>(i % 4) * 0.25f + 0.1f;
-        return Planes{{t.Pixels().begin(), t.Pixels().end()},
-                      {t.Depth().begin(), t.Depth().end()},
-                      {t.Stencil().begin(), t.Stencil().end()}};
-    }();
+    RenderTarget blank = SolidRectsTarget();
+    const Planes untouched = PlanesOf(blank);
     EXPECT_NE(reference.color, untouched.color);
     EXPECT_NE(reference.depth, untouched.depth);
     EXPECT_NE(reference.stencil, untouched.stencil);
