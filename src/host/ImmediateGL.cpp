@@ -210,9 +210,19 @@ void ImmediateGL::EmitTriangle(const WindowVertex& a, const WindowVertex& b, con
 void ImmediateGL::Vertex3(float x, float y, float z) {
     if (!open_) throw HostError("Vertex outside Begin/End");
     ++total_;
+    if (mode_ == PrimitiveMode::Quads) {
+        // The commonest primitive first, on its own short way.
+        const auto k = static_cast<size_t>(count_);
+        vertOk_[k] = ToWindow(x, y, z, verts_[k]);
+        if (++count_ < 4) return;
+        count_ = 0;
+        FlushPending();
+        if (vertOk_[0] && vertOk_[1] && vertOk_[2] && vertOk_[3]) raster_.DrawQuad(verts_);
+        return;
+    }
     switch (mode_) {
         case PrimitiveMode::Triangles:
-        case PrimitiveMode::Quads:
+        case PrimitiveMode::Quads:  // above
         case PrimitiveMode::Lines: {
             // Straight into place: a copy of a fresh vertex stalls on its own stores.
             const auto k = static_cast<size_t>(count_);
@@ -220,10 +230,6 @@ void ImmediateGL::Vertex3(float x, float y, float z) {
             ++count_;
             if (mode_ == PrimitiveMode::Triangles && count_ == 3) {
                 if (vertOk_[0] && vertOk_[1] && vertOk_[2]) EmitTriangle(verts_[0], verts_[1], verts_[2]);
-                count_ = 0;
-            } else if (mode_ == PrimitiveMode::Quads && count_ == 4) {
-                FlushPending();
-                if (vertOk_[0] && vertOk_[1] && vertOk_[2] && vertOk_[3]) raster_.DrawQuad(verts_);
                 count_ = 0;
             } else if (mode_ == PrimitiveMode::Lines && count_ == 2) {
                 if (vertOk_[0] && vertOk_[1]) raster_.DrawLine(verts_[0], verts_[1]);

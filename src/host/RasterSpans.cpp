@@ -311,6 +311,22 @@ void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Col
             __builtin_prefetch(first + n - 1, 1);
         }
         RowsJob job = kernel_;
+        if (!kernel_.depthWrite && kernel_.stencilMode != StencilMode::Replace && PassesEverywhere(z)) {
+            // Tests that pass over the whole target, and colour alone written (translucent
+            // shapes in a clip set everywhere): the fill without them, KernelJob's steps for it.
+            if (!alphaPass_[frag.a]) return;
+            if (job.colorMode == ColorMode::Over && frag.a == 255) job.colorMode = ColorMode::Replace;
+            if (job.colorMode == ColorMode::Over && frag.a == 0) return;
+            if (job.colorMode == ColorMode::Skip) return;
+            job.stride = w;
+            job.color = target_->Pixels().data() + static_cast<size_t>(y) * w + static_cast<size_t>(x);
+            job.x0 = x, job.y0 = y, job.rows = rows, job.n = n;
+            job.constFrag = frag;
+            job.z = z;
+            job.depthMode = DepthMode::Off, job.stencilMode = StencilMode::Off;
+            if (RunRows(job)) return;
+            job = kernel_;
+        }
         if (!KernelJob(job, y, x, nullptr, frag, z)) return;
         job.rows = rows;
         job.n = n;
@@ -744,6 +760,13 @@ void SpanShader::BeforeKernel(RowsJob& job) {
         known = passes == tx1 - tx0 + 1 || fails == tx1 - tx0 + 1;
     }
     if (!known) target_->MaterializeStencil(job.x0, job.y0, job.n, job.rows);
+}
+
+bool SpanShader::PassesEverywhere(float z) const {
+    if (depthOn_ && kernel_.depthMode == DepthMode::LessEqual && !(z <= tiles_->depthLowAll)) return false;
+    if (!stencilOn_ || kernel_.stencilMode == StencilMode::Off) return true;
+    const int16_t all = tiles_->stencilAll;
+    return all >= 0 && ((all & kernel_.readMask) == kernel_.ref) == (kernel_.stencilMode == StencilMode::Equal);
 }
 
 void SpanShader::AfterKernel(const RowsJob& job) {

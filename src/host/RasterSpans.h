@@ -116,6 +116,10 @@ class SpanShader {
                      const SpriteAxis& v, float z);
     /// The fragment of constant attributes.
     Color32 Fragment(const int64_t* value) const;
+    /// Whether the fragment is the vertex colour alone.
+    bool FragmentIsVertexColor() const {
+        return state_.useVertexColor && state_.combine == TextureCombine::VertexColor;
+    }
     bool SamplesTexture() const { return texels_ != nullptr; }
 
   private:
@@ -125,6 +129,9 @@ class SpanShader {
     /// Keeps the target's tiles true after writes of depth z over rows from (x, y).
     void LowerDepthTiles(int32_t x, int32_t y, int32_t n, int32_t rows, float z);
     void BeforeKernel(RowsJob& job);
+    /// Whether the tiles show the pass's depth test at depth z and its stencil test passing at
+    /// every pixel.
+    bool PassesEverywhere(float z) const;
     void AfterKernel(const RowsJob& job);
     bool KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* frag, Color32 constFrag, float z) const;
     Color32 Texel(int64_t u, int64_t v) const;

@@ -29,6 +29,16 @@ int64_t CeilDiv(int64_t a, int64_t b) {  // b > 0
     return q;
 }
 
+// The two above by kSub, as shifts (the compiler kept them as divisions).
+static_assert(kSub == 256);
+int64_t FloorSub(int64_t a) {
+    return a >> 8;  // arithmetic: towards minus infinity
+}
+
+int64_t CeilSub(int64_t a) {
+    return -(-a >> 8);
+}
+
 Int128 FloorDiv128(Int128 a, Int128 b) {  // b > 0
     Int128 q = a / b;
     if (a % b != 0 && a < 0) --q;
@@ -43,7 +53,7 @@ int64_t RoundNearest(double x) {
 }
 
 // Colour channels in 1/256 of a colour step (0..65280); texture coordinates in 1/256 texel.
-int64_t ColorFixed(float c) {
+__attribute__((always_inline)) inline int64_t ColorFixed(float c) {
     if (!(c > 0)) return 0;
     if (c >= 1) return 65280;
     return RoundNearest(static_cast<double>(c) * 65280.0);
@@ -141,6 +151,10 @@ struct Rasterizer::Impl {
 
     ColorF lastColor{0, 0, 0, 0};
     int64_t lastFixed[4] = {0, 0, 0, 0};
+    // SolidRect's fragment for solidColor under the pass bound (SetPass forgets it).
+    bool solidValid = false;
+    ColorF solidColor;
+    Color32 solidFrag;
 
     FixedVertex Fix(const WindowVertex& w) {
         FixedVertex f;
@@ -210,6 +224,7 @@ void Rasterizer::SetPass(const PipelineState& state, const PassProperties& prope
     state_ = state;
     properties_ = properties;
     impl_->shader.BindPass(state_, properties_);
+    impl_->solidValid = false;
 }
 
 // ---- triangles ------------------------------------------------------------------------------
@@ -245,10 +260,10 @@ void Rasterizer::Impl::Triangle(const FixedVertex& a, const FixedVertex& b, cons
 
     const int64_t minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const int64_t minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-    const int64_t col0 = std::max<int64_t>(CeilDiv(minX - kHalf, kSub), clipX0);
-    const int64_t col1 = std::min<int64_t>(FloorDiv(maxX - kHalf, kSub) + 1, clipX1);
-    const int64_t row0 = std::max<int64_t>(CeilDiv(minY - kHalf, kSub), clipY0);
-    const int64_t row1 = std::min<int64_t>(FloorDiv(maxY - kHalf, kSub) + 1, clipY1);
+    const int64_t col0 = std::max<int64_t>(CeilSub(minX - kHalf), clipX0);
+    const int64_t col1 = std::min<int64_t>(FloorSub(maxX - kHalf) + 1, clipX1);
+    const int64_t row0 = std::max<int64_t>(CeilSub(minY - kHalf), clipY0);
+    const int64_t row1 = std::min<int64_t>(FloorSub(maxY - kHalf) + 1, clipY1);
     if (col0 >= col1 || row0 >= row1) return;
 
     SpanSetup s;
@@ -349,10 +364,10 @@ bool Rasterizer::Impl::Rect(const FixedVertex (&q)[4], CullMode cull) {
 
     const int64_t x0 = std::min(p0.x, p2.x), x1 = std::max(p0.x, p2.x);
     const int64_t y0 = std::min(p0.y, p2.y), y1 = std::max(p0.y, p2.y);
-    const int64_t col0 = std::max<int64_t>(CeilDiv(x0 - kHalf, kSub), clipX0);
-    const int64_t col1 = std::min<int64_t>(CeilDiv(x1 - kHalf, kSub), clipX1);
-    const int64_t row0 = std::max<int64_t>(CeilDiv(y0 - kHalf, kSub), clipY0);
-    const int64_t row1 = std::min<int64_t>(CeilDiv(y1 - kHalf, kSub), clipY1);
+    const int64_t col0 = std::max<int64_t>(CeilSub(x0 - kHalf), clipX0);
+    const int64_t col1 = std::min<int64_t>(CeilSub(x1 - kHalf), clipX1);
+    const int64_t row0 = std::max<int64_t>(CeilSub(y0 - kHalf), clipY0);
+    const int64_t row1 = std::min<int64_t>(CeilSub(y1 - kHalf), clipY1);
     if (col0 >= col1 || row0 >= row1) return true;
 
     // The usual case: one colour, no texture, one depth.
@@ -426,32 +441,50 @@ bool Rasterizer::Impl::Rect(const FixedVertex (&q)[4], CullMode cull) {
 }
 
 // The commonest quad of all, a rectangle of one colour at one depth with no texture, told from
-// its window vertices: two corners snapped and filled, as Rect fills it.
+// its window vertices: two corners snapped and filled, as Rect fills it. Its shape makes the
+// other two corners copies of these two, so their bounds (and finiteness) are checked alone.
 bool Rasterizer::Impl::SolidRect(const std::array<WindowVertex, 4>& q, CullMode cull) {
     const WindowVertex &a = q[0], &b = q[1], &c = q[2], &d = q[3];
     const bool column = b.x == a.x && b.y == c.y && d.x == c.x && d.y == a.y;
     const bool row = b.x == c.x && b.y == a.y && d.x == a.x && d.y == c.y;
     if (!column && !row) return false;
-    if (!(a.z == b.z && a.z == c.z && a.z == d.z)) return false;
-    if ((shader.UsedAttributes() & (1u << kAttrR)) && !(a.color == b.color && a.color == c.color && a.color == d.color))
-        return false;
-    FixedVertex p0;
-    Fix(a, p0);
+    if (!(a.z == b.z && a.z == c.z && a.z == d.z)) return false;  // NaN too
+    if (!InsideGuard(a) || !InsideGuard(c)) return false;
+    const bool colour = shader.UsedAttributes() & (1u << kAttrR);
+    if (colour && !(a.color == b.color && a.color == c.color && a.color == d.color)) return false;
+    const int64_t x0 = RoundNearest(a.x * kSub), y0 = RoundNearest(a.y * kSub);
     const int64_t x2 = RoundNearest(c.x * kSub), y2 = RoundNearest(c.y * kSub);
-    if (p0.x == x2 || p0.y == y2) return false;
+    if (x0 == x2 || y0 == y2) return false;
     if (cull != CullMode::Off) {
         const int64_t x1 = RoundNearest(b.x * kSub), y1 = RoundNearest(b.y * kSub);
-        const int64_t area = (x1 - p0.x) * (y2 - p0.y) - (y1 - p0.y) * (x2 - p0.x);
+        const int64_t area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
         const bool front = area > 0;
         if ((cull == CullMode::Back && front) || (cull == CullMode::Front && !front)) return true;
     }
-    const int64_t col0 = std::max<int64_t>(CeilDiv(std::min(p0.x, x2) - kHalf, kSub), clipX0);
-    const int64_t col1 = std::min<int64_t>(CeilDiv(std::max(p0.x, x2) - kHalf, kSub), clipX1);
-    const int64_t row0 = std::max<int64_t>(CeilDiv(std::min(p0.y, y2) - kHalf, kSub), clipY0);
-    const int64_t row1 = std::min<int64_t>(CeilDiv(std::max(p0.y, y2) - kHalf, kSub), clipY1);
+    const int64_t col0 = std::max<int64_t>(CeilSub(std::min(x0, x2) - kHalf), clipX0);
+    const int64_t col1 = std::min<int64_t>(CeilSub(std::max(x0, x2) - kHalf), clipX1);
+    const int64_t row0 = std::max<int64_t>(CeilSub(std::min(y0, y2) - kHalf), clipY0);
+    const int64_t row1 = std::min<int64_t>(CeilSub(std::max(y0, y2) - kHalf), clipY1);
     if (col0 >= col1 || row0 >= row1) return true;
+    if (!solidValid || !(a.color == solidColor)) {
+        // Quads mostly come in a few colours, often one after another in the same.
+        int64_t value[kAttrCount] = {};
+        if (colour) {
+            value[kAttrR] = ColorFixed(a.color.r), value[kAttrG] = ColorFixed(a.color.g);
+            value[kAttrB] = ColorFixed(a.color.b), value[kAttrA] = ColorFixed(a.color.a);
+        }
+        if (shader.FragmentIsVertexColor()) {
+            // Fragment's rounding of each channel, without the call.
+            auto byte = [](int64_t fixed) { return static_cast<uint8_t>(std::clamp<int64_t>((fixed + 128) >> 8, 0, 255)); };
+            solidFrag = {byte(value[kAttrR]), byte(value[kAttrG]), byte(value[kAttrB]), byte(value[kAttrA])};
+        } else {
+            solidFrag = shader.Fragment(value);
+        }
+        solidColor = a.color;
+        solidValid = true;
+    }
     shader.FillConstant(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0), static_cast<int32_t>(col0),
-                        static_cast<int32_t>(col1 - col0), shader.Fragment(p0.a), p0.z);
+                        static_cast<int32_t>(col1 - col0), solidFrag, std::clamp(a.z, 0.0f, 1.0f) + 0.0f);
     return true;
 }
 
@@ -466,9 +499,9 @@ void Rasterizer::Impl::Line(const FixedVertex& a, const FixedVertex& b) {
     const int64_t m0 = xMajor ? a.y : a.x, m1 = xMajor ? b.y : b.x;
     int64_t i0, i1;
     if (s1 > s0) {
-        i0 = CeilDiv(s0 - kHalf, kSub), i1 = CeilDiv(s1 - kHalf, kSub);
+        i0 = CeilSub(s0 - kHalf), i1 = CeilSub(s1 - kHalf);
     } else {
-        i0 = FloorDiv(s1 - kHalf, kSub) + 1, i1 = FloorDiv(s0 - kHalf, kSub) + 1;
+        i0 = FloorSub(s1 - kHalf) + 1, i1 = FloorSub(s0 - kHalf) + 1;
     }
     if (xMajor) {
         i0 = std::max<int64_t>(i0, clipX0), i1 = std::min<int64_t>(i1, clipX1);
@@ -528,17 +561,13 @@ void Rasterizer::DrawTriangle(const WindowVertex& a, const WindowVertex& b, cons
 
 void Rasterizer::DrawQuad(const std::array<WindowVertex, 4>& quad) {
     if (DiscardAll()) return;
+    if (!impl_->Begin(*this)) return;
+    if (fastPaths_ && !impl_->shader.SamplesTexture() && impl_->SolidRect(quad, state_.cull)) return;
     // Inside the guard band is finite too (a comparison with NaN fails).
     bool inside = true;
     for (const auto& p : quad)
         inside = inside && InsideGuard(p) && !std::isnan(p.z);
-    if (!inside) {
-        for (const auto& p : quad)
-            if (!Finite(p)) return;
-    }
-    if (!impl_->Begin(*this)) return;
     if (inside) {
-        if (fastPaths_ && !impl_->shader.SamplesTexture() && impl_->SolidRect(quad, state_.cull)) return;
         FixedVertex f[4];
         for (size_t i = 0; i < 4; ++i)
             impl_->Fix(quad[i], f[i]);
@@ -547,6 +576,8 @@ void Rasterizer::DrawQuad(const std::array<WindowVertex, 4>& quad) {
         impl_->Triangle(f[0], f[2], f[3], state_.cull);
         return;
     }
+    for (const auto& p : quad)
+        if (!Finite(p)) return;
     DrawTriangle(quad[0], quad[1], quad[2]);
     DrawTriangle(quad[0], quad[2], quad[3]);
 }

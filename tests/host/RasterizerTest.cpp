@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -192,6 +194,12 @@ struct Planes {
     bool operator==(const Planes&) const = default;
 };
 
+Planes PlanesOf(RenderTarget& t) {
+    return {{t.Pixels().begin(), t.Pixels().end()},
+            {t.Depth().begin(), t.Depth().end()},
+            {t.Stencil().begin(), t.Stencil().end()}};
+}
+
 Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast) {
     host::raster::SetKernelLevel(level);
     std::mt19937 rng(seed);
@@ -289,9 +297,7 @@ Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast
         r.DrawQuad(ordered);
     }
     host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
-    return {{t.Pixels().begin(), t.Pixels().end()},
-            {t.Depth().begin(), t.Depth().end()},
-            {t.Stencil().begin(), t.Stencil().end()}};
+    return PlanesOf(t);
 }
 
 TEST(Rasterizer, FastPathsAndKernelsGiveTheSameBytesAsTheGeneralLoop) {
@@ -367,9 +373,7 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
                        V(x0 + w / 3, y0 + h, c, u(0), v(h), z));
     }
     host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
-    return {{t.Pixels().begin(), t.Pixels().end()},
-            {t.Depth().begin(), t.Depth().end()},
-            {t.Stencil().begin(), t.Stencil().end()}};
+    return PlanesOf(t);
 }
 
 TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
@@ -383,6 +387,102 @@ TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
                 ASSERT_TRUE(DrawWidths(seed, level, fast) == reference)
                     << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
         }
+    }
+}
+
+// Solid rectangles on their edge cases (edges on, beside and a tie away from pixel centres,
+// cut by the target's borders or the scissor, no area or none once snapped, off the target,
+// past the guard band, depths out of range or not numbers, colours out of range, corners in
+// every order) under passes with depth, stencil, blending and culling, some colours drawn
+// again after another pass: the solid-rectangle path gives the triangles' bytes.
+RenderTarget SolidRectsTarget() {
+    RenderTarget t(40, 30, {true, true});
+    t.Clear({40, 80, 120, 200});
+    for (size_t i = 0; i < t.Stencil().size(); ++i)
+        t.Stencil()[i] = static_cast<uint8_t>(i % 5 == 0);
+    for (size_t i = 0; i < t.Depth().size(); ++i)
+        t.Depth()[i] = static_cast<float>(i % 4) * 0.25f + 0.1f;
+    return t;
+}
+
+Planes DrawSolidRects(host::raster::KernelLevel level, bool fast) {
+    host::raster::SetKernelLevel(level);
+    RenderTarget t = SolidRectsTarget();
+    host::Rasterizer r(&t);
+    r.SetFastPathsEnabled(fast);
+    const double nan = std::nan(""), tie = 1.0 / 512;
+    struct Rect {
+        double x0, y0, x1, y1;
+        float z;
+    };
+    const Rect rects[] = {
+        {2, 3, 9, 8, 0.3f},                              // whole pixels
+        {2.5, 2.5, 7.5, 6.5, 0.3f},                      // edges through centres
+        {2.49, 2.51, 7.51, 6.49, 0.6f},                  // just either side of them
+        {2.5 - tie, 1.5 + tie, 6.5 + tie, 4.5 - tie, 0},  // half a snapping step off: ties to even
+        {3.2, 3.2, 3.7, 3.8, 0.5f},                      // under a pixel, holding its centre
+        {3.6, 3.6, 3.9, 3.9, 0.5f},                      // under a pixel, missing it
+        {-3.3, -2.7, 5.6, 4.4, 0.2f},                    // over the top-left corner
+        {35.2, 25.7, 45, 33, 0.8f},                      // over the bottom-right corner
+        {-100, 12.25, 1000, 13.75, 0.4f},                // across the whole width
+        {-10, -8, -2, -1, 0.1f},                         // off the target
+        {41, 5, 48, 9, 0.1f},                            // off its right
+        {7, 7, 7, 12, 0.5f},                             // no width
+        {7, 7, 12, 7, 0.5f},                             // no height
+        {7, 7, 7 + 1.0 / 1024, 12, 0.5f},                // none once snapped
+        {-2e6, 4, 20, 9, 0.5f},                          // past the guard band
+        {9, 9, 19, 19, static_cast<float>(nan)},         // not numbers: nothing drawn
+        {nan, 9, 19, 19, 0.5f},
+        {10, 10, 20, std::numeric_limits<double>::infinity(), 0.5f},
+        {5, 5, 15, 15, -0.5f},                           // depths out of range, clamped
+        {6, 4, 16, 14, 1.5f},
+        {8, 2, 18, 12, -0.0f},
+    };
+    const ColorF colours[] = {{1, 0.5f, 0.25f, 0.5f}, {0.2f, 0.9f, 0.4f, 1}, {0.7f, 0.1f, 1, 0},
+                              {1.5f, -0.2f, 0.5f, 0.3f}, {0.3f, 0.3f, 0.3f, 0.999f}};
+    namespace sb = host::shaderbits;
+    const uint32_t bits[] = {sb::kTransparent | sb::kUseClip, sb::kOpaque, sb::kTransparent, sb::kOpaque | sb::kUntiColor,
+                             sb::kAdd | sb::kIndex1, sb::kSetClip, sb::kSetClip | sb::kMaskMode, sb::kGui | sb::kUseClip,
+                             sb::kClearDepth | sb::kClearStencil, sb::kTransparent | sb::kUntiColor};
+    size_t k = 0;
+    for (size_t p = 0; p < std::size(bits) * 3; ++p) {
+        PipelineState st = host::PipelineStateForShaderBits(bits[p % std::size(bits)]);
+        if (p / std::size(bits) == 1) st.depth.write = !st.depth.write;
+        if (p / std::size(bits) == 2) st.cull = p % 2 ? host::CullMode::Back : host::CullMode::Front;
+        r.SetPass(st);
+        r.SetScissor(p % 4 == 3 ? std::optional<host::RectInt>(host::RectInt{3, 4, 30, 19}) : std::nullopt);
+        for (const Rect& q : rects) {
+            // Five quads a colour, so that the last colour of a pass comes again under the
+            // next, where its fragment differs.
+            const ColorF c = colours[(k++ / 5) % std::size(colours)];
+            const std::array<WindowVertex, 4> corners = {V(q.x0, q.y0, c, 0, 0, q.z), V(q.x1, q.y0, c, 0, 0, q.z),
+                                                         V(q.x1, q.y1, c, 0, 0, q.z), V(q.x0, q.y1, c, 0, 0, q.z)};
+            const size_t start = k % 4;
+            const bool reverse = k % 3 == 0;
+            std::array<WindowVertex, 4> ordered;
+            for (size_t i = 0; i < 4; ++i)
+                ordered[i] = corners[(start + (reverse ? 4 - i : i)) % 4];
+            r.DrawQuad(ordered);
+        }
+    }
+    host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
+    return PlanesOf(t);
+}
+
+TEST(Rasterizer, SolidRectanglesOnTheirEdgeCasesGiveTheTrianglesBytes) {
+    using host::raster::KernelLevel;
+    const Planes reference = DrawSolidRects(KernelLevel::General, false);
+    // The cases draw something in every plane.
+    RenderTarget blank = SolidRectsTarget();
+    const Planes untouched = PlanesOf(blank);
+    EXPECT_NE(reference.color, untouched.color);
+    EXPECT_NE(reference.depth, untouched.depth);
+    EXPECT_NE(reference.stencil, untouched.stencil);
+    for (KernelLevel level :
+         {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2, KernelLevel::Avx512}) {
+        if (!host::raster::KernelLevelAvailable(level)) continue;
+        for (bool fast : {false, true})
+            EXPECT_TRUE(DrawSolidRects(level, fast) == reference) << "level " << static_cast<int>(level) << " fast " << fast;
     }
 }
 
