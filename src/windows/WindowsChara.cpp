@@ -33,6 +33,7 @@
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/ScriptWorld.h"
+#include "store/GameMachine.h"
 #include "store/Human.h"
 #include "store/HumanTables.h"
 #include "store/HumanWorld.h"
@@ -1093,7 +1094,14 @@ void SubForm::Draw_gameRoom(ScreenGraphics& g) {
             if (title != nullptr && kind != nullptr) {
                 Draw_icon(g, 82, y + 12, ICON_GENRE, kind->icon_);
                 PutTextSized(g, title->name_, 104, y + 14, kLeftTop, SC_WINDOW_NEW_BLACK, en ? 9 : 0);
-                DrawMapchip2(g, 164, y + 12, kind->mapchipDataId_, on ? frame_ : 0);
+                // The machine faces the player; its screen runs while the row is chosen (the
+                // window's frame counter times the running screen, the chip's frame is its facing).
+                const RowList<MapchipData>* chips = GameTables::Current().mapchipData_;
+                const int32_t chip = kind->mapchipDataId_;
+                if (chips != nullptr && chip >= 0 && static_cast<size_t>(chip) < chips->size() &&
+                    (*chips)[static_cast<size_t>(chip)])
+                    DrawMapchip(g, 164 - 30, y + 12, 0, *(*chips)[static_cast<size_t>(chip)],
+                                on ? GameMachine::GetGameDisplayModeUpdate(kind, frame_).data() : nullptr);
             }
         } else {
             const auto& list = store.activityCapList_.List();
