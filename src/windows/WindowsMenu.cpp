@@ -162,7 +162,7 @@ void DrawStoreName(ScreenGraphics& g, const String& name) {
 /// still while it would reach its value at `right`.
 void DrawFittedLabel(ScreenGraphics& g, const String& label, int32_t x, int32_t y, int32_t right) {
     const bool enUs = tfw::Language::GetLanguageCode() == String(u"en-US");
-    const int32_t size = PopupMessages::GetLimitFontSize(g, label, right - x, enUs ? 8 : g.FontHeight(),
+    const int32_t size = PopupMessages::GetLimitFontSize(g, label, right - x, enUs ? 8 : g.FontSize(),
                                                          kInfoTownSmallestFont);
     g.PushFontSize(size);
     g.SetColor(SubForm::SC_WINDOW_BLUE);
