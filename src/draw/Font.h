@@ -67,6 +67,11 @@ public:
     /// height is that times the font scale / 100, truncated.
     void SetSize(int32_t size, bool usePreset);
     int32_t GetSize() const { return size_; }
+    /// The requested size in pixels: a preset's height for a preset index, before the font scale.
+    static int32_t PixelSize(const Font& font) {
+        const int32_t s = font.size_;
+        return font.usePreset_ && s >= 0 && s < static_cast<int32_t>(HEIGHT.size()) ? HEIGHT[static_cast<size_t>(s)] : s;
+    }
     /// The rendered pixel height.
     int32_t GetHeight() const { return usedSize_; }
     /// The nominal glyph width: half the height.

@@ -73,6 +73,8 @@ public:
     virtual int32_t MonthSellTop() const { return 0; }
     virtual std::vector<StoreMachineInfo> StoreMachines() const { return {}; }
     virtual int32_t StorePopular() { return 0; }
+    /// The popularity as `StorePopular` computes it, leaving the store's breakdown as it is.
+    virtual int32_t ShownStorePopular() { return StorePopular(); }
     virtual int32_t ActivityLevel() const { return 0; }
     virtual int32_t TournamentWins() const { return 0; }
     virtual int32_t HscAchieveNum() const { return 0; }

@@ -49,12 +49,23 @@ void RankUpTerm::ChangeState(int32_t state) {
 }
 
 bool RankUpTerm::ChRankUpTerm(int32_t rank) {
+    return Evaluate(rank, rankUpTerm_ch, rankUpTerm_value, false);
+}
+
+bool RankUpTerm::MeetsRankUpTerm(int32_t rank) {
+    std::array<bool, TERM_NUM> met{};
+    std::array<int32_t, TERM_NUM> values{};
+    return Evaluate(rank, met, values, true);
+}
+
+bool RankUpTerm::Evaluate(int32_t rank, std::array<bool, TERM_NUM>& met,
+                          std::array<int32_t, TERM_NUM>& values, bool shown) {
     const auto& rows = Rows(GameTables::Current().rankUpTerm_);
     if (rank < 0 || rank > RANK_MAX - 1 || static_cast<size_t>(rank) >= rows.size()) return false;
     GameDataWorld& w = GameDataWorld::Current();
     const RankUpTerm& row = *rows[static_cast<size_t>(rank)];
-    rankUpTerm_ch.fill(false);
-    rankUpTerm_value.fill(0);
+    met.fill(false);
+    values.fill(0);
 
     const std::vector<StoreMachineInfo> machines = w.StoreMachines();
     const auto tenantNum =
@@ -71,12 +82,10 @@ bool RankUpTerm::ChRankUpTerm(int32_t rank) {
     for (size_t j = 0; j < row.terms_.size() && j < row.termValues_.size() && j < TERM_NUM; ++j) {
         const int32_t v = row.termValues_[j];
         int32_t measured = 0;
-        bool met = false;
         switch (row.terms_[j]) {
             case TERMTYPE_TENANT:
-                met = std::any_of(machines.begin(), machines.end(),
-                                  [v](const auto& m) { return m.facilityId == v; });
-                rankUpTerm_ch[j] = met;
+                met[j] = std::any_of(machines.begin(), machines.end(),
+                                     [v](const auto& m) { return m.facilityId == v; });
                 continue;
             case TERMTYPE_MONTHSELL:
                 measured = w.MonthSellTop();
@@ -88,7 +97,7 @@ bool RankUpTerm::ChRankUpTerm(int32_t rank) {
                 measured = charaNum;
                 break;
             case TERMTYPE_TOWNPOPULAR:
-                measured = w.StorePopular();
+                measured = shown ? w.ShownStorePopular() : w.StorePopular();
                 break;
             case TERMTYPE_ACTIVITYLV:
                 measured = w.ActivityLevel();
@@ -114,11 +123,11 @@ bool RankUpTerm::ChRankUpTerm(int32_t rank) {
             default:
                 continue;
         }
-        rankUpTerm_value[j] = measured;
-        rankUpTerm_ch[j] = measured >= v;
+        values[j] = measured;
+        met[j] = measured >= v;
     }
     if (w.RankUpAlwaysOk()) return true;
-    return std::all_of(rankUpTerm_ch.begin(), rankUpTerm_ch.end(), [](bool b) { return b; });
+    return std::all_of(met.begin(), met.end(), [](bool b) { return b; });
 }
 
 void RankUpTerm::UpRank() {

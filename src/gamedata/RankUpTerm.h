@@ -58,9 +58,17 @@ public:
     /// Whether the store meets every condition of the row for `rank`; fills the result arrays
     /// (left as they were for a rank above 4 or without a row).
     static bool ChRankUpTerm(int32_t rank);
+    /// The same test, recording nothing: the result arrays and the store's popularity breakdown
+    /// stay as they are (what a painter asks, so that a drawn frame changes no state).
+    static bool MeetsRankUpTerm(int32_t rank);
     /// The store's rank rises by one (not above 5), stamping the month the rank was left and the
     /// date the new one was reached.
     static void UpRank();
+
+private:
+    /// The test into `met` and `values`; `shown` measures the popularity without refreshing it.
+    static bool Evaluate(int32_t rank, std::array<bool, TERM_NUM>& met, std::array<int32_t, TERM_NUM>& values,
+                         bool shown);
 };
 
 }  // namespace game

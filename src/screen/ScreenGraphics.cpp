@@ -28,11 +28,7 @@ void ScreenGraphics::DrawStringBold(const tfw::String& text, int32_t x, int32_t 
 
 int32_t ScreenGraphics::FitSize(const tfw::String& text, int32_t width, int32_t minSize) {
     if (StringWidth(text) <= width) return 0;
-    // Sizes 0 to 2 name the font's presets.
-    const int32_t current = FontSize();
-    const int32_t pixels = current >= 0 && current < static_cast<int32_t>(tfw::Font::HEIGHT.size())
-                               ? tfw::Font::HEIGHT[static_cast<size_t>(current)]
-                               : current;
+    const int32_t pixels = FontSize();
     int32_t size = pixels - 1;
     for (; size > minSize; --size) {
         PushFontSize(size);
@@ -161,7 +157,7 @@ void GraphicsScreen::DrawString2(const tfw::String& text, int32_t x, int32_t y, 
 }
 int32_t GraphicsScreen::StringWidth(const tfw::String& text) { return g_.StringWidth(text); }
 int32_t GraphicsScreen::FontHeight() { return g_.CurrentFont().GetHeight(); }
-int32_t GraphicsScreen::FontSize() { return g_.CurrentFont().GetSize(); }
+int32_t GraphicsScreen::FontSize() { return tfw::Font::PixelSize(g_.CurrentFont()); }
 void GraphicsScreen::PushFontSize(int32_t size) { g_.PushFont(size); }
 void GraphicsScreen::PopFont() { g_.PopFont(); }
 

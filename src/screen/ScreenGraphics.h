@@ -77,7 +77,10 @@ public:
     static constexpr int32_t kMinFitSize = 7;
     /// Width of a text in the current font.
     virtual int32_t StringWidth(const tfw::String& text) = 0;
+    /// The rendered pixel height of the current font (its size at the font scale).
     virtual int32_t FontHeight() = 0;
+    /// The current font's size in pixels, as `PushFontSize` takes it (a preset's index is read as
+    /// its height; the font scale is not applied).
     virtual int32_t FontSize() = 0;
     /// Saves the current font and sets one of another size.
     virtual void PushFontSize(int32_t size) = 0;

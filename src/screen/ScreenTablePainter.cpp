@@ -15,7 +15,7 @@ tfw::String ScreenTablePainter::LT(const tfw::String& text, const tfw::String& a
 
 int32_t ScreenTablePainter::TextWidth(tfw::ui::Graphics& g, const tfw::String& text) { return g.StringWidth(text); }
 
-int32_t ScreenTablePainter::FontSize(tfw::ui::Graphics& g) { return g.CurrentFont().GetSize(); }
+int32_t ScreenTablePainter::FontSize(tfw::ui::Graphics& g) { return tfw::Font::PixelSize(g.CurrentFont()); }
 
 void ScreenTablePainter::SetFontSize(tfw::ui::Graphics& g, int32_t size) {
     tfw::Font f = g.GetFont();

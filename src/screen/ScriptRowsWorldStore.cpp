@@ -110,6 +110,11 @@ int32_t StoreRowsWorld::StorePopular() {
     return Store().GetStorePopular();
 }
 
+int32_t StoreRowsWorld::ShownStorePopular() {
+    std::array<int32_t, UserData::STOREPOPULAR_MAX> breakdown{};
+    return Store().ShownStorePopular(breakdown);
+}
+
 int32_t StoreRowsWorld::ActivityLevel() const {
     return Store().actMeter_[UserData::ACTM_LV];
 }

@@ -31,6 +31,7 @@ public:
     int32_t MonthSellTop() const override;
     std::vector<StoreMachineInfo> StoreMachines() const override;
     int32_t StorePopular() override;
+    int32_t ShownStorePopular() override;
     int32_t ActivityLevel() const override;
     int32_t HscAchieveNum() const override;
     /// The store's tournaments won.

@@ -445,7 +445,8 @@ std::string Simulation::Digest() const {
     d["month"] = ints.at(AppData::SAVEI_MONTH);
     d["week"] = ints.at(AppData::SAVEI_WEEK);
     d["money"] = Money();
-    d["popularity"] = u->GetStorePopular();
+    std::array<int32_t, UserData::STOREPOPULAR_MAX> breakdown{};
+    d["popularity"] = u->ShownStorePopular(breakdown);  // the digest looks, it changes nothing
     d["rank"] = u->nowRank_;
     d["hearts"] = u->heartNum_;
     d["people"] = {{"total", PeopleCount()}, {"guests", guests}, {"clerks", clerks}, {"passers", passers}};

@@ -97,7 +97,13 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     void RecordSubMoney(int32_t month, int32_t recordId, int64_t sub) override;
     int32_t ExtendNum() const override { return extendNum_; }
     void RecordReset();
+    /// The store's popularity; refreshes its breakdown `storePopularData_`, which the guests'
+    /// choice of a machine reads.
     int32_t GetStorePopular();
+    /// The popularity and its breakdown as `GetStorePopular` computes them now, the breakdown into
+    /// `breakdown`; the store's own stays as the game's passes left it. What a painter shows, so
+    /// that a drawn frame steers no guest.
+    int32_t ShownStorePopular(std::array<int32_t, STOREPOPULAR_MAX>& breakdown);
     void AddPopularActBonus(int32_t add);
     void AddHeart(int32_t add);
     void SubHeart(int32_t sub);

@@ -87,7 +87,8 @@ void UserData::Draw_btmBarActivityInfo2(tfw::ui::Graphics& g, int32_t ox, int32_
     StoreDrawHost& host = StoreDrawHost::Current();
     host.DrawImage(g, 205, ox + 188, oy);
     host.DrawImage(g, 207, ox + 192, oy + 4);
-    host.DrawNumber(g, 9, GetStorePopular(), ox + 236, oy + 16, right);
+    std::array<int32_t, STOREPOPULAR_MAX> shown{};
+    host.DrawNumber(g, 9, ShownStorePopular(shown), ox + 236, oy + 16, right);
     host.DrawImage(g, 208, ox + 193, oy + 27);
     host.DrawImage(g, 38, ox + 201, oy + 39);
     const int32_t level = actMeter_[ACTM_LV];

@@ -63,6 +63,11 @@ void UserData::RecordReset() {
 }
 
 int32_t UserData::GetStorePopular() {
+    save_storePopular_ = ShownStorePopular(storePopularData_);
+    return save_storePopular_;
+}
+
+int32_t UserData::ShownStorePopular(std::array<int32_t, STOREPOPULAR_MAX>& breakdown) {
     int64_t total = 0;
     const GameTables& tables = GameTables::Current();
     UserDataPeople& people = People();
@@ -70,9 +75,9 @@ int32_t UserData::GetStorePopular() {
         const GuestData* row = TableRowAt(tables.guestData_, people.PersonGuestRowId(i), "guestData.txt");
         if (row != nullptr && row->charaType_ == GuestData::CHARATYPE_CLERK) total += row->GetClerkPopular();
     }
-    storePopularData_.fill(0);
-    auto addTo = [](int32_t index, int64_t value) {
-        int32_t& slot = storePopularData_.at(static_cast<size_t>(index));
+    breakdown.fill(0);
+    auto addTo = [&breakdown](int32_t index, int64_t value) {
+        int32_t& slot = breakdown.at(static_cast<size_t>(index));
         slot = Sat(int64_t{slot} + value);
     };
     for (GameMachine* m : gameMachineList_.List()) {
@@ -113,8 +118,7 @@ int32_t UserData::GetStorePopular() {
         for (int32_t g = 0; g < generations && g < 6; ++g) addTo(STOREPOPULAR_GENE00 + g, title->GetGenerationPopular(g));
         for (int32_t s = 0; s < 2; ++s) addTo(STOREPOPULAR_GENDER00 + s, title->GetGenderPopular(s));
     }
-    save_storePopular_ = Sat(total + popularActBonus_);
-    return save_storePopular_;
+    return Sat(total + popularActBonus_);
 }
 
 void UserData::AddPopularActBonus(int32_t add) {

@@ -33,6 +33,7 @@
 #include "shell/AppData.h"
 #include "shell/FormManager.h"
 #include "shell/ScriptWorld.h"
+#include "store/GameMachine.h"
 #include "store/Human.h"
 #include "store/HumanTables.h"
 #include "store/HumanWorld.h"
@@ -1096,9 +1097,17 @@ void SubForm::Draw_gameRoom(ScreenGraphics& g) {
                 Draw_icon(g, 82, y + 12, ICON_GENRE, kind->icon_);
                 // The chip is taller than the plate: as on the vacation's plate, it stands on the
                 // plate at its right end, clipped to it (off the title bar), and the name reads over it.
-                g.PushClip(kRoomPlateX, y, kRoomPlateW, kRoomPlateH);
-                DrawMapchip2(g, kRoomChipX, y + kRoomChipBase, kind->mapchipDataId_, on ? frame_ : 0);
-                g.PopClip();
+                // It faces the player; its screen runs while the row is chosen (the window's frame
+                // counter times the running screen, the chip's frame is its facing).
+                const RowList<MapchipData>* chips = GameTables::Current().mapchipData_;
+                const int32_t chip = kind->mapchipDataId_;
+                if (chips != nullptr && chip >= 0 && static_cast<size_t>(chip) < chips->size() &&
+                    (*chips)[static_cast<size_t>(chip)]) {
+                    g.PushClip(kRoomPlateX, y, kRoomPlateW, kRoomPlateH);
+                    DrawMapchip(g, kRoomChipX - 30, y + kRoomChipBase, 0, *(*chips)[static_cast<size_t>(chip)],
+                                on ? GameMachine::GetGameDisplayModeUpdate(kind, frame_).data() : nullptr);
+                    g.PopClip();
+                }
                 PutTextSized(g, title->name_, 104, y + 14, kLeftTop, SC_WINDOW_NEW_BLACK, en ? 9 : 0);
             }
         } else {

@@ -1148,6 +1148,8 @@ void SubForm::Draw_gameDevelInfoInBody(ScreenGraphics& g, int32_t type, int32_t 
         // The store information and the store's popularity show the store's own values, on the
         // store's meter scale.
         const bool storeForm = type == TYPE_INFO_TOWN || type == TYPE_GENERATION_ALLINFO;
+        std::array<int32_t, UserData::STOREPOPULAR_MAX> shown{};
+        if (storeForm && udat_ != nullptr) udat_->ShownStorePopular(shown);
         const int32_t generationMeter = storeForm ? 0 : 2, genderMeter = storeForm ? 1 : 3;
         int32_t L = 29, T = 92;
         if (type == TYPE_INFO_TOWN) L = 34, T = 85;
@@ -1173,7 +1175,7 @@ void SubForm::Draw_gameDevelInfoInBody(ScreenGraphics& g, int32_t type, int32_t 
             }
             if (storeForm) {
                 const int32_t at = gender ? UserData::STOREPOPULAR_GENDER00 + index : UserData::STOREPOPULAR_GENE00 + index;
-                return UserData::storePopularData_[static_cast<size_t>(at)];
+                return shown[static_cast<size_t>(at)];
             }
             if (title != nullptr && (type == TYPE_DEVEL_NV_NEWGAME || type == TYPE_TENANT_INFO_NEWVER))
                 return gender ? title->GetGenderPopular(index) : title->GetGenerationPopular(index);

@@ -162,7 +162,7 @@ void DrawStoreName(ScreenGraphics& g, const String& name) {
 /// still while it would reach its value at `right`.
 void DrawFittedLabel(ScreenGraphics& g, const String& label, int32_t x, int32_t y, int32_t right) {
     const bool enUs = tfw::Language::GetLanguageCode() == String(u"en-US");
-    const int32_t size = PopupMessages::GetLimitFontSize(g, label, right - x, enUs ? 8 : g.FontHeight(),
+    const int32_t size = PopupMessages::GetLimitFontSize(g, label, right - x, enUs ? 8 : g.FontSize(),
                                                          kInfoTownSmallestFont);
     g.PushFontSize(size);
     g.SetColor(SubForm::SC_WINDOW_BLUE);
@@ -978,7 +978,7 @@ void SubForm::DrawMenu2(ScreenGraphics& g, int32_t kind) {
         if (main) {
             const int32_t icon = MenuIcon(id);
             if (icon >= 0) Draw_icon(g, sx + 4, ry - 2, kIconMenu, icon);
-            if (id == MENU_ACT && udat_ != nullptr && RankUpTerm::ChRankUpTerm(udat_->nowRank_))
+            if (id == MENU_ACT && udat_ != nullptr && RankUpTerm::MeetsRankUpTerm(udat_->nowRank_))
                 DrawImageAt(g, com, AppData::RESCOM_IMG_WINOBJ_GRADEUPOK, sx + 75, ry - 5);
         }
         g.AddTouch(main ? GameView::ID_MAINMENU : GameView::ID_SUBMENU,
@@ -1294,9 +1294,11 @@ void SubForm::DrawInfoTown(ScreenGraphics& g) {
     if (u == nullptr) return;
     ScreenPainters& p = Painters();
     tfw::ResourceManager* com = p.packs_.com;
+    std::array<int32_t, UserData::STOREPOPULAR_MAX> shown{};
+    const int32_t popular = u->ShownStorePopular(shown);
     if (page_ == 1) {
         DrawImageAt(g, com, AppData::RESCOM_IMG_RT_STR00, 144, 68);
-        p.numbers_.DrawNumImage(g, AppData::RESCOM_SEB_NUMBER05, u->GetStorePopular(), 218, 69, 0,
+        p.numbers_.DrawNumImage(g, AppData::RESCOM_SEB_NUMBER05, popular, 218, 69, 0,
                                 NumberPainter::ANCHOR_RIGHT);
         Draw_gameDevelInfoInBody(g, TYPE_INFO_TOWN, DEVELINFO_INBODY_GENERATION, nullptr);
         g.SetColor(SC_WINDOW_BLACK);
@@ -1326,7 +1328,7 @@ void SubForm::DrawInfoTown(ScreenGraphics& g) {
         const int32_t y = 160 + 20 * k;
         if (k == 0) {
             DrawImageAt(g, com, AppData::RESCOM_IMG_RT_STR00, 24, y - 2);
-            p.numbers_.DrawNumImage(g, AppData::RESCOM_SEB_NUMBER05, u->GetStorePopular(), 111, y - 2, 0,
+            p.numbers_.DrawNumImage(g, AppData::RESCOM_SEB_NUMBER05, popular, 111, y - 2, 0,
                                     NumberPainter::ANCHOR_RIGHT);
         } else {
             DrawImageAt(g, com, AppData::RESCOM_IMG_RT_STR01, 24, y - 2);

@@ -505,7 +505,7 @@ void SubForm::Draw_incomeWindow(ScreenGraphics& g, int32_t page, int32_t pageMax
     // In English the heading shrinks to end inside the box.
     const String spending = LT(String(u"支出"));
     const int32_t spendingX = En() ? 179 : 194;
-    g.PushFontSize(PopupMessages::GetLimitFontSize(g, spending, kIncomeBoxRight - 1 - spendingX, g.FontHeight(), 8));
+    g.PushFontSize(PopupMessages::GetLimitFontSize(g, spending, kIncomeBoxRight - 1 - spendingX, g.FontSize(), 8));
     DrawText(g, spending, spendingX, 66, kLeft, SC_WINDOW_GRAY);
     g.PopFont();
 

@@ -1489,7 +1489,6 @@ SubForm::StepEnd UpdateGenerationAllInfo(SubForm& w) {
 void DrawGenerationAllInfo(SubForm& w, ScreenGraphics& g) {
     SubForm::DrawWindow(g, kAllInfoFrameW, kAllInfoFrameH, 0, SubForm::LT(String(u"お店全体の人気")), 0);
     SubForm::DrawBox(g, kAllInfoBox[0], kAllInfoBox[1], kAllInfoBox[2], kAllInfoBox[3], 0);
-    if (w.udat_ != nullptr) w.udat_->GetStorePopular();
     w.Draw_gameDevelInfoInBody(g, SubForm::TYPE_GENERATION_ALLINFO, SubForm::DEVELINFO_INBODY_GENERATION, nullptr);
     SubForm::Draw_btmMsg_touch(g, SubForm::LT(String(u"了解")), kAllInfoButton[0], kAllInfoButton[1], 0);
 }

@@ -7,6 +7,10 @@
 #include <iterator>
 
 #include "PainterFixture.h"
+#include "draw/Font.h"
+#include "draw/Graphics.h"
+#include "draw/TextFixture.h"
+#include "screen/ScreenGraphics.h"
 #include "screen/ScreenPainters.h"
 
 namespace paintertest {
@@ -88,6 +92,7 @@ namespace {
 class PresetFontRecorder : public RecordingGraphics {
 public:
     PresetFontRecorder() { fonts = {0}; }
+    int32_t FontSize() override { return fonts.back() == 0 ? 12 : fonts.back(); }
     int32_t StringWidth(const String& text) override {
         const int32_t pixels = fonts.back() == 0 ? 12 : fonts.back();
         return text.Size() * pixels / 2;
@@ -120,6 +125,36 @@ TEST(ScreenGraphicsTest, ALabelIsDrawnAtTheLargestSizeThatFitsItsRoom) {
         EXPECT_EQ(drawn, c.drawn) << c.text << " in " << c.room;
         EXPECT_EQ(g.fonts, (std::vector<int32_t>{0}));
     }
+}
+
+class ScreenFontSizeTest : public drawtest::TextTest {
+protected:
+    ~ScreenFontSizeTest() override { tfw::Font::SetScale(100); }
+    tfw::ui::Graphics native_;
+};
+
+// The size the painters read is a pixel size, the one a push takes: the screen's first font is
+// the small preset (index 0), and a language pack's font scale renders every size smaller.
+TEST_F(ScreenFontSizeTest, TheCurrentSizeIsInPixelsAndAPushOfItDrawsTheSameFont) {
+    game::GraphicsScreen g(native_);
+    EXPECT_EQ(g.FontSize(), 12) << "the small preset";
+    for (int32_t size : {9, 12, 20}) {
+        g.PushFontSize(size);
+        EXPECT_EQ(g.FontSize(), size);
+        g.PopFont();
+    }
+    g.PushFontSize(tfw::Font::SIZE_LARGE);
+    EXPECT_EQ(g.FontSize(), 30) << "the large preset";
+    g.PopFont();
+
+    tfw::Font::SetScale(80);
+    g.PushFontSize(12);
+    EXPECT_EQ(g.FontHeight(), 9) << "rendered at the scale";
+    EXPECT_EQ(g.FontSize(), 12) << "the size asked for";
+    g.PushFontSize(g.FontSize());
+    EXPECT_EQ(g.FontHeight(), 9) << "the size read back draws as the font it was read from";
+    g.PopFont();
+    g.PopFont();
 }
 
 }  // namespace

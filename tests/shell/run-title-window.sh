@@ -12,6 +12,9 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   exit 77
 fi
 here=$(cd "$(dirname "$0")" && pwd)
+# The session is an English player's (its panel answers "OK"), whatever the machine's locale.
+export LC_ALL=en_US.UTF-8
+unset LC_MESSAGES
 
 rm -rf "$work"
 mkdir -p "$work"

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh data folder per test and every class-wide state of the game and the storage code back
-// at its start: the global state, the form manager, the jingle, the run seed, the record store,
-// the surfaces, the canvas and the language. The game's test folders all start from it.
+// at its start: the global state, the form manager, the jingle, the run seed, the camera, the record
+// store, the surfaces, the canvas and the language. The game's test folders all start from it.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -27,6 +27,7 @@
 #include "shell/GameSeed.h"
 #include "shell/Main.h"
 #include "shell/MyConfig.h"
+#include "world/Camera.h"
 
 namespace gametest {
 
@@ -54,6 +55,9 @@ protected:
         game::FormManager::ResetForTest();
         game::Main::ResetForTest();
         game::GameSeed::Reset();
+        // The camera outlives a new game (its cursor count and picks carry over), as a program
+        // that played before would have it: each test starts with the one a first start makes.
+        game::Camera::DestroyInstance();
         game::MyConfig::DEBUG_SOUND_STOP = false;
         tfw::Config::ResetDefaults();
         tfw::Encrypter::ResetKey();

@@ -80,6 +80,8 @@ struct TourOptions {
     int32_t years = 8;
     /// Each first sighting waits for a frame drawn with its form on top before the hook runs.
     bool drawSightings = false;
+    /// Every frame of the store drawn, none logic-only (the tour plays the same either way).
+    bool drawEveryFrame = false;
     /// Told of every first sighting, with the frame the engine presented last.
     std::function<void(const TourSighting&, const host::RenderTarget& framebuffer)> onFirstSight;
     /// Told after every frame the engine presented, once the first sightings in it were told.
@@ -166,8 +168,8 @@ protected:
         if (HasFatalFailure()) return;
         NewGameFromTitle();
         if (HasFatalFailure()) return;
-        logicOnlyWanted_ = true;
-        engine->SetLogicOnly(true);
+        logicOnlyWanted_ = !options_.drawEveryFrame;
+        engine->SetLogicOnly(logicOnlyWanted_);
         const int32_t start = CalendarIndex();
         const int32_t end = start + options_.years * 12;
         frames_ = 0;

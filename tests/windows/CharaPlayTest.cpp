@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "gamedata/GameData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
 #include "host/PngCodec.h"
@@ -370,6 +371,31 @@ TEST_F(CharaPlayTest, TheGameRoomShowsItsGuestsAndCostAndRefusesTooFewHeartsOrPe
     EXPECT_EQ(u->heartNum_, 0);
     EXPECT_EQ(u->grNum_, held + 1);
     EXPECT_EQ(TopType(), SubForm::TYPE_GAMEROOM2_FINISH);
+}
+
+TEST_F(CharaPlayTest, TheGameRoomsTitleMachineFacesThePlayerWithItsScreenRunningWhileChosen) {
+    auto room = Open(SubForm::TYPE_GAMEROOM2_TOP);
+    CloseAbove(room.get());
+    ASSERT_EQ(room->select_, 0) << "the title row is chosen first";
+    const game::GameData* title = u->GetGameRoomGameData();
+    ASSERT_NE(title, nullptr);
+    // The map chip's frames on the title row (its set, at the machine's place) as drawn.
+    auto chipFrames = [&] {
+        WindowRecorder g;
+        room->Draw(g);
+        std::vector<int32_t> frames;
+        for (const std::string& l : g.lines)
+            if (l.rfind("seb ", 0) == 0 && l.find(" @134,76") != std::string::npos)
+                frames.push_back(std::stoi(l.substr(l.find(" f") + 2)));
+        return frames;
+    };
+    for (int32_t frame : {0, 1, 5, 13, 30, 47, 95}) {
+        room->frame_ = frame;
+        const std::vector<int32_t> frames = chipFrames();
+        ASSERT_FALSE(frames.empty()) << "frame " << frame << ": no machine on the title row";
+        EXPECT_EQ(frames.front(), 0) << "frame " << frame << ": the machine faces the player";
+        for (int32_t f : frames) EXPECT_EQ(f % 4, 0) << "frame " << frame << ": every layer faces the same way";
+    }
 }
 
 TEST_F(CharaPlayTest, TheNewGuestsOfALevelArriveAtNormalAndDoubledSpeedAndAreFoundAfterwards) {

@@ -185,20 +185,24 @@ TEST_F(NewGameWindowTest, AnAgeGroupReachingItsStepOpensItsWindowsAndPaysItsWhol
     EXPECT_EQ(opened, (std::vector<std::array<int32_t, 3>>{{SubForm::TYPE_GENERATION_BONUSUP, g, 0},
                                                            {SubForm::TYPE_GENERATION_ALLINFO, 0, 0}}));
     EXPECT_EQ(generations[static_cast<size_t>(g)]->eventOccurIndex_, 1) << "one step a construction";
-    // The overview shows the store's popularity, recomputed as it draws: each generation's meter
-    // filled on the store's scale.
+    // The overview shows the store's popularity, computed as it draws: each generation's meter
+    // filled on the store's scale. The store's own breakdown, which guests choose by, stays as the
+    // game's passes left it.
     for (int32_t i = 0; i < fm->GetFormsNum(); ++i) {
         auto* w = dynamic_cast<SubForm*>(fm->GetForm(i).get());
         if (w == nullptr || w->type_ != SubForm::TYPE_GENERATION_ALLINFO) continue;
+        std::array<int32_t, game::UserData::STOREPOPULAR_MAX> shown{};
+        game::UserData::GetInstance()->ShownStorePopular(shown);
+        const auto kept = game::UserData::storePopularData_;
         WindowRecorder rec;
         w->Draw(rec);
+        EXPECT_EQ(game::UserData::storePopularData_, kept) << "drawing refreshes nothing";
         std::vector<std::string> fills, expected;
         for (size_t k = 0; k + 1 < rec.lines.size(); ++k)
             if (rec.lines[k] == "color 0,135,255") fills.push_back(rec.lines[k + 1].substr(rec.lines[k + 1].rfind(' ') + 1));
         int32_t nonzero = 0;
         for (int32_t gi = 0; gi < 6; ++gi) {
-            const int32_t value =
-                game::UserData::storePopularData_.at(static_cast<size_t>(game::UserData::STOREPOPULAR_GENE00 + gi));
+            const int32_t value = shown.at(static_cast<size_t>(game::UserData::STOREPOPULAR_GENE00 + gi));
             expected.push_back(std::to_string(SubForm::GetMeterW(0, value, 30)) + "x6");
             nonzero += value != 0;
         }
