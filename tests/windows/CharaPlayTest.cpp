@@ -385,7 +385,7 @@ TEST_F(CharaPlayTest, TheGameRoomsTitleMachineFacesThePlayerWithItsScreenRunning
         room->Draw(g);
         std::vector<int32_t> frames;
         for (const std::string& l : g.lines)
-            if (l.rfind("seb ", 0) == 0 && l.find(" @134,76") != std::string::npos)
+            if (l.rfind("seb ", 0) == 0 && l.find(" @155,98") != std::string::npos)
                 frames.push_back(std::stoi(l.substr(l.find(" f") + 2)));
         return frames;
     };
