@@ -379,7 +379,8 @@ public:
     static void DrawMapchip(ScreenGraphics& g, int32_t x, int32_t y, int32_t frame, const MapchipData& row,
                             const int32_t* disp);
     /// Map chip `id` of the table centred on x (chips are 60 wide); nothing for a missing row.
-    static void DrawMapchip2(ScreenGraphics& g, int32_t centreX, int32_t y, int32_t id, int32_t frame);
+    static void DrawMapchip2(ScreenGraphics& g, int32_t centreX, int32_t y, int32_t id, int32_t frame,
+                             const int32_t* disp = nullptr);
 
     // Pickers, item list, machine lists and set-up: 26-29, the pickers' types 44-46, 49-51, 72-74, 76,
     // 82-85 and 89, and the common set-up, step and drawing other families call for theirs

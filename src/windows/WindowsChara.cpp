@@ -1099,15 +1099,10 @@ void SubForm::Draw_gameRoom(ScreenGraphics& g) {
                 // plate at its right end, clipped to it (off the title bar), and the name reads over it.
                 // It faces the player; its screen runs while the row is chosen (the window's frame
                 // counter times the running screen, the chip's frame is its facing).
-                const RowList<MapchipData>* chips = GameTables::Current().mapchipData_;
-                const int32_t chip = kind->mapchipDataId_;
-                if (chips != nullptr && chip >= 0 && static_cast<size_t>(chip) < chips->size() &&
-                    (*chips)[static_cast<size_t>(chip)]) {
-                    g.PushClip(kRoomPlateX, y, kRoomPlateW, kRoomPlateH);
-                    DrawMapchip(g, kRoomChipX - 30, y + kRoomChipBase, 0, *(*chips)[static_cast<size_t>(chip)],
-                                on ? GameMachine::GetGameDisplayModeUpdate(kind, frame_).data() : nullptr);
-                    g.PopClip();
-                }
+                g.PushClip(kRoomPlateX, y, kRoomPlateW, kRoomPlateH);
+                DrawMapchip2(g, kRoomChipX, y + kRoomChipBase, kind->mapchipDataId_, 0,
+                             on ? GameMachine::GetGameDisplayModeUpdate(kind, frame_).data() : nullptr);
+                g.PopClip();
                 PutTextSized(g, title->name_, 104, y + 14, kLeftTop, SC_WINDOW_NEW_BLACK, en ? 9 : 0);
             }
         } else {

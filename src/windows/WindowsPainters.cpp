@@ -655,12 +655,13 @@ void SubForm::DrawMapchip(ScreenGraphics& g, int32_t x, int32_t y, int32_t frame
     MapchipData::Draw_mapchip(*native, x, y, frame, row, MapchipData::DISPMODE_NOW, disp, 0);
 }
 
-void SubForm::DrawMapchip2(ScreenGraphics& g, int32_t centreX, int32_t y, int32_t id, int32_t frame) {
+void SubForm::DrawMapchip2(ScreenGraphics& g, int32_t centreX, int32_t y, int32_t id, int32_t frame,
+                           const int32_t* disp) {
     const RowList<MapchipData>* rows = GameTables::Current().mapchipData_;
     if (rows == nullptr || id < 0 || static_cast<size_t>(id) >= rows->size() ||
         !(*rows)[static_cast<size_t>(id)])
         return;
-    DrawMapchip(g, centreX - 30, y, frame, *(*rows)[static_cast<size_t>(id)], nullptr);
+    DrawMapchip(g, centreX - 30, y, frame, *(*rows)[static_cast<size_t>(id)], disp);
 }
 
 void SubForm::Draw_btmBar03_back(ScreenGraphics& g, int32_t ox, int32_t oy, int32_t w) {
