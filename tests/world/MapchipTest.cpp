@@ -8,7 +8,7 @@
 namespace game::test {
 namespace {
 
-struct Recorder : MapHooks {
+struct ChipRecorder : MapHooks {
     int redraws = 0;
     std::vector<std::array<int32_t, 5>> effects;
     void ResetOffscreen() override { ++redraws; }
@@ -39,7 +39,7 @@ TEST(MapchipTest, ClosedSidesTurnWithTheFacing) {
 
 TEST(MapchipTest, BuildThenDestroyRestoresTheFloor) {
     MapWorld w;
-    Recorder hooks;
+    ChipRecorder hooks;
     MapEnv env = w.Env();
     env.hooks = &hooks;
     w.map->Init(env);
