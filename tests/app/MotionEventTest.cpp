@@ -13,7 +13,6 @@ namespace {
 
 using namespace touchrig;
 using tfw::surface::MotionEventRecord;
-constexpr int32_t D = MotionEvent::ACTION_DOWN, M = MotionEvent::ACTION_MOVE;
 
 class MotionEventTest : public ::testing::Test {
 protected:

@@ -15,7 +15,6 @@
 namespace {
 
 using namespace touchrig;
-constexpr int32_t D = MotionEvent::ACTION_DOWN, U = MotionEvent::ACTION_UP, M = MotionEvent::ACTION_MOVE;
 
 TEST(SurfaceManagerTest, TheLaterSurfaceIsOfferedEqualPrioritiesFirst) {
     Rig rig(2);

@@ -12,7 +12,6 @@
 namespace {
 
 using namespace touchrig;
-constexpr int32_t D = MotionEvent::ACTION_DOWN, U = MotionEvent::ACTION_UP, M = MotionEvent::ACTION_MOVE;
 
 class TouchEventTest : public ::testing::Test {
 protected:

@@ -23,6 +23,9 @@ using tfw::surface::SurfaceBase;
 using tfw::surface::TouchComponent;
 using tfw::surface::TouchEvent;
 using tfw::surface::TouchOption;
+
+// The actions the tests' event lists are written in.
+constexpr int32_t D = MotionEvent::ACTION_DOWN, U = MotionEvent::ACTION_UP, M = MotionEvent::ACTION_MOVE;
 using Lines = std::vector<std::string>;
 
 inline std::string ShortName(int32_t type) {

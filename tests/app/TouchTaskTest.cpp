@@ -28,9 +28,9 @@ using namespace touchrig;
 using tfw::graphics::Offscreen;
 using tfw::ui::Graphics;
 
-class Surfaces : public tfw::surface::SurfaceManagerBase {
+class TaskSurfaces : public tfw::surface::SurfaceManagerBase {
 public:
-    explicit Surfaces(SurfaceBase& view) : view_(view) {}
+    explicit TaskSurfaces(SurfaceBase& view) : view_(view) {}
     void AdjustSurfaceLayout() override { view_.SetSize(240, 320); }
 
 private:
@@ -63,7 +63,7 @@ public:
             g->DrawImage(app->layer->GetImage(), 100, 100, 0, 0, 32, 32);
         }
     } view;
-    Surfaces surfaces;
+    TaskSurfaces surfaces;
     Lines log;
     std::shared_ptr<Offscreen> layer;
     std::vector<std::shared_ptr<TouchComponent>> held;  // what each layer paint registered
@@ -95,7 +95,7 @@ private:
 
 // Finger positions are written 13 pixels below the point they mean; the first touch comes after
 // the start-up frames.
-constexpr const char* kScript = R"(# on region 5 where the first draw put it
+constexpr const char* kTaskScript = R"(# on region 5 where the first draw put it
 20 touch down 0 35 63
 20 touch up 0 35 63
 # where the second draw would put it: the region is registered once
@@ -107,7 +107,7 @@ constexpr const char* kScript = R"(# on region 5 where the first draw put it
 )";
 
 TEST(TouchTaskTest, AreasDrawnIntoALayerAreRegisteredWhereItsImageIsDrawn) {
-    host::InputScript script = host::InputScript::Parse(kScript);
+    host::InputScript script = host::InputScript::Parse(kTaskScript);
     LayerApp app;
     {
         host::EngineSettings settings;

@@ -15,10 +15,7 @@ namespace tfw {
 namespace {
 
 using test::Hex;
-
-ByteArray Text(std::string_view s) {
-    return ByteArray::CopyOf(s);
-}
+using test::Text;
 
 std::vector<String> Strings(std::initializer_list<const char*> items) {
     return std::vector<String>(items.begin(), items.end());

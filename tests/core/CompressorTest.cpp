@@ -14,10 +14,7 @@ namespace tfw {
 namespace {
 
 using test::Hex;
-
-ByteArray Text(std::string_view s) {
-    return ByteArray::CopyOf(s);
-}
+using test::Text;
 
 /// Bits least significant first, as the stream packs them, behind a bit-count header.
 class StreamBuilder {

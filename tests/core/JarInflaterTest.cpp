@@ -16,10 +16,7 @@ namespace tfw {
 namespace {
 
 using test::Hex;
-
-ByteArray Text(std::string_view s) {
-    return ByteArray::CopyOf(s);
-}
+using test::Text;
 
 ByteArray Archive(std::initializer_list<std::pair<const char*, const char*>> entries) {
     JarWriter writer;

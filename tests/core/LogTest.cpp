@@ -19,7 +19,7 @@ namespace {
 using tfw::Exception;
 using tfw::IOException;
 TFW_DECLARE_EXCEPTION(IllegalFileException, IOException, "tfw.io.IllegalFileException");
-TFW_DECLARE_EXCEPTION(EOFException, IOException, "tfw.io.EOFException");
+TFW_DECLARE_EXCEPTION(LookAlikeEOFException, IOException, "tfw.io.EOFException");
 TFW_DECLARE_EXCEPTION(FooErrorException, Exception, "tfw.FooErrorException");
 TFW_DECLARE_EXCEPTION(ParseError, Exception, "ParseError");
 
@@ -59,7 +59,7 @@ TEST_F(LogTest, ThrowableName) {
     const Case cases[] = {
         {nullptr, ""},
         {Make<IllegalFileException>(), "IllegalFile"},
-        {Make<EOFException>(), "EOF"},
+        {Make<LookAlikeEOFException>(), "EOF"},
         {Make<FooErrorException>(), "Foo"},  // "Exception" goes first, then "Error"
         {Make<ParseError>(), "Parse"},       // no dot: the whole name is the simple name
         {Make<tfw::NullReferenceException>(), "NullReference"},
@@ -78,20 +78,20 @@ TEST_F(LogTest, LinesAreBuiltWhetherOrNotPrinted) {
         tfw::Config::PRINT = print;
         EXPECT_EQ(Log::Info("abc", nullptr), "abc");
         EXPECT_EQ(Log::Info(String(), Make<IllegalFileException>()), "IllegalFile");
-        EXPECT_EQ(Log::Info("abc", Make<EOFException>()), "EOF:abc");
+        EXPECT_EQ(Log::Info("abc", Make<LookAlikeEOFException>()), "EOF:abc");
         EXPECT_EQ(Log::Info(String(), nullptr), "");
         EXPECT_FALSE(Log::Info(String(), nullptr).IsNull());
-        EXPECT_EQ(Log::Info(Make<EOFException>()), "");
-        EXPECT_EQ(Log::Error("abc", Make<EOFException>()), "EOF:abc");
+        EXPECT_EQ(Log::Info(Make<LookAlikeEOFException>()), "");
+        EXPECT_EQ(Log::Error("abc", Make<LookAlikeEOFException>()), "EOF:abc");
         EXPECT_TRUE(Log::GetThrowableLog(String(), nullptr).IsNull());
-        EXPECT_EQ(Log::GetThrowableLog("", Make<EOFException>()), "EOF:");
+        EXPECT_EQ(Log::GetThrowableLog("", Make<LookAlikeEOFException>()), "EOF:");
     }
 }
 
 TEST_F(LogTest, NothingReachesTheLogWhilePrintingIsOff) {
     tfw::Config::PRINT = false;
-    Log::Info("abc", Make<EOFException>("end"));
-    Log::Info(Make<EOFException>("end"));
+    Log::Info("abc", Make<LookAlikeEOFException>("end"));
+    Log::Info(Make<LookAlikeEOFException>("end"));
     Log::Error("abc", nullptr);
     EXPECT_TRUE(lines_.empty());
     Log::DebugLog("always");  // callers check the switch themselves
@@ -100,9 +100,9 @@ TEST_F(LogTest, NothingReachesTheLogWhilePrintingIsOff) {
 
 TEST_F(LogTest, PrintingWritesTheLineThenTheException) {
     tfw::Config::PRINT = true;
-    Log::Info("abc", Make<EOFException>("end of data"));
+    Log::Info("abc", Make<LookAlikeEOFException>("end of data"));
     Log::Info("plain");
-    Log::Info(Make<EOFException>("again"));
+    Log::Info(Make<LookAlikeEOFException>("again"));
     Log::Info(String(), nullptr);  // no line, no exception: nothing
     EXPECT_EQ(lines_, (std::vector<std::string>{"EOF:abc", "tfw.io.EOFException: end of data", "plain",
                                                 "tfw.io.EOFException: again"}));

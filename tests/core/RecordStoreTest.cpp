@@ -22,11 +22,8 @@ namespace tfw {
 namespace {
 
 using test::Hex;
+using test::Text;
 namespace fs = std::filesystem;
-
-ByteArray Text(std::string_view s) {
-    return ByteArray::CopyOf(s);
-}
 
 TEST(CRC64Test, TableAndValues) {
     const auto& table = CRC64::Table();

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "StorageFixture.h"
+#include "TestStreams.h"
 #include "core/Exception.h"
 #include "core/NotPermitException.h"
 #include "core/ScratchPad.h"
@@ -17,10 +18,7 @@ namespace tfw {
 namespace {
 
 namespace fs = std::filesystem;
-
-ByteArray Text(std::string_view s) {
-    return ByteArray::CopyOf(s);
-}
+using test::Text;
 
 class StorageTest : public test::StorageFixture {
 protected:

@@ -1,9 +1,10 @@
 #pragma once
-// Fixtures for the stream tests: bytes from hex text, and streams that have only the single-
+// Fixtures for the stream tests: bytes from hex text and from plain text, and streams that have only the single-
 // byte operations, so the base classes' fallbacks and the generic (non-array) paths are used.
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "core/ByteArray.h"
 #include "core/InputStream.h"
@@ -20,6 +21,11 @@ inline ByteArray Hex(const std::string& text) {
     for (size_t i = 0; i + 1 < digits.size(); i += 2)
         out.Storage().push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
     return out;
+}
+
+/// The bytes of a text as they stand.
+inline ByteArray Text(std::string_view s) {
+    return ByteArray::CopyOf(s);
 }
 
 /// A source of unknown length that overrides only `Read()`; it counts the calls.

@@ -188,7 +188,7 @@ void DrawScene(Graphics& g) {
     g.EndGLRender(false);
 }
 
-class SceneApp : public host::ApplicationComponent {
+class FrameSceneApp : public host::ApplicationComponent {
 public:
     void OnGUI() override {
         if (AttachedEngine()->CurrentGuiEvent()->type != host::GuiEventType::Repaint) return;
@@ -210,7 +210,7 @@ private:
 std::vector<std::vector<host::Color32>> RunFrames() {
     tfw::DisplayMetrics::SetPixels(480, 560);
     host::Engine engine(host::EngineSettings{});
-    SceneApp app;
+    FrameSceneApp app;
     engine.Attach(app);
     std::vector<std::vector<host::Color32>> frames;
     for (int i = 0; i < 2; ++i) {

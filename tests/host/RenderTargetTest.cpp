@@ -12,14 +12,14 @@
 namespace hosttest {
 namespace {
 
-constexpr host::Color32 kRed{255, 0, 0, 255};
+constexpr host::Color32 kPureRed{255, 0, 0, 255};
 
 // The filled area as "x y w h", or "-" when nothing changed.
 std::string Filled(const host::RenderTarget& t) {
     int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
     for (int32_t y = 0; y < t.Height(); ++y) {
         for (int32_t x = 0; x < t.Width(); ++x) {
-            if (t.At(x, y) == kRed) {
+            if (t.At(x, y) == kPureRed) {
                 x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
             }
         }
@@ -47,7 +47,7 @@ TEST(RenderTarget, FillRectClipsToTheTarget) {
     };
     for (const auto& c : cases) {
         host::RenderTarget t(10, 8);
-        t.FillRect(c.rect, kRed);
+        t.FillRect(c.rect, kPureRed);
         EXPECT_EQ(Filled(t), c.filled)
             << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
     }
@@ -62,10 +62,10 @@ TEST(RenderTarget, FillRectFillsRectsOfEveryWidthAtEveryKernelLevel) {
         for (int32_t w = 1; w <= 40; ++w) {
             host::RenderTarget t(48, 5);
             const int32_t x = w % 9;
-            t.FillRect({x, 1, w, 3}, kRed);
+            t.FillRect({x, 1, w, 3}, kPureRed);
             EXPECT_EQ(Filled(t), std::to_string(x) + " 1 " + std::to_string(w) + " 3")
                 << "level " << static_cast<int>(level) << " width " << w;
-            EXPECT_EQ(std::count(t.Pixels().begin(), t.Pixels().end(), kRed), 3 * w);
+            EXPECT_EQ(std::count(t.Pixels().begin(), t.Pixels().end(), kPureRed), 3 * w);
         }
     }
     host::raster::SetKernelLevel(KernelLevel::Auto);

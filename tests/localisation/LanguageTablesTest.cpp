@@ -13,19 +13,19 @@ using testing::LanguageFixture;
 
 class LanguageTablesTest : public LanguageFixture {};
 
-std::span<const uint8_t> Bytes(std::string_view text) {
+std::span<const uint8_t> ByteSpan(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
 TEST_F(LanguageTablesTest, TableFilesGiveRowsOfTwoFieldsOrMore) {
     // A final line break, a blank line and a line without a tab give no rows; they used to give
     // rows that broke the table setting and every later soft-key lookup.
-    auto rows = Language::ParseTableRows(Bytes("a\tA\n\nno tab\nb\t\tB\r\nc\\nd\tC\\n\n"), false);
+    auto rows = Language::ParseTableRows(ByteSpan("a\tA\n\nno tab\nb\t\tB\r\nc\\nd\tC\\n\n"), false);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (Language::Row{"a", "A"}));
     EXPECT_EQ(rows[1], (Language::Row{"b", "", "B\r"}));  // empty fields count, "\r" stays
     EXPECT_EQ(rows[2], (Language::Row{"c\\nd", "C\\n"}));
-    auto text = Language::ParseTableRows(Bytes("c\\nd\tC\\n\n"), true);
+    auto text = Language::ParseTableRows(ByteSpan("c\\nd\tC\\n\n"), true);
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0], (Language::Row{"c\nd", "C\n"}));
 }
@@ -34,8 +34,8 @@ TEST_F(LanguageTablesTest, GameTablesComeFirst) {
     for (int32_t language : {0, 1}) {
         Start(language);
         Language::SetTextTable(
-            Language::ParseTableRows(Bytes("メッセージ\tGame message\nA\\nB\tAB\n"), true));
-        Language::SetSoftLabelTable(Language::ParseTableRows(Bytes("決定\tPick\nC:\\x\tDrive\n"), false));
+            Language::ParseTableRows(ByteSpan("メッセージ\tGame message\nA\\nB\tAB\n"), true));
+        Language::SetSoftLabelTable(Language::ParseTableRows(ByteSpan("決定\tPick\nC:\\x\tDrive\n"), false));
         EXPECT_EQ(Language::TranslateText("メッセージ", true), String("Game message")) << language;
         EXPECT_EQ(Language::TranslateSoftLabel("決定"), String("Pick")) << language;
         // A game key with "\n" matches a line feed, not "<br>".
@@ -46,7 +46,7 @@ TEST_F(LanguageTablesTest, GameTablesComeFirst) {
     }
     // Outside Japanese a key written with "\t" matches a source text with a tab there.
     Start(1);
-    Language::SetTextTable(Language::ParseTableRows(Bytes("左\\t右\tLeft and right\n"), true));
+    Language::SetTextTable(Language::ParseTableRows(ByteSpan("左\\t右\tLeft and right\n"), true));
     EXPECT_EQ(Language::TranslateText("左\t右", true), String("Left and right"));
 
     Language::ClearTextTable();

@@ -179,7 +179,7 @@ TEST_F(AssetLoaderTest, UpdateKeepsTheLimitAndPausing) {
 
 // A scene object needing a material, which needs a texture; the object and the texture share a
 // package, the material has its own.
-const char* kManifest =
+const char* kLoaderManifest =
     "<Packages>"
     "<Package File=\"00001\" Version=\"2\"><Asset File=\"hero\">"
     "<DependentMaterial Asset=\"skin.mat\" MaterialIndex=\"0\" TransformPath=\"hero\"/></Asset>"
@@ -190,7 +190,7 @@ const char* kManifest =
 
 TEST_F(AssetLoaderTest, AnAssetLoadsOnceEveryArchiveIsInAndIsAssembled) {
     Manifest manifest;
-    manifest.Load(XmlElement::Parse(kManifest));
+    manifest.Load(XmlElement::Parse(kLoaderManifest));
     auto hero = AssetLoaderManager::CreateLoader(u"hero", &manifest);
     EXPECT_EQ(AssetLoaderManager::CreateLoader(u"hero", &manifest), hero);
     ASSERT_EQ(hero->DependLoaders().size(), 1u);

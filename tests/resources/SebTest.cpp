@@ -15,7 +15,7 @@ ByteArray Bytes(std::vector<uint8_t> b) {
     return ByteArray(std::move(b));
 }
 
-Seb Load(const SetSpec& spec) {
+Seb LoadSet(const SetSpec& spec) {
     return Seb(Bytes(sebwriter::Write(spec)));
 }
 
@@ -131,7 +131,7 @@ TEST(SebFormat, RecordsReadBackFieldForField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Seb seb = Load({c.version, 1, {{c.key}}});
+        Seb seb = LoadSet({c.version, 1, {{c.key}}});
         EXPECT_EQ(V(seb.GetSprite(0, 0)), c.expected);
         EXPECT_EQ(Extended(seb, 0), c.extended);
         EXPECT_EQ(seb.SpritesBufferEx() != nullptr, c.extended);
@@ -145,7 +145,7 @@ TEST(SebFormat, Version1RecordsInheritWhatTheyLeaveOut) {
     Key none = Shape(2, Seb::TEXID_NONE, 0);            // carries neither
     Key last = Piece(3, 0, 0);                          // no blend: no colour
     last.u = 1, last.v = 2;
-    Seb seb = Load({1, 4, {{a, rect, none, last}}});
+    Seb seb = LoadSet({1, 4, {{a, rect, none, last}}});
     std::vector<std::vector<int32_t>> got;
     for (int32_t f = 0; f < 4; ++f)
         got.push_back(V(seb.GetSprite(f, 0)));
@@ -168,7 +168,7 @@ TEST(SebFormat, BoundingRectangles) {
                  7,
                  {{Piece(0, 10, 10, 10, 10), Piece(1, -100, 0, 200, 4), Piece(2, -128, 0, 8, 8), hiddenRect,
                    Piece(4, 0, 0, 4, 4), Piece(6, 40, 20, 4, 4)}}};
-    Seb seb = Load(spec);
+    Seb seb = LoadSet(spec);
     struct Want {
         int16_t x, y, w, h;
         bool extended;
@@ -186,9 +186,9 @@ TEST(SebFormat, BoundingRectangles) {
     EXPECT_EQ(seb.GetBoundingRect(), (std::array<int32_t, 4>{-128, 0, 228, 24}));
 
     // An empty frame pulls the overall rectangle to the origin.
-    Seb gap = Load({1, 4, {{Piece(0, 10, 10, 10, 10), Piece(2, 10, 10, 10, 10)}}});
+    Seb gap = LoadSet({1, 4, {{Piece(0, 10, 10, 10, 10), Piece(2, 10, 10, 10, 10)}}});
     EXPECT_EQ(gap.GetBoundingRect(), (std::array<int32_t, 4>{0, 0, 20, 20}));
-    EXPECT_EQ(Load({1, 0, {{Piece(0, 10, 10)}}}).BoundingRectPacked(), 0);
+    EXPECT_EQ(LoadSet({1, 0, {{Piece(0, 10, 10)}}}).BoundingRectPacked(), 0);
     EXPECT_THROW(gap.GetBoundingRect(4), IndexOutOfRangeException);
 }
 
@@ -240,7 +240,7 @@ TEST(SebFormat, MoreExtendedRecordsOrRectanglesThanOneByteReachesAreRefused) {
         s.frames = n;
         return s;
     };
-    EXPECT_NO_THROW(Load(records(256)));
+    EXPECT_NO_THROW(LoadSet(records(256)));
     EXPECT_THROW(sebwriter::Write(records(257)), sebwriter::SebError);
     auto rects = [](int32_t n) {
         SetSpec s{1, n, {{}}};
@@ -248,7 +248,7 @@ TEST(SebFormat, MoreExtendedRecordsOrRectanglesThanOneByteReachesAreRefused) {
             s.layers[0].push_back(Piece(i, -200, 0, 1, 1));
         return s;
     };
-    Seb ok = Load(rects(128));
+    Seb ok = LoadSet(rects(128));
     EXPECT_EQ(ok.GetBoundingRect(127), (std::array<int16_t, 4>{-200, 0, 1, 1}));
     try {
         sebwriter::Write(rects(129));

@@ -41,7 +41,7 @@ public:
     std::vector<std::pair<int32_t, int32_t>> writes;
 };
 
-class Surfaces : public tfw::surface::SurfaceManagerBase {
+class ViewSurfaces : public tfw::surface::SurfaceManagerBase {
 public:
     void AdjustSurfaceLayout() override {}
 };
@@ -94,7 +94,7 @@ protected:
 
     tfw::Canvas canvas;
     tfw::FormManagerBase forms;
-    Surfaces surfaces;
+    ViewSurfaces surfaces;
     GameView* view = nullptr;
     std::shared_ptr<ValueForm> form;
     int64_t now = 1000;

@@ -32,7 +32,6 @@ using game::SubForm;
 using game::UserData;
 namespace key = host::key;
 
-constexpr int32_t kBackKey = 'x', kLeftSoftKey = 'a', kMenuKey = 'x';
 // The content pack's items and the new store's machines by uid.
 constexpr int32_t kPlush = 0, kRobot = 1, kSweets = 3, kUniform = 14, kCornerBook = 12, kGuideBook = 15;
 constexpr int32_t kCrane = 0, kVideo = 3, kPuzzle = 6, kBench = 7;

@@ -35,9 +35,6 @@ std::string Named(const tfw::String& name) {
 using game::SubForm;
 namespace key = host::key;
 
-// On the game screen the right soft key shows "メニュー" and the left one "セーブ"; on a menu the
-// right one is "戻る".
-constexpr int32_t kMenuKey = 'x', kSaveKey = 'a', kBackKey = 'x';
 
 class MenuPlayTest : public gametest::HeadlessGameFixture {
 protected:

@@ -21,6 +21,10 @@
 
 namespace windowtest {
 
+// The soft keys: on the game screen the right one shows "メニュー" and the left one "セーブ"; on a
+// menu the right one is "戻る".
+constexpr int32_t kMenuKey = 'x', kBackKey = 'x', kSaveKey = 'a', kLeftSoftKey = 'a';
+
 using paintertest::Lines;
 using paintertest::N;
 using tfw::String;

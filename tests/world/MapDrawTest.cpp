@@ -69,9 +69,9 @@ protected:
             chips.push_back(std::move(row));
         }
         chips[kWall]->windowInfo_ = 3;
-        chips[kBench]->flag_ |= MapchipData::FLAG_SET_CHAIR;
-        chips[kBench]->chairPos_ = {1, 2, 3, 4};
-        chips[kBench]->fenceUnderImg_ = 7;
+        chips[kBenchTile]->flag_ |= MapchipData::FLAG_SET_CHAIR;
+        chips[kBenchTile]->chairPos_ = {1, 2, 3, 4};
+        chips[kBenchTile]->fenceUnderImg_ = 7;
         GameTables t;
         t.mapchipData_ = &chips;
         tables = std::make_unique<ScopedGameTables>(t);

@@ -18,13 +18,13 @@ enum Tile : int32_t {
     kFloor = 1,       // store floor (the initial floor kind's tile)
     kBuildFloor = 2,  // build-area floor (the initial floor's build tile)
     kWall = 3,        // closed on every side
-    kCrane = 4,       // machine tile of facility 1
+    kCraneTile = 4,       // machine tile of facility 1
     kStreet = 5,      // outside road, facility 2
     kDoor = 6,        // automatic door, kind 0
     kHalfWall = 7,    // closed towards +y only (an outdoor object)
     kSeasonal = 8,    // seasonal variant of kHalfWall
     kOddSeason = 9,   // season index without a season type
-    kBench = 10,      // machine tile of facility 3 (a bench)
+    kBenchTile = 10,      // machine tile of facility 3 (a bench)
     kDoorB = 11,      // automatic door, kind 1 (the second half)
     kDoor4 = 12,      // automatic door, kind 4
 };
@@ -61,9 +61,9 @@ inline MapTables FixtureTables() {
         t.facilities.push_back({t.FacilityCount(), type, tileId, playHow});
     };
     fac(MapFacilityRow::TYPE_ROAD, kFloor, 0);
-    fac(MapFacilityRow::TYPE_TENANT, kCrane, 0);
+    fac(MapFacilityRow::TYPE_TENANT, kCraneTile, 0);
     fac(MapFacilityRow::TYPE_ROAD, kStreet, 0);
-    fac(MapFacilityRow::TYPE_TENANT, kBench, MapFacilityRow::PLAYHOW_BENCH);
+    fac(MapFacilityRow::TYPE_TENANT, kBenchTile, MapFacilityRow::PLAYHOW_BENCH);
     t.initBaseRoad = 0;
     t.buildAreaTile = kBuildFloor;
     return t;
@@ -83,12 +83,12 @@ inline MapFile PictureFile(const std::vector<std::string>& rows, std::vector<Map
                 case 'f': id = kFloor; break;
                 case 'b': id = kBuildFloor; break;
                 case '#': id = kWall; break;
-                case 'M': id = kCrane; break;
+                case 'M': id = kCraneTile; break;
                 case 's': id = kStreet; break;
                 case 'D': id = kDoor; break;
                 case 'h': id = kHalfWall; break;
                 case 'S': id = kSeasonal; break;
-                case 'B': id = kBench; break;
+                case 'B': id = kBenchTile; break;
                 default: break;
             }
             f.tiles.push_back(id);

@@ -37,12 +37,12 @@ std::string FormatError(const ByteArray& bytes) {
 
 TEST(MapFileTest, RowsAndEntrancesAreFlippedAndTrailingBytesIgnored) {
     // W = 3, H = 2: the first cell read is game cell (0, 1); entrance stored (2, 0) is game (2, 1).
-    ByteArray bytes = Shorts({3, 2, kWall, 1, kFloor, 0, kFloor, 0, kCrane, 2, kGrass, 0, kGrass, 0,
+    ByteArray bytes = Shorts({3, 2, kWall, 1, kFloor, 0, kFloor, 0, kCraneTile, 2, kGrass, 0, kGrass, 0,
                               1, 0, 0, 2, 1, /*second list*/ 0, /*entrances*/ 1, 2, 0, /*trailing*/ 99, 99});
     MapFile f = MapFile::Read(Span(bytes), "game.gmap", FixtureTables().TileCount());
     EXPECT_EQ(f.TileAt(0, 1), kWall);
     EXPECT_EQ(f.FacingAt(0, 1), 1);
-    EXPECT_EQ(f.TileAt(0, 0), kCrane);
+    EXPECT_EQ(f.TileAt(0, 0), kCraneTile);
     EXPECT_EQ(f.FacingAt(0, 0), 2);
     ASSERT_EQ(f.towns.size(), 1u);
     EXPECT_EQ(f.towns[0][0], (MapFile::Address{0, 1}));
@@ -109,7 +109,7 @@ TEST(MapLoadTest, BuildPassPlacesMachinesFloorsAndDoors) {
     Mapchip& crane = w.At(1, 1);
     EXPECT_EQ(crane.GetGameMachine(), machines[0]);
     EXPECT_EQ(crane.mapchipFrame_, 3);
-    EXPECT_EQ(crane.mapchipDataId_, kCrane);
+    EXPECT_EQ(crane.mapchipDataId_, kCraneTile);
     EXPECT_EQ(crane.mapchipRoadDataId_, kFloor);  // the initial floor under it
     // A machine tile at facing 3 leaves the -x column walkable.
     EXPECT_EQ(crane.movableBlockInfo_, (std::array<bool, 9>{true, false, false, true, false, false, true, false, false}));

@@ -8,7 +8,7 @@
 namespace game::test {
 namespace {
 
-struct Recorder : MapHooks {
+struct ChipRecorder : MapHooks {
     int redraws = 0;
     std::vector<std::array<int32_t, 5>> effects;
     void ResetOffscreen() override { ++redraws; }
@@ -33,13 +33,13 @@ TEST(MapchipTest, ClosedSidesTurnWithTheFacing) {
     c.SetMapchipDataId(kFloor);
     EXPECT_EQ(c.movableBlockInfo_, (std::array<bool, 9>{true, true, true, true, true, true, true, true, true}));
     c.mapchipFrame_ = 2;
-    c.SetMapchipDataId(kCrane);
+    c.SetMapchipDataId(kCraneTile);
     EXPECT_EQ(c.movableBlockInfo_, (std::array<bool, 9>{false, false, false, false, false, false, true, true, true}));
 }
 
 TEST(MapchipTest, BuildThenDestroyRestoresTheFloor) {
     MapWorld w;
-    Recorder hooks;
+    ChipRecorder hooks;
     MapEnv env = w.Env();
     env.hooks = &hooks;
     w.map->Init(env);
@@ -63,11 +63,11 @@ TEST(MapchipTest, BuildThenDestroyRestoresTheFloor) {
         c.mapchipRoadDataId_ = k.x == 2 ? kGrass : c.mapchipRoadDataId_;
         PlainMapMachine m(7, 1);
         c.BuildGameMachine(&m, crane.id_, 1);
-        EXPECT_EQ(c.mapchipDataId_, kCrane);
+        EXPECT_EQ(c.mapchipDataId_, kCraneTile);
         EXPECT_EQ(c.mapchipFrame_, 1);
         // Laying a floor under a machine only records it.
         if (k.x != 2) c.BuildRoad(w.tables.Facility(0));
-        EXPECT_EQ(c.mapchipDataId_, kCrane);
+        EXPECT_EQ(c.mapchipDataId_, kCraneTile);
         EXPECT_EQ(c.mapchipRoadDataId_, k.floorAfter);
         c.DestructGameMachine(1);
         EXPECT_EQ(c.GetGameMachine(), nullptr);
