@@ -162,9 +162,10 @@ void BM_SteadyStoreFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyStoreFrame)->Unit(benchmark::kMillisecond);
 
-/// One machine changed and the three frames that bring it in (the still layer is painted again
-/// in two, the third is steady): with argument 0 the machine is removed or placed again (in
-/// turn) on its cell, with 1 it is turned.
+/// One machine changed and the three frames that bring it in (the repaint the change asks for
+/// paints the still layer in the first; the second would paint it again were anything changed
+/// since, and is steady like the third): with argument 0 the machine is removed or placed again
+/// (in turn) on its cell, with 1 it is turned.
 void BM_StoreFrameMachineChanged(benchmark::State& state) {
     const game::MapFacilityRow* kind = nullptr;
     std::array<int32_t, 2> at{};

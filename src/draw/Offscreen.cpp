@@ -320,6 +320,7 @@ void Offscreen::SetDynamicsTransform(const Matrix4x4& m) {
 
 void Offscreen::RenderStatics() {
     if (!graStatics_ || dispose_) return;
+    ++staticsPaints_;
     stepPaintedStatics_ = false;
     stillPixels_.MarkRepainted();
     if (StaticRedner) {
@@ -340,6 +341,7 @@ void Offscreen::RenderStatics() {
 
 void Offscreen::RenderMultiStatics(int32_t id, const MultiRenderMethod& callback) {
     if (!graStatics_ || dispose_) return;
+    ++staticsPaints_;
     stepPaintedStatics_ = false;
     stillPixels_.MarkRepainted();
     Graphics& g = *PaintPass::Begin(*graStatics_, id, true);
@@ -357,6 +359,7 @@ void Offscreen::RenderAlterStatics(const RenderMethod& callback) {
     // Without static graphics there is nothing to add to (a pass on none would be the screen's).
     if (!graStatics_) return;
     stepPaintedStatics_ = false;
+    ++staticsPaints_;
     stillPixels_.MarkRepainted();
     Graphics& g = *PaintPass::Begin(*graStatics_, -1, false);
     try {
@@ -760,6 +763,7 @@ void Offscreen::ReleaseResources() {
     graDynamics_.reset();
     if (graStatics_) graStatics_->Dispose(false);
     graStatics_.reset();
+    ++staticsPaints_;
     std::fill(renderMesh_.begin(), renderMesh_.end(), nullptr);
     stillPixels_ = StillLayerCache();
     lastRenderMaterialCount_ = 0;

@@ -115,6 +115,8 @@ public:
     /// broken mesh) and nothing was painted into them since: a repaint asked for by the dynamic
     /// callback, with nothing changed in between, would paint the same again.
     bool StaticsPaintedThisStep() const { return stepPaintedStatics_; }
+    /// Paints into the statics so far: repaints, additions and the step's own.
+    int64_t StaticsPaints() const { return staticsPaints_; }
     /// Repaints the static manager `id` with the callback.
     void RenderMultiStatics(int32_t id, const MultiRenderMethod& callback);
     /// Adds to the kept static meshes with the callback (or nothing) without starting anew.
@@ -191,6 +193,7 @@ private:
     Matrix4x4 dynamicTransform_ = Matrix4x4::Identity();
     bool staticRenderd_ = false;
     bool stepPaintedStatics_ = false;
+    int64_t staticsPaints_ = 0;
     std::unique_ptr<ui::Graphics> graDynamics_;
     std::unique_ptr<ui::Graphics> graStatics_;
     std::vector<Matrix4x4> renderMatrix_ = std::vector<Matrix4x4>(2);

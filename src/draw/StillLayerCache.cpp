@@ -297,17 +297,38 @@ bool TriangleOf(const std::vector<host::Vec3>& v, const std::vector<host::Vec2>&
     return true;
 }
 
+// Only equal triangles must hash alike (a match is checked in full): four lanes of FNV-1a side
+// by side, a quarter of one lane's chain of multiplies.
 struct TriHash {
     size_t operator()(const Tri& t) const {
-        uint64_t h = 1469598103934665603ull;
-        for (float f : t) {
+        uint64_t h[4] = {1469598103934665603ull, 1469598103934665603ull ^ 1, 1469598103934665603ull ^ 2,
+                         1469598103934665603ull ^ 3};
+        for (size_t i = 0; i < t.size(); ++i) {
             uint32_t bits = 0;
-            std::memcpy(&bits, &f, sizeof bits);
-            h = (h ^ bits) * 1099511628211ull;
+            std::memcpy(&bits, &t[i], sizeof bits);
+            h[i & 3] = (h[i & 3] ^ bits) * 1099511628211ull;
         }
-        return static_cast<size_t>(h);
+        return static_cast<size_t>((h[0] ^ (h[1] >> 13)) * 1099511628211ull ^ (h[2] + (h[3] << 7)));
     }
 };
+
+// TriangleOf(a, i) == TriangleOf(b, j), both there, without copying them.
+bool SameTriangle(const std::vector<host::Vec3>& va, const std::vector<host::Vec2>& uva,
+                  const std::vector<host::ColorF>& ca, const std::vector<int32_t>& ta, size_t i,
+                  const std::vector<host::Vec3>& vb, const std::vector<host::Vec2>& uvb,
+                  const std::vector<host::ColorF>& cb, const std::vector<int32_t>& tb, size_t j) {
+    for (size_t k = 0; k < 3; ++k) {
+        const auto x = static_cast<size_t>(ta[i * 3 + k]), y = static_cast<size_t>(tb[j * 3 + k]);
+        if (x >= va.size() || y >= vb.size()) return false;
+        if (!(va[x] == vb[y])) return false;
+        const host::Vec2 ua = uva.empty() ? host::Vec2{} : uva[x], ub = uvb.empty() ? host::Vec2{} : uvb[y];
+        if (!(ua == ub)) return false;
+        const host::ColorF cola = ca.empty() ? host::ColorF::White() : ca[x];
+        const host::ColorF colb = cb.empty() ? host::ColorF::White() : cb[y];
+        if (!(cola == colb)) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -321,10 +342,9 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     // them comes before every other in both paints or after it in both, so none changes places.
     size_t front = 0, back = 0;
     {
-        Tri ta{}, tb{};
         auto same = [&](size_t i, size_t j) {
-            return TriangleOf(a.vertices, a.uv, a.colours, a.triangles, i, ta) &&
-                   TriangleOf(b.vertices, b.uv, b.colours, b.triangles, j, tb) && ta == tb;
+            return SameTriangle(a.vertices, a.uv, a.colours, a.triangles, i, b.vertices, b.uv, b.colours,
+                                b.triangles, j);
         };
         while (front < na && front < nb && same(front, front))
             ++front;
@@ -389,15 +409,41 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         float z;  // NaN: not flat
         std::array<int32_t, 4> centres;  // the pixel centres the window box holds: x0 y0 x1 y1
     };
+    // A matched triangle's depth when flat, else NaN.
+    auto depthOf = [&](size_t i) {
+        const float z = b.vertices[static_cast<size_t>(b.triangles[i * 3])].z;
+        for (size_t k = 1; k < 3; ++k)
+            if (b.vertices[static_cast<size_t>(b.triangles[i * 3 + k])].z != z)
+                return std::numeric_limits<float>::quiet_NaN();
+        return z;
+    };
+    // Only a moved triangle can clash, with one at its depth or one not flat: the others of
+    // those depths, and those not flat, are placed with the moved ones (all of them where a
+    // moved one is not flat).
+    std::vector<float> movedDepths;
+    bool slantedMoved = false;
+    for (size_t i = 0; i < nb; ++i) {
+        if (match[i] < 0 || kept[i]) continue;
+        const float z = depthOf(i);
+        if (std::isnan(z)) {
+            slantedMoved = true;
+        } else {
+            movedDepths.push_back(z);
+        }
+    }
+    std::sort(movedDepths.begin(), movedDepths.end());
+    auto mayClash = [&](size_t i) {
+        if (slantedMoved || !kept[i]) return true;
+        const float z = depthOf(i);
+        return std::isnan(z) || std::binary_search(movedDepths.begin(), movedDepths.end(), z);
+    };
     std::vector<Placed> placed;
-    std::unordered_map<float, std::vector<size_t>> byDepth;
+    // (depth, index in placed) of the flat ones, sorted by depth.
+    std::vector<std::pair<float, size_t>> byDepth;
     std::vector<size_t> slanted;
     for (size_t i = 0; i < nb; ++i) {
-        if (match[i] < 0) continue;
-        TriangleOf(b.vertices, b.uv, b.colours, b.triangles, i, t);
-        Placed p{match[i], i, t[2], {}};
-        for (size_t k = 1; k < 3; ++k)
-            if (t[k * 9 + 2] != p.z) p.z = std::numeric_limits<float>::quiet_NaN();
+        if (match[i] < 0 || !mayClash(i)) continue;
+        Placed p{match[i], i, depthOf(i), {}};
         double w[4] = {1e300, 1e300, -1e300, -1e300};
         ExtendScreenBox(b.vertices, b.triangles, clipB, viewport_, height_, i, i + 1, w);
         // Vertices snap to 1/256 of a pixel: a centre that close outside the box counts.
@@ -409,10 +455,14 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         if (std::isnan(p.z)) {
             slanted.push_back(placed.size());
         } else {
-            byDepth[p.z].push_back(placed.size());
+            byDepth.emplace_back(p.z, placed.size());
         }
         placed.push_back(p);
     }
+    auto shallower = [](const std::pair<float, size_t>& x, const std::pair<float, size_t>& y) {
+        return x.first < y.first;
+    };
+    std::sort(byDepth.begin(), byDepth.end(), shallower);
     auto clash = [&](const Placed& p, const Placed& q) {
         if (&p == &q || (p.was < q.was) == (p.at < q.at)) return false;
         const auto& u = p.centres;
@@ -429,8 +479,10 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
                 moved =
                     std::any_of(placed.begin(), placed.end(), [&](const Placed& q) { return clash(p, q); });
             } else {
-                for (size_t q : byDepth[p.z])
-                    moved = moved || clash(p, placed[q]);
+                const auto level = std::equal_range(byDepth.begin(), byDepth.end(),
+                                                    std::pair<float, size_t>{p.z, 0}, shallower);
+                for (auto q = level.first; q != level.second && !moved; ++q)
+                    moved = clash(p, placed[q->second]);
                 for (size_t q : slanted)
                     moved = moved || clash(p, placed[q]);
             }
@@ -439,8 +491,9 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
             coverB(p.at);
             coverA(static_cast<size_t>(p.was));
         }
-        oldKept[static_cast<size_t>(p.was)] = 1;
     }
+    for (size_t i = 0; i < nb; ++i)
+        if (match[i] >= 0) oldKept[static_cast<size_t>(match[i])] = 1;
     // Triangles only one paint has.
     for (size_t i = front; i < nb - back; ++i)
         if (match[i] < 0) coverB(i);

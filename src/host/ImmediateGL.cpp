@@ -1,5 +1,6 @@
 #include "host/ImmediateGL.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/HostError.h"
@@ -184,8 +185,15 @@ __attribute__((always_inline)) inline bool ImmediateGL::ToWindow(float x, float 
     return std::isfinite(cx) && std::isfinite(cy) && !std::isnan(cz);
 }
 
+template <class... V>
+bool ImmediateGL::Culled(const V&... v) const {
+    if (!culling_) return false;
+    return std::max({v.x...}) <= cullX0_ || std::min({v.x...}) >= cullX1_ || std::max({v.y...}) <= cullY0_ ||
+           std::min({v.y...}) >= cullY1_;
+}
+
 void ImmediateGL::FlushPending() {
-    if (pending_) raster_.DrawTriangle(pend_[0], pend_[1], pend_[2]);
+    if (pending_ && !Culled(pend_[0], pend_[1], pend_[2])) raster_.DrawTriangle(pend_[0], pend_[1], pend_[2]);
     pending_ = false;
 }
 
@@ -197,7 +205,7 @@ void ImmediateGL::EmitTriangle(const WindowVertex& a, const WindowVertex& b, con
                             pend_[0].color == a.color && pend_[2].color == b.color && pend_[0].u == a.u &&
                             pend_[0].v == a.v && pend_[2].u == b.u && pend_[2].v == b.v;
         if (shares) {
-            raster_.DrawQuad({pend_[0], pend_[1], pend_[2], c});
+            if (!Culled(pend_[0], pend_[1], pend_[2], c)) raster_.DrawQuad({pend_[0], pend_[1], pend_[2], c});
             pending_ = false;
             return;
         }
@@ -266,6 +274,58 @@ void ImmediateGL::Vertex3(float x, float y, float z) {
             break;
         }
     }
+}
+
+void ImmediateGL::DrawIndexed(std::span<const Vec3> vertices, std::span<const Vec2> uv,
+                              std::span<const ColorF> colours, std::span<const int32_t> indices) {
+    Begin(PrimitiveMode::Triangles);
+    // As a mesh's: attributes of another length than the positions are not used.
+    const bool hasUV = uv.size() == vertices.size(), hasColours = colours.size() == vertices.size();
+    // A pixel is drawn only where its centre lies inside a primitive (the vertices snap to a
+    // fraction of a pixel): a box a pixel clear of the clip covers none.
+    if (const RenderTarget* t = Target()) {
+        RectInt clip{0, 0, t->Width(), t->Height()};
+        if (raster_.Scissor()) clip = t->Clip(*raster_.Scissor());
+        culling_ = true;
+        cullX0_ = clip.x - 1.0, cullY0_ = clip.y - 1.0;
+        cullX1_ = clip.x + clip.width + 1.0, cullY1_ = clip.y + clip.height + 1.0;
+    }
+    struct Done {
+        ImmediateGL& gl;
+        ~Done() { gl.culling_ = false; }
+    } done{*this};
+    // Each vertex once, when first used, as Vertex3 gives it under its colour and coordinate.
+    constexpr uint8_t kNotYet = 0, kGood = 1, kBad = 2;
+    indexed_.resize(vertices.size());
+    indexedOk_.assign(vertices.size(), kNotYet);
+    auto at = [&](int32_t index) -> const WindowVertex* {
+        const auto i = static_cast<size_t>(index);
+        if (i >= vertices.size()) {
+            open_ = false;
+            throw HostError("DrawIndexed: an index outside the vertices");
+        }
+        if (indexedOk_[i] == kNotYet) {
+            color_ = hasColours ? colours[i] : ColorF::White();
+            u_ = hasUV ? uv[i].x : 0.0f;
+            v_ = hasUV ? uv[i].y : 0.0f;
+            indexedOk_[i] = ToWindow(vertices[i].x, vertices[i].y, vertices[i].z, indexed_[i]) ? kGood : kBad;
+        }
+        return indexedOk_[i] == kGood ? &indexed_[i] : nullptr;
+    };
+    const size_t whole = indices.size() / 3 * 3;
+    for (size_t k = 0; k < whole; k += 3) {
+        const WindowVertex* a = at(indices[k]);
+        const WindowVertex* b = at(indices[k + 1]);
+        const WindowVertex* c = at(indices[k + 2]);
+        if (a && b && c) EmitTriangle(*a, *b, *c);
+    }
+    for (size_t k = whole; k < indices.size(); ++k)
+        at(indices[k]);  // an incomplete last triangle is dropped, its indices still checked
+    End();
+    // The current colour and texture coordinate end as the last index's, as vertex by vertex.
+    color_ = hasColours && !indices.empty() ? colours[static_cast<size_t>(indices.back())] : ColorF::White();
+    u_ = hasUV && !indices.empty() ? uv[static_cast<size_t>(indices.back())].x : 0.0f;
+    v_ = hasUV && !indices.empty() ? uv[static_cast<size_t>(indices.back())].y : 0.0f;
 }
 
 }  // namespace host

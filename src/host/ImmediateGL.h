@@ -18,10 +18,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "host/Color.h"
 #include "host/Matrix4.h"
+#include "host/Mesh.h"
 #include "host/PipelineState.h"
 #include "host/Rasterizer.h"
 #include "host/Rect.h"
@@ -86,6 +88,12 @@ class ImmediateGL {
     void TexCoord2(float u, float v) { u_ = u, v_ = v; }
     /// A vertex with the current colour and texture coordinate.
     void Vertex3(float x, float y, float z);
+    /// Indexed triangles, drawn as Begin(Triangles), a colour, a texture coordinate and a
+    /// Vertex3 per index, then End() draw them (white and (0, 0) where `colours` or `uv` are
+    /// empty). Each vertex goes to the window once, and primitives wholly outside the target
+    /// and the scissor are not handed to the rasteriser, which would draw nothing of them.
+    void DrawIndexed(std::span<const Vec3> vertices, std::span<const Vec2> uv, std::span<const ColorF> colours,
+                     std::span<const int32_t> indices);
 
     /// The rasteriser underneath (tests switch its fast paths).
     Rasterizer& Raster() { return raster_; }
@@ -99,6 +107,9 @@ class ImmediateGL {
     void UpdateTransform() const;
     void EmitTriangle(const WindowVertex& a, const WindowVertex& b, const WindowVertex& c);
     void FlushPending();
+    /// True while culling, when no pixel centre of the clip lies within the vertices' box.
+    template <class... V>
+    bool Culled(const V&... v) const;
 
     Rasterizer raster_;
     Matrix4 modelview_, projection_;
@@ -128,6 +139,11 @@ class ImmediateGL {
     // One triangle held back, so that two triangles forming a rectangle draw as one quad.
     bool pending_ = false;
     WindowVertex pend_[3];
+    // DrawIndexed's window vertices, and the clip it culls against (off elsewhere).
+    std::vector<WindowVertex> indexed_;
+    std::vector<uint8_t> indexedOk_;
+    bool culling_ = false;
+    double cullX0_ = 0, cullY0_ = 0, cullX1_ = 0, cullY1_ = 0;
 };
 
 }  // namespace host

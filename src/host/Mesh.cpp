@@ -67,25 +67,13 @@ void Mesh::RecalculateBounds() {
 }
 
 void DrawMeshNow(ImmediateGL& gl, const Mesh& mesh, const Matrix4& matrix) {
-    const auto vertices = mesh.Vertices();
-    const auto uv = mesh.UV();
-    const auto colors = mesh.Colors();
-    const bool hasUV = uv.size() == vertices.size();
-    const bool hasColors = colors.size() == vertices.size();
     gl.PushMatrix();
+    struct Pop {
+        ImmediateGL& gl;
+        ~Pop() { gl.PopMatrix(); }  // the one pushed above: it cannot fail
+    } pop{gl};
     gl.MultMatrix(matrix);
-    gl.Begin(PrimitiveMode::Triangles);
-    gl.Color(ColorF::White());
-    gl.TexCoord2(0, 0);
-    for (int32_t index : mesh.Triangles()) {
-        const auto i = static_cast<size_t>(index);
-        if (hasColors) gl.Color(colors[i]);
-        if (hasUV) gl.TexCoord2(uv[i].x, uv[i].y);
-        const Vec3& v = vertices[i];
-        gl.Vertex3(v.x, v.y, v.z);
-    }
-    gl.End();
-    gl.PopMatrix();
+    gl.DrawIndexed(mesh.Vertices(), mesh.UV(), mesh.Colors(), mesh.Triangles());
 }
 
 }  // namespace host

@@ -62,6 +62,11 @@ public:
     /// Whether the layer painted its statics itself at the start of the render now running
     /// (a new layer), nothing painted into them since: a repaint now would paint the same.
     virtual bool StaticsPaintedThisRender() const { return false; }
+    /// Paints into the statics so far, of any kind (repaints, additions, a new layer's own);
+    /// -1: not counted.
+    virtual int64_t StaticsPaints() const { return -1; }
+    /// True while the layer runs its static callback (a paint it keeps).
+    virtual bool PaintingStatics() const { return false; }
     /// The layer's picture (none: nothing to copy).
     virtual tfw::Image* Image() const { return nullptr; }
     /// The part of the picture the screen copies (the layer may leave the rest stale).
@@ -371,6 +376,12 @@ private:
     PainterContext Context();
     void TakePacks();
     bool LayerActive();
+    /// The still layer's depth list, queued with the camera at the origin; false (nothing
+    /// queued) while the layer is inactive.
+    bool QueueStatics(ScreenGraphics& g);
+    /// True when the statics would be painted now as the layer holds them: the last paint's
+    /// depth list and painting state, and nothing painted into the layer since.
+    bool StaticsAsPainted(ScreenGraphics& g);
     void DrawFrame(ScreenGraphics& g, tfw::Seb* seb, int32_t frame, int32_t x, int32_t y);
     std::array<int32_t, 2> TouchMapPoint(const tfw::surface::TouchEvent& e) const;
 
@@ -388,6 +399,20 @@ private:
     bool selectEndedPass_ = false;
 
     static LayerMaker& Maker();
+
+    /// What the still layer's last paint by StaticRender drew from. The same records painted in
+    /// the same state give the same meshes: the records hold all the map, machines and season
+    /// give the painters, the rest is the packs, the darkening and the additive ratios.
+    struct StaticsPaint {
+        bool valid = false;
+        int64_t layerPaints = -1;  // the layer's count of static paints with this one
+        std::vector<ZSortList::Record> records;
+        std::array<const void*, 6> packs{};
+        std::array<int32_t, 4> state{};  // weather alpha, quality, door and window ratios
+    };
+    StaticsPaint staticsPaint_;
+    std::array<int32_t, 4> StaticsState();
+    std::array<const void*, 6> StaticsPacks() const;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "resources/ResourceManager.h"
 #include "screen/GameForm.h"
 #include "screen/GameFormWorld.h"
+#include "screen/PainterHooks.h"
 #include "screen/ScreenGraphics.h"
 #include "screen/ZSortMapchipTarget.h"
 #include "shell/AppData.h"
@@ -44,10 +45,16 @@ constexpr int32_t kIconStatus = 18, kStatusHeart = 0;
 class OffscreenLayer final : public GameMapLayer {
 public:
     explicit OffscreenLayer(GameForm& form) {
-        auto draw = [&form](bool dynamic) {
-            return [&form, dynamic](tfw::ui::Graphics& g, tfw::graphics::Offscreen&) {
+        auto draw = [&form, this](bool dynamic) {
+            return [&form, dynamic, this](tfw::ui::Graphics& g, tfw::graphics::Offscreen&) {
                 GraphicsScreen screen(g);
-                return dynamic ? form.DynamicRender(screen) : form.StaticRender(screen);
+                if (dynamic) return form.DynamicRender(screen);
+                paintingStatics_ = true;
+                struct Done {
+                    bool& on;
+                    ~Done() { on = false; }
+                } done{paintingStatics_};
+                return form.StaticRender(screen);
             };
         };
         auto layout = [&form](int32_t& w, int32_t& h, tfw::Image::Format& format, tfw::Image::Filter& filter) {
@@ -70,6 +77,8 @@ public:
         if (layer_) layer_->RenderStatics();
     }
     bool StaticsPaintedThisRender() const override { return layer_ && layer_->StaticsPaintedThisStep(); }
+    int64_t StaticsPaints() const override { return layer_ ? layer_->StaticsPaints() : -1; }
+    bool PaintingStatics() const override { return paintingStatics_; }
     tfw::Image* Image() const override { return layer_ ? layer_->GetImage() : nullptr; }
     void SetShown(int32_t x, int32_t y, int32_t width, int32_t height) override {
         if (layer_) layer_->SetShownRect(host::RectInt{x, y, width, height});
@@ -77,6 +86,7 @@ public:
 
 private:
     std::shared_ptr<tfw::graphics::Offscreen> layer_;
+    bool paintingStatics_ = false;
 };
 }  // namespace
 
@@ -325,8 +335,10 @@ bool GameForm::DynamicRender(ScreenGraphics& g) {
             const int32_t before = updateStaticRenderNum--;
             if (before < 2) isUpdateStaticRender = false;
             // A new layer painted its statics as this render began, from the map as it stands
-            // (this callback changes nothing the statics draw): that paint is this one.
-            if (!layer_->StaticsPaintedThisRender()) layer_->RenderStatics();
+            // (this callback changes nothing the statics draw): that paint is this one. The
+            // request's later paint catches what changed after the first; where nothing the
+            // statics are painted from did, it would paint the same again.
+            if (!layer_->StaticsPaintedThisRender() && !(before < 2 && StaticsAsPainted(g))) layer_->RenderStatics();
         }
     }
     zsort_.ClearZSortObjects();
@@ -345,7 +357,7 @@ bool GameForm::DynamicRender(ScreenGraphics& g) {
     return true;
 }
 
-bool GameForm::StaticRender(ScreenGraphics& g) {
+bool GameForm::QueueStatics(ScreenGraphics& g) {
     if (layer_ != nullptr && !layer_->IsEmpty() && !LayerActive()) return false;
     TakePacks();
     Camera::staticRender_cameraPos = Camera::pos;
@@ -359,9 +371,46 @@ bool GameForm::StaticRender(ScreenGraphics& g) {
     Camera::SetDrawCenter(0, TOP_BAR_H, GAME_VIEW_W, GAME_VIEW_H);
     zsort_.ClearZSortObjects();
     DrawMap(g, true);
+    return true;
+}
+
+std::array<int32_t, 4> GameForm::StaticsState() {
+    PainterContext c = Context();
+    PainterHooks& hooks = c.Hooks();
+    return {hooks.WeatherAlpha(), hooks.Quality(), zsort_.autoDoorAlpha_, zsort_.windowAlpha_};
+}
+
+std::array<const void*, 6> GameForm::StaticsPacks() const {
+    return {packs_.com, packs_.mapChip, packs_.effect, packs_.clerk, packs_.tm, packs_.tovra};
+}
+
+bool GameForm::StaticRender(ScreenGraphics& g) {
+    staticsPaint_.valid = false;
+    if (!QueueStatics(g)) return false;
+    // Only the layer's own paint is kept and may be repeated.
+    const bool kept = layer_ != nullptr && layer_->PaintingStatics();
+    if (kept) {
+        const auto records = zsort_.Used(ZSortList::ZLIST_TMP);
+        staticsPaint_.records.assign(records.begin(), records.end());
+        staticsPaint_.packs = StaticsPacks();
+        staticsPaint_.state = StaticsState();
+    }
     zsort_.Zsort(ZSortList::ZLIST_TMP);
     zsort_.DrawZSortObjects(g, ZSortList::ZLIST_TMP, ZSortList::GOBJTYPEBITS_ALL, Context());
+    if (kept) {
+        staticsPaint_.layerPaints = layer_->StaticsPaints();
+        staticsPaint_.valid = staticsPaint_.layerPaints >= 0;
+    }
     return true;
+}
+
+bool GameForm::StaticsAsPainted(ScreenGraphics& g) {
+    const StaticsPaint& last = staticsPaint_;
+    if (!last.valid || layer_ == nullptr || layer_->StaticsPaints() != last.layerPaints) return false;
+    if (!QueueStatics(g)) return false;
+    const auto records = zsort_.Used(ZSortList::ZLIST_TMP);
+    return std::equal(records.begin(), records.end(), last.records.begin(), last.records.end()) &&
+           StaticsPacks() == last.packs && StaticsState() == last.state;
 }
 
 // One layer of the map into the depth list; the per-frame layer adds the people and, in the

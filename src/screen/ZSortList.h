@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "screen/PainterConstants.h"
@@ -68,6 +69,11 @@ public:
     /// Records allocated for a list (used or not).
     int32_t Capacity(int32_t zlist) const { return static_cast<int32_t>(gameObjects_.at(Index(zlist)).size()); }
     const Record& At(int32_t zlist, int32_t index) const;
+    /// The used records of a list, in their order.
+    std::span<const Record> Used(int32_t zlist) const {
+        const size_t l = Index(zlist);
+        return {gameObjects_[l].data(), static_cast<size_t>(gameObjectSize_[l])};
+    }
 
     /// The additive ratios of automatic doors and wall windows.
     int32_t autoDoorAlpha_ = 200;

@@ -163,6 +163,12 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
                 const int32_t frame = cell.mapchipFrame_;
                 const MapchipData& row = own;
                 lastDepth = row.depth_;
+                // Only machines, doors and chips that move or rise queue anything in this layer
+                // (Draw_mapchip2 queues a plain chip in the still one alone): the rest, most of
+                // the map, need no look at their picture.
+                if (!hasMachine && row.autoDoorInfo_ < 0 && !row.Check(MapchipData::FLAG_GM_ANIMEDRAW) &&
+                    !(row.Check(MapchipData::FLAG_GM_COVERDRAW) && row.Check(MapchipData::FLAG_GM_UPDOWN)))
+                    continue;
                 const int32_t h = row.img_ != -1 ? world.MapchipImageHeight(row.img_)
                                                  : world.MapchipSebHeight(row.seb_, frame);
                 if (vx < -60 || vx > world.GameViewW() || vy + 29 < 24 || vy + 29 - h > world.GameViewH() + 24)

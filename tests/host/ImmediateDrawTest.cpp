@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/Engine.h"
 #include "host/HostError.h"
 #include "host/ImmediateGL.h"
 #include "host/ImmediateGui.h"
+#include "host/Mesh.h"
 #include "host/PipelineState.h"
 #include "host/Texture.h"
 
@@ -298,6 +301,69 @@ TEST(ImmediateGL, TrianglePairsAndStripsCoverTheirQuadOnce) {
     EXPECT_EQ(s.fb.StencilAt(2, 29 - 2), 1);
     EXPECT_EQ(s.fb.StencilAt(12, 29 - 9), 1);
     EXPECT_GT(once, 10 * 7);
+}
+
+// A mesh drawn at once gives the bytes of its vertices given one by one, under any scissor:
+// quads as triangle pairs, lone and broken pairs, translucent overlaps that would show a
+// triangle drawn twice or left out, triangles beyond the target and across its edges.
+TEST(ImmediateGL, IndexedTrianglesDrawAsVertexByVertexUnderAnyScissor) {
+    std::vector<host::Vec3> vertices;
+    std::vector<host::ColorF> colours;
+    std::vector<host::Vec2> uv;
+    std::vector<int32_t> indices;
+    auto corner = [&](float x, float y, float z, uint8_t shade) {
+        vertices.push_back({x, y, z});
+        colours.push_back(F(Color32{shade, static_cast<uint8_t>(255 - shade), 90, 140}));
+        uv.push_back({x / 40, y / 30});
+        return static_cast<int32_t>(vertices.size()) - 1;
+    };
+    for (int32_t i = 0; i < 14; ++i) {
+        const float x = -9.7f + 4.3f * static_cast<float>(i), y = -4.2f + 2.6f * static_cast<float>(i % 7);
+        const auto shade = static_cast<uint8_t>(17 * i);
+        const int32_t a = corner(x, y, 0, shade), b = corner(x + 7.5f, y, 0, shade),
+                      c = corner(x + 7.5f, y + 6.25f, 0, shade), d = corner(x, y + 6.25f, 0, shade);
+        if (i % 3 == 0) {
+            indices.insert(indices.end(), {a, b, c});  // a lone triangle
+        } else if (i % 3 == 1) {
+            indices.insert(indices.end(), {a, b, c, a, c, d});  // a quad's two halves
+        } else {
+            indices.insert(indices.end(), {a, b, d, b, c, d});  // halves that do not pair
+        }
+    }
+    indices.insert(indices.end(), {0, 5});  // an incomplete last triangle is dropped
+    host::PipelineState over;
+    over.combine = host::TextureCombine::VertexColor;
+    over.depth = {host::CompareFunction::Always, false};
+    over.blend = {true,
+                  {host::BlendOp::Add, host::BlendFactor::SrcAlpha, host::BlendFactor::OneMinusSrcAlpha},
+                  {host::BlendOp::Add, host::BlendFactor::One, host::BlendFactor::OneMinusSrcAlpha}};
+    const std::optional<host::RectInt> scissors[] = {
+        std::nullopt, host::RectInt{5, 4, 13, 9}, host::RectInt{0, 0, 1, 1}, host::RectInt{36, 26, 9, 9},
+        host::RectInt{12, 3, 0, 7}, host::RectInt{-5, -5, 100, 100}};
+    for (const auto& scissor : scissors) {
+        SCOPED_TRACE(scissor ? std::to_string(scissor->x) + "," + std::to_string(scissor->y) : "none");
+        Screen byVertex, atOnce;
+        for (Screen* s : {&byVertex, &atOnce}) {
+            s->gl.SetPass(over);
+            s->gl.Raster().SetScissor(scissor);
+            s->gl.MultMatrix(host::Matrix4::Translate(1.5f, 0.25f, 0));
+        }
+        byVertex.gl.Begin(host::PrimitiveMode::Triangles);
+        for (int32_t index : indices) {
+            const auto i = static_cast<size_t>(index);
+            byVertex.gl.Color(colours[i]);
+            byVertex.gl.TexCoord2(uv[i].x, uv[i].y);
+            byVertex.gl.Vertex3(vertices[i].x, vertices[i].y, vertices[i].z);
+        }
+        byVertex.gl.End();
+        atOnce.gl.DrawIndexed(vertices, uv, colours, indices);
+        EXPECT_TRUE(std::equal(byVertex.fb.Pixels().begin(), byVertex.fb.Pixels().end(),
+                               atOnce.fb.Pixels().begin(), atOnce.fb.Pixels().end()));
+    }
+    // An index outside the vertices fails, and the calls go on.
+    Screen s;
+    EXPECT_THROW(s.gl.DrawIndexed(vertices, uv, colours, std::vector<int32_t>{0, 1, 999}), host::HostError);
+    EXPECT_NO_THROW(Quad(s.gl, 1, 1, 5, 5, 0, kRed));
 }
 
 // ---- the GUI and the two conventions ---------------------------------------------------------

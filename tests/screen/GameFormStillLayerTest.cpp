@@ -277,6 +277,36 @@ TEST_F(StillLayerTest, DrawingOnlyWhatChangedGivesTheFramesOfDrawingEverything) 
     }
 }
 
+// A request paints the still layer in the next two frames. The second paint brings in what
+// changed after the first (here a machine turned without a request of its own) and is left out
+// where nothing the statics are painted from changed; either way the frames are those of a
+// layer painted from the map as it ends.
+TEST_F(StillLayerTest, ARequestsLaterPaintIsLeftOutOnlyWhereNothingChanged) {
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    struct Case {
+        const char* name;
+        bool turnBetween;
+        int64_t paints;
+    };
+    for (const Case& c : {Case{"nothing changed", false, 1}, Case{"turned between", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        Turn(0);
+        harness_->world.MachinesReplaced();
+        form_->SetAllDraw();
+        const int64_t before = Layer().StaticsPaints();
+        Frame();
+        if (c.turnBetween) Turn(1);
+        Frame();
+        const auto shown = Frame();
+        EXPECT_EQ(Layer().StaticsPaints() - before, c.paints);
+        form_->SetAllDraw();
+        for (int i = 0; i < 2; ++i)
+            Frame();
+        EXPECT_TRUE(Frame() == shown) << "the frame differs from the map painted again";
+    }
+}
+
 // A picture drawn into between frames (here by hand) is drawn whole again, not only where the
 // draws changed.
 TEST_F(StillLayerTest, APictureDrawnIntoBetweenFramesIsDrawnWhole) {
