@@ -243,6 +243,8 @@ struct Rasterizer::Impl {
     void Triangle(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c, CullMode cull);
     bool Rect(const FixedVertex (&q)[4], CullMode cull);
     bool SolidRect(const std::array<WindowVertex, 4>& q, CullMode cull);
+    /// DrawQuad past the solid rectangle.
+    void Quad(Rasterizer& r, const std::array<WindowVertex, 4>& quad);
     void Line(const FixedVertex& a, const FixedVertex& b);
 };
 
@@ -603,6 +605,12 @@ void Rasterizer::DrawQuad(const std::array<WindowVertex, 4>& quad) {
     if (DiscardAll()) return;
     if (!impl_->Begin(*this)) return;
     if (fastPaths_ && !impl_->shader.SamplesTexture() && impl_->SolidRect(quad, state_.cull)) return;
+    impl_->Quad(*this, quad);
+}
+
+// Out of line: the solid rectangle above, the commonest quad, then needs no room for the
+// fixed vertices and spans of the others.
+__attribute__((noinline)) void Rasterizer::Impl::Quad(Rasterizer& r, const std::array<WindowVertex, 4>& quad) {
     // Inside the guard band is finite too (a comparison with NaN fails).
     bool inside = true;
     for (const auto& p : quad)
@@ -610,16 +618,16 @@ void Rasterizer::DrawQuad(const std::array<WindowVertex, 4>& quad) {
     if (inside) {
         FixedVertex f[4];
         for (size_t i = 0; i < 4; ++i)
-            impl_->Fix(quad[i], f[i]);
-        if (fastPaths_ && impl_->Rect(f, state_.cull)) return;
-        impl_->Triangle(f[0], f[1], f[2], state_.cull);
-        impl_->Triangle(f[0], f[2], f[3], state_.cull);
+            Fix(quad[i], f[i]);
+        if (r.fastPaths_ && Rect(f, r.state_.cull)) return;
+        Triangle(f[0], f[1], f[2], r.state_.cull);
+        Triangle(f[0], f[2], f[3], r.state_.cull);
         return;
     }
     for (const auto& p : quad)
         if (!Finite(p)) return;
-    DrawTriangle(quad[0], quad[1], quad[2]);
-    DrawTriangle(quad[0], quad[2], quad[3]);
+    r.DrawTriangle(quad[0], quad[1], quad[2]);
+    r.DrawTriangle(quad[0], quad[2], quad[3]);
 }
 
 void Rasterizer::DrawLine(const WindowVertex& a, const WindowVertex& b) {
