@@ -200,6 +200,23 @@ Planes PlanesOf(RenderTarget& t) {
             {t.Stencil().begin(), t.Stencil().end()}};
 }
 
+// Draws seeds 1..seeds at every kernel level the machine has, fast paths on and off, and
+// expects the general loop's planes (draw(seed, level, fast) gives them).
+template <typename Draw>
+void ExpectEveryLevelDrawsTheGeneralLoopsBytes(uint32_t seeds, Draw draw) {
+    using host::raster::KernelLevel;
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        const Planes reference = draw(seed, KernelLevel::General, false);
+        for (KernelLevel level : {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2,
+                                  KernelLevel::Avx2, KernelLevel::Avx512}) {
+            if (!host::raster::KernelLevelAvailable(level)) continue;
+            for (bool fast : {false, true})
+                ASSERT_TRUE(draw(seed, level, fast) == reference)
+                    << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
+        }
+    }
+}
+
 Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast) {
     host::raster::SetKernelLevel(level);
     std::mt19937 rng(seed);
@@ -301,18 +318,7 @@ Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast
 }
 
 TEST(Rasterizer, FastPathsAndKernelsGiveTheSameBytesAsTheGeneralLoop) {
-    using host::raster::KernelLevel;
-    for (uint32_t seed = 1; seed <= 60; ++seed) {
-        const Planes reference = DrawRandomScene(seed, KernelLevel::General, false);
-        for (KernelLevel level :
-             {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2,
-              KernelLevel::Avx512}) {
-            if (!host::raster::KernelLevelAvailable(level)) continue;
-            for (bool fast : {false, true})
-                ASSERT_TRUE(DrawRandomScene(seed, level, fast) == reference)
-                    << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
-        }
-    }
+    ExpectEveryLevelDrawsTheGeneralLoopsBytes(60, DrawRandomScene);
 }
 
 // Quads of every width from 1 to 40 and a few wider than a strip of the sprite path, solid and
@@ -377,17 +383,7 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
 }
 
 TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
-    using host::raster::KernelLevel;
-    for (uint32_t seed = 1; seed <= 32; ++seed) {
-        const Planes reference = DrawWidths(seed, KernelLevel::General, false);
-        for (KernelLevel level : {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2,
-                                  KernelLevel::Avx2, KernelLevel::Avx512}) {
-            if (!host::raster::KernelLevelAvailable(level)) continue;
-            for (bool fast : {false, true})
-                ASSERT_TRUE(DrawWidths(seed, level, fast) == reference)
-                    << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
-        }
-    }
+    ExpectEveryLevelDrawsTheGeneralLoopsBytes(32, DrawWidths);
 }
 
 // Solid quads of every width from 1 to 40 and some wider, of every height to 12, blended,
@@ -427,17 +423,7 @@ Planes DrawClippedWidths(uint32_t seed, host::raster::KernelLevel level, bool fa
 }
 
 TEST(Rasterizer, SolidQuadsInAClipSetEverywhereGiveTheSameBytesAsTheGeneralLoop) {
-    using host::raster::KernelLevel;
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
-        const Planes reference = DrawClippedWidths(seed, KernelLevel::General, false);
-        for (KernelLevel level : {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2,
-                                  KernelLevel::Avx2, KernelLevel::Avx512}) {
-            if (!host::raster::KernelLevelAvailable(level)) continue;
-            for (bool fast : {false, true})
-                ASSERT_TRUE(DrawClippedWidths(seed, level, fast) == reference)
-                    << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
-        }
-    }
+    ExpectEveryLevelDrawsTheGeneralLoopsBytes(12, DrawClippedWidths);
 }
 
 // Solid rectangles on their edge cases (edges on, beside and a tie away from pixel centres,
