@@ -153,6 +153,8 @@ void ImmediateGL::UpdateTransform() const {
             clip_[row][3] += window_[row].offset;
         }
     }
+    axes_ = affine_ && clip_[0][1] == 0 && clip_[0][2] == 0 && clip_[1][0] == 0 && clip_[1][2] == 0 &&
+            clip_[2][0] == 0 && clip_[2][1] == 0;
     dirty_ = false;
 }
 
@@ -165,9 +167,20 @@ __attribute__((always_inline)) inline bool ImmediateGL::ToWindow(float x, float 
     const double* r0 = clip_[0];
     const double* r1 = clip_[1];
     const double* r2 = clip_[2];
-    double cx = r0[0] * x + r0[1] * y + r0[2] * z + r0[3];
-    double cy = r1[0] * x + r1[1] * y + r1[2] * z + r1[3];
-    double cz = r2[0] * x + r2[1] * y + r2[2] * z + r2[3];
+    double cx, cy, cz;
+    if (axes_) {
+        // Each axis from its own coordinate (the pixel matrix, scales and moves): the terms
+        // left out are zeros, which change at most a zero's sign, no pixel. Not for a
+        // coordinate that is not finite, which makes them not numbers and drops the vertex.
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
+        cx = r0[0] * x + r0[3];
+        cy = r1[1] * y + r1[3];
+        cz = r2[2] * z + r2[3];
+    } else {
+        cx = r0[0] * x + r0[1] * y + r0[2] * z + r0[3];
+        cy = r1[0] * x + r1[1] * y + r1[2] * z + r1[3];
+        cz = r2[0] * x + r2[1] * y + r2[2] * z + r2[3];
+    }
     if (!affine_) {
         const double* r3 = clip_[3];
         const double cw = r3[0] * x + r3[1] * y + r3[2] * z + r3[3];
@@ -219,7 +232,8 @@ void ImmediateGL::Vertex3(float x, float y, float z) {
     if (!open_) throw HostError("Vertex outside Begin/End");
     ++total_;
     if (mode_ == PrimitiveMode::Quads) {
-        // The commonest primitive first, on its own short way.
+        // The commonest primitive first, on its own short way (the others in a call of their
+        // own, so that this one keeps a small frame).
         const auto k = static_cast<size_t>(count_);
         vertOk_[k] = ToWindow(x, y, z, verts_[k]);
         if (++count_ < 4) return;
@@ -228,6 +242,10 @@ void ImmediateGL::Vertex3(float x, float y, float z) {
         if (vertOk_[0] && vertOk_[1] && vertOk_[2] && vertOk_[3]) raster_.DrawQuad(verts_);
         return;
     }
+    OtherVertex(x, y, z);
+}
+
+void ImmediateGL::OtherVertex(float x, float y, float z) {
     switch (mode_) {
         case PrimitiveMode::Triangles:
         case PrimitiveMode::Quads:  // above

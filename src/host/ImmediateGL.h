@@ -106,6 +106,8 @@ class ImmediateGL {
     bool ToWindow(float x, float y, float z, WindowVertex& w) const;
     void UpdateTransform() const;
     void EmitTriangle(const WindowVertex& a, const WindowVertex& b, const WindowVertex& c);
+    /// Vertex3 in the modes other than Quads.
+    __attribute__((noinline)) void OtherVertex(float x, float y, float z);
     void FlushPending();
     /// True while culling, when no pixel centre of the clip lies within the vertices' box.
     template <class... V>
@@ -124,6 +126,7 @@ class ImmediateGL {
     mutable Axis window_[3] = {};
     mutable int32_t cachedWidth_ = 0, cachedHeight_ = 0;  // the target's size they were made for
     mutable bool affine_ = true;
+    mutable bool axes_ = false;  // affine, each window axis from its own coordinate alone
     mutable bool dirty_ = true;
 
     bool open_ = false;

@@ -363,10 +363,32 @@ bool HasAvx2() {
 
 #endif  // HOST_RASTER_X86
 
+// The kernels that run at a level set: General, Sse2, Avx2, Avx512 or Portable.
+KernelLevel Resolve(KernelLevel level) {
+    if (level == KernelLevel::General) return level;
+#if HOST_RASTER_X86
+    if (level == KernelLevel::Auto)
+        return HasAvx512() ? KernelLevel::Avx512 : HasAvx2() ? KernelLevel::Avx2 : KernelLevel::Sse2;
+    if (level == KernelLevel::Avx512 && HasAvx512()) return level;
+    if (level == KernelLevel::Avx2 && HasAvx2()) return level;
+    return level == KernelLevel::Portable ? level : KernelLevel::Sse2;
+#else
+    return KernelLevel::Portable;
+#endif
+}
+
+// Resolved once a level is set (after the processor's features, above, are known), not once a job.
+KernelLevel g_running = Resolve(KernelLevel::Auto);
+
+KernelLevel Running() {
+    return g_running;
+}
+
 }  // namespace
 
 void SetKernelLevel(KernelLevel level) {
     g_level = level;
+    g_running = Resolve(level);
 }
 
 bool KernelLevelAvailable(KernelLevel level) {
@@ -398,27 +420,42 @@ bool KernelsEnabled() {
 }
 
 bool RunRows(const RowsJob& job) {
-    KernelLevel level = g_level;
-    if (level == KernelLevel::General) return false;
+    switch (Running()) {
+        case KernelLevel::General:
+            return false;
 #if HOST_RASTER_X86
-    if (level == KernelLevel::Auto) {
-        level = HasAvx512() ? KernelLevel::Avx512 : HasAvx2() ? KernelLevel::Avx2 : KernelLevel::Sse2;
-    }
-    if (level == KernelLevel::Avx512 && HasAvx512()) {
-        avx512::Pick(job)(job);
-        return true;
-    }
-    if (level == KernelLevel::Avx2 && HasAvx2()) {
-        avx2::Pick(job)(job);
-        return true;
-    }
-    if (level != KernelLevel::Portable) {
-        sse2::Pick(job)(job);
-        return true;
-    }
+        case KernelLevel::Avx512:
+            avx512::Pick(job)(job);
+            return true;
+        case KernelLevel::Avx2:
+            avx2::Pick(job)(job);
+            return true;
+        case KernelLevel::Sse2:
+            sse2::Pick(job)(job);
+            return true;
 #endif
-    portable::Pick(job)(job);
-    return true;
+        default:
+            portable::Pick(job)(job);
+            return true;
+    }
+}
+
+void FillColor(Color32* color, size_t stride, int32_t rows, int32_t n, Color32 frag, ColorMode mode) {
+    if (mode == ColorMode::Skip) return;
+    switch (Running()) {
+        case KernelLevel::General:
+            return;
+#if HOST_RASTER_X86
+        case KernelLevel::Avx512:
+            return avx512::PickFill(mode)(color, stride, rows, n, frag);
+        case KernelLevel::Avx2:
+            return avx2::PickFill(mode)(color, stride, rows, n, frag);
+        case KernelLevel::Sse2:
+            return sse2::PickFill(mode)(color, stride, rows, n, frag);
+#endif
+        default:
+            return portable::PickFill(mode)(color, stride, rows, n, frag);
+    }
 }
 
 }  // namespace host::raster

@@ -88,6 +88,10 @@ constexpr int kRunClear = 1, kRunOpaque = 2;
 bool KernelsEnabled();
 /// Runs the job; false when no kernel runs (the caller takes the general loop).
 bool RunRows(const RowsJob& job);
+/// The constant colour `frag` over `rows` rows of n pixels from `color`, a row `stride` pixels
+/// apart, with no test and only the colour written (Replace or Over; Skip writes nothing):
+/// RunRows' bytes for such a job, without a job's set-up. Only where KernelsEnabled().
+void FillColor(Color32* color, size_t stride, int32_t rows, int32_t n, Color32 frag, ColorMode mode);
 
 /// Which kernels run: Auto picks the best the processor has; Portable is the kernel written
 /// with the compiler's vector types, the one other machines run. Tests pin each in turn.

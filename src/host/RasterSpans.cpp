@@ -200,9 +200,7 @@ void SpanShader::BindPass(const PipelineState& state, const PassProperties& prop
     if (texels_) used_ |= (1u << kAttrU) | (1u << kAttrV);
 }
 
-void SpanShader::BindTarget(RenderTarget* target) {
-    tiles_ = &target->RasterTiles();
-    if (!passChanged_ && target == target_ && target->Planes() == planes_) return;
+void SpanShader::Rebind(RenderTarget* target) {
     target_ = target;
     planes_ = target->Planes();
     passChanged_ = false;
@@ -268,6 +266,7 @@ void SpanShader::PrepareKernel() {
     kernel_ = k;
     kernelConst_ = ok;
     kernelArray_ = ok && alphaInterval_;
+    colorOnly_ = ok && !k.depthWrite && k.stencilMode != StencilMode::Replace;
 }
 
 // The kernel job for rows from (x, y), on a copy of kernel_ (made where it is declared: a
@@ -300,33 +299,32 @@ bool SpanShader::KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* fr
 }
 
 void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 frag, float z) {
+    if (!kernelConst_ || !KernelsEnabled()) return FillJob(y, rows, x, n, frag, z);
+    // The first rows, which the kernel reads before its own prefetches land, asked for while
+    // the fill is set up.
+    const size_t w = static_cast<size_t>(target_->Width());
+    Color32* const at = target_->Pixels().data() + static_cast<size_t>(y) * w + static_cast<size_t>(x);
+    const Color32* first = at;
+    for (int32_t r = 0; r < std::min(rows, 4); ++r, first += w) {
+        __builtin_prefetch(first, 1);
+        __builtin_prefetch(first + n / 2, 1);
+        __builtin_prefetch(first + n - 1, 1);
+    }
+    if (colorOnly_ && PassesEverywhere(z)) {
+        // Tests that pass over the whole target, and colour alone written (translucent shapes
+        // in a clip set everywhere): the fill without them or a job, KernelJob's steps for it.
+        if (!alphaPass_[frag.a]) return;
+        ColorMode mode = kernel_.colorMode;
+        if (mode == ColorMode::Over && frag.a == 255) mode = ColorMode::Replace;
+        if (mode == ColorMode::Over && frag.a == 0) return;
+        return FillColor(at, w, rows, n, frag, mode);
+    }
+    FillJob(y, rows, x, n, frag, z);
+}
+
+void SpanShader::FillJob(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 frag, float z) {
     if (kernelConst_ && KernelsEnabled()) {
-        // The first rows, which the kernel reads before its own prefetches land, asked for
-        // while the job is set up.
-        const size_t w = static_cast<size_t>(target_->Width());
-        const Color32* first = target_->Pixels().data() + static_cast<size_t>(y) * w + static_cast<size_t>(x);
-        for (int32_t r = 0; r < std::min(rows, 4); ++r, first += w) {
-            __builtin_prefetch(first, 1);
-            __builtin_prefetch(first + n / 2, 1);
-            __builtin_prefetch(first + n - 1, 1);
-        }
         RowsJob job = kernel_;
-        if (!kernel_.depthWrite && kernel_.stencilMode != StencilMode::Replace && PassesEverywhere(z)) {
-            // Tests that pass over the whole target, and colour alone written (translucent
-            // shapes in a clip set everywhere): the fill without them, KernelJob's steps for it.
-            if (!alphaPass_[frag.a]) return;
-            if (job.colorMode == ColorMode::Over && frag.a == 255) job.colorMode = ColorMode::Replace;
-            if (job.colorMode == ColorMode::Over && frag.a == 0) return;
-            if (job.colorMode == ColorMode::Skip) return;
-            job.stride = w;
-            job.color = target_->Pixels().data() + static_cast<size_t>(y) * w + static_cast<size_t>(x);
-            job.x0 = x, job.y0 = y, job.rows = rows, job.n = n;
-            job.constFrag = frag;
-            job.z = z;
-            job.depthMode = DepthMode::Off, job.stencilMode = StencilMode::Off;
-            if (RunRows(job)) return;
-            job = kernel_;
-        }
         if (!KernelJob(job, y, x, nullptr, frag, z)) return;
         job.rows = rows;
         job.n = n;

@@ -98,7 +98,11 @@ struct SpriteAxis {
 class SpanShader {
   public:
     void BindPass(const PipelineState& state, const PassProperties& properties);
-    void BindTarget(RenderTarget* target);
+    void BindTarget(RenderTarget* target) {
+        // Inline: every draw binds, mostly the target and pass it had.
+        tiles_ = &target->RasterTiles();
+        if (passChanged_ || target != target_ || !(target->Planes() == planes_)) Rebind(target);
+    }
     /// Bit t set: attribute t changes the result.
     uint32_t UsedAttributes() const { return used_; }
     float* DepthScratch() { return depthScratch_; }
@@ -123,6 +127,12 @@ class SpanShader {
     bool SamplesTexture() const { return texels_ != nullptr; }
 
   private:
+    /// BindTarget for another target or pass, out of line.
+    __attribute__((noinline)) void Rebind(RenderTarget* target);
+    /// FillConstant's way through a kernel job (or the general loop), out of line: the fill
+    /// that needs no job keeps a small frame.
+    __attribute__((noinline)) void FillJob(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 frag,
+                                           float z);
     void PrepareKernel();
     /// The alpha test's table of passing bytes, for state_.
     void BindAlphaTest();
@@ -177,6 +187,8 @@ class SpanShader {
     // The vector kernels' view of the pass: valid for constant fragments, and for arrays.
     RowsJob kernel_;
     bool kernelConst_ = false, kernelArray_ = false;
+    // The constant fill writes colour alone (nothing of depth or stencil).
+    bool colorOnly_ = false;
     bool alphaInterval_ = false;
     uint8_t alphaLo_ = 0, alphaHi_ = 255;
 

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host/RasterSpans.h"
 #include "host/Texture.h"
@@ -57,6 +62,31 @@ __attribute__((always_inline)) inline int64_t ColorFixed(float c) {
     if (!(c > 0)) return 0;
     if (c >= 1) return 65280;
     return RoundNearest(static_cast<double>(c) * 65280.0);
+}
+
+// The fragment of a vertex colour alone: Fragment's rounding of each channel's ColorFixed
+// (whose 0..65280 needs no clamp), without the call; with SSE2 the four channels at once, as
+// ColorFixed computes each (clamped to 0..1, NaN to 0, times 65280 in double, rounded to the
+// nearest, ties to even).
+Color32 ColorBytes(const ColorF& c) {
+#if defined(__SSE2__)
+    __m128 v = _mm_loadu_ps(&c.r);
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));  // max gives 0 for a NaN
+    const __m128d scale = _mm_set1_pd(65280.0), magic = _mm_set1_pd(6755399441055744.0);
+    auto rounded = [&](__m128 two) {
+        return _mm_sub_pd(_mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(two), scale), magic), magic);
+    };
+    const __m128d lo = rounded(v), hi = rounded(_mm_movehl_ps(v, v));
+    __m128i fixed = _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
+    fixed = _mm_srli_epi32(_mm_add_epi32(fixed, _mm_set1_epi32(128)), 8);
+    fixed = _mm_packus_epi16(_mm_packs_epi32(fixed, fixed), fixed);
+    const auto bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(fixed));
+    return {static_cast<uint8_t>(bytes), static_cast<uint8_t>(bytes >> 8), static_cast<uint8_t>(bytes >> 16),
+            static_cast<uint8_t>(bytes >> 24)};
+#else
+    auto byte = [](float channel) { return static_cast<uint8_t>((ColorFixed(channel) + 128) >> 8); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+#endif
 }
 
 int64_t UvFixed(float t, int32_t size) {
@@ -132,6 +162,17 @@ int ClipPolygon(WindowVertex* poly, int n, WindowVertex* scratch) {
     return n;
 }
 
+// The same bits, so the same fixed values whatever they are (NaNs too): quicker than four
+// float comparisons, and where it tells equal floats apart (zeros of either sign) the quad
+// takes the longer way to the same bytes.
+bool SameBits(const ColorF& a, const ColorF& b) {
+    static_assert(sizeof(ColorF) == 16);
+    uint64_t x[2], y[2];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
+
 bool InsideGuard(const WindowVertex& p) {
     return std::abs(p.x) <= kGuard && std::abs(p.y) <= kGuard;
 }
@@ -202,6 +243,8 @@ struct Rasterizer::Impl {
     void Triangle(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c, CullMode cull);
     bool Rect(const FixedVertex (&q)[4], CullMode cull);
     bool SolidRect(const std::array<WindowVertex, 4>& q, CullMode cull);
+    /// DrawQuad past the solid rectangle.
+    void Quad(Rasterizer& r, const std::array<WindowVertex, 4>& quad);
     void Line(const FixedVertex& a, const FixedVertex& b);
 };
 
@@ -451,7 +494,8 @@ bool Rasterizer::Impl::SolidRect(const std::array<WindowVertex, 4>& q, CullMode 
     if (!(a.z == b.z && a.z == c.z && a.z == d.z)) return false;  // NaN too
     if (!InsideGuard(a) || !InsideGuard(c)) return false;
     const bool colour = shader.UsedAttributes() & (1u << kAttrR);
-    if (colour && !(a.color == b.color && a.color == c.color && a.color == d.color)) return false;
+    if (colour && !(SameBits(a.color, b.color) && SameBits(a.color, c.color) && SameBits(a.color, d.color)))
+        return false;
     const int64_t x0 = RoundNearest(a.x * kSub), y0 = RoundNearest(a.y * kSub);
     const int64_t x2 = RoundNearest(c.x * kSub), y2 = RoundNearest(c.y * kSub);
     if (x0 == x2 || y0 == y2) return false;
@@ -466,18 +510,16 @@ bool Rasterizer::Impl::SolidRect(const std::array<WindowVertex, 4>& q, CullMode 
     const int64_t row0 = std::max<int64_t>(CeilSub(std::min(y0, y2) - kHalf), clipY0);
     const int64_t row1 = std::min<int64_t>(CeilSub(std::max(y0, y2) - kHalf), clipY1);
     if (col0 >= col1 || row0 >= row1) return true;
-    if (!solidValid || !(a.color == solidColor)) {
+    if (!solidValid || !SameBits(a.color, solidColor)) {
         // Quads mostly come in a few colours, often one after another in the same.
-        int64_t value[kAttrCount] = {};
-        if (colour) {
-            value[kAttrR] = ColorFixed(a.color.r), value[kAttrG] = ColorFixed(a.color.g);
-            value[kAttrB] = ColorFixed(a.color.b), value[kAttrA] = ColorFixed(a.color.a);
-        }
         if (shader.FragmentIsVertexColor()) {
-            // Fragment's rounding of each channel, without the call.
-            auto byte = [](int64_t fixed) { return static_cast<uint8_t>(std::clamp<int64_t>((fixed + 128) >> 8, 0, 255)); };
-            solidFrag = {byte(value[kAttrR]), byte(value[kAttrG]), byte(value[kAttrB]), byte(value[kAttrA])};
+            solidFrag = ColorBytes(a.color);
         } else {
+            auto fixed = [&](float channel) { return colour ? ColorFixed(channel) : 0; };
+            int64_t value[kAttrCount];
+            value[kAttrR] = fixed(a.color.r), value[kAttrG] = fixed(a.color.g);
+            value[kAttrB] = fixed(a.color.b), value[kAttrA] = fixed(a.color.a);
+            value[kAttrU] = value[kAttrV] = 0;
             solidFrag = shader.Fragment(value);
         }
         solidColor = a.color;
@@ -563,6 +605,12 @@ void Rasterizer::DrawQuad(const std::array<WindowVertex, 4>& quad) {
     if (DiscardAll()) return;
     if (!impl_->Begin(*this)) return;
     if (fastPaths_ && !impl_->shader.SamplesTexture() && impl_->SolidRect(quad, state_.cull)) return;
+    impl_->Quad(*this, quad);
+}
+
+// Out of line: the solid rectangle above, the commonest quad, then needs no room for the
+// fixed vertices and spans of the others.
+__attribute__((noinline)) void Rasterizer::Impl::Quad(Rasterizer& r, const std::array<WindowVertex, 4>& quad) {
     // Inside the guard band is finite too (a comparison with NaN fails).
     bool inside = true;
     for (const auto& p : quad)
@@ -570,16 +618,16 @@ void Rasterizer::DrawQuad(const std::array<WindowVertex, 4>& quad) {
     if (inside) {
         FixedVertex f[4];
         for (size_t i = 0; i < 4; ++i)
-            impl_->Fix(quad[i], f[i]);
-        if (fastPaths_ && impl_->Rect(f, state_.cull)) return;
-        impl_->Triangle(f[0], f[1], f[2], state_.cull);
-        impl_->Triangle(f[0], f[2], f[3], state_.cull);
+            Fix(quad[i], f[i]);
+        if (r.fastPaths_ && Rect(f, r.state_.cull)) return;
+        Triangle(f[0], f[1], f[2], r.state_.cull);
+        Triangle(f[0], f[2], f[3], r.state_.cull);
         return;
     }
     for (const auto& p : quad)
         if (!Finite(p)) return;
-    DrawTriangle(quad[0], quad[1], quad[2]);
-    DrawTriangle(quad[0], quad[2], quad[3]);
+    r.DrawTriangle(quad[0], quad[1], quad[2]);
+    r.DrawTriangle(quad[0], quad[2], quad[3]);
 }
 
 void Rasterizer::DrawLine(const WindowVertex& a, const WindowVertex& b) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -263,6 +264,44 @@ TEST(ImmediateGL, MatrixStackAndViewport) {
     EXPECT_EQ(s.Up(19, 10), kBackground);
     s.gl.PopMatrix();
     EXPECT_EQ(s.gl.Projection(), host::Matrix4::Ortho(0, 40, 0, 30, -1, 100));
+}
+
+// A vertex with a coordinate that is not finite drops the primitives it is part of, whichever
+// coordinate it is, under a matrix that scales and moves each axis alone (the pixel matrix) as
+// under one that mixes them (x and y swapped); the next primitive is drawn.
+TEST(ImmediateGL, AVertexNotFiniteDropsItsPrimitives) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const bool swapped : {false, true}) {
+        for (const host::PrimitiveMode mode : {host::PrimitiveMode::Quads, host::PrimitiveMode::Triangles}) {
+            for (int axis = 0; axis < 3; ++axis) {
+                for (const float bad : {inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
+                    Screen s;
+                    if (swapped) {
+                        host::Matrix4 m;
+                        m.At(0, 0) = m.At(1, 1) = 0;
+                        m.At(0, 1) = m.At(1, 0) = 1;
+                        s.gl.MultMatrix(m);
+                    }
+                    s.gl.SetPass(host::PipelineStateForShaderBits(sb::kGui | sb::kOpaque));
+                    float last[3] = {4, 20, 0};
+                    last[axis] = bad;
+                    s.gl.Begin(mode);
+                    s.gl.Color(F(kRed));
+                    s.gl.Vertex3(4, 4, 0), s.gl.Vertex3(20, 4, 0);
+                    if (mode == host::PrimitiveMode::Quads) s.gl.Vertex3(20, 20, 0);
+                    s.gl.Vertex3(last[0], last[1], last[2]);
+                    s.gl.Vertex3(22, 2, 0), s.gl.Vertex3(28, 2, 0), s.gl.Vertex3(28, 8, 0);
+                    if (mode == host::PrimitiveMode::Quads) s.gl.Vertex3(22, 8, 0);
+                    s.gl.End();
+                    const std::string what = "swapped " + std::to_string(swapped) + " mode " +
+                                             std::to_string(static_cast<int>(mode)) + " axis " +
+                                             std::to_string(axis) + " value " + std::to_string(bad);
+                    EXPECT_EQ(s.Up(12, 6), kBackground) << what;
+                    EXPECT_EQ(swapped ? s.Up(6, 27) : s.Up(27, 6), kRed) << what;
+                }
+            }
+        }
+    }
 }
 
 TEST(ImmediateGL, MisuseIsAnError) {

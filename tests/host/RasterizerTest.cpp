@@ -200,6 +200,23 @@ Planes PlanesOf(RenderTarget& t) {
             {t.Stencil().begin(), t.Stencil().end()}};
 }
 
+// Draws seeds 1..seeds at every kernel level the machine has, fast paths on and off, and
+// expects the general loop's planes (draw(seed, level, fast) gives them).
+template <typename Draw>
+void ExpectEveryLevelDrawsTheGeneralLoopsBytes(uint32_t seeds, Draw draw) {
+    using host::raster::KernelLevel;
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        const Planes reference = draw(seed, KernelLevel::General, false);
+        for (KernelLevel level : {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2,
+                                  KernelLevel::Avx2, KernelLevel::Avx512}) {
+            if (!host::raster::KernelLevelAvailable(level)) continue;
+            for (bool fast : {false, true})
+                ASSERT_TRUE(draw(seed, level, fast) == reference)
+                    << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
+        }
+    }
+}
+
 Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast) {
     host::raster::SetKernelLevel(level);
     std::mt19937 rng(seed);
@@ -301,18 +318,7 @@ Planes DrawRandomScene(uint32_t seed, host::raster::KernelLevel level, bool fast
 }
 
 TEST(Rasterizer, FastPathsAndKernelsGiveTheSameBytesAsTheGeneralLoop) {
-    using host::raster::KernelLevel;
-    for (uint32_t seed = 1; seed <= 60; ++seed) {
-        const Planes reference = DrawRandomScene(seed, KernelLevel::General, false);
-        for (KernelLevel level :
-             {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2,
-              KernelLevel::Avx512}) {
-            if (!host::raster::KernelLevelAvailable(level)) continue;
-            for (bool fast : {false, true})
-                ASSERT_TRUE(DrawRandomScene(seed, level, fast) == reference)
-                    << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
-        }
-    }
+    ExpectEveryLevelDrawsTheGeneralLoopsBytes(60, DrawRandomScene);
 }
 
 // Quads of every width from 1 to 40 and a few wider than a strip of the sprite path, solid and
@@ -377,17 +383,47 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
 }
 
 TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
-    using host::raster::KernelLevel;
-    for (uint32_t seed = 1; seed <= 32; ++seed) {
-        const Planes reference = DrawWidths(seed, KernelLevel::General, false);
-        for (KernelLevel level : {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2,
-                                  KernelLevel::Avx2, KernelLevel::Avx512}) {
-            if (!host::raster::KernelLevelAvailable(level)) continue;
-            for (bool fast : {false, true})
-                ASSERT_TRUE(DrawWidths(seed, level, fast) == reference)
-                    << "seed " << seed << " level " << static_cast<int>(level) << " fast " << fast;
-        }
+    ExpectEveryLevelDrawsTheGeneralLoopsBytes(32, DrawWidths);
+}
+
+// Solid quads of every width from 1 to 40 and some wider, of every height to 12, blended,
+// opaque and clear, in a clip set over the whole target and over a cleared depth, as the
+// drawing engine draws its translucent shapes: where every test is known to pass the fill
+// writes the colour alone, in rows of every shape (a vector and a part, two vectors, pairs,
+// an overlapping last vector), and gives the general loop's bytes.
+Planes DrawClippedWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
+    host::raster::SetKernelLevel(level);
+    std::mt19937 rng(seed);
+    RenderTarget t(300, 24, {true, true});
+    t.Clear({40, 80, 120, 255});
+    t.ClearDepth(1);
+    t.ClearStencil(0);
+    host::Rasterizer r(&t);
+    r.SetFastPathsEnabled(fast);
+    namespace sb = host::shaderbits;
+    r.SetPass(host::PipelineStateForShaderBits(sb::kSetClip));
+    r.DrawQuad({V(0, 0), V(300, 0), V(300, 24), V(0, 24)});
+    const uint32_t bits[] = {sb::kTransparent | sb::kUseClip, sb::kTransparent, sb::kOpaque | sb::kUseClip};
+    std::vector<int> widths;
+    for (int w = 1; w <= 40; ++w)
+        widths.push_back(w);
+    for (int w : {48, 63, 64, 65, 96, 128, 255, 300})
+        widths.push_back(w);
+    for (int w : widths) {
+        r.SetPass(host::PipelineStateForShaderBits(bits[rng() % std::size(bits)]));
+        const double x0 = static_cast<double>(rng() % 300) - 10, y0 = static_cast<double>(rng() % 24) - 3;
+        const double h = 1 + rng() % 12;
+        const uint8_t alphas[] = {0, 255, static_cast<uint8_t>(rng())};
+        const ColorF c{static_cast<float>(rng() % 256) / 255, static_cast<float>(rng() % 256) / 255,
+                       static_cast<float>(rng() % 256) / 255, alphas[rng() % 3] / 255.0f};
+        r.DrawQuad({V(x0, y0, c), V(x0 + w, y0, c), V(x0 + w, y0 + h, c), V(x0, y0 + h, c)});
     }
+    host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
+    return PlanesOf(t);
+}
+
+TEST(Rasterizer, SolidQuadsInAClipSetEverywhereGiveTheSameBytesAsTheGeneralLoop) {
+    ExpectEveryLevelDrawsTheGeneralLoopsBytes(12, DrawClippedWidths);
 }
 
 // Solid rectangles on their edge cases (edges on, beside and a tie away from pixel centres,
@@ -438,8 +474,14 @@ Planes DrawSolidRects(host::raster::KernelLevel level, bool fast) {
         {6, 4, 16, 14, 1.5f},
         {8, 2, 18, 12, -0.0f},
     };
-    const ColorF colours[] = {{1, 0.5f, 0.25f, 0.5f}, {0.2f, 0.9f, 0.4f, 1}, {0.7f, 0.1f, 1, 0},
-                              {1.5f, -0.2f, 0.5f, 0.3f}, {0.3f, 0.3f, 0.3f, 0.999f}};
+    // Colours in range, out of it and not numbers; channels of n/512, n odd, lie half a step
+    // between two of 1/65280 (ties, to even).
+    const float inf = std::numeric_limits<float>::infinity(), nanf = std::numeric_limits<float>::quiet_NaN();
+    const ColorF colours[] = {{1, 0.5f, 0.25f, 0.5f},           {0.2f, 0.9f, 0.4f, 1},
+                              {0.7f, 0.1f, 1, 0},               {1.5f, -0.2f, 0.5f, 0.3f},
+                              {0.3f, 0.3f, 0.3f, 0.999f},       {1.0f / 512, 3.0f / 512, 5.0f / 512, 0.75f},
+                              {nanf, inf, -inf, 0.6f},          {-0.0f, 0.5f, 255.0f / 512, nanf},
+                              {0.25f, 0.75f, 0.125f, 1.0f / 512}};
     namespace sb = host::shaderbits;
     const uint32_t bits[] = {sb::kTransparent | sb::kUseClip, sb::kOpaque, sb::kTransparent, sb::kOpaque | sb::kUntiColor,
                              sb::kAdd | sb::kIndex1, sb::kSetClip, sb::kSetClip | sb::kMaskMode, sb::kGui | sb::kUseClip,
