@@ -237,10 +237,24 @@ std::unique_ptr<InputStream> AssetReader::GetInputStream(const String& name) {
     return std::make_unique<ByteArrayInputStream>(std::move(bytes));
 }
 
+namespace {
+
+std::vector<String> AccessParts(const String& name) {
+    std::vector<String> parts = util::StringUtil::Split(Config::ConvertExtension(name.Checked()), "/");
+    if (parts.empty()) throw ArgumentException("AssetReader: an empty name has no variants");
+    return parts;
+}
+
+}  // namespace
+
+String AssetReader::AccessFileName(const String& name) {
+    EnsureInitialised();
+    return AccessParts(name).back();
+}
+
 std::vector<String> AssetReader::GetAccessFilesList(const String& name) {
     EnsureInitialised();
-    const std::vector<String> parts = util::StringUtil::Split(Config::ConvertExtension(name.Checked()), "/");
-    if (parts.empty()) throw ArgumentException("AssetReader: an empty name has no variants");
+    const std::vector<String> parts = AccessParts(name);
     String prefix = String::Empty();
     for (size_t i = 0; i + 1 < parts.size(); ++i)
         prefix = prefix + parts[i] + "/";

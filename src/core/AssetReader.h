@@ -42,6 +42,8 @@ public:
     /// language pack's folders, the language's folder, no language folder. An empty name has no
     /// variants (ArgumentException).
     static std::vector<String> GetAccessFilesList(const String& name);
+    /// The file name every one of those variants ends with, after its last "/".
+    static String AccessFileName(const String& name);
     /// Keeps the table and switches the unscrambling of top-level archives (start-up: on).
     static void SetSecurity(std::span<const uint64_t> crcTable, bool encrypt);
     static bool Security() noexcept;

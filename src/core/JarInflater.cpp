@@ -132,9 +132,11 @@ void JarInflater::Load(std::span<const uint8_t> bytes) {
 
     entries_.clear();
     index_.clear();
+    fileNames_.clear();
     entries_.reserve(infos.size());
     for (FileInfo& info : infos) {
         String key = StringEx::ToLowerCase(info.Name);
+        fileNames_.insert(key.Substring(key.LastIndexOf(u'/') + 1));
         auto [it, added] = index_.emplace(key, entries_.size());
         if (added) {
             entries_.emplace_back(std::move(key), std::move(info));
@@ -162,6 +164,7 @@ String JarInflater::ConvertExtension(const String& name) const {
 const JarInflater::FileInfo* JarInflater::Find(const String& name) const {
     if (name.IsNull() || !hasTable_) return nullptr;
     const String key = StringEx::ToLowerCase(ConvertExtension(StringEx::Trim(name)));
+    if (!fileNames_.contains(StringEx::ToLowerCase(AssetReader::AccessFileName(key)))) return nullptr;
     for (const String& variant : AssetReader::GetAccessFilesList(key)) {
         auto it = index_.find(StringEx::ToLowerCase(variant));
         if (it != index_.end()) return &entries_[it->second].second;
@@ -247,6 +250,7 @@ std::optional<std::vector<String>> JarInflater::GetFiles() const {
 void JarInflater::Close() {
     entries_.clear();
     index_.clear();
+    fileNames_.clear();
     hasTable_ = false;
     data_.clear();
     data_.shrink_to_fit();

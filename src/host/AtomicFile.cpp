@@ -246,8 +246,10 @@ bool HoldsAlready(const std::filesystem::path& path, std::string_view bytes, mod
         if (n <= 0 || std::memcmp(buf, bytes.data() + done, static_cast<size_t>(n)) != 0) return false;
         done += static_cast<size_t>(n);
     }
-    // Written by someone who did not flush it, it is flushed now (quick when it was).
-    return ::fsync(fd.Get()) == 0;
+    // Written by someone who did not flush it, it is flushed now (quick when it was). Only the
+    // data: the read just now may have dirtied the access time, which a full fsync would wait
+    // on the file system's journal for.
+    return ::fdatasync(fd.Get()) == 0;
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {

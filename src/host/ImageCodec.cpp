@@ -395,9 +395,10 @@ public:
         return nullptr;
     }
 
-    void Add(uint64_t key, std::span<const uint8_t> bytes, std::shared_ptr<const DecodedImage> image) {
+    /// False when the picture is too large to keep.
+    bool Add(uint64_t key, std::span<const uint8_t> bytes, std::shared_ptr<const DecodedImage> image) {
         const size_t pixels = image->pixels.size();
-        if (pixels > kMaxPixels / 4) return;
+        if (pixels > kMaxPixels / 4) return false;
         std::lock_guard lock(mutex_);
         entries_.push_front({key, std::vector<uint8_t>(bytes.begin(), bytes.end()), std::move(image)});
         pixels_ += pixels;
@@ -405,6 +406,7 @@ public:
             pixels_ -= entries_.back().image->pixels.size();
             entries_.pop_back();
         }
+        return true;
     }
 
 private:
@@ -430,95 +432,149 @@ uint64_t HashBytes(std::span<const uint8_t> bytes) {
     return h;
 }
 
-/// Files handed to PrefetchImages, decoded by its threads, each waiting to be taken by the
-/// LoadImage of the same bytes.
+/// Files handed to PrefetchImages, each decoded once by the decode threads and waiting to be
+/// taken by the LoadImage calls of the same bytes. The threads are started with the first
+/// prefetch and kept for the next ones: a boot prefetches a dozen packs, one after another.
 class Prefetched {
 public:
+    /// A picture taken: `last` when no other load of the prefetch waits for it, so the
+    /// taker has it to itself.
+    struct Taken {
+        std::shared_ptr<DecodedImage> image;  // null: none held, or its decode failed
+        bool last = false;
+    };
+
     void Start(std::vector<std::vector<uint8_t>> files, int32_t threads) {
         Drop();
         std::lock_guard lock(mutex_);
-        items_.clear();
         items_.reserve(files.size());
         for (auto& f : files) {
             const uint64_t key = HashBytes(f);
+            // A file listed under several slots is decoded once; its loads share the picture.
+            auto same = std::find_if(items_.begin(), items_.end(), [&](const std::shared_ptr<Item>& item) {
+                return item->key == key && item->bytes == f;
+            });
+            if (same != items_.end()) {
+                ++(*same)->uses;
+                continue;
+            }
             items_.push_back(std::make_shared<Item>(key, std::move(f)));
         }
         next_ = 0;
-        for (int32_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+        while (static_cast<int32_t>(threads_.size()) < threads)
+            threads_.emplace_back([this] { Run(); });
+        work_.notify_all();
     }
 
-    /// The pixels of these bytes when a prefetch holds them (waiting for its thread to finish
-    /// them); null when none does or its decode failed: the caller decodes them itself.
-    std::shared_ptr<const DecodedImage> Take(uint64_t key, std::span<const uint8_t> bytes) {
+    /// The picture of these bytes when the prefetch holds them, waiting for its decode (or
+    /// decoding it here when no thread has begun it); null when none does or the decode failed:
+    /// the caller decodes them itself.
+    Taken Take(uint64_t key, std::span<const uint8_t> bytes) {
         std::unique_lock lock(mutex_);
         for (const std::shared_ptr<Item>& found : items_) {
-            if (found->taken || found->key != key || found->bytes.size() != bytes.size() ||
+            if (found->uses == 0 || found->key != key || found->bytes.size() != bytes.size() ||
                 !std::equal(bytes.begin(), bytes.end(), found->bytes.begin()))
                 continue;
             const std::shared_ptr<Item> item = found;  // a Drop meanwhile lets it go
+            if (!item->started) {
+                // Waiting for the threads to reach it would leave this thread idle.
+                item->started = true;
+                ++busy_;
+                lock.unlock();
+                Decode(*item);
+                lock.lock();
+            }
             done_.wait(lock, [&] { return item->done; });
-            item->taken = true;
-            std::shared_ptr<const DecodedImage> image = std::move(item->image);
-            item->bytes = {};
-            return image;
+            Taken taken;
+            if (--item->uses == 0) {
+                taken.image = std::move(item->image);
+                taken.last = true;
+                item->bytes = {};
+            } else {
+                taken.image = item->image;
+            }
+            return taken;
         }
-        return nullptr;
+        return {};
     }
 
-    /// Waits for the threads and forgets every picture not taken.
+    /// Waits for the decodes under way and forgets every picture not taken.
     void Drop() {
-        {
-            std::lock_guard lock(mutex_);
-            // The threads take no more; a load waiting for one not started decodes it itself.
-            for (size_t i = next_; i < items_.size(); ++i) items_[i]->done = true;
-            next_ = items_.size();
+        std::unique_lock lock(mutex_);
+        // The threads take no more; a load waiting for one not begun decodes it itself.
+        for (const std::shared_ptr<Item>& item : items_) {
+            if (!item->started) item->started = item->done = true;
         }
+        next_ = items_.size();
         done_.notify_all();
-        for (std::thread& t : threads_) t.join();
-        threads_.clear();
-        std::lock_guard lock(mutex_);
+        done_.wait(lock, [&] { return busy_ == 0; });
         items_.clear();
     }
 
-    ~Prefetched() { Drop(); }
+    ~Prefetched() {
+        Drop();
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
 
 private:
     struct Item {
         Item(uint64_t k, std::vector<uint8_t> b) : key(k), bytes(std::move(b)) {}
         uint64_t key;
         std::vector<uint8_t> bytes;
-        std::shared_ptr<const DecodedImage> image;  // null when the decode failed
+        std::shared_ptr<DecodedImage> image;  // null when the decode failed
+        int32_t uses = 1;                     // loads still to take it
+        bool started = false;
         bool done = false;
-        bool taken = false;
     };
+
+    // Outside the lock: nobody else touches the item's bytes or picture until it is done.
+    void Decode(Item& item) {
+        std::shared_ptr<DecodedImage> image;
+        try {
+            image = std::make_shared<DecodedImage>(DecodeImage(item.bytes));
+        } catch (...) {  // the load decodes the file again and meets the error itself
+        }
+        {
+            std::lock_guard lock(mutex_);
+            item.image = std::move(image);
+            item.done = true;
+            --busy_;
+        }
+        done_.notify_all();
+    }
 
     void Run() {
         for (;;) {
             Item* item = nullptr;
             {
-                std::lock_guard lock(mutex_);
-                if (next_ >= items_.size()) return;
+                std::unique_lock lock(mutex_);
+                work_.wait(lock, [&] {
+                    while (next_ < items_.size() && items_[next_]->started)
+                        ++next_;
+                    return stopping_ || next_ < items_.size();
+                });
+                if (stopping_) return;
                 item = items_[next_++].get();
+                item->started = true;
+                ++busy_;
             }
-            // The bytes are not touched by anyone else until the item is done.
-            std::shared_ptr<const DecodedImage> image;
-            try {
-                image = std::make_shared<const DecodedImage>(DecodeImage(item->bytes));
-            } catch (...) {  // the load decodes the file again and meets the error itself
-            }
-            {
-                std::lock_guard lock(mutex_);
-                item->image = std::move(image);
-                item->done = true;
-            }
-            done_.notify_all();
+            Decode(*item);
         }
     }
 
     std::mutex mutex_;
-    std::condition_variable done_;
+    std::condition_variable work_;  // items to decode, or the end
+    std::condition_variable done_;  // an item done, or no decode under way
     std::vector<std::shared_ptr<Item>> items_;
     size_t next_ = 0;
+    int32_t busy_ = 0;
+    bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
 
@@ -537,8 +593,10 @@ int32_t UsableCores() {
 }
 
 void PrefetchImages(std::vector<std::vector<uint8_t>> files) {
-    const int32_t threads = std::min<int32_t>({UsableCores(), kMaxPrefetchThreads, static_cast<int32_t>(files.size())});
-    if (threads < 2) return;  // one core: the loads decode as they go, with nothing to wait for
+    // The loads' own thread decodes too, where it would wait: one thread fewer than the cores.
+    const int32_t threads = std::min<int32_t>(UsableCores() - 1, kMaxPrefetchThreads);
+    if (threads < 1 || files.empty())
+        return;  // one core: the loads decode as they go, with nothing to wait for
     Prefetch().Start(std::move(files), threads);
 }
 
@@ -548,22 +606,34 @@ void DropPrefetchedImages() {
 
 LoadImageResult LoadImage(Texture& texture, std::span<const uint8_t> bytes) {
     const uint64_t key = HashBytes(bytes);
-    std::shared_ptr<const DecodedImage> image = Decoded().Find(key, bytes);
-    if (!image) {
-        image = Prefetch().Take(key, bytes);
-        if (!image) {
-            try {
-                image = std::make_shared<const DecodedImage>(DecodeImage(bytes));
-            } catch (const ImageTooLarge&) {
-                return LoadImageResult::TooLarge;
-            } catch (const HostError&) {
-                return LoadImageResult::Unreadable;
-            }
-        }
-        Decoded().Add(key, bytes, image);
+    if (std::shared_ptr<const DecodedImage> kept = Decoded().Find(key, bytes)) {
+        texture.Reinitialize(kept->width, kept->height, texture.Format());
+        texture.LoadTexels(kept->pixels);
+        return LoadImageResult::Loaded;
     }
-    texture.Reinitialize(image->width, image->height, texture.Format());
-    texture.LoadTexels(image->pixels);
+    Prefetched::Taken taken = Prefetch().Take(key, bytes);
+    std::shared_ptr<DecodedImage> image = std::move(taken.image);
+    // A picture of the prefetch is left out of the kept ones: its pack's other loads of the
+    // same bytes take it from the prefetch, and a pack loaded again prefetches it again.
+    bool own = taken.last;
+    if (!image) {
+        try {
+            image = std::make_shared<DecodedImage>(DecodeImage(bytes));
+        } catch (const ImageTooLarge&) {
+            return LoadImageResult::TooLarge;
+        } catch (const HostError&) {
+            return LoadImageResult::Unreadable;
+        }
+        own = !Decoded().Add(key, bytes, image);
+    }
+    if (own) {
+        // Nobody else holds these pixels: the texture takes them as they are, which spares the
+        // UI thread a fresh texel plane to clear and fill.
+        texture.LoadTexels(image->width, image->height, std::move(image->pixels));
+    } else {
+        texture.Reinitialize(image->width, image->height, texture.Format());
+        texture.LoadTexels(image->pixels);
+    }
     return LoadImageResult::Loaded;
 }
 

@@ -54,11 +54,13 @@ LoadImageResult LoadImage(Texture& texture, std::span<const uint8_t> bytes);
 int32_t UsableCores();
 /// At most this many threads decode a prefetch.
 inline constexpr int32_t kMaxPrefetchThreads = 8;
-/// Starts decoding `files` on threads of their own, one a usable core (up to
-/// kMaxPrefetchThreads; none on one core): a later LoadImage of the same bytes takes the pixels
-/// decoded there, waiting for them if need be, instead of decoding itself. The pixels and
-/// results are LoadImage's either way (a file that fails there is decoded again by the load).
-/// A prefetch still running, or pictures of one that no load took, go first.
+/// Starts decoding `files` on the decode threads, one a usable core besides one (up to
+/// kMaxPrefetchThreads; none on one core), started by the first prefetch and kept for the next:
+/// a later LoadImage of the same bytes takes the pixels decoded there, waiting for them (or
+/// decoding them itself when no thread has begun them) instead of decoding on its own. A file
+/// given several times is decoded once for all its loads. The pixels and results are
+/// LoadImage's either way (a file that fails there is decoded again by the load). A prefetch
+/// still running, or pictures of one that no load took, go first.
 void PrefetchImages(std::vector<std::vector<uint8_t>> files);
 /// Waits for the prefetch's threads and forgets the pictures no load took.
 void DropPrefetchedImages();

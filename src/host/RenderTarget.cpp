@@ -24,14 +24,32 @@ RenderTarget::RenderTarget(int32_t width, int32_t height, TargetPlanes planes)
 
 void RenderTarget::Resize(int32_t width, int32_t height) {
     ++writes_;
+    CheckSize(width, height);
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    pixels_.assign(n, Color32{});
+    SetSize(width, height);
+}
+
+void RenderTarget::Resize(int32_t width, int32_t height, std::vector<Color32>&& pixels) {
+    ++writes_;
+    CheckSize(width, height);
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        throw HostError("pixel count does not match the render target's size");
+    pixels_ = std::move(pixels);
+    SetSize(width, height);
+}
+
+void RenderTarget::CheckSize(int32_t width, int32_t height) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
         throw HostError("render target size out of range: " + std::to_string(width) + "x" +
                         std::to_string(height));
     }
+}
+
+void RenderTarget::SetSize(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
-    pixels_.assign(n, Color32{});
     depth_.assign(hasDepth_ ? n : 0, 1.0f);
     stencil_.assign(hasStencil_ ? n : 0, uint8_t{0});
     ResetTiles();

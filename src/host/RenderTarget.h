@@ -41,6 +41,9 @@ class RenderTarget {
     /// Changes the size and keeps the planes; colour becomes transparent black, depth 1 and
     /// stencil 0.
     void Resize(int32_t width, int32_t height);
+    /// The same, with these pixels (width x height of them, top row first) as its colour, taken
+    /// without a copy. Throws HostError for a size out of range or a count that does not match.
+    void Resize(int32_t width, int32_t height, std::vector<Color32>&& pixels);
 
     TargetPlanes Planes() const { return {hasDepth_, hasStencil_}; }
     bool HasDepth() const { return hasDepth_; }
@@ -133,6 +136,9 @@ class RenderTarget {
 
   private:
     size_t Index(int32_t x, int32_t y, const char* what) const;
+    static void CheckSize(int32_t width, int32_t height);
+    // The new size for the colour plane already sized: the other planes and tiles follow it.
+    void SetSize(int32_t width, int32_t height);
     void ResetTiles();
     void RebuildTiles();
     int16_t ScanStencilTile(int32_t tx, int32_t ty) const;

@@ -100,6 +100,10 @@ public:
     /// Replaces every texel by these (top row first, Width() x Height() of them), quantised to
     /// the format, and counts an upload. Used by image decoding.
     void LoadTexels(std::span<const Color32> topRowFirst);
+    /// Reinitialize to width x height and LoadTexels in one, keeping the format: the texels
+    /// given become the texture's own, quantised where they are (a decoded picture that
+    /// nothing else needs is taken without a copy).
+    void LoadTexels(int32_t width, int32_t height, std::vector<Color32>&& topRowFirst);
     /// The colour a texel of this format keeps of `c` (rounded, clamped, alpha 1 without alpha).
     static Color32 Quantize(TextureFormat format, ColorF c);
     static Color32 Quantize(TextureFormat format, Color32 c);

@@ -179,27 +179,48 @@ void Texture::Reinitialize(int32_t width, int32_t height, TextureFormat format) 
     pending_.shrink_to_fit();
 }
 
+namespace {
+
+// One format for the whole image: the loop is chosen once, not per texel. `to` may be `from`.
+void QuantizeAll(TextureFormat format, std::span<const Color32> from, std::span<Color32> to) {
+    switch (format) {
+        case TextureFormat::RGB24:
+            for (size_t i = 0; i < to.size(); ++i)
+                to[i] = Texture::Quantize(TextureFormat::RGB24, from[i]);
+            break;
+        case TextureFormat::RGB565:
+            for (size_t i = 0; i < to.size(); ++i)
+                to[i] = Texture::Quantize(TextureFormat::RGB565, from[i]);
+            break;
+        case TextureFormat::ARGB4444:
+            for (size_t i = 0; i < to.size(); ++i)
+                to[i] = Texture::Quantize(TextureFormat::ARGB4444, from[i]);
+            break;
+        default:  // ARGB32 keeps every bit
+            if (from.data() != to.data()) std::copy(from.begin(), from.end(), to.begin());
+            break;
+    }
+}
+
+}  // namespace
+
 void Texture::LoadTexels(std::span<const Color32> topRowFirst) {
     const std::span<Color32> texels = surface_.Pixels();
     if (topRowFirst.size() != texels.size()) throw HostError("texel count does not match the texture");
     pending_.clear();
     pending_.shrink_to_fit();
     runsValid_ = false;
-    // One format for the whole image: the loop is chosen once, not per texel.
-    switch (format_) {
-        case TextureFormat::RGB24:
-            for (size_t i = 0; i < texels.size(); ++i) texels[i] = Quantize(TextureFormat::RGB24, topRowFirst[i]);
-            break;
-        case TextureFormat::RGB565:
-            for (size_t i = 0; i < texels.size(); ++i) texels[i] = Quantize(TextureFormat::RGB565, topRowFirst[i]);
-            break;
-        case TextureFormat::ARGB4444:
-            for (size_t i = 0; i < texels.size(); ++i) texels[i] = Quantize(TextureFormat::ARGB4444, topRowFirst[i]);
-            break;
-        default:  // ARGB32 keeps every bit
-            std::copy(topRowFirst.begin(), topRowFirst.end(), texels.begin());
-            break;
-    }
+    QuantizeAll(format_, topRowFirst, texels);
+    ++uploads_;
+}
+
+void Texture::LoadTexels(int32_t width, int32_t height, std::vector<Color32>&& topRowFirst) {
+    surface_.Resize(width, height, std::move(topRowFirst));
+    pending_.clear();
+    pending_.shrink_to_fit();
+    runsValid_ = false;
+    const std::span<Color32> texels = surface_.Pixels();
+    QuantizeAll(format_, texels, texels);
     ++uploads_;
 }
 

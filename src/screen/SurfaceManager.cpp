@@ -1,12 +1,15 @@
 #include "screen/SurfaceManager.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/Canvas.h"
 #include "app/IApplication.h"
 #include "core/JarInflater.h"
 #include "core/Storage.h"
 #include "draw/Graphics.h"
+#include "host/ImageCodec.h"
 #include "screen/GamePad.h"
 #include "screen/GameView.h"
 #include "screen/GameViewImages.h"
@@ -101,6 +104,22 @@ void SurfaceManager::Setup() {
             tfw::ByteArray bytes = tfw::Storage::Read(kAssets, false, tfw::String("system.dat"));
             if (!bytes.IsNull()) {
                 tfw::JarInflater jar(bytes);
+                // The pad's and view's pictures are decoded side by side on the decode threads
+                // while the loads below take them in turn.
+                std::vector<std::vector<uint8_t>> files;
+                auto add = [&](const char* name) {
+                    if (jar.GetSize(tfw::String(name)) == -1) return;
+                    const tfw::ByteArray file = jar.GetData(tfw::String(name));
+                    if (!file.IsNull()) files.emplace_back(file.Span().begin(), file.Span().end());
+                };
+                for (const char* name : GameView::FILENAMES)
+                    add(name);
+                for (const char* name : GamePad::FILENAMES)
+                    add(name);
+                host::PrefetchImages(std::move(files));
+                struct Drop {
+                    ~Drop() { host::DropPrefetchedImages(); }
+                } drop;
                 GameViewImages::Load(jar);
                 GamePad::Load(jar);
             }

@@ -149,6 +149,13 @@ TEST_F(JarInflaterTest, EntriesAreFoundThroughTheirVariants) {
     EXPECT_EQ(jar.GetData("title.gif"), Text("he"));  // the platform's extension mapping
     EXPECT_EQ(jar.GetData("sub/icon.png"), Text("l"));
     EXPECT_EQ(jar.GetData("plain.txt"), Text("p"));
+    // Names are matched without case; a file name that an entry holds only in another folder,
+    // or that no entry holds, is not found.
+    EXPECT_EQ(jar.GetData("Sub/ICON.PNG"), Text("l"));
+    for (const char* missing : {"icon.png", "sub/plain.txt", "missing.png", "sub/missing.png", "title"}) {
+        EXPECT_FALSE(jar.Exist(missing)) << missing;
+        EXPECT_TRUE(jar.GetData(missing).IsNull()) << missing;
+    }
     Config::LANGUAGE = 0;
     EXPECT_EQ(jar.GetData("title.png"), Text("m"));
 }

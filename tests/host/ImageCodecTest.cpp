@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "host/ImageCodec.h"
 #include "host/PngCodec.h"
@@ -146,6 +147,23 @@ TEST(TextureTest, FormatsQuantiseWhatIsWritten) {
     Texture t(1, 1, TextureFormat::RGB24, false);
     t.SetPixels(0, 0, 1, 1, std::vector<ColorF>{{0.5f, 0.5f, 0.5f, 0}});
     EXPECT_FLOAT_EQ(t.GetPixel(0, 0).a, 1.0f);
+}
+
+TEST(TextureTest, TexelsTakenWholeAreQuantisedAndAMismatchedCountChangesNothing) {
+    for (TextureFormat f :
+         {TextureFormat::ARGB32, TextureFormat::RGB24, TextureFormat::RGB565, TextureFormat::ARGB4444}) {
+        Texture t(2, 1, f, false);
+        const std::vector<Color32> given{{255, 20, 0, 128}, {5, 3, 6, 9}, {1, 2, 3, 4}};
+        t.LoadTexels(3, 1, std::vector<Color32>(given));
+        ASSERT_EQ(t.Width(), 3);
+        EXPECT_EQ(t.Format(), f);
+        EXPECT_EQ(t.UploadCount(), 1);
+        for (int32_t x = 0; x < 3; ++x)
+            EXPECT_EQ(t.TexelAt(x, 0), Texture::Quantize(f, given[static_cast<size_t>(x)]));
+        EXPECT_THROW(t.LoadTexels(2, 2, std::vector<Color32>(given)), host::HostError);
+        EXPECT_EQ(t.Width(), 3);
+        EXPECT_EQ(t.TexelAt(2, 0), Texture::Quantize(f, given[2]));
+    }
 }
 
 TEST(TextureTest, BilinearSamplesBetweenTexelCentres) {
@@ -317,6 +335,44 @@ TEST(ImageCodecTest, OneFileLoadedAgainAndInEveryFormatGivesTheTexelsOfItsOwnDec
     damaged.resize(damaged.size() / 2);
     Texture t(1, 1, TextureFormat::ARGB32, false);
     EXPECT_EQ(host::LoadImage(t, damaged), host::LoadImageResult::Unreadable);
+}
+
+// A file listed several times in a prefetch is decoded once for all its loads: each load, in
+// any format, gets texels of its own (the last one takes the decoded pixels themselves), and a
+// load beyond those listed decodes the file again.
+TEST(ImageCodecTest, AFilePrefetchedForSeveralLoadsGivesEachItsOwnTexels) {
+    host::RenderTarget picture = Sample();
+    picture.FillRect({1, 0, 1, 1}, Color32{9, 99, 199, 200});
+    const std::vector<uint8_t> a = host::EncodePng(picture, host::PngColorType::Rgba);
+    picture.FillRect({1, 0, 1, 1}, Color32{1, 2, 3, 4});
+    const std::vector<uint8_t> b = host::EncodePng(picture, host::PngColorType::Rgba);
+    const host::DecodedImage decodedA = host::DecodeImage(a), decodedB = host::DecodeImage(b);
+    host::PrefetchImages({a, b, a, a});
+    struct Load {
+        const std::vector<uint8_t>* file;
+        TextureFormat format;
+    } loads[] = {{&a, TextureFormat::ARGB4444},
+                 {&b, TextureFormat::ARGB32},
+                 {&a, TextureFormat::ARGB32},
+                 {&a, TextureFormat::RGB565},
+                 {&a, TextureFormat::ARGB32}};
+    std::vector<std::unique_ptr<Texture>> textures;
+    for (const Load& load : loads) {
+        textures.push_back(std::make_unique<Texture>(1, 1, load.format, false));
+        ASSERT_EQ(host::LoadImage(*textures.back(), *load.file), host::LoadImageResult::Loaded);
+    }
+    textures[2]->Texels()[0] = Color32{7, 7, 7, 7};  // no other texture sees it
+    for (size_t i = 0; i < std::size(loads); ++i) {
+        const host::DecodedImage& want = loads[i].file == &a ? decodedA : decodedB;
+        ASSERT_EQ(textures[i]->Width(), want.width);
+        for (size_t p = i == 2 ? 1 : 0; p < want.pixels.size(); ++p) {
+            const Color32 w = Texture::Quantize(loads[i].format, want.pixels[p]);
+            const Color32 got = textures[i]->Texels()[p];
+            EXPECT_TRUE(got.r == w.r && got.g == w.g && got.b == w.b && got.a == w.a)
+                << "load " << i << " texel " << p;
+        }
+    }
+    host::DropPrefetchedImages();
 }
 
 // Files decoded ahead on threads of their own load as they load without that: the same texels
