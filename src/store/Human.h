@@ -483,6 +483,17 @@ public:
     /// third of its cell both ways, and the answer: a pure function of it ((0, 0) lies in neither).
     std::array<uint32_t, 2> middlePos_{};
     bool inMiddle_ = false;
+    /// What a route step reads of the map for its route cell and own cell, kept while both
+    /// cells and the map's route revision (which moves with every tile, side and table) stay:
+    /// whether the route cell is ground, its door kind (-1 none) and, without a door, the goal.
+    struct WalkCells {
+        uint64_t revision = 0;  ///< 0: nothing kept (revisions start at 1)
+        Address target{}, own{};
+        bool ground = false;
+        int32_t door = -1;
+        float goalX = 0, goalZ = 0;
+    };
+    WalkCells walkCells_;
 
     // Class-wide scratch, overwritten by every use.
     static inline Vector3D temp_gpos;
