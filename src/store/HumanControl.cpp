@@ -111,22 +111,6 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
 
 }  // namespace
 
-void HumanWorld::PrefetchWalk(int32_t i) const {
-    // A step reads its route cell, then that cell of the map: two loads that wait on each other.
-    // The second next person's route cell and the next person's map cell are asked for now.
-    if (map_ == nullptr || i < 1 || static_cast<size_t>(i) > humans_.size()) return;
-    if (i >= 2) {
-        const Human& h = *humans_[static_cast<size_t>(i) - 2];
-        if (static_cast<size_t>(h.routeIndex_) < h.routeData_.size())
-            __builtin_prefetch(h.routeData_.data() + h.routeIndex_);
-    }
-    const Human& h = *humans_[static_cast<size_t>(i) - 1];
-    if (static_cast<size_t>(h.routeIndex_) < h.routeData_.size()) {
-        const Address& a = h.routeData_[static_cast<size_t>(h.routeIndex_)];
-        if (const Mapchip* cell = map_->GetMapchip(a[0], a[1])) __builtin_prefetch(&cell->mapchipDataId_);
-    }
-}
-
 bool Human::Control() {
     E_LINE = 0;
     SetFirstParam();
