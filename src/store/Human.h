@@ -422,8 +422,8 @@ public:
 
     // --- Fields ------------------------------------------------------------------------------------
     // What the walking and update steps of every pass read comes first, together: a crowd's
-    // steps then keep to a few cache lines a person, which stay in the first-level cache from
-    // the walking step to the update. The rest follows in declaration order.
+    // steps then touch seven cache lines a person where they touched all eleven of its fields'
+    // lines. The rest follows in declaration order.
 private:
     HumanWorld* world_ = nullptr;
 
