@@ -420,31 +420,70 @@ public:
     Address ScreenPos() const override { return screen_pos_; }
     Vector3D ShadowPos() const override { return shadowPos_; }
 
-    // --- Fields, in declaration order -------------------------------------------------------------
-    int32_t charaDataId_ = 0;
-    int32_t uid_ = 0;
+    // --- Fields ------------------------------------------------------------------------------------
+    // What the walking and update steps of every pass read comes first, together: a crowd's
+    // steps then touch seven cache lines a person where they touched all eleven of its fields'
+    // lines. The rest follows in declaration order.
+private:
+    HumanWorld* world_ = nullptr;
+
+public:
+    int32_t flag_ = 0;
+    int32_t state_ = 0;
+    Vector3D pos_;
+    Vector3D old_pos;  // not saved
+    Address address_{};
+    std::vector<Address> routeData_;
+    int32_t routeIndex_ = 0;
+    std::array<int32_t, USET_MAX> useTenant_{};
+    /// What a route step reads of the map for its route cell and own cell, kept while both
+    /// cells and the map's route revision (which moves with every tile, side and table) stay:
+    /// whether the route cell is ground, its door kind (-1 none) and, without a door, the goal.
+    /// Not saved.
+    struct WalkCells {
+        uint64_t revision = 0;  ///< 0: nothing kept (revisions start at 1)
+        Address target{}, own{};
+        bool ground = false;
+        int32_t door = -1;
+        float goalX = 0, goalZ = 0;
+    };
+    WalkCells walkCells_;
+    /// The position (its bit patterns) the walking step last asked whether it lies in the middle
+    /// third of its cell both ways, and the answer: a pure function of it ((0, 0) lies in neither).
+    /// Not saved.
+    std::array<uint32_t, 2> middlePos_{};
+    bool inMiddle_ = false;
+    Vector3D goalPos_, v_;
     int32_t charaType_ = 0;
-    int32_t faceImg_ = 0, faceIndex_ = 0, bodyImg_ = 0;
     int32_t animeIndex_ = 0;
     int32_t direct_ = 0;
     int32_t directCnt_ = 0;
     int32_t seb_ = 0;
     int32_t sebCnt_ = 0;
-    std::vector<Script_t> script_;
-    Vector3D pos_, shadowPos_, goalPos_, goalPos2_, v_;
-    float ay_ = 0;
-    Address address_{}, address2_{}, screen_pos_{}, old_screen_pos_{};
-    int32_t flag_ = 0;
-    int32_t state_ = 0;
     int32_t stateCnt_ = 0;
+    int32_t old_direct_ = 0;  // not saved
+    std::vector<Script_t> script_;
+    std::vector<std::vector<int32_t>> effect_;  // not saved
+    float ay_ = 0;
+    Address address2_{}, screen_pos_{}, old_screen_pos_{};
+    int32_t temp_stopCnt_ = 0;     // not saved
+    Address temp_stopAddress_{};  // not saved
+    std::array<int32_t, EXP_MAX> exp_{};
+    std::array<int32_t, MEDAL_MAX> medal_{};
+    std::array<int32_t, GP_MAX> gp_{};
+    int32_t handMotion_ = 0, handMotionCnt_ = 0;
+    Vector3D shadowPos_;
+    int32_t passerGuestDataId_ = 0;
+    int32_t gender_ = 0;
+    int32_t uid_ = 0;
+
+    int32_t charaDataId_ = 0;
+    int32_t faceImg_ = 0, faceIndex_ = 0, bodyImg_ = 0;
+    Vector3D goalPos2_;
     int32_t moveState_ = 0;
-    std::vector<Address> routeData_;
-    int32_t routeIndex_ = 0;
     std::array<int32_t, USE_MAX> cntUsePlace_{};
     int32_t lastUseTenantUID_ = 0;
     int32_t cntUseTenant_ = 0;
-    std::array<int32_t, USET_MAX> useTenant_{};
-    int32_t gender_ = 0;
     int32_t lineNo_ = 0;
     int32_t tenantInDirect_ = 0;
     /// The group's handle (0 none); resolve with `GetGroup`.
@@ -458,31 +497,17 @@ public:
     int32_t kindCounted_ = -1;
     int32_t groupOlder_ = 0;
     int32_t continueCoinNum_ = 0;
-    std::array<int32_t, GP_MAX> gp_{};
     std::array<int32_t, BP_MAX> benchParam_{};
     std::array<int32_t, CLERKPARAM_MAX> clerkParam_{};
     int32_t haveObj_ = 0;
-    int32_t handMotion_ = 0, handMotionCnt_ = 0;
-    int32_t passerGuestDataId_ = 0;
     std::array<int32_t, VIDEOP_MAX> videoP_{};
-    std::array<int32_t, EXP_MAX> exp_{};
     std::array<int32_t, PARAM_MAX> param_{};
-    std::array<int32_t, MEDAL_MAX> medal_{};
     // Not saved.
     std::array<int32_t, DRAW_MAX> draw_param{};
     std::array<int32_t, 2> camera_pos{};
     int32_t insertScriptIndex_ = 0;
-    Vector3D old_pos;
     std::array<int32_t, 2> effect_pos{};
-    int32_t temp_stopCnt_ = 0;
-    Address temp_stopAddress_{};
     int32_t deserialize_gourp_ = -1;
-    int32_t old_direct_ = 0;
-    std::vector<std::vector<int32_t>> effect_;
-    /// The position (its bit patterns) the walking step last asked whether it lies in the middle
-    /// third of its cell both ways, and the answer: a pure function of it ((0, 0) lies in neither).
-    std::array<uint32_t, 2> middlePos_{};
-    bool inMiddle_ = false;
 
     // Class-wide scratch, overwritten by every use.
     static inline Vector3D temp_gpos;
@@ -500,7 +525,6 @@ private:
     void RunTenantUse();
     void RunJump();
 
-    HumanWorld* world_ = nullptr;
     WorldHandle handle_ = 0;
     uint64_t scriptClears_ = 0;  // counts ClearScript calls, so a handler's refill is noticed
 };

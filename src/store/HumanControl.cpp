@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/Exception.h"
 #include "store/Group.h"
 #include "store/Human.h"
 #include "store/HumanMachine.h"
@@ -110,22 +111,6 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
 
 }  // namespace
 
-void HumanWorld::PrefetchWalk(int32_t i) const {
-    // A step reads its route cell, then that cell of the map: two loads that wait on each other.
-    // The second next person's route cell and the next person's map cell are asked for now.
-    if (map_ == nullptr || i < 1 || static_cast<size_t>(i) > humans_.size()) return;
-    if (i >= 2) {
-        const Human& h = *humans_[static_cast<size_t>(i) - 2];
-        if (static_cast<size_t>(h.routeIndex_) < h.routeData_.size())
-            __builtin_prefetch(h.routeData_.data() + h.routeIndex_);
-    }
-    const Human& h = *humans_[static_cast<size_t>(i) - 1];
-    if (static_cast<size_t>(h.routeIndex_) < h.routeData_.size()) {
-        const Address& a = h.routeData_[static_cast<size_t>(h.routeIndex_)];
-        if (const Mapchip* cell = map_->GetMapchip(a[0], a[1])) __builtin_prefetch(&cell->mapchipDataId_);
-    }
-}
-
 bool Human::Control() {
     E_LINE = 0;
     SetFirstParam();
@@ -180,24 +165,71 @@ bool Human::Proc_moveRoute() {
     return false;
 }
 
+namespace {
+// The map's answers for a step from the own cell towards (x, y): a pure function of the two
+// cells' tiles, learnt again only when a cell or the map's route revision changes.
+void LearnWalkCells(const Map& map, const Human& h, int32_t x, int32_t y, Human::WalkCells& c) {
+    const Mapchip* cell = map.GetMapchip(x, y);
+    const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
+    c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
+    const int32_t door = row != nullptr ? row->autoDoorInfo_ : -1;
+    c.door = door >= 0 && door <= 3 ? door : -1;
+    c.goalX = c.goalZ = 0;  // a door's goal depends on the position: not kept
+    if (c.door == -1) {
+        int32_t block = 4;
+        if (const Mapchip* ownCell = map.GetMapchip(h.address_[0], h.address_[1])) {
+            const MapTileRow* ownRow = map.TileOf(*ownCell);
+            switch (ownRow != nullptr ? ownRow->autoDoorInfo_ : -1) {
+                case 0: block = 5; break;
+                case 1: block = 3; break;
+                case 2: block = 7; break;
+                case 3: block = 1; break;
+                default: block = 4; break;
+            }
+        }
+        Human::Vector3D centre;
+        Map::GetGlobalPosFromAddressCenter(x, y, centre);
+        c.goalX = centre.GetX() + Mapchip::BLOCKINFO_OFFPOS[block][0];
+        c.goalZ = centre.GetZ() + Mapchip::BLOCKINFO_OFFPOS[block][1];
+    }
+    c.target = {x, y};
+    c.own = h.address_;
+    c.revision = map.RouteRevision();
+}
+
+const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, int32_t x, int32_t y) {
+    Human::WalkCells& c = h.walkCells_;
+    if (c.revision != map.RouteRevision() || c.target[0] != x || c.target[1] != y || c.own[0] != h.address_[0] ||
+        c.own[1] != h.address_[1]) {
+        LearnWalkCells(map, h, x, y, c);
+        return c;
+    }
+#ifndef NDEBUG
+    Human::WalkCells fresh;
+    LearnWalkCells(map, h, x, y, fresh);
+    if (fresh.ground != c.ground || fresh.door != c.door || fresh.goalX != c.goalX || fresh.goalZ != c.goalZ)
+        throw tfw::InvalidOperationException(
+            tfw::String("Human: a cell the walk reads changed without the map's RoutingChanged"));
+#endif
+    return c;
+}
+}  // namespace
+
 bool Human::Proc_move(int32_t x, int32_t y) {
     Map* map = GetMap();
     if (map == nullptr) return false;
-    const Mapchip* cell = map->GetMapchip(x, y);
-    const MapTileRow* row = cell != nullptr ? map->TileOf(*cell) : nullptr;
-    const bool ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
+    const WalkCells& cells = WalkCellsOf(*map, *this, x, y);
     // In the cell, and on a ground cell in its middle third both ways; the thirds are worked
     // out only where they are read.
     auto inCell = [&]() {
         if (address_[0] != x || address_[1] != y) return false;
-        return !ground || InMiddleThird(*this);
+        return !cells.ground || InMiddleThird(*this);
     };
     if (inCell()) return true;
 
     Address goal{x, y};
-    int32_t block = 4;
-    const int32_t door = row != nullptr ? row->autoDoorInfo_ : -1;
-    if (door >= 0 && door <= 3) {
+    if (const int32_t door = cells.door; door >= 0) {
+        int32_t block = 4;
         if (x == address_[0]) {
             const int32_t bz = BlockOf(pos_.GetZ());
             int32_t r = 0;
@@ -221,18 +253,12 @@ bool Human::Proc_move(int32_t x, int32_t y) {
             }
             block = (s % 3) + (door == 2 ? 6 : 0);
         }
-    } else if (const Mapchip* ownCell = map->GetMapchip(address_[0], address_[1])) {
-        const MapTileRow* ownRow = map->TileOf(*ownCell);
-        switch (ownRow != nullptr ? ownRow->autoDoorInfo_ : -1) {
-            case 0: block = 5; break;
-            case 1: block = 3; break;
-            case 2: block = 7; break;
-            case 3: block = 1; break;
-            default: block = 4; break;
-        }
+        Map::GetGlobalPosFromAddressCenter(goal, goalPos_);
+        goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
+    } else {
+        // The same sums as the door's branch, kept with the cells.
+        goalPos_.Set(cells.goalX, goalPos_.GetY() + 0.0f, cells.goalZ);
     }
-    Map::GetGlobalPosFromAddressCenter(goal, goalPos_);
-    goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
     goAddress = goal;
     StepTowards(*this, goalPos_.GetX(), goalPos_.GetZ(), MOVE_SPEEDEVA_FULL);
     return inCell();

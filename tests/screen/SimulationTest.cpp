@@ -289,6 +289,21 @@ TEST(Simulation, ThePassCountsThePeopleAtEachBench) {
     EXPECT_GT(mostSeated, 0);  // some group sat down or headed for a bench
 }
 
+// A crowd of passers-by walks the street and the doors' lanes every pass: the save a crowded
+// year ends in is the one the game has always given it.
+TEST(Simulation, ACrowdedStoresYearEndsInTheSaveItAlwaysGave) {
+    if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
+    Simulation sim({12, 4, 7, kAssets, 100});
+    sim.Start();
+    std::ostringstream periods;
+    sim.Run(periods);
+    const nlohmann::json digest = nlohmann::json::parse(sim.Digest());
+    EXPECT_EQ(digest["people"]["total"], 97);
+    EXPECT_EQ(digest["people"]["passers"], 76);
+    EXPECT_EQ(digest["money"], 161493);
+    EXPECT_EQ(digest["saveHash"], "fb488cbd907b79fc");
+}
+
 TEST(Simulation, ACranesPrizesComeOutOfStockThenOutOfTheRestockWhichEachMonthPays) {
     if (!PackBuilt()) GTEST_SKIP() << "the content pack is not built at " << kAssets;
     Simulation sim({12, 0, 9, kAssets});
