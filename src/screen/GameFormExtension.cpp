@@ -71,9 +71,12 @@ const MapchipData* First(const std::vector<MapchipData*>& list) {
 const Address& GameForm::GetInStoreLTAddress() {
     Map* map = GetMap();
     if (map == nullptr) return inStoreLeftTopAddress;
-    FindCell(*map, inStoreLeftTopAddress, [&](int32_t x, int32_t y) {
+    const bool found = FindCell(*map, inStoreLeftTopAddress, [&](int32_t x, int32_t y) {
         return WallAt(*map, x - 1, y) == MD::WALLINFO_LEFT && WallAt(*map, x, y + 1) == MD::WALLINFO_UP;
     });
+    // A map without the corner keeps the last one found, unless that came from a larger map:
+    // the camera and the walks read its cells.
+    if (!found && !map->InMap(inStoreLeftTopAddress)) inStoreLeftTopAddress = {};
     return inStoreLeftTopAddress;
 }
 

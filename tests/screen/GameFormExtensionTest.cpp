@@ -85,6 +85,17 @@ TEST_F(GameFormExtensionTest, ALeftStepMovesTheWallsAndFloorsTheOldWall) {
     }
 }
 
+// The corner is kept between maps (a store's map is read again on each load): one kept from a
+// larger map, outside this one, is not, since the camera reads the cells at it.
+TEST_F(GameFormExtensionTest, AMapWithoutTheCornerKeepsTheLastOneOnlyWhereItLiesInTheMap) {
+    WallTheStore();
+    EXPECT_EQ(form_->GetInStoreLTAddress(), (std::array<int32_t, 2>{3, 3}));
+    for (game::Mapchip& c : mapWorld_->map->Cells()) c.SetMapchipDataId(0);
+    EXPECT_EQ(form_->GetInStoreLTAddress(), (std::array<int32_t, 2>{3, 3}));
+    GameForm::inStoreLeftTopAddress = {13, 14};
+    EXPECT_EQ(form_->GetInStoreLTAddress(), (std::array<int32_t, 2>{0, 0}));
+}
+
 TEST_F(GameFormExtensionTest, TheShowPausesGlidesSmokesThenRewritesTheMap) {
     WallTheStore();
     const int32_t savedDirect = UserData::ch_extension_direct, savedDis = UserData::ch_extension_dis;
