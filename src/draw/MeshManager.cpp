@@ -334,7 +334,7 @@ MeshBuilder::Layer& MeshBuilder::GetLayer() {
     return *layers.back();
 }
 
-void MeshBuilder::CheckAndExpandGroup() {
+MeshBuilder::Layer& MeshBuilder::CheckAndExpandGroup() {
     Layer& layer = GetLayer();
     const Group& current = layer.Current();
     if (current.vertexCount > kGroupVertexLimit || current.indexCount > kGroupIndexLimit) {
@@ -344,6 +344,7 @@ void MeshBuilder::CheckAndExpandGroup() {
         ++layer.currentGroup;
     }
     layer.Current().change = true;
+    return layer;
 }
 
 void MeshBuilder::ReadyAddition() {
@@ -412,9 +413,9 @@ void MeshBuilder::AddQuadIndicies() {
 
 void MeshBuilder::AddQuad(std::span<const Vector3, 4> corners, float tu, float tv, float tw, float th,
                           const Color& colour) {
-    CheckAndExpandGroup();
+    Layer& layer = CheckAndExpandGroup();
     meshMan->CurrentDepth -= DEPTH_STEP;
-    currentLayer = &GetLayer();
+    currentLayer = &layer;
     CheckAndExpand(4);
     Group& group = currentLayer->Current();
     group.head = group.vertexCount;
