@@ -27,12 +27,19 @@ void MaterialManager::ForgetImage(const Image* image) {
         instance_->retired_.push_back(std::move(entry.second));
     }
     instance_->materlas_.erase(found);
+    instance_->ForgetRecent(image);
+}
+
+void MaterialManager::ForgetRecent(const Image* image) {
+    for (Recent& r : recent_)
+        if (r.image == image) r = Recent{};
 }
 
 void MaterialManager::ResetForTest() {
     if (instance_ == nullptr) return;
     instance_->materlas_.clear();
     instance_->retired_.clear();
+    instance_->recent_.fill(Recent{});
 }
 
 Material* MaterialManager::GetMaterial(const Graphics& g, Image* image, const Color* colors,
@@ -43,10 +50,21 @@ Material* MaterialManager::GetMaterial(const Graphics& g, Image* image, const Co
     builder_.Init(g, image, colors, colorCount, alpha, clipRegion, opaTransOrder, clearDepth, clearColor,
                   clearStencil);
     const int32_t bits = builder_.GetNameId();
-    const String& name = ShaderBuilder::GetName(bits);
-    Table& table = materlas_[image];
     const bool blendKey = !clipRegion && g.blendMode_ == Graphics::BLEND_COLOR;
     const int32_t queue = g.GetRenderQueue();
+    const int32_t blendArgb = blendKey ? Graphics::ColorToArgb(g.blendColor_) : 0;
+    const auto slot = static_cast<size_t>(
+        ((reinterpret_cast<uintptr_t>(image) >> 4) ^ static_cast<uint32_t>(bits) * 0x9E3779B1u ^
+         static_cast<uint32_t>(queue) * 0x85EBCA77u ^ static_cast<uint32_t>(blendArgb)) %
+        recent_.size());
+    Recent& recent = recent_[slot];
+    if (recent.material != nullptr && recent.image == image && recent.bits == bits && recent.queue == queue &&
+        recent.blendKey == blendKey && recent.blend == blendArgb) {
+        recent.material->NotAccessFrame = 0;
+        return recent.material;
+    }
+    const String& name = ShaderBuilder::GetName(bits);
+    Table& table = materlas_[image];
     String key = name;
     if (blendKey || queue != 0) {
         std::string extra;
@@ -66,6 +84,7 @@ Material* MaterialManager::GetMaterial(const Graphics& g, Image* image, const Co
     auto found = table.find(key);
     if (found != table.end()) {
         found->second->NotAccessFrame = 0;
+        recent = {image, bits, queue, blendArgb, blendKey, found->second.get()};
         return found->second.get();
     }
     // Looked up by name, not by key: materials that differ in blend colour or queue share it.
@@ -87,6 +106,7 @@ Material* MaterialManager::GetMaterial(const Graphics& g, Image* image, const Co
     Material* result = material.get();
     table.emplace(key, std::move(material));
     result->NotAccessFrame = 0;
+    recent = {image, bits, queue, blendArgb, blendKey, result};
     return result;
 }
 

@@ -2,6 +2,7 @@
 // The cache of materials per image and key that every draw asks for a material. Materials stay
 // for the rest of the run.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -53,6 +54,18 @@ private:
 
     using Table = std::unordered_map<String, std::unique_ptr<Material>>;
     std::unordered_map<const Image*, Table> materlas_;  // null stands for "no image"
+    // The materials found lately by what their key is made of, so that a repeated request
+    // builds no key string (a busy frame asks for about a thousand).
+    struct Recent {
+        const Image* image = nullptr;
+        int32_t bits = -1;
+        int32_t queue = 0;
+        int32_t blend = 0;  // the blend colour's bytes where it is part of the key
+        bool blendKey = false;
+        Material* material = nullptr;
+    };
+    std::array<Recent, 256> recent_{};
+    void ForgetRecent(const Image* image);
     std::vector<std::unique_ptr<Material>> retired_;
     ShaderBuilder builder_;  // shared by every request
 };

@@ -334,7 +334,7 @@ MeshBuilder::Layer& MeshBuilder::GetLayer() {
     return *layers.back();
 }
 
-void MeshBuilder::CheckAndExpandGroup() {
+MeshBuilder::Layer& MeshBuilder::CheckAndExpandGroup() {
     Layer& layer = GetLayer();
     const Group& current = layer.Current();
     if (current.vertexCount > kGroupVertexLimit || current.indexCount > kGroupIndexLimit) {
@@ -344,6 +344,7 @@ void MeshBuilder::CheckAndExpandGroup() {
         ++layer.currentGroup;
     }
     layer.Current().change = true;
+    return layer;
 }
 
 void MeshBuilder::ReadyAddition() {
@@ -412,9 +413,9 @@ void MeshBuilder::AddQuadIndicies() {
 
 void MeshBuilder::AddQuad(std::span<const Vector3, 4> corners, float tu, float tv, float tw, float th,
                           const Color& colour) {
-    CheckAndExpandGroup();
+    Layer& layer = CheckAndExpandGroup();
     meshMan->CurrentDepth -= DEPTH_STEP;
-    currentLayer = &GetLayer();
+    currentLayer = &layer;
     CheckAndExpand(4);
     Group& group = currentLayer->Current();
     group.head = group.vertexCount;
@@ -428,7 +429,14 @@ void MeshBuilder::AddQuad(std::span<const Vector3, 4> corners, float tu, float t
         if (vertexColor) group.colors[at] = colour;
         ++group.vertexCount;
     }
-    AddQuadIndicies();
+    // AddQuadIndicies' indices, written in one go (a busy paint adds thousands of quads).
+    const int32_t used = group.indexCount;
+    if (group.indicies.size() < static_cast<size_t>(used) + 6)
+        group.indicies.resize(static_cast<size_t>(used + used / 2 + 12));
+    int32_t* out = group.indicies.data() + used;
+    const int32_t head = group.head;
+    out[0] = head, out[1] = head + 1, out[2] = head + 2, out[3] = head, out[4] = head + 2, out[5] = head + 3;
+    group.indexCount = used + 6;
 }
 
 int32_t MeshBuilder::GetTriangleCount() const {

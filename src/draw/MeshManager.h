@@ -198,8 +198,9 @@ public:
 
     /// The layer for the manager's CurrentDepthLayer, made when missing.
     Layer& GetLayer();
-    /// Opens a new group when the current one is full; marks the group changed.
-    void CheckAndExpandGroup();
+    /// Opens a new group when the current one is full; marks the group changed. Returns the layer
+    /// (GetLayer's).
+    Layer& CheckAndExpandGroup();
     /// Grows the current group's vertex arrays to hold `add` more vertices.
     void CheckAndExpand(int32_t add);
     /// Indices in use over every group of every layer, divided by 3.

@@ -280,39 +280,36 @@ host::RectInt Intersect(const host::RectInt& a, const host::RectInt& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-using Tri = std::array<float, 27>;
-
-// A triangle as drawn: its corners' positions, texture coordinates and colours.
-bool TriangleOf(const std::vector<host::Vec3>& v, const std::vector<host::Vec2>& uv,
-                const std::vector<host::ColorF>& c, const std::vector<int32_t>& t, size_t i, Tri& out) {
+// A hash of triangle i as drawn, read in place; false when a corner lies outside the vertices.
+// Only equal triangles must hash alike (a match is checked in full), so the corners' positions
+// and texture coordinates do: a lane a corner, three multiplies each.
+bool HashOf(const std::vector<host::Vec3>& v, const std::vector<host::Vec2>& uv, const std::vector<int32_t>& t,
+            size_t i, uint64_t& out) {
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    uint64_t h[3];
     for (size_t k = 0; k < 3; ++k) {
         const auto at = static_cast<size_t>(t[i * 3 + k]);
         if (at >= v.size()) return false;
-        float* o = out.data() + k * 9;
-        o[0] = v[at].x, o[1] = v[at].y, o[2] = v[at].z;
-        o[3] = uv.empty() ? 0.0f : uv[at].x, o[4] = uv.empty() ? 0.0f : uv[at].y;
-        const host::ColorF col = c.empty() ? host::ColorF::White() : c[at];
-        o[5] = col.r, o[6] = col.g, o[7] = col.b, o[8] = col.a;
+        uint32_t w[5] = {};
+        std::memcpy(&w[0], &v[at].x, sizeof w[0]);
+        std::memcpy(&w[1], &v[at].y, sizeof w[1]);
+        std::memcpy(&w[2], &v[at].z, sizeof w[2]);
+        if (!uv.empty()) {
+            std::memcpy(&w[3], &uv[at].x, sizeof w[3]);
+            std::memcpy(&w[4], &uv[at].y, sizeof w[4]);
+        }
+        uint64_t x = (k + 1) * 0xC2B2AE3D27D4EB4Full;
+        x = (x ^ (uint64_t{w[0]} | uint64_t{w[1]} << 32)) * kMul;
+        x = (x ^ (uint64_t{w[2]} | uint64_t{w[3]} << 32) ^ (x >> 29)) * kMul;
+        x = (x ^ w[4] ^ (x >> 32)) * kMul;
+        h[k] = x;
     }
+    out = (h[0] ^ (h[1] >> 17) ^ (h[1] << 47)) + h[2] * 0xFF51AFD7ED558CCDull;
     return true;
 }
 
-// Only equal triangles must hash alike (a match is checked in full): four lanes of FNV-1a side
-// by side, a quarter of one lane's chain of multiplies.
-struct TriHash {
-    size_t operator()(const Tri& t) const {
-        uint64_t h[4] = {1469598103934665603ull, 1469598103934665603ull ^ 1, 1469598103934665603ull ^ 2,
-                         1469598103934665603ull ^ 3};
-        for (size_t i = 0; i < t.size(); ++i) {
-            uint32_t bits = 0;
-            std::memcpy(&bits, &t[i], sizeof bits);
-            h[i & 3] = (h[i & 3] ^ bits) * 1099511628211ull;
-        }
-        return static_cast<size_t>((h[0] ^ (h[1] >> 13)) * 1099511628211ull ^ (h[2] + (h[3] << 7)));
-    }
-};
-
-// TriangleOf(a, i) == TriangleOf(b, j), both there, without copying them.
+// Triangle i of a and triangle j of b are the same as drawn (corners, texture coordinates and
+// colours, white where a mesh has none), both there.
 bool SameTriangle(const std::vector<host::Vec3>& va, const std::vector<host::Vec2>& uva,
                   const std::vector<host::ColorF>& ca, const std::vector<int32_t>& ta, size_t i,
                   const std::vector<host::Vec3>& vb, const std::vector<host::Vec2>& uvb,
@@ -352,26 +349,28 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
             ++back;
     }
     // The old triangles between by content: sorted by their hash, equal ones in drawing order.
-    Tri t{}, other{};
     std::vector<std::pair<uint64_t, uint32_t>> old;
     old.reserve(na - front - back);
-    for (size_t i = front; i < na - back; ++i)
-        if (TriangleOf(a.vertices, a.uv, a.colours, a.triangles, i, t))
-            old.emplace_back(TriHash{}(t), static_cast<uint32_t>(i));
+    for (size_t i = front; i < na - back; ++i) {
+        uint64_t h = 0;
+        if (HashOf(a.vertices, a.uv, a.triangles, i, h)) old.emplace_back(h, static_cast<uint32_t>(i));
+    }
     std::sort(old.begin(), old.end());
     std::vector<uint8_t> used(old.size(), 0);
     // For each new triangle between, the first old one of the same content not matched yet (so
     // equal ones pair in order), or none.
     std::vector<int64_t> match(nb, -1);
     for (size_t i = front; i < nb - back; ++i) {
-        if (!TriangleOf(b.vertices, b.uv, b.colours, b.triangles, i, t)) continue;
-        const uint64_t h = TriHash{}(t);
+        uint64_t h = 0;
+        if (!HashOf(b.vertices, b.uv, b.triangles, i, h)) continue;
         auto k = static_cast<size_t>(
             std::lower_bound(old.begin(), old.end(), std::make_pair(h, uint32_t{0})) - old.begin());
         for (; k < old.size() && old[k].first == h; ++k) {
             if (used[k]) continue;
-            TriangleOf(a.vertices, a.uv, a.colours, a.triangles, old[k].second, other);
-            if (other != t) continue;  // another triangle of the same hash
+            // Another triangle of the same hash, or one that differs in colour only.
+            if (!SameTriangle(a.vertices, a.uv, a.colours, a.triangles, old[k].second, b.vertices, b.uv,
+                              b.colours, b.triangles, i))
+                continue;
             used[k] = 1;
             match[i] = old[k].second;
             break;

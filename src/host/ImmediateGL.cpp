@@ -330,8 +330,36 @@ void ImmediateGL::DrawIndexed(std::span<const Vec3> vertices, std::span<const Ve
         }
         return indexedOk_[i] == kGood ? &indexed_[i] : nullptr;
     };
+    // Under an affine transform a triangle wholly beyond the clip's box is told from its
+    // positions alone, as ToWindow works them out, and left out before its corners are made: it
+    // draws no pixel, and a quad is drawn as its two triangles (a scissored repaint of a still
+    // layer leaves out nearly all of them).
+    const RenderTarget* target = Target();
+    if (dirty_ || (target && (target->Width() != cachedWidth_ || target->Height() != cachedHeight_)))
+        UpdateTransform();
+    const bool early = culling_ && affine_;
+    const double* r0 = clip_[0];
+    const double* r1 = clip_[1];
+    auto outside = [&](size_t k) {
+        double x[3], y[3];
+        for (size_t q = 0; q < 3; ++q) {
+            const auto i = static_cast<size_t>(indices[k + q]);
+            if (i >= vertices.size()) return false;  // at() throws for it
+            const Vec3& p = vertices[i];
+            if (axes_) {
+                x[q] = r0[0] * p.x + r0[3];
+                y[q] = r1[1] * p.y + r1[3];
+            } else {
+                x[q] = r0[0] * p.x + r0[1] * p.y + r0[2] * p.z + r0[3];
+                y[q] = r1[0] * p.x + r1[1] * p.y + r1[2] * p.z + r1[3];
+            }
+        }
+        return std::max({x[0], x[1], x[2]}) <= cullX0_ || std::min({x[0], x[1], x[2]}) >= cullX1_ ||
+               std::max({y[0], y[1], y[2]}) <= cullY0_ || std::min({y[0], y[1], y[2]}) >= cullY1_;
+    };
     const size_t whole = indices.size() / 3 * 3;
     for (size_t k = 0; k < whole; k += 3) {
+        if (early && outside(k)) continue;
         const WindowVertex* a = at(indices[k]);
         const WindowVertex* b = at(indices[k + 1]);
         const WindowVertex* c = at(indices[k + 2]);

@@ -37,6 +37,25 @@ void ImmediateGui::BeginPass(bool repaint) {
     groups_.clear();
 }
 
+void ImmediateGui::ClipPixels(const Group& g, const RenderTarget& t, int32_t& x0, int32_t& y0, int32_t& x1,
+                              int32_t& y1) const {
+    KnownClip& k = knownClip_;
+    if (!(k.left == g.clipLeft && k.top == g.clipTop && k.right == g.clipRight && k.bottom == g.clipBottom &&
+          k.width == t.Width() && k.height == t.Height())) {
+        k = {g.clipLeft,
+             g.clipTop,
+             g.clipRight,
+             g.clipBottom,
+             t.Width(),
+             t.Height(),
+             PixelEdge(g.clipLeft, t.Width()),
+             PixelEdge(g.clipTop, t.Height()),
+             PixelEdge(g.clipRight, t.Width()),
+             PixelEdge(g.clipBottom, t.Height())};
+    }
+    x0 = k.x0, y0 = k.y0, x1 = k.x1, y1 = k.y1;
+}
+
 ImmediateGui::Group ImmediateGui::Top() const {
     if (!groups_.empty()) return groups_.back();
     const RenderTarget* t = Target();
@@ -83,8 +102,8 @@ void ImmediateGui::DrawTextureWithTexCoords(const RectF& position, const Texture
     RenderTarget* t = Target();
     if (!t) return;
     const Group g = Top();
-    const int32_t x0 = PixelEdge(g.clipLeft, t->Width()), x1 = PixelEdge(g.clipRight, t->Width());
-    const int32_t y0 = PixelEdge(g.clipTop, t->Height()), y1 = PixelEdge(g.clipBottom, t->Height());
+    int32_t x0, y0, x1, y1;
+    ClipPixels(g, *t, x0, y0, x1, y1);
     if (x0 >= x1 || y0 >= y1) return;
     const double left = static_cast<double>(g.originX) + position.x;
     const double top = static_cast<double>(g.originY) + position.y;
@@ -127,8 +146,8 @@ void ImmediateGui::Label(const RectF& position, std::string_view textUtf8, const
     const Font* font = FontOf(style);
     if (t == nullptr || font == nullptr) return;
     const Group g = Top();
-    const int32_t x0 = PixelEdge(g.clipLeft, t->Width()), x1 = PixelEdge(g.clipRight, t->Width());
-    const int32_t y0 = PixelEdge(g.clipTop, t->Height()), y1 = PixelEdge(g.clipBottom, t->Height());
+    int32_t x0, y0, x1, y1;
+    ClipPixels(g, *t, x0, y0, x1, y1);
     if (x0 >= x1 || y0 >= y1) return;
     const double left = static_cast<double>(g.originX) + position.x;
     const double top = static_cast<double>(g.originY) + position.y;

@@ -10,6 +10,7 @@
 // still tracked), as in an engine whose Layout and event passes only measure.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -90,10 +91,20 @@ private:
         double clipLeft, clipTop, clipRight, clipBottom;  // target pixels
     };
     Group Top() const;
+    /// The columns x0..x1 and rows y0..y1 whose centres lie inside the group's clip on `t`.
+    void ClipPixels(const Group& g, const RenderTarget& t, int32_t& x0, int32_t& y0, int32_t& x1,
+                    int32_t& y1) const;
     const Font* FontOf(const GuiStyle& style) const;
 
     Rasterizer raster_;
     std::vector<Group> groups_;
+    // The last clip's pixel edges: a sprite after a sprite in one group asks for the same.
+    struct KnownClip {
+        double left = std::numeric_limits<double>::quiet_NaN(), top = 0, right = 0, bottom = 0;
+        int32_t width = -1, height = -1;
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    mutable KnownClip knownClip_;
     bool repaint_ = true;
     std::shared_ptr<const Font> skinFont_;
 };
