@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/ByteArray.h"
@@ -89,9 +88,11 @@ private:
     // same lower-case name replaces the earlier one in its slot.
     std::vector<std::pair<String, FileInfo>> entries_;
     std::unordered_map<String, size_t> index_;
-    // The lower-case file names of the entries (after the last "/"): a name whose file no entry
-    // has is missing without a look at each of its variants.
-    std::unordered_set<String> fileNames_;
+    // The lower-case file names of the entries (after the last "/"), each with whether an entry
+    // of that file name lies in a folder: a name whose file no entry has is missing without a
+    // look at each of its variants, and a plain name whose file lies only at the top is its
+    // own entry (every other variant of it names a folder).
+    std::unordered_map<String, bool> fileNames_;
     bool hasTable_ = false;
     std::vector<uint8_t> data_;
     String directory_;

@@ -144,11 +144,14 @@ TEST_F(JarInflaterTest, EntriesAreFoundThroughTheirVariants) {
     JarInflater jar(Archive({{"drawable-mdpi/title.png", "m"},
                              {"drawable-hdpi/English.lproj/title.png", "he"},
                              {"sub/drawable-ldpi/icon.png", "l"},
-                             {"plain.txt", "p"}}));
+                             {"plain.txt", "p"},
+                             {"both.png", "top"},
+                             {"drawable-ldpi/both.png", "bl"}}));
     EXPECT_EQ(jar.GetData("title.png"), Text("he"));
     EXPECT_EQ(jar.GetData("title.gif"), Text("he"));  // the platform's extension mapping
     EXPECT_EQ(jar.GetData("sub/icon.png"), Text("l"));
     EXPECT_EQ(jar.GetData("plain.txt"), Text("p"));
+    EXPECT_EQ(jar.GetData("both.png"), Text("bl"));  // any density before the plain name
     // Names are matched without case; a file name that an entry holds only in another folder,
     // or that no entry holds, is not found.
     EXPECT_EQ(jar.GetData("Sub/ICON.PNG"), Text("l"));
