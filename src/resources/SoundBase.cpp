@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "core/UiThreadDispatcher.h"
@@ -49,13 +50,17 @@ void SoundBase::DecodeAhead() {
     if (!data_ || data_->IsDecoded() || decodeAhead_.valid()) return;
     // The clip stays while the decode runs: Dispose and the destructor wait for it first.
     const host::AudioClip* clip = data_.get();
-    decodeAhead_ = std::async(std::launch::async, [clip] {
-        try {
-            clip->Prepare();
-        } catch (...) {
-            // A damaged clip says so again at its start.
-        }
-    });
+    try {
+        decodeAhead_ = std::async(std::launch::async, [clip] {
+            try {
+                clip->Prepare();
+            } catch (...) {
+                // A damaged clip says so again at its start.
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the clip decodes at its first start, as without this.
+    }
 }
 
 void SoundBase::WaitDecodeAhead() {
