@@ -222,8 +222,19 @@ ByteArray JarInflater::GetData(const String& name) {
         Log::Info("JarInflater.getData: [" + converted + "]が見つかりません");
         return nullptr;
     }
-    if ((info->Flag & FLAG_DEFLATE) != 0 && info->Size > 0) throw IOException(kCompressed);
-    return LanguageHooks::ConvertLanguagePack(converted, ByteArray::CopyOf(EntryBytes(*info)));
+    return DataOf(converted, *info);
+}
+
+ByteArray JarInflater::GetEntryData(const String& name) {
+    if (!directory_.IsNull()) throw InvalidOperationException("JarInflater: GetEntryData in directory mode");
+    const String converted = ConvertExtension(name);
+    const FileInfo* info = Find(converted);
+    return info ? DataOf(converted, *info) : nullptr;
+}
+
+ByteArray JarInflater::DataOf(const String& converted, const FileInfo& info) const {
+    if ((info.Flag & FLAG_DEFLATE) != 0 && info.Size > 0) throw IOException(kCompressed);
+    return LanguageHooks::ConvertLanguagePack(converted, ByteArray::CopyOf(EntryBytes(info)));
 }
 
 bool JarInflater::Exist(const String& name) {

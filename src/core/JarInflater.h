@@ -52,6 +52,9 @@ public:
     ByteArray GetData(const String& name);
     /// A stream over the file (a loose file first in directory mode); null when missing.
     std::unique_ptr<InputStream> GetInputStream(const String& name);
+    /// GetData of an archive's entry without the log of a missing one (null then): for reads
+    /// ahead that leave the report to the read that follows. Not in directory mode.
+    ByteArray GetEntryData(const String& name);
     /// Whether the file exists: loose files only in directory mode, else the archive's entries.
     bool Exist(const String& name);
     /// The loose file's length in directory mode, else the entry's declared size; -1 when missing.
@@ -81,6 +84,8 @@ public:
 
 private:
     void Load(std::span<const uint8_t> bytes);
+    /// An entry's bytes as GetData gives them (`converted`: the name after ConvertExtension).
+    ByteArray DataOf(const String& converted, const FileInfo& info) const;
     /// The bytes an entry holds, as a view into the data block.
     std::span<const uint8_t> EntryBytes(const FileInfo& info) const;
 

@@ -411,6 +411,10 @@ std::vector<ByteArray> ResourceManager::ReadPrefetchFiles(JarInflater& jar) {
             const ImageLine l = ParseImageLine(line);
             if (l.file.IsNull() || l.bin || l.res) continue;
             // A missing file is left to its load, which reports it (the archive logs it once).
+            if (l.palette.IsNull() && jar.GetDirectory().IsNull()) {
+                files[slot] = jar.GetEntryData(l.file);  // one look-up where Exist and GetData take two
+                continue;
+            }
             if (!jar.Exist(l.file) || (!l.palette.IsNull() && !jar.Exist(l.palette))) continue;
             files[slot] = ReadImageFile(jar, l);
         } catch (...) {

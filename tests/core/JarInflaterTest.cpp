@@ -152,12 +152,15 @@ TEST_F(JarInflaterTest, EntriesAreFoundThroughTheirVariants) {
     EXPECT_EQ(jar.GetData("sub/icon.png"), Text("l"));
     EXPECT_EQ(jar.GetData("plain.txt"), Text("p"));
     EXPECT_EQ(jar.GetData("both.png"), Text("bl"));  // any density before the plain name
+    for (const char* found : {"title.png", "sub/icon.png", "plain.txt", "both.png"})
+        EXPECT_EQ(jar.GetEntryData(found), jar.GetData(found)) << found;
     // Names are matched without case; a file name that an entry holds only in another folder,
     // or that no entry holds, is not found.
     EXPECT_EQ(jar.GetData("Sub/ICON.PNG"), Text("l"));
     for (const char* missing : {"icon.png", "sub/plain.txt", "missing.png", "sub/missing.png", "title"}) {
         EXPECT_FALSE(jar.Exist(missing)) << missing;
         EXPECT_TRUE(jar.GetData(missing).IsNull()) << missing;
+        EXPECT_TRUE(jar.GetEntryData(missing).IsNull()) << missing;
     }
     Config::LANGUAGE = 0;
     EXPECT_EQ(jar.GetData("title.png"), Text("m"));
