@@ -172,6 +172,8 @@ const String& Config::GetPlatform() {
 String Config::ConvertExtension(const String& name) {
     using util::StringUtil;
     if (name.IsNull()) return name;
+    // Most names carry neither extension: every archive look-up passes here, twice.
+    if (!name.Contains(u".gif") && !name.Contains(u".mld")) return name;
     if (APPLI_TYPE == 1)
         return StringUtil::Replace(StringUtil::Replace(name, ".gif", ".png"), ".mld", ".spf");
     if (APPLI_TYPE == 2 || APPLI_TYPE == 3) {

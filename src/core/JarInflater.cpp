@@ -136,7 +136,8 @@ void JarInflater::Load(std::span<const uint8_t> bytes) {
     entries_.reserve(infos.size());
     for (FileInfo& info : infos) {
         String key = StringEx::ToLowerCase(info.Name);
-        fileNames_.insert(key.Substring(key.LastIndexOf(u'/') + 1));
+        const int32_t slash = key.LastIndexOf(u'/');
+        fileNames_[key.Substring(slash + 1)] |= slash >= 0;
         auto [it, added] = index_.emplace(key, entries_.size());
         if (added) {
             entries_.emplace_back(std::move(key), std::move(info));
@@ -164,7 +165,10 @@ String JarInflater::ConvertExtension(const String& name) const {
 const JarInflater::FileInfo* JarInflater::Find(const String& name) const {
     if (name.IsNull() || !hasTable_) return nullptr;
     const String key = StringEx::ToLowerCase(ConvertExtension(StringEx::Trim(name)));
-    if (!fileNames_.contains(StringEx::ToLowerCase(AssetReader::AccessFileName(key)))) return nullptr;
+    const String file = StringEx::ToLowerCase(AssetReader::AccessFileName(key));
+    const auto named = fileNames_.find(file);
+    if (named == fileNames_.end()) return nullptr;
+    if (!named->second && key.IndexOf(u'/') < 0) return &entries_[index_.at(file)].second;
     for (const String& variant : AssetReader::GetAccessFilesList(key)) {
         auto it = index_.find(StringEx::ToLowerCase(variant));
         if (it != index_.end()) return &entries_[it->second].second;
@@ -218,8 +222,19 @@ ByteArray JarInflater::GetData(const String& name) {
         Log::Info("JarInflater.getData: [" + converted + "]が見つかりません");
         return nullptr;
     }
-    if ((info->Flag & FLAG_DEFLATE) != 0 && info->Size > 0) throw IOException(kCompressed);
-    return LanguageHooks::ConvertLanguagePack(converted, ByteArray::CopyOf(EntryBytes(*info)));
+    return DataOf(converted, *info);
+}
+
+ByteArray JarInflater::GetEntryData(const String& name) {
+    if (!directory_.IsNull()) throw InvalidOperationException("JarInflater: GetEntryData in directory mode");
+    const String converted = ConvertExtension(name);
+    const FileInfo* info = Find(converted);
+    return info ? DataOf(converted, *info) : nullptr;
+}
+
+ByteArray JarInflater::DataOf(const String& converted, const FileInfo& info) const {
+    if ((info.Flag & FLAG_DEFLATE) != 0 && info.Size > 0) throw IOException(kCompressed);
+    return LanguageHooks::ConvertLanguagePack(converted, ByteArray::CopyOf(EntryBytes(info)));
 }
 
 bool JarInflater::Exist(const String& name) {

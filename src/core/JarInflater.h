@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/ByteArray.h"
@@ -53,6 +52,9 @@ public:
     ByteArray GetData(const String& name);
     /// A stream over the file (a loose file first in directory mode); null when missing.
     std::unique_ptr<InputStream> GetInputStream(const String& name);
+    /// GetData of an archive's entry without the log of a missing one (null then): for reads
+    /// ahead that leave the report to the read that follows. Not in directory mode.
+    ByteArray GetEntryData(const String& name);
     /// Whether the file exists: loose files only in directory mode, else the archive's entries.
     bool Exist(const String& name);
     /// The loose file's length in directory mode, else the entry's declared size; -1 when missing.
@@ -82,6 +84,8 @@ public:
 
 private:
     void Load(std::span<const uint8_t> bytes);
+    /// An entry's bytes as GetData gives them (`converted`: the name after ConvertExtension).
+    ByteArray DataOf(const String& converted, const FileInfo& info) const;
     /// The bytes an entry holds, as a view into the data block.
     std::span<const uint8_t> EntryBytes(const FileInfo& info) const;
 
@@ -89,9 +93,11 @@ private:
     // same lower-case name replaces the earlier one in its slot.
     std::vector<std::pair<String, FileInfo>> entries_;
     std::unordered_map<String, size_t> index_;
-    // The lower-case file names of the entries (after the last "/"): a name whose file no entry
-    // has is missing without a look at each of its variants.
-    std::unordered_set<String> fileNames_;
+    // The lower-case file names of the entries (after the last "/"), each with whether an entry
+    // of that file name lies in a folder: a name whose file no entry has is missing without a
+    // look at each of its variants, and a plain name whose file lies only at the top is its
+    // own entry (every other variant of it names a folder).
+    std::unordered_map<String, bool> fileNames_;
     bool hasTable_ = false;
     std::vector<uint8_t> data_;
     String directory_;

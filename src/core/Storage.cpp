@@ -220,7 +220,9 @@ void WriteAtomically(const fs::path& path, std::span<const uint8_t> bytes) {
         ::unlink(temp.c_str());
         throw;
     }
-    if (State().flushToDisk && ::fsync(fd) != 0) abandon("cannot flush", LastError());
+    // An empty file has no data to flush (a first start adds four empty records): the rename
+    // and the flush of its folder make it last.
+    if (State().flushToDisk && !bytes.empty() && ::fsync(fd) != 0) abandon("cannot flush", LastError());
     if (::close(fd) != 0) {
         const std::error_code ec = LastError();
         ::unlink(temp.c_str());

@@ -75,9 +75,19 @@ bool StringEx::StartsWith(const String& s, const String& prefix, int32_t offset)
 }
 
 String StringEx::ToLowerCase(const String& s) {
-    std::u16string units = s.Checked().ToU16();
-    for (char16_t& c : units)
-        c = ToLower(c);
+    const std::u16string_view view = s.Checked().View();
+    auto lower = [](char16_t c) -> char16_t {
+        if (c < 0x80) return c >= u'A' && c <= u'Z' ? c + 32 : c;
+        return MapUnit(c, true);
+    };
+    // Most names (archive look-ups lower every one) are lower-case already: shared, not copied.
+    size_t i = 0;
+    while (i < view.size() && lower(view[i]) == view[i])
+        ++i;
+    if (i == view.size()) return s;
+    std::u16string units(view);
+    for (; i < units.size(); ++i)
+        units[i] = lower(units[i]);
     return String(units);
 }
 

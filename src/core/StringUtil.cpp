@@ -110,11 +110,30 @@ std::vector<String> StringUtil::Split(const String& text, const String& separato
     if (text.IsNullOrEmpty()) return parts;
     if (separator.Checked().Length() == 0) throw ArgumentException("The separator must not be empty.");
     const Units s = text.View(), sep = separator.View();
+    if (!escape) {
+        // Each part is a piece of the text as it stands: made once, without a copy in between
+        // (the boot splits every list line and option this way).
+        for (size_t pos = 0;;) {
+            const size_t at = s.find(sep, pos);
+            const Units piece = s.substr(pos, (at == Units::npos ? s.size() : at) - pos);
+            const Units kept = trim ? TrimControl(piece) : piece;
+            if (!(excludeEmpty && kept.empty())) {
+                // A text that is one whole part is shared, not copied.
+                if (kept.size() == s.size()) {
+                    parts.push_back(text);
+                } else {
+                    parts.emplace_back(kept);
+                }
+            }
+            if (at == Units::npos) return parts;
+            pos = at + sep.size();
+        }
+    }
     std::u16string carry;
     size_t pos = 0;
     for (;;) {
         size_t at = s.find(sep, pos);
-        if (escape && at != Units::npos && at > pos) {
+        if (at != Units::npos && at > pos) {
             size_t slashes = 0;
             while (at - slashes > pos && s[at - slashes - 1] == u'\\')
                 ++slashes;
@@ -126,11 +145,7 @@ std::vector<String> StringUtil::Split(const String& text, const String& separato
         }
         carry.append(s.substr(pos, (at == Units::npos ? s.size() : at) - pos));
         std::u16string part;
-        if (escape) {
-            EscapeInto(carry, part);
-        } else {
-            part.swap(carry);
-        }
+        EscapeInto(carry, part);
         carry.clear();
         Units kept = trim ? TrimControl(part) : Units(part);
         if (!(excludeEmpty && kept.empty())) parts.emplace_back(kept);

@@ -444,14 +444,18 @@ public:
         bool last = false;
     };
 
-    void Start(std::vector<std::vector<uint8_t>> files, int32_t threads) {
-        Drop();
+    /// `keep`: behind the items queued before, which stay.
+    void Start(std::vector<std::vector<uint8_t>> files, int32_t threads, bool keep) {
+        if (!keep) Drop();
         std::lock_guard lock(mutex_);
-        items_.reserve(files.size());
+        const size_t batch = items_.size();
+        items_.reserve(batch + files.size());
         for (auto& f : files) {
             const uint64_t key = HashBytes(f);
-            // A file listed under several slots is decoded once; its loads share the picture.
-            auto same = std::find_if(items_.begin(), items_.end(), [&](const std::shared_ptr<Item>& item) {
+            // A file listed under several slots is decoded once; its loads share the picture. One
+            // decode a batch: the last load of each takes its pixels without a copy, where a
+            // picture shared with a pack loaded later would be copied into each earlier texture.
+            auto same = std::find_if(items_.begin() + batch, items_.end(), [&](const std::shared_ptr<Item>& item) {
                 return item->key == key && item->bytes == f;
             });
             if (same != items_.end()) {
@@ -460,7 +464,7 @@ public:
             }
             items_.push_back(std::make_shared<Item>(key, std::move(f)));
         }
-        next_ = 0;
+        if (!keep) next_ = 0;
         while (static_cast<int32_t>(threads_.size()) < threads)
             threads_.emplace_back([this] { Run(); });
         work_.notify_all();
@@ -583,6 +587,14 @@ Prefetched& Prefetch() {
     return prefetch;
 }
 
+void StartPrefetch(std::vector<std::vector<uint8_t>> files, bool keep) {
+    // The loads' own thread decodes too, where it would wait: one thread fewer than the cores.
+    const int32_t threads = std::min<int32_t>(UsableCores() - 1, kMaxPrefetchThreads);
+    if (threads < 1 || files.empty())
+        return;  // one core: the loads decode as they go, with nothing to wait for
+    Prefetch().Start(std::move(files), threads, keep);
+}
+
 }  // namespace
 
 int32_t UsableCores() {
@@ -593,11 +605,11 @@ int32_t UsableCores() {
 }
 
 void PrefetchImages(std::vector<std::vector<uint8_t>> files) {
-    // The loads' own thread decodes too, where it would wait: one thread fewer than the cores.
-    const int32_t threads = std::min<int32_t>(UsableCores() - 1, kMaxPrefetchThreads);
-    if (threads < 1 || files.empty())
-        return;  // one core: the loads decode as they go, with nothing to wait for
-    Prefetch().Start(std::move(files), threads);
+    StartPrefetch(std::move(files), false);
+}
+
+void QueueImages(std::vector<std::vector<uint8_t>> files) {
+    StartPrefetch(std::move(files), true);
 }
 
 void DropPrefetchedImages() {

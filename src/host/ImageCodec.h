@@ -62,6 +62,9 @@ inline constexpr int32_t kMaxPrefetchThreads = 8;
 /// LoadImage's either way (a file that fails there is decoded again by the load). A prefetch
 /// still running, or pictures of one that no load took, go first.
 void PrefetchImages(std::vector<std::vector<uint8_t>> files);
+/// As PrefetchImages, but queued behind the files prefetched before, which stay: a boot queues
+/// the pictures of all its packs at its start, so that they decode while the packs load in turn.
+void QueueImages(std::vector<std::vector<uint8_t>> files);
 /// Waits for the prefetch's threads and forgets the pictures no load took.
 void DropPrefetchedImages();
 

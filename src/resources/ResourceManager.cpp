@@ -49,6 +49,13 @@ String Num(int64_t v) {
     return String(std::to_string(v).c_str());
 }
 
+/// The entry of a list line "N<tab>entry", as the load reads it (a line without a tab as it is).
+String ListEntry(const String& line) {
+    if (line.IndexOf(u'\t') < 0) return line;
+    std::vector<String> parts = StringUtil::Split(line, "\t");
+    return parts.size() < 2 ? line : parts[1];
+}
+
 bool IsDeferred(const String& line) {
     return line.StartsWith(u"../") || line.StartsWith(u"..\\");
 }
@@ -95,6 +102,33 @@ void ResourceManager::Load(const ByteArray& data, int32_t m3dVer) {
 void ResourceManager::Load(JarInflater& jar, int32_t) {
     LoadReady(jar);
     LoadStart(jar);
+}
+
+void ResourceManager::Prepare(const ByteArray& data) {
+    auto jar = std::make_unique<JarInflater>(data);
+    LoadReady(*jar);
+    preparedFiles_ = ReadPrefetchFiles(*jar);
+    std::vector<std::vector<uint8_t>> decode;
+    for (const ByteArray& file : preparedFiles_) {
+        if (!file.IsNull()) decode.emplace_back(file.Span().begin(), file.Span().end());
+    }
+    host::QueueImages(std::move(decode));
+    preparedJar_ = std::move(jar);
+    prepared_ = true;
+}
+
+void ResourceManager::LoadPrepared() {
+    if (!preparedJar_) throw InvalidOperationException("ResourceManager: nothing prepared to load");
+    std::unique_ptr<JarInflater> jar = std::move(preparedJar_);
+    struct Closer {
+        JarInflater& jar;
+        ~Closer() { jar.Close(); }
+    } closer{*jar};
+    LoadStart(*jar);
+}
+
+void ResourceManager::DropQueuedPictures() {
+    host::DropPrefetchedImages();
 }
 
 void ResourceManager::Load(const String& directory, int32_t m3dVer) {
@@ -163,11 +197,23 @@ void ResourceManager::LoadStart(JarInflater& jar) {
     }
 
     std::vector<ByteArray> prefetched;
-    // Pictures of the prefetch that no load took (a failed load, a load that stopped) go.
+    // Pictures of this load's prefetch that no load took (a failed load, a load that stopped)
+    // go. A pack without pictures to prefetch (the sound pack, loaded amid the boot's packs)
+    // leaves the queue alone, and so does a prepared one: its pictures were queued with the
+    // boot's other packs.
     struct DropPrefetched {
-        ~DropPrefetched() { host::DropPrefetchedImages(); }
+        bool own = false;
+        ~DropPrefetched() {
+            if (own) host::DropPrefetchedImages();
+        }
     } dropPrefetched;
-    PrefetchImages(jar, prefetched);
+    if (prepared_) {
+        prefetched = std::move(preparedFiles_);
+        prefetched.resize(list_[RES_IMAGE].size());
+        prepared_ = false;
+    } else {
+        dropPrefetched.own = PrefetchImages(jar, prefetched);
+    }
     std::array<size_t, 3> cursor{0, 0, 0};
     std::vector<String> sebNames(list_[RES_SEB].size());
     auto done = [&] {
@@ -341,27 +387,41 @@ ByteArray ResourceManager::ReadImageFile(JarInflater& jar, const ImageLine& l) {
     return bytes;
 }
 
-void ResourceManager::PrefetchImages(JarInflater& jar, std::vector<ByteArray>& files) {
-    files.assign(list_[RES_IMAGE].size(), ByteArray());
-    if (rsId_ != -1 || host::UsableCores() < 2) return;
-    // The files the loads below decode at once, in their order, read here and decoded meanwhile
-    // on the cores the UI thread leaves; what fails here fails again, as before, in the load.
+bool ResourceManager::PrefetchImages(JarInflater& jar, std::vector<ByteArray>& files) {
+    files = ReadPrefetchFiles(jar);
     std::vector<std::vector<uint8_t>> decode;
+    for (const ByteArray& file : files) {
+        if (!file.IsNull()) decode.emplace_back(file.Span().begin(), file.Span().end());
+    }
+    if (decode.empty()) return false;
+    host::PrefetchImages(std::move(decode));
+    return true;
+}
+
+std::vector<ByteArray> ResourceManager::ReadPrefetchFiles(JarInflater& jar) {
+    std::vector<ByteArray> files(list_[RES_IMAGE].size());
+    if (rsId_ != -1 || host::UsableCores() < 2) return files;
+    // The files the loads decode at once, in their order, read here and decoded meanwhile on the
+    // cores the UI thread leaves; what fails here fails again, as before, in the load.
     for (size_t slot = 0; slot < list_[RES_IMAGE].size(); ++slot) {
-        const String& line = list_[RES_IMAGE][slot];
+        // Prepare reads them before the load has split the numbered lines.
+        const String line = ListEntry(list_[RES_IMAGE][slot]);
         if (!CheckFileEffective(line)) continue;
         try {
             const ImageLine l = ParseImageLine(line);
             if (l.file.IsNull() || l.bin || l.res) continue;
             // A missing file is left to its load, which reports it (the archive logs it once).
+            if (l.palette.IsNull() && jar.GetDirectory().IsNull()) {
+                files[slot] = jar.GetEntryData(l.file);  // one look-up where Exist and GetData take two
+                continue;
+            }
             if (!jar.Exist(l.file) || (!l.palette.IsNull() && !jar.Exist(l.palette))) continue;
             files[slot] = ReadImageFile(jar, l);
-            if (!files[slot].IsNull()) decode.emplace_back(files[slot].Span().begin(), files[slot].Span().end());
         } catch (...) {
             files[slot] = ByteArray();
         }
     }
-    host::PrefetchImages(std::move(decode));
+    return files;
 }
 
 bool ResourceManager::LoadImageEntry(JarInflater& jar, int32_t slot, ByteArray prefetched) {

@@ -84,6 +84,15 @@ public:
     /// Loads the packaged archive of a directory ("sound" or "sound.dat": sound.dat, with loose
     /// files of the folder first); sound paths then start with "Data/sound/".
     void Load(const String& directory, int32_t m3dVer);
+    /// The first half of a load, for a boot that loads several packs in turn: opens the archive
+    /// held in `data`, reads its lists and the picture files a load decodes, and queues those on
+    /// the decode threads behind the pictures queued before, so that every pack's pictures decode
+    /// from the boot's start. LoadPrepared loads it; DropQueuedPictures ends the boot's queue.
+    void Prepare(const ByteArray& data);
+    /// Loads the archive Prepare opened and closes it (also on failure).
+    void LoadPrepared();
+    /// Forgets the pictures queued by Prepare that no load took.
+    static void DropQueuedPictures();
     /// Disposes every sound, set and image (in slices of 200 ms on the UI thread), empties the
     /// tables and lists; the manager can load again.
     void Dispose();
@@ -146,8 +155,11 @@ private:
     static ImageLine ParseImageLine(const String& line);
     static ByteArray ReadImageFile(JarInflater& jar, const ImageLine& line);
     /// Reads the files of the image lines decoded on loading and starts decoding them on the
-    /// other cores; `files` gets each slot's bytes (null where none were read).
-    void PrefetchImages(JarInflater& jar, std::vector<ByteArray>& files);
+    /// other cores; `files` gets each slot's bytes (null where none were read). False when
+    /// nothing was read, and so nothing queued.
+    bool PrefetchImages(JarInflater& jar, std::vector<ByteArray>& files);
+    /// The files of the image lines decoded on loading, read; null where none were read.
+    std::vector<ByteArray> ReadPrefetchFiles(JarInflater& jar);
     /// `prefetched`: the file's bytes when already read (else null).
     bool LoadImageEntry(JarInflater& jar, int32_t slot, ByteArray prefetched);
     bool LoadSebEntry(JarInflater& jar, int32_t slot, std::vector<String>& sebNames);
@@ -155,6 +167,10 @@ private:
     void Renumber(const std::array<std::vector<int32_t>, RES_NUM>& numbers);
 
     std::array<String, RES_NUM> listFile_;
+    /// The archive Prepare opened, and the picture files it read and queued.
+    std::unique_ptr<JarInflater> preparedJar_;
+    std::vector<ByteArray> preparedFiles_;
+    bool prepared_ = false;
     String directory_;
     int32_t rsId_ = -1;
     int32_t rcId_ = -1;

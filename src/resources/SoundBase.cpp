@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "core/UiThreadDispatcher.h"
@@ -27,6 +28,7 @@ SoundBase::SoundBase(Clip clip, int32_t type, int32_t loop)
 }
 
 SoundBase::~SoundBase() {
+    WaitDecodeAhead();
     LeaveSoundList();
     if (SoundPlayer* player = SoundPlayer::Peek()) player->Forget(this);
 }
@@ -44,7 +46,29 @@ int32_t SoundBase::SoundListSize() {
     return static_cast<int32_t>(SoundList().size());
 }
 
+void SoundBase::DecodeAhead() {
+    if (!data_ || data_->IsDecoded() || decodeAhead_.valid()) return;
+    // The clip stays while the decode runs: Dispose and the destructor wait for it first.
+    const host::AudioClip* clip = data_.get();
+    try {
+        decodeAhead_ = std::async(std::launch::async, [clip] {
+            try {
+                clip->Prepare();
+            } catch (...) {
+                // A damaged clip says so again at its start.
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the clip decodes at its first start, as without this.
+    }
+}
+
+void SoundBase::WaitDecodeAhead() {
+    if (decodeAhead_.valid()) decodeAhead_.wait();
+}
+
 void SoundBase::Dispose() {
+    WaitDecodeAhead();
     if (data_) {
         // The clip is the engine's: let it go on the UI thread.
         UiThreadDispatcher::Run(

@@ -4,6 +4,7 @@
 // start. SoundOGG is the one working kind.
 
 #include <cstdint>
+#include <future>
 #include <memory>
 
 #include "core/Object.h"
@@ -43,6 +44,10 @@ public:
     virtual void Stop() = 0;
     /// Unloads the clip on the UI thread; then no data, type 0, out of `soundList_`.
     virtual void Dispose();
+    /// Starts decoding the clip on a thread of its own, so that its first start finds the
+    /// samples (a start meanwhile waits for them); the sound waits for that thread before it
+    /// lets the clip go. Nothing for a sound without data or a clip decoded already.
+    void DecodeAhead();
     virtual int32_t GetState() = 0;
 
     /// The state (NO_DATA, PAUSED or PLAYING).
@@ -74,7 +79,9 @@ protected:
 
 private:
     void LeaveSoundList();
+    void WaitDecodeAhead();
     bool listed_ = false;
+    std::future<void> decodeAhead_;
 };
 
 }  // namespace tfw

@@ -111,6 +111,12 @@ String FileOfRecord(int32_t record) {
     return name + String(u".dat");
 }
 
+/// The resource packs in their load order.
+constexpr std::array<int32_t, 11> kPackOrder{
+    AppData::RSRES_COM,        AppData::RSRES_TITLE, AppData::RSRES_EVENT,      AppData::RSRES_EFFECT,
+    AppData::RSRES_TOVRA,      AppData::RSRES_TOURNAMENT, AppData::RSRES_GAMEANIME, AppData::RSRES_HUMAN,
+    AppData::RSRES_HUMANWOMAN, AppData::RSRES_CLERK, AppData::RSRES_MAPCHIP};
+
 /// A failure of a step, named by its file, with the cause kept inside.
 [[noreturn]] void FailStep(const String& file, const std::exception_ptr& cause) {
     throw tfw::IOException(file + String(u": ") + tfw::DescribeException(cause), cause);
@@ -147,6 +153,14 @@ void BootLoader::Load(AppData& app) {
     loadCnt_.store(1);
 
     Loaded loaded;
+    // Every pack's pictures are queued for the decode threads first, in the packs' load order:
+    // they decode while the tables are read and the packs load in turn.
+    struct DropQueued {
+        ~DropQueued() { tfw::ResourceManager::DropQueuedPictures(); }
+    } dropQueued;
+    for (int32_t record : kPackOrder)
+        loaded.packs[static_cast<size_t>(record)] = PreparePack(record);
+
     std::unique_ptr<tfw::JarInflater> jar;
     struct CloseJar {
         std::unique_ptr<tfw::JarInflater>& jar;
@@ -174,14 +188,10 @@ void BootLoader::Load(AppData& app) {
     Step();
     CheckTables(loaded);
 
-    for (int32_t record : {AppData::RSRES_COM, AppData::RSRES_TITLE, AppData::RSRES_EVENT, AppData::RSRES_EFFECT,
-                           AppData::RSRES_TOVRA, AppData::RSRES_TOURNAMENT, AppData::RSRES_GAMEANIME}) {
-        loaded.packs[static_cast<size_t>(record)] = ReadPack(record);
-    }
-    QueueSoundPack(app);
-    for (int32_t record :
-         {AppData::RSRES_HUMAN, AppData::RSRES_HUMANWOMAN, AppData::RSRES_CLERK, AppData::RSRES_MAPCHIP}) {
-        loaded.packs[static_cast<size_t>(record)] = ReadPack(record);
+    for (int32_t record : kPackOrder) {
+        // The sound pack is made on the UI thread meanwhile, after the game-animation pack.
+        LoadPack(*loaded.packs[static_cast<size_t>(record)], record);
+        if (record == AppData::RSRES_GAMEANIME) QueueSoundPack(app);
     }
     WaitSoundPack();
     jar->Close();
@@ -269,15 +279,24 @@ void BootLoader::CheckTables(Loaded& loaded) {
                          TournamentPlayer::ACT_MAX, TournamentPlayer::ACT_TYPE_MAX);
 }
 
-std::unique_ptr<tfw::ResourceManager> BootLoader::ReadPack(int32_t record) {
+std::unique_ptr<tfw::ResourceManager> BootLoader::PreparePack(int32_t record) {
     if (stop_.load()) throw tfw::InvalidOperationException(String(u"the boot was stopped"));
     try {
         const tfw::ByteArray bytes = tfw::RecordStore::ReadRecord(AppData::RS_RESOURCE, record);
         if (bytes.IsNull()) throw tfw::FileNotFoundException(String(u"the pack is missing"));
         auto pack = std::make_unique<tfw::ResourceManager>();
-        pack->Load(bytes, 3);
-        Step();
+        pack->Prepare(bytes);
         return pack;
+    } catch (...) {
+        FailStep(FileOfRecord(record), std::current_exception());
+    }
+}
+
+void BootLoader::LoadPack(tfw::ResourceManager& pack, int32_t record) {
+    if (stop_.load()) throw tfw::InvalidOperationException(String(u"the boot was stopped"));
+    try {
+        pack.LoadPrepared();
+        Step();
     } catch (...) {
         FailStep(FileOfRecord(record), std::current_exception());
     }
@@ -316,6 +335,8 @@ void BootLoader::LoadSoundPack(AppData& app) {
         }
         for (int32_t index : AppData::SE)
             sound(index).SetSoundType(1);
+        // The title starts its music at once: its clip decodes meanwhile, beside the boot.
+        sound(AppData::RESSOUND_SND_BGM_TITLE).DecodeAhead();
         if (app.resSound_) app.resSound_->Dispose();
         app.resSound_ = std::move(pack);
         Step();

@@ -63,7 +63,9 @@ private:
     void ReadTexts(tfw::JarInflater& jar, Loaded& out);
     void CheckTables(Loaded& loaded);
     void Commit(AppData& app, Loaded& loaded);
-    std::unique_ptr<tfw::ResourceManager> ReadPack(int32_t record);
+    /// A pack's archive opened, its lists read and its pictures queued for decoding.
+    std::unique_ptr<tfw::ResourceManager> PreparePack(int32_t record);
+    void LoadPack(tfw::ResourceManager& pack, int32_t record);
     void QueueSoundPack(AppData& app);
     void LoadSoundPack(AppData& app);
     void WaitSoundPack();

@@ -144,17 +144,23 @@ TEST_F(JarInflaterTest, EntriesAreFoundThroughTheirVariants) {
     JarInflater jar(Archive({{"drawable-mdpi/title.png", "m"},
                              {"drawable-hdpi/English.lproj/title.png", "he"},
                              {"sub/drawable-ldpi/icon.png", "l"},
-                             {"plain.txt", "p"}}));
+                             {"plain.txt", "p"},
+                             {"both.png", "top"},
+                             {"drawable-ldpi/both.png", "bl"}}));
     EXPECT_EQ(jar.GetData("title.png"), Text("he"));
     EXPECT_EQ(jar.GetData("title.gif"), Text("he"));  // the platform's extension mapping
     EXPECT_EQ(jar.GetData("sub/icon.png"), Text("l"));
     EXPECT_EQ(jar.GetData("plain.txt"), Text("p"));
+    EXPECT_EQ(jar.GetData("both.png"), Text("bl"));  // any density before the plain name
+    for (const char* found : {"title.png", "sub/icon.png", "plain.txt", "both.png"})
+        EXPECT_EQ(jar.GetEntryData(found), jar.GetData(found)) << found;
     // Names are matched without case; a file name that an entry holds only in another folder,
     // or that no entry holds, is not found.
     EXPECT_EQ(jar.GetData("Sub/ICON.PNG"), Text("l"));
     for (const char* missing : {"icon.png", "sub/plain.txt", "missing.png", "sub/missing.png", "title"}) {
         EXPECT_FALSE(jar.Exist(missing)) << missing;
         EXPECT_TRUE(jar.GetData(missing).IsNull()) << missing;
+        EXPECT_TRUE(jar.GetEntryData(missing).IsNull()) << missing;
     }
     Config::LANGUAGE = 0;
     EXPECT_EQ(jar.GetData("title.png"), Text("m"));

@@ -376,8 +376,9 @@ TEST(ImageCodecTest, AFilePrefetchedForSeveralLoadsGivesEachItsOwnTexels) {
 }
 
 // Files decoded ahead on threads of their own load as they load without that: the same texels
-// and the same refusals, whether the prefetch has finished them, is still at them, or was
-// dropped first (the loads then decode the files themselves).
+// and the same refusals, whether the prefetch has finished them, is still at them, was dropped
+// first (the loads then decode the files themselves), or came in two batches queued one behind
+// the other, a file in both.
 TEST(ImageCodecTest, PrefetchedFilesLoadAsTheyLoadWithoutIt) {
     auto files = [](uint8_t tag) {
         std::vector<std::vector<uint8_t>> out;
@@ -391,10 +392,18 @@ TEST(ImageCodecTest, PrefetchedFilesLoadAsTheyLoadWithoutIt) {
         WriteBE32(out[5], 29, static_cast<uint32_t>(crc32(0, out[5].data() + 12, 17)));
         return out;
     };
-    for (const bool drop : {false, true}) {
-        SCOPED_TRACE(drop ? "dropped" : "taken");
-        const auto pngs = files(drop ? 1 : 2);
-        host::PrefetchImages(pngs);
+    enum class Mode { Taken, Dropped, Queued };
+    for (const Mode mode : {Mode::Taken, Mode::Dropped, Mode::Queued}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const bool drop = mode == Mode::Dropped;
+        const auto pngs = files(static_cast<uint8_t>(mode) + 1);
+        if (mode == Mode::Queued) {
+            host::PrefetchImages({pngs[0], pngs[1]});
+            host::QueueImages({pngs.begin() + 1, pngs.begin() + 7});
+            host::QueueImages({pngs.begin() + 6, pngs.end()});
+        } else {
+            host::PrefetchImages(pngs);
+        }
         if (drop) host::DropPrefetchedImages();
         for (size_t i = 0; i < pngs.size(); ++i) {
             Texture t(1, 1, TextureFormat::ARGB32, false);

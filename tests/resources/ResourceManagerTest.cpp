@@ -44,16 +44,32 @@ TEST_F(ResourceManagerTest, ListLinesAreNumberedAsTheListSays) {
         {"-1\tc.png\n 0 \t a.png , pt ", {"a.png", "c.png"}},   // -1 is no number; parts are trimmed
         {"1\tb.png\td.png\na.png", {"a.png", "b.png"}},         // parts after the second dropped
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.list);
-        Files pack = f;
-        pack["img.inf"] = c.list;
-        ResourceManager rm;
-        rm.Load(Archive(pack), 3);
-        EXPECT_EQ(ImageNames(rm), c.slots);
-        EXPECT_EQ(rm.list_[ResourceManager::RES_IMAGE].size(), c.slots.size());
-        EXPECT_TRUE(rm.IsLoaded());
+    // Loaded at once, or prepared first (its pictures queued) with a pack without pictures
+    // loaded meanwhile, as the boot loads its packs: each slot holds its own file's picture.
+    for (const bool prepared : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.list) + (prepared ? " (prepared)" : ""));
+            Files pack = f;
+            pack["img.inf"] = c.list;
+            ResourceManager rm;
+            if (prepared) {
+                rm.Prepare(Archive(pack));
+                ResourceManager().Load(Archive({{"seb.inf", "s.seb"}, {"s.seb", SebFile(2)}}), 3);
+                rm.LoadPrepared();
+            } else {
+                rm.Load(Archive(pack), 3);
+            }
+            EXPECT_EQ(ImageNames(rm), c.slots);
+            for (size_t i = 0; i < c.slots.size(); ++i) {
+                if (!c.slots[i].empty()) {
+                    EXPECT_EQ(rm.img[i]->GetWidth(), c.slots[i][0] - 'a' + 1) << i;
+                }
+            }
+            EXPECT_EQ(rm.list_[ResourceManager::RES_IMAGE].size(), c.slots.size());
+            EXPECT_TRUE(rm.IsLoaded());
+        }
     }
+    ResourceManager::DropQueuedPictures();
     // A missing list gives an empty table; the other kinds still load.
     ResourceManager rm;
     rm.Load(Archive({{"seb.inf", "s.seb"}, {"s.seb", SebFile(2)}, {"fig.inf", "x\n7\ty"}}), 3);

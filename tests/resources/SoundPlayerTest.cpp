@@ -320,6 +320,19 @@ TEST_F(SoundPlayerTest, LoadsPackagedOggWithoutItsExtension) {
     broken->Play(255, false);
     EXPECT_EQ(broken->GetState(), SoundBase::PAUSED);
     EXPECT_EQ(broken->track_(), nullptr);
+    // Decoded ahead on a thread of its own, a clip starts as it does without: the same frames,
+    // and a damaged one still fails quietly at its start; a sound dropped meanwhile waits for it.
+    auto ahead = SoundOGG::Load("Data/sound/se01.mld");
+    ahead->DecodeAhead();
+    ahead->Play(255, false);
+    EXPECT_EQ(ahead->GetState(), SoundBase::PLAYING);
+    ahead->Stop();
+    EXPECT_EQ(ahead->Data()->Frames(), 2646);
+    auto brokenAhead = SoundOGG::Load("Data/sound/damaged.ogg");
+    brokenAhead->DecodeAhead();
+    brokenAhead->Play(255, false);
+    EXPECT_EQ(brokenAhead->GetState(), SoundBase::PAUSED);
+    SoundOGG::Load("Data/sound/se01.mld")->DecodeAhead();
     EXPECT_EQ(s->SoundType(), 1);
     EXPECT_EQ(s->Loop(), 0);
     auto missing = SoundOGG::Load("Data/sound/none.ogg");
