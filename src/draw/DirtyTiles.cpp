@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "host/ImmediateGL.h"
 #include "host/Material.h"
@@ -30,6 +31,14 @@ bool OpaqueBlend(const host::BlendEquation& e) {
 bool DropsClear(const host::AlphaTestState& a) {
     return (a.compare == host::CompareFunction::GreaterEqual && a.threshold > 0) ||
            (a.compare == host::CompareFunction::Greater && a.threshold >= 0);
+}
+
+// The same values: the same bits (quicker, and the same pixels whatever they are), else equal.
+template <typename T>
+bool SameValues(std::span<const T> now, const std::vector<T>& kept) {
+    if (now.size() != kept.size()) return false;
+    if (now.empty() || std::memcmp(now.data(), kept.data(), now.size_bytes()) == 0) return true;
+    return std::equal(now.begin(), now.end(), kept.begin());
 }
 
 }  // namespace
@@ -268,8 +277,10 @@ bool DirtyTiles::Plan(const host::RenderTarget& target, host::ImmediateGL& gl,
     area_ = area;
     columns_ = (width_ + (1 << kShift) - 1) >> kShift;
     rows_ = (height_ + (1 << kShift) - 1) >> kShift;
-    mask_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), 0);
-    valid_ = !gl.Raster().Scissor().has_value() && Affine(projection_ * modelview_);
+    mask_.resize(static_cast<size_t>(columns_) * static_cast<size_t>(rows_));
+    std::memset(mask_.data(), 0, mask_.size());
+    const host::Matrix4 view = projection_ * modelview_;
+    valid_ = !gl.Raster().Scissor().has_value() && Affine(view);
     if (!same) kept_.resize(draws.size());
     // Each draw against the last frame's: the tiles under what changed are drawn again, and
     // those under a draw that does not replace what it covers unless a fill covered them first.
@@ -282,11 +293,18 @@ bool DirtyTiles::Plan(const host::RenderTarget& target, host::ImmediateGL& gl,
                                double(stillChanged->y + stillChanged->height)};
         MarkBox(box, nullptr);
     }
+    // Draws one after another mostly share their matrix.
+    const host::Matrix4* lastMatrix = nullptr;
+    bool lastAffine = false;
     for (size_t i = 0; i < draws.size(); ++i) {
         const Draw& d = draws[i];
         Kept& k = kept_[i];
         Key key{};
-        if (!KeyOf(d, key) || !Affine(projection_ * modelview_ * d.matrix)) valid_ = false;
+        if (lastMatrix == nullptr || !(lastMatrix->m == d.matrix.m)) {
+            lastMatrix = &d.matrix;
+            lastAffine = Affine(view * d.matrix);
+        }
+        if (!KeyOf(d, key) || !lastAffine) valid_ = false;
         const bool sameKey = same && key == k.key;
         changed = changed || !sameKey;
         if (!sameKey) k.bounded = false;  // another matrix or camera
@@ -303,12 +321,10 @@ bool DirtyTiles::Plan(const host::RenderTarget& target, host::ImmediateGL& gl,
         const auto uv = mesh.UV();
         const auto c = mesh.Colors();
         const auto t = mesh.Triangles();
-        const bool sameMesh =
-            sameKey && std::equal(v.begin(), v.end(), k.vertices.begin(), k.vertices.end()) &&
-            (uv.size() == v.size() ? std::equal(uv.begin(), uv.end(), k.uv.begin(), k.uv.end()) : k.uv.empty()) &&
-            (c.size() == v.size() ? std::equal(c.begin(), c.end(), k.colours.begin(), k.colours.end())
-                                  : k.colours.empty()) &&
-            t.size() / 3 * 3 == k.triangles.size() && std::equal(k.triangles.begin(), k.triangles.end(), t.begin());
+        const bool sameMesh = sameKey && SameValues(v, k.vertices) &&
+                              (uv.size() == v.size() ? SameValues(uv, k.uv) : k.uv.empty()) &&
+                              (c.size() == v.size() ? SameValues(c, k.colours) : k.colours.empty()) &&
+                              SameValues(t.first(t.size() / 3 * 3), k.triangles);
         if (!sameMesh) {
             Kept now;
             now.key = key;

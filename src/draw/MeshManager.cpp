@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/Exception.h"
@@ -458,20 +459,18 @@ host::Mesh* MeshBuilder::ConvertMesh(Group* group) {
     host::Mesh& mesh = *group->mesh;
     mesh.Clear();
     // The whole arrays go over, as the engine takes them; no index refers past vertexCount.
+    // The two sides' vectors and colours hold the same floats in the same order: copied as bytes.
+    static_assert(sizeof(Vector3) == sizeof(host::Vec3) && sizeof(Vector2) == sizeof(host::Vec2) &&
+                  sizeof(Color) == sizeof(host::ColorF));
     auto positions = mesh.SetVertexCount(group->verticies.size());
-    for (size_t i = 0; i < positions.size(); ++i) {
-        const Vector3& v = group->verticies[i];
-        positions[i] = host::Vec3{v.x, v.y, v.z};
-    }
+    if (!positions.empty())
+        std::memcpy(static_cast<void*>(positions.data()), group->verticies.data(), positions.size_bytes());
     auto uv = mesh.SetUVCount(group->texcoords.size());
-    for (size_t i = 0; i < uv.size(); ++i)
-        uv[i] = host::Vec2{group->texcoords[i].x, group->texcoords[i].y};
+    if (!uv.empty()) std::memcpy(static_cast<void*>(uv.data()), group->texcoords.data(), uv.size_bytes());
     if (vertexColor) {
         auto colours = mesh.SetColorCount(group->colors.size());
-        for (size_t i = 0; i < colours.size(); ++i) {
-            const Color& c = group->colors[i];
-            colours[i] = host::ColorF{c.r, c.g, c.b, c.a};
-        }
+        if (!colours.empty())
+            std::memcpy(static_cast<void*>(colours.data()), group->colors.data(), colours.size_bytes());
     }
     mesh.SetTriangles(group->triangles);
     return &mesh;

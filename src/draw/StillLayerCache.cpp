@@ -654,7 +654,8 @@ void StillLayerCache::MergeTiles(host::RenderTarget& target, int32_t bx0, int32_
     constexpr int32_t band = 1 << shift;
     const host::Color32* keptColour = pixels_.Pixels().data();
     const float* keptDepth = keptDepth_;  // the kept tiles filled in by Scan
-    host::Color32* colour = target.Pixels().data();
+    host::Color32* colour = target.RasterColor();
+    target.NoteColour({bx0 << shift, ty0 << shift, (bx1 - bx0 + 1) << shift, (ty1 - ty0 + 1) << shift});
     float* depth = target.RasterDepth();
     const auto w = static_cast<size_t>(width_);
     const auto columns = static_cast<size_t>(tiles.columns);

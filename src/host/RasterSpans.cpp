@@ -276,7 +276,7 @@ bool SpanShader::KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* fr
     const size_t w = static_cast<size_t>(target_->Width());
     const size_t base = static_cast<size_t>(y) * w + static_cast<size_t>(x);
     job.stride = w;
-    job.color = target_->Pixels().data() + base;
+    job.color = target_->RasterColor() + base;
     job.depth = depthOn_ ? target_->RasterDepth() + base : nullptr;
     job.stencil = stencilOn_ ? target_->RasterStencil() + base : nullptr;
     job.x0 = x, job.y0 = y;
@@ -303,7 +303,7 @@ void SpanShader::FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Col
     // The first rows, which the kernel reads before its own prefetches land, asked for while
     // the fill is set up.
     const size_t w = static_cast<size_t>(target_->Width());
-    Color32* const at = target_->Pixels().data() + static_cast<size_t>(y) * w + static_cast<size_t>(x);
+    Color32* const at = target_->RasterColor() + static_cast<size_t>(y) * w + static_cast<size_t>(x);
     const Color32* first = at;
     for (int32_t r = 0; r < std::min(rows, 4); ++r, first += w) {
         __builtin_prefetch(first, 1);
@@ -660,7 +660,7 @@ void SpanShader::WriteGeneral(int32_t y, int32_t x, int32_t n, const Color32* fr
                               const float* depth, float constDepth) {
     const size_t base =
         static_cast<size_t>(y) * static_cast<size_t>(target_->Width()) + static_cast<size_t>(x);
-    Color32* col = target_->Pixels().data() + base;
+    Color32* col = target_->RasterColor() + base;
     float* dep = depthOn_ ? target_->RasterDepth() + base : nullptr;
     uint8_t* sten = stencilOn_ ? target_->RasterStencil() + base : nullptr;
     if (dep) target_->MaterializeDepth(x, y, n, 1);

@@ -21,6 +21,9 @@ using namespace raster;
 constexpr int64_t kSub = 256;   // sub-pixel steps per pixel
 constexpr int64_t kHalf = 128;  // a pixel centre, in sub-pixel steps
 constexpr double kGuard = 1048576.0;
+// Quads this large are remembered to be drawn again only where needed, up to this many places.
+constexpr int64_t kRepeatArea = 128 * 128;
+constexpr size_t kRepeatRects = 16;
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     int64_t q = a / b;
@@ -240,6 +243,54 @@ struct Rasterizer::Impl {
         return true;
     }
 
+    // Counts a draw's colour writes in its target: the box of its vertices (and a pixel round
+    // it), inside the clip.
+    template <class... V>
+    void NoteWrite(const Rasterizer& r, const V&... v) const {
+        if (r.writesColour_ && r.target_->ColourTracked()) r.target_->NoteColour(Box(v...));
+    }
+    template <class... V>
+    RectInt Box(const V&... v) const {
+        // Pixels whose centres a primitive covers lie within its vertices' box; NaNs are left
+        // out (such a primitive draws nothing).
+        double x0 = clipX1, y0 = clipY1, x1 = clipX0, y1 = clipY0;
+        ((x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y)),
+         ...);
+        return BoxInClip(x0, y0, x1, y1);
+    }
+    RectInt BoxInClip(double x0, double y0, double x1, double y1) const;
+
+    // A large quad that replaces what it covers whatever the pixels held, drawn with the same
+    // inputs as before into a target whose colour log tells where it was written since: the
+    // picture already holds the quad elsewhere (the game screen's copy of its map layer).
+    struct RepeatQuad {
+        bool valid = false;
+        RenderTarget::ColourStamp after;    // the target after the draw
+        RenderTarget::ColourStamp texture;  // the sampled texels then (target 0: none)
+        FilterMode filter = FilterMode::Point;
+        WrapMode wrap = WrapMode::Clamp;
+        std::array<WindowVertex, 4> quad;
+        PipelineState state;
+        PassProperties properties;
+        std::optional<RectInt> scissor;
+    };
+    std::array<RepeatQuad, 4> repeats;
+    size_t nextRepeat = 0;
+    int64_t drawnAgain = 0;
+    std::vector<RectInt> written, texels;
+    /// The pixels of the quad that may sample the texels of a rectangle of its texture (top-left
+    /// origin), inside the clip; false when the quad is not one this can tell for.
+    bool Sampling(const std::array<WindowVertex, 4>& q, const Texture& texture, const RectInt& texels,
+                  RectInt& pixels) const;
+    /// The slot for this quad when it may be repeated (its own, or one to take), else null.
+    RepeatQuad* Repeatable(const Rasterizer& r, const std::array<WindowVertex, 4>& quad);
+    /// True when the quad was drawn only where its target was written since the slot's draw.
+    bool DrawAgain(Rasterizer& r, RepeatQuad& slot, const std::array<WindowVertex, 4>& quad);
+    void Remember(const Rasterizer& r, RepeatQuad& slot, const std::array<WindowVertex, 4>& quad) const;
+    void QuadNow(Rasterizer& r, const std::array<WindowVertex, 4>& quad);
+    /// DrawQuad for a pass that may be repeated.
+    void RepeatableQuad(Rasterizer& r, const std::array<WindowVertex, 4>& quad);
+
     void Triangle(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c, CullMode cull);
     bool Rect(const FixedVertex (&q)[4], CullMode cull);
     bool SolidRect(const std::array<WindowVertex, 4>& q, CullMode cull);
@@ -260,7 +311,12 @@ Rasterizer::~Rasterizer() = default;
 
 void Rasterizer::SetFastPathsEnabled(bool enabled) {
     fastPaths_ = enabled;
+    mayRepeat_ = enabled && !state_.blend.enabled && writesColour_;
     impl_->shader.SetFastSpans(enabled);
+}
+
+int64_t Rasterizer::QuadsDrawnAgain() const {
+    return impl_->drawnAgain;
 }
 
 void Rasterizer::SetPass(const PipelineState& state, const PassProperties& properties) {
@@ -268,6 +324,11 @@ void Rasterizer::SetPass(const PipelineState& state, const PassProperties& prope
     properties_ = properties;
     impl_->shader.BindPass(state_, properties_);
     impl_->solidValid = false;
+    // A blend of zero source and the whole destination (a stencil-only figure) keeps the colour.
+    constexpr BlendEquation keep{BlendOp::Add, BlendFactor::Zero, BlendFactor::One};
+    writesColour_ = state.colorMask != 0 &&
+                    !(state.blend.enabled && state.blend.color == keep && state.blend.alpha == keep);
+    mayRepeat_ = fastPaths_ && !state.blend.enabled && writesColour_;
 }
 
 // ---- triangles ------------------------------------------------------------------------------
@@ -585,10 +646,141 @@ void Rasterizer::Impl::Line(const FixedVertex& a, const FixedVertex& b) {
 
 // ---- entry points ---------------------------------------------------------------------------
 
+RectInt Rasterizer::Impl::BoxInClip(double x0, double y0, double x1, double y1) const {
+    // A pixel of margin over rounding, inside the clip.
+    const auto edge = [](double e, int32_t lo, int32_t hi) {
+        return static_cast<int32_t>(std::clamp(e, static_cast<double>(lo), static_cast<double>(hi)));
+    };
+    const int32_t bx0 = edge(std::floor(x0) - 1, clipX0, clipX1),
+                  by0 = edge(std::floor(y0) - 1, clipY0, clipY1);
+    const int32_t bx1 = edge(std::ceil(x1) + 1, clipX0, clipX1),
+                  by1 = edge(std::ceil(y1) + 1, clipY0, clipY1);
+    return {bx0, by0, std::max(bx1 - bx0, 0), std::max(by1 - by0, 0)};
+}
+
+Rasterizer::Impl::RepeatQuad* Rasterizer::Impl::Repeatable(const Rasterizer& r,
+                                                           const std::array<WindowVertex, 4>& quad) {
+    // Each pixel's result is the fragment's, or the pixel unchanged where the alpha test drops
+    // it: drawn twice, it ends as drawn once.
+    const PipelineState& p = r.state_;
+    const RenderTarget& t = *r.target_;
+    if (p.stencil.enabled && t.HasStencil()) return nullptr;
+    if (t.HasDepth() && (p.depth.compare != CompareFunction::Always || p.depth.write)) return nullptr;
+    const Texture* texture = r.properties_.mainTexture;
+    if (texture != nullptr && &texture->Surface() == &t) return nullptr;
+    const RectInt box = Box(quad[0], quad[1], quad[2], quad[3]);
+    if (int64_t{box.width} * box.height < kRepeatArea) return nullptr;
+    RepeatQuad* free = &repeats[nextRepeat];
+    for (RepeatQuad& slot : repeats) {
+        if (!slot.valid) {
+            free = &slot;
+            continue;
+        }
+        if (slot.after.target != t.ColourNow().target || slot.properties.mainTexture != texture) continue;
+        bool same = slot.scissor == r.scissor_ && slot.state == p;
+        for (size_t i = 0; same && i < 4; ++i) {
+            const WindowVertex &a = slot.quad[i], &b = quad[i];
+            same = std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
+                   std::memcmp(&a.z, &b.z, sizeof a.z) == 0 && SameBits(a.color, b.color) &&
+                   std::memcmp(&a.u, &b.u, sizeof a.u) == 0 && std::memcmp(&a.v, &b.v, sizeof a.v) == 0;
+        }
+        const PassProperties& q = slot.properties;
+        same = same && SameBits(q.blendColor, r.properties_.blendColor) &&
+               std::memcmp(&q.blendAlpha, &r.properties_.blendAlpha, sizeof q.blendAlpha) == 0;
+        if (same) return &slot;
+    }
+    if (free == &repeats[nextRepeat]) nextRepeat = (nextRepeat + 1) % repeats.size();
+    free->valid = false;
+    return free;
+}
+
+bool Rasterizer::Impl::Sampling(const std::array<WindowVertex, 4>& q, const Texture& texture,
+                                const RectInt& texels, RectInt& pixels) const {
+    // An upright rectangle, u along x and v along y, inside the texture (no wrap nor edge
+    // stretched): the pixels whose centres sample those texels lie between where the texels'
+    // edges fall, give or take rounding to 1/256 of a texel.
+    const bool upright = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x &&
+                         q[0].u == q[3].u && q[1].u == q[2].u && q[0].v == q[1].v && q[2].v == q[3].v;
+    if (!upright || !(q[0].u != q[1].u) || !(q[0].v != q[3].v)) return false;
+    for (const WindowVertex& p : q)
+        if (!(p.u >= 0 && p.u <= 1 && p.v >= 0 && p.v <= 1)) return false;
+    const double w = texture.Width(), h = texture.Height();
+    const auto at = [](double t, double t0, double t1, double p0, double p1) {
+        return p0 + (t - t0) / (t1 - t0) * (p1 - p0);
+    };
+    const double xa = at(texels.x / w, q[0].u, q[1].u, q[0].x, q[1].x);
+    const double xb = at((texels.x + texels.width) / w, q[0].u, q[1].u, q[0].x, q[1].x);
+    // Stored row j (top first) holds v from (h - 1 - j) / h to (h - j) / h.
+    const double ya = at((h - texels.y - texels.height) / h, q[0].v, q[3].v, q[0].y, q[3].y);
+    const double yb = at((h - texels.y) / h, q[0].v, q[3].v, q[0].y, q[3].y);
+    pixels =
+        BoxInClip(std::min(xa, xb) - 1, std::min(ya, yb) - 1, std::max(xa, xb) + 1, std::max(ya, yb) + 1);
+    return true;
+}
+
+bool Rasterizer::Impl::DrawAgain(Rasterizer& r, RepeatQuad& slot, const std::array<WindowVertex, 4>& quad) {
+    if (!slot.valid) return false;
+    const Texture* texture = r.properties_.mainTexture;
+    if (texture != nullptr && (texture->Filter() != slot.filter || texture->Wrap() != slot.wrap))
+        return false;
+    RenderTarget& t = *r.target_;
+    written.clear();
+    if (!t.ColourWrittenSince(slot.after, written) || written.size() > kRepeatRects) return false;
+    // Where the texels changed, mapped to the pixels that sample them.
+    if (texture != nullptr && texture->Surface().ColourNow() != slot.texture) {
+        texels.clear();
+        if (!texture->Surface().ColourWrittenSince(slot.texture, texels) || texels.size() > kRepeatRects)
+            return false;
+        for (const RectInt& changed : texels) {
+            RectInt pixels;
+            if (!Sampling(quad, *texture, changed, pixels)) return false;
+            written.push_back(pixels);
+        }
+    }
+    // The quad's pixels inside a scissor are those of the whole quad (Rasterizer.h).
+    const RectInt box = Box(quad[0], quad[1], quad[2], quad[3]);
+    const std::optional<RectInt> scissor = r.scissor_;
+    for (const RectInt& w : written) {
+        const int32_t x0 = std::max(w.x, box.x), y0 = std::max(w.y, box.y);
+        const int32_t x1 = std::min(w.x + w.width, box.x + box.width),
+                      y1 = std::min(w.y + w.height, box.y + box.height);
+        if (x0 >= x1 || y0 >= y1) continue;
+        r.scissor_ = RectInt{x0, y0, x1 - x0, y1 - y0};
+        if (!Begin(r)) continue;
+        NoteWrite(r, quad[0], quad[1], quad[2], quad[3]);
+        QuadNow(r, quad);
+    }
+    r.scissor_ = scissor;
+    slot.after = t.ColourMark();
+    if (texture != nullptr) slot.texture = texture->Surface().ColourMark();
+    ++drawnAgain;
+    return true;
+}
+
+void Rasterizer::Impl::Remember(const Rasterizer& r, RepeatQuad& slot,
+                                const std::array<WindowVertex, 4>& quad) const {
+    const Texture* texture = r.properties_.mainTexture;
+    slot.valid = true;
+    slot.after = r.target_->ColourMark();
+    slot.texture = texture != nullptr ? texture->Surface().ColourMark() : RenderTarget::ColourStamp{};
+    slot.filter = texture != nullptr ? texture->Filter() : FilterMode::Point;
+    slot.wrap = texture != nullptr ? texture->Wrap() : WrapMode::Clamp;
+    slot.quad = quad;
+    slot.state = r.state_;
+    slot.properties = r.properties_;
+    slot.scissor = r.scissor_;
+}
+
+void Rasterizer::Impl::QuadNow(Rasterizer& r, const std::array<WindowVertex, 4>& quad) {
+    if (r.fastPaths_ && !shader.SamplesTexture() && SolidRect(quad, r.state_.cull)) return;
+    Quad(r, quad);
+}
+
 void Rasterizer::DrawTriangle(const WindowVertex& a, const WindowVertex& b, const WindowVertex& c) {
     if (DiscardAll()) return;
     if (!Finite(a) || !Finite(b) || !Finite(c)) return;
     if (!impl_->Begin(*this)) return;
+    impl_->NoteWrite(*this, a, b, c);
     if (InsideGuard(a) && InsideGuard(b) && InsideGuard(c)) {
         impl_->Triangle(impl_->Fix(a), impl_->Fix(b), impl_->Fix(c), state_.cull);
         return;
@@ -604,8 +796,23 @@ void Rasterizer::DrawTriangle(const WindowVertex& a, const WindowVertex& b, cons
 void Rasterizer::DrawQuad(const std::array<WindowVertex, 4>& quad) {
     if (DiscardAll()) return;
     if (!impl_->Begin(*this)) return;
-    if (fastPaths_ && !impl_->shader.SamplesTexture() && impl_->SolidRect(quad, state_.cull)) return;
-    impl_->Quad(*this, quad);
+    if (mayRepeat_) return impl_->RepeatableQuad(*this, quad);
+    impl_->NoteWrite(*this, quad[0], quad[1], quad[2], quad[3]);
+    impl_->QuadNow(*this, quad);
+}
+
+// Out of line: most quads blend.
+__attribute__((noinline)) void Rasterizer::Impl::RepeatableQuad(Rasterizer& r,
+                                                                const std::array<WindowVertex, 4>& quad) {
+    RepeatQuad* repeat = Repeatable(r, quad);
+    if (repeat != nullptr) {
+        if (DrawAgain(r, *repeat, quad)) return;
+        r.target_->TrackColour();
+        if (const Texture* texture = r.properties_.mainTexture) texture->Surface().TrackColour();
+    }
+    NoteWrite(r, quad[0], quad[1], quad[2], quad[3]);
+    QuadNow(r, quad);
+    if (repeat != nullptr) Remember(r, *repeat, quad);
 }
 
 // Out of line: the solid rectangle above, the commonest quad, then needs no room for the
@@ -634,6 +841,7 @@ void Rasterizer::DrawLine(const WindowVertex& a, const WindowVertex& b) {
     if (DiscardAll()) return;
     if (!Finite(a) || !Finite(b)) return;
     if (!impl_->Begin(*this)) return;
+    impl_->NoteWrite(*this, a, b);
     WindowVertex p = a, q = b;
     if (!InsideGuard(p) || !InsideGuard(q)) {
         // Liang-Barsky against the guard box, from the canonical end so both directions agree.

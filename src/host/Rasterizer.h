@@ -64,8 +64,12 @@ class Rasterizer {
     void DrawLine(const WindowVertex& a, const WindowVertex& b);
 
     /// Off: every quad goes through the triangle path and every span through the general
-    /// fragment loop (tests compare the two).
+    /// fragment loop (tests compare the two), and a large quad that replaces what it covers is
+    /// drawn whole even when drawn again with the same inputs (otherwise only where its target
+    /// was written since, as its colour log tells: RenderTarget::TrackColour).
     void SetFastPathsEnabled(bool enabled);
+    /// Quads drawn again only where their target was written since (the rest kept).
+    int64_t QuadsDrawnAgain() const;
 
     /// On: every rasteriser of the process drops its triangles, quads and lines before any
     /// work, as with a null target; everything above the pixels still runs. Long played runs
@@ -81,6 +85,8 @@ class Rasterizer {
     PipelineState state_;
     PassProperties properties_;
     bool fastPaths_ = true;
+    bool writesColour_ = true;    // the pass may change colour
+    bool mayRepeat_ = true;       // and replaces it: a large quad may be drawn again in part
     std::unique_ptr<Impl> impl_;  // per-pass tables and scratch rows
     static inline std::atomic<bool> discardAll_{false};
 };

@@ -1,6 +1,8 @@
 #include "host/RenderTarget.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -11,6 +13,71 @@ namespace host {
 
 namespace {
 constexpr int32_t kMaxSide = 16384;
+// Rectangles the colour log keeps; the older half goes when it is full.
+constexpr size_t kColourLog = 32;
+
+int64_t Area(const RectInt& r) {
+    return int64_t{r.width} * r.height;
+}
+}  // namespace
+
+uint64_t RenderTarget::Identity::Next() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void RenderTarget::TrackColour() const {
+    if (colourTracked_) return;
+    colourTracked_ = true;
+    // Writes were not counted until now: what was asked before is not known.
+    colourFloor_ = ++colourWrites_;
+}
+
+void RenderTarget::LogColour(const RectInt& rect) {
+    ++colourWrites_;
+    if (colourFloor_ > colourPinned_) {
+        // The log lost the last mark handed out: nothing it could answer for that is left, so
+        // it starts again at the next (a busy frame's thousands of triangles cost a count each).
+        colourFloor_ = colourWrites_;
+        colourLog_.clear();
+        return;
+    }
+    const RectInt r = Clip(rect);
+    if (r.width == 0 || r.height == 0) return;
+    // Inside a rectangle logged since the last mark (a draw scissored to the rectangles of
+    // another): every question the log can still be asked finds that one.
+    const size_t look = std::min<size_t>(colourLog_.size(), 4);
+    for (size_t i = colourLog_.size();
+         i > colourLog_.size() - look && colourLog_[i - 1].first > colourPinned_; --i) {
+        const RectInt& e = colourLog_[i - 1].second;
+        if (r.x >= e.x && r.y >= e.y && r.x + r.width <= e.x + e.width && r.y + r.height <= e.y + e.height)
+            return;
+    }
+    if (!colourLog_.empty() && colourLog_.back().first > colourPinned_) {
+        // Into the last rectangle where their bounds add little (a label's rows, a glyph beside
+        // the last), unless a count was handed out between them.
+        auto& [count, last] = colourLog_.back();
+        const int32_t x0 = std::min(last.x, r.x), y0 = std::min(last.y, r.y);
+        const RectInt both{x0, y0, std::max(last.x + last.width, r.x + r.width) - x0,
+                           std::max(last.y + last.height, r.y + r.height) - y0};
+        if (Area(both) <= Area(last) + Area(r) + 64) {
+            last = both;
+            count = colourWrites_;
+            return;
+        }
+    }
+    if (colourLog_.size() >= kColourLog) {
+        colourFloor_ = colourLog_[kColourLog / 2 - 1].first;
+        colourLog_.erase(colourLog_.begin(), colourLog_.begin() + kColourLog / 2);
+    }
+    colourLog_.emplace_back(colourWrites_, r);
+}
+
+bool RenderTarget::ColourWrittenSince(const ColourStamp& since, std::vector<RectInt>& rects) const {
+    if (!colourTracked_ || since.target != identity_.id || since.writes < colourFloor_) return false;
+    for (auto it = colourLog_.rbegin(); it != colourLog_.rend() && it->first > since.writes; ++it)
+        rects.push_back(it->second);
+    return true;
 }
 
 RenderTarget::RenderTarget(int32_t width, int32_t height) {
@@ -28,6 +95,7 @@ void RenderTarget::Resize(int32_t width, int32_t height) {
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
     pixels_.assign(n, Color32{});
     SetSize(width, height);
+    NoteColour({0, 0, width_, height_});
 }
 
 void RenderTarget::Resize(int32_t width, int32_t height, std::vector<Color32>&& pixels) {
@@ -37,6 +105,7 @@ void RenderTarget::Resize(int32_t width, int32_t height, std::vector<Color32>&& 
         throw HostError("pixel count does not match the render target's size");
     pixels_ = std::move(pixels);
     SetSize(width, height);
+    NoteColour({0, 0, width_, height_});
 }
 
 void RenderTarget::CheckSize(int32_t width, int32_t height) {
@@ -65,6 +134,7 @@ void RenderTarget::ResetTiles() {
     tiles_.depthLazy.assign(hasDepth_ ? n : 0, uint8_t{0});
     tiles_.stencilLazy.assign(hasStencil_ ? n : 0, uint8_t{0});
     lazyDepthTiles_ = lazyStencilTiles_ = 0;
+    depthCleared_ = false;
     tiles_.depthLowAll = 0;
     tiles_.stencilAll = -1;
     depthTilesStale_ = hasDepth_;
@@ -82,6 +152,37 @@ bool RenderTarget::TileRange(int32_t x, int32_t y, int32_t width, int32_t height
 }
 
 namespace {
+// The lazy marks among n tiles' (each 0 or 1), eight at a time: a clear of a whole target
+// sets thousands of tiles, and these loops stay scalar at -O2.
+int32_t CountMarks(const uint8_t* marks, size_t n) {
+    int32_t count = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, marks + i, sizeof word);
+        count += static_cast<int32_t>((word * 0x0101010101010101ull) >> 56);
+    }
+    for (; i < n; ++i)
+        count += marks[i];
+    return count;
+}
+
+// Sets n values, four or two at a time.
+template <typename T>
+void FillValues(T* at, size_t n, T value) {
+    static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+    constexpr size_t kPer = sizeof(uint64_t) / sizeof(T);
+    T pattern[kPer];
+    std::fill(pattern, pattern + kPer, value);
+    uint64_t word;
+    std::memcpy(&word, pattern, sizeof word);
+    size_t i = 0;
+    for (; i + kPer <= n; i += kPer)
+        std::memcpy(at + i, &word, sizeof word);
+    for (; i < n; ++i)
+        at[i] = value;
+}
+
 // Sets the pixels of tile (tx, ty) of a plane.
 template <typename T>
 void FillTile(std::vector<T>& plane, int32_t width, int32_t height, int32_t tx, int32_t ty, T value) {
@@ -103,6 +204,15 @@ void FillTile(std::vector<T>& plane, int32_t width, int32_t height, int32_t tx, 
     }
 }
 }  // namespace
+
+void RenderTarget::TileRuns(const int32_t (&range)[4], size_t& length, int32_t& rows) const {
+    length = static_cast<size_t>(range[1] - range[0] + 1);
+    rows = range[3] - range[2] + 1;
+    if (range[1] - range[0] + 1 == tiles_.columns) {
+        length *= static_cast<size_t>(rows);  // whole rows lie one after another
+        rows = 1;
+    }
+}
 
 void RenderTarget::MaterializeDepth(int32_t x, int32_t y, int32_t width, int32_t height) const {
     int32_t r[4];
@@ -146,19 +256,17 @@ void RenderTarget::MaterializeStencil(int32_t x, int32_t y, int32_t width, int32
 void RenderTarget::SetStencilTiles(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t value) {
     int32_t r[4];
     if (!hasStencil_ || !TileRange(x, y, width, height, r)) return;
-    // Row by row of tiles, as fills and a count the compiler vectorises (clip windows cover
-    // most of the target).
-    const size_t n = static_cast<size_t>(r[1] - r[0] + 1);
-    for (int32_t ty = r[2]; ty <= r[3]; ++ty) {
+    // Row by row of tiles, or at once over whole rows (clip windows cover most of the target).
+    size_t n = 0;
+    int32_t rows = 0;
+    TileRuns(r, n, rows);
+    for (int32_t ty = r[2]; ty < r[2] + rows; ++ty) {
         const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(tiles_.columns) + static_cast<size_t>(r[0]);
         int16_t* const stencil = tiles_.stencil.data() + t;
         uint8_t* const lazy = tiles_.stencilLazy.data() + t;
-        int32_t stale = 0;
-        for (size_t i = 0; i < n; ++i)
-            stale += lazy[i];
-        lazyStencilTiles_ += static_cast<int32_t>(n) - stale;
-        std::fill(stencil, stencil + n, int16_t{value});
-        std::fill(lazy, lazy + n, uint8_t{1});
+        lazyStencilTiles_ += static_cast<int32_t>(n) - CountMarks(lazy, n);
+        FillValues(stencil, n, int16_t{value});
+        std::memset(lazy, 1, n);
     }
     const bool whole = r[0] == 0 && r[2] == 0 && r[1] == tiles_.columns - 1 && r[3] == tiles_.rows - 1;
     if (whole) {
@@ -171,17 +279,17 @@ void RenderTarget::SetStencilTiles(int32_t x, int32_t y, int32_t width, int32_t 
 void RenderTarget::SetDepthTiles(int32_t x, int32_t y, int32_t width, int32_t height, float value) {
     int32_t r[4];
     if (!hasDepth_ || !TileRange(x, y, width, height, r)) return;
-    const size_t n = static_cast<size_t>(r[1] - r[0] + 1);
-    for (int32_t ty = r[2]; ty <= r[3]; ++ty) {
+    size_t n = 0;
+    int32_t rows = 0;
+    TileRuns(r, n, rows);
+    if (std::bit_cast<uint32_t>(value) != std::bit_cast<uint32_t>(clearedDepth_)) depthCleared_ = false;
+    for (int32_t ty = r[2]; ty < r[2] + rows; ++ty) {
         const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(tiles_.columns) + static_cast<size_t>(r[0]);
         float* const low = tiles_.depthLow.data() + t;
         uint8_t* const lazy = tiles_.depthLazy.data() + t;
-        int32_t stale = 0;
-        for (size_t i = 0; i < n; ++i)
-            stale += lazy[i];
-        lazyDepthTiles_ += static_cast<int32_t>(n) - stale;
-        std::fill(low, low + n, value);
-        std::fill(lazy, lazy + n, uint8_t{1});
+        lazyDepthTiles_ += static_cast<int32_t>(n) - CountMarks(lazy, n);
+        FillValues(low, n, value);
+        std::memset(lazy, 1, n);
     }
     const bool whole = r[0] == 0 && r[2] == 0 && r[1] == tiles_.columns - 1 && r[3] == tiles_.rows - 1;
     // Still a lower bound of every depth (tiles set higher than it keep it one).
@@ -289,6 +397,7 @@ void RenderTarget::SetPlanes(TargetPlanes planes) {
 std::span<Color32> RenderTarget::Row(int32_t y) {
     ++writes_;
     if (y < 0 || y >= height_) throw HostError("row out of range: " + std::to_string(y));
+    NoteColour({0, y, width_, 1});
     return std::span<Color32>(pixels_).subspan(static_cast<size_t>(y) * static_cast<size_t>(width_),
                                                static_cast<size_t>(width_));
 }
@@ -337,15 +446,26 @@ void FillPlane(std::vector<T>& plane, size_t width, T value) {
 
 void RenderTarget::Clear(Color32 colour) {
     ++writes_;
+    NoteColour({0, 0, width_, height_});
     FillPlane(pixels_, static_cast<size_t>(width_), colour);
 }
 
 // Clears only mark the tiles: the planes are filled in tile by tile when something needs them.
 void RenderTarget::ClearDepth(float depth) {
     if (!hasDepth_) return;
-    std::fill(tiles_.depthLow.begin(), tiles_.depthLow.end(), depth);
-    std::fill(tiles_.depthLazy.begin(), tiles_.depthLazy.end(), uint8_t{1});
-    lazyDepthTiles_ = static_cast<int32_t>(tiles_.depthLazy.size());
+    const auto n = static_cast<int32_t>(tiles_.depthLazy.size());
+    // Every tile still lazy with this very value (a layer's camera clears each frame, and a
+    // steady frame draws nothing into the layer): nothing to set but the bound of them all.
+    if (depthCleared_ && lazyDepthTiles_ == n &&
+        std::bit_cast<uint32_t>(clearedDepth_) == std::bit_cast<uint32_t>(depth)) {
+        tiles_.depthLowAll = depth;
+        return;
+    }
+    FillValues(tiles_.depthLow.data(), tiles_.depthLow.size(), depth);
+    std::memset(tiles_.depthLazy.data(), 1, tiles_.depthLazy.size());
+    lazyDepthTiles_ = n;
+    depthCleared_ = true;
+    clearedDepth_ = depth;
     tiles_.depthLowAll = depth;
     depthTilesStale_ = false;
 }
@@ -353,8 +473,8 @@ void RenderTarget::ClearDepth(float depth) {
 void RenderTarget::ClearStencil(uint8_t value) {
     ++writes_;
     if (!hasStencil_) return;
-    std::fill(tiles_.stencil.begin(), tiles_.stencil.end(), int16_t{value});
-    std::fill(tiles_.stencilLazy.begin(), tiles_.stencilLazy.end(), uint8_t{1});
+    FillValues(tiles_.stencil.data(), tiles_.stencil.size(), int16_t{value});
+    std::memset(tiles_.stencilLazy.data(), 1, tiles_.stencilLazy.size());
     lazyStencilTiles_ = static_cast<int32_t>(tiles_.stencilLazy.size());
     tiles_.stencilAll = value;
     stencilTilesStale_ = false;
@@ -377,6 +497,7 @@ void RenderTarget::FillRect(const RectInt& rect, Color32 colour) {
     ++writes_;
     RectInt c = Clip(rect);
     if (c.width == 0 || c.height == 0) return;
+    NoteColour(c);
     // The rasteriser's row kernel for a replace with no tests: vector stores, masked at the end.
     raster::RowsJob job;
     job.color = pixels_.data() + static_cast<size_t>(c.y) * static_cast<size_t>(width_) + static_cast<size_t>(c.x);

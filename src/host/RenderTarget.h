@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "host/Color.h"
@@ -53,6 +54,7 @@ class RenderTarget {
 
     std::span<Color32> Pixels() {
         ++writes_;
+        NoteColour({0, 0, width_, height_});
         return pixels_;
     }
     std::span<const Color32> Pixels() const { return pixels_; }
@@ -119,6 +121,39 @@ class RenderTarget {
     /// Counts the accesses that may change colour or stencil (not depth): the same count says
     /// neither changed.
     uint64_t Writes() const { return writes_; }
+    /// The colour plane, for the rasteriser, which logs where it writes itself (NoteColour).
+    Color32* RasterColor() {
+        ++writes_;
+        return pixels_.data();
+    }
+
+    // Where colour was written ---------------------------------------------------------------
+    /// One state of a target's colour: the target (a copy of a target is another) and its
+    /// count of colour writes.
+    struct ColourStamp {
+        uint64_t target = 0, writes = 0;
+        friend bool operator==(const ColourStamp&, const ColourStamp&) = default;
+    };
+    ColourStamp ColourNow() const { return {identity_.id, colourWrites_}; }
+    /// The same, for asking ColourWrittenSince later: no logged rectangle will span it.
+    ColourStamp ColourMark() const {
+        colourPinned_ = colourWrites_;
+        return ColourNow();
+    }
+    /// From now on the target counts and logs the rectangles its colour is written in (a short
+    /// log: a draw repeated with the same inputs redraws only where others drew since,
+    /// Rasterizer); until then writes are not counted. A write through a span of Pixels() or
+    /// Row() counts when the span is taken, so it must be done before the next draw.
+    void TrackColour() const;
+    /// Appends the rectangles (top-left origin, inside the target) where colour may have been
+    /// written since `since` (a ColourMark); false when that is not known (another target,
+    /// untracked then, or further back than the log reaches).
+    bool ColourWrittenSince(const ColourStamp& since, std::vector<RectInt>& rects) const;
+    bool ColourTracked() const { return colourTracked_; }
+    /// Counts a colour write over a rectangle into the log (nothing while untracked).
+    void NoteColour(const RectInt& rect) {
+        if (colourTracked_) LogColour(rect);
+    }
     /// Fills in the pixels of the lazy tiles over a rectangle (top-left origin).
     void MaterializeDepth(int32_t x, int32_t y, int32_t width, int32_t height) const;
     void MaterializeStencil(int32_t x, int32_t y, int32_t width, int32_t height) const;
@@ -137,6 +172,7 @@ class RenderTarget {
   private:
     size_t Index(int32_t x, int32_t y, const char* what) const;
     static void CheckSize(int32_t width, int32_t height);
+    void LogColour(const RectInt& rect);
     // The new size for the colour plane already sized: the other planes and tiles follow it.
     void SetSize(int32_t width, int32_t height);
     void ResetTiles();
@@ -144,6 +180,21 @@ class RenderTarget {
     int16_t ScanStencilTile(int32_t tx, int32_t ty) const;
     // The tiles over a rectangle: first and last column and row; false when it is empty.
     bool TileRange(int32_t x, int32_t y, int32_t width, int32_t height, int32_t (&range)[4]) const;
+    // A tile range as runs of tiles in memory: each `length` long, one a row of `rows` from its
+    // first (one run over whole rows).
+    void TileRuns(const int32_t (&range)[4], size_t& length, int32_t& rows) const;
+
+    // A number no other target (nor copy) has.
+    struct Identity {
+        uint64_t id = Next();
+        Identity() = default;
+        Identity(const Identity&) : id(Next()) {}
+        Identity& operator=(const Identity&) {
+            id = Next();
+            return *this;
+        }
+        static uint64_t Next();
+    };
 
     int32_t width_ = 0;
     int32_t height_ = 0;
@@ -155,7 +206,18 @@ class RenderTarget {
     mutable std::vector<uint8_t> stencil_;
     mutable Tiles tiles_;
     mutable int32_t lazyDepthTiles_ = 0, lazyStencilTiles_ = 0;
+    // Set by ClearDepth: its value is that of every lazy tile (so, with every tile lazy, the
+    // depth of the whole target); a tile set to another value ends it.
+    bool depthCleared_ = false;
+    float clearedDepth_ = 1.0f;
     uint64_t writes_ = 0;
+    Identity identity_;
+    mutable uint64_t colourWrites_ = 0;  // counted while tracked
+    // Tracking is asked for by readers (a texture's surface is const to them).
+    mutable bool colourTracked_ = false;
+    mutable uint64_t colourFloor_ = 0;   // the log holds every write counted after this one
+    mutable uint64_t colourPinned_ = 0;  // the last count handed out: no rectangle spans it
+    mutable std::vector<std::pair<uint64_t, RectInt>> colourLog_;  // count after the write, where
     bool depthTilesStale_ = false;
     bool stencilTilesStale_ = false;
 };

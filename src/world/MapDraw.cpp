@@ -68,8 +68,9 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
         for (int32_t y = 0; y < MAPCHIP_HNUM; ++y) {
             for (int32_t x = 0; x < w; ++x) {
                 const Mapchip& cell = *GetMapchip(x, y);
-                Camera::ConvertScreenToCamera(Spos(x, y), camera_pos);
-                Camera::ConvertScreenToCamera_staticRender(Spos(x, y), camera_pos_staticRender);
+                const Address& at = Spos(x, y);
+                Camera::ConvertScreenToCamera(at, camera_pos);
+                Camera::ConvertScreenToCamera_staticRender(at, camera_pos_staticRender);
                 const int32_t vx = camera_pos[0], vy = camera_pos[1], svy = camera_pos_staticRender[1];
                 const MapMachine* machine = cell.GetGameMachine();
                 const bool hasMachine = machine != nullptr;

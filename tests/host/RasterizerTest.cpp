@@ -632,6 +632,132 @@ TEST(Rasterizer, KernelsFollowATexturesAlphaWhenItChanges) {
     }
 }
 
+// A large opaque quad drawn, something done to its target or texture, and the quad drawn with
+// the same inputs again: with the fast paths it is drawn again only where its target was written
+// since and where it samples texels written since (as the colour logs tell), without them whole,
+// and both give the same bytes.
+TEST(Rasterizer, AQuadDrawnAgainGivesTheBytesOfDrawingItWhole) {
+    using Step = void (*)(RenderTarget&, host::RenderTexture&, host::Rasterizer&);
+    struct Case {
+        const char* name;
+        Step between;
+        bool blended;     // the quad blends: drawn whole each time
+        bool drawnAgain;  // the fast paths draw it only in part
+        bool skewed = false;
+    };
+    namespace sb = host::shaderbits;
+    static const auto blendedSquare = [](host::Rasterizer& r, double x, double y, double side) {
+        r.SetPass(host::PipelineStateForShaderBits(sb::kGui | sb::kTransparent));
+        const ColorF c{0.2f, 0.9f, 0.4f, 0.5f};
+        r.DrawQuad({V(x, y, c), V(x + side, y, c), V(x + side, y + side, c), V(x, y + side, c)});
+    };
+    const Case cases[] = {
+        {"nothing between", [](RenderTarget&, host::RenderTexture&, host::Rasterizer&) {}, false, true},
+        {"a blended square over it",
+         [](RenderTarget&, host::RenderTexture&, host::Rasterizer& r) { blendedSquare(r, 40.5, 30.25, 21); },
+         false, true},
+        {"squares from another rasteriser",
+         [](RenderTarget& t, host::RenderTexture&, host::Rasterizer&) {
+             host::Rasterizer other(&t);
+             blendedSquare(other, 3, 3, 9);
+             blendedSquare(other, 150, 120, 30);
+         },
+         false, true},
+        {"a filled rectangle",
+         [](RenderTarget& t, host::RenderTexture&, host::Rasterizer&) {
+             t.FillRect({100, 50, 7, 90}, {1, 2, 3, 255});
+         },
+         false, true},
+        {"rows written",
+         [](RenderTarget& t, host::RenderTexture&, host::Rasterizer&) {
+             for (int32_t y = 60; y < 64; ++y)
+                 t.Row(y)[static_cast<size_t>(y)] = {9, 9, 9, 9};
+         },
+         false, true},
+        {"the pixels written",
+         [](RenderTarget& t, host::RenderTexture&, host::Rasterizer&) {
+             t.Pixels()[5000] = {9, 9, 9, 9};
+         },
+         false, true},
+        {"more places than it keeps",
+         [](RenderTarget& t, host::RenderTexture&, host::Rasterizer&) {
+             for (int32_t i = 0; i < 40; ++i)
+                 t.FillRect({i * 37 % 190, i * 23 % 170, 2, 2}, {static_cast<uint8_t>(i), 0, 0, 255});
+         },
+         false, false},
+        {"its texels written",
+         [](RenderTarget&, host::RenderTexture& tex, host::Rasterizer&) {
+             tex.Texels()[77] = {0, 0, 0, 255};
+         },
+         false, true},
+        {"its texture loaded again",
+         [](RenderTarget&, host::RenderTexture& tex, host::Rasterizer&) {
+             tex.LoadTexels(
+                 std::vector<Color32>(static_cast<size_t>(tex.Width() * tex.Height()), {5, 6, 7, 255}));
+         },
+         false, true},
+        {"squares drawn into its texture",
+         [](RenderTarget&, host::RenderTexture& tex, host::Rasterizer&) {
+             host::Rasterizer into(&tex.Target());
+             blendedSquare(into, 0, 0, 3);
+             blendedSquare(into, 101.5, 70.5, 13);
+             blendedSquare(into, 190, 150, 30);
+         },
+         false, true},
+        {"a skewed quad's texels drawn",
+         [](RenderTarget&, host::RenderTexture& tex, host::Rasterizer&) {
+             host::Rasterizer into(&tex.Target());
+             blendedSquare(into, 101.5, 70.5, 13);
+         },
+         false, false, true},
+        {"a skewed quad, nothing between", [](RenderTarget&, host::RenderTexture&, host::Rasterizer&) {},
+         false, true, true},
+        {"its texture's wrap changed",
+         [](RenderTarget&, host::RenderTexture& tex, host::Rasterizer&) {
+             tex.SetWrap(host::WrapMode::Repeat);
+             tex.Texels()[0] = {1, 1, 1, 255};
+         },
+         false, false},
+        {"a quad that blends", [](RenderTarget&, host::RenderTexture&, host::Rasterizer&) {}, true, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<Color32> pictures[2];
+        int64_t again[2] = {0, 0};
+        for (int fast = 0; fast < 2; ++fast) {
+            host::RenderTexture tex(200, 160, {false, false});
+            for (size_t i = 0; i < tex.Texels().size(); ++i)
+                tex.Texels()[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i / 200),
+                                   static_cast<uint8_t>(i % 200),
+                                   static_cast<uint8_t>(c.blended ? 128 : 255)};
+            RenderTarget t(200, 180, {true, true});
+            t.Clear({30, 40, 50, 255});
+            host::Rasterizer r(&t);
+            r.SetFastPathsEnabled(fast == 1);
+            const auto quad = [&] {
+                host::PassProperties props;
+                props.mainTexture = &tex;
+                PipelineState state = host::PipelineStateForShaderBits(
+                    sb::kGui | sb::kTexture | (c.blended ? sb::kTransparent : sb::kOpaque));
+                state.depth.compare = host::CompareFunction::Always;  // as the screen's materials draw
+                r.SetPass(state, props);
+                r.SetScissor(host::RectInt{0, 10, 200, 170});
+                const double skew = c.skewed ? 3 : 0;
+                r.DrawQuad({V(skew, 12, ColorF::White(), 0, 1), V(200, 12, ColorF::White(), 1, 1),
+                            V(200, 172, ColorF::White(), 1, 0), V(0, 172, ColorF::White(), 0, 0)});
+                r.SetScissor(std::nullopt);
+            };
+            quad();
+            c.between(t, tex, r);
+            quad();
+            pictures[fast].assign(t.Pixels().begin(), t.Pixels().end());
+            again[fast] = r.QuadsDrawnAgain();
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]) << c.name;
+        EXPECT_EQ(again[0], 0) << c.name;
+        EXPECT_EQ(again[1], c.drawnAgain ? 1 : 0) << c.name;
+    }
+}
+
 TEST(Rasterizer, TexturesSampleTheTexelUnderEachPixelCentre) {
     // A 4 by 2 texture drawn 1:1, and again stretched to twice the size: texel rows from the
     // top of the texture land on the top rows of the target.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "host/HostError.h"
 #include "host/PngCodec.h"
@@ -85,6 +87,105 @@ TEST(RenderTarget, LayoutIsRowMajorTopRowFirstRgbaBytes) {
     EXPECT_THROW(t.At(3, 0), host::HostError);
     EXPECT_THROW(t.Row(2), host::HostError);
     EXPECT_THROW(host::RenderTarget(-1, 4), host::HostError);
+}
+
+// The rectangles a target's colour log gives since a mark, as "x y w h" each, newest first.
+std::string WrittenSince(const host::RenderTarget& t, const host::RenderTarget::ColourStamp& since) {
+    std::vector<host::RectInt> rects;
+    if (!t.ColourWrittenSince(since, rects)) return "unknown";
+    std::string out;
+    for (const host::RectInt& r : rects)
+        out += (out.empty() ? "" : ", ") + std::to_string(r.x) + " " + std::to_string(r.y) + " " +
+               std::to_string(r.width) + " " + std::to_string(r.height);
+    return out;
+}
+
+TEST(RenderTarget, TheColourLogTellsWhereColourWasWrittenSinceAMark) {
+    using Writes = void (*)(host::RenderTarget&);
+    struct Case {
+        const char* name;
+        Writes writes;
+        const char* since;
+    };
+    const Case cases[] = {
+        {"nothing", [](host::RenderTarget&) {}, ""},
+        {"two rectangles apart, clipped",
+         [](host::RenderTarget& t) {
+             t.FillRect({-4, 2, 10, 3}, kPureRed);
+             t.FillRect({50, 40, 30, 30}, kPureRed);
+         },
+         "50 40 14 8, 0 2 6 3"},
+        {"a label's rows, as one",
+         [](host::RenderTarget& t) {
+             for (int32_t y = 10; y < 14; ++y)
+                 t.Row(y);
+         },
+         "0 10 64 4"},
+        {"the whole picture", [](host::RenderTarget& t) { t.Pixels(); }, "0 0 64 48"},
+        {"a clear", [](host::RenderTarget& t) { t.Clear(kPureRed); }, "0 0 64 48"},
+        {"more rectangles than it keeps",
+         [](host::RenderTarget& t) {
+             for (int32_t i = 0; i < 40; ++i)
+                 t.FillRect({i * 13 % 60, i * 7 % 45, 1, 1}, kPureRed);
+         },
+         "unknown"},
+    };
+    for (const Case& c : cases) {
+        host::RenderTarget t(64, 48);
+        t.TrackColour();
+        t.FillRect({0, 0, 64, 48}, kPureRed);  // before the mark: left out
+        const auto mark = t.ColourMark();
+        c.writes(t);
+        EXPECT_EQ(WrittenSince(t, mark), c.since) << c.name;
+    }
+    // Untracked then, another target, a copy: not known.
+    host::RenderTarget t(64, 48);
+    const auto early = t.ColourMark();
+    t.FillRect({1, 1, 2, 2}, kPureRed);
+    t.TrackColour();
+    EXPECT_EQ(WrittenSince(t, early), "unknown");
+    const auto mark = t.ColourMark();
+    const host::RenderTarget copy = t;
+    EXPECT_EQ(WrittenSince(copy, mark), "unknown");
+    EXPECT_EQ(WrittenSince(host::RenderTarget(64, 48), mark), "unknown");
+    // A write after a mark is never merged into one before it.
+    t.FillRect({0, 0, 20, 20}, kPureRed);
+    const auto inside = t.ColourMark();
+    t.FillRect({2, 2, 3, 3}, kPureRed);
+    EXPECT_EQ(WrittenSince(t, inside), "2 2 3 3");
+    EXPECT_EQ(WrittenSince(t, mark), "2 2 3 3, 0 0 20 20");
+}
+
+TEST(RenderTarget, ADepthClearSetsEveryDepthHoweverTheTilesStood) {
+    using Before = void (*)(host::RenderTarget&);
+    struct Case {
+        const char* name;
+        Before before;
+    };
+    const Case cases[] = {
+        {"cleared to the same", [](host::RenderTarget&) {}},
+        {"tiles set to another depth", [](host::RenderTarget& t) { t.SetDepthTiles(8, 8, 16, 8, 0.25f); }},
+        {"tiles set to the same depth", [](host::RenderTarget& t) { t.SetDepthTiles(8, 8, 16, 8, 0.5f); }},
+        {"tiles filled in and written",
+         [](host::RenderTarget& t) {
+             t.MaterializeDepth(0, 0, 8, 8);
+             t.Depth()[3] = 0.125f;
+         }},
+        {"a tile taken to be written", [](host::RenderTarget& t) { t.TakeLazyDepthTile(1, 1); }},
+        {"resized", [](host::RenderTarget& t) { t.Resize(40, 24); }},
+    };
+    for (const Case& c : cases) {
+        for (float clear : {0.5f, 0.75f}) {
+            host::RenderTarget t(40, 24, {true, false});
+            t.ClearDepth(0.5f);
+            c.before(t);
+            t.ClearDepth(clear);
+            for (int32_t y = 0; y < t.Height(); ++y)
+                for (int32_t x = 0; x < t.Width(); ++x)
+                    ASSERT_EQ(t.DepthAt(x, y), clear) << c.name << " " << x << "," << y;
+            EXPECT_EQ(t.RasterTiles().depthLowAll, clear) << c.name;
+        }
+    }
 }
 
 TEST(PngCodec, RoundTripsAndEncodesTheSameBytesEachTime) {
