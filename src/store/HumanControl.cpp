@@ -95,7 +95,7 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     // out (the other axis's difference is a zero, so that axis snaps onto the goal, and the
     // length is the moving difference's size), without their NaN and diagonal cases.
     if (const float dx = gx - ox, dz = gz - oz; (h.flag_ & Human::FLG_MOVESTOP) == 0 && (dx == 0 || dz == 0) &&
-                                                 dx == dx && dz == dz) {
+                                                 !std::isnan(dx) && !std::isnan(dz)) {
         if (dx == 0 && dz == 0) {
             h.pos_.SetX(gx);
             h.pos_.SetZ(gz);
