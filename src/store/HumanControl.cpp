@@ -43,7 +43,7 @@ inline int32_t BlockOf(float v) {
     } else {
         rem = std::fmod(v, 100.0f);
     }
-    return rem >= kBlock2 ? 2 : (rem >= kBlock ? 1 : 0);
+    return static_cast<int32_t>(rem >= kBlock) + static_cast<int32_t>(rem >= kBlock2);  // no branch on the third
 }
 
 // Whether the person stands in the middle third of its cell both ways. A walker asks it after
@@ -91,6 +91,38 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     h.old_pos = h.pos_;
     const float ox = h.pos_.GetX();
     const float oz = h.pos_.GetZ();
+    // Most steps run along an axis: the general sums below, with what they give there worked
+    // out (the other axis's difference is a zero, so that axis snaps onto the goal, and the
+    // length is the moving difference's size), without their NaN and diagonal cases.
+    if (const float dx = gx - ox, dz = gz - oz; (h.flag_ & Human::FLG_MOVESTOP) == 0 && (dx == 0 || dz == 0) &&
+                                                 !std::isnan(dx) && !std::isnan(dz)) {
+        if (dx == 0 && dz == 0) {
+            h.pos_.SetX(gx);
+            h.pos_.SetZ(gz);
+            return true;
+        }
+        float s = 0;
+        if (speed >= Human::MOVE_SPEEDEVA_FULL) s = Human::MOVE_SPEED;
+        else if (speed >= 0) s = static_cast<float>(speed) * Human::MOVE_SPEED / 1000.0f;
+        if (dz == 0) {
+            const float vx = s * dx / std::fabs(dx);
+            h.v_.SetX(vx);
+            h.v_.SetZ(s * dz);
+            float x = ox + vx;
+            if (dx * (gx - x) <= 0) x = gx;
+            h.pos_.SetX(x);
+            h.pos_.SetZ(gz);
+            return x == gx;
+        }
+        const float vz = s * dz / std::fabs(dz);
+        h.v_.SetX(s * dx);
+        h.v_.SetZ(vz);
+        float z = oz + vz;
+        if (dz * (gz - z) <= 0) z = gz;
+        h.pos_.SetX(gx);
+        h.pos_.SetZ(z);
+        return z == gz;
+    }
     float x = ox;
     float z = oz;
     float vx = 0;
@@ -199,8 +231,9 @@ void LearnWalkCells(const Map& map, const Human& h, int32_t x, int32_t y, Human:
 
 const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, int32_t x, int32_t y) {
     Human::WalkCells& c = h.walkCells_;
-    if (c.revision != map.RouteRevision() || c.target[0] != x || c.target[1] != y || c.own[0] != h.address_[0] ||
-        c.own[1] != h.address_[1]) {
+    // One branch for the five comparisons (a walker's cells change one way or another).
+    if ((c.revision != map.RouteRevision()) | (c.target[0] != x) | (c.target[1] != y) | (c.own[0] != h.address_[0]) |
+        (c.own[1] != h.address_[1])) {
         LearnWalkCells(map, h, x, y, c);
         return c;
     }
@@ -220,11 +253,10 @@ bool Human::Proc_move(int32_t x, int32_t y) {
     if (map == nullptr) return false;
     const WalkCells& cells = WalkCellsOf(*map, *this, x, y);
     // In the cell, and on a ground cell in its middle third both ways; the thirds are worked
-    // out only where they are read.
-    auto inCell = [&]() {
-        if (address_[0] != x || address_[1] != y) return false;
-        return !cells.ground || InMiddleThird(*this);
-    };
+    // out only where they are read. The step moves the position, never the cell (the update
+    // step works it out), so whether the cell is the target's is asked once, both axes together.
+    const bool inTargetCell = (address_[0] == x) & (address_[1] == y);
+    auto inCell = [&]() { return inTargetCell && (!cells.ground || InMiddleThird(*this)); };
     if (inCell()) return true;
 
     Address goal{x, y};

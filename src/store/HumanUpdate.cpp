@@ -16,7 +16,8 @@ namespace game {
 namespace {
 void Tick(int32_t& c) { c = c >= 2147483646 ? 0 : c + 1; }
 // std::array's == goes through an out-of-line memcmp here; two ints compare directly.
-bool Same(const std::array<int32_t, 2>& a, const std::array<int32_t, 2>& b) { return a[0] == b[0] && a[1] == b[1]; }
+// Both halves are compared before the one branch: which half differs varies from person to person.
+bool Same(const std::array<int32_t, 2>& a, const std::array<int32_t, 2>& b) { return (a[0] == b[0]) & (a[1] == b[1]); }
 }  // namespace
 
 void Human::SyncDrawnFields() {
@@ -62,8 +63,9 @@ bool Human::Update() {
         const int32_t dy = screen_pos_[1] - old_screen_pos_[1];
         int32_t d = direct_;
         if (dx != 0 && dy != 0) {
-            if (dy > 0) d = dx > 0 ? 0 : 3;
-            else d = dx > 0 ? 1 : 2;
+            // The diagonal's quarter by table: its signs vary from person to person.
+            static constexpr int32_t kQuarter[2][2] = {{2, 1}, {3, 0}};  // [dy > 0][dx > 0]
+            d = kQuarter[dy > 0][dx > 0];
         } else {
             const float mx = pos_.GetX() - old_pos.GetX();
             const float mz = pos_.GetZ() - old_pos.GetZ();

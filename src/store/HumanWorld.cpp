@@ -332,24 +332,7 @@ bool HumanWorld::IsGroupFinished(int32_t i) {
     return g == nullptr || g->state_ == Group::STATE_FINISH;
 }
 
-void HumanWorld::PrefetchSteps(int32_t i) const {
-    const auto at = static_cast<size_t>(i);
-    if (i < 1 || at > humans_.size()) return;
-    if (at > 1) {
-        const Human& later = *humans_[at - 2];
-        const char* from = reinterpret_cast<const char*>(&later);
-        const char* to = reinterpret_cast<const char*>(&later.uid_ + 1);  // the end of the steps' fields
-        for (const char* p = from; p < to; p += 64) __builtin_prefetch(p);
-        __builtin_prefetch(to - 1);
-    }
-    const Human& next = *humans_[at - 1];
-    if (static_cast<size_t>(next.routeIndex_) < next.routeData_.size())
-        __builtin_prefetch(next.routeData_.data() + next.routeIndex_);
-    if (!next.script_.empty()) __builtin_prefetch(next.script_.front().data());
-}
-
 int32_t HumanWorld::UpdateHuman(int32_t i) {
-    PrefetchSteps(i);
     return HumanAt(i).Update() ? 1 : 0;
 }
 

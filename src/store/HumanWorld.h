@@ -129,10 +129,7 @@ public:
     void BeginPass() override;
     void EndPass() override { inPass_ = false; }
     int32_t HumanCount() override { return HumanListCount(); }
-    bool ControlHuman(int32_t i) override {
-        PrefetchSteps(i);
-        return HumanAt(i).Control();
-    }
+    bool ControlHuman(int32_t i) override { return HumanAt(i).Control(); }
     int32_t UpdateHuman(int32_t i) override;
     GroupRole GroupRoleOf(int32_t i) override;
     bool IsGroupFinished(int32_t i) override;
@@ -149,10 +146,6 @@ public:
     void UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) override;
 
 private:
-    /// Asks for the memory of the next people a pass's step comes to (the steps go from the last
-    /// person down, and the first loads of each would wait on it): the fields the steps read of
-    /// the person after next, and the next one's route cell. Only a hint: it changes nothing.
-    void PrefetchSteps(int32_t i) const;
     /// Listed groups in STATE_FINISH, counted afresh.
     int32_t CountFinishedListed() const;
     /// Refills both handle indexes and the id index from the lists.

@@ -5,12 +5,19 @@
 
 namespace game {
 
+namespace {
+// The instance while it lives (its destructor clears it): a pass asks for the store some 45
+// times, and the function-local static behind Instance() checks its guard on every call.
+UserData* current = nullptr;
+}  // namespace
+
 std::unique_ptr<UserData>& UserData::Instance() {
     static std::unique_ptr<UserData> instance;
     return instance;
 }
 
 UserData* UserData::GetInstance() {
+    if (current != nullptr) return current;
     auto& instance = Instance();
     // Constructed in full before it is stored, so a failing start leaves no half store.
     if (!instance) {
@@ -18,7 +25,8 @@ UserData* UserData::GetInstance() {
         // The money operations book the months' income and expenses into this store.
         StoreBook::registered = instance.get();
     }
-    return instance.get();
+    current = instance.get();
+    return current;
 }
 
 void UserData::DestroyInstance() {
@@ -31,6 +39,7 @@ UserData::UserData() {
 }
 
 UserData::~UserData() {
+    if (current == this) current = nullptr;
     // The table rows reach the store through the bound links: never through a store that is gone.
     if (&StoreLinks::Current() == static_cast<StoreLinks*>(this)) StoreLinks::Bind(nullptr);
 }
