@@ -21,36 +21,43 @@ const Texture::AlphaRun* Texture::AlphaRuns() const {
     const auto w = static_cast<size_t>(Width());
     alphaRuns_.resize(texels.size());
     rowBounds_.resize(static_cast<size_t>(Height()));
+    // One pass a row: each run of one alpha gives its kind, and a stretch of runs of one kind is
+    // written once, each texel with the length left to the stretch's end.
     for (size_t row = 0; row < texels.size(); row += w) {
         const Color32* t = texels.data() + row;
         AlphaRun* out = alphaRuns_.data() + row;
-        size_t first = 0, last = w;
-        while (first < w && t[first].a == 0)
-            ++first;
-        while (last > first && t[last - 1].a == 0)
-            --last;
-        if (first == w) first = last = 0;
-        rowBounds_[row / w] = static_cast<uint32_t>(first | last << 16);
-        // Each texel's kind: runs of one alpha, 0 or 255, long enough to pay for a copy or a
-        // skip; every other texel is blended.
+        size_t first = w, last = 0;
+        size_t stretch = 0;
+        int32_t stretchKind = -1;
+        auto write = [out](size_t from, size_t to, int32_t kind) {
+            for (size_t i = from; i < to; ++i) {
+                const auto length = static_cast<int32_t>(std::min(to - i, static_cast<size_t>(kMaxAlphaRun)));
+                out[i] = static_cast<AlphaRun>(kind << kAlphaRunShift | length);
+            }
+        };
         for (size_t i = 0; i < w;) {
             const uint8_t a = t[i].a;
             size_t end = i + 1;
             while (end < w && t[end].a == a)
                 ++end;
+            if (a != 0) {
+                if (first == w) first = i;
+                last = end;
+            }
+            // Runs of one alpha, 0 or 255, long enough to pay for a copy or a skip; every other
+            // texel is blended.
             const bool whole = (a == 0 || a == 255) && end - i >= static_cast<size_t>(kMinAlphaRun);
-            const AlphaRun kind = whole ? (a == 0 ? kRunClear : kRunOpaque) : kRunMixed;
-            for (; i < end; ++i)
-                out[i] = kind;
+            const int32_t kind = whole ? (a == 0 ? kRunClear : kRunOpaque) : kRunMixed;
+            if (kind != stretchKind) {
+                write(stretch, i, stretchKind);
+                stretch = i;
+                stretchKind = kind;
+            }
+            i = end;
         }
-        // Then the run of its kind each texel starts, from the right.
-        int32_t length = 0;
-        for (size_t i = w; i-- > 0;) {
-            const int32_t kind = out[i];
-            const bool same = i + 1 < w && (out[i + 1] >> kAlphaRunShift) == kind;
-            length = same ? std::min(length + 1, kMaxAlphaRun) : 1;
-            out[i] = static_cast<AlphaRun>(kind << kAlphaRunShift | length);
-        }
+        write(stretch, w, stretchKind);
+        if (first == w) first = last = 0;
+        rowBounds_[row / w] = static_cast<uint32_t>(first | last << 16);
     }
     runsValid_ = true;
     return alphaRuns_.data();

@@ -1,6 +1,9 @@
 // Language: its static state, the built-in tables and the game's text tables.
 
 #include <algorithm>
+#include <mutex>
+#include <span>
+#include <vector>
 
 #include "core/Config.h"
 #include "core/JarInflater.h"
@@ -87,6 +90,48 @@ std::shared_ptr<const PublishedLookup> MakeTextSnapshot(Language::RowTable rows)
     return std::make_shared<const PublishedLookup>(Language::MakeTextTable(rows));
 }
 
+// The table last made from a table file, with the file's bytes and the language it was made
+// in: a start reads the packaged tables twice (the game's creation, then its language pack), and
+// the same bytes in the same language make the same immutable table.
+template <typename Table>
+class LastMade {
+public:
+    template <typename Make>
+    std::shared_ptr<const Table> Get(std::span<const uint8_t> bytes, bool japanese, Make&& make) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (made_ && japanese_ == japanese && std::ranges::equal(bytes_, bytes)) return made_;
+        }
+        std::shared_ptr<const Table> made = make();
+        // Kept only when the language stayed while it was made.
+        if (Language::Japanese() == japanese) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            bytes_.assign(bytes.begin(), bytes.end());
+            japanese_ = japanese;
+            made_ = made;
+        }
+        return made;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<uint8_t> bytes_;
+    bool japanese_ = false;
+    std::shared_ptr<const Table> made_;
+};
+
+std::shared_ptr<const PublishedRows> SoftLabelSnapshotOf(const ByteArray& bytes) {
+    static LastMade<PublishedRows> last;
+    return last.Get(bytes.Span(), Language::Japanese(),
+                    [&] { return MakeSoftLabelSnapshot(Language::ParseTableRows(bytes.Span(), false)); });
+}
+
+std::shared_ptr<const PublishedLookup> TextSnapshotOf(const ByteArray& bytes) {
+    static LastMade<PublishedLookup> last;
+    return last.Get(bytes.Span(), Language::Japanese(),
+                    [&] { return MakeTextSnapshot(Language::ParseTableRows(bytes.Span(), true)); });
+}
+
 }  // namespace
 
 void Language::SetSoftLabelTable(std::optional<RowTable> softlabelTable) {
@@ -123,10 +168,9 @@ void Language::LoadTranslateTable(JarInflater& jar) {
 PreparedGameTables ReadGameTablesAside(JarInflater& jar) {
     PreparedGameTables tables;
     ByteArray softkey = jar.GetData("softkey.txt");
-    if (!softkey.IsNull())
-        tables.softlabel = MakeSoftLabelSnapshot(Language::ParseTableRows(softkey.Span(), false));
+    if (!softkey.IsNull()) tables.softlabel = SoftLabelSnapshotOf(softkey);
     ByteArray text = jar.GetData("text.txt");
-    if (!text.IsNull()) tables.text = MakeTextSnapshot(Language::ParseTableRows(text.Span(), true));
+    if (!text.IsNull()) tables.text = TextSnapshotOf(text);
     return tables;
 }
 

@@ -1,7 +1,13 @@
 #include "resources/Image.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
+#include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/Config.h"
 #include "core/Exception.h"
@@ -591,6 +597,44 @@ void Image::Resize(int32_t width, int32_t height, int32_t srcX, int32_t srcY, in
 
 // ---- Alpha -----------------------------------------------------------------------------------
 
+namespace {
+
+// The texels whose alpha is below 0.01 (bytes 0..2) and those from 0.01 to 0.999 (3..254),
+// four at a time where the processor has vectors (a picture's first draw asks on the UI thread).
+void CountAlpha(std::span<const host::Color32> texels, int64_t& clear, int64_t& partial) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    static_assert(offsetof(host::Color32, a) == 3, "alpha is each texel's top byte");
+    const __m128i two = _mm_set1_epi32(2), opaque = _mm_set1_epi32(255);
+    // Each lane counts down by one a match; a lane takes a quarter of a block.
+    constexpr size_t kBlock = size_t{1} << 30;
+    while (i + 4 <= texels.size()) {
+        const size_t end = i + std::min(kBlock, (texels.size() - i) & ~size_t{3});
+        __m128i clearLanes = _mm_setzero_si128(), partialLanes = _mm_setzero_si128();
+        for (; i < end; i += 4) {
+            const __m128i a =
+                _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels.data() + i)), 24);
+            const __m128i low = _mm_cmpgt_epi32(a, two);
+            clearLanes = _mm_add_epi32(clearLanes, _mm_andnot_si128(low, _mm_set1_epi32(1)));
+            partialLanes = _mm_sub_epi32(partialLanes, _mm_and_si128(low, _mm_cmplt_epi32(a, opaque)));
+        }
+        alignas(16) uint32_t c[4], p[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(c), clearLanes);
+        _mm_store_si128(reinterpret_cast<__m128i*>(p), partialLanes);
+        clear += int64_t{c[0]} + c[1] + c[2] + c[3];
+        partial += int64_t{p[0]} + p[1] + p[2] + p[3];
+    }
+#endif
+    for (; i < texels.size(); ++i) {
+        if (texels[i].a <= 2)
+            ++clear;
+        else if (texels[i].a <= 254)
+            ++partial;
+    }
+}
+
+}  // namespace
+
 int32_t Image::GetAlphaType() {
     if (alpha_ == 0) return ALPHATYPE_ALPHATEST;
     if (alpha_ < 255) return ALPHATYPE_TRANSPARENT;
@@ -612,12 +656,7 @@ int32_t Image::GetAlphaType() {
                     ++partial;
             }
         } else {
-            for (const host::Color32& c : texels) {
-                if (c.a <= 2)
-                    ++clear;
-                else if (c.a <= 254)
-                    ++partial;
-            }
+            CountAlpha(texels, clear, partial);
         }
         const int64_t all = int64_t{t->Width()} * t->Height();
         if (partial > 0) {

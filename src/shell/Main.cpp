@@ -10,7 +10,6 @@
 #include "core/NotPermitException.h"
 #include "core/RecordStore.h"
 #include "core/Storage.h"
-#include "core/StringUtil.h"
 #include "draw/Graphics.h"
 #include "draw/Offscreen.h"
 #include "host/Engine.h"
@@ -60,27 +59,6 @@ String FailureText(const std::exception_ptr& e) {
         what = String(u"unknown failure");
     }
     return tfw::Log::GetThrowableLog(what, e);
-}
-
-// Lines split at each tab, nothing trimmed, empty fields kept.
-tfw::Language::RowTable Rows(const std::vector<String>& lines, bool textFile) {
-    tfw::Language::RowTable rows;
-    for (String line : lines) {
-        if (textFile) line = tfw::util::StringUtil::Replace(line, String(u"\\n"), String(u"\n"));
-        tfw::Language::Row row;
-        int32_t from = 0;
-        for (;;) {
-            const int32_t tab = line.IndexOf(u'\t', from);
-            if (tab < 0) {
-                row.push_back(line.Substring(from));
-                break;
-            }
-            row.push_back(line.Substring(from, tab - from));
-            from = tab + 1;
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
 }
 
 }  // namespace
@@ -169,13 +147,9 @@ void Main::ReadTextTables() {
         const tfw::ByteArray bytes = tfw::RecordStore::ReadRecord(AppData::RS_RESOURCE, AppData::RSRES_XLS);
         jar = std::make_unique<tfw::JarInflater>(bytes);
         // Both tables hold translations of the Japanese texts: in Japanese they would replace
-        // the texts themselves (the language switch clears them there too).
-        if (tfw::Language::Get() != 0) {
-            if (auto lines = tfw::util::StringUtil::LoadStringArray(*jar, String(u"softkey.txt"), false))
-                tfw::Language::SetSoftLabelTable(Rows(*lines, false));
-            if (auto lines = tfw::util::StringUtil::LoadStringArray(*jar, String(u"text.txt"), false))
-                tfw::Language::SetTextTable(Rows(*lines, true));
-        }
+        // the texts themselves (the language switch clears them there too). Read as the language
+        // pack reads them, so that its load straight after reuses these tables for the same bytes.
+        if (tfw::Language::Get() != 0) tfw::Language::LoadTranslateTable(*jar);
     } catch (...) {
         tfw::Log::Info(std::current_exception());
     }

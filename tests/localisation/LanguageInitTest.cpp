@@ -219,13 +219,17 @@ TEST_F(LanguageLoadTest, GameTablesLoadFromXlsDat) {
     Language::LoadTranslateTable();
     EXPECT_EQ(Language::TranslateSoftLabel("決定"), String("Pick"));
     EXPECT_EQ(Language::TranslateText("メッセージ", true), String("Other"));
+    // Tables are made again from bytes that differ from the last read's, of the same length too.
+    Archive("xls.dat", {{"text.txt", "メッセージ\tOthes"}});
+    Language::LoadTranslateTable();
+    EXPECT_EQ(Language::TranslateText("メッセージ", true), String("Othes"));
 
     // A missing or damaged archive changes nothing and is not passed on.
     RemovePackaged("xls.dat");
     Language::LoadTranslateTable();
     Packaged("xls.dat", "not an archive");
     EXPECT_NO_THROW(Language::LoadTranslateTable());
-    EXPECT_EQ(Language::TranslateText("メッセージ", true), String("Other"));
+    EXPECT_EQ(Language::TranslateText("メッセージ", true), String("Othes"));
 }
 
 TEST(LanguageLocaleTest, FindLocaleEntry) {
