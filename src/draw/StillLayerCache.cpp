@@ -343,6 +343,40 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
             return SameTriangle(a.vertices, a.uv, a.colours, a.triangles, i, b.vertices, b.uv, b.colours,
                                 b.triangles, j);
         };
+        // Most of a repaint's leading triangles name the same corners, which hold the same
+        // values up to the first corner that differs: those are told apart without a compare.
+        size_t sameCorners = std::min(a.vertices.size(), b.vertices.size());
+        sameCorners = static_cast<size_t>(
+            std::mismatch(a.vertices.begin(), a.vertices.begin() + static_cast<std::ptrdiff_t>(sameCorners),
+                          b.vertices.begin())
+                .first -
+            a.vertices.begin());
+        if (!a.uv.empty() && !b.uv.empty()) {
+            sameCorners = std::min({sameCorners, a.uv.size(), b.uv.size()});
+            sameCorners = static_cast<size_t>(
+                std::mismatch(a.uv.begin(), a.uv.begin() + static_cast<std::ptrdiff_t>(sameCorners), b.uv.begin())
+                    .first -
+                a.uv.begin());
+        } else if (a.uv.empty() != b.uv.empty()) {
+            sameCorners = 0;
+        }
+        if (!a.colours.empty() && !b.colours.empty()) {
+            sameCorners = std::min({sameCorners, a.colours.size(), b.colours.size()});
+            sameCorners = static_cast<size_t>(std::mismatch(a.colours.begin(),
+                                                            a.colours.begin() + static_cast<std::ptrdiff_t>(sameCorners),
+                                                            b.colours.begin())
+                                                  .first -
+                                              a.colours.begin());
+        } else if (a.colours.empty() != b.colours.empty()) {
+            sameCorners = 0;
+        }
+        auto sameCorner = [&](size_t k) {
+            const int32_t x = a.triangles[k];
+            return x == b.triangles[k] && x >= 0 && static_cast<size_t>(x) < sameCorners;
+        };
+        while (front < na && front < nb && sameCorner(front * 3) && sameCorner(front * 3 + 1) &&
+               sameCorner(front * 3 + 2))
+            ++front;
         while (front < na && front < nb && same(front, front))
             ++front;
         while (back < na - front && back < nb - front && same(na - 1 - back, nb - 1 - back))
