@@ -343,19 +343,65 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
             return SameTriangle(a.vertices, a.uv, a.colours, a.triangles, i, b.vertices, b.uv, b.colours,
                                 b.triangles, j);
         };
+        // Most of a repaint's leading triangles name the same corners, which hold the same
+        // values up to the first corner that differs: those are passed over without comparing them.
+        size_t sameCorners = std::min(a.vertices.size(), b.vertices.size());
+        sameCorners = static_cast<size_t>(
+            std::mismatch(a.vertices.begin(), a.vertices.begin() + static_cast<std::ptrdiff_t>(sameCorners),
+                          b.vertices.begin())
+                .first -
+            a.vertices.begin());
+        if (!a.uv.empty() && !b.uv.empty()) {
+            sameCorners = std::min({sameCorners, a.uv.size(), b.uv.size()});
+            sameCorners = static_cast<size_t>(
+                std::mismatch(a.uv.begin(), a.uv.begin() + static_cast<std::ptrdiff_t>(sameCorners), b.uv.begin())
+                    .first -
+                a.uv.begin());
+        } else if (a.uv.empty() != b.uv.empty()) {
+            sameCorners = 0;
+        }
+        if (!a.colours.empty() && !b.colours.empty()) {
+            sameCorners = std::min({sameCorners, a.colours.size(), b.colours.size()});
+            sameCorners = static_cast<size_t>(std::mismatch(a.colours.begin(),
+                                                            a.colours.begin() + static_cast<std::ptrdiff_t>(sameCorners),
+                                                            b.colours.begin())
+                                                  .first -
+                                              a.colours.begin());
+        } else if (a.colours.empty() != b.colours.empty()) {
+            sameCorners = 0;
+        }
+        auto sameCorner = [&](size_t k) {
+            const int32_t x = a.triangles[k];
+            return x == b.triangles[k] && x >= 0 && static_cast<size_t>(x) < sameCorners;
+        };
+        while (front < na && front < nb && sameCorner(front * 3) && sameCorner(front * 3 + 1) &&
+               sameCorner(front * 3 + 2))
+            ++front;
         while (front < na && front < nb && same(front, front))
             ++front;
         while (back < na - front && back < nb - front && same(na - 1 - back, nb - 1 - back))
             ++back;
     }
-    // The old triangles between by content: sorted by their hash, equal ones in drawing order.
+    // The old triangles between by content, in a table of their hashes whose chains hold them
+    // in drawing order (filled from the last).
     std::vector<std::pair<uint64_t, uint32_t>> old;
     old.reserve(na - front - back);
     for (size_t i = front; i < na - back; ++i) {
         uint64_t h = 0;
         if (HashOf(a.vertices, a.uv, a.triangles, i, h)) old.emplace_back(h, static_cast<uint32_t>(i));
     }
-    std::sort(old.begin(), old.end());
+    constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    size_t buckets = 16;
+    while (buckets < old.size() * 2)
+        buckets *= 2;
+    const uint64_t mask = buckets - 1;
+    auto bucketOf = [&](uint64_t h) { return static_cast<size_t>((h ^ (h >> 32)) & mask); };
+    std::vector<uint32_t> head(buckets, kNone), next(old.size(), kNone);
+    for (size_t k = old.size(); k-- > 0;) {
+        uint32_t& first = head[bucketOf(old[k].first)];
+        next[k] = first;
+        first = static_cast<uint32_t>(k);
+    }
     std::vector<uint8_t> used(old.size(), 0);
     // For each new triangle between, the first old one of the same content not matched yet (so
     // equal ones pair in order), or none.
@@ -363,10 +409,8 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     for (size_t i = front; i < nb - back; ++i) {
         uint64_t h = 0;
         if (!HashOf(b.vertices, b.uv, b.triangles, i, h)) continue;
-        auto k = static_cast<size_t>(
-            std::lower_bound(old.begin(), old.end(), std::make_pair(h, uint32_t{0})) - old.begin());
-        for (; k < old.size() && old[k].first == h; ++k) {
-            if (used[k]) continue;
+        for (uint32_t k = head[bucketOf(h)]; k != kNone; k = next[k]) {
+            if (used[k] || old[k].first != h) continue;
             // Another triangle of the same hash, or one that differs in colour only.
             if (!SameTriangle(a.vertices, a.uv, a.colours, a.triangles, old[k].second, b.vertices, b.uv,
                               b.colours, b.triangles, i))
