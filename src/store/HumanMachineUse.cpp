@@ -145,10 +145,13 @@ bool Human::IsGamePlayable(const GameMachine& m) const {
     const Human* leader = GetLeader();
     const bool leads = leader == nullptr || leader == this;
     if (!leads && !Contains(m.playList_, leader->uid_)) return false;
+    const BaseGameData& kind = m.GetBaseGameData();
+    // A new group never joins a full list: the count would end at the players' cap, or short
+    // of it at a group past the group places.
+    if (leads && m.playList_.size() >= static_cast<size_t>(std::max(kind.capacityNum_, 0))) return false;
     // The group count matters only where a group can overflow, and is then counted; the
     // person's own place in the lists is not asked for here.
     SetGameMahinePlayingNum(m, PlayingCount::ToJoin);
-    const BaseGameData& kind = m.GetBaseGameData();
     return PLAYINGNUM_DATA[PLAYINFO_PLAYERNUM] < kind.capacityNum_ &&
            (!leads || PLAYINGNUM_DATA[PLAYINFO_GROUPNUM] < kind.capacityGroupNum_);
 }
