@@ -39,7 +39,8 @@ class GameData;
 class Mapchip;
 class UserData;
 
-class GameMachine : public GameMachineTables, public HumanMachine {
+// Final: the people's look-ups through a GameMachine then call its answers directly.
+class GameMachine final : public GameMachineTables, public HumanMachine {
 public:
     GameMachine* AsGameMachine() final { return this; }
     using Address = std::array<int32_t, 2>;

@@ -272,11 +272,14 @@ public:
     GameMachine* GetUsingStoreMachine() const;
     /// The machine a use goes on with: none while IsExistGameMachine() holds (leader and machine looked up once).
     GameMachine* GetPlayedStoreMachine() const;
+    /// What a count of a machine's players is for: all of it; whether one may join (players and
+    /// groups, without the person's index); where one stands (players and index only).
+    enum class PlayingCount { All, ToJoin, ToPlace };
     /// Counts players and groups of the machine into PLAYINGNUM_DATA (the next call overwrites it).
-    void SetGameMahinePlayingNum(const GameMachine& m) const { SetGameMahinePlayingNum(m, true); }
-    /// Without countGroups, where no group can overflow the group count is left at its least
-    /// bound (the players' count and index stand): no leader is looked up.
-    void SetGameMahinePlayingNum(const GameMachine& m, bool countGroups) const;
+    void SetGameMahinePlayingNum(const GameMachine& m) const { SetGameMahinePlayingNum(m, PlayingCount::All); }
+    /// Short of All, where no group can overflow the group count is left at its least bound (the
+    /// players' count stands): no leader is looked up. ToJoin leaves the index at -1.
+    void SetGameMahinePlayingNum(const GameMachine& m, PlayingCount ask) const;
     bool IsGamePlayable(const GameMachine& m) const;
     float GetGamePlayYoko(float len, const GameMachine& m) const;
     static float GetGamePlayYoko(float len, int32_t index, int32_t count);

@@ -67,14 +67,15 @@ GameMachine* Human::GetUsingStoreMachine() const { return StoreMachineOf(GetUsin
 GameMachine* Human::GetPlayedStoreMachine() const {
     const Human* leader = GetLeader();
     if (leader == nullptr) return nullptr;
-    HumanMachine* m = GetUsingGameMachine(*leader);
+    // The store's class first: its state and kind are then read without virtual calls.
+    GameMachine* m = StoreMachineOf(GetUsingGameMachine(*leader));
     if (m == nullptr || m->State() == MapMachine::STATE_BUILD || !m->HasMapchipData()) return nullptr;
-    return StoreMachineOf(m);
+    return m;
 }
 
 // --- Counting and places ------------------------------------------------------------------------
 
-void Human::SetGameMahinePlayingNum(const GameMachine& m, bool countGroups) const {
+void Human::SetGameMahinePlayingNum(const GameMachine& m, PlayingCount ask) const {
     auto LeaderUidOf = [&](int32_t id) {
         if (world_ != nullptr)
             if (const Human* h = world_->FindHumanByUid(id))
@@ -83,26 +84,31 @@ void Human::SetGameMahinePlayingNum(const GameMachine& m, bool countGroups) cons
     };
     auto& d = PLAYINGNUM_DATA;
     d = {0, 0, -1, -1};
-    for (size_t i = 0; i < m.playList_.size(); ++i)
-        if (m.playList_[i] == uid_) {
-            d[PLAYINFO_INDEX_PLAYER] = static_cast<int32_t>(i);
-            break;
-        }
-    for (size_t i = 0; i < m.lineList_.size(); ++i)
-        if (m.lineList_[i] == uid_) {
-            d[PLAYINFO_INDEX_PLAYER] = static_cast<int32_t>(i);
-            break;
-        }
+    if (ask != PlayingCount::ToJoin) {
+        for (size_t i = 0; i < m.playList_.size(); ++i)
+            if (m.playList_[i] == uid_) {
+                d[PLAYINFO_INDEX_PLAYER] = static_cast<int32_t>(i);
+                break;
+            }
+        for (size_t i = 0; i < m.lineList_.size(); ++i)
+            if (m.lineList_[i] == uid_) {
+                d[PLAYINFO_INDEX_PLAYER] = static_cast<int32_t>(i);
+                break;
+            }
+    }
     const BaseGameData& kind = m.GetBaseGameData();
     const size_t listed = m.playList_.size();
     // Groups are fewer than the entries: with more group places than entries no group can
     // overflow, so the counts follow from the list's length without asking for anyone's leader.
-    if (kind.capacityGroupNum_ > 0 && static_cast<size_t>(kind.capacityGroupNum_) > listed) {
+    // With as many places as entries none overflows either, but all of them may be taken: only
+    // a count of the players alone (ToPlace) is then sure of them.
+    const size_t places = kind.capacityGroupNum_ > 0 ? static_cast<size_t>(kind.capacityGroupNum_) : 0;
+    if (places > listed || (places == listed && places > 0 && ask == PlayingCount::ToPlace)) {
         const size_t cap = static_cast<size_t>(std::max(kind.capacityNum_, 1));
         const size_t taken = std::min(listed, cap);
         int32_t groups = 0, prev = 0;
         bool first = true;
-        if (taken > 1 && countGroups)
+        if (taken > 1 && ask == PlayingCount::All)
             for (size_t i = 0; i < taken; ++i) {
                 const int32_t leader = LeaderUidOf(m.playList_[i]);
                 if (first || leader != prev) {
@@ -136,18 +142,22 @@ void Human::SetGameMahinePlayingNum(const GameMachine& m, bool countGroups) cons
 }
 
 bool Human::IsGamePlayable(const GameMachine& m) const {
-    // The group count matters only where a group can overflow, and is then counted.
-    SetGameMahinePlayingNum(m, false);
     const Human* leader = GetLeader();
     const bool leads = leader == nullptr || leader == this;
     if (!leads && !Contains(m.playList_, leader->uid_)) return false;
     const BaseGameData& kind = m.GetBaseGameData();
+    // A new group never joins a full list: the count would end at the players' cap, or short
+    // of it at a group past the group places.
+    if (leads && m.playList_.size() >= static_cast<size_t>(std::max(kind.capacityNum_, 0))) return false;
+    // The group count matters only where a group can overflow, and is then counted; the
+    // person's own place in the lists is not asked for here.
+    SetGameMahinePlayingNum(m, PlayingCount::ToJoin);
     return PLAYINGNUM_DATA[PLAYINFO_PLAYERNUM] < kind.capacityNum_ &&
            (!leads || PLAYINGNUM_DATA[PLAYINFO_GROUPNUM] < kind.capacityGroupNum_);
 }
 
 float Human::GetGamePlayYoko(float len, const GameMachine& m) const {
-    SetGameMahinePlayingNum(m, false);
+    SetGameMahinePlayingNum(m, PlayingCount::ToPlace);
     const int32_t i = PLAYINGNUM_DATA[PLAYINFO_INDEX_PLAYER];
     return GetGamePlayYoko(len, i < 0 ? 0 : i, PLAYINGNUM_DATA[PLAYINFO_PLAYERNUM]);
 }
