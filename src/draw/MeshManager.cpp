@@ -404,12 +404,15 @@ void MeshBuilder::AddIndicies(const int32_t* given, int32_t count) {
 
 void MeshBuilder::AddQuadIndicies() {
     if (currentLayer == nullptr) currentLayer = &GetLayer();
-    const Group& group = currentLayer->Current();
+    Group& group = currentLayer->Current();
+    // Written in one go: a busy paint adds thousands of quads.
     const int32_t used = group.indexCount;
-    if (group.indicies.size() < static_cast<size_t>(used) + 6) GrowIndices(used + used / 2 + 12);
-    static constexpr int32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-    for (int32_t index : kQuad)
-        AppendIndex(index);
+    if (group.indicies.size() < static_cast<size_t>(used) + 6)
+        group.indicies.resize(static_cast<size_t>(used + used / 2 + 12));
+    int32_t* out = group.indicies.data() + used;
+    const int32_t head = group.head;
+    out[0] = head, out[1] = head + 1, out[2] = head + 2, out[3] = head, out[4] = head + 2, out[5] = head + 3;
+    group.indexCount = used + 6;
 }
 
 void MeshBuilder::AddQuad(std::span<const Vector3, 4> corners, float tu, float tv, float tw, float th,
@@ -430,14 +433,7 @@ void MeshBuilder::AddQuad(std::span<const Vector3, 4> corners, float tu, float t
         if (vertexColor) group.colors[at] = colour;
         ++group.vertexCount;
     }
-    // AddQuadIndicies' indices, written in one go (a busy paint adds thousands of quads).
-    const int32_t used = group.indexCount;
-    if (group.indicies.size() < static_cast<size_t>(used) + 6)
-        group.indicies.resize(static_cast<size_t>(used + used / 2 + 12));
-    int32_t* out = group.indicies.data() + used;
-    const int32_t head = group.head;
-    out[0] = head, out[1] = head + 1, out[2] = head + 2, out[3] = head, out[4] = head + 2, out[5] = head + 3;
-    group.indexCount = used + 6;
+    AddQuadIndicies();
 }
 
 int32_t MeshBuilder::GetTriangleCount() const {

@@ -345,31 +345,18 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         };
         // Most of a repaint's leading triangles name the same corners, which hold the same
         // values up to the first corner that differs: those are passed over without comparing them.
+        // A corner array that one mesh has and the other lacks ends the run at once.
         size_t sameCorners = std::min(a.vertices.size(), b.vertices.size());
-        sameCorners = static_cast<size_t>(
-            std::mismatch(a.vertices.begin(), a.vertices.begin() + static_cast<std::ptrdiff_t>(sameCorners),
-                          b.vertices.begin())
-                .first -
-            a.vertices.begin());
-        if (!a.uv.empty() && !b.uv.empty()) {
-            sameCorners = std::min({sameCorners, a.uv.size(), b.uv.size()});
-            sameCorners = static_cast<size_t>(
-                std::mismatch(a.uv.begin(), a.uv.begin() + static_cast<std::ptrdiff_t>(sameCorners), b.uv.begin())
-                    .first -
-                a.uv.begin());
-        } else if (a.uv.empty() != b.uv.empty()) {
-            sameCorners = 0;
-        }
-        if (!a.colours.empty() && !b.colours.empty()) {
-            sameCorners = std::min({sameCorners, a.colours.size(), b.colours.size()});
-            sameCorners = static_cast<size_t>(std::mismatch(a.colours.begin(),
-                                                            a.colours.begin() + static_cast<std::ptrdiff_t>(sameCorners),
-                                                            b.colours.begin())
-                                                  .first -
-                                              a.colours.begin());
-        } else if (a.colours.empty() != b.colours.empty()) {
-            sameCorners = 0;
-        }
+        auto leadingSame = [&sameCorners](const auto& x, const auto& y) {
+            if (x.empty() != y.empty()) sameCorners = 0;
+            if (x.empty() || y.empty()) return;
+            sameCorners = std::min({sameCorners, x.size(), y.size()});
+            const auto end = x.begin() + static_cast<std::ptrdiff_t>(sameCorners);
+            sameCorners = static_cast<size_t>(std::mismatch(x.begin(), end, y.begin()).first - x.begin());
+        };
+        leadingSame(a.vertices, b.vertices);
+        leadingSame(a.uv, b.uv);
+        leadingSame(a.colours, b.colours);
         auto sameCorner = [&](size_t k) {
             const int32_t x = a.triangles[k];
             return x == b.triangles[k] && x >= 0 && static_cast<size_t>(x) < sameCorners;

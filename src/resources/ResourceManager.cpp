@@ -56,6 +56,15 @@ String ListEntry(const String& line) {
     return parts.size() < 2 ? line : parts[1];
 }
 
+/// The files read for decoding, as the decode threads take them (the slots read nothing left out).
+std::vector<std::vector<uint8_t>> BytesToDecode(const std::vector<ByteArray>& files) {
+    std::vector<std::vector<uint8_t>> decode;
+    for (const ByteArray& file : files) {
+        if (!file.IsNull()) decode.emplace_back(file.Span().begin(), file.Span().end());
+    }
+    return decode;
+}
+
 bool IsDeferred(const String& line) {
     return line.StartsWith(u"../") || line.StartsWith(u"..\\");
 }
@@ -108,11 +117,7 @@ void ResourceManager::Prepare(const ByteArray& data) {
     auto jar = std::make_unique<JarInflater>(data);
     LoadReady(*jar);
     preparedFiles_ = ReadPrefetchFiles(*jar);
-    std::vector<std::vector<uint8_t>> decode;
-    for (const ByteArray& file : preparedFiles_) {
-        if (!file.IsNull()) decode.emplace_back(file.Span().begin(), file.Span().end());
-    }
-    host::QueueImages(std::move(decode));
+    host::QueueImages(BytesToDecode(preparedFiles_));
     preparedJar_ = std::move(jar);
     prepared_ = true;
 }
@@ -389,10 +394,7 @@ ByteArray ResourceManager::ReadImageFile(JarInflater& jar, const ImageLine& l) {
 
 bool ResourceManager::PrefetchImages(JarInflater& jar, std::vector<ByteArray>& files) {
     files = ReadPrefetchFiles(jar);
-    std::vector<std::vector<uint8_t>> decode;
-    for (const ByteArray& file : files) {
-        if (!file.IsNull()) decode.emplace_back(file.Span().begin(), file.Span().end());
-    }
+    std::vector<std::vector<uint8_t>> decode = BytesToDecode(files);
     if (decode.empty()) return false;
     host::PrefetchImages(std::move(decode));
     return true;
