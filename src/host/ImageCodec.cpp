@@ -513,6 +513,9 @@ public:
         done_.notify_all();
         done_.wait(lock, [&] { return busy_ == 0; });
         items_.clear();
+        // A queue started after this one begins at its first item: left past the end, the
+        // threads would never take one and every load would decode on its own thread.
+        next_ = 0;
     }
 
     ~Prefetched() {
