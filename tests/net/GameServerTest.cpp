@@ -113,12 +113,14 @@ protected:
         rig.Frames(1);
         if (server->log.WaitForLines(before + 1, 0.05)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    /// Steps until three in a row brought no line from the server (at most `limit` steps).
+    /// Steps until three in a row brought no line from the server (at most `limit` steps). A step
+    /// is quiet after 0.4 s without a line: on a loaded machine the server's first answer can
+    /// take longer than a tenth of a second, and a shorter wait ended the settling before it.
     void Settle(int limit = 60) {
         for (int i = 0, quiet = 0; i < limit && quiet < 3; ++i) {
             const size_t before = server->log.Lines();
             Step();
-            quiet = server->log.Lines() == before && !server->log.WaitForLines(before + 1, 0.1) ? quiet + 1 : 0;
+            quiet = server->log.Lines() == before && !server->log.WaitForLines(before + 1, 0.4) ? quiet + 1 : 0;
         }
     }
     bool InGame() const { return net && net->Connected() && net->HasEnterGS(); }
