@@ -64,7 +64,10 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
     IndexUid(human.get());
     human->kindCounted_ = human->charaDataId_;
     CountKind(*human, 1);
-    if (human->group_ != 0 && groupIndex_.Find(human->group_) == nullptr) ++groupless_;
+    if (human->group_ != 0 && groupIndex_.Find(human->group_) == nullptr) {
+        ++groupless_;
+        NoteFinishedMembers();
+    }
     humans_.push_back(std::move(human));
     return *humans_.back();
 }
@@ -149,6 +152,16 @@ void HumanWorld::BeginPass() {
 #endif
     listedFinished_ = finishedListed_ > 0;
     inPass_ = true;
+    NoteFinishedMembers();
+}
+
+void HumanWorld::EndPass() {
+    inPass_ = false;
+    NoteFinishedMembers();
+}
+
+void HumanWorld::NoteFinishedMembers() {
+    SetMayHaveFinishedMembers(!inPass_ || listedFinished_ || groupless_ != 0);
 }
 
 Human* HumanWorld::FindHumanByUid(int32_t uid, bool last) const {
@@ -178,6 +191,7 @@ Group& HumanWorld::AddGroup(std::unique_ptr<Group> group) {
     if (group->state_ == Group::STATE_FINISH) {
         listedFinished_ = true;
         ++finishedListed_;
+        NoteFinishedMembers();
     }
     groups_.push_back(std::move(group));
     return *groups_.back();
@@ -191,6 +205,7 @@ void HumanWorld::GroupStateChanging(const Group& group, int32_t state) {
     if (state == Group::STATE_FINISH) {
         ++finishedListed_;
         listedFinished_ = true;
+        NoteFinishedMembers();
     }
 }
 
@@ -204,6 +219,7 @@ void HumanWorld::FinishGroup(Group* group) {
         ++groupsGone_;
         for (const auto& h : humans_)
             if (h->group_ == group->Handle()) ++groupless_;
+        NoteFinishedMembers();
         groupIndex_.Erase(group->Handle());
         groups_.erase(groups_.begin() + i);
     }
@@ -282,6 +298,7 @@ void HumanWorld::Deserialize(tfw::InputStream& humanBlock, tfw::InputStream& gro
     }
     Reindex();
     groupless_ = CountGroupless();
+    NoteFinishedMembers();
 }
 
 void HumanWorld::Reindex() {
@@ -310,6 +327,7 @@ void HumanWorld::Clear() {
     kindsOutside_ = 0;
     groupless_ = 0;
     finishedListed_ = 0;
+    NoteFinishedMembers();
 }
 
 StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
@@ -333,12 +351,17 @@ bool HumanWorld::IsGroupFinished(int32_t i) {
 }
 
 int32_t HumanWorld::UpdateHuman(int32_t i) {
+#ifndef NDEBUG
+    // The pass skips the finished-member question on the flag: it must follow its three inputs.
+    if (MayHaveFinishedMembers() != (!inPass_ || listedFinished_ || groupless_ != 0))
+        throw tfw::InvalidOperationException(tfw::String("HumanWorld: the finished-member flag fell behind"));
+#endif
     return HumanAt(i).Update() ? 1 : 0;
 }
 
 bool HumanWorld::IsMemberOfFinishedGroup(int32_t i) {
     // Nobody holds a group gone and no listed group has finished: nobody to read.
-    if (inPass_ && !listedFinished_ && groupless_ == 0) return false;
+    if (!MayHaveFinishedMembers()) return false;
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return false;
     const Group* g = GroupOf(h);
@@ -370,7 +393,10 @@ void HumanWorld::RemoveHumanAt(int32_t i) {
     if (i < 0 || i >= HumanListCount()) return;
     ++humansGone_;
     const Human& h = *humans_[static_cast<size_t>(i)];
-    if (groupless_ > 0 && h.group_ != 0 && groupIndex_.Find(h.group_) == nullptr) --groupless_;
+    if (groupless_ > 0 && h.group_ != 0 && groupIndex_.Find(h.group_) == nullptr) {
+        --groupless_;
+        NoteFinishedMembers();
+    }
     humanIndex_.Erase(humans_[static_cast<size_t>(i)]->Handle());
     UnindexUid(humans_[static_cast<size_t>(i)].get());
     CountKind(*humans_[static_cast<size_t>(i)], -1);

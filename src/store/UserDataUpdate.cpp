@@ -52,7 +52,7 @@ void UserData::WalkPeople() {
                 if (world.GroupRoleOf(i) == Role::Leader) world.FinishGroup(i);
                 world.ReflectToGuestRow(i);
                 world.RemoveHumanAt(i);
-            } else if (world.IsMemberOfFinishedGroup(i)) {
+            } else if (world.MayHaveFinishedMembers() && world.IsMemberOfFinishedGroup(i)) {
                 world.RemoveHumanAt(i);
             }
         } catch (...) {
@@ -83,7 +83,7 @@ void UserData::UpdatePeople() {
             }
             world.ReflectToGuestRow(i);
             world.RemoveHumanAt(i);
-        } else if (world.IsMemberOfFinishedGroup(i)) {
+        } else if (world.MayHaveFinishedMembers() && world.IsMemberOfFinishedGroup(i)) {
             world.RemoveHumanAt(i);
         }
     }
