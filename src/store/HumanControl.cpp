@@ -217,7 +217,9 @@ bool Human::Proc_moveRoute() {
 namespace {
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
 // cells' tiles, learnt again only when a cell or the map's route revision changes.
-[[gnu::noinline]] void LearnWalkCells(const Map& map, const Human& h, int32_t x, int32_t y, Human::WalkCells& c) {
+[[gnu::noinline]] void LearnWalkCells(const Map& map, const Human& h, Human::Address target, Human::WalkCells& c) {
+    const int32_t x = target[0];
+    const int32_t y = target[1];
     const Mapchip* cell = map.GetMapchip(x, y);
     const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
     c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
@@ -251,16 +253,14 @@ inline uint64_t Word(const Human::Address& a) { return std::bit_cast<uint64_t>(a
 
 const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, Human::Address target) {
     Human::WalkCells& c = h.walkCells_;
-    const int32_t x = target[0];
-    const int32_t y = target[1];
     // One branch for the three comparisons (a walker's cells change one way or another).
     if ((c.revision != map.RouteRevision()) | (Word(c.target) != Word(target)) | (Word(c.own) != Word(h.address_))) {
-        LearnWalkCells(map, h, x, y, c);
+        LearnWalkCells(map, h, target, c);
         return c;
     }
 #ifndef NDEBUG
     Human::WalkCells fresh;
-    LearnWalkCells(map, h, x, y, fresh);
+    LearnWalkCells(map, h, target, fresh);
     if (fresh.ground != c.ground || fresh.door != c.door || fresh.goalX != c.goalX || fresh.goalZ != c.goalZ)
         throw tfw::InvalidOperationException(
             tfw::String("Human: a cell the walk reads changed without the map's RoutingChanged"));
@@ -420,9 +420,10 @@ HumanMachine* TargetMachineOn(const Human& human, int32_t x, int32_t y) {
     if (x != t[Human::USET_AX] || y != t[Human::USET_AY]) return nullptr;
     HumanMachine* m = MachineOn(human, x, y);
     if (m == nullptr) return nullptr;
-    if (t[Human::USET_TDATAID] != -1 && (m->BaseGameDataId() != t[Human::USET_TDATAID] || m->Uid() != t[Human::USET_TUID]))
+    const int32_t kind = m->BaseGameDataId();  // a virtual call: asked once
+    if (t[Human::USET_TDATAID] != -1 && (kind != t[Human::USET_TDATAID] || m->Uid() != t[Human::USET_TUID]))
         return nullptr;
-    return m->BaseGameDataId() != -1 ? m : nullptr;
+    return kind != -1 ? m : nullptr;
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "store/HumanMachine.h"
+#include "store/StorePass.h"
 #include "world/Map.h"
 #include "world/MapAutoDoors.h"
 #include "world/MapBenchTask.h"
@@ -350,6 +351,10 @@ bool HumanWorld::IsGroupFinished(int32_t i) {
     return g == nullptr || g->state_ == Group::STATE_FINISH;
 }
 
+void HumanWorld::WalkPeople() { WalkPeopleOf(*this); }
+
+void HumanWorld::UpdatePeople() { UpdatePeopleOf(*this); }
+
 int32_t HumanWorld::UpdateHuman(int32_t i) {
 #ifndef NDEBUG
     // The pass skips the finished-member question on the flag: it must follow its three inputs.
@@ -437,13 +442,19 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     // Whether a leader's target can be a listed bench: one naming its machine is used only
     // when that machine is of the kind and has the uid named (so a kind other than a bench's
     // rules it out at once); one naming none takes the machine on its cell.
+    // The grid held in locals (GetMapchip's answer): the loops read a cell a person, and
+    // through the map they read its fields again for each.
+    const Mapchip* const cells = map_->Cells().data();
+    const auto width = static_cast<uint32_t>(map_->Width());
+    const auto height = static_cast<uint32_t>(map_->Height());
     auto mayCount = [&](const Human& leader) {
         const auto& t = leader.useTenant_;
         if (const int32_t kind = t[Human::USET_TDATAID]; kind != -1)
             return tables.IsFacilityId(kind) && tables.Facility(kind).playHow_ == MapFacilityRow::PLAYHOW_BENCH &&
                    listed(t[Human::USET_TUID]);
-        const Mapchip* cell = map_->GetMapchip(t[Human::USET_AX], t[Human::USET_AY]);
-        return cell != nullptr && cell->gameMachine_ != nullptr;
+        const auto x = static_cast<uint32_t>(t[Human::USET_AX]);
+        const auto y = static_cast<uint32_t>(t[Human::USET_AY]);
+        return x < width && y < height && cells[static_cast<size_t>(y) * width + x].gameMachine_ != nullptr;
     };
     // Mostly nobody is heading for a bench: then no group needs looking up. Otherwise only
     // those who share an id with someone whose target may count can be counted (a leader

@@ -126,6 +126,8 @@ public:
     void Clear();
 
     // --- StoreWorld -----------------------------------------------------------------------------
+    void WalkPeople() override;
+    void UpdatePeople() override;
     void BeginPass() override;
     void EndPass() override;
     int32_t HumanCount() override { return HumanListCount(); }

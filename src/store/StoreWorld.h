@@ -19,6 +19,11 @@ class StoreWorld {
 
     virtual ~StoreWorld() = default;
 
+    /// The pass's walking step and its update step over everyone (StorePass.h); a world runs
+    /// them with its own type where it can, so that its calls are direct.
+    virtual void WalkPeople();
+    virtual void UpdatePeople();
+
     /// Around the store pass: what the world keeps for look-ups during it (nobody's fields are
     /// written from outside the pass's own steps while it runs).
     virtual void BeginPass() {}
