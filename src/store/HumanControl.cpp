@@ -155,43 +155,60 @@ void Human::SetFirstParam() {
     old_pos = pos_;
 }
 
+namespace {
+// What the route step does after an arrival.
+enum class AfterArrival { Walk, Stop, Leave };
+
+// Standing on the target cell with a route: the arrival there. Out of line, as a walker meets it
+// once a route: the step of every pass keeps fewer registers without it.
+[[gnu::noinline]] AfterArrival ArriveAtTarget(Human& h, Map& map) {
+    using Address = Human::Address;
+    const Address& at = h.address_;
+    Human::E_LINE = 2;
+    // Only an arrival reads the own cell.
+    MapMachine* standing = map.GetMapchip(at[0], at[1])->gameMachine_;
+    if (!h.IsPurposeTenant(at[0], at[1])) {
+        h.GoHome();
+        return AfterArrival::Stop;
+    }
+    h.SetPurposMachineDirect();
+    h.ResetRouteData();
+    auto* machine = AsHumanMachine(standing);
+    if (standing != nullptr && h.useTenant_[Human::USET_TDATAID] != -1) {
+        Human::E_LINE = 3;
+        if (machine != nullptr) {
+            h.Arrive(*machine);
+            h.ActAfterArrive(*machine);
+        }
+    } else if (h.ArriveEntrance(at)) {
+        Human::E_LINE = 4;
+        Human::Vector3D c;
+        Map::GetGlobalPosFromAddressCenter(at, c);
+        h.AddCommandMoveGoalPos(static_cast<int32_t>(c.GetX()), static_cast<int32_t>(c.GetZ() - 50.0f));
+        h.AddCommandReturnTown();
+        return AfterArrival::Leave;
+    } else if (h.charaType_ == Human::CHARATYPE_CLERK) {
+        if (h.clerkParam_[Human::CLERKPARAM_WORKID] == Human::CLERKWORK_WALK) h.AddCommandClerkWorkWalk();
+        else if (h.clerkParam_[Human::CLERKPARAM_WORKID] == Human::CLERKWORK_GREETING) h.AddCommandClerkWorkGreeting();
+    }
+    return AfterArrival::Walk;
+}
+
+bool StepToRouteCell(Human& h, const Map& map, Human::Address target);
+}  // namespace
+
 bool Human::Proc_moveRoute() {
     Map* map = GetMap();
     if (map == nullptr || !map->InMap(address_)) return false;
     E_LINE = 1;
     if (!routeData_.empty() && address_[0] == useTenant_[USET_AX] && address_[1] == useTenant_[USET_AY]) {
-        E_LINE = 2;
-        // Only an arrival reads the own cell.
-        MapMachine* standing = map->GetMapchip(address_[0], address_[1])->gameMachine_;
-        if (!IsPurposeTenant(address_[0], address_[1])) {
-            GoHome();
-            return false;
-        }
-        SetPurposMachineDirect();
-        ResetRouteData();
-        auto* machine = AsHumanMachine(standing);
-        if (standing != nullptr && useTenant_[USET_TDATAID] != -1) {
-            E_LINE = 3;
-            if (machine != nullptr) {
-                Arrive(*machine);
-                ActAfterArrive(*machine);
-            }
-        } else if (ArriveEntrance(address_)) {
-            E_LINE = 4;
-            Vector3D c;
-            Map::GetGlobalPosFromAddressCenter(address_, c);
-            AddCommandMoveGoalPos(static_cast<int32_t>(c.GetX()), static_cast<int32_t>(c.GetZ() - 50.0f));
-            AddCommandReturnTown();
-            return true;
-        } else if (charaType_ == CHARATYPE_CLERK) {
-            if (clerkParam_[CLERKPARAM_WORKID] == CLERKWORK_WALK) AddCommandClerkWorkWalk();
-            else if (clerkParam_[CLERKPARAM_WORKID] == CLERKWORK_GREETING) AddCommandClerkWorkGreeting();
-        }
+        const AfterArrival then = ArriveAtTarget(*this, *map);
+        if (then != AfterArrival::Walk) return then == AfterArrival::Leave;
     }
     E_LINE = 5;
     if (!routeData_.empty()) {
         const Address target = routeData_.at(static_cast<size_t>(routeIndex_));
-        if (Proc_move(target[0], target[1]) && routeIndex_ + 1 < static_cast<int32_t>(routeData_.size()))
+        if (StepToRouteCell(*this, *map, target) && routeIndex_ + 1 < static_cast<int32_t>(routeData_.size()))
             ++routeIndex_;
     }
     return false;
@@ -200,7 +217,9 @@ bool Human::Proc_moveRoute() {
 namespace {
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
 // cells' tiles, learnt again only when a cell or the map's route revision changes.
-void LearnWalkCells(const Map& map, const Human& h, int32_t x, int32_t y, Human::WalkCells& c) {
+[[gnu::noinline]] void LearnWalkCells(const Map& map, const Human& h, Human::Address target, Human::WalkCells& c) {
+    const int32_t x = target[0];
+    const int32_t y = target[1];
     const Mapchip* cell = map.GetMapchip(x, y);
     const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
     c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
@@ -229,17 +248,19 @@ void LearnWalkCells(const Map& map, const Human& h, int32_t x, int32_t y, Human:
     c.revision = map.RouteRevision();
 }
 
-const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, int32_t x, int32_t y) {
+// A cell address as one word: two addresses are compared in one go.
+inline uint64_t Word(const Human::Address& a) { return std::bit_cast<uint64_t>(a); }
+
+const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, Human::Address target) {
     Human::WalkCells& c = h.walkCells_;
-    // One branch for the five comparisons (a walker's cells change one way or another).
-    if ((c.revision != map.RouteRevision()) | (c.target[0] != x) | (c.target[1] != y) | (c.own[0] != h.address_[0]) |
-        (c.own[1] != h.address_[1])) {
-        LearnWalkCells(map, h, x, y, c);
+    // One branch for the three comparisons (a walker's cells change one way or another).
+    if ((c.revision != map.RouteRevision()) | (Word(c.target) != Word(target)) | (Word(c.own) != Word(h.address_))) {
+        LearnWalkCells(map, h, target, c);
         return c;
     }
 #ifndef NDEBUG
     Human::WalkCells fresh;
-    LearnWalkCells(map, h, x, y, fresh);
+    LearnWalkCells(map, h, target, fresh);
     if (fresh.ground != c.ground || fresh.door != c.door || fresh.goalX != c.goalX || fresh.goalZ != c.goalZ)
         throw tfw::InvalidOperationException(
             tfw::String("Human: a cell the walk reads changed without the map's RoutingChanged"));
@@ -250,51 +271,61 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, int32_t x, int32_t
 
 bool Human::Proc_move(int32_t x, int32_t y) {
     Map* map = GetMap();
-    if (map == nullptr) return false;
-    const WalkCells& cells = WalkCellsOf(*map, *this, x, y);
+    return map != nullptr && StepToRouteCell(*this, *map, {x, y});
+}
+
+namespace {
+// Proc_move(x, y) on the person's map, which the route step has looked up already.
+bool StepToRouteCell(Human& h, const Map& map, Human::Address target) {
+    using Address = Human::Address;
+    const int32_t x = target[0];
+    const int32_t y = target[1];
+    const Address& at = h.address_;
+    const Human::WalkCells& cells = WalkCellsOf(map, h, target);
     // In the cell, and on a ground cell in its middle third both ways; the thirds are worked
     // out only where they are read. The step moves the position, never the cell (the update
     // step works it out), so whether the cell is the target's is asked once, both axes together.
-    const bool inTargetCell = (address_[0] == x) & (address_[1] == y);
-    auto inCell = [&]() { return inTargetCell && (!cells.ground || InMiddleThird(*this)); };
+    const bool inTargetCell = Word(at) == Word(target);
+    auto inCell = [&]() { return inTargetCell && (!cells.ground || InMiddleThird(h)); };
     if (inCell()) return true;
 
     Address goal{x, y};
     if (const int32_t door = cells.door; door >= 0) {
         int32_t block = 4;
-        if (x == address_[0]) {
-            const int32_t bz = BlockOf(pos_.GetZ());
+        if (x == at[0]) {
+            const int32_t bz = BlockOf(h.pos_.GetZ());
             int32_t r = 0;
-            if (y > address_[1]) {
-                goal = bz < 2 ? address_ : Address{x, y};
+            if (y > at[1]) {
+                goal = bz < 2 ? at : Address{x, y};
                 r = bz + 1;
             } else {
-                goal = bz < 1 ? Address{x, y} : address_;
+                goal = bz < 1 ? Address{x, y} : at;
                 r = bz + 2;
             }
             block = (r % 3) * 3 + (door == 0 ? 2 : 0);
         } else {
-            const int32_t bx = BlockOf(pos_.GetX());
+            const int32_t bx = BlockOf(h.pos_.GetX());
             int32_t s = 0;
-            if (x > address_[0]) {
-                goal = bx < 2 ? address_ : Address{x, y};
+            if (x > at[0]) {
+                goal = bx < 2 ? at : Address{x, y};
                 s = bx + 4;
             } else {
-                goal = bx < 1 ? Address{x, y} : address_;
+                goal = bx < 1 ? Address{x, y} : at;
                 s = bx + 2;
             }
             block = (s % 3) + (door == 2 ? 6 : 0);
         }
-        Map::GetGlobalPosFromAddressCenter(goal, goalPos_);
-        goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
+        Map::GetGlobalPosFromAddressCenter(goal, h.goalPos_);
+        h.goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
     } else {
         // The same sums as the door's branch, kept with the cells.
-        goalPos_.Set(cells.goalX, goalPos_.GetY() + 0.0f, cells.goalZ);
+        h.goalPos_.Set(cells.goalX, h.goalPos_.GetY() + 0.0f, cells.goalZ);
     }
-    goAddress = goal;
-    StepTowards(*this, goalPos_.GetX(), goalPos_.GetZ(), MOVE_SPEEDEVA_FULL);
+    Human::goAddress = goal;
+    StepTowards(h, h.goalPos_.GetX(), h.goalPos_.GetZ(), Human::MOVE_SPEEDEVA_FULL);
     return inCell();
 }
+}  // namespace
 
 void Human::Move(const Vector3D& go_pos, int32_t /*act_id*/, int32_t speed_eva) {
     if ((flag_ & FLG_MOVESTOP) != 0) return;
@@ -389,9 +420,10 @@ HumanMachine* TargetMachineOn(const Human& human, int32_t x, int32_t y) {
     if (x != t[Human::USET_AX] || y != t[Human::USET_AY]) return nullptr;
     HumanMachine* m = MachineOn(human, x, y);
     if (m == nullptr) return nullptr;
-    if (t[Human::USET_TDATAID] != -1 && (m->BaseGameDataId() != t[Human::USET_TDATAID] || m->Uid() != t[Human::USET_TUID]))
+    const int32_t kind = m->BaseGameDataId();  // a virtual call: asked once
+    if (t[Human::USET_TDATAID] != -1 && (kind != t[Human::USET_TDATAID] || m->Uid() != t[Human::USET_TUID]))
         return nullptr;
-    return m->BaseGameDataId() != -1 ? m : nullptr;
+    return kind != -1 ? m : nullptr;
 }
 }  // namespace
 

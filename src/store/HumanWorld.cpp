@@ -8,6 +8,7 @@
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "store/HumanMachine.h"
+#include "store/StorePass.h"
 #include "world/Map.h"
 #include "world/MapAutoDoors.h"
 #include "world/MapBenchTask.h"
@@ -64,7 +65,10 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
     IndexUid(human.get());
     human->kindCounted_ = human->charaDataId_;
     CountKind(*human, 1);
-    if (human->group_ != 0 && groupIndex_.Find(human->group_) == nullptr) ++groupless_;
+    if (human->group_ != 0 && groupIndex_.Find(human->group_) == nullptr) {
+        ++groupless_;
+        NoteFinishedMembers();
+    }
     humans_.push_back(std::move(human));
     return *humans_.back();
 }
@@ -149,6 +153,16 @@ void HumanWorld::BeginPass() {
 #endif
     listedFinished_ = finishedListed_ > 0;
     inPass_ = true;
+    NoteFinishedMembers();
+}
+
+void HumanWorld::EndPass() {
+    inPass_ = false;
+    NoteFinishedMembers();
+}
+
+void HumanWorld::NoteFinishedMembers() {
+    SetMayHaveFinishedMembers(!inPass_ || listedFinished_ || groupless_ != 0);
 }
 
 Human* HumanWorld::FindHumanByUid(int32_t uid, bool last) const {
@@ -178,6 +192,7 @@ Group& HumanWorld::AddGroup(std::unique_ptr<Group> group) {
     if (group->state_ == Group::STATE_FINISH) {
         listedFinished_ = true;
         ++finishedListed_;
+        NoteFinishedMembers();
     }
     groups_.push_back(std::move(group));
     return *groups_.back();
@@ -191,6 +206,7 @@ void HumanWorld::GroupStateChanging(const Group& group, int32_t state) {
     if (state == Group::STATE_FINISH) {
         ++finishedListed_;
         listedFinished_ = true;
+        NoteFinishedMembers();
     }
 }
 
@@ -204,6 +220,7 @@ void HumanWorld::FinishGroup(Group* group) {
         ++groupsGone_;
         for (const auto& h : humans_)
             if (h->group_ == group->Handle()) ++groupless_;
+        NoteFinishedMembers();
         groupIndex_.Erase(group->Handle());
         groups_.erase(groups_.begin() + i);
     }
@@ -282,6 +299,7 @@ void HumanWorld::Deserialize(tfw::InputStream& humanBlock, tfw::InputStream& gro
     }
     Reindex();
     groupless_ = CountGroupless();
+    NoteFinishedMembers();
 }
 
 void HumanWorld::Reindex() {
@@ -310,6 +328,7 @@ void HumanWorld::Clear() {
     kindsOutside_ = 0;
     groupless_ = 0;
     finishedListed_ = 0;
+    NoteFinishedMembers();
 }
 
 StoreWorld::GroupRole HumanWorld::GroupRoleOf(int32_t i) {
@@ -332,13 +351,22 @@ bool HumanWorld::IsGroupFinished(int32_t i) {
     return g == nullptr || g->state_ == Group::STATE_FINISH;
 }
 
+void HumanWorld::WalkPeople() { WalkPeopleOf(*this); }
+
+void HumanWorld::UpdatePeople() { UpdatePeopleOf(*this); }
+
 int32_t HumanWorld::UpdateHuman(int32_t i) {
+#ifndef NDEBUG
+    // The pass skips the finished-member question on the flag: it must follow its three inputs.
+    if (MayHaveFinishedMembers() != (!inPass_ || listedFinished_ || groupless_ != 0))
+        throw tfw::InvalidOperationException(tfw::String("HumanWorld: the finished-member flag fell behind"));
+#endif
     return HumanAt(i).Update() ? 1 : 0;
 }
 
 bool HumanWorld::IsMemberOfFinishedGroup(int32_t i) {
     // Nobody holds a group gone and no listed group has finished: nobody to read.
-    if (inPass_ && !listedFinished_ && groupless_ == 0) return false;
+    if (!MayHaveFinishedMembers()) return false;
     const Human& h = HumanAt(i);
     if (h.group_ == 0) return false;
     const Group* g = GroupOf(h);
@@ -370,7 +398,10 @@ void HumanWorld::RemoveHumanAt(int32_t i) {
     if (i < 0 || i >= HumanListCount()) return;
     ++humansGone_;
     const Human& h = *humans_[static_cast<size_t>(i)];
-    if (groupless_ > 0 && h.group_ != 0 && groupIndex_.Find(h.group_) == nullptr) --groupless_;
+    if (groupless_ > 0 && h.group_ != 0 && groupIndex_.Find(h.group_) == nullptr) {
+        --groupless_;
+        NoteFinishedMembers();
+    }
     humanIndex_.Erase(humans_[static_cast<size_t>(i)]->Handle());
     UnindexUid(humans_[static_cast<size_t>(i)].get());
     CountKind(*humans_[static_cast<size_t>(i)], -1);
@@ -411,13 +442,19 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     // Whether a leader's target can be a listed bench: one naming its machine is used only
     // when that machine is of the kind and has the uid named (so a kind other than a bench's
     // rules it out at once); one naming none takes the machine on its cell.
+    // The grid held in locals (GetMapchip's answer): the loops read a cell a person, and
+    // through the map they read its fields again for each.
+    const Mapchip* const cells = map_->Cells().data();
+    const auto width = static_cast<uint32_t>(map_->Width());
+    const auto height = static_cast<uint32_t>(map_->Height());
     auto mayCount = [&](const Human& leader) {
         const auto& t = leader.useTenant_;
         if (const int32_t kind = t[Human::USET_TDATAID]; kind != -1)
             return tables.IsFacilityId(kind) && tables.Facility(kind).playHow_ == MapFacilityRow::PLAYHOW_BENCH &&
                    listed(t[Human::USET_TUID]);
-        const Mapchip* cell = map_->GetMapchip(t[Human::USET_AX], t[Human::USET_AY]);
-        return cell != nullptr && cell->gameMachine_ != nullptr;
+        const auto x = static_cast<uint32_t>(t[Human::USET_AX]);
+        const auto y = static_cast<uint32_t>(t[Human::USET_AY]);
+        return x < width && y < height && cells[static_cast<size_t>(y) * width + x].gameMachine_ != nullptr;
     };
     // Mostly nobody is heading for a bench: then no group needs looking up. Otherwise only
     // those who share an id with someone whose target may count can be counted (a leader

@@ -126,8 +126,10 @@ public:
     void Clear();
 
     // --- StoreWorld -----------------------------------------------------------------------------
+    void WalkPeople() override;
+    void UpdatePeople() override;
     void BeginPass() override;
-    void EndPass() override { inPass_ = false; }
+    void EndPass() override;
     int32_t HumanCount() override { return HumanListCount(); }
     bool ControlHuman(int32_t i) override { return HumanAt(i).Control(); }
     int32_t UpdateHuman(int32_t i) override;
@@ -157,6 +159,9 @@ private:
     void CountKind(Human& human, int32_t by);
     /// People whose group_ names no listed group, counted afresh.
     int32_t CountGroupless() const;
+    /// StoreWorld's finished-member flag from inPass_, listedFinished_ and groupless_; called
+    /// wherever one of them changes.
+    void NoteFinishedMembers();
 
     std::vector<std::unique_ptr<Human>> humans_;
     std::vector<std::unique_ptr<Group>> groups_;

@@ -19,6 +19,11 @@ class StoreWorld {
 
     virtual ~StoreWorld() = default;
 
+    /// The pass's walking step and its update step over everyone (StorePass.h); a world runs
+    /// them with its own type where it can, so that its calls are direct.
+    virtual void WalkPeople();
+    virtual void UpdatePeople();
+
     /// Around the store pass: what the world keeps for look-ups during it (nobody's fields are
     /// written from outside the pass's own steps while it runs).
     virtual void BeginPass() {}
@@ -36,6 +41,9 @@ class StoreWorld {
     virtual bool IsGroupFinished(int32_t /*i*/) { return false; }
     /// A member (not the leader) of a group in state STATE_FINISH: both questions at once.
     virtual bool IsMemberOfFinishedGroup(int32_t i) { return GroupRoleOf(i) == GroupRole::Member && IsGroupFinished(i); }
+    /// False while the world knows that nobody is such a member: the pass then skips the
+    /// question (a virtual call a person, twice a pass). A world that does not keep it says true.
+    bool MayHaveFinishedMembers() const { return mayHaveFinishedMembers_; }
     /// The person's group: state STATE_FINISH and out of AppData.groups_.
     virtual void FinishGroup(int32_t /*i*/) {}
     /// Takes the person off the lists of the machine its group's leader uses (found from the
@@ -59,6 +67,13 @@ class StoreWorld {
     virtual int32_t MachineCount() { return 0; }
     /// GameMachine.Update of the machine at i.
     virtual void UpdateMachine(int32_t /*i*/) {}
+
+  protected:
+    /// Kept by a world that can tell, wherever what it tells by changes.
+    void SetMayHaveFinishedMembers(bool may) { mayHaveFinishedMembers_ = may; }
+
+  private:
+    bool mayHaveFinishedMembers_ = true;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "core/JString.h"
 #include "core/Log.h"
+#include "store/StorePass.h"
 #include "store/UserData.h"
 
 namespace game {
@@ -41,52 +42,25 @@ void UserData::Update() {
     for (int32_t i = 0; i < pass.world.MachineCount(); ++i) pass.world.UpdateMachine(i);
 }
 
-void UserData::WalkPeople() {
-    StoreWorld& world = World();
-    using Role = StoreWorld::GroupRole;
-    const int32_t n = world.HumanCount();
-    for (int32_t i = n - 1; i >= 0; --i) {
-        // One person's failure is logged and skipped; the others still walk.
-        try {
-            if (world.ControlHuman(i)) {
-                if (world.GroupRoleOf(i) == Role::Leader) world.FinishGroup(i);
-                world.ReflectToGuestRow(i);
-                world.RemoveHumanAt(i);
-            } else if (world.IsMemberOfFinishedGroup(i)) {
-                world.RemoveHumanAt(i);
-            }
-        } catch (...) {
-            tfw::Log::Info(std::current_exception());
-            int32_t state = 0;
-            int32_t line = 0;
-            try {
-                state = world.HumanState(i);
-                line = world.TraceLine();
-            } catch (...) {
-            }
-            tfw::Log::Info(tfw::String(u"i:") + tfw::JString::ValueOf(i) + tfw::String(u" state:") +
-                           tfw::JString::ValueOf(state) + tfw::String(u" E_LINE:") + tfw::JString::ValueOf(line));
-        }
-    }
-}
+void UserData::WalkPeople() { World().WalkPeople(); }
 
-void UserData::UpdatePeople() {
-    StoreWorld& world = World();
-    using Role = StoreWorld::GroupRole;
-    const int32_t n = world.HumanCount();
-    for (int32_t i = n - 1; i >= 0; --i) {
-        if (world.UpdateHuman(i) == 1) {
-            Role role = world.GroupRoleOf(i);
-            if (role != Role::None) {
-                if (role == Role::Leader) world.FinishGroup(i);
-                world.LeaveLeaderMachine(i);
-            }
-            world.ReflectToGuestRow(i);
-            world.RemoveHumanAt(i);
-        } else if (world.IsMemberOfFinishedGroup(i)) {
-            world.RemoveHumanAt(i);
-        }
+void UserData::UpdatePeople() { World().UpdatePeople(); }
+
+void StoreWorld::WalkPeople() { WalkPeopleOf(*this); }
+
+void StoreWorld::UpdatePeople() { UpdatePeopleOf(*this); }
+
+void LogFailedWalk(StoreWorld& world, int32_t i) {
+    tfw::Log::Info(std::current_exception());
+    int32_t state = 0;
+    int32_t line = 0;
+    try {
+        state = world.HumanState(i);
+        line = world.TraceLine();
+    } catch (...) {
     }
+    tfw::Log::Info(tfw::String(u"i:") + tfw::JString::ValueOf(i) + tfw::String(u" state:") +
+                   tfw::JString::ValueOf(state) + tfw::String(u" E_LINE:") + tfw::JString::ValueOf(line));
 }
 
 }  // namespace game

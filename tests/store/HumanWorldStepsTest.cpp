@@ -160,6 +160,8 @@ TEST(HumanWorldSteps, AMemberOfAFinishedGroupIsFoundAsTheRoleAndStateQuestionsFi
             SCOPED_TRACE(i);
             EXPECT_EQ(w.IsMemberOfFinishedGroup(i), expected);
             EXPECT_EQ(w.StoreWorld::IsMemberOfFinishedGroup(i), expected);
+            // The pass asks only while the flag allows it.
+            EXPECT_TRUE(!expected || w.MayHaveFinishedMembers());
         }
     };
     check(cases);
@@ -179,6 +181,59 @@ TEST(HumanWorldSteps, AMemberOfAFinishedGroupIsFoundAsTheRoleAndStateQuestionsFi
     Human& newcomer = store.Person(4, 0);
     check(after);
     EXPECT_FALSE(w.IsMemberOfFinishedGroup(w.IndexOfHuman(&newcomer)));
+    w.EndPass();
+    w.Clear();
+}
+
+// The pass skips the finished-member question while the world's flag says nobody can be one: it
+// rises wherever a group finishes or goes, or someone joins holding a group gone, and falls only
+// where a pass starts and the world counts again.
+TEST(HumanWorldSteps, TheFinishedMemberFlagRisesWhereAGroupFinishesOrGoes) {
+    HumanStore store({"fffff"}, {{0, 0}});
+    HumanWorld& w = store.world;
+    Human& leader = store.Person(1, 0);
+    Human& member = store.Person(1, 0);
+    w.FormGroup({&leader, &member});
+    const WorldHandle pair = leader.group_;
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        bool may;
+    };
+    const std::vector<Step> steps{
+        {"outside a pass", [] {}, true},
+        {"a pass with every group running", [&] { w.BeginPass(); }, false},
+        {"the pair's group finished in the pass", [&] { w.GroupOf(member)->SetState(Group::STATE_FINISH); }, true},
+        {"the pass over", [&] { w.EndPass(); }, true},
+        {"the next pass, the group still listed", [&] { w.BeginPass(); }, true},
+        {"the group gone", [&] { w.FinishGroup(w.GroupOf(leader)); }, true},
+        {"both of its people gone",
+         [&] {
+             w.RemoveHumanAt(w.IndexOfHuman(&leader));
+             w.RemoveHumanAt(w.IndexOfHuman(&member));
+         },
+         true},
+        {"the next pass",
+         [&] {
+             w.EndPass();
+             w.BeginPass();
+         },
+         false},
+        {"a newcomer holding the group gone",
+         [&] {
+             auto h = std::make_unique<Human>();
+             h->group_ = pair;
+             w.AddHuman(std::move(h));
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.apply();
+        EXPECT_EQ(w.MayHaveFinishedMembers(), step.may);
+        for (int32_t i = 0; i < w.HumanListCount(); ++i)
+            EXPECT_TRUE(!w.StoreWorld::IsMemberOfFinishedGroup(i) || w.MayHaveFinishedMembers()) << i;
+    }
     w.EndPass();
     w.Clear();
 }
