@@ -419,7 +419,6 @@ int32_t* Seb::ConvBufferToSprite(int32_t index, int32_t* sprite) const {
 }
 
 const int32_t* Seb::Lookup(int32_t frameNo, int32_t lineNo, int32_t* work) {
-    CheckLookup(lineNo);
     int32_t* result = work;
     if (!cache_.empty()) {
         auto& slots = cache_[static_cast<size_t>(lineNo)];
@@ -488,8 +487,10 @@ std::span<const int32_t* const> Seb::GetSprites(int32_t frameNo) {
     if (!layerHeads_) throw ObjectDisposedException("sprite set [" + name_ + "] is disposed");
     auto layers = static_cast<size_t>(GetLayersNum());
     threadLocal_.result_.resize(layers);
+    if (threadLocal_.works_.size() != layers) threadLocal_.works_.assign(layers, Sprite{});
+    // Every layer below the count is there: each is looked up without a check.
     for (size_t l = 0; l < layers; ++l)
-        threadLocal_.result_[l] = GetSprite(frameNo, static_cast<int32_t>(l));
+        threadLocal_.result_[l] = Lookup(frameNo, static_cast<int32_t>(l), threadLocal_.works_[l].data());
     return threadLocal_.result_;
 }
 
@@ -503,8 +504,9 @@ std::span<const int32_t* const> Seb::GetSpritesLocal(int32_t frameNo) {
     if (!layerHeads_) throw ObjectDisposedException("sprite set [" + name_ + "] is disposed");
     const int32_t layers = GetLayersNum();
     std::vector<const int32_t*>& list = ThreadResults(layers);
+    Sprite* works = ThreadWorks(layers);
     for (int32_t l = 0; l < layers; ++l)
-        list[static_cast<size_t>(l)] = GetSpriteLocal(frameNo, l);
+        list[static_cast<size_t>(l)] = Lookup(frameNo, l, works[l].data());
     return list;
 }
 

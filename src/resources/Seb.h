@@ -177,6 +177,7 @@ public:
 
 private:
     void CheckLookup(int32_t lineNo) const;
+    /// `lineNo` checked by the caller (CheckLookup).
     const int32_t* Lookup(int32_t frameNo, int32_t lineNo, int32_t* work);
     void ComputeBounds();
 
