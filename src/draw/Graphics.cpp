@@ -388,9 +388,7 @@ void Graphics::UpdateGLClip() {
     if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(String("* UpdateGLClip"), 1);
 }
 
-void Graphics::UpdateGUIGroup() {
-    if (setFigureClip_) return;
-    if (isGuiGroupRect_ && guiGroupRect_.SameEdges(clipRegion_)) return;
+void Graphics::OpenGUIGroup() {
     if (guiBeginGroup_) {
         guiBeginGroup_ = false;
         try {

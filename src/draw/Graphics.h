@@ -209,8 +209,12 @@ public:
     void GLClear(bool clearDepth, bool clearColor, bool clearStencil, int32_t colour);
     /// Applies the clip region to the shape and image back ends (the stencil); skipped when unchanged.
     void UpdateGLClip();
-    /// Makes the open GUI group equal to the clip region.
-    void UpdateGUIGroup();
+    /// Makes the open GUI group equal to the clip region (every immediate draw asks: inline while
+    /// it already is).
+    void UpdateGUIGroup() {
+        if (setFigureClip_ || (isGuiGroupRect_ && guiGroupRect_.SameEdges(clipRegion_))) return;
+        OpenGUIGroup();
+    }
     /// Start and end of a GUI pass.
     static void InitGUIGroup();
     static void EndGUIGroup();
@@ -499,6 +503,10 @@ private:
     friend class RenderPass;
 
     void Construct();
+    /// Ends the open GUI group and opens one over the clip region.
+    void OpenGUIGroup();
+    /// A rectangle in GUI-group pixels of which the GUI pass would draw nothing.
+    bool OutsideGUIGroup(const graphics::RectangleF& position) const;
     void MarkRenderCacheEmpty() { renderCache_.Empty = true; }
     void DrawPiece(tfw::Image* image, const std::array<int32_t, 7>& piece, float dx, float dy, float width,
                    float height, float swidth, float sheight, int32_t rx, int32_t ry);

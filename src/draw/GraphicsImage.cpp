@@ -1,5 +1,6 @@
 // Image drawing: whole images, source rectangles, flips, optimised images from their pieces,
 // atlas regions, grey copies and the render cache of repeated draws.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +46,20 @@ void CountDrawnSource(Image* image) {
 }
 
 }  // namespace
+
+// The GUI pass draws nothing of a rectangle a pixel or more outside its group's clip, which lies
+// within the group: half a busy store's sprites are two pixels or more outside the group (the
+// margin takes the pass's rounding to pixel centres), and need not be handed to it.
+bool Graphics::OutsideGUIGroup(const RectangleF& position) const {
+    // Only the group UpdateGUIGroup opened over the clip region is known here.
+    if (setFigureClip_ || !guiBeginGroup_) return false;
+    constexpr float margin = 2;
+    const auto w = static_cast<float>(clipRegion_.Width());
+    const auto h = static_cast<float>(clipRegion_.Height());
+    return std::max(position.left, position.right) <= -margin || std::max(position.top, position.bottom) <= -margin ||
+           std::min(position.left, position.right) >= w + margin ||
+           std::min(position.top, position.bottom) >= h + margin;
+}
 
 void Graphics::ImageCheckUse(Image* image) {
     if (image != nullptr) image->CheckUse();
@@ -322,7 +337,7 @@ void Graphics::_drawBitmap(Image* image, float dx, float dy, float width, float 
     Finally popQueue{[&] {
         if (queued) PopRenderQueue();
     }};
-    const bool moved = BeginRenderMatrix(dx, dy);
+    const bool moved = CheckLocalMatrix() && BeginRenderMatrix(dx, dy);
     Finally endMatrix{[&] {
         if (moved) EndRenderMatrix();
     }};
@@ -388,10 +403,12 @@ void Graphics::_drawBitmap(Image* image, float dx, float dy, float width, float 
             UpdateGUIGroup();
             RectangleF position;
             GetTransRectGUI(_drawBitmap_rc2, position);
-            GUI::DrawTextureWithTexCoords(
-                graphics::Rect{position.left, position.top, position.Width(), position.Height()}, drawn,
-                graphics::Rect{st.left, st.top, st.Width(), st.Height()},
-                alphaType != Image::ALPHATYPE_OPAQUE);
+            if (!OutsideGUIGroup(position)) {
+                GUI::DrawTextureWithTexCoords(
+                    graphics::Rect{position.left, position.top, position.Width(), position.Height()}, drawn,
+                    graphics::Rect{st.left, st.top, st.Width(), st.Height()},
+                    alphaType != Image::ALPHATYPE_OPAQUE);
+            }
             if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(image, 1);
         } else if (candidate && !immediate) {
             GetTransRectGL(_drawBitmap_rc2, _drawBitmap_vertices);

@@ -1,6 +1,7 @@
 #include "resources/Seb.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "core/ByteArrayInputStream.h"
@@ -22,24 +23,19 @@ String Num(int64_t v) {
     return String(std::to_string(v).c_str());
 }
 
-// The thread's work records for sets of `layers` layers.
-Seb::Sprite* ThreadWorks(int32_t layers) {
-    auto& table = t_work.works_;
-    if (table.empty()) table.resize(1);
-    if (static_cast<size_t>(layers) >= table.size()) {
-        table.resize(static_cast<size_t>(layers) + 5);
-    }
-    auto& entry = table[static_cast<size_t>(layers)];
-    if (entry.size() != static_cast<size_t>(layers)) entry.assign(static_cast<size_t>(layers), Seb::Sprite{});
-    return entry.data();
-}
+std::atomic<uint64_t> nextDataId{0};
 
-std::vector<const int32_t*>& ThreadResults(int32_t layers) {
-    auto& table = t_work.result_;
-    if (table.empty()) table.resize(1);
+// The thread's work records and list for sets of `layers` layers (one look at the thread's
+// table: every lookup of a map chip asks).
+Seb::LocalLayers& ThreadLayers(int32_t layers) {
+    auto& table = t_work.layers_;
     if (static_cast<size_t>(layers) >= table.size()) table.resize(static_cast<size_t>(layers) + 1);
-    auto& entry = table[static_cast<size_t>(layers)];
-    if (entry.size() != static_cast<size_t>(layers)) entry.assign(static_cast<size_t>(layers), nullptr);
+    Seb::LocalLayers& entry = table[static_cast<size_t>(layers)];
+    if (entry.works.size() != static_cast<size_t>(layers)) {
+        entry.works.assign(static_cast<size_t>(layers), Seb::Sprite{});
+        entry.results.assign(static_cast<size_t>(layers), nullptr);
+        entry.data = 0;
+    }
     return entry;
 }
 
@@ -115,7 +111,8 @@ Seb::Seb(const Seb& seb)
       boundingRect_(seb.boundingRect_),
       boundingRects_(seb.boundingRects_),
       boundingRectsEx_(seb.boundingRectsEx_),
-      manager_(seb.manager_) {}
+      manager_(seb.manager_),
+      dataId_(seb.dataId_) {}
 
 void Seb::_load(const ByteArray& data) {
     if (data.IsNull()) throw ArgumentNullException(String("data"));
@@ -258,6 +255,7 @@ void Seb::_load(InputStream& in) {
     spriteFrames_ = std::make_shared<const std::vector<int16_t>>(std::move(frameNos));
     spriteBuffer_ = std::make_shared<const std::vector<int8_t>>(std::move(buffer));
     if (!ex.empty()) spritesBufferEx_ = std::make_shared<const std::vector<int16_t>>(std::move(ex));
+    dataId_ = nextDataId.fetch_add(1, std::memory_order_relaxed) + 1;
     // The rectangles are those of the set as written, whatever mirroring it had before.
     const int8_t flip = flip_;
     flip_ = 0;
@@ -419,7 +417,6 @@ int32_t* Seb::ConvBufferToSprite(int32_t index, int32_t* sprite) const {
 }
 
 const int32_t* Seb::Lookup(int32_t frameNo, int32_t lineNo, int32_t* work) {
-    CheckLookup(lineNo);
     int32_t* result = work;
     if (!cache_.empty()) {
         auto& slots = cache_[static_cast<size_t>(lineNo)];
@@ -488,24 +485,37 @@ std::span<const int32_t* const> Seb::GetSprites(int32_t frameNo) {
     if (!layerHeads_) throw ObjectDisposedException("sprite set [" + name_ + "] is disposed");
     auto layers = static_cast<size_t>(GetLayersNum());
     threadLocal_.result_.resize(layers);
+    if (threadLocal_.works_.size() != layers) threadLocal_.works_.assign(layers, Sprite{});
+    // Every layer below the count is there: each is looked up without a check.
     for (size_t l = 0; l < layers; ++l)
-        threadLocal_.result_[l] = GetSprite(frameNo, static_cast<int32_t>(l));
+        threadLocal_.result_[l] = Lookup(frameNo, static_cast<int32_t>(l), threadLocal_.works_[l].data());
     return threadLocal_.result_;
 }
 
 const int32_t* Seb::GetSpriteLocal(int32_t frameNo, int32_t lineNo) {
     CheckLookup(lineNo);
-    Sprite* works = ThreadWorks(GetLayersNum());
-    return Lookup(frameNo, lineNo, works[lineNo].data());
+    LocalLayers& local = ThreadLayers(GetLayersNum());
+    local.data = 0;  // its list no longer holds a whole frame
+    return Lookup(frameNo, lineNo, local.works[static_cast<size_t>(lineNo)].data());
 }
 
 std::span<const int32_t* const> Seb::GetSpritesLocal(int32_t frameNo) {
     if (!layerHeads_) throw ObjectDisposedException("sprite set [" + name_ + "] is disposed");
     const int32_t layers = GetLayersNum();
-    std::vector<const int32_t*>& list = ThreadResults(layers);
+    LocalLayers& local = ThreadLayers(layers);
+    // Map chips of one kind come in runs: the list may hold this very frame already. A set with
+    // a cache answers from it (and reorders it) each time.
+    const bool keep = cache_.empty();
+    if (keep && local.data == dataId_ && local.frame == frameNo && local.flip == flip_) return local.results;
+    local.data = 0;
     for (int32_t l = 0; l < layers; ++l)
-        list[static_cast<size_t>(l)] = GetSpriteLocal(frameNo, l);
-    return list;
+        local.results[static_cast<size_t>(l)] = Lookup(frameNo, l, local.works[static_cast<size_t>(l)].data());
+    if (keep) {
+        local.data = dataId_;
+        local.frame = frameNo;
+        local.flip = flip_;
+    }
+    return local.results;
 }
 
 // Drawing ---------------------------------------------------------------------------------------
@@ -673,6 +683,7 @@ void Seb::Dispose() {
     spriteFrames_.reset();
     spriteBuffer_.reset();
     spritesBufferEx_.reset();
+    dataId_ = 0;
     threadLocal_.works_.clear();
     threadLocal_.result_.clear();
 }

@@ -87,10 +87,18 @@ public:
         std::vector<Sprite> works_;
         std::vector<const int32_t*> result_;
     };
+    /// A thread's work records and list for sets of one layer count, and the frame of a set's
+    /// data they hold (data 0: not known).
+    struct LocalLayers {
+        std::vector<Sprite> works;
+        std::vector<const int32_t*> results;
+        uint64_t data = 0;
+        int32_t frame = 0;
+        int8_t flip = 0;
+    };
     /// Per-thread work arrays.
     struct WorkStaticValue {
-        std::vector<std::vector<Sprite>> works_;
-        std::vector<std::vector<const int32_t*>> result_;
+        std::vector<LocalLayers> layers_;  // by layer count
         std::array<int32_t, 4> getBoundingRectI_result{};
         std::array<int16_t, 4> getBoundingRect_result{};
         Sprite getSprite_sp1{};
@@ -177,6 +185,7 @@ public:
 
 private:
     void CheckLookup(int32_t lineNo) const;
+    /// `lineNo` checked by the caller (CheckLookup).
     const int32_t* Lookup(int32_t frameNo, int32_t lineNo, int32_t* work);
     void ComputeBounds();
 
@@ -196,6 +205,9 @@ private:
     std::shared_ptr<const std::vector<int16_t>> boundingRectsEx_;
     ResourceManager* manager_ = nullptr;
     WorkValue threadLocal_;
+    /// Names the data of one load (copies share it, 0 when disposed): a thread's work records are
+    /// known to hold a frame of it without decoding the frame again.
+    uint64_t dataId_ = 0;
 };
 
 }  // namespace tfw

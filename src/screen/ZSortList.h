@@ -102,6 +102,15 @@ private:
     // Scratch of the sort, kept between calls.
     std::vector<Key> keys_;
     std::vector<Record> moved_;
+    /// The depths of a list as queued and the keys the sort left them in. The sort reads only
+    /// depths, so the same depths sort to the same order; a frame sorts its still and its
+    /// per-frame lists, which mostly come again the next frame, so the last two are kept.
+    struct SortMemo {
+        std::vector<int32_t> depths;
+        std::vector<Key> sorted;
+    };
+    std::array<SortMemo, 2> sortMemo_;
+    size_t sortMemoNext_ = 0;
 };
 
 }  // namespace game

@@ -175,6 +175,41 @@ TEST(SebLookup, WorkArraysBelongToTheSetOrTheThread) {
     EXPECT_EQ(local[Seb::SP_TRANS_X], 50);
 }
 
+// The thread's list answers each call for the set, frame and mirroring asked, however the calls
+// follow one another: the same frame again, a mirrored copy, a lookup of one layer in between,
+// a set loaded anew in the same place, a set with a cache.
+TEST(SebLookup, ThreadListAnswersEachCallAsAsked) {
+    Seb a = Load({1, 10, {{At(0, 0, 0, 4), At(9, 90, 0, 4)}}});
+    Seb mirrored(a);
+    mirrored.Reverse(true, false);
+    Seb other = Load({1, 10, {{At(0, 7, 0, 4)}}});
+    Seb cached = Load({1, 10, {{At(0, 0, 0, 4), At(9, 9, 0, 4)}}});
+    cached.SetCacheSize(2);
+    struct Step {
+        Seb* set;
+        int32_t frame;
+        bool oneLayer;  // GetSpriteLocal of layer 0 first
+        int32_t x;      // layer 0's position
+    } steps[] = {
+        {&a, 3, false, 30},       {&a, 3, false, 30},        {&mirrored, 3, false, -34},
+        {&a, 3, false, 30},       {&a, 4, false, 40},        {&a, 4, true, 40},
+        {&other, 0, false, 7},    {&cached, 4, false, 4},    {&cached, 4, false, 4},
+        {&a, 4, false, 40},       {&cached, 5, false, 5},    {&a, 4, false, 40},
+    };
+    for (const Step& step : steps) {
+        if (step.oneLayer) a.GetSpriteLocal(9, 0);
+        auto list = step.set->GetSpritesLocal(step.frame);
+        ASSERT_EQ(list.size(), 1u);
+        ASSERT_NE(list[0], nullptr);
+        EXPECT_EQ(list[0][Seb::SP_TRANS_X], step.x) << step.frame;
+    }
+    EXPECT_EQ(cached.CachedFrames(0), (std::vector<int32_t>{5, 4}));
+    // Loaded anew with other data, the set answers from that.
+    EXPECT_EQ(a.GetSpritesLocal(0)[0][Seb::SP_TRANS_X], 0);
+    a._load(ByteArray(sebwriter::Write({1, 10, {{At(0, -3, 0, 4)}}})));
+    EXPECT_EQ(a.GetSpritesLocal(0)[0][Seb::SP_TRANS_X], -3);
+}
+
 TEST(SebLookup, FramesAndDisposal) {
     Seb seb = Load({1, 4, {{At(0, 0)}}});
     seb.SetName("walk.seb");

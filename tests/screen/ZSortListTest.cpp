@@ -116,6 +116,40 @@ TEST(ZSortListTest, OrderMatchesTheInPlaceSortOnSortedRunsAndShuffles) {
     }
 }
 
+// One list queued again and again, as the screen queues its still and per-frame lists in turn:
+// each sort orders as a fresh one, whether its depths came before or changed by a record.
+TEST(ZSortListTest, ListsQueuedAgainSortAsFreshLists) {
+    std::mt19937 rng(5);
+    auto randomDepths = [&](size_t n) {
+        std::vector<int32_t> depths(n);
+        for (int32_t& d : depths) d = static_cast<int32_t>(rng() % 9);
+        return depths;
+    };
+    const std::vector<int32_t> still = randomDepths(120);
+    std::vector<int32_t> moving = randomDepths(30);
+    std::vector<int32_t> other = still;
+    std::swap(other[3], other[90]);
+    other[7] += 1;
+    const std::vector<std::vector<int32_t>> order[] = {
+        {still, moving, still, moving, still},  // the same two in turn
+        {still, other, still, other},           // the same count, other depths
+        {moving, still, moving},
+    };
+    ZSortList z;
+    for (const auto& lists : order) {
+        for (const auto& depths : lists) {
+            z.ClearZSortObjects();
+            for (size_t i = 0; i < depths.size(); ++i)
+                z.InsertGameObject(ZSortList::GOBJTYPE_MAPOBJECT, static_cast<int32_t>(i), depths[i], 0, 0, 0, 0, 0,
+                                   false, -1);
+            z.Zsort(ZSortList::ZLIST_TMP);
+            ASSERT_EQ(Ids(z), Ids(Sorted(depths))) << ::testing::PrintToString(depths);
+        }
+        std::swap(moving[0], moving[29]);  // the people moved
+        moving[5] += 2;
+    }
+}
+
 TEST(ZSortListTest, GrowsByHundredKeepingRecordsAndClearsByCount) {
     ZSortList z;
     for (int32_t i = 0; i < 101; ++i) z.InsertGameObject(ZSortList::ZLIST_NORMAL, 2, i, i, 1, 2, 3, 4, 5);
