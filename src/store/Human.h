@@ -458,16 +458,18 @@ public:
     bool inMiddle_ = false;
     Vector3D goalPos_, v_;
     int32_t charaType_ = 0;
-    int32_t animeIndex_ = 0;
     int32_t direct_ = 0;
-    int32_t directCnt_ = 0;
     int32_t seb_ = 0;
+    // The counters every pass advances, side by side (and nothing else the pass writes beside
+    // them) so that they advance in one vector.
+    int32_t animeIndex_ = 0;
     int32_t sebCnt_ = 0;
     int32_t stateCnt_ = 0;
-    int32_t old_direct_ = 0;  // not saved
+    int32_t directCnt_ = 0;
     std::vector<Script_t> script_;
     std::vector<std::vector<int32_t>> effect_;  // not saved
     float ay_ = 0;
+    int32_t old_direct_ = 0;  // not saved
     Address address2_{}, screen_pos_{}, old_screen_pos_{};
     int32_t temp_stopCnt_ = 0;     // not saved
     Address temp_stopAddress_{};  // not saved
