@@ -513,6 +513,14 @@ public:
     int32_t insertScriptIndex_ = 0;
     std::array<int32_t, 2> effect_pos{};
     int32_t deserialize_gourp_ = -1;
+    /// Whether the own cell's tile lies outside the store, for the pass's balloons: kept while
+    /// the cell and the map's route revision (which moves with every tile) stay. Not saved.
+    struct CellPlace {
+        uint64_t revision = 0;  ///< 0: nothing kept (revisions start at 1)
+        Address at{};
+        bool outside = false;
+    };
+    CellPlace cellPlace_;
 
     // Class-wide scratch, overwritten by every use.
     static inline Vector3D temp_gpos;

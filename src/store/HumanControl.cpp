@@ -85,12 +85,8 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     return true;
 }
 
-// Proc_move(goal, speed) with the goal read once (the route step passes it in registers). Kept
-// out of line: inlined into the route step, the whole step ran slower.
-[[gnu::noinline]] bool StepTowards(Human& h, float gx, float gz, int32_t speed) {
-    h.old_pos = h.pos_;
-    const float ox = h.pos_.GetX();
-    const float oz = h.pos_.GetZ();
+// The step of StepTowards from (ox, oz), old_pos already set: every case.
+[[gnu::noinline]] bool StepFrom(Human& h, float ox, float oz, float gx, float gz, int32_t speed) {
     // Most steps run along an axis: the general sums below, with what they give there worked
     // out (the other axis's difference is a zero, so that axis snaps onto the goal, and the
     // length is the moving difference's size), without their NaN and diagonal cases.
@@ -141,6 +137,49 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     return x == gx && z == gz;
 }
 
+// Proc_move(goal, speed) with the goal read once (the route step passes it in registers). Kept
+// out of line: inlined into the route step, the whole step ran slower.
+[[gnu::noinline]] bool StepTowards(Human& h, float gx, float gz, int32_t speed) {
+    h.old_pos = h.pos_;
+    const float ox = h.pos_.GetX();
+    const float oz = h.pos_.GetZ();
+    const float dx = gx - ox;
+    const float dz = gz - oz;
+    // A walker's step: at full speed along an axis, the other difference a zero (|d| > 0 is
+    // neither a zero nor NaN); and someone standing on the goal, as a player or a queuer does
+    // pass after pass. StepFrom's sums for those cases, without its other cases' tests.
+    if ((h.flag_ & Human::FLG_MOVESTOP) != 0) return StepFrom(h, ox, oz, gx, gz, speed);
+    if (speed >= Human::MOVE_SPEEDEVA_FULL) {
+        const float s = Human::MOVE_SPEED;
+        if (dz == 0 && std::fabs(dx) > 0) {
+            const float vx = s * dx / std::fabs(dx);
+            h.v_.SetX(vx);
+            h.v_.SetZ(s * dz);
+            float x = ox + vx;
+            if (dx * (gx - x) <= 0) x = gx;
+            h.pos_.SetX(x);
+            h.pos_.SetZ(gz);
+            return x == gx;
+        }
+        if (dx == 0 && std::fabs(dz) > 0) {
+            const float vz = s * dz / std::fabs(dz);
+            h.v_.SetX(s * dx);
+            h.v_.SetZ(vz);
+            float z = oz + vz;
+            if (dz * (gz - z) <= 0) z = gz;
+            h.pos_.SetX(gx);
+            h.pos_.SetZ(z);
+            return z == gz;
+        }
+    }
+    if (dx == 0 && dz == 0) {
+        h.pos_.SetX(gx);
+        h.pos_.SetZ(gz);
+        return true;
+    }
+    return StepFrom(h, ox, oz, gx, gz, speed);
+}
+
 }  // namespace
 
 bool Human::Control() {
@@ -155,43 +194,56 @@ void Human::SetFirstParam() {
     old_pos = pos_;
 }
 
+namespace {
+bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y);
+
+// The arrival at the route's target cell: the use of its machine, the way out by an entrance
+// or a clerk's next work. Out of line: a walker arrives once a route. 1 when the person leaves
+// by this entrance, 0 when the step ends here, -1 when it goes on (with the route cleared).
+[[gnu::noinline]] int ArriveAtTarget(Human& h, const Map& map) {
+    Human::E_LINE = 2;
+    const Human::Address& at = h.address_;
+    // Only an arrival reads the own cell.
+    MapMachine* standing = map.GetMapchip(at[0], at[1])->gameMachine_;
+    if (!h.IsPurposeTenant(at[0], at[1])) {
+        h.GoHome();
+        return 0;
+    }
+    h.SetPurposMachineDirect();
+    h.ResetRouteData();
+    auto* machine = AsHumanMachine(standing);
+    if (standing != nullptr && h.useTenant_[Human::USET_TDATAID] != -1) {
+        Human::E_LINE = 3;
+        if (machine != nullptr) {
+            h.Arrive(*machine);
+            h.ActAfterArrive(*machine);
+        }
+    } else if (h.ArriveEntrance(at)) {
+        Human::E_LINE = 4;
+        Human::Vector3D c;
+        Map::GetGlobalPosFromAddressCenter(at, c);
+        h.AddCommandMoveGoalPos(static_cast<int32_t>(c.GetX()), static_cast<int32_t>(c.GetZ() - 50.0f));
+        h.AddCommandReturnTown();
+        return 1;
+    } else if (h.charaType_ == MapPerson::CHARATYPE_CLERK) {
+        if (h.clerkParam_[Human::CLERKPARAM_WORKID] == Human::CLERKWORK_WALK) h.AddCommandClerkWorkWalk();
+        else if (h.clerkParam_[Human::CLERKPARAM_WORKID] == Human::CLERKWORK_GREETING) h.AddCommandClerkWorkGreeting();
+    }
+    return -1;
+}
+}  // namespace
+
 bool Human::Proc_moveRoute() {
     Map* map = GetMap();
     if (map == nullptr || !map->InMap(address_)) return false;
     E_LINE = 1;
     if (!routeData_.empty() && address_[0] == useTenant_[USET_AX] && address_[1] == useTenant_[USET_AY]) {
-        E_LINE = 2;
-        // Only an arrival reads the own cell.
-        MapMachine* standing = map->GetMapchip(address_[0], address_[1])->gameMachine_;
-        if (!IsPurposeTenant(address_[0], address_[1])) {
-            GoHome();
-            return false;
-        }
-        SetPurposMachineDirect();
-        ResetRouteData();
-        auto* machine = AsHumanMachine(standing);
-        if (standing != nullptr && useTenant_[USET_TDATAID] != -1) {
-            E_LINE = 3;
-            if (machine != nullptr) {
-                Arrive(*machine);
-                ActAfterArrive(*machine);
-            }
-        } else if (ArriveEntrance(address_)) {
-            E_LINE = 4;
-            Vector3D c;
-            Map::GetGlobalPosFromAddressCenter(address_, c);
-            AddCommandMoveGoalPos(static_cast<int32_t>(c.GetX()), static_cast<int32_t>(c.GetZ() - 50.0f));
-            AddCommandReturnTown();
-            return true;
-        } else if (charaType_ == CHARATYPE_CLERK) {
-            if (clerkParam_[CLERKPARAM_WORKID] == CLERKWORK_WALK) AddCommandClerkWorkWalk();
-            else if (clerkParam_[CLERKPARAM_WORKID] == CLERKWORK_GREETING) AddCommandClerkWorkGreeting();
-        }
+        if (const int arrived = ArriveAtTarget(*this, *map); arrived >= 0) return arrived == 1;
     }
     E_LINE = 5;
     if (!routeData_.empty()) {
         const Address target = routeData_.at(static_cast<size_t>(routeIndex_));
-        if (Proc_move(target[0], target[1]) && routeIndex_ + 1 < static_cast<int32_t>(routeData_.size()))
+        if (StepOnRoute(*this, *map, target[0], target[1]) && routeIndex_ + 1 < static_cast<int32_t>(routeData_.size()))
             ++routeIndex_;
     }
     return false;
@@ -200,7 +252,8 @@ bool Human::Proc_moveRoute() {
 namespace {
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
 // cells' tiles, learnt again only when a cell or the map's route revision changes.
-void LearnWalkCells(const Map& map, const Human& h, int32_t x, int32_t y, Human::WalkCells& c) {
+// Out of line: most steps keep what they learnt.
+[[gnu::noinline]] void LearnWalkCells(const Map& map, const Human& h, int32_t x, int32_t y, Human::WalkCells& c) {
     const Mapchip* cell = map.GetMapchip(x, y);
     const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
     c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
@@ -248,52 +301,58 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, int32_t x, int32_t
 }
 }  // namespace
 
-bool Human::Proc_move(int32_t x, int32_t y) {
-    Map* map = GetMap();
-    if (map == nullptr) return false;
-    const WalkCells& cells = WalkCellsOf(*map, *this, x, y);
+namespace {
+// Proc_move(x, y) on the person's map.
+bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y) {
+    const Human::WalkCells& cells = WalkCellsOf(map, h, x, y);
     // In the cell, and on a ground cell in its middle third both ways; the thirds are worked
     // out only where they are read. The step moves the position, never the cell (the update
     // step works it out), so whether the cell is the target's is asked once, both axes together.
-    const bool inTargetCell = (address_[0] == x) & (address_[1] == y);
-    auto inCell = [&]() { return inTargetCell && (!cells.ground || InMiddleThird(*this)); };
+    const bool inTargetCell = (h.address_[0] == x) & (h.address_[1] == y);
+    auto inCell = [&]() { return inTargetCell && (!cells.ground || InMiddleThird(h)); };
     if (inCell()) return true;
 
-    Address goal{x, y};
+    Human::Address goal{x, y};
     if (const int32_t door = cells.door; door >= 0) {
         int32_t block = 4;
-        if (x == address_[0]) {
-            const int32_t bz = BlockOf(pos_.GetZ());
+        if (x == h.address_[0]) {
+            const int32_t bz = BlockOf(h.pos_.GetZ());
             int32_t r = 0;
-            if (y > address_[1]) {
-                goal = bz < 2 ? address_ : Address{x, y};
+            if (y > h.address_[1]) {
+                goal = bz < 2 ? h.address_ : Human::Address{x, y};
                 r = bz + 1;
             } else {
-                goal = bz < 1 ? Address{x, y} : address_;
+                goal = bz < 1 ? Human::Address{x, y} : h.address_;
                 r = bz + 2;
             }
             block = (r % 3) * 3 + (door == 0 ? 2 : 0);
         } else {
-            const int32_t bx = BlockOf(pos_.GetX());
+            const int32_t bx = BlockOf(h.pos_.GetX());
             int32_t s = 0;
-            if (x > address_[0]) {
-                goal = bx < 2 ? address_ : Address{x, y};
+            if (x > h.address_[0]) {
+                goal = bx < 2 ? h.address_ : Human::Address{x, y};
                 s = bx + 4;
             } else {
-                goal = bx < 1 ? Address{x, y} : address_;
+                goal = bx < 1 ? Human::Address{x, y} : h.address_;
                 s = bx + 2;
             }
             block = (s % 3) + (door == 2 ? 6 : 0);
         }
-        Map::GetGlobalPosFromAddressCenter(goal, goalPos_);
-        goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
+        Map::GetGlobalPosFromAddressCenter(goal, h.goalPos_);
+        h.goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
     } else {
         // The same sums as the door's branch, kept with the cells.
-        goalPos_.Set(cells.goalX, goalPos_.GetY() + 0.0f, cells.goalZ);
+        h.goalPos_.Set(cells.goalX, h.goalPos_.GetY() + 0.0f, cells.goalZ);
     }
-    goAddress = goal;
-    StepTowards(*this, goalPos_.GetX(), goalPos_.GetZ(), MOVE_SPEEDEVA_FULL);
+    Human::goAddress = goal;
+    StepTowards(h, h.goalPos_.GetX(), h.goalPos_.GetZ(), Human::MOVE_SPEEDEVA_FULL);
     return inCell();
+}
+}  // namespace
+
+bool Human::Proc_move(int32_t x, int32_t y) {
+    const Map* map = GetMap();
+    return map != nullptr && StepOnRoute(*this, *map, x, y);
 }
 
 void Human::Move(const Vector3D& go_pos, int32_t /*act_id*/, int32_t speed_eva) {

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/Exception.h"
 #include "core/Finally.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
@@ -31,8 +32,15 @@ bool Same(const std::array<int32_t, 2>& a, const std::array<int32_t, 2>& b) { re
     h.shadowPos_.Set(h.pos_.GetX(), 0, h.pos_.GetZ());
     if (h.charaType_ != MapPerson::CHARATYPE_PASSER) return;
     auto* rows = GameTables::Current().guestData_;
-    if (rows != nullptr && h.passerGuestDataId_ >= 0 && h.passerGuestDataId_ < static_cast<int32_t>(rows->size()))
+    // A negative id is a size_t past every index: one comparison bounds it both ways.
+    if (rows != nullptr && static_cast<size_t>(static_cast<uint32_t>(h.passerGuestDataId_)) < rows->size())
         h.gender_ = (*rows)[static_cast<size_t>(h.passerGuestDataId_)]->gender_;
+}
+
+// Whether a cell's tile lies outside the store (the map has the cell).
+bool OutsideStore(const Map& map, const Human::Address& at) {
+    const MapTileRow* row = map.TileOf(*map.GetMapchip(at[0], at[1]));
+    return row != nullptr && !row->HasFlag(MapTileRow::FLAG_INSTORE);
 }
 
 // A guest or clerk outside the store says so now and then; a clerk walking inside may greet.
@@ -40,8 +48,16 @@ bool Same(const std::array<int32_t, 2>& a, const std::array<int32_t, 2>& b) { re
 [[gnu::noinline]] void SpeakOfCell(Human& h) {
     const Map* map = h.GetMap();
     if (map == nullptr || !map->IsInMap(h.address_[0], h.address_[1])) return;
-    const MapTileRow* row = map->TileOf(*map->GetMapchip(h.address_[0], h.address_[1]));
-    if (row != nullptr && !row->HasFlag(MapTileRow::FLAG_INSTORE)) {
+    // A guest stands or walks in the same cell for many passes: its tile is asked once there.
+    Human::CellPlace& place = h.cellPlace_;
+    if (place.revision != map->RouteRevision() || !Same(place.at, h.address_))
+        place = {map->RouteRevision(), h.address_, OutsideStore(*map, h.address_)};
+#ifndef NDEBUG
+    else if (OutsideStore(*map, h.address_) != place.outside)
+        throw tfw::InvalidOperationException(
+            tfw::String("Human: a tile the pass reads changed without the map's RoutingChanged"));
+#endif
+    if (place.outside) {
         h.Regist_charaFukidashi((h.flag_ & Human::FLG_RETURN) != 0 ? Human::CF_ID_OUTWALK_RETURN
                                                                    : Human::CF_ID_OUTWALK_GO,
                                 0);
