@@ -85,7 +85,7 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     return true;
 }
 
-// The step of StepTowards from (ox, oz), old_pos already set: every case.
+// The step of StepTowards from (ox, oz): every case.
 [[gnu::noinline]] bool StepFrom(Human& h, float ox, float oz, float gx, float gz, int32_t speed) {
     // Most steps run along an axis: the general sums below, with what they give there worked
     // out (the other axis's difference is a zero, so that axis snaps onto the goal, and the
@@ -137,10 +137,10 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     return x == gx && z == gz;
 }
 
-// Proc_move(goal, speed) with the goal read once (the route step passes it in registers). Kept
-// out of line: inlined into the route step, the whole step ran slower.
+// Proc_move(goal, speed) with the goal read once (the route step passes it in registers), but
+// for old_pos, which the caller sets (the walking step's first act set it already). Kept out of
+// line: inlined into the route step, the whole step ran slower.
 [[gnu::noinline]] bool StepTowards(Human& h, float gx, float gz, int32_t speed) {
-    h.old_pos = h.pos_;
     const float ox = h.pos_.GetX();
     const float oz = h.pos_.GetZ();
     const float dx = gx - ox;
@@ -195,7 +195,7 @@ void Human::SetFirstParam() {
 }
 
 namespace {
-bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y);
+bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y, bool setOld);
 
 // The arrival at the route's target cell: the use of its machine, the way out by an entrance
 // or a clerk's next work. Out of line: a walker arrives once a route. 1 when the person leaves
@@ -243,7 +243,9 @@ bool Human::Proc_moveRoute() {
     E_LINE = 5;
     if (!routeData_.empty()) {
         const Address target = routeData_.at(static_cast<size_t>(routeIndex_));
-        if (StepOnRoute(*this, *map, target[0], target[1]) && routeIndex_ + 1 < static_cast<int32_t>(routeData_.size()))
+        // SetFirstParam has set old_pos, and nothing has moved the person since.
+        if (StepOnRoute(*this, *map, target[0], target[1], false) &&
+            routeIndex_ + 1 < static_cast<int32_t>(routeData_.size()))
             ++routeIndex_;
     }
     return false;
@@ -302,8 +304,8 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, int32_t x, int32_t
 }  // namespace
 
 namespace {
-// Proc_move(x, y) on the person's map.
-bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y) {
+// Proc_move(x, y) on the person's map; setOld: whether the step sets old_pos.
+bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y, bool setOld) {
     const Human::WalkCells& cells = WalkCellsOf(map, h, x, y);
     // In the cell, and on a ground cell in its middle third both ways; the thirds are worked
     // out only where they are read. The step moves the position, never the cell (the update
@@ -345,6 +347,7 @@ bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y) {
         h.goalPos_.Set(cells.goalX, h.goalPos_.GetY() + 0.0f, cells.goalZ);
     }
     Human::goAddress = goal;
+    if (setOld) h.old_pos = h.pos_;
     StepTowards(h, h.goalPos_.GetX(), h.goalPos_.GetZ(), Human::MOVE_SPEEDEVA_FULL);
     return inCell();
 }
@@ -352,7 +355,7 @@ bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y) {
 
 bool Human::Proc_move(int32_t x, int32_t y) {
     const Map* map = GetMap();
-    return map != nullptr && StepOnRoute(*this, *map, x, y);
+    return map != nullptr && StepOnRoute(*this, *map, x, y, true);
 }
 
 void Human::Move(const Vector3D& go_pos, int32_t /*act_id*/, int32_t speed_eva) {
@@ -366,7 +369,10 @@ void Human::Move(const Vector3D& go_pos, int32_t /*act_id*/, int32_t speed_eva) 
     pos_.SetZ(pos_.GetZ() + v_.GetZ());
 }
 
-bool Human::Proc_move(const Vector3D& goal, int32_t speed) { return StepTowards(*this, goal.GetX(), goal.GetZ(), speed); }
+bool Human::Proc_move(const Vector3D& goal, int32_t speed) {
+    old_pos = pos_;
+    return StepTowards(*this, goal.GetX(), goal.GetZ(), speed);
+}
 
 void Human::SetPurposMachineDirect() {
     const size_t n = routeData_.size();
