@@ -226,8 +226,10 @@ bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y, bool setOld);
         h.AddCommandReturnTown();
         return 1;
     } else if (h.charaType_ == MapPerson::CHARATYPE_CLERK) {
-        if (h.clerkParam_[Human::CLERKPARAM_WORKID] == Human::CLERKWORK_WALK) h.AddCommandClerkWorkWalk();
-        else if (h.clerkParam_[Human::CLERKPARAM_WORKID] == Human::CLERKWORK_GREETING) h.AddCommandClerkWorkGreeting();
+        if (h.clerkParam_[Human::CLERKPARAM_WORKID] == Human::CLERKWORK_WALK)
+            h.AddCommandClerkWorkWalk();
+        else if (h.clerkParam_[Human::CLERKPARAM_WORKID] == Human::CLERKWORK_GREETING)
+            h.AddCommandClerkWorkGreeting();
     }
     return -1;
 }
@@ -255,7 +257,8 @@ namespace {
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
 // cells' tiles, learnt again only when a cell or the map's route revision changes.
 // Out of line: most steps keep what they learnt.
-[[gnu::noinline]] void LearnWalkCells(const Map& map, const Human& h, int32_t x, int32_t y, Human::WalkCells& c) {
+[[gnu::noinline]] void LearnWalkCells(const Map& map, const Human& h, int32_t x, int32_t y,
+                                      Human::WalkCells& c) {
     const Mapchip* cell = map.GetMapchip(x, y);
     const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
     c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);

@@ -95,10 +95,12 @@ PlayedMachine FindPlayedMachine(const Human& h) {
 
 // MoveGameMachinePos with the leader and the kind's map-chip row known (null: none).
 bool MoveToPlayPlace(Human& h, const GameMachine& m, const Human* leader, const MapchipData* kindRow) {
-    const MapchipData* row = h.charaType_ != MapPerson::CHARATYPE_CLERK ? kindRow : MapchipData::clerkUsePosMapchipData;
+    const MapchipData* row =
+        h.charaType_ != MapPerson::CHARATYPE_CLERK ? kindRow : MapchipData::clerkUsePosMapchipData;
     const Human& owner = leader != nullptr ? *leader : h;
     Human::Vector3D goal;
-    Map::GetGlobalPosFromAddressCenter(owner.useTenant_[Human::USET_AX], owner.useTenant_[Human::USET_AY], goal);
+    Map::GetGlobalPosFromAddressCenter(owner.useTenant_[Human::USET_AX], owner.useTenant_[Human::USET_AY],
+                                       goal);
     float ox = 0, oz = 0;
     if (row != nullptr) {
         const Human::Vector3D& o = row->offGPos[static_cast<size_t>(m.mapchipFrame_ & 3)];

@@ -58,9 +58,8 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
             tfw::String("Human: a tile the pass reads changed without the map's RoutingChanged"));
 #endif
     if (place.outside) {
-        h.Regist_charaFukidashi((h.flag_ & Human::FLG_RETURN) != 0 ? Human::CF_ID_OUTWALK_RETURN
-                                                                   : Human::CF_ID_OUTWALK_GO,
-                                0);
+        h.Regist_charaFukidashi(
+            (h.flag_ & Human::FLG_RETURN) != 0 ? Human::CF_ID_OUTWALK_RETURN : Human::CF_ID_OUTWALK_GO, 0);
     } else if (h.charaType_ == MapPerson::CHARATYPE_CLERK && h.seb_ == Human::SEB_H_WALK &&
                (h.old_pos.GetX() != h.pos_.GetX() || h.old_pos.GetZ() != h.pos_.GetZ())) {
         h.Regist_charaFukidashi(Human::CF_ID_CLERKWALK, 0);

@@ -414,7 +414,8 @@ void Camera::ConvertGlobalToAddressesAndScreen(const Vector3D& g, Pair& address,
     const Float4 q = xz * Float4{30, 30, -15, 15} / Float4{100, 100, 100, 100};
     // The height joins the second sum; the first gains a zero, which changes no truncation.
     const auto up = static_cast<float>(Trunc(g.GetY()));
-    const Int4 t = __builtin_convertvector(q + __builtin_shufflevector(q, q, 1, 0, 3, 2) + Float4{0, 0, up, up}, Int4);
+    const Int4 t =
+        __builtin_convertvector(q + __builtin_shufflevector(q, q, 1, 0, 3, 2) + Float4{0, 0, up, up}, Int4);
     s = {t[0], t[2]};
 }
 
