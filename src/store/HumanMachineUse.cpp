@@ -264,7 +264,10 @@ void Human::SetPreparation(const BaseGameData& kind, const GameMachine& m, bool 
 
 bool Human::Proc_lineUp() {
     GameMachine* m = StoreMachineOf(GetUsingGameMachine(*this));
-    if (m == nullptr || m->IsCreanGameLackPrize()) {
+    // The kind, which the crane's check would look up, is read once here: only a crane can
+    // lack prizes, so the others need no check.
+    const BaseGameData* kind = m != nullptr ? &m->GetBaseGameData() : nullptr;
+    if (m == nullptr || (kind->GetInfoType() == BaseGameData::INFOTYPE_UFO && m->IsCreanGameLackPrize())) {
         tfw::Log::Info(m == nullptr ? u"目的のマシーンが不在" : u"ｸﾚｰﾝの景品不足");
         if (m != nullptr) m->RemoveGameMachineUseHuman(*this);
         GoHome();
@@ -275,16 +278,14 @@ bool Human::Proc_lineUp() {
         GoHome();
         return false;
     }
-    // The crane's check above has found the kind.
-    const BaseGameData& kind = m->GetBaseGameData();
-    if (GamePlayable(*this, *m, &kind)) {
+    if (GamePlayable(*this, *m, kind)) {
         m->AddPlayList(uid_);
         return true;
     }
     if (MoveLinePos(*m, lineNo_, kLineSpeedLeader)) {
         Face(*this, MachineFacing(*m));
         flag_ &= ~FLG_ANIME;
-        if (kind.playInfo_ == HumanMachine::PLAYINFO_GAMEMACHINE) {
+        if (kind->playInfo_ == HumanMachine::PLAYINFO_GAMEMACHINE) {
             bool clerkPlays = false;
             // The last person with the first player's uid answers: searched from the end.
             if (!m->playList_.empty() && world_ != nullptr)
