@@ -458,16 +458,18 @@ public:
     bool inMiddle_ = false;
     Vector3D goalPos_, v_;
     int32_t charaType_ = 0;
-    int32_t animeIndex_ = 0;
     int32_t direct_ = 0;
-    int32_t directCnt_ = 0;
     int32_t seb_ = 0;
+    // The counters every pass advances, side by side (and nothing else the pass writes beside
+    // them) so that they advance in one vector.
+    int32_t animeIndex_ = 0;
     int32_t sebCnt_ = 0;
     int32_t stateCnt_ = 0;
-    int32_t old_direct_ = 0;  // not saved
+    int32_t directCnt_ = 0;
     std::vector<Script_t> script_;
     std::vector<std::vector<int32_t>> effect_;  // not saved
     float ay_ = 0;
+    int32_t old_direct_ = 0;  // not saved
     Address address2_{}, screen_pos_{}, old_screen_pos_{};
     int32_t temp_stopCnt_ = 0;     // not saved
     Address temp_stopAddress_{};  // not saved
@@ -511,6 +513,14 @@ public:
     int32_t insertScriptIndex_ = 0;
     std::array<int32_t, 2> effect_pos{};
     int32_t deserialize_gourp_ = -1;
+    /// Whether the own cell's tile lies outside the store, for the pass's balloons: kept while
+    /// the cell and the map's route revision (which moves with every tile) stay. Not saved.
+    struct CellPlace {
+        uint64_t revision = 0;  ///< 0: nothing kept (revisions start at 1)
+        Address at{};
+        bool outside = false;
+    };
+    CellPlace cellPlace_;
 
     // Class-wide scratch, overwritten by every use.
     static inline Vector3D temp_gpos;

@@ -85,12 +85,8 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     return true;
 }
 
-// Proc_move(goal, speed) with the goal read once (the route step passes it in registers). Kept
-// out of line: inlined into the route step, the whole step ran slower.
-[[gnu::noinline]] bool StepTowards(Human& h, float gx, float gz, int32_t speed) {
-    h.old_pos = h.pos_;
-    const float ox = h.pos_.GetX();
-    const float oz = h.pos_.GetZ();
+// The step of StepTowards from (ox, oz): every case.
+[[gnu::noinline]] bool StepFrom(Human& h, float ox, float oz, float gx, float gz, int32_t speed) {
     // Most steps run along an axis: the general sums below, with what they give there worked
     // out (the other axis's difference is a zero, so that axis snaps onto the goal, and the
     // length is the moving difference's size), without their NaN and diagonal cases.
@@ -141,6 +137,49 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     return x == gx && z == gz;
 }
 
+// Proc_move(goal, speed) with the goal read once (the route step passes it in registers), but
+// for old_pos, which the caller sets (the walking step's first act set it already). Kept out of
+// line: inlined into the route step, the whole step ran slower.
+[[gnu::noinline]] bool StepTowards(Human& h, float gx, float gz, int32_t speed) {
+    const float ox = h.pos_.GetX();
+    const float oz = h.pos_.GetZ();
+    const float dx = gx - ox;
+    const float dz = gz - oz;
+    // A walker's step: at full speed along an axis, the other difference a zero (|d| > 0 is
+    // neither a zero nor NaN); and someone standing on the goal, as a player or a queuer does
+    // pass after pass. StepFrom's sums for those cases, without its other cases' tests.
+    if ((h.flag_ & Human::FLG_MOVESTOP) != 0) return StepFrom(h, ox, oz, gx, gz, speed);
+    if (speed >= Human::MOVE_SPEEDEVA_FULL) {
+        const float s = Human::MOVE_SPEED;
+        if (dz == 0 && std::fabs(dx) > 0) {
+            const float vx = s * dx / std::fabs(dx);
+            h.v_.SetX(vx);
+            h.v_.SetZ(s * dz);
+            float x = ox + vx;
+            if (dx * (gx - x) <= 0) x = gx;
+            h.pos_.SetX(x);
+            h.pos_.SetZ(gz);
+            return x == gx;
+        }
+        if (dx == 0 && std::fabs(dz) > 0) {
+            const float vz = s * dz / std::fabs(dz);
+            h.v_.SetX(s * dx);
+            h.v_.SetZ(vz);
+            float z = oz + vz;
+            if (dz * (gz - z) <= 0) z = gz;
+            h.pos_.SetX(gx);
+            h.pos_.SetZ(z);
+            return z == gz;
+        }
+    }
+    if (dx == 0 && dz == 0) {
+        h.pos_.SetX(gx);
+        h.pos_.SetZ(gz);
+        return true;
+    }
+    return StepFrom(h, ox, oz, gx, gz, speed);
+}
+
 }  // namespace
 
 bool Human::Control() {
@@ -156,20 +195,19 @@ void Human::SetFirstParam() {
 }
 
 namespace {
-// What the route step does after an arrival.
-enum class AfterArrival { Walk, Stop, Leave };
+bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y, bool setOld);
 
-// Standing on the target cell with a route: the arrival there. Out of line, as a walker meets it
-// once a route: the step of every pass keeps fewer registers without it.
-[[gnu::noinline]] AfterArrival ArriveAtTarget(Human& h, Map& map) {
-    using Address = Human::Address;
-    const Address& at = h.address_;
+// The arrival at the route's target cell: the use of its machine, the way out by an entrance
+// or a clerk's next work. Out of line: a walker arrives once a route. 1 when the person leaves
+// by this entrance, 0 when the step ends here, -1 when it goes on (with the route cleared).
+[[gnu::noinline]] int ArriveAtTarget(Human& h, const Map& map) {
     Human::E_LINE = 2;
+    const Human::Address& at = h.address_;
     // Only an arrival reads the own cell.
     MapMachine* standing = map.GetMapchip(at[0], at[1])->gameMachine_;
     if (!h.IsPurposeTenant(at[0], at[1])) {
         h.GoHome();
-        return AfterArrival::Stop;
+        return 0;
     }
     h.SetPurposMachineDirect();
     h.ResetRouteData();
@@ -186,15 +224,15 @@ enum class AfterArrival { Walk, Stop, Leave };
         Map::GetGlobalPosFromAddressCenter(at, c);
         h.AddCommandMoveGoalPos(static_cast<int32_t>(c.GetX()), static_cast<int32_t>(c.GetZ() - 50.0f));
         h.AddCommandReturnTown();
-        return AfterArrival::Leave;
-    } else if (h.charaType_ == Human::CHARATYPE_CLERK) {
-        if (h.clerkParam_[Human::CLERKPARAM_WORKID] == Human::CLERKWORK_WALK) h.AddCommandClerkWorkWalk();
-        else if (h.clerkParam_[Human::CLERKPARAM_WORKID] == Human::CLERKWORK_GREETING) h.AddCommandClerkWorkGreeting();
+        return 1;
+    } else if (h.charaType_ == MapPerson::CHARATYPE_CLERK) {
+        if (h.clerkParam_[Human::CLERKPARAM_WORKID] == Human::CLERKWORK_WALK)
+            h.AddCommandClerkWorkWalk();
+        else if (h.clerkParam_[Human::CLERKPARAM_WORKID] == Human::CLERKWORK_GREETING)
+            h.AddCommandClerkWorkGreeting();
     }
-    return AfterArrival::Walk;
+    return -1;
 }
-
-bool StepToRouteCell(Human& h, const Map& map, Human::Address target);
 }  // namespace
 
 bool Human::Proc_moveRoute() {
@@ -202,13 +240,14 @@ bool Human::Proc_moveRoute() {
     if (map == nullptr || !map->InMap(address_)) return false;
     E_LINE = 1;
     if (!routeData_.empty() && address_[0] == useTenant_[USET_AX] && address_[1] == useTenant_[USET_AY]) {
-        const AfterArrival then = ArriveAtTarget(*this, *map);
-        if (then != AfterArrival::Walk) return then == AfterArrival::Leave;
+        if (const int arrived = ArriveAtTarget(*this, *map); arrived >= 0) return arrived == 1;
     }
     E_LINE = 5;
     if (!routeData_.empty()) {
         const Address target = routeData_.at(static_cast<size_t>(routeIndex_));
-        if (StepToRouteCell(*this, *map, target) && routeIndex_ + 1 < static_cast<int32_t>(routeData_.size()))
+        // SetFirstParam has set old_pos, and nothing has moved the person since.
+        if (StepOnRoute(*this, *map, target[0], target[1], false) &&
+            routeIndex_ + 1 < static_cast<int32_t>(routeData_.size()))
             ++routeIndex_;
     }
     return false;
@@ -217,9 +256,9 @@ bool Human::Proc_moveRoute() {
 namespace {
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
 // cells' tiles, learnt again only when a cell or the map's route revision changes.
-[[gnu::noinline]] void LearnWalkCells(const Map& map, const Human& h, Human::Address target, Human::WalkCells& c) {
-    const int32_t x = target[0];
-    const int32_t y = target[1];
+// Out of line: most steps keep what they learnt.
+[[gnu::noinline]] void LearnWalkCells(const Map& map, const Human& h, int32_t x, int32_t y,
+                                      Human::WalkCells& c) {
     const Mapchip* cell = map.GetMapchip(x, y);
     const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
     c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
@@ -248,19 +287,17 @@ namespace {
     c.revision = map.RouteRevision();
 }
 
-// A cell address as one word: two addresses are compared in one go.
-inline uint64_t Word(const Human::Address& a) { return std::bit_cast<uint64_t>(a); }
-
-const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, Human::Address target) {
+const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, int32_t x, int32_t y) {
     Human::WalkCells& c = h.walkCells_;
-    // One branch for the three comparisons (a walker's cells change one way or another).
-    if ((c.revision != map.RouteRevision()) | (Word(c.target) != Word(target)) | (Word(c.own) != Word(h.address_))) {
-        LearnWalkCells(map, h, target, c);
+    // One branch for the five comparisons (a walker's cells change one way or another).
+    if ((c.revision != map.RouteRevision()) | (c.target[0] != x) | (c.target[1] != y) | (c.own[0] != h.address_[0]) |
+        (c.own[1] != h.address_[1])) {
+        LearnWalkCells(map, h, x, y, c);
         return c;
     }
 #ifndef NDEBUG
     Human::WalkCells fresh;
-    LearnWalkCells(map, h, target, fresh);
+    LearnWalkCells(map, h, x, y, fresh);
     if (fresh.ground != c.ground || fresh.door != c.door || fresh.goalX != c.goalX || fresh.goalZ != c.goalZ)
         throw tfw::InvalidOperationException(
             tfw::String("Human: a cell the walk reads changed without the map's RoutingChanged"));
@@ -269,48 +306,39 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, Human::Address tar
 }
 }  // namespace
 
-bool Human::Proc_move(int32_t x, int32_t y) {
-    Map* map = GetMap();
-    return map != nullptr && StepToRouteCell(*this, *map, {x, y});
-}
-
 namespace {
-// Proc_move(x, y) on the person's map, which the route step has looked up already.
-bool StepToRouteCell(Human& h, const Map& map, Human::Address target) {
-    using Address = Human::Address;
-    const int32_t x = target[0];
-    const int32_t y = target[1];
-    const Address& at = h.address_;
-    const Human::WalkCells& cells = WalkCellsOf(map, h, target);
+// Proc_move(x, y) on the person's map; setOld: whether the step sets old_pos.
+bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y, bool setOld) {
+    const Human::WalkCells& cells = WalkCellsOf(map, h, x, y);
     // In the cell, and on a ground cell in its middle third both ways; the thirds are worked
     // out only where they are read. The step moves the position, never the cell (the update
     // step works it out), so whether the cell is the target's is asked once, both axes together.
-    const bool inTargetCell = Word(at) == Word(target);
+    const bool inTargetCell = (h.address_[0] == x) & (h.address_[1] == y);
     auto inCell = [&]() { return inTargetCell && (!cells.ground || InMiddleThird(h)); };
     if (inCell()) return true;
 
-    Address goal{x, y};
+    Human::Address goal{x, y};
     if (const int32_t door = cells.door; door >= 0) {
         int32_t block = 4;
-        if (x == at[0]) {
+        if (x == h.address_[0]) {
             const int32_t bz = BlockOf(h.pos_.GetZ());
             int32_t r = 0;
-            if (y > at[1]) {
-                goal = bz < 2 ? at : Address{x, y};
+            if (y > h.address_[1]) {
+                goal = bz < 2 ? h.address_ : Human::Address{x, y};
                 r = bz + 1;
             } else {
-                goal = bz < 1 ? Address{x, y} : at;
+                goal = bz < 1 ? Human::Address{x, y} : h.address_;
                 r = bz + 2;
             }
             block = (r % 3) * 3 + (door == 0 ? 2 : 0);
         } else {
             const int32_t bx = BlockOf(h.pos_.GetX());
             int32_t s = 0;
-            if (x > at[0]) {
-                goal = bx < 2 ? at : Address{x, y};
+            if (x > h.address_[0]) {
+                goal = bx < 2 ? h.address_ : Human::Address{x, y};
                 s = bx + 4;
             } else {
-                goal = bx < 1 ? Address{x, y} : at;
+                goal = bx < 1 ? Human::Address{x, y} : h.address_;
                 s = bx + 2;
             }
             block = (s % 3) + (door == 2 ? 6 : 0);
@@ -322,10 +350,16 @@ bool StepToRouteCell(Human& h, const Map& map, Human::Address target) {
         h.goalPos_.Set(cells.goalX, h.goalPos_.GetY() + 0.0f, cells.goalZ);
     }
     Human::goAddress = goal;
+    if (setOld) h.old_pos = h.pos_;
     StepTowards(h, h.goalPos_.GetX(), h.goalPos_.GetZ(), Human::MOVE_SPEEDEVA_FULL);
     return inCell();
 }
 }  // namespace
+
+bool Human::Proc_move(int32_t x, int32_t y) {
+    const Map* map = GetMap();
+    return map != nullptr && StepOnRoute(*this, *map, x, y, true);
+}
 
 void Human::Move(const Vector3D& go_pos, int32_t /*act_id*/, int32_t speed_eva) {
     if ((flag_ & FLG_MOVESTOP) != 0) return;
@@ -338,7 +372,10 @@ void Human::Move(const Vector3D& go_pos, int32_t /*act_id*/, int32_t speed_eva) 
     pos_.SetZ(pos_.GetZ() + v_.GetZ());
 }
 
-bool Human::Proc_move(const Vector3D& goal, int32_t speed) { return StepTowards(*this, goal.GetX(), goal.GetZ(), speed); }
+bool Human::Proc_move(const Vector3D& goal, int32_t speed) {
+    old_pos = pos_;
+    return StepTowards(*this, goal.GetX(), goal.GetZ(), speed);
+}
 
 void Human::SetPurposMachineDirect() {
     const size_t n = routeData_.size();

@@ -50,7 +50,8 @@ void Human::AddEffectFukidashiGenre(int32_t time, int32_t genre, int32_t wait) {
 
 void Human::Regist_fukidashiGenre(int32_t genre, int32_t wait) { AddEffectFukidashiGenre(30, genre, wait); }
 
-void Human::UpdateEffect() {
+// Out of line: the pass calls it only for someone showing an effect.
+[[gnu::noinline]] void Human::UpdateEffect() {
     if (effect_.empty()) return;  // most people show nothing most passes
     const auto& table = AppDataTables::EFFECT_DATA();
     for (size_t i = 0; i < effect_.size();) {

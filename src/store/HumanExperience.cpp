@@ -48,7 +48,8 @@ void Human::ReflectExpData(int32_t amount) {
     if (GuestData* row = GetCharaData()) row->AddExp(amount);
 }
 
-bool Human::Update_exp() {
+// Out of line, as the effects: the pass calls it only while the gauge runs.
+[[gnu::noinline]] bool Human::Update_exp() {
     using G = GuestData;
     if (exp_[G::EXP_STATE] == 0) return false;
     ++exp_[G::EXP_STATECNT];
@@ -148,7 +149,7 @@ void Human::AddMedalEffect() {
     medal_[G::MEDAL_STOCK] = 0;
 }
 
-void Human::UpdateMedal() {
+[[gnu::noinline]] void Human::UpdateMedal() {
     using G = GuestData;
     const int32_t phase = medal_[G::MEDAL_PHASE];
     if (phase == 0) return;

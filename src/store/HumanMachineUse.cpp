@@ -64,14 +64,58 @@ GameMachine* StoreMachineOf(HumanMachine* m) { return m != nullptr ? m->AsGameMa
 
 GameMachine* Human::GetUsingStoreMachine() const { return StoreMachineOf(GetUsingGameMachine()); }
 
-GameMachine* Human::GetPlayedStoreMachine() const {
-    const Human* leader = GetLeader();
-    if (leader == nullptr) return nullptr;
+namespace {
+
+// The machine a use goes on with, and what a pass at it reads next: the leader, the kind and
+// the kind's map-chip row (found once here, where each was looked up again by every step).
+struct PlayedMachine {
+    GameMachine* machine = nullptr;
+    const Human* leader = nullptr;
+    BaseGameData* kind = nullptr;
+    const MapchipData* row = nullptr;
+};
+
+PlayedMachine FindPlayedMachine(const Human& h) {
+    PlayedMachine p;
+    p.leader = h.GetLeader();
+    if (p.leader == nullptr) return p;
     // The store's class first: its state and kind are then read without virtual calls.
-    GameMachine* m = StoreMachineOf(GetUsingGameMachine(*leader));
-    if (m == nullptr || m->State() == MapMachine::STATE_BUILD || !m->HasMapchipData()) return nullptr;
-    return m;
+    GameMachine* m = StoreMachineOf(Human::GetUsingGameMachine(*p.leader));
+    if (m == nullptr || m->State() == MapMachine::STATE_BUILD) return p;
+    // The machine's HasMapchipData, keeping the kind and its row.
+    try {
+        p.kind = &m->GetBaseGameData();
+        p.row = p.kind->GetMapchipData();
+    } catch (...) {
+        p.row = nullptr;  // no kind or no map-chip row
+    }
+    if (p.row != nullptr) p.machine = m;
+    return p;
 }
+
+// MoveGameMachinePos with the leader and the kind's map-chip row known (null: none).
+bool MoveToPlayPlace(Human& h, const GameMachine& m, const Human* leader, const MapchipData* kindRow) {
+    const MapchipData* row =
+        h.charaType_ != MapPerson::CHARATYPE_CLERK ? kindRow : MapchipData::clerkUsePosMapchipData;
+    const Human& owner = leader != nullptr ? *leader : h;
+    Human::Vector3D goal;
+    Map::GetGlobalPosFromAddressCenter(owner.useTenant_[Human::USET_AX], owner.useTenant_[Human::USET_AY],
+                                       goal);
+    float ox = 0, oz = 0;
+    if (row != nullptr) {
+        const Human::Vector3D& o = row->offGPos[static_cast<size_t>(m.mapchipFrame_ & 3)];
+        ox = o.GetX();
+        oz = o.GetZ();
+    }
+    goal.Set(goal.GetX() + ox + h.GetGamePlayYoko(33.333332f, m), 0, goal.GetZ() + oz);
+    const bool there = h.Proc_move(goal, Human::MOVE_SPEEDEVA_GAMEMACHINE);
+    if (!there) h.stateCnt_ = 0;
+    return there;
+}
+
+}  // namespace
+
+GameMachine* Human::GetPlayedStoreMachine() const { return FindPlayedMachine(*this).machine; }
 
 // --- Counting and places ------------------------------------------------------------------------
 
@@ -141,20 +185,26 @@ void Human::SetGameMahinePlayingNum(const GameMachine& m, PlayingCount ask) cons
     d[PLAYINFO_GROUPNUM] = groups;
 }
 
-bool Human::IsGamePlayable(const GameMachine& m) const {
-    const Human* leader = GetLeader();
-    const bool leads = leader == nullptr || leader == this;
+namespace {
+// IsGamePlayable, the machine's kind given where the caller has it (null: looked up here).
+bool GamePlayable(const Human& h, const GameMachine& m, const BaseGameData* known) {
+    const Human* leader = h.GetLeader();
+    const bool leads = leader == nullptr || leader == &h;
     if (!leads && !Contains(m.playList_, leader->uid_)) return false;
-    const BaseGameData& kind = m.GetBaseGameData();
+    const BaseGameData& kind = known != nullptr ? *known : m.GetBaseGameData();
     // A new group never joins a full list: the count would end at the players' cap, or short
     // of it at a group past the group places.
     if (leads && m.playList_.size() >= static_cast<size_t>(std::max(kind.capacityNum_, 0))) return false;
     // The group count matters only where a group can overflow, and is then counted; the
     // person's own place in the lists is not asked for here.
-    SetGameMahinePlayingNum(m, PlayingCount::ToJoin);
-    return PLAYINGNUM_DATA[PLAYINFO_PLAYERNUM] < kind.capacityNum_ &&
-           (!leads || PLAYINGNUM_DATA[PLAYINFO_GROUPNUM] < kind.capacityGroupNum_);
+    h.SetGameMahinePlayingNum(m, Human::PlayingCount::ToJoin);
+    const auto& d = Human::PLAYINGNUM_DATA;
+    return d[Human::PLAYINFO_PLAYERNUM] < kind.capacityNum_ &&
+           (!leads || d[Human::PLAYINFO_GROUPNUM] < kind.capacityGroupNum_);
 }
+}  // namespace
+
+bool Human::IsGamePlayable(const GameMachine& m) const { return GamePlayable(*this, m, nullptr); }
 
 float Human::GetGamePlayYoko(float len, const GameMachine& m) const {
     SetGameMahinePlayingNum(m, PlayingCount::ToPlace);
@@ -188,7 +238,7 @@ bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
 }
 
 bool Human::MoveGameMachinePos(const GameMachine& m) {
-    const MapchipData* row = MapchipData::clerkUsePosMapchipData;
+    const MapchipData* row = nullptr;
     if (charaType_ != CHARATYPE_CLERK) {
         try {
             row = m.GetBaseGameData().GetMapchipData();
@@ -196,20 +246,7 @@ bool Human::MoveGameMachinePos(const GameMachine& m) {
             row = nullptr;  // no map-chip row: the place is the cell's centre
         }
     }
-    const Human* leader = GetLeader();
-    const Human& owner = leader != nullptr ? *leader : *this;
-    Vector3D goal;
-    Map::GetGlobalPosFromAddressCenter(owner.useTenant_[USET_AX], owner.useTenant_[USET_AY], goal);
-    float ox = 0, oz = 0;
-    if (row != nullptr) {
-        const Vector3D& o = row->offGPos[static_cast<size_t>(m.mapchipFrame_ & 3)];
-        ox = o.GetX();
-        oz = o.GetZ();
-    }
-    goal.Set(goal.GetX() + ox + GetGamePlayYoko(33.333332f, m), 0, goal.GetZ() + oz);
-    const bool there = Proc_move(goal, MOVE_SPEEDEVA_GAMEMACHINE);
-    if (!there) stateCnt_ = 0;
-    return there;
+    return MoveToPlayPlace(*this, m, GetLeader(), row);
 }
 
 void Human::SetPreparation(const BaseGameData& kind, const GameMachine& m, bool stop) {
@@ -227,7 +264,10 @@ void Human::SetPreparation(const BaseGameData& kind, const GameMachine& m, bool 
 
 bool Human::Proc_lineUp() {
     GameMachine* m = StoreMachineOf(GetUsingGameMachine(*this));
-    if (m == nullptr || m->IsCreanGameLackPrize()) {
+    // The kind, which the crane's check would look up, is read once here: only a crane can
+    // lack prizes, so the others need no check.
+    const BaseGameData* kind = m != nullptr ? &m->GetBaseGameData() : nullptr;
+    if (m == nullptr || (kind->GetInfoType() == BaseGameData::INFOTYPE_UFO && m->IsCreanGameLackPrize())) {
         tfw::Log::Info(m == nullptr ? u"目的のマシーンが不在" : u"ｸﾚｰﾝの景品不足");
         if (m != nullptr) m->RemoveGameMachineUseHuman(*this);
         GoHome();
@@ -238,14 +278,14 @@ bool Human::Proc_lineUp() {
         GoHome();
         return false;
     }
-    if (IsGamePlayable(*m)) {
+    if (GamePlayable(*this, *m, kind)) {
         m->AddPlayList(uid_);
         return true;
     }
     if (MoveLinePos(*m, lineNo_, kLineSpeedLeader)) {
         Face(*this, MachineFacing(*m));
         flag_ &= ~FLG_ANIME;
-        if (m->PlayInfo() == HumanMachine::PLAYINFO_GAMEMACHINE) {
+        if (kind->playInfo_ == HumanMachine::PLAYINFO_GAMEMACHINE) {
             bool clerkPlays = false;
             // The last person with the first player's uid answers: searched from the end.
             if (!m->playList_.empty() && world_ != nullptr)
@@ -284,14 +324,15 @@ bool Human::Proc_subLineUp() {
 // --- Playing ----------------------------------------------------------------------------------
 
 bool Human::Proc_gamePlay2() {
-    GameMachine* m = GetPlayedStoreMachine();
+    const PlayedMachine played = FindPlayedMachine(*this);
+    GameMachine* m = played.machine;
     if (m == nullptr) return true;
-    if (!MoveGameMachinePos(*m)) return false;
+    if (!MoveToPlayPlace(*this, *m, played.leader, played.row)) return false;
     ++gp_[GP_STATECNT];
     ++gp_[GP_FRAME];
     if (gp_[GP_STATE] == GPSTATE_GAMEPLAY) {
         if (gp_[GP_STATECNT] == 1) m->Start_gameAnime();
-        SetPreparation(m->GetBaseGameData(), *m, false);
+        SetPreparation(*played.kind, *m, false);
         const bool hasRecord = m->game_.size() > static_cast<size_t>(GameMachine::COMMON_STATE);
         const int32_t cs = hasRecord ? m->game_[GameMachine::COMMON_STATE] : GameMachine::COMMONSTATE_FINISH;
         const int32_t mode = cs >= 0 && cs < static_cast<int32_t>(GameMachine::DISPLAYANIME_DATA.size())
@@ -325,25 +366,27 @@ bool Human::Proc_gamePlay2() {
 }
 
 bool Human::Proc_subGamePlay() {
-    GameMachine* m = GetPlayedStoreMachine();
-    if (m == nullptr || !MoveGameMachinePos(*m)) return false;
-    if (m->GetBaseGameData().preparation_ == BaseGameData::PREPARATION_SIT && seb_ != SEB_H_SIT) ChangeSeb(SEB_H_SIT);
+    const PlayedMachine played = FindPlayedMachine(*this);
+    GameMachine* m = played.machine;
+    if (m == nullptr || !MoveToPlayPlace(*this, *m, played.leader, played.row)) return false;
+    if (played.kind->preparation_ == BaseGameData::PREPARATION_SIT && seb_ != SEB_H_SIT) ChangeSeb(SEB_H_SIT);
     flag_ &= ~FLG_ANIME;
-    if (const Human* leader = GetLeader()) Face(*this, leader->tenantInDirect_);
+    Face(*this, played.leader->tenantInDirect_);  // a machine was found through the leader
     return false;
 }
 
 // --- Service facilities --------------------------------------------------------------------------
 
 bool Human::Proc_useObj() {
-    GameMachine* m = GetPlayedStoreMachine();
+    const PlayedMachine played = FindPlayedMachine(*this);
+    GameMachine* m = played.machine;
     if (m == nullptr) return true;
-    if (!MoveGameMachinePos(*m)) return false;
+    if (!MoveToPlayPlace(*this, *m, played.leader, played.row)) return false;
     flag_ &= ~FLG_ANIME;
     Face(*this, MachineFacing(*m));
     ++gp_[GP_STATECNT];
     const int32_t f = ++gp_[GP_FRAME];
-    BaseGameData& kind = m->GetBaseGameData();
+    BaseGameData& kind = *played.kind;
     const int32_t how = kind.playHow_;
     const Group* group = GetGroup();
     const int32_t groupSize = group != nullptr ? group->SubCount() : 1;

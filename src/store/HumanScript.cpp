@@ -51,7 +51,14 @@ bool Human::Script() {
             std::array<int32_t, 4> head{};
             const Script_t& front = script_.front();
             const size_t words = front.size() < head.size() ? front.size() : head.size();
-            for (size_t i = 0; i < words; ++i) head[i] = front[i];
+            // Unrolled: most entries that run over passes are a single word.
+            switch (words) {
+                case 4: head[3] = front[3]; [[fallthrough]];
+                case 3: head[2] = front[2]; [[fallthrough]];
+                case 2: head[1] = front[1]; [[fallthrough]];
+                case 1: head[0] = front[0]; break;
+                default: break;
+            }
             const int32_t code = head[0];
             auto arg = [&](size_t i) { return i < words ? head[i] : 0; };
             auto pop = [&] { script_.erase(script_.begin()); };

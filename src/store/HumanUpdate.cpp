@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/Exception.h"
 #include "core/Finally.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
@@ -14,25 +15,63 @@
 namespace game {
 
 namespace {
-void Tick(int32_t& c) { c = c >= 2147483646 ? 0 : c + 1; }
+// Up by one, back to 0 from 2147483646 on. Written as a mask (the sum in unsigned cannot
+// overflow), so that the four counters side by side in a person advance in one vector.
+void Tick(int32_t& c) {
+    const uint32_t next = static_cast<uint32_t>(c) + 1u;
+    c = static_cast<int32_t>(next & (c < 2147483646 ? ~0u : 0u));
+}
 // std::array's == goes through an out-of-line memcmp here; two ints compare directly.
 // Both halves are compared before the one branch: which half differs varies from person to person.
 bool Same(const std::array<int32_t, 2>& a, const std::array<int32_t, 2>& b) { return (a[0] == b[0]) & (a[1] == b[1]); }
+
+// Inlined into the pass's end, where every person runs it.
+[[gnu::always_inline]] inline void SyncFields(Human& h) {
+    h.handMotion_ = h.gp_[Human::GP_HANDMOTION];
+    h.handMotionCnt_ = h.gp_[Human::GP_HANDMOTION_CNT];
+    h.shadowPos_.Set(h.pos_.GetX(), 0, h.pos_.GetZ());
+    if (h.charaType_ != MapPerson::CHARATYPE_PASSER) return;
+    auto* rows = GameTables::Current().guestData_;
+    // A negative id is a size_t past every index: one comparison bounds it both ways.
+    if (rows != nullptr && static_cast<size_t>(static_cast<uint32_t>(h.passerGuestDataId_)) < rows->size())
+        h.gender_ = (*rows)[static_cast<size_t>(h.passerGuestDataId_)]->gender_;
+}
+
+// Whether a cell's tile lies outside the store (the map has the cell).
+bool OutsideStore(const Map& map, const Human::Address& at) {
+    const MapTileRow* row = map.TileOf(*map.GetMapchip(at[0], at[1]));
+    return row != nullptr && !row->HasFlag(MapTileRow::FLAG_INSTORE);
+}
+
+// A guest or clerk outside the store says so now and then; a clerk walking inside may greet.
+// Out of line: passers-by, most of a crowd, never ask.
+[[gnu::noinline]] void SpeakOfCell(Human& h) {
+    const Map* map = h.GetMap();
+    if (map == nullptr || !map->IsInMap(h.address_[0], h.address_[1])) return;
+    // A guest stands or walks in the same cell for many passes: its tile is asked once there.
+    Human::CellPlace& place = h.cellPlace_;
+    if (place.revision != map->RouteRevision() || !Same(place.at, h.address_))
+        place = {map->RouteRevision(), h.address_, OutsideStore(*map, h.address_)};
+#ifndef NDEBUG
+    else if (OutsideStore(*map, h.address_) != place.outside)
+        throw tfw::InvalidOperationException(
+            tfw::String("Human: a tile the pass reads changed without the map's RoutingChanged"));
+#endif
+    if (place.outside) {
+        h.Regist_charaFukidashi(
+            (h.flag_ & Human::FLG_RETURN) != 0 ? Human::CF_ID_OUTWALK_RETURN : Human::CF_ID_OUTWALK_GO, 0);
+    } else if (h.charaType_ == MapPerson::CHARATYPE_CLERK && h.seb_ == Human::SEB_H_WALK &&
+               (h.old_pos.GetX() != h.pos_.GetX() || h.old_pos.GetZ() != h.pos_.GetZ())) {
+        h.Regist_charaFukidashi(Human::CF_ID_CLERKWALK, 0);
+    }
+}
 }  // namespace
 
-void Human::SyncDrawnFields() {
-    handMotion_ = gp_[GP_HANDMOTION];
-    handMotionCnt_ = gp_[GP_HANDMOTION_CNT];
-    shadowPos_.Set(pos_.GetX(), 0, pos_.GetZ());
-    if (charaType_ != CHARATYPE_PASSER) return;
-    auto* rows = GameTables::Current().guestData_;
-    if (rows != nullptr && passerGuestDataId_ >= 0 && passerGuestDataId_ < static_cast<int32_t>(rows->size()))
-        gender_ = (*rows)[static_cast<size_t>(passerGuestDataId_)]->gender_;
-}
+void Human::SyncDrawnFields() { SyncFields(*this); }
 
 bool Human::Update() {
     // What the picture reads (and the save keeps) follows the pass, never the drawing.
-    tfw::Finally sync{[this] { SyncDrawnFields(); }};
+    tfw::Finally sync{[this] { SyncFields(*this); }};
     Tick(animeIndex_);
     Tick(sebCnt_);
     Tick(stateCnt_);
@@ -40,20 +79,12 @@ bool Human::Update() {
     old_direct_ = direct_;
     if (!script_.empty() && Script()) return true;  // an empty script needs no call
 
-    if (const Map* map = charaType_ != CHARATYPE_PASSER ? GetMap() : nullptr;
-        map != nullptr && map->IsInMap(address_[0], address_[1])) {
-        const MapTileRow* row = map->TileOf(*map->GetMapchip(address_[0], address_[1]));
-        if (row != nullptr && !row->HasFlag(MapTileRow::FLAG_INSTORE)) {
-            Regist_charaFukidashi((flag_ & FLG_RETURN) != 0 ? CF_ID_OUTWALK_RETURN : CF_ID_OUTWALK_GO, 0);
-        } else if (charaType_ == CHARATYPE_CLERK && seb_ == SEB_H_WALK &&
-                   (old_pos.GetX() != pos_.GetX() || old_pos.GetZ() != pos_.GetZ())) {
-            Regist_charaFukidashi(CF_ID_CLERKWALK, 0);
-        }
-    }
+    if (charaType_ != CHARATYPE_PASSER) SpeakOfCell(*this);
 
-    UpdateEffect();
-    Update_exp();
-    UpdateMedal();
+    // The three gauges are idle for nearly everyone: asked here, they run out of line.
+    if (!effect_.empty()) UpdateEffect();
+    if (exp_[GuestData::EXP_STATE] != 0) Update_exp();
+    if (medal_[GuestData::MEDAL_PHASE] != 0) UpdateMedal();
 
     old_screen_pos_ = screen_pos_;
     Camera::ConvertGlobalToAddressesAndScreen(pos_, address_, address2_, screen_pos_);

@@ -404,10 +404,19 @@ void Camera::ConvertGlobalToScreen(const Vector3D& g, Pair& s) { ScreenOf(g, s);
 
 void Camera::ConvertGlobalToAddressesAndScreen(const Vector3D& g, Pair& address, Pair& address2, Pair& s) {
     const float x = g.GetX(), z = g.GetZ();
-    const Int4 a = __builtin_convertvector(Float4{x, z, x, z} / Float4{100, 100, 50, 50}, Int4);
+    // One vector of (x, z, x, z) feeds all eight lanes: the screen's terms come as (x, z) * 30
+    // and (x * -15, z * 15), and each sum adds a lane to its neighbour (the order of the two
+    // terms does not change a sum), so the lanes are shuffled once.
+    const Float4 xz{x, z, x, z};
+    const Int4 a = __builtin_convertvector(xz / Float4{100, 100, 50, 50}, Int4);
     address = {a[0], a[1]};
     address2 = {a[2], a[3]};
-    ScreenOf(g, s);
+    const Float4 q = xz * Float4{30, 30, -15, 15} / Float4{100, 100, 100, 100};
+    // The height joins the second sum; the first gains a zero, which changes no truncation.
+    const auto up = static_cast<float>(Trunc(g.GetY()));
+    const Int4 t =
+        __builtin_convertvector(q + __builtin_shufflevector(q, q, 1, 0, 3, 2) + Float4{0, 0, up, up}, Int4);
+    s = {t[0], t[2]};
 }
 
 void Camera::ConvertScreenToGlobal(const Pair& s, Vector3D& g) {
