@@ -183,20 +183,22 @@ void SpanShader::BindPass(const PipelineState& state, const PassProperties& prop
         alphaBound_ = true;
     }
 
-    const Texture* tex = properties.mainTexture;
+    const ColorF& bc = properties.blendColor;
+    blendColor_ = {ToByte(bc.r), ToByte(bc.g), ToByte(bc.b), 255};
+    blendK_ = ToByte(properties.blendAlpha);
+    BindTexture(properties.mainTexture);
+}
+
+void SpanShader::BindTexture(const Texture* tex) {
     const bool sampled =
-        tex && tex->Width() > 0 && tex->Height() > 0 && state.combine != TextureCombine::VertexColor;
+        tex && tex->Width() > 0 && tex->Height() > 0 && state_.combine != TextureCombine::VertexColor;
     texture_ = sampled ? tex : nullptr;
     texels_ = sampled ? tex->Texels().data() : nullptr;
     texW_ = sampled ? tex->Width() : 1;
     texH_ = sampled ? tex->Height() : 1;
     repeat_ = sampled && tex->Wrap() == WrapMode::Repeat;
-    const ColorF& bc = properties.blendColor;
-    blendColor_ = {ToByte(bc.r), ToByte(bc.g), ToByte(bc.b), 255};
-    blendK_ = ToByte(properties.blendAlpha);
-
     used_ = 0;
-    if (state.useVertexColor) used_ |= (1u << kAttrR) | (1u << kAttrG) | (1u << kAttrB) | (1u << kAttrA);
+    if (state_.useVertexColor) used_ |= (1u << kAttrR) | (1u << kAttrG) | (1u << kAttrB) | (1u << kAttrA);
     if (texels_) used_ |= (1u << kAttrU) | (1u << kAttrV);
 }
 
@@ -357,6 +359,15 @@ void SpanShader::SetRuns(RowsJob& job) const {
     job.fragBounds = texture_->RowBounds() + at / texW_;
     job.fragBoundsStride = job.fragStride / texW_;
     job.fragColumn = static_cast<int32_t>(at % texW_);
+}
+
+void SpanShader::SetRuns(RowsJob& job, int64_t row, int64_t column, int64_t rowStep) const {
+    // SetRuns' divisions, known without them.
+    job.fragRuns = RunsAt(job.frag);
+    if (!job.fragRuns) return;
+    job.fragBounds = texture_->RowBounds() + row;
+    job.fragBoundsStride = rowStep;
+    job.fragColumn = static_cast<int32_t>(column);
 }
 
 int64_t SpanShader::WrapTexel(int64_t c, int32_t size) const {
@@ -526,13 +537,20 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
         vc = {Byte(value[kAttrR]), Byte(value[kAttrG]), Byte(value[kAttrB]), Byte(value[kAttrA])};
     const bool tinted = vc != Color32{255, 255, 255, 255};
     const auto texW = static_cast<int64_t>(texW_);
-    auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride) {
+    // `row` >= 0: the fragments are read in place from that texture row and `column`, the rows
+    // `rowStep` texture rows apart.
+    auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride,
+                   int64_t row = -1, int64_t column = 0, int64_t rowStep = 0) {
         RowsJob job = kernel_;
         KernelJob(job, y + r0, x + c0, frag, {}, z);
         job.rows = len;
         job.n = m;
         job.fragStride = stride;
-        if (frag != spriteScratch_) SetRuns(job);
+        if (row >= 0) {
+            SetRuns(job, row, column, rowStep);
+        } else if (frag != spriteScratch_) {
+            SetRuns(job);
+        }
         job.tinted = tinted;
         job.tint = vc;
         RunArrayJob(job);
@@ -591,8 +609,9 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, cons
         if ((exactly(u, n, texW_, colFirst, colDir) || evenly(u, n, texW_, colFirst, colDir)) &&
             (colDir == 1 || n == 1)) {
             // Texture rows run down the texture as v falls.
-            run(0, rows, 0, n, texels_ + (texH_ - 1 - rowFirst) * texW + colFirst,
-                static_cast<ptrdiff_t>(-rowDir * texW));
+            const int64_t row = texH_ - 1 - rowFirst;
+            run(0, rows, 0, n, texels_ + row * texW + colFirst, static_cast<ptrdiff_t>(-rowDir * texW), row,
+                colFirst, -rowDir);
             return true;
         }
     }

@@ -98,6 +98,8 @@ struct SpriteAxis {
 class SpanShader {
   public:
     void BindPass(const PipelineState& state, const PassProperties& properties);
+    /// The texture part of BindPass alone, under the state bound.
+    void BindTexture(const Texture* texture);
     void BindTarget(RenderTarget* target) {
         // Inline: every draw binds, mostly the target and pass it had.
         tiles_ = &target->RasterTiles();
@@ -168,6 +170,9 @@ class SpanShader {
     const uint16_t* RunsAt(const Color32* frag) const;
     /// A job's alpha runs and row bounds, for its fragments and their stride (set first).
     void SetRuns(RowsJob& job) const;
+    /// The same for fragments read in place from texture row `row` (stored, top first) and
+    /// column `column`, the next row of fragments `rowStep` texture rows on.
+    void SetRuns(RowsJob& job, int64_t row, int64_t column, int64_t rowStep) const;
 
     // Texture
     const Texture* texture_ = nullptr;
