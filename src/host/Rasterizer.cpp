@@ -521,8 +521,8 @@ bool Rasterizer::Impl::Rect(const FixedVertex (&q)[4], CullMode cull) {
             const SpriteAxis u{tl->a[kAttrU], du * (px0 - x0), du * kSub, w};
             const SpriteAxis v{tl->a[kAttrV], dv * (py0 - y0), dv * kSub, h};
             if (shader.ShadeSprite(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0),
-                                   static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0), tl->a, u, v,
-                                   p0.z))
+                                   static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0),
+                                   shader.VertexBytes(tl->a), u, v, p0.z))
                 return true;
         }
     }
@@ -885,19 +885,9 @@ bool Rasterizer::Impl::SpriteRect(const WindowRect& rect, CullMode cull) {
     const int64_t xl = RoundNearest(rect.left * kSub), xr = RoundNearest(rect.right * kSub);
     const int64_t yt = RoundNearest(rect.top * kSub), yb = RoundNearest(rect.bottom * kSub);
     const float z = std::clamp(rect.z, 0.0f, 1.0f) + 0.0f;
-    const uint32_t used = shader.UsedAttributes();
-    int64_t value[kAttrCount] = {};
-    if (used & (1u << kAttrR)) {
-        if (!(rect.color == lastColor)) {
-            lastColor = rect.color;
-            lastFixed[0] = ColorFixed(rect.color.r);
-            lastFixed[1] = ColorFixed(rect.color.g);
-            lastFixed[2] = ColorFixed(rect.color.b);
-            lastFixed[3] = ColorFixed(rect.color.a);
-        }
-        for (int t = kAttrR; t <= kAttrA; ++t)
-            value[t] = lastFixed[t - kAttrR];
-    }
+    // The bytes Rect gives ShadeSprite of the fixed colour.
+    const Color32 vc =
+        shader.UsedAttributes() & (1u << kAttrR) ? ColorBytes(rect.color) : Color32{255, 255, 255, 255};
     const int64_t ul = UvFixed(rect.u0, texW), ur = UvFixed(rect.u1, texW);
     const int64_t vt = UvFixed(rect.vTop, texH), vb = UvFixed(rect.vBottom, texH);
 
@@ -919,7 +909,7 @@ bool Rasterizer::Impl::SpriteRect(const WindowRect& rect, CullMode cull) {
     const SpriteAxis u{u0, du * (px0 - x0), du * kSub, x1 - x0};
     const SpriteAxis v{v0, dv * (py0 - y0), dv * kSub, y1 - y0};
     return shader.ShadeSprite(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0),
-                              static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0), value, u, v, z);
+                              static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0), vc, u, v, z);
 }
 
 void Rasterizer::DrawLine(const WindowVertex& a, const WindowVertex& b) {

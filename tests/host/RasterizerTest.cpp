@@ -533,8 +533,8 @@ TEST(Rasterizer, SolidRectanglesOnTheirEdgeCasesGiveTheTrianglesBytes) {
 // a hair under 1:1, no area once snapped, past the guard band, not finite, depth out of range,
 // off the target) under the passes sprites and shapes take (blended, replacing, alpha tested,
 // in a clip, culled, without a texture), tinted or not, clamped or wrapped, in a scissor or
-// not, each under the main texture swapped in after its pass: the bytes of DrawQuad of their
-// corners under a pass set with that texture.
+// not, each under the main texture swapped in after its pass, some drawn again wrapped the other
+// way: the general loop's bytes for their corners' quads under a pass set with that texture.
 TEST(Rasterizer, RectanglesGiveTheBytesOfTheirCornersQuad) {
     using host::raster::KernelLevel;
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -566,7 +566,7 @@ TEST(Rasterizer, RectanglesGiveTheBytesOfTheirCornersQuad) {
                              sb::kTexture | sb::kTransparent | sb::kUseClip,
                              sb::kTexture | sb::kBlend,
                              sb::kTransparent};
-    auto draw = [&](KernelLevel level, bool rects) {
+    auto draw = [&](KernelLevel level, bool rects, bool fast) {
         host::raster::SetKernelLevel(level);
         host::Texture noise(13, 7), figure(40, 30);
         for (size_t i = 0; i < noise.Texels().size(); ++i)
@@ -588,6 +588,7 @@ TEST(Rasterizer, RectanglesGiveTheBytesOfTheirCornersQuad) {
         for (size_t i = 0; i < t.Stencil().size(); ++i)
             t.Stencil()[i] = static_cast<uint8_t>(i % 3 == 0);
         host::Rasterizer r(&t);
+        r.SetFastPathsEnabled(fast);
         std::vector<Planes> after;  // each draw's, so that none is hidden by those over it
         int n = 0;
         for (const uint32_t b : bits) {
@@ -596,7 +597,7 @@ TEST(Rasterizer, RectanglesGiveTheBytesOfTheirCornersQuad) {
                 host::PipelineState st = host::PipelineStateForShaderBits(b);
                 if (n % 7 == 3) st.cull = n % 2 ? host::CullMode::Back : host::CullMode::Front;
                 host::Texture& tex = n % 3 == 0 ? noise : figure;
-                tex.SetWrap(n % 5 == 0 ? host::WrapMode::Repeat : host::WrapMode::Clamp);
+                tex.SetWrap(n / 2 % 2 == 0 ? host::WrapMode::Repeat : host::WrapMode::Clamp);
                 host::PassProperties props;
                 props.mainTexture = rects ? (n % 2 ? &noise : &figure) : &tex;
                 r.SetPass(st, props);
@@ -607,39 +608,58 @@ TEST(Rasterizer, RectanglesGiveTheBytesOfTheirCornersQuad) {
                 w.z = n % 6 == 5 ? -0.5f : n % 6 == 4 ? 2.0f : static_cast<float>(n % 4) * 0.25f;
                 if (n % 11 == 10) w.z = std::numeric_limits<float>::quiet_NaN();
                 w.color = n % 2 ? ColorF::White() : ColorF{0.8f, 0.3f, 1, n % 4 == 0 ? 1 : 0.6f};
-                // Texel units 1:1 from the edges for the most part, else scaled, past the edge or
-                // turned round.
+                // Texel units 1:1 from the edges for the most part, else scaled, past the edge
+                // (the whole strip in the texture's next repeat, too) or turned round.
                 const double width = std::abs(e.right - e.left), height = std::abs(e.bottom - e.top);
                 const double su = n % 3 == 2 ? 0.5 : 1, sv = n % 5 == 4 ? 1.25 : 1;
-                w.u0 = static_cast<float>(0.1 / tex.Width());
-                w.u1 = static_cast<float>((0.1 + su * width) / tex.Width());
+                const double uFirst = 0.1 + (n % 6 == 1 ? tex.Width() : 0);
+                w.u0 = static_cast<float>(uFirst / tex.Width());
+                w.u1 = static_cast<float>((uFirst + su * width) / tex.Width());
                 w.vTop = static_cast<float>(1 - 0.2 / tex.Height());
                 w.vBottom = static_cast<float>(1 - (0.2 + sv * height) / tex.Height());
                 if (n % 4 == 2) std::swap(w.u0, w.u1);
                 if (n % 8 == 5) std::swap(w.vTop, w.vBottom);
-                if (rects) {
-                    r.DrawRect(w);
-                } else {
+                auto drawOne = [&] {
+                    if (rects) {
+                        r.DrawRect(w);
+                        return;
+                    }
                     auto corner = [&](double x, double y, float u, float v) {
                         return V(x, y, w.color, u, v, w.z);
                     };
                     r.DrawQuad({corner(w.left, w.top, w.u0, w.vTop), corner(w.right, w.top, w.u1, w.vTop),
                                 corner(w.right, w.bottom, w.u1, w.vBottom),
                                 corner(w.left, w.bottom, w.u0, w.vBottom)});
-                }
+                };
+                drawOne();
                 after.push_back(PlanesOf(t));
+                if (n % 3 == 1) {
+                    // The same again, wrapped the other way: what is known of the last sprite's
+                    // texels does not hold for it.
+                    tex.SetWrap(tex.Wrap() == host::WrapMode::Repeat ? host::WrapMode::Clamp
+                                                                     : host::WrapMode::Repeat);
+                    r.SetMainTexture(&tex);
+                    if (!rects) r.SetPass(st, {&tex});
+                    drawOne();
+                    after.push_back(PlanesOf(t));
+                }
             }
         }
         host::raster::SetKernelLevel(KernelLevel::Auto);
         return after;
     };
+    // Against the general loop's bytes, as the quads themselves.
+    const std::vector<Planes> reference = draw(KernelLevel::General, false, false);
     for (KernelLevel level : {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2,
                               KernelLevel::Avx2, KernelLevel::Avx512}) {
         if (!host::raster::KernelLevelAvailable(level)) continue;
-        const std::vector<Planes> rects = draw(level, true), quads = draw(level, false);
-        ASSERT_EQ(rects.size(), quads.size());
-        for (size_t i = 0; i < rects.size(); ++i)
-            ASSERT_TRUE(rects[i] == quads[i]) << "level " << static_cast<int>(level) << " draw " << i;
+        for (bool rects : {true, false}) {
+            const std::vector<Planes> drawn = draw(level, rects, true);
+            ASSERT_EQ(drawn.size(), reference.size());
+            for (size_t i = 0; i < drawn.size(); ++i)
+                ASSERT_TRUE(drawn[i] == reference[i])
+                    << "level " << static_cast<int>(level) << " rectangles " << rects << " draw " << i;
+        }
     }
 }
 
