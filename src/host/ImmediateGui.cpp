@@ -113,19 +113,23 @@ void ImmediateGui::DrawTextureWithTexCoords(const RectF& position, const Texture
         std::min(top, bottom) >= y1 + 1)
         return;
     raster_.SetScissor(RectInt{x0, y0, x1 - x0, y1 - y0});
-    PassProperties props;
-    props.mainTexture = texture;
-    raster_.SetPass(GuiTextureState(alphaBlend), props);
+    if (raster_.PassCount() == passCount_ && passBlends_ == alphaBlend) {
+        // The pass this set last, still bound: sprites come one after another in it.
+        raster_.SetMainTexture(texture);
+    } else {
+        PassProperties props;
+        props.mainTexture = texture;
+        raster_.SetPass(GuiTextureState(alphaBlend), props);
+        passCount_ = raster_.PassCount();
+        passBlends_ = alphaBlend;
+    }
 
-    const float u0 = texCoords.x, u1 = texCoords.x + texCoords.width;
-    const float vBottom = texCoords.y, vTop = texCoords.y + texCoords.height;
-    auto vertex = [&](double x, double y, float u, float v) {
-        WindowVertex w;
-        w.x = x, w.y = y, w.z = 0, w.color = tint, w.u = u, w.v = v;
-        return w;
-    };
-    raster_.DrawQuad({vertex(left, top, u0, vTop), vertex(right, top, u1, vTop),
-                      vertex(right, bottom, u1, vBottom), vertex(left, bottom, u0, vBottom)});
+    WindowRect r;
+    r.left = left, r.top = top, r.right = right, r.bottom = bottom;
+    r.z = 0, r.color = tint;
+    r.u0 = texCoords.x, r.u1 = texCoords.x + texCoords.width;
+    r.vTop = texCoords.y + texCoords.height, r.vBottom = texCoords.y;
+    raster_.DrawRect(r);
 }
 
 const Font* ImmediateGui::FontOf(const GuiStyle& style) const {

@@ -105,6 +105,10 @@ private:
         int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
     mutable KnownClip knownClip_;
+    // The rasteriser's pass count when this set its pass last (none yet: a count it never has),
+    // and whether that pass blends.
+    uint64_t passCount_ = ~uint64_t{0};
+    bool passBlends_ = false;
     bool repaint_ = true;
     std::shared_ptr<const Font> skinFont_;
 };

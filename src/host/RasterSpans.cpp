@@ -183,20 +183,22 @@ void SpanShader::BindPass(const PipelineState& state, const PassProperties& prop
         alphaBound_ = true;
     }
 
-    const Texture* tex = properties.mainTexture;
+    const ColorF& bc = properties.blendColor;
+    blendColor_ = {ToByte(bc.r), ToByte(bc.g), ToByte(bc.b), 255};
+    blendK_ = ToByte(properties.blendAlpha);
+    BindTexture(properties.mainTexture);
+}
+
+void SpanShader::BindTexture(const Texture* tex) {
     const bool sampled =
-        tex && tex->Width() > 0 && tex->Height() > 0 && state.combine != TextureCombine::VertexColor;
+        tex && tex->Width() > 0 && tex->Height() > 0 && state_.combine != TextureCombine::VertexColor;
     texture_ = sampled ? tex : nullptr;
     texels_ = sampled ? tex->Texels().data() : nullptr;
     texW_ = sampled ? tex->Width() : 1;
     texH_ = sampled ? tex->Height() : 1;
     repeat_ = sampled && tex->Wrap() == WrapMode::Repeat;
-    const ColorF& bc = properties.blendColor;
-    blendColor_ = {ToByte(bc.r), ToByte(bc.g), ToByte(bc.b), 255};
-    blendK_ = ToByte(properties.blendAlpha);
-
     used_ = 0;
-    if (state.useVertexColor) used_ |= (1u << kAttrR) | (1u << kAttrG) | (1u << kAttrB) | (1u << kAttrA);
+    if (state_.useVertexColor) used_ |= (1u << kAttrR) | (1u << kAttrG) | (1u << kAttrB) | (1u << kAttrA);
     if (texels_) used_ |= (1u << kAttrU) | (1u << kAttrV);
 }
 
@@ -359,6 +361,15 @@ void SpanShader::SetRuns(RowsJob& job) const {
     job.fragColumn = static_cast<int32_t>(at % texW_);
 }
 
+void SpanShader::SetRuns(RowsJob& job, int64_t row, int64_t column, int64_t rowStep) const {
+    // SetRuns' divisions, known without them.
+    job.fragRuns = RunsAt(job.frag);
+    if (!job.fragRuns) return;
+    job.fragBounds = texture_->RowBounds() + row;
+    job.fragBoundsStride = rowStep;
+    job.fragColumn = static_cast<int32_t>(column);
+}
+
 int64_t SpanShader::WrapTexel(int64_t c, int32_t size) const {
     if (repeat_) {
         c %= size;
@@ -372,6 +383,11 @@ Color32 SpanShader::Texel(int64_t u, int64_t v) const {
     const int64_t col = WrapTexel(u >> 8, texW_), rowUp = WrapTexel(v >> 8, texH_);
     return texels_[static_cast<size_t>(texH_ - 1 - rowUp) * static_cast<size_t>(texW_) +
                    static_cast<size_t>(col)];
+}
+
+Color32 SpanShader::VertexBytes(const int64_t* value) const {
+    if (!state_.useVertexColor) return {255, 255, 255, 255};
+    return {Byte(value[kAttrR]), Byte(value[kAttrG]), Byte(value[kAttrB]), Byte(value[kAttrA])};
 }
 
 Color32 SpanShader::Fragment(const int64_t* value) const {
@@ -513,86 +529,117 @@ void SpanShader::Write(int32_t y, int32_t x, int32_t n, const Color32* frag, Col
     WriteGeneral(y, x, n, frag, constFrag, depth, constDepth);
 }
 
+namespace {
+
+// The texel column (or row) of pixel i along an axis.
+int64_t AxisTexel(const SpriteAxis& a, int64_t i) {
+    // Divisions as narrow as the numbers allow: a 32-bit one is several times quicker.
+    int64_t product = 0, num = 0;
+    if (__builtin_mul_overflow(a.step, i, &product) || __builtin_add_overflow(a.start, product, &num)) {
+        const Int128 wide = Int128{a.start} + Int128{a.step} * i;
+        Int128 q = wide / a.den;
+        if (wide % a.den != 0 && wide < 0) --q;
+        return static_cast<int64_t>((Int128{a.base} + q) >> 8);
+    }
+    int64_t q;
+    if (num == static_cast<int32_t>(num) && a.den == static_cast<int32_t>(a.den)) {
+        const auto n32 = static_cast<int32_t>(num), d32 = static_cast<int32_t>(a.den);
+        q = n32 / d32 - (n32 % d32 != 0 && n32 < 0);
+    } else {
+        q = num / a.den - (num % a.den != 0 && num < 0);
+    }
+    return static_cast<int64_t>((Int128{a.base} + q) >> 8);
+}
+
+}  // namespace
+
+bool SpanShader::AxisRun::Holds(const SpriteAxis& a, int32_t n, int32_t s, bool r) const {
+    return axis.den == a.den && axis.base == a.base && axis.start == a.start && axis.step == a.step &&
+           count == n && size == s && repeat == r;
+}
+
+bool SpanShader::TexelRun(AxisRun& known, const SpriteAxis& a, int32_t count, int32_t size, int64_t& first,
+                          int64_t& dir) const {
+    // Sprites after sprites of the same size and source (a floor's tiles, a crowd's figures)
+    // ask again for the same answer.
+    if (!known.Holds(a, count, size, repeat_)) {
+        known = {a, count, size, repeat_, false, 0, 0};
+        known.even =
+            Exactly(a, count, size, known.first, known.dir) || Evenly(a, count, size, known.first, known.dir);
+    }
+    first = known.first, dir = known.dir;
+    return known.even;
+}
+
+// Along an axis whose coordinate moves at most one texel a pixel, texels first, first+dir,
+// ... (dir +-1) are read when the two ends lie count-1 texels apart: every step between
+// them is then exactly one texel. The ends are all it takes, and the run stays inside the
+// texture (with wrapping, inside one repeat of it). Sprites drawn 1:1 from a source
+// rectangle inset by a fraction of a texel step a hair less than a texel, and land here.
+bool SpanShader::Evenly(const SpriteAxis& a, int32_t count, int32_t size, int64_t& first,
+                        int64_t& dir) const {
+    const int64_t c0 = AxisTexel(a, 0), c1 = AxisTexel(a, count - 1);
+    if (count > 1) {
+        if (Int128{a.step} > Int128{a.den} * 256 || Int128{a.step} < -Int128{a.den} * 256) return false;
+        dir = c1 > c0 ? 1 : -1;
+        if ((c1 - c0) * dir != count - 1) return false;
+    } else {
+        dir = 0;
+    }
+    first = WrapTexel(c0, size);
+    const int64_t lo = std::min(c0, c1), hi = std::max(c0, c1);
+    if (!repeat_) return lo >= 0 && hi < size;
+    auto period = [size](int64_t c) { return c >= 0 ? c / size : -((-c - 1) / size) - 1; };
+    return period(lo) == period(hi);
+}
+
+// Exactly one texel a pixel, told by the step alone (the usual case, and quicker).
+bool SpanShader::Exactly(const SpriteAxis& a, int32_t count, int32_t size, int64_t& first,
+                         int64_t& dir) const {
+    if (count > 1 && a.step != 256 * a.den && a.step != -256 * a.den) return false;
+    const int64_t raw = AxisTexel(a, 0);
+    first = WrapTexel(raw, size);
+    dir = count > 1 ? (a.step > 0 ? 1 : -1) : 0;
+    const int64_t last = first + dir * (count - 1);
+    return (repeat_ || first == raw) && std::min(first, last) >= 0 && std::max(first, last) < size;
+}
+
 // Texels are read where they lie when a strip of columns maps 1:1 onto texels and its rows
 // step evenly through the texture's rows; else they are gathered, several rows at a time.
 // The kernel multiplies by the vertex colour.
-bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, const int64_t* value,
-                             const SpriteAxis& u, const SpriteAxis& v, float z) {
+bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 vc, const SpriteAxis& u,
+                             const SpriteAxis& v, float z) {
     if (!fastSpans_ || !texels_ || state_.combine != TextureCombine::Modulate || !kernelArray_ ||
         !KernelsEnabled())
         return false;
-    Color32 vc{255, 255, 255, 255};
-    if (state_.useVertexColor)
-        vc = {Byte(value[kAttrR]), Byte(value[kAttrG]), Byte(value[kAttrB]), Byte(value[kAttrA])};
     const bool tinted = vc != Color32{255, 255, 255, 255};
     const auto texW = static_cast<int64_t>(texW_);
-    auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride) {
+    // `row` >= 0: the fragments are read in place from that texture row and `column`, the rows
+    // `rowStep` texture rows apart.
+    auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride,
+                   int64_t row = -1, int64_t column = 0, int64_t rowStep = 0) {
         RowsJob job = kernel_;
         KernelJob(job, y + r0, x + c0, frag, {}, z);
         job.rows = len;
         job.n = m;
         job.fragStride = stride;
-        if (frag != spriteScratch_) SetRuns(job);
+        if (row >= 0) {
+            SetRuns(job, row, column, rowStep);
+        } else if (frag != spriteScratch_) {
+            SetRuns(job);
+        }
         job.tinted = tinted;
         job.tint = vc;
         RunArrayJob(job);
     };
-    // The texel column (or row) of pixel i along an axis.
-    auto texel = [](const SpriteAxis& a, int64_t i) {
-        // Divisions as narrow as the numbers allow: a 32-bit one is several times quicker.
-        int64_t product = 0, num = 0;
-        if (__builtin_mul_overflow(a.step, i, &product) || __builtin_add_overflow(a.start, product, &num)) {
-            const Int128 wide = Int128{a.start} + Int128{a.step} * i;
-            Int128 q = wide / a.den;
-            if (wide % a.den != 0 && wide < 0) --q;
-            return static_cast<int64_t>((Int128{a.base} + q) >> 8);
-        }
-        int64_t q;
-        if (num == static_cast<int32_t>(num) && a.den == static_cast<int32_t>(a.den)) {
-            const auto n32 = static_cast<int32_t>(num), d32 = static_cast<int32_t>(a.den);
-            q = n32 / d32 - (n32 % d32 != 0 && n32 < 0);
-        } else {
-            q = num / a.den - (num % a.den != 0 && num < 0);
-        }
-        return static_cast<int64_t>((Int128{a.base} + q) >> 8);
-    };
-    // Along an axis whose coordinate moves at most one texel a pixel, texels first, first+dir,
-    // ... (dir +-1) are read when the two ends lie count-1 texels apart: every step between
-    // them is then exactly one texel. The ends are all it takes, and the run stays inside the
-    // texture (with wrapping, inside one repeat of it). Sprites drawn 1:1 from a source
-    // rectangle inset by a fraction of a texel step a hair less than a texel, and land here.
-    auto evenly = [&](const SpriteAxis& a, int32_t count, int32_t size, int64_t& first, int64_t& dir) {
-        const int64_t c0 = texel(a, 0), c1 = texel(a, count - 1);
-        if (count > 1) {
-            if (Int128{a.step} > Int128{a.den} * 256 || Int128{a.step} < -Int128{a.den} * 256) return false;
-            dir = c1 > c0 ? 1 : -1;
-            if ((c1 - c0) * dir != count - 1) return false;
-        } else {
-            dir = 0;
-        }
-        first = WrapTexel(c0, size);
-        const int64_t lo = std::min(c0, c1), hi = std::max(c0, c1);
-        if (!repeat_) return lo >= 0 && hi < size;
-        auto period = [size](int64_t c) { return c >= 0 ? c / size : -((-c - 1) / size) - 1; };
-        return period(lo) == period(hi);
-    };
-    // Exactly one texel a pixel, told by the step alone (the usual case, and quicker).
-    auto exactly = [&](const SpriteAxis& a, int32_t count, int32_t size, int64_t& first, int64_t& dir) {
-        if (count > 1 && a.step != 256 * a.den && a.step != -256 * a.den) return false;
-        const int64_t raw = texel(a, 0);
-        first = WrapTexel(raw, size);
-        dir = count > 1 ? (a.step > 0 ? 1 : -1) : 0;
-        const int64_t last = first + dir * (count - 1);
-        return (repeat_ || first == raw) && std::min(first, last) >= 0 && std::max(first, last) < size;
-    };
     int64_t rowFirst = 0, rowDir = 0;
-    if (n <= kChunk && (exactly(v, rows, texH_, rowFirst, rowDir) || evenly(v, rows, texH_, rowFirst, rowDir))) {
+    if (n <= kChunk && TexelRun(rowRun_, v, rows, texH_, rowFirst, rowDir)) {
         int64_t colFirst = 0, colDir = 0;
-        if ((exactly(u, n, texW_, colFirst, colDir) || evenly(u, n, texW_, colFirst, colDir)) &&
-            (colDir == 1 || n == 1)) {
+        if (TexelRun(columnRun_, u, n, texW_, colFirst, colDir) && (colDir == 1 || n == 1)) {
             // Texture rows run down the texture as v falls.
-            run(0, rows, 0, n, texels_ + (texH_ - 1 - rowFirst) * texW + colFirst,
-                static_cast<ptrdiff_t>(-rowDir * texW));
+            const int64_t row = texH_ - 1 - rowFirst;
+            run(0, rows, 0, n, texels_ + row * texW + colFirst, static_cast<ptrdiff_t>(-rowDir * texW), row,
+                colFirst, -rowDir);
             return true;
         }
     }

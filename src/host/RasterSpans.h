@@ -98,6 +98,8 @@ struct SpriteAxis {
 class SpanShader {
   public:
     void BindPass(const PipelineState& state, const PassProperties& properties);
+    /// The texture part of BindPass alone, under the state bound.
+    void BindTexture(const Texture* texture);
     void BindTarget(RenderTarget* target) {
         // Inline: every draw binds, mostly the target and pass it had.
         tiles_ = &target->RasterTiles();
@@ -113,11 +115,13 @@ class SpanShader {
     void Shade(int32_t y, int32_t x, int32_t n, const SpanSetup& s);
     /// Shades `rows` rows from y of one constant fragment at one depth.
     void FillConstant(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 frag, float z);
-    /// An axis-aligned rectangle of texels times one vertex colour (`value`), u along x and v
+    /// An axis-aligned rectangle of texels times one vertex colour (`vc`), u along x and v
     /// along y, at one depth: `rows` rows from y of n pixels from x. False (nothing drawn)
     /// where no kernel takes the pass.
-    bool ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, const int64_t* value, const SpriteAxis& u,
+    bool ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, Color32 vc, const SpriteAxis& u,
                      const SpriteAxis& v, float z);
+    /// The vertex colour's bytes of attribute values (white when the pass does not use it).
+    Color32 VertexBytes(const int64_t* value) const;
     /// The fragment of constant attributes.
     Color32 Fragment(const int64_t* value) const;
     /// Whether the fragment is the vertex colour alone.
@@ -145,6 +149,20 @@ class SpanShader {
     void AfterKernel(const RowsJob& job);
     bool KernelJob(RowsJob& job, int32_t y, int32_t x, const Color32* frag, Color32 constFrag, float z) const;
     Color32 Texel(int64_t u, int64_t v) const;
+    /// What ShadeSprite last learnt of an axis: whether its `count` texels are read one after
+    /// another from `first` on, `dir` (+-1, or 0 for one) apart, in a texture `size` long.
+    struct AxisRun {
+        SpriteAxis axis{0, 0, 0, 0};  // den 0: nothing learnt
+        int32_t count = 0, size = 0;
+        bool repeat = false, even = false;
+        int64_t first = 0, dir = 0;
+        bool Holds(const SpriteAxis& a, int32_t n, int32_t s, bool r) const;
+    };
+    /// Whether an axis's texels run so (Exactly or Evenly), learnt into `known` unless it holds.
+    bool TexelRun(AxisRun& known, const SpriteAxis& a, int32_t count, int32_t size, int64_t& first,
+                  int64_t& dir) const;
+    bool Evenly(const SpriteAxis& a, int32_t count, int32_t size, int64_t& first, int64_t& dir) const;
+    bool Exactly(const SpriteAxis& a, int32_t count, int32_t size, int64_t& first, int64_t& dir) const;
     /// A texel column or row (u >> 8 or v >> 8) wrapped or clamped into 0 .. size-1.
     int64_t WrapTexel(int64_t c, int32_t size) const;
     /// Runs a job of array fragments, with the general loop where no kernel runs.
@@ -168,6 +186,9 @@ class SpanShader {
     const uint16_t* RunsAt(const Color32* frag) const;
     /// A job's alpha runs and row bounds, for its fragments and their stride (set first).
     void SetRuns(RowsJob& job) const;
+    /// The same for fragments read in place from texture row `row` (stored, top first) and
+    /// column `column`, the next row of fragments `rowStep` texture rows on.
+    void SetRuns(RowsJob& job, int64_t row, int64_t column, int64_t rowStep) const;
 
     // Texture
     const Texture* texture_ = nullptr;
@@ -197,6 +218,7 @@ class SpanShader {
     // fragments over several rows.
     static constexpr int32_t kSpriteScratch = 4096;
     std::vector<int64_t> spriteRows_;
+    AxisRun rowRun_, columnRun_;
     int32_t spriteColumns_[kChunk];
     Color32 spriteScratch_[kSpriteScratch];
     float depthScratch_[kChunk];

@@ -296,6 +296,9 @@ struct Rasterizer::Impl {
     bool SolidRect(const std::array<WindowVertex, 4>& q, CullMode cull);
     /// DrawQuad past the solid rectangle.
     void Quad(Rasterizer& r, const std::array<WindowVertex, 4>& quad);
+    /// Quad's way for an upright rectangle of texels, its corners snapped once each; false
+    /// (nothing drawn) where it takes another way.
+    bool SpriteRect(const WindowRect& rect, CullMode cull);
     void Line(const FixedVertex& a, const FixedVertex& b);
 };
 
@@ -320,6 +323,7 @@ int64_t Rasterizer::QuadsDrawnAgain() const {
 }
 
 void Rasterizer::SetPass(const PipelineState& state, const PassProperties& properties) {
+    ++passCount_;
     state_ = state;
     properties_ = properties;
     impl_->shader.BindPass(state_, properties_);
@@ -329,6 +333,12 @@ void Rasterizer::SetPass(const PipelineState& state, const PassProperties& prope
     writesColour_ = state.colorMask != 0 &&
                     !(state.blend.enabled && state.blend.color == keep && state.blend.alpha == keep);
     mayRepeat_ = fastPaths_ && !state.blend.enabled && writesColour_;
+}
+
+void Rasterizer::SetMainTexture(const Texture* texture) {
+    properties_.mainTexture = texture;
+    impl_->shader.BindTexture(texture);
+    impl_->solidValid = false;
 }
 
 // ---- triangles ------------------------------------------------------------------------------
@@ -511,8 +521,8 @@ bool Rasterizer::Impl::Rect(const FixedVertex (&q)[4], CullMode cull) {
             const SpriteAxis u{tl->a[kAttrU], du * (px0 - x0), du * kSub, w};
             const SpriteAxis v{tl->a[kAttrV], dv * (py0 - y0), dv * kSub, h};
             if (shader.ShadeSprite(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0),
-                                   static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0), tl->a, u, v,
-                                   p0.z))
+                                   static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0),
+                                   shader.VertexBytes(tl->a), u, v, p0.z))
                 return true;
         }
     }
@@ -835,6 +845,71 @@ __attribute__((noinline)) void Rasterizer::Impl::Quad(Rasterizer& r, const std::
         if (!Finite(p)) return;
     r.DrawTriangle(quad[0], quad[1], quad[2]);
     r.DrawTriangle(quad[0], quad[2], quad[3]);
+}
+
+namespace {
+
+std::array<WindowVertex, 4> Corners(const WindowRect& r) {
+    auto corner = [&](double x, double y, float u, float v) {
+        WindowVertex w;
+        w.x = x, w.y = y, w.z = r.z, w.color = r.color, w.u = u, w.v = v;
+        return w;
+    };
+    return {corner(r.left, r.top, r.u0, r.vTop), corner(r.right, r.top, r.u1, r.vTop),
+            corner(r.right, r.bottom, r.u1, r.vBottom), corner(r.left, r.bottom, r.u0, r.vBottom)};
+}
+
+}  // namespace
+
+void Rasterizer::DrawRect(const WindowRect& rect) {
+    if (DiscardAll()) return;
+    // A quad that may be drawn again keeps its way (few do: they replace what they cover).
+    if (mayRepeat_ || !fastPaths_ || !impl_->shader.SamplesTexture()) return DrawQuad(Corners(rect));
+    if (!impl_->Begin(*this)) return;
+    struct Corner {
+        double x, y;
+    };
+    impl_->NoteWrite(*this, Corner{rect.left, rect.top}, Corner{rect.right, rect.bottom});
+    if (!impl_->SpriteRect(rect, state_.cull)) impl_->Quad(*this, Corners(rect));
+}
+
+// Quad and Rect for the corners of an upright rectangle (Corners above), whose shape answers
+// most of their questions: each corner's x is the left or the right edge's, and so on, so
+// each edge and texture coordinate is snapped once, and the rectangle is affine in every
+// attribute, a sprite, with its top-left corner's texture coordinates at the smaller x and y.
+bool Rasterizer::Impl::SpriteRect(const WindowRect& rect, CullMode cull) {
+    // Quad's guard and depth tests, Fix's snapping.
+    const bool inside = std::abs(rect.left) <= kGuard && std::abs(rect.right) <= kGuard &&
+                        std::abs(rect.top) <= kGuard && std::abs(rect.bottom) <= kGuard;
+    if (!inside || std::isnan(rect.z)) return false;
+    const int64_t xl = RoundNearest(rect.left * kSub), xr = RoundNearest(rect.right * kSub);
+    const int64_t yt = RoundNearest(rect.top * kSub), yb = RoundNearest(rect.bottom * kSub);
+    const float z = std::clamp(rect.z, 0.0f, 1.0f) + 0.0f;
+    // The bytes Rect gives ShadeSprite of the fixed colour.
+    const Color32 vc =
+        shader.UsedAttributes() & (1u << kAttrR) ? ColorBytes(rect.color) : Color32{255, 255, 255, 255};
+    const int64_t ul = UvFixed(rect.u0, texW), ur = UvFixed(rect.u1, texW);
+    const int64_t vt = UvFixed(rect.vTop, texH), vb = UvFixed(rect.vBottom, texH);
+
+    // Rect's: corner 1 lies on corner 0's row.
+    if (cull != CullMode::Off) {
+        const bool front = (xr - xl) * (yb - yt) > 0;
+        if ((cull == CullMode::Back && front) || (cull == CullMode::Front && !front)) return true;
+    }
+    const int64_t x0 = std::min(xl, xr), x1 = std::max(xl, xr);
+    const int64_t y0 = std::min(yt, yb), y1 = std::max(yt, yb);
+    const int64_t col0 = std::max<int64_t>(CeilSub(x0 - kHalf), clipX0);
+    const int64_t col1 = std::min<int64_t>(CeilSub(x1 - kHalf), clipX1);
+    const int64_t row0 = std::max<int64_t>(CeilSub(y0 - kHalf), clipY0);
+    const int64_t row1 = std::min<int64_t>(CeilSub(y1 - kHalf), clipY1);
+    if (col0 >= col1 || row0 >= row1) return true;
+    const int64_t u0 = xl < xr ? ul : ur, du = (xl < xr ? ur : ul) - u0;
+    const int64_t v0 = yt < yb ? vt : vb, dv = (yt < yb ? vb : vt) - v0;
+    const int64_t px0 = col0 * kSub + kHalf, py0 = row0 * kSub + kHalf;
+    const SpriteAxis u{u0, du * (px0 - x0), du * kSub, x1 - x0};
+    const SpriteAxis v{v0, dv * (py0 - y0), dv * kSub, y1 - y0};
+    return shader.ShadeSprite(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0),
+                              static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0), vc, u, v, z);
 }
 
 void Rasterizer::DrawLine(const WindowVertex& a, const WindowVertex& b) {

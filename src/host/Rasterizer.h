@@ -35,6 +35,15 @@ struct WindowVertex {
     float u = 0, v = 0;  // texture coordinates (Texture.h), v = 0 at the texture's bottom
 };
 
+/// An upright rectangle in target pixels: u runs from u0 at the left edge to u1 at the right,
+/// v from vTop at the top edge to vBottom at the bottom, one colour and one depth throughout.
+struct WindowRect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    float z = 0;
+    ColorF color = ColorF::White();
+    float u0 = 0, u1 = 0, vTop = 0, vBottom = 0;
+};
+
 class Rasterizer {
   public:
     Rasterizer();
@@ -55,10 +64,18 @@ class Rasterizer {
     /// alive until the next SetPass.
     void SetPass(const PipelineState& state, const PassProperties& properties = {});
     const PipelineState& State() const { return state_; }
+    /// Another main texture under the pass set last, as SetPass with that pass and the
+    /// properties it had but for the texture (a sprite after a sprite of another picture).
+    void SetMainTexture(const Texture* texture);
+    /// Counts the SetPass calls: a caller that finds the count as it left it set the pass last.
+    uint64_t PassCount() const { return passCount_; }
 
     void DrawTriangle(const WindowVertex& a, const WindowVertex& b, const WindowVertex& c);
     /// Triangles (0, 1, 2) and (0, 2, 3).
     void DrawQuad(const std::array<WindowVertex, 4>& quad);
+    /// DrawQuad of the rectangle's corners (left, top), (right, top), (right, bottom), (left,
+    /// bottom): the same pixels, with less set-up for the sprites that most rectangles are.
+    void DrawRect(const WindowRect& rect);
     /// A one-pixel line: along its major axis every pixel whose centre lies between the two
     /// ends is drawn once, the start included and the end excluded.
     void DrawLine(const WindowVertex& a, const WindowVertex& b);
@@ -84,6 +101,7 @@ class Rasterizer {
     std::optional<RectInt> scissor_;
     PipelineState state_;
     PassProperties properties_;
+    uint64_t passCount_ = 0;
     bool fastPaths_ = true;
     bool writesColour_ = true;    // the pass may change colour
     bool mayRepeat_ = true;       // and replaces it: a large quad may be drawn again in part

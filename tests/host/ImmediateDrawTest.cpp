@@ -496,6 +496,44 @@ TEST(ImmediateGui, TexCoordsBlendingAndPasses) {
     EXPECT_EQ(s.fb.At(10, 0), kBackground);
 }
 
+// Sprites one after another, of two textures, blended or not, one texture's texels loaded
+// anew between two of them: each pixel as when every sprite is drawn by a GUI of its own (which
+// sets its pass for it), though a GUI keeps its pass from sprite to sprite.
+TEST(ImmediateGui, SpritesInARowDrawAsEachDrawnAlone) {
+    std::vector<Color32> before(12), after(12, Color32{90, 80, 70, 128});
+    for (size_t i = 0; i < before.size(); ++i)
+        before[i] = {static_cast<uint8_t>(i * 40), 200, static_cast<uint8_t>(i * 9),
+                     static_cast<uint8_t>(i * 23)};
+    host::Texture a(4, 3), b(2, 2);
+    b.Texels()[0] = kRed, b.Texels()[1] = kGreen, b.Texels()[2] = {0, 0, 255, 90},
+    b.Texels()[3] = {5, 5, 5, 0};
+    struct Sprite {
+        host::Texture* texture;
+        bool blend;
+        ColorF tint;
+    };
+    const Sprite sprites[] = {{&a, false, ColorF::White()},  {&a, true, ColorF::White()},
+                              {&b, true, {1, 0.5f, 1, 1}},   {&a, true, ColorF::White()},
+                              {&b, false, ColorF::White()},  {&b, false, ColorF::White()},
+                              {&a, true, {0.5f, 1, 1, 0.5f}}};
+    auto draw = [&](bool alone) {
+        a.LoadTexels(before);
+        Screen s;
+        int k = 0;
+        for (const Sprite& sp : sprites) {
+            if (k == 4) a.LoadTexels(4, 3, std::vector<Color32>(after));
+            ImmediateGui own{&s.fb};
+            ImmediateGui& gui = alone ? own : s.gui;
+            gui.DrawTextureWithTexCoords(
+                {static_cast<float>(k % 4) * 3.5f, static_cast<float>(k / 4) * 4.5f, 7, 6}, sp.texture,
+                {0.1f, 0.05f, 0.8f, 0.9f}, sp.blend, sp.tint);
+            ++k;
+        }
+        return std::vector<Color32>(s.fb.Pixels().begin(), s.fb.Pixels().end());
+    };
+    EXPECT_TRUE(draw(false) == draw(true));
+}
+
 TEST(ImmediateDraw, BothConventionsShareTheFramebufferInCallOrder) {
     Screen s;
     const int h = s.fb.Height();

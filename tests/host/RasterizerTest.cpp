@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/RasterKernels.h"
@@ -525,6 +526,140 @@ TEST(Rasterizer, SolidRectanglesOnTheirEdgeCasesGiveTheTrianglesBytes) {
         if (!host::raster::KernelLevelAvailable(level)) continue;
         for (bool fast : {false, true})
             EXPECT_TRUE(DrawSolidRects(level, fast) == reference) << "level " << static_cast<int>(level) << " fast " << fast;
+    }
+}
+
+// Rectangles drawn by their edges, on their edge cases (mirrored either way, whole pixels 1:1,
+// a hair under 1:1, no area once snapped, past the guard band, not finite, depth out of range,
+// off the target) under the passes sprites and shapes take (blended, replacing, alpha tested,
+// in a clip, culled, without a texture), tinted or not, clamped or wrapped, in a scissor or
+// not, each under the main texture swapped in after its pass, some drawn again wrapped the other
+// way: the general loop's bytes for their corners' quads under a pass set with that texture.
+TEST(Rasterizer, RectanglesGiveTheBytesOfTheirCornersQuad) {
+    using host::raster::KernelLevel;
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Edges {
+        double left, top, right, bottom;
+    };
+    const Edges edges[] = {
+        {2.3, 1.7, 30.6, 20.2},
+        {30.6, 1.7, 2.3, 20.2},
+        {2.3, 20.2, 30.6, 1.7},
+        {30.6, 20.2, 2.3, 1.7},
+        {4, 3, 17, 10},
+        {-6, 30, 34, 59},
+        {5.005, 2.005, 17.99, 8.99},
+        {7, 4, 7, 20},
+        {7.0001, 4, 7.0002, 9},
+        {-3e6, 2, 20, 9},
+        {kNaN, 2, 20, 9},
+        {3, 2, 20, kNaN},
+        {-20, -20, 70, 60},
+        {50, 10, 60, 20},
+        {0.5, 0.5, 1.5, 39.5},
+        {11.5, 3.25, 12.49, 30},
+    };
+    namespace sb = host::shaderbits;
+    const uint32_t bits[] = {sb::kGui | sb::kTexture | sb::kTransparent,
+                             sb::kGui | sb::kTexture | sb::kOpaque,
+                             sb::kTexture | sb::kAlphaTest | sb::kUntiColor,
+                             sb::kTexture | sb::kTransparent | sb::kUseClip,
+                             sb::kTexture | sb::kBlend,
+                             sb::kTransparent};
+    auto draw = [&](KernelLevel level, bool rects, bool fast) {
+        host::raster::SetKernelLevel(level);
+        host::Texture noise(13, 7), figure(40, 30);
+        for (size_t i = 0; i < noise.Texels().size(); ++i)
+            noise.Texels()[i] = {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 11),
+                                 static_cast<uint8_t>(255 - i),
+                                 static_cast<uint8_t>(i * 53 + (i % 4 == 0 ? 255 : 0))};
+        // A sprite's texels: clear rows above and below, clear, opaque and mixed columns.
+        for (size_t i = 0; i < figure.Texels().size(); ++i) {
+            const size_t x = i % 40, y = i / 40;
+            const bool clear = y < 4 || y > 25 || x < 6;
+            figure.Texels()[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 13),
+                                  static_cast<uint8_t>(i),
+                                  clear    ? uint8_t{0}
+                                  : x < 24 ? uint8_t{255}
+                                           : static_cast<uint8_t>(i * 29)};
+        }
+        RenderTarget t(48, 40, {true, true});
+        t.Clear({10, 20, 30, 200});
+        for (size_t i = 0; i < t.Stencil().size(); ++i)
+            t.Stencil()[i] = static_cast<uint8_t>(i % 3 == 0);
+        host::Rasterizer r(&t);
+        r.SetFastPathsEnabled(fast);
+        std::vector<Planes> after;  // each draw's, so that none is hidden by those over it
+        int n = 0;
+        for (const uint32_t b : bits) {
+            for (const Edges& e : edges) {
+                ++n;
+                host::PipelineState st = host::PipelineStateForShaderBits(b);
+                if (n % 7 == 3) st.cull = n % 2 ? host::CullMode::Back : host::CullMode::Front;
+                host::Texture& tex = n % 3 == 0 ? noise : figure;
+                tex.SetWrap(n / 2 % 2 == 0 ? host::WrapMode::Repeat : host::WrapMode::Clamp);
+                host::PassProperties props;
+                props.mainTexture = rects ? (n % 2 ? &noise : &figure) : &tex;
+                r.SetPass(st, props);
+                if (rects) r.SetMainTexture(&tex);
+                r.SetScissor(n % 4 == 1 ? std::optional<host::RectInt>({5, 3, 30, 20}) : std::nullopt);
+                host::WindowRect w;
+                w.left = e.left, w.top = e.top, w.right = e.right, w.bottom = e.bottom;
+                w.z = n % 6 == 5 ? -0.5f : n % 6 == 4 ? 2.0f : static_cast<float>(n % 4) * 0.25f;
+                if (n % 11 == 10) w.z = std::numeric_limits<float>::quiet_NaN();
+                w.color = n % 2 ? ColorF::White() : ColorF{0.8f, 0.3f, 1, n % 4 == 0 ? 1 : 0.6f};
+                // Texel units 1:1 from the edges for the most part, else scaled, past the edge
+                // (the whole strip in the texture's next repeat, too) or turned round.
+                const double width = std::abs(e.right - e.left), height = std::abs(e.bottom - e.top);
+                const double su = n % 3 == 2 ? 0.5 : 1, sv = n % 5 == 4 ? 1.25 : 1;
+                const double uFirst = 0.1 + (n % 6 == 1 ? tex.Width() : 0);
+                w.u0 = static_cast<float>(uFirst / tex.Width());
+                w.u1 = static_cast<float>((uFirst + su * width) / tex.Width());
+                w.vTop = static_cast<float>(1 - 0.2 / tex.Height());
+                w.vBottom = static_cast<float>(1 - (0.2 + sv * height) / tex.Height());
+                if (n % 4 == 2) std::swap(w.u0, w.u1);
+                if (n % 8 == 5) std::swap(w.vTop, w.vBottom);
+                auto drawOne = [&] {
+                    if (rects) {
+                        r.DrawRect(w);
+                        return;
+                    }
+                    auto corner = [&](double x, double y, float u, float v) {
+                        return V(x, y, w.color, u, v, w.z);
+                    };
+                    r.DrawQuad({corner(w.left, w.top, w.u0, w.vTop), corner(w.right, w.top, w.u1, w.vTop),
+                                corner(w.right, w.bottom, w.u1, w.vBottom),
+                                corner(w.left, w.bottom, w.u0, w.vBottom)});
+                };
+                drawOne();
+                after.push_back(PlanesOf(t));
+                if (n % 3 == 1) {
+                    // The same again, wrapped the other way: what is known of the last sprite's
+                    // texels does not hold for it.
+                    tex.SetWrap(tex.Wrap() == host::WrapMode::Repeat ? host::WrapMode::Clamp
+                                                                     : host::WrapMode::Repeat);
+                    r.SetMainTexture(&tex);
+                    if (!rects) r.SetPass(st, {&tex});
+                    drawOne();
+                    after.push_back(PlanesOf(t));
+                }
+            }
+        }
+        host::raster::SetKernelLevel(KernelLevel::Auto);
+        return after;
+    };
+    // Against the general loop's bytes, as the quads themselves.
+    const std::vector<Planes> reference = draw(KernelLevel::General, false, false);
+    for (KernelLevel level : {KernelLevel::General, KernelLevel::Portable, KernelLevel::Sse2,
+                              KernelLevel::Avx2, KernelLevel::Avx512}) {
+        if (!host::raster::KernelLevelAvailable(level)) continue;
+        for (bool rects : {true, false}) {
+            const std::vector<Planes> drawn = draw(level, rects, true);
+            ASSERT_EQ(drawn.size(), reference.size());
+            for (size_t i = 0; i < drawn.size(); ++i)
+                ASSERT_TRUE(drawn[i] == reference[i])
+                    << "level " << static_cast<int>(level) << " rectangles " << rects << " draw " << i;
+        }
     }
 }
 
