@@ -289,9 +289,11 @@ namespace {
 
 const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, int32_t x, int32_t y) {
     Human::WalkCells& c = h.walkCells_;
-    // One branch for the five comparisons (a walker's cells change one way or another).
-    if ((c.revision != map.RouteRevision()) | (c.target[0] != x) | (c.target[1] != y) | (c.own[0] != h.address_[0]) |
-        (c.own[1] != h.address_[1])) {
+    // One branch for the three comparisons (a walker's cells change one way or another), each
+    // cell compared as one word: the route's cell arrives as one already.
+    const auto word = [](const Human::Address& a) { return std::bit_cast<uint64_t>(a); };
+    if ((c.revision != map.RouteRevision()) | (word(c.target) != word(Human::Address{x, y})) |
+        (word(c.own) != word(h.address_))) {
         LearnWalkCells(map, h, x, y, c);
         return c;
     }
