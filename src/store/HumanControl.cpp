@@ -20,6 +20,9 @@ namespace {
 
 constexpr float kBlock = 33.333332f;
 
+// A cell's two coordinates as one word, so that a cell compares in one step.
+inline uint64_t CellWord(const Human::Address& a) { return std::bit_cast<uint64_t>(a); }
+
 // r / kBlock, rounded as a float, reaches 1 exactly from kBlock on and 2 exactly from 2 * kBlock
 // on (the division is monotonic): comparing with these two gives the quotient's truncation.
 constexpr float kBlock2 = 2.0f * kBlock;
@@ -239,7 +242,7 @@ bool Human::Proc_moveRoute() {
     Map* map = GetMap();
     if (map == nullptr || !map->InMap(address_)) return false;
     E_LINE = 1;
-    if (!routeData_.empty() && address_[0] == useTenant_[USET_AX] && address_[1] == useTenant_[USET_AY]) {
+    if (!routeData_.empty() && CellWord(address_) == CellWord({useTenant_[USET_AX], useTenant_[USET_AY]})) {
         if (const int arrived = ArriveAtTarget(*this, *map); arrived >= 0) return arrived == 1;
     }
     E_LINE = 5;
@@ -289,9 +292,10 @@ namespace {
 
 const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, int32_t x, int32_t y) {
     Human::WalkCells& c = h.walkCells_;
-    // One branch for the five comparisons (a walker's cells change one way or another).
-    if ((c.revision != map.RouteRevision()) | (c.target[0] != x) | (c.target[1] != y) | (c.own[0] != h.address_[0]) |
-        (c.own[1] != h.address_[1])) {
+    // One branch for the three comparisons (a walker's cells change one way or another), each
+    // cell compared as one word: the route's cell arrives as one already.
+    if ((c.revision != map.RouteRevision()) | (CellWord(c.target) != CellWord({x, y})) |
+        (CellWord(c.own) != CellWord(h.address_))) {
         LearnWalkCells(map, h, x, y, c);
         return c;
     }
@@ -313,7 +317,7 @@ bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y, bool setOld) {
     // In the cell, and on a ground cell in its middle third both ways; the thirds are worked
     // out only where they are read. The step moves the position, never the cell (the update
     // step works it out), so whether the cell is the target's is asked once, both axes together.
-    const bool inTargetCell = (h.address_[0] == x) & (h.address_[1] == y);
+    const bool inTargetCell = CellWord(h.address_) == CellWord({x, y});
     auto inCell = [&]() { return inTargetCell && (!cells.ground || InMiddleThird(h)); };
     if (inCell()) return true;
 

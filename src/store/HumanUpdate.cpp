@@ -2,6 +2,8 @@
 // cell and screen positions, facing from movement, the idle restart and the fall of a jump.
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "core/Exception.h"
 #include "core/Finally.h"
@@ -21,9 +23,11 @@ void Tick(int32_t& c) {
     const uint32_t next = static_cast<uint32_t>(c) + 1u;
     c = static_cast<int32_t>(next & (c < 2147483646 ? ~0u : 0u));
 }
-// std::array's == goes through an out-of-line memcmp here; two ints compare directly.
-// Both halves are compared before the one branch: which half differs varies from person to person.
-bool Same(const std::array<int32_t, 2>& a, const std::array<int32_t, 2>& b) { return (a[0] == b[0]) & (a[1] == b[1]); }
+// std::array's == goes through an out-of-line memcmp here; the pair compares as one word, with
+// one branch: which half differs varies from person to person.
+bool Same(const std::array<int32_t, 2>& a, const std::array<int32_t, 2>& b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
 
 // Inlined into the pass's end, where every person runs it.
 [[gnu::always_inline]] inline void SyncFields(Human& h) {
