@@ -88,11 +88,33 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     return true;
 }
 
+// A step at speed s along x (dz a zero, dx neither a zero nor NaN), or along z: what the general
+// sums give there (the other axis snaps onto the goal, the length is the moving difference's size).
+[[gnu::always_inline]] inline bool StepAlongX(Human& h, float ox, float gx, float gz, float dx, float dz, float s) {
+    const float vx = s * dx / std::fabs(dx);
+    h.v_.SetX(vx);
+    h.v_.SetZ(s * dz);
+    float x = ox + vx;
+    if (dx * (gx - x) <= 0) x = gx;
+    h.pos_.SetX(x);
+    h.pos_.SetZ(gz);
+    return x == gx;
+}
+[[gnu::always_inline]] inline bool StepAlongZ(Human& h, float oz, float gx, float gz, float dx, float dz, float s) {
+    const float vz = s * dz / std::fabs(dz);
+    h.v_.SetX(s * dx);
+    h.v_.SetZ(vz);
+    float z = oz + vz;
+    if (dz * (gz - z) <= 0) z = gz;
+    h.pos_.SetX(gx);
+    h.pos_.SetZ(z);
+    return z == gz;
+}
+
 // The step of StepTowards from (ox, oz): every case.
 [[gnu::noinline]] bool StepFrom(Human& h, float ox, float oz, float gx, float gz, int32_t speed) {
-    // Most steps run along an axis: the general sums below, with what they give there worked
-    // out (the other axis's difference is a zero, so that axis snaps onto the goal, and the
-    // length is the moving difference's size), without their NaN and diagonal cases.
+    // Most steps run along an axis: the sums below as they come out there, without their NaN
+    // and diagonal cases.
     if (const float dx = gx - ox, dz = gz - oz; (h.flag_ & Human::FLG_MOVESTOP) == 0 && (dx == 0 || dz == 0) &&
                                                  !std::isnan(dx) && !std::isnan(dz)) {
         if (dx == 0 && dz == 0) {
@@ -103,24 +125,7 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
         float s = 0;
         if (speed >= Human::MOVE_SPEEDEVA_FULL) s = Human::MOVE_SPEED;
         else if (speed >= 0) s = static_cast<float>(speed) * Human::MOVE_SPEED / 1000.0f;
-        if (dz == 0) {
-            const float vx = s * dx / std::fabs(dx);
-            h.v_.SetX(vx);
-            h.v_.SetZ(s * dz);
-            float x = ox + vx;
-            if (dx * (gx - x) <= 0) x = gx;
-            h.pos_.SetX(x);
-            h.pos_.SetZ(gz);
-            return x == gx;
-        }
-        const float vz = s * dz / std::fabs(dz);
-        h.v_.SetX(s * dx);
-        h.v_.SetZ(vz);
-        float z = oz + vz;
-        if (dz * (gz - z) <= 0) z = gz;
-        h.pos_.SetX(gx);
-        h.pos_.SetZ(z);
-        return z == gz;
+        return dz == 0 ? StepAlongX(h, ox, gx, gz, dx, dz, s) : StepAlongZ(h, oz, gx, gz, dx, dz, s);
     }
     float x = ox;
     float z = oz;
@@ -154,26 +159,8 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
     if ((h.flag_ & Human::FLG_MOVESTOP) != 0) return StepFrom(h, ox, oz, gx, gz, speed);
     if (speed >= Human::MOVE_SPEEDEVA_FULL) {
         const float s = Human::MOVE_SPEED;
-        if (dz == 0 && std::fabs(dx) > 0) {
-            const float vx = s * dx / std::fabs(dx);
-            h.v_.SetX(vx);
-            h.v_.SetZ(s * dz);
-            float x = ox + vx;
-            if (dx * (gx - x) <= 0) x = gx;
-            h.pos_.SetX(x);
-            h.pos_.SetZ(gz);
-            return x == gx;
-        }
-        if (dx == 0 && std::fabs(dz) > 0) {
-            const float vz = s * dz / std::fabs(dz);
-            h.v_.SetX(s * dx);
-            h.v_.SetZ(vz);
-            float z = oz + vz;
-            if (dz * (gz - z) <= 0) z = gz;
-            h.pos_.SetX(gx);
-            h.pos_.SetZ(z);
-            return z == gz;
-        }
+        if (dz == 0 && std::fabs(dx) > 0) return StepAlongX(h, ox, gx, gz, dx, dz, s);
+        if (dx == 0 && std::fabs(dz) > 0) return StepAlongZ(h, oz, gx, gz, dx, dz, s);
     }
     if (dx == 0 && dz == 0) {
         h.pos_.SetX(gx);
