@@ -119,18 +119,7 @@ void GameMachine::SetGameData(GameData& title) {
     baseGameDataId_ = title.baseGameDataId_;
 }
 
-namespace {
-// Out of line, so that the look-up (asked about 80 times a pass) is small enough to inline.
-[[noreturn, gnu::noinline, gnu::cold]] void ThrowNoFacilityKind() {
-    throw tfw::InvalidOperationException(u"the machine has no facility kind");
-}
-}  // namespace
-
-BaseGameData& GameMachine::GetBaseGameData() const {
-    BaseGameData* kind = TableRowAt(GameTables::Current().baseGameData_, baseGameDataId_, "tenantData.txt");
-    if (kind == nullptr) ThrowNoFacilityKind();
-    return *kind;
-}
+void GameMachine::ThrowNoFacilityKind() { throw tfw::InvalidOperationException(u"the machine has no facility kind"); }
 
 bool GameMachine::IsPlayHow(int32_t playHow) const {
     return GetBaseGameData().playHow_ == playHow;

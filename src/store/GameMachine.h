@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/ByteArray.h"
+#include "gamedata/GameTables.h"
 #include "store/GameMachineTables.h"
 #include "store/GameMachineWorld.h"
 #include "store/HumanMachine.h"
@@ -114,8 +115,13 @@ public:
     void Init(GameData& title, const Address& address);
     void SetGameData(GameData& title);
     GameData* GetGameData() const { return gameData_; }
-    /// The kind row; throws when the kind table is not loaded or has no such row.
-    BaseGameData& GetBaseGameData() const;
+    /// The kind row; throws when the kind table is not loaded or has no such row. Inline: the
+    /// people and the machines ask for it some thirty times a pass.
+    BaseGameData& GetBaseGameData() const {
+        BaseGameData* kind = TableRowAt(GameTables::Current().baseGameData_, baseGameDataId_, "tenantData.txt");
+        if (kind == nullptr) ThrowNoFacilityKind();
+        return *kind;
+    }
     static int32_t GetUniqueId();
     static int32_t GetGameMachineUniqueId(int32_t baseGameDataId);
     void ChangeState(int32_t state);
@@ -323,6 +329,8 @@ public:
     std::array<std::array<int32_t, 5>, 5> METEREVENT_DATA{};
 
 private:
+    /// GetBaseGameData's failure, out of line so that the look-up stays small.
+    [[noreturn, gnu::noinline, gnu::cold]] static void ThrowNoFacilityKind();
     bool IsPlayHow(int32_t playHow) const;
     /// The play fee from person `p` (once per crane play, once per video-game turn).
     void CollectPlayFee(int32_t p);

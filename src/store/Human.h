@@ -278,8 +278,9 @@ public:
     /// Counts players and groups of the machine into PLAYINGNUM_DATA (the next call overwrites it).
     void SetGameMahinePlayingNum(const GameMachine& m) const { SetGameMahinePlayingNum(m, PlayingCount::All); }
     /// Short of All, where no group can overflow the group count is left at its least bound (the
-    /// players' count stands): no leader is looked up. ToJoin leaves the index at -1.
-    void SetGameMahinePlayingNum(const GameMachine& m, PlayingCount ask) const;
+    /// players' count stands): no leader is looked up. ToJoin leaves the index at -1. The
+    /// machine's kind is looked up unless given.
+    void SetGameMahinePlayingNum(const GameMachine& m, PlayingCount ask, const BaseGameData* kind = nullptr) const;
     bool IsGamePlayable(const GameMachine& m) const;
     float GetGamePlayYoko(float len, const GameMachine& m) const;
     static float GetGamePlayYoko(float len, int32_t index, int32_t count);

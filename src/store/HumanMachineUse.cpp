@@ -60,9 +60,26 @@ int32_t MachineFacing(const GameMachine& m) { return MapchipData::GetDirectFromM
 
 GameMachine* StoreMachineOf(HumanMachine* m) { return m != nullptr ? m->AsGameMachine() : nullptr; }
 
+// StoreMachineOf(GetUsingGameMachine(owner)), with the target's kind and uid read from the store's
+// class itself (through the people's side each is a virtual call, and players ask every pass).
+GameMachine* StoreTargetOf(const Human& owner) {
+    const auto& t = owner.useTenant_;
+    Map* map = owner.GetMap();
+    Mapchip* cell = map != nullptr ? map->GetMapchip(t[Human::USET_AX], t[Human::USET_AY]) : nullptr;
+    GameMachine* m = cell != nullptr ? StoreMachineOf(AsHumanMachine(cell->gameMachine_)) : nullptr;
+    if (m == nullptr) return nullptr;
+    const int32_t kind = m->BaseGameDataId();
+    if (t[Human::USET_TDATAID] != -1 && (kind != t[Human::USET_TDATAID] || m->Uid() != t[Human::USET_TUID]))
+        return nullptr;
+    return kind != -1 ? m : nullptr;
+}
+
 }  // namespace
 
-GameMachine* Human::GetUsingStoreMachine() const { return StoreMachineOf(GetUsingGameMachine()); }
+GameMachine* Human::GetUsingStoreMachine() const {
+    const Human* leader = GetLeader();
+    return leader != nullptr ? StoreTargetOf(*leader) : nullptr;
+}
 
 namespace {
 
@@ -80,7 +97,7 @@ PlayedMachine FindPlayedMachine(const Human& h) {
     p.leader = h.GetLeader();
     if (p.leader == nullptr) return p;
     // The store's class first: its state and kind are then read without virtual calls.
-    GameMachine* m = StoreMachineOf(Human::GetUsingGameMachine(*p.leader));
+    GameMachine* m = StoreTargetOf(*p.leader);
     if (m == nullptr || m->State() == MapMachine::STATE_BUILD) return p;
     // The machine's HasMapchipData, keeping the kind and its row.
     try {
@@ -93,8 +110,18 @@ PlayedMachine FindPlayedMachine(const Human& h) {
     return p;
 }
 
-// MoveGameMachinePos with the leader and the kind's map-chip row known (null: none).
-bool MoveToPlayPlace(Human& h, const GameMachine& m, const Human* leader, const MapchipData* kindRow) {
+// GetGamePlayYoko(len, m), the machine's kind given where the caller has it (null: looked up).
+float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameData* kind) {
+    h.SetGameMahinePlayingNum(m, Human::PlayingCount::ToPlace, kind);
+    const auto& d = Human::PLAYINGNUM_DATA;
+    const int32_t i = d[Human::PLAYINFO_INDEX_PLAYER];
+    return Human::GetGamePlayYoko(len, i < 0 ? 0 : i, d[Human::PLAYINFO_PLAYERNUM]);
+}
+
+// MoveGameMachinePos with the leader, the kind (null: looked up) and its map-chip row (null: none)
+// known.
+bool MoveToPlayPlace(Human& h, const GameMachine& m, const Human* leader, const BaseGameData* kind,
+                     const MapchipData* kindRow) {
     const MapchipData* row =
         h.charaType_ != MapPerson::CHARATYPE_CLERK ? kindRow : MapchipData::clerkUsePosMapchipData;
     const Human& owner = leader != nullptr ? *leader : h;
@@ -107,7 +134,7 @@ bool MoveToPlayPlace(Human& h, const GameMachine& m, const Human* leader, const 
         ox = o.GetX();
         oz = o.GetZ();
     }
-    goal.Set(goal.GetX() + ox + h.GetGamePlayYoko(33.333332f, m), 0, goal.GetZ() + oz);
+    goal.Set(goal.GetX() + ox + PlayYoko(h, 33.333332f, m, kind), 0, goal.GetZ() + oz);
     const bool there = h.Proc_move(goal, Human::MOVE_SPEEDEVA_GAMEMACHINE);
     if (!there) h.stateCnt_ = 0;
     return there;
@@ -119,51 +146,43 @@ GameMachine* Human::GetPlayedStoreMachine() const { return FindPlayedMachine(*th
 
 // --- Counting and places ------------------------------------------------------------------------
 
-void Human::SetGameMahinePlayingNum(const GameMachine& m, PlayingCount ask) const {
+namespace {
+
+// The person's index as the count gives it: its first place in the line where it is listed
+// there, else its first place among the players, else -1.
+int32_t ListedIndex(const GameMachine& m, int32_t uid) {
+    for (size_t i = 0; i < m.lineList_.size(); ++i)
+        if (m.lineList_[i] == uid) return static_cast<int32_t>(i);
+    for (size_t i = 0; i < m.playList_.size(); ++i)
+        if (m.playList_[i] == uid) return static_cast<int32_t>(i);
+    return -1;
+}
+
+// The players' and groups' counts where leaders must be looked up, out of line: the players
+// ask each pass for their places, which are counted from the list's length.
+[[gnu::noinline]] void CountPlayingGroups(const HumanWorld* world, const GameMachine& m, const BaseGameData& kind,
+                                          bool noOverflow, std::array<int32_t, 4>& d) {
     auto LeaderUidOf = [&](int32_t id) {
-        if (world_ != nullptr)
-            if (const Human* h = world_->FindHumanByUid(id))
+        if (world != nullptr)
+            if (const Human* h = world->FindHumanByUid(id))
                 if (const Human* l = h->GetLeader()) return l->uid_;
         return id;
     };
-    auto& d = PLAYINGNUM_DATA;
-    d = {0, 0, -1, -1};
-    if (ask != PlayingCount::ToJoin) {
-        for (size_t i = 0; i < m.playList_.size(); ++i)
-            if (m.playList_[i] == uid_) {
-                d[PLAYINFO_INDEX_PLAYER] = static_cast<int32_t>(i);
-                break;
-            }
-        for (size_t i = 0; i < m.lineList_.size(); ++i)
-            if (m.lineList_[i] == uid_) {
-                d[PLAYINFO_INDEX_PLAYER] = static_cast<int32_t>(i);
-                break;
-            }
-    }
-    const BaseGameData& kind = m.GetBaseGameData();
-    const size_t listed = m.playList_.size();
-    // Groups are fewer than the entries: with more group places than entries no group can
-    // overflow, so the counts follow from the list's length without asking for anyone's leader.
-    // With as many places as entries none overflows either, but all of them may be taken: only
-    // a count of the players alone (ToPlace) is then sure of them.
-    const size_t places = kind.capacityGroupNum_ > 0 ? static_cast<size_t>(kind.capacityGroupNum_) : 0;
-    if (places > listed || (places == listed && places > 0 && ask == PlayingCount::ToPlace)) {
-        const size_t cap = static_cast<size_t>(std::max(kind.capacityNum_, 1));
-        const size_t taken = std::min(listed, cap);
+    if (noOverflow) {
+        // No group overflows (see the caller): only the group count of All needs the leaders.
+        const size_t taken = std::min(m.playList_.size(), static_cast<size_t>(std::max(kind.capacityNum_, 1)));
         int32_t groups = 0, prev = 0;
         bool first = true;
-        if (taken > 1 && ask == PlayingCount::All)
-            for (size_t i = 0; i < taken; ++i) {
-                const int32_t leader = LeaderUidOf(m.playList_[i]);
-                if (first || leader != prev) {
-                    ++groups;
-                    prev = leader;
-                    first = false;
-                }
+        for (size_t i = 0; i < taken; ++i) {
+            const int32_t leader = LeaderUidOf(m.playList_[i]);
+            if (first || leader != prev) {
+                ++groups;
+                prev = leader;
+                first = false;
             }
-        else groups = taken > 0 ? 1 : 0;
-        d[PLAYINFO_PLAYERNUM] = static_cast<int32_t>(taken);
-        d[PLAYINFO_GROUPNUM] = groups;
+        }
+        d[Human::PLAYINFO_PLAYERNUM] = static_cast<int32_t>(taken);
+        d[Human::PLAYINFO_GROUPNUM] = groups;
         return;
     }
     int32_t players = 0, groups = 0, prev = 0;
@@ -181,8 +200,33 @@ void Human::SetGameMahinePlayingNum(const GameMachine& m, PlayingCount ask) cons
         }
         if (++players >= kind.capacityNum_) break;
     }
-    d[PLAYINFO_PLAYERNUM] = players;
-    d[PLAYINFO_GROUPNUM] = groups;
+    d[Human::PLAYINFO_PLAYERNUM] = players;
+    d[Human::PLAYINFO_GROUPNUM] = groups;
+}
+
+}  // namespace
+
+void Human::SetGameMahinePlayingNum(const GameMachine& m, PlayingCount ask, const BaseGameData* known) const {
+    auto& d = PLAYINGNUM_DATA;
+    d = {0, 0, ask != PlayingCount::ToJoin ? ListedIndex(m, uid_) : -1, -1};
+    const BaseGameData& kind = known != nullptr ? *known : m.GetBaseGameData();
+    const size_t listed = m.playList_.size();
+    // Groups are fewer than the entries: with more group places than entries no group can
+    // overflow, so the counts follow from the list's length without asking for anyone's leader.
+    // With as many places as entries none overflows either, but all of them may be taken: only
+    // a count of the players alone (ToPlace) is then sure of them.
+    const size_t places = kind.capacityGroupNum_ > 0 ? static_cast<size_t>(kind.capacityGroupNum_) : 0;
+    if (places > listed || (places == listed && places > 0 && ask == PlayingCount::ToPlace)) {
+        const size_t taken = std::min(listed, static_cast<size_t>(std::max(kind.capacityNum_, 1)));
+        if (taken > 1 && ask == PlayingCount::All) {
+            CountPlayingGroups(world_, m, kind, true, d);
+            return;
+        }
+        d[PLAYINFO_PLAYERNUM] = static_cast<int32_t>(taken);
+        d[PLAYINFO_GROUPNUM] = taken > 0 ? 1 : 0;
+        return;
+    }
+    CountPlayingGroups(world_, m, kind, false, d);
 }
 
 namespace {
@@ -197,7 +241,7 @@ bool GamePlayable(const Human& h, const GameMachine& m, const BaseGameData* know
     if (leads && m.playList_.size() >= static_cast<size_t>(std::max(kind.capacityNum_, 0))) return false;
     // The group count matters only where a group can overflow, and is then counted; the
     // person's own place in the lists is not asked for here.
-    h.SetGameMahinePlayingNum(m, Human::PlayingCount::ToJoin);
+    h.SetGameMahinePlayingNum(m, Human::PlayingCount::ToJoin, &kind);
     const auto& d = Human::PLAYINGNUM_DATA;
     return d[Human::PLAYINFO_PLAYERNUM] < kind.capacityNum_ &&
            (!leads || d[Human::PLAYINFO_GROUPNUM] < kind.capacityGroupNum_);
@@ -206,11 +250,7 @@ bool GamePlayable(const Human& h, const GameMachine& m, const BaseGameData* know
 
 bool Human::IsGamePlayable(const GameMachine& m) const { return GamePlayable(*this, m, nullptr); }
 
-float Human::GetGamePlayYoko(float len, const GameMachine& m) const {
-    SetGameMahinePlayingNum(m, PlayingCount::ToPlace);
-    const int32_t i = PLAYINGNUM_DATA[PLAYINFO_INDEX_PLAYER];
-    return GetGamePlayYoko(len, i < 0 ? 0 : i, PLAYINGNUM_DATA[PLAYINFO_PLAYERNUM]);
-}
+float Human::GetGamePlayYoko(float len, const GameMachine& m) const { return PlayYoko(*this, len, m, nullptr); }
 
 float Human::GetGamePlayYoko(float len, int32_t index, int32_t count) {
     if (count < 2) return 0.0f;
@@ -238,15 +278,17 @@ bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
 }
 
 bool Human::MoveGameMachinePos(const GameMachine& m) {
+    const BaseGameData* kind = nullptr;
     const MapchipData* row = nullptr;
     if (charaType_ != CHARATYPE_CLERK) {
         try {
-            row = m.GetBaseGameData().GetMapchipData();
+            kind = &m.GetBaseGameData();
+            row = kind->GetMapchipData();
         } catch (...) {
             row = nullptr;  // no map-chip row: the place is the cell's centre
         }
     }
-    return MoveToPlayPlace(*this, m, GetLeader(), row);
+    return MoveToPlayPlace(*this, m, GetLeader(), kind, row);
 }
 
 void Human::SetPreparation(const BaseGameData& kind, const GameMachine& m, bool stop) {
@@ -263,7 +305,7 @@ void Human::SetPreparation(const BaseGameData& kind, const GameMachine& m, bool 
 // --- Queueing ----------------------------------------------------------------------------------
 
 bool Human::Proc_lineUp() {
-    GameMachine* m = StoreMachineOf(GetUsingGameMachine(*this));
+    GameMachine* m = StoreTargetOf(*this);
     // The kind, which the crane's check would look up, is read once here: only a crane can
     // lack prizes, so the others need no check.
     const BaseGameData* kind = m != nullptr ? &m->GetBaseGameData() : nullptr;
@@ -300,7 +342,7 @@ bool Human::Proc_lineUp() {
 
 bool Human::Proc_subLineUp() {
     const Human* leader = GetLeader();
-    GameMachine* m = leader != nullptr ? StoreMachineOf(GetUsingGameMachine(*leader)) : nullptr;
+    GameMachine* m = leader != nullptr ? StoreTargetOf(*leader) : nullptr;
     if (m == nullptr) {
         tfw::Log::Info(u"目的のマシーンが不在");
         return false;
@@ -327,7 +369,7 @@ bool Human::Proc_gamePlay2() {
     const PlayedMachine played = FindPlayedMachine(*this);
     GameMachine* m = played.machine;
     if (m == nullptr) return true;
-    if (!MoveToPlayPlace(*this, *m, played.leader, played.row)) return false;
+    if (!MoveToPlayPlace(*this, *m, played.leader, played.kind, played.row)) return false;
     ++gp_[GP_STATECNT];
     ++gp_[GP_FRAME];
     if (gp_[GP_STATE] == GPSTATE_GAMEPLAY) {
@@ -368,7 +410,7 @@ bool Human::Proc_gamePlay2() {
 bool Human::Proc_subGamePlay() {
     const PlayedMachine played = FindPlayedMachine(*this);
     GameMachine* m = played.machine;
-    if (m == nullptr || !MoveToPlayPlace(*this, *m, played.leader, played.row)) return false;
+    if (m == nullptr || !MoveToPlayPlace(*this, *m, played.leader, played.kind, played.row)) return false;
     if (played.kind->preparation_ == BaseGameData::PREPARATION_SIT && seb_ != SEB_H_SIT) ChangeSeb(SEB_H_SIT);
     flag_ &= ~FLG_ANIME;
     Face(*this, played.leader->tenantInDirect_);  // a machine was found through the leader
@@ -381,7 +423,7 @@ bool Human::Proc_useObj() {
     const PlayedMachine played = FindPlayedMachine(*this);
     GameMachine* m = played.machine;
     if (m == nullptr) return true;
-    if (!MoveToPlayPlace(*this, *m, played.leader, played.row)) return false;
+    if (!MoveToPlayPlace(*this, *m, played.leader, played.kind, played.row)) return false;
     flag_ &= ~FLG_ANIME;
     Face(*this, MachineFacing(*m));
     ++gp_[GP_STATECNT];

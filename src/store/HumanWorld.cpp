@@ -165,7 +165,7 @@ void HumanWorld::NoteFinishedMembers() {
     SetMayHaveFinishedMembers(!inPass_ || listedFinished_ || groupless_ != 0);
 }
 
-Human* HumanWorld::FindHumanByUid(int32_t uid, bool last) const {
+Human* HumanWorld::FindHumanByUidOutOfIndex(int32_t uid, bool last) const {
     if (!inPass_) return ScanUid(uid, last);
     if (uidStale_) RebuildUidIndex();
     if (uidShared_) return ScanUid(uid, last);

@@ -71,7 +71,12 @@ public:
     /// During the store pass an index by id answers, kept as people come and go (ids are given
     /// before a person joins; one changed after is noticed where it leaves its slot, and an id
     /// two people share is answered by a scan); outside the pass, a scan of the list.
-    Human* FindHumanByUid(int32_t uid, bool last = false) const;
+    /// The index's answer is inline (players and queuers ask each pass); the rest is not.
+    Human* FindHumanByUid(int32_t uid, bool last = false) const {
+        if (inPass_ && !uidStale_ && !uidShared_ && uid >= 0 && static_cast<size_t>(uid) < byUid_.size())
+            if (Human* h = byUid_[static_cast<size_t>(uid)]; h != nullptr && h->uid_ == uid) return h;
+        return FindHumanByUidOutOfIndex(uid, last);
+    }
     /// People by guest row id (`charaDataId_`, which stays as it was when a person joined),
     /// kept as people come and go: entry k counts those of id k; those of an id below -1 or
     /// from kKindSlots up are counted apart, those of -1 not at all.
@@ -153,6 +158,7 @@ private:
     /// Refills both handle indexes and the id index from the lists.
     void Reindex();
     Human* ScanUid(int32_t uid, bool last) const;
+    Human* FindHumanByUidOutOfIndex(int32_t uid, bool last) const;
     void IndexUid(Human* human) const;
     void UnindexUid(const Human* human);
     void RebuildUidIndex() const;
