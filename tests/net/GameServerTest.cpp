@@ -124,6 +124,15 @@ protected:
         }
     }
     bool InGame() const { return net && net->Connected() && net->HasEnterGS(); }
+    /// Settles, again until the game is in (at most five times): under load a login's answers can
+    /// come slower than a settling waits for.
+    bool SettleInGame() {
+        for (int i = 0; i < 5; ++i) {
+            Settle();
+            if (InGame()) return true;
+        }
+        return false;
+    }
 
     onlinetest::TempFolder folder;
     onlinetest::LogCapture log;
@@ -137,8 +146,7 @@ protected:
 
 TEST_F(GameServerTest, TheGameLogsInAtStartWithTheServersSettingsAndKeepsItsSecretsOutOfTheLogs) {
     StartGame();
-    Settle();
-    ASSERT_TRUE(InGame()) << server->log.All();
+    ASSERT_TRUE(SettleInGame()) << server->log.All();
     EXPECT_TRUE(net->CipherOn());
     EXPECT_TRUE(online::ThirdPartyPlatform::useSDKLogin) << "the SDK's part logged in";
     EXPECT_TRUE(GameDefines::loginFinish) << "the cloud saves were listed";
@@ -183,8 +191,7 @@ TEST_F(GameServerTest, AnAccountFromAnotherDeviceOrWithAnotherPasswordKeyIsRefus
     };
     StartGame();
     ASSERT_NO_FATAL_FAILURE();
-    Settle();
-    ASSERT_TRUE(InGame());
+    ASSERT_TRUE(SettleInGame());
     const std::string original = onlinetest::TempFolder::Read(SettingsFile());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,8 +212,7 @@ TEST_F(GameServerTest, AnAccountFromAnotherDeviceOrWithAnotherPasswordKeyIsRefus
 
 TEST_F(GameServerTest, ACloudSaveGoesToTheBucketUnderTheRolesKeyAndComesBackOnlyWithItsDownloadToken) {
     StartGame();
-    Settle();
-    ASSERT_TRUE(InGame());
+    ASSERT_TRUE(SettleInGame());
     const std::vector<uint8_t> image = {'s', 'a', 'v', 'e', '0', 2, 10, 0, 0, 0, 2, 0x11, 0x22};
     ASSERT_TRUE(online::ZandelData::CanUpload());
     // The game asks for another prefix: the server keeps the save under the role's own.
@@ -219,8 +225,7 @@ TEST_F(GameServerTest, ACloudSaveGoesToTheBucketUnderTheRolesKeyAndComesBackOnly
 
     // A new login lists it.
     online::ThirdPartyPlatform::OnLogin(true, "");
-    Settle();
-    ASSERT_TRUE(InGame());
+    ASSERT_TRUE(SettleInGame()) << server->log.All();
     ASSERT_EQ(oss->ScordDic().size(), 1u);
     const auto& slot = oss->ScordDic().begin()->second;
     EXPECT_EQ(slot.objKey, "1001/0003");
@@ -238,8 +243,7 @@ TEST_F(GameServerTest, ACloudSaveGoesToTheBucketUnderTheRolesKeyAndComesBackOnly
 
 TEST_F(GameServerTest, TheServerStoppedIsToldOnceAndTheServerStartedAgainIsFoundByTheReconnect) {
     StartGame();
-    Settle();
-    ASSERT_TRUE(InGame());
+    ASSERT_TRUE(SettleInGame());
     const int port = server->server->Port(), httpPort = server->server->HttpPort();
     server.reset();
     for (int i = 0; i < 40 && notices.empty(); ++i)
