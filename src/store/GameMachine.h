@@ -271,6 +271,9 @@ public:
     Address BaseAddress() const override { return baseAddress_; }
     int32_t SetHumanSelectRateValue(const Human& human, bool fixedRate) override;
     bool HasMapchipData() const override;
+    /// The kind's map-chip row, the kind kept in `kind`: null where the machine has no kind
+    /// (`kind` null too) or its kind no map-chip row.
+    const MapchipData* KindMapchipRow(BaseGameData*& kind) const;
     bool IsLineNoTaken(int32_t lineNo) const override;
     void AddLineList(Human& human) override;
     void RemoveGameMachineUseHuman(Human& human) override;

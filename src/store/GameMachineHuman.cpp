@@ -37,11 +37,21 @@ int32_t GameMachine::SetHumanSelectRateValue(const Human& human, bool fixedRate)
 }
 
 bool GameMachine::HasMapchipData() const {
-    const BaseGameData* k = KindOf(*this);
+    BaseGameData* kind = nullptr;
+    return KindMapchipRow(kind) != nullptr;
+}
+
+const MapchipData* GameMachine::KindMapchipRow(BaseGameData*& kind) const {
     try {
-        return k != nullptr && k->GetMapchipData() != nullptr;
+        kind = &GetBaseGameData();
     } catch (...) {
-        return false;  // no map-chip table or no such row
+        kind = nullptr;  // no kind table or no such row: the machine has no kind
+        return nullptr;
+    }
+    try {
+        return kind->GetMapchipData();
+    } catch (...) {
+        return nullptr;  // no map-chip table or no such row
     }
 }
 

@@ -100,12 +100,7 @@ PlayedMachine FindPlayedMachine(const Human& h) {
     GameMachine* m = StoreTargetOf(*p.leader);
     if (m == nullptr || m->State() == MapMachine::STATE_BUILD) return p;
     // The machine's HasMapchipData, keeping the kind and its row.
-    try {
-        p.kind = &m->GetBaseGameData();
-        p.row = p.kind->GetMapchipData();
-    } catch (...) {
-        p.row = nullptr;  // no kind or no map-chip row
-    }
+    p.row = m->KindMapchipRow(p.kind);
     if (p.row != nullptr) p.machine = m;
     return p;
 }
@@ -278,16 +273,9 @@ bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
 }
 
 bool Human::MoveGameMachinePos(const GameMachine& m) {
-    const BaseGameData* kind = nullptr;
-    const MapchipData* row = nullptr;
-    if (charaType_ != CHARATYPE_CLERK) {
-        try {
-            kind = &m.GetBaseGameData();
-            row = kind->GetMapchipData();
-        } catch (...) {
-            row = nullptr;  // no map-chip row: the place is the cell's centre
-        }
-    }
+    // Without a map-chip row the place is the cell's centre.
+    BaseGameData* kind = nullptr;
+    const MapchipData* row = charaType_ != CHARATYPE_CLERK ? m.KindMapchipRow(kind) : nullptr;
     return MoveToPlayPlace(*this, m, GetLeader(), kind, row);
 }
 
