@@ -110,10 +110,13 @@ public:
         return cell.mapchipDataId_ == -1 ? nullptr : &Tables().Tile(cell.mapchipDataId_);
     }
     bool InMap(const Address& address) const { return InMap(address[0], address[1]); }
-    bool InMap(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
-    bool IsInMap(int32_t x, int32_t y) const {
-        return x >= 0 && y >= 0 && x < MAPCHIP_WNUM && y < MAPCHIP_HNUM;
+    /// The sizes are never negative (both are set only from checked sizes), so one unsigned
+    /// compare a side takes a negative coordinate as out of range too: the walk asks often.
+    bool InMap(int32_t x, int32_t y) const {
+        return static_cast<uint32_t>(x) < static_cast<uint32_t>(MAPCHIP_WNUM) &&
+               static_cast<uint32_t>(y) < static_cast<uint32_t>(MAPCHIP_HNUM);
     }
+    bool IsInMap(int32_t x, int32_t y) const { return InMap(x, y); }
     /// Every cell, row by row from y = 0 (x ascending within a row).
     std::vector<Mapchip>& Cells() { return cells_; }
     const std::vector<Mapchip>& Cells() const { return cells_; }
