@@ -15,6 +15,7 @@
 #include "core/OutputStream.h"
 #include "core/Vector.h"
 #include "core/Vector3D.h"
+#include "world/MapPerson.h"
 #include "world/Mapchip.h"
 #include "world/MapTables.h"
 
@@ -127,6 +128,13 @@ public:
     /// setters report their own changes; code writing those fields directly calls RoutingChanged.
     uint64_t RouteRevision() const { return routeRevision_; }
     void RoutingChanged();
+    /// The people given a route on this map since its world last took them: the route search
+    /// notes each, and a person's target is set only with its route, so a world may keep what it
+    /// learnt of everyone else's target. Past a few hundred unread the list is dropped as full.
+    void NoteRouted(WorldHandle person);
+    /// Moves the people noted into `out` (cleared first); false when the list had filled, when
+    /// anyone may have been given a route.
+    bool TakeRouted(std::vector<WorldHandle>& out);
 
     // Coordinates.
     /// Sets v's x and z to the world position of the cell's centre; v's y is kept.
@@ -205,6 +213,8 @@ private:
     std::vector<Mapchip> cells_;
     std::vector<Address> spos_;
     uint64_t routeRevision_ = 0;
+    std::vector<WorldHandle> routed_;
+    bool routedFull_ = false;
 };
 
 }  // namespace game

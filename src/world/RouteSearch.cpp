@@ -465,6 +465,8 @@ bool RouteSearch::SetRouteData(MapPerson& human, Mapchip* start, Mapchip* goal) 
         if (cell == start) {
             error_line = 5;
             commit();
+            // Its caller sets the person's target next: the map tells the person's world.
+            if (start->map_ != nullptr) start->map_->NoteRouted(human.Handle());
             return true;
         }
         error_line = 2;
