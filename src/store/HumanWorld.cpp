@@ -514,13 +514,17 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     if (benchMay_.empty()) return;
     // Only those who share an id with someone whose target may count can be counted (a leader
     // counts for the people of its own id).
+    // A plain loop: the list holds one id or two, where std::find's unrolled search costs more.
+    auto counts = [&](int32_t uid) {
+        for (int32_t u : benchUids_)
+            if (u == uid) return true;
+        return false;
+    };
     benchUids_.clear();
     for (WorldHandle handle : benchMay_)
-        if (const Human* h = FindHuman(handle);
-            std::find(benchUids_.begin(), benchUids_.end(), h->uid_) == benchUids_.end())
-            benchUids_.push_back(h->uid_);
+        if (const Human* h = FindHuman(handle); !counts(h->uid_)) benchUids_.push_back(h->uid_);
     for (const auto& h : humans_) {
-        if (std::find(benchUids_.begin(), benchUids_.end(), h->uid_) == benchUids_.end()) continue;
+        if (!counts(h->uid_)) continue;
         const Group* group = h->GetGroup();
         if (group == nullptr) continue;
         const Human* leader = group->leader_ == h->Handle() ? h.get() : group->GetLeader();
