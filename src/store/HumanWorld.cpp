@@ -473,9 +473,8 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     // changes only with a target (or the benches, the cells' machines, the tables), so within
     // the pass the last pass's answer is brought up to date from those who joined or were given a
     // route since; outside it (a test's or a tool's own writes) everyone is read.
-    const bool keep = inPass_ && benchKnown_ && routedKnown && benchMapSeen_ == map_ &&
-                      benchTablesSeen_ == &tables && benchRevisionSeen_ == map_->RouteRevision() &&
-                      benchListSeen_ == benchTask.List();
+    const bool keep = inPass_ && benchKnown_ && routedKnown && benchTablesSeen_ == &tables &&
+                      benchRevisionSeen_ == map_->RouteRevision() && benchListSeen_ == benchTask.List();
     if (keep) {
         auto note = [&](WorldHandle handle) {
             const Human* h = FindHuman(handle);
@@ -494,7 +493,6 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     }
     benchJoined_.clear();
     benchKnown_ = inPass_;
-    benchMapSeen_ = map_;
     benchTablesSeen_ = &tables;
     benchRevisionSeen_ = map_->RouteRevision();
     benchListSeen_ = benchTask.List();

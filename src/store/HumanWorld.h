@@ -36,7 +36,12 @@ public:
     HumanWorld& operator=(const HumanWorld&) = delete;
 
     // --- Bindings -------------------------------------------------------------------------------
-    void SetMap(Map* map) { map_ = map; }
+    /// Also forgets what the bench step kept: the people routed meanwhile were noted by the
+    /// other map.
+    void SetMap(Map* map) {
+        map_ = map;
+        benchKnown_ = false;
+    }
     Map* GetMap() const override { return map_; }
     /// The store's machine list (`UserData.gameMachineList_`), read in list order; may be null.
     void SetMachines(const std::vector<MapMachine*>* machines) { machines_ = machines; }
@@ -187,14 +192,13 @@ private:
     std::vector<int32_t> benchUids_;
     /// The bench step's people whose targets may be a listed bench, by handle. Within the pass it
     /// is kept from one pass to the next while the bench list, the map, its tables and its route
-    /// revision stay, and brought up to date from those who joined or were given a route since
+    /// revision stay (a map set anew forgets it), and brought up to date from those who joined or were given a route since
     /// (a target is set only with a route); the checked build works it out again and compares.
     std::vector<WorldHandle> benchMay_;
     static constexpr size_t kBenchJoinedCap = 1024;
     std::vector<WorldHandle> benchJoined_;
     std::vector<WorldHandle> benchRouted_;
     std::vector<Address> benchListSeen_;
-    const Map* benchMapSeen_ = nullptr;
     const MapTables* benchTablesSeen_ = nullptr;
     uint64_t benchRevisionSeen_ = 0;
     bool benchKnown_ = false;
