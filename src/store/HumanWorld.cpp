@@ -511,8 +511,8 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
 #endif
     if (benchMay_.empty()) return;
     // Only those who share an id with someone whose target may count can be counted (a leader
-    // counts for the people of its own id).
-    // A plain loop: the list holds one id or two, where std::find's unrolled search costs more.
+    // counts for the people of its own id). The ids by a plain loop: the list holds one or two,
+    // where std::find's unrolled search costs more.
     auto counts = [&](int32_t uid) {
         for (int32_t u : benchUids_)
             if (u == uid) return true;

@@ -191,9 +191,10 @@ private:
     /// The bench step's scratch: the ids of the people whose targets may be a listed bench.
     std::vector<int32_t> benchUids_;
     /// The bench step's people whose targets may be a listed bench, by handle. Within the pass it
-    /// is kept from one pass to the next while the bench list, the map, its tables and its route
-    /// revision stay (a map set anew forgets it), and brought up to date from those who joined or were given a route since
-    /// (a target is set only with a route); the checked build works it out again and compares.
+    /// is kept from one pass to the next while the bench list, the map's tables and its route
+    /// revision stay (a map set anew forgets it), and brought up to date from those who joined or
+    /// were given a route since (a target is set only with a route); the checked build works it
+    /// out again and compares.
     std::vector<WorldHandle> benchMay_;
     static constexpr size_t kBenchJoinedCap = 1024;
     std::vector<WorldHandle> benchJoined_;
