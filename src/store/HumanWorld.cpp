@@ -69,6 +69,11 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
         ++groupless_;
         NoteFinishedMembers();
     }
+    if (benchKnown_) {
+        // A world whose bench step stopped running forgets rather than keeps them all.
+        if (benchJoined_.size() < kBenchJoinedCap) benchJoined_.push_back(human->handle_);
+        else benchKnown_ = false;
+    }
     humans_.push_back(std::move(human));
     return *humans_.back();
 }
@@ -305,6 +310,7 @@ void HumanWorld::Deserialize(tfw::InputStream& humanBlock, tfw::InputStream& gro
 void HumanWorld::Reindex() {
     ++groupsGone_;
     ++humansGone_;
+    benchKnown_ = false;
     humanIndex_.Clear();
     groupIndex_.Clear();
     for (const auto& h : humans_) humanIndex_.Insert(h->Handle(), h.get());
@@ -319,6 +325,7 @@ void HumanWorld::Reindex() {
 void HumanWorld::Clear() {
     ++groupsGone_;
     ++humansGone_;
+    benchKnown_ = false;
     humans_.clear();
     groups_.clear();
     humanIndex_.Clear();
@@ -427,13 +434,19 @@ void HumanWorld::UpdateAutoDoors(tfw::Vector<std::array<int32_t, 5>>& doors) {
 void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) {
     // Without a map there are no facility kinds to tell a bench by.
     if (map_ == nullptr) return;
+    // Taken at every call, so that the map's list stays short.
+    const bool routedKnown = map_->TakeRouted(benchRouted_);
     const std::span<MapMachine* const> machines =
         machines_ != nullptr ? std::span<MapMachine* const>(*machines_) : std::span<MapMachine* const>();
     const MapTables& tables = map_->Tables();
     // MapBenchTask::Update_benchTask over the people, with each one's group and leader looked
     // up once instead of once per question; a store without benches has nothing to count.
     MapBenchTask::ListBenches(benchTask, machines, tables);
-    if (benchTask.Size() == 0) return;
+    if (benchTask.Size() == 0) {
+        benchKnown_ = false;
+        benchJoined_.clear();
+        return;
+    }
     auto listed = [&](int32_t uid) {
         for (const auto& e : benchTask.List())
             if (e[MapBenchTask::BENCHTASKIDX_UID] == uid) return true;
@@ -456,16 +469,60 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
         const auto y = static_cast<uint32_t>(t[Human::USET_AY]);
         return x < width && y < height && cells[static_cast<size_t>(y) * width + x].gameMachine_ != nullptr;
     };
-    // Mostly nobody is heading for a bench: then no group needs looking up. Otherwise only
-    // those who share an id with someone whose target may count can be counted (a leader
-    // counts for the people of its own id).
+    // Mostly nobody is heading for a bench: then no group needs looking up. Who may count
+    // changes only with a target (or the benches, the cells' machines, the tables), so within
+    // the pass the last pass's answer is brought up to date from those who joined or were given a
+    // route since; outside it (a test's or a tool's own writes) everyone is read.
+    const bool keep = inPass_ && benchKnown_ && routedKnown && benchTablesSeen_ == &tables &&
+                      benchRevisionSeen_ == map_->RouteRevision() && benchListSeen_ == benchTask.List();
+    if (keep) {
+        auto note = [&](WorldHandle handle) {
+            const Human* h = FindHuman(handle);
+            const bool may = h != nullptr && mayCount(*h);
+            const auto it = std::find(benchMay_.begin(), benchMay_.end(), handle);
+            if (may && it == benchMay_.end()) benchMay_.push_back(handle);
+            else if (!may && it != benchMay_.end()) benchMay_.erase(it);
+        };
+        for (WorldHandle handle : benchJoined_) note(handle);
+        for (WorldHandle handle : benchRouted_) note(handle);
+        std::erase_if(benchMay_, [&](WorldHandle handle) { return FindHuman(handle) == nullptr; });
+    } else {
+        benchMay_.clear();
+        for (const auto& h : humans_)
+            if (mayCount(*h)) benchMay_.push_back(h->Handle());
+    }
+    benchJoined_.clear();
+    benchKnown_ = inPass_;
+    benchTablesSeen_ = &tables;
+    benchRevisionSeen_ = map_->RouteRevision();
+    benchListSeen_ = benchTask.List();
+#ifndef NDEBUG
+    {
+        std::vector<WorldHandle> fresh;
+        for (const auto& h : humans_)
+            if (mayCount(*h)) fresh.push_back(h->Handle());
+        std::vector<WorldHandle> kept = benchMay_;
+        std::sort(fresh.begin(), fresh.end());
+        std::sort(kept.begin(), kept.end());
+        if (fresh != kept)
+            throw tfw::InvalidOperationException(
+                tfw::String("HumanWorld: a target changed without a route, past the bench step's list"));
+    }
+#endif
+    if (benchMay_.empty()) return;
+    // Only those who share an id with someone whose target may count can be counted (a leader
+    // counts for the people of its own id). The ids by a plain loop: the list holds one or two,
+    // where std::find's unrolled search costs more.
+    auto counts = [&](int32_t uid) {
+        for (int32_t u : benchUids_)
+            if (u == uid) return true;
+        return false;
+    };
     benchUids_.clear();
-    for (const auto& h : humans_)
-        if (mayCount(*h) && std::find(benchUids_.begin(), benchUids_.end(), h->uid_) == benchUids_.end())
-            benchUids_.push_back(h->uid_);
-    if (benchUids_.empty()) return;
+    for (WorldHandle handle : benchMay_)
+        if (const Human* h = FindHuman(handle); !counts(h->uid_)) benchUids_.push_back(h->uid_);
     for (const auto& h : humans_) {
-        if (std::find(benchUids_.begin(), benchUids_.end(), h->uid_) == benchUids_.end()) continue;
+        if (!counts(h->uid_)) continue;
         const Group* group = h->GetGroup();
         if (group == nullptr) continue;
         const Human* leader = group->leader_ == h->Handle() ? h.get() : group->GetLeader();

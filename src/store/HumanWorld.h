@@ -25,6 +25,7 @@ namespace game {
 class Map;
 class MapMachine;
 class MapPerson;
+class MapTables;
 
 class HumanWorld final : public StoreWorld, public CameraWorld {
 public:
@@ -35,7 +36,12 @@ public:
     HumanWorld& operator=(const HumanWorld&) = delete;
 
     // --- Bindings -------------------------------------------------------------------------------
-    void SetMap(Map* map) { map_ = map; }
+    /// Also forgets what the bench step kept: the people routed meanwhile were noted by the
+    /// other map.
+    void SetMap(Map* map) {
+        map_ = map;
+        benchKnown_ = false;
+    }
     Map* GetMap() const override { return map_; }
     /// The store's machine list (`UserData.gameMachineList_`), read in list order; may be null.
     void SetMachines(const std::vector<MapMachine*>* machines) { machines_ = machines; }
@@ -184,6 +190,19 @@ private:
     std::vector<Address> doorOpeners_;
     /// The bench step's scratch: the ids of the people whose targets may be a listed bench.
     std::vector<int32_t> benchUids_;
+    /// The bench step's people whose targets may be a listed bench, by handle. Within the pass it
+    /// is kept from one pass to the next while the bench list, the map's tables and its route
+    /// revision stay (a map set anew forgets it), and brought up to date from those who joined or
+    /// were given a route since (a target is set only with a route); the checked build works it
+    /// out again and compares.
+    std::vector<WorldHandle> benchMay_;
+    static constexpr size_t kBenchJoinedCap = 1024;
+    std::vector<WorldHandle> benchJoined_;
+    std::vector<WorldHandle> benchRouted_;
+    std::vector<Address> benchListSeen_;
+    const MapTables* benchTablesSeen_ = nullptr;
+    uint64_t benchRevisionSeen_ = 0;
+    bool benchKnown_ = false;
     mutable bool uidShared_ = false;
     mutable bool uidStale_ = false;
     /// Between BeginPass and EndPass: the id index answers, and `listedFinished_` tells whether

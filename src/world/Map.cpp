@@ -51,6 +51,26 @@ Map::Map() { RoutingChanged(); }
 
 void Map::RoutingChanged() { routeRevision_ = nextRouteRevision.fetch_add(1, std::memory_order_relaxed); }
 
+void Map::NoteRouted(WorldHandle person) {
+    // A map whose world never asks (a test's, a tool's) keeps no more than this.
+    constexpr size_t kRoutedCap = 512;
+    if (routedFull_) return;
+    if (routed_.size() >= kRoutedCap) {
+        routedFull_ = true;
+        routed_.clear();
+        return;
+    }
+    routed_.push_back(person);
+}
+
+bool Map::TakeRouted(std::vector<WorldHandle>& out) {
+    out.clear();
+    out.swap(routed_);
+    const bool complete = !routedFull_;
+    routedFull_ = false;
+    return complete;
+}
+
 void Map::Init(const MapEnv& env) {
     tables_ = env.tables;
     autoDoorList_ = env.autoDoorList;

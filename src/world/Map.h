@@ -15,6 +15,7 @@
 #include "core/OutputStream.h"
 #include "core/Vector.h"
 #include "core/Vector3D.h"
+#include "world/MapPerson.h"
 #include "world/Mapchip.h"
 #include "world/MapTables.h"
 
@@ -110,10 +111,13 @@ public:
         return cell.mapchipDataId_ == -1 ? nullptr : &Tables().Tile(cell.mapchipDataId_);
     }
     bool InMap(const Address& address) const { return InMap(address[0], address[1]); }
-    bool InMap(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
-    bool IsInMap(int32_t x, int32_t y) const {
-        return x >= 0 && y >= 0 && x < MAPCHIP_WNUM && y < MAPCHIP_HNUM;
+    /// The sizes are never negative (both are set only from checked sizes), so one unsigned
+    /// compare a side takes a negative coordinate as out of range too: the walk asks often.
+    bool InMap(int32_t x, int32_t y) const {
+        return static_cast<uint32_t>(x) < static_cast<uint32_t>(MAPCHIP_WNUM) &&
+               static_cast<uint32_t>(y) < static_cast<uint32_t>(MAPCHIP_HNUM);
     }
+    bool IsInMap(int32_t x, int32_t y) const { return InMap(x, y); }
     /// Every cell, row by row from y = 0 (x ascending within a row).
     std::vector<Mapchip>& Cells() { return cells_; }
     const std::vector<Mapchip>& Cells() const { return cells_; }
@@ -124,6 +128,13 @@ public:
     /// setters report their own changes; code writing those fields directly calls RoutingChanged.
     uint64_t RouteRevision() const { return routeRevision_; }
     void RoutingChanged();
+    /// The people given a route on this map since its world last took them: the route search
+    /// notes each, and a person's target is set only with its route, so a world may keep what it
+    /// learnt of everyone else's target. Past a few hundred unread the list is dropped as full.
+    void NoteRouted(WorldHandle person);
+    /// Moves the people noted into `out` (cleared first); false when the list had filled, when
+    /// anyone may have been given a route.
+    bool TakeRouted(std::vector<WorldHandle>& out);
 
     // Coordinates.
     /// Sets v's x and z to the world position of the cell's centre; v's y is kept.
@@ -202,6 +213,8 @@ private:
     std::vector<Mapchip> cells_;
     std::vector<Address> spos_;
     uint64_t routeRevision_ = 0;
+    std::vector<WorldHandle> routed_;
+    bool routedFull_ = false;
 };
 
 }  // namespace game

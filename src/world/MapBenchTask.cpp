@@ -6,16 +6,22 @@
 
 namespace game {
 
-bool MapBenchTask::IsBench(const MapMachine* m, const MapTables& tables) {
-    if (m == nullptr || !tables.IsFacilityId(m->BaseGameDataId())) return false;
-    return tables.Facility(m->BaseGameDataId()).playHow_ == MapFacilityRow::PLAYHOW_BENCH;
+namespace {
+// Inline in the list of every pass (each machine of the store once); the kind is asked once.
+inline bool Bench(const MapMachine* m, const MapTables& tables) {
+    if (m == nullptr) return false;
+    const int32_t kind = m->BaseGameDataId();
+    return tables.IsFacilityId(kind) && tables.Facility(kind).playHow_ == MapFacilityRow::PLAYHOW_BENCH;
 }
+}  // namespace
+
+bool MapBenchTask::IsBench(const MapMachine* m, const MapTables& tables) { return Bench(m, tables); }
 
 void MapBenchTask::ListBenches(tfw::Vector<Entry>& benchTask, std::span<MapMachine* const> machines,
                                const MapTables& tables) {
     benchTask.RemoveAllElements();
     for (const MapMachine* m : machines)
-        if (IsBench(m, tables)) benchTask.AddElement({m->Uid(), 0});
+        if (Bench(m, tables)) benchTask.AddElement({m->Uid(), 0});
 }
 
 void MapBenchTask::AddToBench(tfw::Vector<Entry>& benchTask, int32_t uid, int32_t count) {

@@ -153,13 +153,26 @@ bool RouteSearch::UpdateCompact(const Map& map) {
 void RouteSearch::WriteBack(std::vector<Mapchip>& grid, const CompactFlood& f, size_t tail, size_t taken,
                             bool record) {
     Mapchip* const base = grid.data();
-    for (size_t k = 0; k < tail; ++k) {
-        Mapchip& cell = base[f.cell[k]];
-        if (k > 0) {
-            cell.cost = f.cost[k];
-            cell.from = base + f.from[k];
-        }
-        if (k < taken) cell.done = true;
+    // The flood's arrays in locals (a store into a cell could otherwise be the vectors' own
+    // fields, read again each entry), and the loop split where its tests change: each entry is
+    // a different cell, so the order of the writes does not matter. The start keeps its cost
+    // and link.
+    const uint32_t* const cells = f.cell.data();
+    const int32_t* const costs = f.cost.data();
+    const uint32_t* const links = f.from.data();
+    const size_t done = std::min(taken, tail);
+    if (done > 0) base[cells[0]].done = true;
+    size_t k = 1;
+    for (; k < done; ++k) {
+        Mapchip& cell = base[cells[k]];
+        cell.cost = costs[k];
+        cell.from = base + links[k];
+        cell.done = true;
+    }
+    for (; k < tail; ++k) {
+        Mapchip& cell = base[cells[k]];
+        cell.cost = costs[k];
+        cell.from = base + links[k];
     }
     if (!record) return;
     if (&f != &scratch_ && part_ == nullptr && written_.empty()) {
@@ -465,6 +478,8 @@ bool RouteSearch::SetRouteData(MapPerson& human, Mapchip* start, Mapchip* goal) 
         if (cell == start) {
             error_line = 5;
             commit();
+            // Its caller sets the person's target next: the map tells the person's world.
+            if (start->map_ != nullptr) start->map_->NoteRouted(human.Handle());
             return true;
         }
         error_line = 2;

@@ -11,6 +11,7 @@
 #include "store/HumanWorld.h"
 #include "world/MapAutoDoors.h"
 #include "world/MapBenchTask.h"
+#include "world/RouteSearch.h"
 
 namespace game {
 namespace {
@@ -132,6 +133,64 @@ TEST(HumanWorldSteps, BenchCountsAgreeWithThePlainCountThroughEveryChange) {
         for (const auto& e : task.List()) counted += e[MapBenchTask::BENCHTASKIDX_NUM];
     }
     EXPECT_GT(counted, 0);
+}
+
+// Within the pass the bench step keeps who may count from one pass to the next: targets set
+// with a route, people who join and leave, and a bench built still count as the plain count does.
+TEST(HumanWorldSteps, BenchCountsWithinThePassFollowRoutesJoinsAndLeaves) {
+    HumanStore store({"fffffff", "fffffff", "fffffff"}, {{0, 0}});
+    AddBench(store, 200, 1);
+    AddBench(store, 201, 3);
+    Human& walker = store.Person(0, 2);
+    Human& other = store.Person(6, 2);
+    // As the walk sets a target: a route to the cell first, then the target.
+    auto headFor = [&](Human& h, int32_t x) {
+        Mapchip* start = store.map().GetMapchip(h.address_[0], h.address_[1]);
+        Mapchip* goal = store.map().GetMapchip(x, 1);
+        RouteSearch& search = RouteSearch::GetInstance();
+        search.RouteSearchMain2(store.map(), h, start, goal, 0);
+        ASSERT_TRUE(search.SetRouteData(h, start, goal));
+        h.SetCharaUseTenantData(*goal);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nobody heads anywhere", [] {}},
+        {"one heads for a bench", [&] { headFor(walker, 1); }},
+        {"another heads for the other bench", [&] { headFor(other, 3); }},
+        {"one joins heading for a bench", [&] {
+             auto h = std::make_unique<Human>();
+             h->Init(Human::CHARATYPE_GUEST, Human::GetHumanUniqueId(store.world), 0);
+             h->address_ = {4, 2};
+             h->useTenant_ = {1, 1, 3, 200};
+             store.world.FormGroup({&store.world.AddHuman(std::move(h))});
+         }},
+        {"the first heads away from the benches", [&] { headFor(walker, 5); }},
+        {"one heading for a bench leaves", [&] { store.world.RemoveHuman(&other); }},
+        {"a bench is built on the cell one heads for", [&] {
+             headFor(walker, 6);
+             AddBench(store, 202, 6);
+         }},
+        {"nothing changes", [] {}},
+    };
+    tfw::Vector<MapBenchTask::Entry> task, plain;
+    int32_t counted = 0;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        std::vector<MapPerson*> people;
+        for (int32_t i = 0; i < store.world.HumanListCount(); ++i) people.push_back(&store.world.HumanAt(i));
+        store.world.BeginPass();
+        store.world.UpdateBenchTask(task);
+        store.world.EndPass();
+        MapBenchTask::Update_benchTask(plain, store.machines, store.map().Tables(), people);
+        EXPECT_EQ(task.List(), plain.List());
+        for (const auto& e : task.List()) counted += e[MapBenchTask::BENCHTASKIDX_NUM];
+    }
+    EXPECT_GT(counted, 0);
+    store.world.Clear();
 }
 
 // The one-look-up question of the walking and update steps answers as its two parts do.

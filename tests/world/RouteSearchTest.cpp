@@ -83,6 +83,45 @@ TEST(RouteSearchTest, ASecondSearchOverTheSameMapLeavesTheFirstsRoutesRight) {
     EXPECT_EQ(route(first, {0, 0}, {2, 2}), (Route{{0, 1}, {0, 2}, {1, 2}, {2, 2}}));
 }
 
+// A person with a handle, as the store's people have.
+struct RoutedPerson : PlainMapPerson {
+    WorldHandle handle = 0;
+    WorldHandle Handle() const override { return handle; }
+};
+
+// The map lists who was given a route since it was last asked (their targets change with it):
+// only a route found counts, a list taken is empty after, and one left unread fills and says so.
+TEST(RouteSearchTest, TheMapListsThePeopleGivenARouteUntilItsWorldTakesThem) {
+    MapWorld w;
+    Map& map = w.Load(PictureFile({"fff", "###", "fff"}, {{0, 0}}));
+    RoutedPerson a, b;
+    a.handle = 7;
+    b.handle = 9;
+    RouteSearch search;
+    auto route = [&](RoutedPerson& p, Address to) {
+        Mapchip* start = map.GetMapchip(0, 0);
+        Mapchip* goal = map.GetMapchip(to[0], to[1]);
+        search.RouteSearchMain2(map, p, start, goal, 0);
+        return search.SetRouteData(p, start, goal);
+    };
+    std::vector<WorldHandle> taken{1, 2, 3};
+    EXPECT_TRUE(map.TakeRouted(taken));
+    EXPECT_TRUE(taken.empty());
+    ASSERT_TRUE(route(a, {1, 0}));
+    ASSERT_FALSE(route(b, {0, 2}));  // behind the wall: no route, no new target
+    ASSERT_TRUE(route(b, {2, 0}));
+    EXPECT_TRUE(map.TakeRouted(taken));
+    EXPECT_EQ(taken, (std::vector<WorldHandle>{7, 9}));
+    EXPECT_TRUE(map.TakeRouted(taken));
+    EXPECT_TRUE(taken.empty());
+    for (int i = 0; i < 600; ++i) map.NoteRouted(a.handle);
+    EXPECT_FALSE(map.TakeRouted(taken));
+    EXPECT_TRUE(taken.empty());
+    ASSERT_TRUE(route(a, {1, 0}));
+    EXPECT_TRUE(map.TakeRouted(taken));
+    EXPECT_EQ(taken, (std::vector<WorldHandle>{7}));
+}
+
 TEST(RouteSearchTest, PasserByBesideACellWithoutATileGoesRound) {
     MapWorld w;
     Map& map = w.Load(PictureFile({"sss", "sss"}, {{0, 0}}));
