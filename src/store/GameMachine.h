@@ -248,6 +248,8 @@ public:
     void ChangePrizeState(int32_t phase);
     bool Update_ufoCatcher();
     bool IsCreanGameLackPrize() const override;
+    /// IsCreanGameLackPrize for a machine already known to be a crane (its kind not looked up).
+    bool CranePrizeLacking() const;
     int32_t GetUfoItem() const { return ufoItem_; }
     void SetUfoItem(int32_t item) { ufoItem_ = item; }
     int32_t GetPlayUfoItem() const { return playUfoItem_; }
