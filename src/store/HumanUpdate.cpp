@@ -47,6 +47,12 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
     return row != nullptr && !row->HasFlag(MapTileRow::FLAG_INSTORE);
 }
 
+// The person's cell answer learnt again. Out of line: kept, the answer leaves the speaker
+// without a call to save registers for.
+[[gnu::noinline]] void LearnCellPlace(Human& h, const Map& map) {
+    h.cellPlace_ = {map.RouteRevision(), h.address_, OutsideStore(map, h.address_)};
+}
+
 // A guest or clerk outside the store says so now and then; a clerk walking inside may greet.
 // Out of line: passers-by, most of a crowd, never ask.
 [[gnu::noinline]] void SpeakOfCell(Human& h) {
@@ -55,7 +61,7 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
     // A guest stands or walks in the same cell for many passes: its tile is asked once there.
     Human::CellPlace& place = h.cellPlace_;
     if (place.revision != map->RouteRevision() || !Same(place.at, h.address_))
-        place = {map->RouteRevision(), h.address_, OutsideStore(*map, h.address_)};
+        LearnCellPlace(h, *map);
 #ifndef NDEBUG
     else if (OutsideStore(*map, h.address_) != place.outside)
         throw tfw::InvalidOperationException(
