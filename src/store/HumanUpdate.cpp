@@ -75,6 +75,13 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
         h.Regist_charaFukidashi(Human::CF_ID_CLERKWALK, 0);
     }
 }
+// Someone who stood idle too long looks for a new target. Out of line: the rare restart's
+// command left everyone's pass with a stack frame and two more registers to save.
+[[gnu::noinline]] void RestartIdle(Human& h) {
+    h.temp_stopCnt_ = 0;
+    h.ClearScript();
+    h.AddCommandGoTenant(Human::GOMODE_FREE);
+}
 }  // namespace
 
 void Human::SyncDrawnFields() { SyncFields(*this); }
@@ -122,11 +129,7 @@ bool Human::Update() {
     if (script_.empty() && seb_ == 0 && Same(address_, temp_stopAddress_)) ++temp_stopCnt_;
     else temp_stopCnt_ = 0;
     temp_stopAddress_ = address_;
-    if (temp_stopCnt_ >= 200) {
-        temp_stopCnt_ = 0;
-        ClearScript();
-        AddCommandGoTenant(GOMODE_FREE);
-    }
+    if (temp_stopCnt_ >= 200) RestartIdle(*this);
 
     v_.SetY(v_.GetY() + ay_);
     pos_.SetY(pos_.GetY() + v_.GetY());
