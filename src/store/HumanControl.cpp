@@ -185,7 +185,7 @@ void Human::SetFirstParam() {
 }
 
 namespace {
-bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld);
+[[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld);
 
 // The arrival at the route's target cell: the use of its machine, the way out by an entrance
 // or a clerk's next work. Out of line: a walker arrives once a route. 1 when the person leaves
@@ -225,22 +225,34 @@ bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool se
 }
 }  // namespace
 
+namespace {
+// The step along the route where no arrival ended the pass. SetFirstParam has set old_pos, and
+// nothing has moved the person since.
+[[gnu::always_inline]] inline bool StepAlongRoute(Human& h, const Map& map) {
+    Human::E_LINE = 5;
+    if (!h.routeData_.empty()) {
+        const Human::Address target = h.routeData_.at(static_cast<size_t>(h.routeIndex_));
+        if (StepOnRoute(h, map, target, false) && h.routeIndex_ + 1 < static_cast<int32_t>(h.routeData_.size()))
+            ++h.routeIndex_;
+    }
+    return false;
+}
+
+// The arrival, and the step where it goes on. Out of line with its own copy of the step: only
+// here does the map stay in a register across a call (the arrival's).
+[[gnu::noinline]] bool ArriveOrStep(Human& h, const Map& map) {
+    if (const int arrived = ArriveAtTarget(h, map); arrived >= 0) return arrived == 1;
+    return StepAlongRoute(h, map);
+}
+}  // namespace
+
 bool Human::Proc_moveRoute() {
     Map* map = GetMap();
     if (map == nullptr || !map->InMap(address_)) return false;
     E_LINE = 1;
-    if (!routeData_.empty() && CellWord(address_) == CellWord({useTenant_[USET_AX], useTenant_[USET_AY]})) {
-        if (const int arrived = ArriveAtTarget(*this, *map); arrived >= 0) return arrived == 1;
-    }
-    E_LINE = 5;
-    if (!routeData_.empty()) {
-        const Address target = routeData_.at(static_cast<size_t>(routeIndex_));
-        // SetFirstParam has set old_pos, and nothing has moved the person since.
-        if (StepOnRoute(*this, *map, target, false) &&
-            routeIndex_ + 1 < static_cast<int32_t>(routeData_.size()))
-            ++routeIndex_;
-    }
-    return false;
+    if (!routeData_.empty() && CellWord(address_) == CellWord({useTenant_[USET_AX], useTenant_[USET_AY]}))
+        return ArriveOrStep(*this, *map);
+    return StepAlongRoute(*this, *map);
 }
 
 namespace {
@@ -334,7 +346,7 @@ namespace {
 }
 
 // Proc_move(x, y) on the person's map; setOld: whether the step sets old_pos.
-bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld) {
+[[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld) {
     const Human::WalkCells& cells = WalkCellsOf(map, h, target);
     // In the cell, and on a ground cell in its middle third both ways; the thirds are worked
     // out only where they are read. The step moves the position, never the cell (the update
