@@ -363,8 +363,14 @@ namespace {
         Human::goAddress = target;
     }
     if (setOld) h.old_pos = h.pos_;
+    // Outside the target cell the step cannot end in it: that walker's pass keeps nothing
+    // across the step's call.
+    if (!inTargetCell) {
+        StepTowards(h, h.goalPos_.GetX(), h.goalPos_.GetZ(), Human::MOVE_SPEEDEVA_FULL);
+        return false;
+    }
     StepTowards(h, h.goalPos_.GetX(), h.goalPos_.GetZ(), Human::MOVE_SPEEDEVA_FULL);
-    return inCell();
+    return !cells.ground || InMiddleThird(h);
 }
 }  // namespace
 
