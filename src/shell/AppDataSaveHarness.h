@@ -75,6 +75,7 @@ public:
     void AddMoney(int32_t amount, int32_t recordId) override { UserData::GetInstance()->AddGameMoney(amount, recordId); }
     Map* GetMap() override { return building_ != nullptr ? building_ : map_.get(); }
     std::optional<PrizeItem> ItemAt(int32_t id) const override { return PrizeItemOf(id); }
+    bool ItemLacksPrize(int32_t id) const override { return LackPrizeOf(id); }
     void SubItem(int32_t id) override { UserData::GetInstance()->SubPrizeItem(id); }
     void AddAutoStock(int32_t id) override { UserData::GetInstance()->AddAutoStock(id); }
     bool CheckAlreadyEvent(int32_t id) const override {

@@ -121,6 +121,12 @@ void GameMachine::SetGameData(GameData& title) {
 
 void GameMachine::ThrowNoFacilityKind() { throw tfw::InvalidOperationException(u"the machine has no facility kind"); }
 
+BaseGameData& GameMachine::LookUpBaseGameData() const {
+    BaseGameData* kind = TableRowAt(GameTables::Current().baseGameData_, baseGameDataId_, "tenantData.txt");
+    if (kind == nullptr) ThrowNoFacilityKind();
+    return *kind;
+}
+
 bool GameMachine::IsPlayHow(int32_t playHow) const {
     return GetBaseGameData().playHow_ == playHow;
 }

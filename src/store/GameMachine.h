@@ -118,9 +118,11 @@ public:
     /// The kind row; throws when the kind table is not loaded or has no such row. Inline: the
     /// people and the machines ask for it some thirty times a pass.
     BaseGameData& GetBaseGameData() const {
-        BaseGameData* kind = TableRowAt(GameTables::Current().baseGameData_, baseGameDataId_, "tenantData.txt");
-        if (kind == nullptr) ThrowNoFacilityKind();
-        return *kind;
+        // A listed row is read here; anything else takes the table's look-up, which throws.
+        const RowList<BaseGameData>* rows = GameTables::Current().baseGameData_;
+        if (rows != nullptr && static_cast<size_t>(static_cast<uint32_t>(baseGameDataId_)) < rows->size())
+            if (BaseGameData* kind = (*rows)[static_cast<size_t>(baseGameDataId_)].get()) return *kind;
+        return LookUpBaseGameData();
     }
     static int32_t GetUniqueId();
     static int32_t GetGameMachineUniqueId(int32_t baseGameDataId);
@@ -248,6 +250,8 @@ public:
     void ChangePrizeState(int32_t phase);
     bool Update_ufoCatcher();
     bool IsCreanGameLackPrize() const override;
+    /// IsCreanGameLackPrize for a machine already known to be a crane (its kind not looked up).
+    bool CranePrizeLacking() const;
     int32_t GetUfoItem() const { return ufoItem_; }
     void SetUfoItem(int32_t item) { ufoItem_ = item; }
     int32_t GetPlayUfoItem() const { return playUfoItem_; }
@@ -334,6 +338,8 @@ public:
 private:
     /// GetBaseGameData's failure, out of line so that the look-up stays small.
     [[noreturn, gnu::noinline, gnu::cold]] static void ThrowNoFacilityKind();
+    /// GetBaseGameData through the table's look-up: its failures (no table, no row, no kind).
+    [[gnu::noinline, gnu::cold]] BaseGameData& LookUpBaseGameData() const;
     bool IsPlayHow(int32_t playHow) const;
     /// The play fee from person `p` (once per crane play, once per video-game turn).
     void CollectPlayFee(int32_t p);

@@ -275,8 +275,9 @@ bool GameMachine::Update_ufoCatcher() {
 
 bool GameMachine::IsCreanGameLackPrize() const {
     if (GetBaseGameData().GetInfoType() != BaseGameData::INFOTYPE_UFO) return false;
-    std::optional<GameMachineWorld::PrizeItem> item = GameMachineWorld::Current().ItemAt(ufoItem_);
-    return item && item->lackPrize;
+    return CranePrizeLacking();
 }
+
+bool GameMachine::CranePrizeLacking() const { return GameMachineWorld::Current().ItemLacksPrize(ufoItem_); }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameTables.h"
+#include "gamedata/MapchipData.h"
 #include "store/GameMachine.h"
 #include "store/Human.h"
 #include "store/HumanGameMachineWorld.h"
@@ -48,11 +49,12 @@ const MapchipData* GameMachine::KindMapchipRow(BaseGameData*& kind) const {
         kind = nullptr;  // no kind table or no such row: the machine has no kind
         return nullptr;
     }
-    try {
-        return kind->GetMapchipData();
-    } catch (...) {
-        return nullptr;  // no map-chip table or no such row
-    }
+    // GetMapchipData's row, its failures (no table, no such row) read as none without a throw:
+    // players ask every pass.
+    const RowList<MapchipData>* rows = GameTables::Current().mapchipData_;
+    const int32_t id = kind->mapchipDataId_;
+    if (rows == nullptr || id < 0 || static_cast<size_t>(id) >= rows->size()) return nullptr;
+    return (*rows)[static_cast<size_t>(id)].get();
 }
 
 bool GameMachine::IsLineNoTaken(int32_t lineNo) const {

@@ -21,4 +21,11 @@ std::optional<GameMachineWorld::PrizeItem> GameMachineWorld::PrizeItemOf(int32_t
     return p;
 }
 
+bool GameMachineWorld::LackPrizeOf(int32_t id) {
+    RowList<ItemData>* rows = GameTables::Current().itemData_;
+    if (rows == nullptr || id < 0 || static_cast<size_t>(id) >= rows->size() || !(*rows)[static_cast<size_t>(id)])
+        return false;
+    return (*rows)[static_cast<size_t>(id)]->IsLackPrize();
+}
+
 }  // namespace game

@@ -106,6 +106,14 @@ public:
     virtual std::optional<PrizeItem> ItemAt(int32_t /*id*/) const { return std::nullopt; }
     /// The prize view of row `id` of the loaded item table; none outside the table.
     static std::optional<PrizeItem> PrizeItemOf(int32_t id);
+    /// ItemAt(id)'s lackPrize (false for no row). A crane's queuers ask it every pass: a world
+    /// that has the rows at hand answers it without making the whole item.
+    virtual bool ItemLacksPrize(int32_t id) const {
+        const std::optional<PrizeItem> item = ItemAt(id);
+        return item && item->lackPrize;
+    }
+    /// PrizeItemOf(id)'s lackPrize, read from the row alone.
+    static bool LackPrizeOf(int32_t id);
     /// ItemData.SubItem of one piece.
     virtual void SubItem(int32_t /*id*/) {}
     /// Appends the item to UserData.creanItemAutoStockList_.

@@ -1,7 +1,10 @@
 #include "store/Human.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "gamedata/GameTables.h"
@@ -150,16 +153,26 @@ bool Human::SetTogether(Human& a, Human& b) {
 
 int32_t Human::GetHumanUniqueId(const HumanWorld& world) {
     // The smallest id nobody has: among n people it is at most n, so one pass over a mark per id
-    // in [0, n] finds it.
+    // in [0, n] finds it. The marks are bits, on the stack for a store's crowd (each arrival
+    // asks, and a list of flags made on the heap cost more than the pass).
     const int32_t n = world.HumanListCount();
-    std::vector<bool> taken(static_cast<size_t>(n) + 1, false);
+    constexpr size_t kStackWords = 4;
+    std::array<uint64_t, kStackWords> stack{};
+    std::vector<uint64_t> heap;
+    const size_t words = static_cast<size_t>(n) / 64 + 1;
+    uint64_t* taken = stack.data();
+    if (words > kStackWords) {
+        heap.assign(words, 0);
+        taken = heap.data();
+    }
     for (int32_t i = 0; i < n; ++i) {
         const int32_t uid = world.HumanAt(i).uid_;
-        if (uid >= 0 && uid <= n) taken[static_cast<size_t>(uid)] = true;
+        if (uid >= 0 && uid <= n) taken[static_cast<size_t>(uid) / 64] |= uint64_t{1} << (static_cast<uint32_t>(uid) % 64);
     }
-    int32_t id = 0;
-    while (taken[static_cast<size_t>(id)]) ++id;
-    return id;
+    // A free id lies in [0, n]: the first clear bit is at or before it.
+    size_t w = 0;
+    while (taken[w] == ~uint64_t{0}) ++w;
+    return static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_one(taken[w])));
 }
 
 Group* Human::GetGroup() const {

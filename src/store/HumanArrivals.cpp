@@ -46,21 +46,25 @@ void HumanArrivals::Update_appear(UserData& u) {
     // its people. A person whose row id names no row makes the row look-up fail: then the
     // people are counted one by one, failing at the same person.
     bool byRow = guestRows != nullptr && world_.KindsOutsideSlots() == 0;
+    // One pass over the kept counts both copies them and sums them by their rows' kinds: a
+    // row's count is nonzero only where a kept one is (the sums count only while byRow holds).
     const std::vector<int32_t>& kept = world_.KindCounts();
     for (size_t k = 0; k < kept.size(); ++k) {
-        if (kept[k] == 0) continue;
-        if (k < kinds) kindCount_[k] = kept[k];
-        else byRow = false;
-    }
-    for (size_t k = 0; byRow && k < kinds; ++k) {
-        if (kindCount_[k] == 0) continue;
+        const int32_t count = kept[k];
+        if (count == 0) continue;
+        if (k >= kinds) {
+            byRow = false;
+            continue;
+        }
+        kindCount_[k] = count;
+        if (!byRow) continue;
         const GuestData* row = (*guestRows)[k].get();
         if (row == nullptr) {
             byRow = false;
-            break;
+            continue;
         }
-        if (row->charaType_ == GuestData::CHARATYPE_GUEST) u.appear_guestNowNum += kindCount_[k];
-        if (row->charaType_ == GuestData::CHARATYPE_PASSER) passers += kindCount_[k];
+        if (row->charaType_ == GuestData::CHARATYPE_GUEST) u.appear_guestNowNum += count;
+        if (row->charaType_ == GuestData::CHARATYPE_PASSER) passers += count;
     }
     if (!byRow) {
         u.appear_guestNowNum = 0;

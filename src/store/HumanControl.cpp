@@ -185,7 +185,7 @@ void Human::SetFirstParam() {
 }
 
 namespace {
-bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y, bool setOld);
+[[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld);
 
 // The arrival at the route's target cell: the use of its machine, the way out by an entrance
 // or a clerk's next work. Out of line: a walker arrives once a route. 1 when the person leaves
@@ -225,30 +225,42 @@ bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y, bool setOld);
 }
 }  // namespace
 
+namespace {
+// The step along the route where no arrival ended the pass. SetFirstParam has set old_pos, and
+// nothing has moved the person since.
+[[gnu::always_inline]] inline bool StepAlongRoute(Human& h, const Map& map) {
+    Human::E_LINE = 5;
+    if (!h.routeData_.empty()) {
+        const Human::Address target = h.routeData_.at(static_cast<size_t>(h.routeIndex_));
+        if (StepOnRoute(h, map, target, false) && h.routeIndex_ + 1 < static_cast<int32_t>(h.routeData_.size()))
+            ++h.routeIndex_;
+    }
+    return false;
+}
+
+// The arrival, and the step where it goes on. Out of line with its own copy of the step: only
+// here does the map stay in a register across a call (the arrival's).
+[[gnu::noinline]] bool ArriveOrStep(Human& h, const Map& map) {
+    if (const int arrived = ArriveAtTarget(h, map); arrived >= 0) return arrived == 1;
+    return StepAlongRoute(h, map);
+}
+}  // namespace
+
 bool Human::Proc_moveRoute() {
     Map* map = GetMap();
     if (map == nullptr || !map->InMap(address_)) return false;
     E_LINE = 1;
-    if (!routeData_.empty() && CellWord(address_) == CellWord({useTenant_[USET_AX], useTenant_[USET_AY]})) {
-        if (const int arrived = ArriveAtTarget(*this, *map); arrived >= 0) return arrived == 1;
-    }
-    E_LINE = 5;
-    if (!routeData_.empty()) {
-        const Address target = routeData_.at(static_cast<size_t>(routeIndex_));
-        // SetFirstParam has set old_pos, and nothing has moved the person since.
-        if (StepOnRoute(*this, *map, target[0], target[1], false) &&
-            routeIndex_ + 1 < static_cast<int32_t>(routeData_.size()))
-            ++routeIndex_;
-    }
-    return false;
+    if (!routeData_.empty() && CellWord(address_) == CellWord({useTenant_[USET_AX], useTenant_[USET_AY]}))
+        return ArriveOrStep(*this, *map);
+    return StepAlongRoute(*this, *map);
 }
 
 namespace {
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
 // cells' tiles, learnt again only when a cell or the map's route revision changes.
 // Out of line: most steps keep what they learnt.
-[[gnu::noinline]] void LearnWalkCells(const Map& map, const Human& h, int32_t x, int32_t y,
-                                      Human::WalkCells& c) {
+[[gnu::noinline]] void LearnWalkCells(const Map& map, const Human& h, Human::Address target, Human::WalkCells& c) {
+    const int32_t x = target[0], y = target[1];
     const Mapchip* cell = map.GetMapchip(x, y);
     const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
     c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
@@ -277,18 +289,18 @@ namespace {
     c.revision = map.RouteRevision();
 }
 
-const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, int32_t x, int32_t y) {
+const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Address& target) {
     Human::WalkCells& c = h.walkCells_;
     // One branch for the three comparisons (a walker's cells change one way or another), each
     // cell compared as one word: the route's cell arrives as one already.
-    if ((c.revision != map.RouteRevision()) | (CellWord(c.target) != CellWord({x, y})) |
+    if ((c.revision != map.RouteRevision()) | (CellWord(c.target) != CellWord(target)) |
         (CellWord(c.own) != CellWord(h.address_))) {
-        LearnWalkCells(map, h, x, y, c);
+        LearnWalkCells(map, h, target, c);
         return c;
     }
 #ifndef NDEBUG
     Human::WalkCells fresh;
-    LearnWalkCells(map, h, x, y, fresh);
+    LearnWalkCells(map, h, target, fresh);
     if (fresh.ground != c.ground || fresh.door != c.door || fresh.goalX != c.goalX || fresh.goalZ != c.goalZ)
         throw tfw::InvalidOperationException(
             tfw::String("Human: a cell the walk reads changed without the map's RoutingChanged"));
@@ -298,58 +310,73 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, int32_t x, int32_t
 }  // namespace
 
 namespace {
+// The goal of a step from the own cell towards (x, y) through a door lane: the lane's block of
+// the cell the position has reached. Out of line, as few steps cross a door: the route step
+// then keeps fewer values across its call of the step itself.
+[[gnu::noinline]] void DoorGoal(Human& h, Human::Address target, int32_t door) {
+    const int32_t x = target[0], y = target[1];
+    Human::Address goal{x, y};
+    int32_t block = 4;
+    if (x == h.address_[0]) {
+        const int32_t bz = BlockOf(h.pos_.GetZ());
+        int32_t r = 0;
+        if (y > h.address_[1]) {
+            goal = bz < 2 ? h.address_ : Human::Address{x, y};
+            r = bz + 1;
+        } else {
+            goal = bz < 1 ? Human::Address{x, y} : h.address_;
+            r = bz + 2;
+        }
+        block = (r % 3) * 3 + (door == 0 ? 2 : 0);
+    } else {
+        const int32_t bx = BlockOf(h.pos_.GetX());
+        int32_t s = 0;
+        if (x > h.address_[0]) {
+            goal = bx < 2 ? h.address_ : Human::Address{x, y};
+            s = bx + 4;
+        } else {
+            goal = bx < 1 ? Human::Address{x, y} : h.address_;
+            s = bx + 2;
+        }
+        block = (s % 3) + (door == 2 ? 6 : 0);
+    }
+    Map::GetGlobalPosFromAddressCenter(goal, h.goalPos_);
+    h.goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
+    Human::goAddress = goal;
+}
+
 // Proc_move(x, y) on the person's map; setOld: whether the step sets old_pos.
-bool StepOnRoute(Human& h, const Map& map, int32_t x, int32_t y, bool setOld) {
-    const Human::WalkCells& cells = WalkCellsOf(map, h, x, y);
+[[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld) {
+    const Human::WalkCells& cells = WalkCellsOf(map, h, target);
     // In the cell, and on a ground cell in its middle third both ways; the thirds are worked
     // out only where they are read. The step moves the position, never the cell (the update
     // step works it out), so whether the cell is the target's is asked once, both axes together.
-    const bool inTargetCell = CellWord(h.address_) == CellWord({x, y});
+    const bool inTargetCell = CellWord(h.address_) == CellWord(target);
     auto inCell = [&]() { return inTargetCell && (!cells.ground || InMiddleThird(h)); };
     if (inCell()) return true;
 
-    Human::Address goal{x, y};
-    if (const int32_t door = cells.door; door >= 0) {
-        int32_t block = 4;
-        if (x == h.address_[0]) {
-            const int32_t bz = BlockOf(h.pos_.GetZ());
-            int32_t r = 0;
-            if (y > h.address_[1]) {
-                goal = bz < 2 ? h.address_ : Human::Address{x, y};
-                r = bz + 1;
-            } else {
-                goal = bz < 1 ? Human::Address{x, y} : h.address_;
-                r = bz + 2;
-            }
-            block = (r % 3) * 3 + (door == 0 ? 2 : 0);
-        } else {
-            const int32_t bx = BlockOf(h.pos_.GetX());
-            int32_t s = 0;
-            if (x > h.address_[0]) {
-                goal = bx < 2 ? h.address_ : Human::Address{x, y};
-                s = bx + 4;
-            } else {
-                goal = bx < 1 ? Human::Address{x, y} : h.address_;
-                s = bx + 2;
-            }
-            block = (s % 3) + (door == 2 ? 6 : 0);
-        }
-        Map::GetGlobalPosFromAddressCenter(goal, h.goalPos_);
-        h.goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
+    if (cells.door >= 0) {
+        DoorGoal(h, target, cells.door);
     } else {
         // The same sums as the door's branch, kept with the cells.
         h.goalPos_.Set(cells.goalX, h.goalPos_.GetY() + 0.0f, cells.goalZ);
+        Human::goAddress = target;
     }
-    Human::goAddress = goal;
     if (setOld) h.old_pos = h.pos_;
+    // Outside the target cell the step cannot end in it: that walker's pass keeps nothing
+    // across the step's call.
+    if (!inTargetCell) {
+        StepTowards(h, h.goalPos_.GetX(), h.goalPos_.GetZ(), Human::MOVE_SPEEDEVA_FULL);
+        return false;
+    }
     StepTowards(h, h.goalPos_.GetX(), h.goalPos_.GetZ(), Human::MOVE_SPEEDEVA_FULL);
-    return inCell();
+    return !cells.ground || InMiddleThird(h);
 }
 }  // namespace
 
 bool Human::Proc_move(int32_t x, int32_t y) {
     const Map* map = GetMap();
-    return map != nullptr && StepOnRoute(*this, *map, x, y, true);
+    return map != nullptr && StepOnRoute(*this, *map, {x, y}, true);
 }
 
 void Human::Move(const Vector3D& go_pos, int32_t /*act_id*/, int32_t speed_eva) {

@@ -46,6 +46,7 @@ public:
     }
     void UpdateSpCorner(int32_t x, int32_t y) override { In().UpdateSpCorner(x, y); }
     std::optional<PrizeItem> ItemAt(int32_t id) const override { return In().ItemAt(id); }
+    bool ItemLacksPrize(int32_t id) const override { return In().ItemLacksPrize(id); }
     void SubItem(int32_t id) override { In().SubItem(id); }
     void AddAutoStock(int32_t id) override { In().AddAutoStock(id); }
     std::vector<int32_t> UfoInitList() const override { return In().UfoInitList(); }

@@ -297,7 +297,7 @@ bool Human::Proc_lineUp() {
     // The kind, which the crane's check would look up, is read once here: only a crane can
     // lack prizes, so the others need no check.
     const BaseGameData* kind = m != nullptr ? &m->GetBaseGameData() : nullptr;
-    if (m == nullptr || (kind->GetInfoType() == BaseGameData::INFOTYPE_UFO && m->IsCreanGameLackPrize())) {
+    if (m == nullptr || (kind->GetInfoType() == BaseGameData::INFOTYPE_UFO && m->CranePrizeLacking())) {
         tfw::Log::Info(m == nullptr ? u"目的のマシーンが不在" : u"ｸﾚｰﾝの景品不足");
         if (m != nullptr) m->RemoveGameMachineUseHuman(*this);
         GoHome();

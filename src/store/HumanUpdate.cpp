@@ -47,6 +47,12 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
     return row != nullptr && !row->HasFlag(MapTileRow::FLAG_INSTORE);
 }
 
+// The person's cell answer learnt again. Out of line: kept, the answer leaves the speaker
+// without a call to save registers for.
+[[gnu::noinline]] void LearnCellPlace(Human& h, const Map& map) {
+    h.cellPlace_ = {map.RouteRevision(), h.address_, OutsideStore(map, h.address_)};
+}
+
 // A guest or clerk outside the store says so now and then; a clerk walking inside may greet.
 // Out of line: passers-by, most of a crowd, never ask.
 [[gnu::noinline]] void SpeakOfCell(Human& h) {
@@ -55,7 +61,7 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
     // A guest stands or walks in the same cell for many passes: its tile is asked once there.
     Human::CellPlace& place = h.cellPlace_;
     if (place.revision != map->RouteRevision() || !Same(place.at, h.address_))
-        place = {map->RouteRevision(), h.address_, OutsideStore(*map, h.address_)};
+        LearnCellPlace(h, *map);
 #ifndef NDEBUG
     else if (OutsideStore(*map, h.address_) != place.outside)
         throw tfw::InvalidOperationException(
@@ -68,6 +74,13 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
                (h.old_pos.GetX() != h.pos_.GetX() || h.old_pos.GetZ() != h.pos_.GetZ())) {
         h.Regist_charaFukidashi(Human::CF_ID_CLERKWALK, 0);
     }
+}
+// Someone who stood idle too long looks for a new target. Out of line: the rare restart's
+// command left everyone's pass with a stack frame and two more registers to save.
+[[gnu::noinline]] void RestartIdle(Human& h) {
+    h.temp_stopCnt_ = 0;
+    h.ClearScript();
+    h.AddCommandGoTenant(Human::GOMODE_FREE);
 }
 }  // namespace
 
@@ -116,11 +129,7 @@ bool Human::Update() {
     if (script_.empty() && seb_ == 0 && Same(address_, temp_stopAddress_)) ++temp_stopCnt_;
     else temp_stopCnt_ = 0;
     temp_stopAddress_ = address_;
-    if (temp_stopCnt_ >= 200) {
-        temp_stopCnt_ = 0;
-        ClearScript();
-        AddCommandGoTenant(GOMODE_FREE);
-    }
+    if (temp_stopCnt_ >= 200) RestartIdle(*this);
 
     v_.SetY(v_.GetY() + ay_);
     pos_.SetY(pos_.GetY() + v_.GetY());

@@ -7,8 +7,10 @@
 
 #include "core/JString.h"
 #include "core/Log.h"
+#include "gamedata/BaseGameData.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
+#include "store/GameMachine.h"
 #include "store/Group.h"
 #include "store/Human.h"
 #include "store/HumanMachine.h"
@@ -31,6 +33,12 @@ std::vector<std::array<int32_t, 2>> tempGoList;
 Mapchip* FirstCell(HumanMachine* m) {
     if (m == nullptr || m->Mapchips().empty()) return nullptr;
     return m->Mapchips()[0];
+}
+
+void AddCandidate(HumanMachine* m, int32_t playHow) {
+    nextUseList.push_back(m);
+    if (playHow == HumanMachine::PLAYHOW_MEDAL) nextMedalList.push_back(m);
+    if (playHow == HumanMachine::PLAYHOW_MEDAL_EXCHANGE) nextMedalExchangeList.push_back(m);
 }
 
 }  // namespace
@@ -174,11 +182,19 @@ Mapchip* Human::DecideNextPoint2(int32_t goMode) {
         HumanMachine* m = world_->MachineAt(i);
         if (m == nullptr || m->State() == MapMachine::STATE_BUILD) continue;
         if (m->BaseAddress() == address_) continue;
+        if (const GameMachine* gm = m->AsGameMachine()) {
+            // A store machine's crane check, PlayInfo and PlayHow from one look-up of its kind
+            // (each of its own answers looks the kind up again); the crane check looks first and
+            // fails as it would.
+            const BaseGameData& kind = gm->GetBaseGameData();
+            if (kind.GetInfoType() == BaseGameData::INFOTYPE_UFO && gm->CranePrizeLacking()) continue;
+            if (cntUseTenant_ == 0 && kind.playInfo_ != HumanMachine::PLAYINFO_GAMEMACHINE) continue;
+            AddCandidate(m, kind.playHow_);
+            continue;
+        }
         if (m->IsCreanGameLackPrize()) continue;
         if (cntUseTenant_ == 0 && m->PlayInfo() != HumanMachine::PLAYINFO_GAMEMACHINE) continue;
-        nextUseList.push_back(m);
-        if (m->PlayHow() == HumanMachine::PLAYHOW_MEDAL) nextMedalList.push_back(m);
-        if (m->PlayHow() == HumanMachine::PLAYHOW_MEDAL_EXCHANGE) nextMedalExchangeList.push_back(m);
+        AddCandidate(m, m->PlayHow());
     }
     if (goMode == GOMODE_GOMEDAL_AFTER_MEDALEXCANGE) return GetMapchip2(goMode);
     const bool leave = IsReturn();
