@@ -637,9 +637,24 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, Colo
         int64_t colFirst = 0, colDir = 0;
         if (TexelRun(columnRun_, u, n, texW_, colFirst, colDir) && (colDir == 1 || n == 1)) {
             // Texture rows run down the texture as v falls.
-            const int64_t row = texH_ - 1 - rowFirst;
-            run(0, rows, 0, n, texels_ + row * texW + colFirst, static_cast<ptrdiff_t>(-rowDir * texW), row,
-                colFirst, -rowDir);
+            const int64_t row = texH_ - 1 - rowFirst, step = -rowDir;
+            int64_t r0 = 0, r1 = rows;
+            if (colorOnly_ && kernel_.colorMode == ColorMode::Over && texture_->RowBounds()) {
+                // Rows of texels clear all along leave the pixels as they are: a picture's
+                // rows above and below its figures (most of a map chip's) are not looked at.
+                const int64_t first = texture_->FirstRowNotClear(), end = texture_->EndRowNotClear();
+                if (step > 0) {
+                    r0 = std::max<int64_t>(0, first - row), r1 = std::min<int64_t>(rows, end - row);
+                } else if (step < 0) {
+                    r0 = std::max<int64_t>(0, row - end + 1), r1 = std::min<int64_t>(rows, row - first + 1);
+                } else if (row < first || row >= end) {
+                    r1 = 0;
+                }
+                if (r0 >= r1) return true;
+            }
+            const int64_t top = row + r0 * step;
+            run(static_cast<int32_t>(r0), static_cast<int32_t>(r1 - r0), 0, n, texels_ + top * texW + colFirst,
+                static_cast<ptrdiff_t>(step * texW), top, colFirst, step);
             return true;
         }
     }

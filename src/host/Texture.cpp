@@ -14,13 +14,13 @@ Texture::Texture(int32_t width, int32_t height, TargetPlanes planes)
 
 Texture::~Texture() = default;
 
-const Texture::AlphaRun* Texture::AlphaRuns() const {
+const Texture::AlphaRun* Texture::LearnRuns() const {
     if (renderTexture_) return nullptr;
-    if (runsValid_) return alphaRuns_.data();
     const std::span<const Color32> texels = surface_.Pixels();
     const auto w = static_cast<size_t>(Width());
     alphaRuns_.resize(texels.size());
     rowBounds_.resize(static_cast<size_t>(Height()));
+    firstRowNotClear_ = endRowNotClear_ = 0;
     // One pass a row: each run of one alpha gives its kind, and a stretch of runs of one kind is
     // written once, each texel with the length left to the stretch's end.
     for (size_t row = 0; row < texels.size(); row += w) {
@@ -56,16 +56,18 @@ const Texture::AlphaRun* Texture::AlphaRuns() const {
             i = end;
         }
         write(stretch, w, stretchKind);
-        if (first == w) first = last = 0;
+        if (first == w) {
+            first = last = 0;
+        } else {
+            if (endRowNotClear_ == 0) firstRowNotClear_ = static_cast<int32_t>(row / w);
+            endRowNotClear_ = static_cast<int32_t>(row / w) + 1;
+        }
         rowBounds_[row / w] = static_cast<uint32_t>(first | last << 16);
     }
     runsValid_ = true;
     return alphaRuns_.data();
 }
 
-const uint32_t* Texture::RowBounds() const {
-    return AlphaRuns() != nullptr ? rowBounds_.data() : nullptr;
-}
 RenderTexture::RenderTexture(int32_t width, int32_t height, TargetPlanes planes)
     : Texture(width, height, planes) {}
 

@@ -65,11 +65,16 @@ public:
     /// mixed otherwise. Learned when first asked for after the texels change; null for a
     /// render texture, whose texels change as it is drawn into.
     using AlphaRun = uint16_t;
-    const AlphaRun* AlphaRuns() const;
+    const AlphaRun* AlphaRuns() const { return runsValid_ ? alphaRuns_.data() : LearnRuns(); }
     /// Learned with the runs, one a stored row: the first column whose texel is not clear
     /// (alpha 0) in the low 16 bits, one past the last such in the high 16 (0 and 0 for a row
     /// clear all along), so that a strip of a row is known clear at one look. Null with the runs.
-    const uint32_t* RowBounds() const;
+    const uint32_t* RowBounds() const { return AlphaRuns() != nullptr ? rowBounds_.data() : nullptr; }
+    /// Learned with the runs: the stored rows from the first to one past the last that hold a
+    /// texel not clear (0 and 0 for a texture clear all over), so that a sprite's rows above
+    /// and below them are known clear without a look at each. Only where RowBounds() is set.
+    int32_t FirstRowNotClear() const { return firstRowNotClear_; }
+    int32_t EndRowNotClear() const { return endRowNotClear_; }
     enum AlphaRunKind : uint16_t { kRunMixed = 0, kRunClear = 1, kRunOpaque = 2 };
     static constexpr int kAlphaRunShift = 14;
     static constexpr int32_t kMaxAlphaRun = (1 << kAlphaRunShift) - 1;
@@ -114,6 +119,7 @@ protected:
 
 private:
     std::span<const Color32> ReadTexels() const;
+    const AlphaRun* LearnRuns() const;  // AlphaRuns' learning, out of line
     size_t StoredIndex(int32_t x, int32_t yFromBottom) const;
 
     TextureFormat format_ = TextureFormat::ARGB32;
@@ -126,6 +132,7 @@ private:
     mutable bool runsValid_ = false;
     mutable std::vector<AlphaRun> alphaRuns_;
     mutable std::vector<uint32_t> rowBounds_;
+    mutable int32_t firstRowNotClear_ = 0, endRowNotClear_ = 0;
 };
 
 /// A texture that is also a render target, optionally with depth and stencil planes.

@@ -364,10 +364,11 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
         const double x0 = static_cast<double>(rng() % 280) - 10 + (rng() % 4 == 0 ? 0.5 : 0);
         const double y0 = static_cast<double>(rng() % 20) - 4, h = 1 + rng() % 12;
         // Texel units: 1:1 mostly (sometimes a hair under, from a source rectangle inset by a
-        // fraction of a texel, as images are drawn), else scaled, mirrored or past the edge.
+        // fraction of a texel, as images are drawn), else scaled, mirrored (rows too, 1:1 or
+        // scaled) or past the edge.
         const bool hair = rng() % 3 == 0;
         const double sx = rng() % 2 ? (hair ? 1 - 0.015 / w : 1) : (rng() % 2 ? 0.5 : -1.5);
-        const double sy = rng() % 2 ? (hair ? 1 - 0.015 / h : 1) : -0.75;
+        const double sy = rng() % 2 ? (hair ? 1 - 0.015 / h : 1) : (rng() % 2 ? -0.75 : -1);
         const double tx = rng() % 20 + (hair ? 0.005 : 0), ty = rng() % 10 + (hair ? 0.005 : 0);
         const auto u = [&](double px) { return static_cast<float>((tx + px * sx) / tex.Width()); };
         const auto v = [&](double py) { return static_cast<float>(1 - (ty + py * sy) / tex.Height()); };
@@ -721,9 +722,18 @@ TEST(Texture, RowBoundsHoldEachRowsFirstAndEndOfTexelsNotClear) {
         EXPECT_EQ(bounds[y] & 0xFFFF, rows[y].second.first) << "row " << y;
         EXPECT_EQ(bounds[y] >> 16, rows[y].second.second) << "row " << y;
     }
+    // The rows with texels not clear: the first row is clear all along.
+    EXPECT_EQ(tex.FirstRowNotClear(), 1);
+    EXPECT_EQ(tex.EndRowNotClear(), 5);
     // Learned again when the texels change.
     tex.Texels()[0] = {7, 7, 7, 40};
     EXPECT_EQ(tex.RowBounds()[0], 0u | 1u << 16);
+    EXPECT_EQ(tex.FirstRowNotClear(), 0);
+    for (Color32& c : tex.Texels())
+        c.a = 0;
+    ASSERT_NE(tex.RowBounds(), nullptr);
+    EXPECT_EQ(tex.FirstRowNotClear(), 0);
+    EXPECT_EQ(tex.EndRowNotClear(), 0);
 }
 
 // A texture drawn, changed each way the texels change (written in place, loaded, set and
