@@ -361,13 +361,14 @@ void SpanShader::SetRuns(RowsJob& job) const {
     job.fragColumn = static_cast<int32_t>(at % texW_);
 }
 
-void SpanShader::SetRuns(RowsJob& job, int64_t row, int64_t column, int64_t rowStep) const {
+void SpanShader::SetRuns(RowsJob& job, int64_t row, int64_t column, int64_t rowStep,
+                         const uint32_t* stripBounds) const {
     // SetRuns' divisions, known without them.
     job.fragRuns = RunsAt(job.frag);
     if (!job.fragRuns) return;
-    job.fragBounds = texture_->RowBounds() + row;
+    job.fragBounds = (stripBounds ? stripBounds : texture_->RowBounds()) + row;
     job.fragBoundsStride = rowStep;
-    job.fragColumn = static_cast<int32_t>(column);
+    job.fragColumn = stripBounds ? 0 : static_cast<int32_t>(column);
 }
 
 int64_t SpanShader::WrapTexel(int64_t c, int32_t size) const {
@@ -617,14 +618,15 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, Colo
     // `row` >= 0: the fragments are read in place from that texture row and `column`, the rows
     // `rowStep` texture rows apart.
     auto run = [&](int32_t r0, int32_t len, int32_t c0, int32_t m, const Color32* frag, ptrdiff_t stride,
-                   int64_t row = -1, int64_t column = 0, int64_t rowStep = 0) {
+                   int64_t row = -1, int64_t column = 0, int64_t rowStep = 0,
+                   const uint32_t* stripBounds = nullptr) {
         RowsJob job = kernel_;
         KernelJob(job, y + r0, x + c0, frag, {}, z);
         job.rows = len;
         job.n = m;
         job.fragStride = stride;
         if (row >= 0) {
-            SetRuns(job, row, column, rowStep);
+            SetRuns(job, row, column, rowStep, stripBounds);
         } else if (frag != spriteScratch_) {
             SetRuns(job);
         }
@@ -637,9 +639,29 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, Colo
         int64_t colFirst = 0, colDir = 0;
         if (TexelRun(columnRun_, u, n, texW_, colFirst, colDir) && (colDir == 1 || n == 1)) {
             // Texture rows run down the texture as v falls.
-            const int64_t row = texH_ - 1 - rowFirst;
-            run(0, rows, 0, n, texels_ + row * texW + colFirst, static_cast<ptrdiff_t>(-rowDir * texW), row,
-                colFirst, -rowDir);
+            const int64_t row = texH_ - 1 - rowFirst, step = -rowDir;
+            int64_t r0 = 0, r1 = rows;
+            const Texture::Strip* strip = nullptr;
+            if (colorOnly_ && kernel_.colorMode == ColorMode::Over && texture_->RowBounds()) {
+                // Rows of texels clear all along leave the pixels as they are: a picture's
+                // rows above and below its figures (most of a map chip's) are not looked at.
+                // A sprite half as tall as its picture or more (a map chip's frame) takes its
+                // own strip's rows and bounds.
+                if (2 * rows >= texH_) strip = texture_->StripOf(static_cast<int32_t>(colFirst), n);
+                const int64_t first = strip ? strip->firstRow : texture_->FirstRowNotClear();
+                const int64_t end = strip ? strip->endRow : texture_->EndRowNotClear();
+                if (step > 0) {
+                    r0 = std::max<int64_t>(0, first - row), r1 = std::min<int64_t>(rows, end - row);
+                } else if (step < 0) {
+                    r0 = std::max<int64_t>(0, row - end + 1), r1 = std::min<int64_t>(rows, row - first + 1);
+                } else if (row < first || row >= end) {
+                    r1 = 0;
+                }
+                if (r0 >= r1) return true;
+            }
+            const int64_t top = row + r0 * step;
+            run(static_cast<int32_t>(r0), static_cast<int32_t>(r1 - r0), 0, n, texels_ + top * texW + colFirst,
+                static_cast<ptrdiff_t>(step * texW), top, colFirst, step, strip ? strip->bounds.data() : nullptr);
             return true;
         }
     }

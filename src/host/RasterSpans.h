@@ -187,8 +187,10 @@ class SpanShader {
     /// A job's alpha runs and row bounds, for its fragments and their stride (set first).
     void SetRuns(RowsJob& job) const;
     /// The same for fragments read in place from texture row `row` (stored, top first) and
-    /// column `column`, the next row of fragments `rowStep` texture rows on.
-    void SetRuns(RowsJob& job, int64_t row, int64_t column, int64_t rowStep) const;
+    /// column `column`, the next row of fragments `rowStep` texture rows on; with the bounds
+    /// of a strip of the texture from that column (Texture::StripOf), those.
+    void SetRuns(RowsJob& job, int64_t row, int64_t column, int64_t rowStep,
+                 const uint32_t* stripBounds = nullptr) const;
 
     // Texture
     const Texture* texture_ = nullptr;

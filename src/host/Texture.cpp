@@ -14,13 +14,14 @@ Texture::Texture(int32_t width, int32_t height, TargetPlanes planes)
 
 Texture::~Texture() = default;
 
-const Texture::AlphaRun* Texture::AlphaRuns() const {
+const Texture::AlphaRun* Texture::LearnRuns() const {
     if (renderTexture_) return nullptr;
-    if (runsValid_) return alphaRuns_.data();
     const std::span<const Color32> texels = surface_.Pixels();
     const auto w = static_cast<size_t>(Width());
     alphaRuns_.resize(texels.size());
     rowBounds_.resize(static_cast<size_t>(Height()));
+    firstRowNotClear_ = endRowNotClear_ = 0;
+    strips_.clear();
     // One pass a row: each run of one alpha gives its kind, and a stretch of runs of one kind is
     // written once, each texel with the length left to the stretch's end.
     for (size_t row = 0; row < texels.size(); row += w) {
@@ -56,16 +57,50 @@ const Texture::AlphaRun* Texture::AlphaRuns() const {
             i = end;
         }
         write(stretch, w, stretchKind);
-        if (first == w) first = last = 0;
+        if (first == w) {
+            first = last = 0;
+        } else {
+            if (endRowNotClear_ == 0) firstRowNotClear_ = static_cast<int32_t>(row / w);
+            endRowNotClear_ = static_cast<int32_t>(row / w) + 1;
+        }
         rowBounds_[row / w] = static_cast<uint32_t>(first | last << 16);
     }
     runsValid_ = true;
     return alphaRuns_.data();
 }
 
-const uint32_t* Texture::RowBounds() const {
-    return AlphaRuns() != nullptr ? rowBounds_.data() : nullptr;
+const Texture::Strip* Texture::StripOf(int32_t column, int32_t width) const {
+    if (!AlphaRuns() || column < 0 || width <= 0 || width > Width() - column) return nullptr;
+    for (const Strip& s : strips_)
+        if (s.column == column && s.width == width) return &s;
+    if (strips_.size() < kStrips) {
+        strips_.reserve(kStrips);  // the strips handed out stay where they are
+        strips_.emplace_back();
+        nextStrip_ = strips_.size() - 1;
+    }
+    Strip& s = strips_[nextStrip_];
+    nextStrip_ = (nextStrip_ + 1) % kStrips;
+    s.column = column, s.width = width;
+    s.firstRow = s.endRow = 0;
+    s.bounds.resize(static_cast<size_t>(Height()));
+    const Color32* t = surface_.Pixels().data() + column;
+    for (int32_t y = 0; y < Height(); ++y, t += Width()) {
+        int32_t first = 0, end = width;
+        while (first < width && t[first].a == 0)
+            ++first;
+        while (end > first && t[end - 1].a == 0)
+            --end;
+        if (first == width) {
+            first = end = 0;
+        } else {
+            if (s.endRow == 0) s.firstRow = y;
+            s.endRow = y + 1;
+        }
+        s.bounds[static_cast<size_t>(y)] = static_cast<uint32_t>(first) | static_cast<uint32_t>(end) << 16;
+    }
+    return &s;
 }
+
 RenderTexture::RenderTexture(int32_t width, int32_t height, TargetPlanes planes)
     : Texture(width, height, planes) {}
 

@@ -65,11 +65,28 @@ public:
     /// mixed otherwise. Learned when first asked for after the texels change; null for a
     /// render texture, whose texels change as it is drawn into.
     using AlphaRun = uint16_t;
-    const AlphaRun* AlphaRuns() const;
+    const AlphaRun* AlphaRuns() const { return runsValid_ ? alphaRuns_.data() : LearnRuns(); }
     /// Learned with the runs, one a stored row: the first column whose texel is not clear
     /// (alpha 0) in the low 16 bits, one past the last such in the high 16 (0 and 0 for a row
     /// clear all along), so that a strip of a row is known clear at one look. Null with the runs.
-    const uint32_t* RowBounds() const;
+    const uint32_t* RowBounds() const { return AlphaRuns() != nullptr ? rowBounds_.data() : nullptr; }
+    /// Learned with the runs: the stored rows from the first to one past the last that hold a
+    /// texel not clear (0 and 0 for a texture clear all over), so that a sprite's rows above
+    /// and below them are known clear without a look at each. Only where RowBounds() is set.
+    int32_t FirstRowNotClear() const { return firstRowNotClear_; }
+    int32_t EndRowNotClear() const { return endRowNotClear_; }
+    /// The same two for the strip of `width` columns from `column` alone, the bounds
+    /// relative to its first column: a picture drawn again and again from a few strips of its
+    /// own (a map chip's frames side by side) has each strip's clear ends and rows skipped,
+    /// not only those clear across the picture. Learned when first asked for after the runs,
+    /// up to kStrips kept; null with the runs or for a strip not inside.
+    struct Strip {
+        int32_t column = 0, width = 0;
+        int32_t firstRow = 0, endRow = 0;
+        std::vector<uint32_t> bounds;
+    };
+    const Strip* StripOf(int32_t column, int32_t width) const;
+    static constexpr size_t kStrips = 8;
     enum AlphaRunKind : uint16_t { kRunMixed = 0, kRunClear = 1, kRunOpaque = 2 };
     static constexpr int kAlphaRunShift = 14;
     static constexpr int32_t kMaxAlphaRun = (1 << kAlphaRunShift) - 1;
@@ -114,6 +131,7 @@ protected:
 
 private:
     std::span<const Color32> ReadTexels() const;
+    const AlphaRun* LearnRuns() const;  // AlphaRuns' learning, out of line
     size_t StoredIndex(int32_t x, int32_t yFromBottom) const;
 
     TextureFormat format_ = TextureFormat::ARGB32;
@@ -126,6 +144,9 @@ private:
     mutable bool runsValid_ = false;
     mutable std::vector<AlphaRun> alphaRuns_;
     mutable std::vector<uint32_t> rowBounds_;
+    mutable int32_t firstRowNotClear_ = 0, endRowNotClear_ = 0;
+    mutable std::vector<Strip> strips_;
+    mutable size_t nextStrip_ = 0;  // the strip learnt over next once kStrips are kept
 };
 
 /// A texture that is also a render target, optionally with depth and stencil planes.

@@ -364,10 +364,11 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
         const double x0 = static_cast<double>(rng() % 280) - 10 + (rng() % 4 == 0 ? 0.5 : 0);
         const double y0 = static_cast<double>(rng() % 20) - 4, h = 1 + rng() % 12;
         // Texel units: 1:1 mostly (sometimes a hair under, from a source rectangle inset by a
-        // fraction of a texel, as images are drawn), else scaled, mirrored or past the edge.
+        // fraction of a texel, as images are drawn), else scaled, mirrored (rows too, 1:1 or
+        // scaled) or past the edge.
         const bool hair = rng() % 3 == 0;
         const double sx = rng() % 2 ? (hair ? 1 - 0.015 / w : 1) : (rng() % 2 ? 0.5 : -1.5);
-        const double sy = rng() % 2 ? (hair ? 1 - 0.015 / h : 1) : -0.75;
+        const double sy = rng() % 2 ? (hair ? 1 - 0.015 / h : 1) : (rng() % 2 ? -0.75 : -1);
         const double tx = rng() % 20 + (hair ? 0.005 : 0), ty = rng() % 10 + (hair ? 0.005 : 0);
         const auto u = [&](double px) { return static_cast<float>((tx + px * sx) / tex.Width()); };
         const auto v = [&](double py) { return static_cast<float>(1 - (ty + py * sy) / tex.Height()); };
@@ -385,6 +386,68 @@ Planes DrawWidths(uint32_t seed, host::raster::KernelLevel level, bool fast) {
 
 TEST(Rasterizer, QuadsAndSpritesOfEveryWidthGiveTheSameBytesAsTheGeneralLoop) {
     ExpectEveryLevelDrawsTheGeneralLoopsBytes(32, DrawWidths);
+}
+
+// Sprites drawn 1:1 from the frames of a picture that holds them side by side, each frame with
+// its own clear rows and ends (as map chips are), whole frames and parts of them, rows upright
+// and mirrored, tinted or not, under the passes sprites take; the picture changes halfway. More
+// strips are drawn than a texture keeps (Texture::kStrips).
+Planes DrawFrameStrips(uint32_t seed, host::raster::KernelLevel level, bool fast) {
+    host::raster::SetKernelLevel(level);
+    std::mt19937 rng(seed);
+    constexpr int32_t kFrame = 40, kFrames = 5, kH = 24;
+    host::Texture tex(kFrame * kFrames, kH);
+    auto paint = [&](int shift) {
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kFrame * kFrames; ++x) {
+                const int32_t f = x / kFrame, cx = x % kFrame;
+                // A diamond a frame, edged with blended texels, over rows that start lower and
+                // end higher from frame to frame.
+                const int32_t d = std::abs(cx - 20) + 2 * std::abs(y - 13) + f + shift;
+                const bool clear = y < 2 + f || y > kH - 2 - f || d > 26;
+                const auto a = static_cast<uint8_t>(clear ? 0 : d > 23 ? 40 + x * 7 + y : 255);
+                tex.Texels()[static_cast<size_t>(y * kFrame * kFrames + x)] = {
+                    static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 9), static_cast<uint8_t>(x + y), a};
+            }
+    };
+    paint(0);
+    namespace sb = host::shaderbits;
+    const uint32_t bits[] = {sb::kTexture | sb::kTransparent, sb::kTexture | sb::kOpaque,
+                             sb::kTexture | sb::kTransparent | sb::kUseClip, sb::kTexture | sb::kAlphaTest};
+    RenderTarget t(300, 48, {true, true});
+    t.Clear({40, 80, 120, 255});
+    for (size_t i = 0; i < t.Stencil().size(); ++i)
+        t.Stencil()[i] = static_cast<uint8_t>(i % 7 == 0);
+    host::Rasterizer r(&t);
+    r.SetFastPathsEnabled(fast);
+    for (int i = 0; i < 40; ++i) {
+        if (i == 20) paint(3);
+        host::PassProperties props;
+        props.mainTexture = &tex;
+        r.SetPass(host::PipelineStateForShaderBits(bits[rng() % std::size(bits)]), props);
+        // A whole frame or a part of one, as tall as the picture or over half of it.
+        const int32_t f = static_cast<int32_t>(rng() % kFrames);
+        const int32_t inset = rng() % 2 ? 0 : static_cast<int32_t>(rng() % 9);
+        const int32_t w = kFrame - inset - (rng() % 2 ? 0 : static_cast<int32_t>(rng() % 9));
+        const int32_t h = kH / 2 + static_cast<int32_t>(rng() % (kH / 2 + 1));
+        const bool mirrored = rng() % 3 == 0;
+        const double tx = f * kFrame + inset;
+        const double ty = mirrored ? h + static_cast<int32_t>(rng() % (kH - h + 1)) : rng() % (kH - h + 1);
+        const double sy = mirrored ? -1 : 1;
+        const double x0 = static_cast<double>(rng() % 280) - 10, y0 = static_cast<double>(rng() % 40) - 8;
+        const auto u = [&](double px) { return static_cast<float>((tx + px) / tex.Width()); };
+        const auto v = [&](double py) { return static_cast<float>(1 - (ty + py * sy) / tex.Height()); };
+        const ColorF c = rng() % 3 ? ColorF::White() : ColorF{0.8f, 0.3f, 1, rng() % 2 ? 1 : 0.6f};
+        const float z = static_cast<float>(rng() % 3) * 0.5f;
+        r.DrawQuad({V(x0, y0, c, u(0), v(0), z), V(x0 + w, y0, c, u(w), v(0), z),
+                    V(x0 + w, y0 + h, c, u(w), v(h), z), V(x0, y0 + h, c, u(0), v(h), z)});
+    }
+    host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
+    return PlanesOf(t);
+}
+
+TEST(Rasterizer, SpritesFromTheFramesOfAPictureGiveTheSameBytesAsTheGeneralLoop) {
+    ExpectEveryLevelDrawsTheGeneralLoopsBytes(16, DrawFrameStrips);
 }
 
 // Solid quads of every width from 1 to 40 and some wider, of every height to 12, blended,
@@ -721,9 +784,61 @@ TEST(Texture, RowBoundsHoldEachRowsFirstAndEndOfTexelsNotClear) {
         EXPECT_EQ(bounds[y] & 0xFFFF, rows[y].second.first) << "row " << y;
         EXPECT_EQ(bounds[y] >> 16, rows[y].second.second) << "row " << y;
     }
+    // The rows with texels not clear: the first row is clear all along.
+    EXPECT_EQ(tex.FirstRowNotClear(), 1);
+    EXPECT_EQ(tex.EndRowNotClear(), 5);
     // Learned again when the texels change.
     tex.Texels()[0] = {7, 7, 7, 40};
     EXPECT_EQ(tex.RowBounds()[0], 0u | 1u << 16);
+    EXPECT_EQ(tex.FirstRowNotClear(), 0);
+    for (Color32& c : tex.Texels())
+        c.a = 0;
+    ASSERT_NE(tex.RowBounds(), nullptr);
+    EXPECT_EQ(tex.FirstRowNotClear(), 0);
+    EXPECT_EQ(tex.EndRowNotClear(), 0);
+}
+
+TEST(Texture, AStripsBoundsAndRowsAreThoseOfItsOwnColumns) {
+    // Six rows of alpha over eight columns; the strip is columns 2..5.
+    const std::vector<std::vector<uint8_t>> rows = {
+        {9, 0, 0, 0, 0, 0, 0, 9}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 5, 0, 0, 0, 0},
+        {0, 0, 1, 0, 0, 255, 3, 0}, {0, 0, 0, 0, 7, 0, 0, 0}, {255, 255, 0, 0, 0, 0, 255, 255},
+    };
+    const std::pair<uint32_t, uint32_t> expected[] = {{0, 0}, {0, 0}, {1, 2}, {0, 4}, {2, 3}, {0, 0}};
+    host::Texture tex(8, static_cast<int32_t>(rows.size()));
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < 8; ++x)
+            tex.Texels()[y * 8 + x] = {7, 7, 7, rows[y][x]};
+    auto check = [&](const host::Texture::Strip* s) {
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->column, 2);
+        EXPECT_EQ(s->width, 4);
+        EXPECT_EQ(s->firstRow, 2);
+        EXPECT_EQ(s->endRow, 5);
+        for (size_t y = 0; y < rows.size(); ++y) {
+            EXPECT_EQ(s->bounds[y] & 0xFFFF, expected[y].first) << "row " << y;
+            EXPECT_EQ(s->bounds[y] >> 16, expected[y].second) << "row " << y;
+        }
+    };
+    check(tex.StripOf(2, 4));
+    // The picture's own rows are wider.
+    EXPECT_EQ(tex.FirstRowNotClear(), 0);
+    EXPECT_EQ(tex.EndRowNotClear(), 6);
+    // More strips than are kept, each its own, and the first again.
+    for (int32_t c = 0; c < 8; ++c) {
+        const host::Texture::Strip* s = tex.StripOf(c, 1);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->bounds[0] >> 16, c == 0 || c == 7 ? 1u : 0u) << "column " << c;
+    }
+    check(tex.StripOf(2, 4));
+    // Learned again when the texels change; none outside the picture or for a render texture.
+    tex.Texels()[8 + 3] = {7, 7, 7, 1};
+    ASSERT_NE(tex.StripOf(2, 4), nullptr);
+    EXPECT_EQ(tex.StripOf(2, 4)->firstRow, 1);
+    EXPECT_EQ(tex.StripOf(2, 4)->bounds[1], 1u | 2u << 16);
+    EXPECT_EQ(tex.StripOf(5, 4), nullptr);
+    EXPECT_EQ(tex.StripOf(-1, 2), nullptr);
+    EXPECT_EQ(host::RenderTexture(4, 4).StripOf(0, 4), nullptr);
 }
 
 // A texture drawn, changed each way the texels change (written in place, loaded, set and
