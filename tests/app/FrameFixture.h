@@ -148,6 +148,8 @@ private:
 class FrameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A test of another fixture may have left the framework's state behind it.
+        ResetFramework();
         host::SetLogSink([this](std::string_view line) { log.emplace_back(line); });
     }
     void TearDown() override {
@@ -155,6 +157,9 @@ protected:
         engine.reset();
         app.reset();
         host::SetLogSink(nullptr);
+        ResetFramework();
+    }
+    static void ResetFramework() {
         tfw::Config::ResetDefaults();
         tfw::TovraPlugin::ResetForTest();
         tfw::Canvas::ResetForTest();
