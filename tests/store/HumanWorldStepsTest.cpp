@@ -16,6 +16,22 @@
 namespace game {
 namespace {
 
+// The world's bench counts, within a pass or outside one, against the plain count of its
+// people; answers the people counted.
+int32_t BenchCountsAsPlain(test::HumanStore& store, bool inPass) {
+    std::vector<MapPerson*> people;
+    for (int32_t i = 0; i < store.world.HumanListCount(); ++i) people.push_back(&store.world.HumanAt(i));
+    tfw::Vector<MapBenchTask::Entry> task, plain;
+    if (inPass) store.world.BeginPass();
+    store.world.UpdateBenchTask(task);
+    if (inPass) store.world.EndPass();
+    MapBenchTask::Update_benchTask(plain, store.machines, store.map().Tables(), people);
+    EXPECT_EQ(task.List(), plain.List());
+    int32_t counted = 0;
+    for (const auto& e : task.List()) counted += e[MapBenchTask::BENCHTASKIDX_NUM];
+    return counted;
+}
+
 TEST(HumanWorldSteps, DoorsOpenForTheWorldsGuestsButNotForPassersBy) {
     HumanWorld world;
     tfw::Vector<std::array<int32_t, 5>> doors;
@@ -120,17 +136,11 @@ TEST(HumanWorldSteps, BenchCountsAgreeWithThePlainCountThroughEveryChange) {
          }},
         {"everyone leaves", [&] { store.world.Clear(); }},
     };
-    tfw::Vector<MapBenchTask::Entry> task, plain;
     int32_t counted = 0;
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         c.apply();
-        std::vector<MapPerson*> people;
-        for (int32_t i = 0; i < store.world.HumanListCount(); ++i) people.push_back(&store.world.HumanAt(i));
-        store.world.UpdateBenchTask(task);
-        MapBenchTask::Update_benchTask(plain, store.machines, store.map().Tables(), people);
-        EXPECT_EQ(task.List(), plain.List());
-        for (const auto& e : task.List()) counted += e[MapBenchTask::BENCHTASKIDX_NUM];
+        counted += BenchCountsAsPlain(store, false);
     }
     EXPECT_GT(counted, 0);
 }
@@ -175,19 +185,11 @@ TEST(HumanWorldSteps, BenchCountsWithinThePassFollowRoutesJoinsAndLeaves) {
          }},
         {"nothing changes", [] {}},
     };
-    tfw::Vector<MapBenchTask::Entry> task, plain;
     int32_t counted = 0;
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         c.apply();
-        std::vector<MapPerson*> people;
-        for (int32_t i = 0; i < store.world.HumanListCount(); ++i) people.push_back(&store.world.HumanAt(i));
-        store.world.BeginPass();
-        store.world.UpdateBenchTask(task);
-        store.world.EndPass();
-        MapBenchTask::Update_benchTask(plain, store.machines, store.map().Tables(), people);
-        EXPECT_EQ(task.List(), plain.List());
-        for (const auto& e : task.List()) counted += e[MapBenchTask::BENCHTASKIDX_NUM];
+        counted += BenchCountsAsPlain(store, true);
     }
     EXPECT_GT(counted, 0);
     store.world.Clear();
