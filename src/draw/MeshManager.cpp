@@ -477,7 +477,16 @@ host::Mesh* MeshBuilder::ConvertMesh(Group* group) {
         group->mesh->MarkDynamic();
     }
     host::Mesh& mesh = *group->mesh;
-    mesh.Clear();
+    // A group loaded every frame keeps its capacities: its arrays are written over in place, not
+    // emptied and zeroed before each load.
+    const bool sameShape = mesh.Vertices().size() == group->verticies.size() &&
+                           mesh.UV().size() == group->texcoords.size() &&
+                           mesh.Colors().size() == (vertexColor ? group->colors.size() : 0);
+    if (sameShape) {
+        mesh.ResetBounds();
+    } else {
+        mesh.Clear();
+    }
     // The whole arrays go over, as the engine takes them; no index refers past vertexCount.
     // The two sides' vectors and colours hold the same floats in the same order: copied as bytes.
     static_assert(sizeof(Vector3) == sizeof(host::Vec3) && sizeof(Vector2) == sizeof(host::Vec2) &&
