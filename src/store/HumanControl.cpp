@@ -260,29 +260,40 @@ bool Human::Proc_moveRoute() {
 
 namespace {
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
-// cells' tiles, learnt again only when a cell or the map's route revision changes.
+// cells' tiles, learnt again only when a cell or the map's route revision changes, and then
+// only for the cell that changed (a walker's own cell and target change at different steps).
 // Out of line: most steps keep what they learnt.
 [[gnu::noinline]] void LearnWalkCells(const Map& map, const Human& h, Human::Address target, Human::WalkCells& c) {
     const int32_t x = target[0], y = target[1];
-    const Mapchip* cell = map.GetMapchip(x, y);
-    const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
-    c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
-    const int32_t door = row != nullptr ? row->autoDoorInfo_ : -1;
-    c.door = door >= 0 && door <= 3 ? door : -1;
+    const uint64_t revision = map.RouteRevision();
+    const bool sameMap = c.revision == revision;
+    if (!sameMap || CellWord(c.target) != CellWord(target)) {
+        const Mapchip* cell = map.GetMapchip(x, y);
+        const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
+        c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
+        const int32_t door = row != nullptr ? row->autoDoorInfo_ : -1;
+        c.door = door >= 0 && door <= 3 ? door : -1;
+    }
+    if (!sameMap || CellWord(c.own) != CellWord(h.address_)) c.ownBlock = -1;
     c.goalX = c.goalZ = 0;  // a door's goal depends on the position: not kept
     c.goalMiddleX = c.goalMiddleZ = false;
     if (c.door == -1) {
-        int32_t block = 4;
-        if (const Mapchip* ownCell = map.GetMapchip(h.address_[0], h.address_[1])) {
-            const MapTileRow* ownRow = map.TileOf(*ownCell);
-            switch (ownRow != nullptr ? ownRow->autoDoorInfo_ : -1) {
-                case 0: block = 5; break;
-                case 1: block = 3; break;
-                case 2: block = 7; break;
-                case 3: block = 1; break;
-                default: block = 4; break;
+        // The own cell's tile is read only towards a target without a door, as the step has it.
+        if (c.ownBlock < 0) {
+            int32_t block = 4;
+            if (const Mapchip* ownCell = map.GetMapchip(h.address_[0], h.address_[1])) {
+                const MapTileRow* ownRow = map.TileOf(*ownCell);
+                switch (ownRow != nullptr ? ownRow->autoDoorInfo_ : -1) {
+                    case 0: block = 5; break;
+                    case 1: block = 3; break;
+                    case 2: block = 7; break;
+                    case 3: block = 1; break;
+                    default: block = 4; break;
+                }
             }
+            c.ownBlock = block;
         }
+        const auto block = static_cast<size_t>(c.ownBlock);
         Human::Vector3D centre;
         Map::GetGlobalPosFromAddressCenter(x, y, centre);
         c.goalX = centre.GetX() + Mapchip::BLOCKINFO_OFFPOS[block][0];
@@ -298,7 +309,7 @@ namespace {
     }
     c.target = {x, y};
     c.own = h.address_;
-    c.revision = map.RouteRevision();
+    c.revision = revision;
 }
 
 const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Address& target) {
