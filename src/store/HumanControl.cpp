@@ -267,14 +267,17 @@ namespace {
     const int32_t x = target[0], y = target[1];
     const uint64_t revision = map.RouteRevision();
     const bool sameMap = c.revision == revision;
-    if (!sameMap || CellWord(c.target) != CellWord(target)) {
+    const bool keepTarget = sameMap && CellWord(c.target) == CellWord(target);
+    const bool keepOwn = sameMap && CellWord(c.own) == CellWord(h.address_);
+    c.revision = 0;  // nothing kept until both parts are learnt: a tile's look-up may fail
+    if (!keepTarget) {
         const Mapchip* cell = map.GetMapchip(x, y);
         const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
         c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
         const int32_t door = row != nullptr ? row->autoDoorInfo_ : -1;
         c.door = door >= 0 && door <= 3 ? door : -1;
     }
-    if (!sameMap || CellWord(c.own) != CellWord(h.address_)) c.ownBlock = -1;
+    if (!keepOwn) c.ownBlock = -1;
     c.goalX = c.goalZ = 0;  // a door's goal depends on the position: not kept
     c.goalMiddleX = c.goalMiddleZ = false;
     if (c.door == -1) {

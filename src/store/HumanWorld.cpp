@@ -100,7 +100,7 @@ int32_t HumanWorld::LowestFreeUid() const {
     for (const auto& h : humans_) {
         // A negative id is a size_t past n: one comparison bounds it both ways.
         const auto uid = static_cast<size_t>(static_cast<uint32_t>(h->uid_));
-        if (h->uid_ >= 0 && uid <= n) taken[uid / 64] |= uint64_t{1} << (uid % 64);
+        if (uid <= n) taken[uid / 64] |= uint64_t{1} << (uid % 64);
     }
     // A free id lies in [0, n]: the first clear bit is at or before it.
     size_t w = 0;
