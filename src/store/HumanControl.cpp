@@ -341,32 +341,22 @@ namespace {
 // the cell the position has reached. Out of line, as few steps cross a door: the route step
 // then keeps fewer values across its call of the step itself.
 [[gnu::noinline]] void DoorGoal(Human& h, Human::Address target, int32_t door) {
-    const int32_t x = target[0], y = target[1];
-    Human::Address goal{x, y};
-    int32_t block = 4;
-    if (x == h.address_[0]) {
-        const int32_t bz = BlockOf(h.pos_.GetZ());
-        int32_t r = 0;
-        if (y > h.address_[1]) {
-            goal = bz < 2 ? h.address_ : Human::Address{x, y};
-            r = bz + 1;
-        } else {
-            goal = bz < 1 ? Human::Address{x, y} : h.address_;
-            r = bz + 2;
+    Human::Address goal = target;
+    // Along the step's axis, from the third b the position is in: the goal is the own cell until
+    // the position reaches the cell's last third on its way, and the lane's third is the one
+    // after b (forward) or before it.
+    const auto along = [&](int32_t b, bool forward) {
+        if (forward) {
+            if (b < 2) goal = h.address_;
+            return (b + 1) % 3;
         }
-        block = (r % 3) * 3 + (door == 0 ? 2 : 0);
-    } else {
-        const int32_t bx = BlockOf(h.pos_.GetX());
-        int32_t s = 0;
-        if (x > h.address_[0]) {
-            goal = bx < 2 ? h.address_ : Human::Address{x, y};
-            s = bx + 4;
-        } else {
-            goal = bx < 1 ? Human::Address{x, y} : h.address_;
-            s = bx + 2;
-        }
-        block = (s % 3) + (door == 2 ? 6 : 0);
-    }
+        if (b >= 1) goal = h.address_;
+        return (b + 2) % 3;
+    };
+    const int32_t block =
+        target[0] == h.address_[0]
+            ? along(BlockOf(h.pos_.GetZ()), target[1] > h.address_[1]) * 3 + (door == 0 ? 2 : 0)
+            : along(BlockOf(h.pos_.GetX()), target[0] > h.address_[0]) + (door == 2 ? 6 : 0);
     Map::GetGlobalPosFromAddressCenter(goal, h.goalPos_);
     h.goalPos_.Add(Mapchip::BLOCKINFO_OFFPOS[block][0], 0, Mapchip::BLOCKINFO_OFFPOS[block][1]);
     Human::goAddress = goal;
