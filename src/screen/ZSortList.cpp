@@ -28,16 +28,7 @@ const ZSortList::Record& ZSortList::At(int32_t zlist, int32_t index) const {
     return gameObjects_[l][static_cast<size_t>(index)];
 }
 
-void ZSortList::InsertGameObject(int32_t zlist, int32_t type, int32_t id, int32_t depth, int32_t img,
-                                 int32_t seb, int32_t frame, int32_t x, int32_t y, int32_t flag, int32_t layer,
-                                 int32_t alpha) {
-    size_t l = Index(zlist);
-    std::vector<Record>& list = gameObjects_[l];
-    int32_t& count = gameObjectSize_[l];
-    if (static_cast<size_t>(count) == list.size()) list.resize(list.size() + GROW_STEP, Record{});
-    list[static_cast<size_t>(count)] = Record{type, id, depth, img, seb, frame, x, y, flag, layer, alpha};
-    ++count;
-}
+void ZSortList::Grow(std::vector<Record>& list) { list.resize(list.size() + GROW_STEP, Record{}); }
 
 // Ascending by depth only. The order of equal depths is what this procedure leaves; the screen
 // shows it, so it is kept as it stands (no library sort, no second key). It runs on (depth, slot)
