@@ -28,16 +28,7 @@ const ZSortList::Record& ZSortList::At(int32_t zlist, int32_t index) const {
     return gameObjects_[l][static_cast<size_t>(index)];
 }
 
-void ZSortList::InsertGameObject(int32_t zlist, int32_t type, int32_t id, int32_t depth, int32_t img,
-                                 int32_t seb, int32_t frame, int32_t x, int32_t y, int32_t flag, int32_t layer,
-                                 int32_t alpha) {
-    size_t l = Index(zlist);
-    std::vector<Record>& list = gameObjects_[l];
-    int32_t& count = gameObjectSize_[l];
-    if (static_cast<size_t>(count) == list.size()) list.resize(list.size() + GROW_STEP, Record{});
-    list[static_cast<size_t>(count)] = Record{type, id, depth, img, seb, frame, x, y, flag, layer, alpha};
-    ++count;
-}
+void ZSortList::Grow(std::vector<Record>& list) { list.resize(list.size() + GROW_STEP, Record{}); }
 
 // Ascending by depth only. The order of equal depths is what this procedure leaves; the screen
 // shows it, so it is kept as it stands (no library sort, no second key). It runs on (depth, slot)
@@ -94,36 +85,40 @@ void ZSortList::Zsort(int32_t zlist) {
     if (count < 1) return;
     std::vector<Record>& list = gameObjects_[l];
     const size_t n = static_cast<size_t>(count);
-    keys_.resize(n);
-    for (size_t k = 0; k < n; ++k) keys_[k] = Key{list[k][GOBJP_DEPTH], static_cast<int32_t>(k)};
+    // The records' depths are compared with a memo's in place; keys are made only for a new list.
     auto sameDepths = [&](const SortMemo& m) {
         if (m.depths.size() != n) return false;
         for (size_t k = 0; k < n; ++k)
-            if (m.depths[k] != keys_[k].depth) return false;
+            if (m.depths[k] != list[k][GOBJP_DEPTH]) return false;
         return true;
     };
     // A hit keeps its memo for the next frame; a new list replaces the other one.
     const int32_t hit = sameDepths(sortMemo_[0]) ? 0 : sameDepths(sortMemo_[1]) ? 1 : -1;
+    const Key* sorted = nullptr;
     if (hit >= 0) {
-        const std::vector<Key>& sorted = sortMemo_[static_cast<size_t>(hit)].sorted;
-        std::copy(sorted.begin(), sorted.end(), keys_.begin());
+        sorted = sortMemo_[static_cast<size_t>(hit)].sorted.data();
         sortMemoNext_ = static_cast<size_t>(hit) ^ 1;
     } else {
         SortMemo& m = sortMemo_[sortMemoNext_];
         sortMemoNext_ ^= 1;
+        keys_.resize(n);
         m.depths.resize(n);
-        for (size_t k = 0; k < n; ++k) m.depths[k] = keys_[k].depth;
+        for (size_t k = 0; k < n; ++k) {
+            keys_[k] = Key{list[k][GOBJP_DEPTH], static_cast<int32_t>(k)};
+            m.depths[k] = keys_[k].depth;
+        }
         QuickSort(keys_, 0, count - 1);
         m.sorted.assign(keys_.begin(), keys_.end());
+        sorted = m.sorted.data();
     }
     size_t first = 0;
-    while (first < n && keys_[first].slot == static_cast<int32_t>(first)) ++first;
+    while (first < n && sorted[first].slot == static_cast<int32_t>(first)) ++first;
     if (first == n) return;
     // Gathered into the spare list, which then takes the list's place (slots past the used ones
     // hold nothing anyone reads).
     moved_.resize(list.size());
     std::copy(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(first), moved_.begin());
-    for (size_t k = first; k < n; ++k) moved_[k] = list[static_cast<size_t>(keys_[k].slot)];
+    for (size_t k = first; k < n; ++k) moved_[k] = list[static_cast<size_t>(sorted[k].slot)];
     list.swap(moved_);
 }
 

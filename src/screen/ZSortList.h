@@ -27,9 +27,17 @@ public:
     /// Four lists of 100 records each.
     ZSortList();
 
-    /// Appends a record to list `zlist` (growing it when full).
+    /// Appends a record to list `zlist` (growing it when full). Inline: every queued thing comes
+    /// through here, and a list grows only in its first frames.
     void InsertGameObject(int32_t zlist, int32_t type, int32_t id, int32_t depth, int32_t img, int32_t seb,
-                          int32_t frame, int32_t x, int32_t y, int32_t flag, int32_t layer, int32_t alpha);
+                          int32_t frame, int32_t x, int32_t y, int32_t flag, int32_t layer, int32_t alpha) {
+        const size_t l = Index(zlist);
+        std::vector<Record>& list = gameObjects_[l];
+        int32_t& count = gameObjectSize_[l];
+        if (static_cast<size_t>(count) == list.size()) Grow(list);
+        list[static_cast<size_t>(count)] = Record{type, id, depth, img, seb, frame, x, y, flag, layer, alpha};
+        ++count;
+    }
     void InsertGameObject(int32_t zlist, int32_t type, int32_t id, int32_t depth, int32_t img, int32_t seb,
                           int32_t frame, int32_t x, int32_t y) {
         InsertGameObject(zlist, type, id, depth, img, seb, frame, x, y, 0, -1, 255);
@@ -86,6 +94,8 @@ private:
         return static_cast<size_t>(zlist);
     }
     [[noreturn]] static void ThrowNoList(int32_t zlist);
+    /// Adds GROW_STEP empty records to a full list.
+    static void Grow(std::vector<Record>& list);
     /// A record's depth and its slot before the sort.
     struct Key {
         int32_t depth;

@@ -26,10 +26,26 @@ MapDrawWorld* boundWorld = nullptr;
 
 const MapchipData& Row(int32_t id) { return RowRef(GameTables::Current().mapchipData_, id, "mapchip_main.txt"); }
 
-const MapchipData& SeasonVariant(const MapchipData& row, int32_t season) {
+/// The walk's row look-up: the table is read once a walk and a row there is taken inline; an id
+/// without a row (or an unbound table) goes through Row, which throws as before.
+class ChipRows {
+public:
+    ChipRows() : rows_(GameTables::Current().mapchipData_) {}
+    const MapchipData& operator()(int32_t id) const {
+        if (rows_ != nullptr && static_cast<uint32_t>(id) < rows_->size()) {
+            if (const MapchipData* row = (*rows_)[static_cast<size_t>(id)].get()) return *row;
+        }
+        return Row(id);
+    }
+
+private:
+    const RowList<MapchipData>* rows_;
+};
+
+const MapchipData& SeasonVariant(const ChipRows& rows, const MapchipData& row, int32_t season) {
     const int32_t type = row.seasonInfo_[MapchipData::SEASONINFO_TYPE];
-    if (type == MapchipData::SEASONINFOTYPE_SPRING_WINTER && season == 3) return Row(row.id_ + 1);
-    if (type == MapchipData::SEASONINFOTYPE_YEAR) return Row(row.id_ + season);
+    if (type == MapchipData::SEASONINFOTYPE_SPRING_WINTER && season == 3) return rows(row.id_ + 1);
+    if (type == MapchipData::SEASONINFOTYPE_YEAR) return rows(row.id_ + season);
     return row;
 }
 
@@ -63,19 +79,29 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
     const int32_t season = world.Season();
     // The depth_ of the row the walk handled last: the highlights stand in front of it.
     int32_t lastDepth = 0;
+    // Both screen-to-view conversions move a point by what they give for the origin (x kept, y
+    // flipped) and the camera stands still while the map is queued: worked out once a walk.
+    Address origin{}, staticOrigin{};
+    Camera::ConvertScreenToCamera(0, 0, origin);
+    Camera::ConvertScreenToCamera_staticRender(0, 0, staticOrigin);
+    const ChipRows rowOf;
+    // The last cell's view positions, kept in the work pairs as the walk leaves them.
+    const Address* lastAt = nullptr;
     try {
         const int32_t w = MAPCHIP_HNUM > 0 ? MAPCHIP_WNUM : 0;
         for (int32_t y = 0; y < MAPCHIP_HNUM; ++y) {
+            // A row's cells and screen positions lie side by side (Spos checks the row's first).
+            const Address* const rowAt = w > 0 ? &Spos(0, y) : nullptr;
+            const Mapchip* const rowCells = w > 0 ? GetMapchip(0, y) : nullptr;
             for (int32_t x = 0; x < w; ++x) {
-                const Mapchip& cell = *GetMapchip(x, y);
-                const Address& at = Spos(x, y);
-                Camera::ConvertScreenToCamera(at, camera_pos);
-                Camera::ConvertScreenToCamera_staticRender(at, camera_pos_staticRender);
-                const int32_t vx = camera_pos[0], vy = camera_pos[1], svy = camera_pos_staticRender[1];
+                const Mapchip& cell = rowCells[x];
+                const Address& at = rowAt[x];
+                lastAt = &at;
+                const int32_t vx = origin[0] + at[0], vy = origin[1] - at[1], svy = staticOrigin[1] - at[1];
                 const MapMachine* machine = cell.GetGameMachine();
                 const bool hasMachine = machine != nullptr;
                 if (cell.mapchipDataId_ == -1) continue;
-                const MapchipData& own = Row(cell.mapchipDataId_);
+                const MapchipData& own = rowOf(cell.mapchipDataId_);
                 const bool inside = own.Check(MapchipData::FLAG_INSTORE);
 
                 if (isStaticRender) {
@@ -89,7 +115,7 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
                             } else if (row->Check(MapchipData::FLAG_GROUND)) {
                             } else if (row->GetRoadBaseGameData() != nullptr || hasMachine) {
                                 if (cell.mapchipRoadDataId_ == -1) continue;
-                                row = &Row(cell.mapchipRoadDataId_);
+                                row = &rowOf(cell.mapchipRoadDataId_);
                                 frame = 0;
                             } else {
                                 continue;
@@ -97,7 +123,7 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
                         } else if (hasMachine && machine->State() == MapMachine::STATE_BUILD) {
                             continue;
                         }
-                        row = &SeasonVariant(*row, season);
+                        row = &SeasonVariant(rowOf, *row, season);
                         int32_t depth = row->Check(MapchipData::FLAG_GROUND) ? vy : vy + 115;
                         if (pass == 1) depth -= 1;
                         depth += row->depth_;
@@ -113,7 +139,7 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
                             const Mapchip* next = below ? GetMapchip(x, y + 1) : GetMapchip(x - 1, y);
                             if (next == nullptr)
                                 throw tfw::IndexOutOfRangeException(u"entrance neighbour outside the map");
-                            MapchipData::Draw_mapchip2(g, vx, vy, frame, Row(next->mapchipDataId_),
+                            MapchipData::Draw_mapchip2(g, vx, vy, frame, rowOf(next->mapchipDataId_),
                                                        MapchipData::DISPMODE_INSERT, nullptr, depth - 2, dark, true);
                             if (row->entranceUnderImg_ != -1)
                                 Queue(K::GOBJTYPE_MAPCHIP_IMG, depth - 1, row->entranceUnderImg_, row->seb_,
@@ -220,6 +246,10 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
     } catch (...) {
         tfw::Log::Info(u"map drawing", std::current_exception());
         tfw::Log::Info(u"Map.Draw");
+    }
+    if (lastAt != nullptr) {
+        camera_pos = {origin[0] + (*lastAt)[0], origin[1] - (*lastAt)[1]};
+        camera_pos_staticRender = {staticOrigin[0] + (*lastAt)[0], staticOrigin[1] - (*lastAt)[1]};
     }
 
     // Highlights.

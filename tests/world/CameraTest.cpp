@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "core/ByteArrayInputStream.h"
@@ -120,6 +121,25 @@ TEST_F(CameraTest, ViewPositionsFollowTheDrawingViewAndTheCentre) {
     Vector3D out;
     Camera::ConvertScreenToCamera(Vector3D(110.9f, 40.9f, 0), out);
     EXPECT_EQ(out, Vector3D(130, 150, 0));
+}
+
+// The map's walk converts its origin once and moves each cell's screen position by it.
+TEST_F(CameraTest, ViewPositionsAreTheOriginsMovedByTheScreenPosition) {
+    Camera::SetDrawCenter(0, 24, 480, 536);
+    const std::array<Vector3D, 3> cameras{Vector3D(0, 0, 0), Vector3D(-37.6f, 412.9f, 0), Vector3D(300, -15.5f, 0)};
+    const std::array<Pair, 3> points{Pair{0, 0}, Pair{1620, -825}, Pair{-30, 420}};
+    for (const Vector3D& c : cameras) {
+        Camera::pos = c;
+        Pair o{}, so{}, v{}, sv{};
+        Camera::ConvertScreenToCamera(0, 0, o);
+        Camera::ConvertScreenToCamera_staticRender(0, 0, so);
+        for (const Pair& p : points) {
+            Camera::ConvertScreenToCamera(p, v);
+            Camera::ConvertScreenToCamera_staticRender(p, sv);
+            EXPECT_EQ(v, (Pair{o[0] + p[0], o[1] - p[1]})) << c.GetX() << "," << c.GetY();
+            EXPECT_EQ(sv, (Pair{so[0] + p[0], so[1] - p[1]}));
+        }
+    }
 }
 
 TEST_F(CameraTest, TheCursorHidesAfter40FramesWithoutKeysAndAHeldKeyKeepsItShown) {
