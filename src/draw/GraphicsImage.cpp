@@ -368,6 +368,22 @@ void Graphics::_drawBitmap(Image* image, float dx, float dy, float width, float 
     cache.Image = drawn;
     cache.AlphaType = alphaType;
     const bool sameSource = candidate && cache.Source == std::array<float, 4>{sx, sy, swidth, sheight};
+    // The texture rectangle of a new source is worked out where it is used: half a busy
+    // store's sprites are left out by the GUI pass and need none.
+    bool rectPending = false;
+    float tw = 0;
+    float th = 0;
+    auto sourceRect = [&]() __attribute__((always_inline)) -> const RectangleF& {
+        if (rectPending) {
+            rectPending = false;
+            RectangleF& r = _drawBitmap_rc1;
+            r.Set(sx + 0.005f, sy + 0.005f, sx + swidth - 0.01f, sy + sheight - 0.01f);
+            const float u = r.left / tw;
+            const float v = (th - r.Height() - r.top) / th;
+            cache.SourceRect.Set(u, v, u + r.Width() / tw, v + r.Height() / th);
+        }
+        return cache.SourceRect;
+    };
     if (!sameSource) {
         cache.Source = {sx, sy, swidth, sheight};
         const auto iw = static_cast<float>(drawn->GetWidth());
@@ -384,33 +400,32 @@ void Graphics::_drawBitmap(Image* image, float dx, float dy, float width, float 
         if (sy + sheight > ih) sheight = ih - sy;
         cache.Valid = swidth > 0 && sheight > 0;
         if (cache.Valid) {
-            RectangleF& r = _drawBitmap_rc1;
-            r.Set(sx + 0.005f, sy + 0.005f, sx + swidth - 0.01f, sy + sheight - 0.01f);
-            const auto tw = static_cast<float>(texture->Width());
-            const auto th = static_cast<float>(texture->Height());
-            const float u = r.left / tw;
-            const float v = (th - r.Height() - r.top) / th;
-            cache.SourceRect.Set(u, v, u + r.Width() / tw, v + r.Height() / th);
+            rectPending = true;
+            tw = static_cast<float>(texture->Width());
+            th = static_cast<float>(texture->Height());
         }
     }
 
     if (cache.Valid) {
         const float e = imageExpand_ * 0.5f;
         _drawBitmap_rc2.Set(dx - e, dy - e, dx + width + e, dy + height + e);
-        const RectangleF& st = cache.SourceRect;
         if (immediate && renderIsReplace_ && (blendMode_ == BLEND_NONE || blendMode_ == BLEND_GRAYSCALE) &&
             localMatrixIndex_ == -1) {
             UpdateGUIGroup();
             RectangleF position;
             GetTransRectGUI(_drawBitmap_rc2, position);
             if (!OutsideGUIGroup(position)) {
+                const RectangleF& st = sourceRect();
                 GUI::DrawTextureWithTexCoords(
                     graphics::Rect{position.left, position.top, position.Width(), position.Height()}, drawn,
                     graphics::Rect{st.left, st.top, st.Width(), st.Height()},
                     alphaType != Image::ALPHATYPE_OPAQUE);
             }
             if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(image, 1);
+            // A cache that may serve the next draw keeps its rectangle (an emptied one is not read).
+            if (!cache.Empty) sourceRect();
         } else if (candidate && !immediate) {
+            const RectangleF& st = sourceRect();
             GetTransRectGL(_drawBitmap_rc2, _drawBitmap_vertices);
             for (int32_t i = 0; i < cache.Count; ++i) {
                 MeshBuilder* builder = cache.Meshes[static_cast<size_t>(i)];
@@ -419,6 +434,7 @@ void Graphics::_drawBitmap(Image* image, float dx, float dy, float width, float 
                     builder->vertexColor ? cache.Colors[static_cast<size_t>(i)] : Color::White());
             }
         } else {
+            const RectangleF& st = sourceRect();
             UpdateGLClip();
             GetTransRectGL(_drawBitmap_rc2, _drawBitmap_vertices);
             std::span<RenderPass> passes = GetRenderPass(drawn);

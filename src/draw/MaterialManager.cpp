@@ -53,10 +53,13 @@ Material* MaterialManager::GetMaterial(const Graphics& g, Image* image, const Co
     const bool blendKey = !clipRegion && g.blendMode_ == Graphics::BLEND_COLOR;
     const int32_t queue = g.GetRenderQueue();
     const int32_t blendArgb = blendKey ? Graphics::ColorToArgb(g.blendColor_) : 0;
-    const auto slot = static_cast<size_t>(
-        ((reinterpret_cast<uintptr_t>(image) >> 4) ^ static_cast<uint32_t>(bits) * 0x9E3779B1u ^
-         static_cast<uint32_t>(queue) * 0x85EBCA77u ^ static_cast<uint32_t>(blendArgb)) %
-        recent_.size());
+    // Images lie a fixed stride apart in memory, so the pointer's low bits alone would put every
+    // image in a handful of slots: the whole key is mixed, and the product's top bits taken.
+    const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(image)) ^
+                           static_cast<uint64_t>(static_cast<uint32_t>(bits)) << 32 ^
+                           static_cast<uint64_t>(static_cast<uint32_t>(queue)) * 0x85EBCA77u ^
+                           static_cast<uint64_t>(static_cast<uint32_t>(blendArgb)) << 16;
+    const auto slot = static_cast<size_t>((mixed * 0x9E3779B97F4A7C15u) >> (64 - kRecentBits));
     Recent& recent = recent_[slot];
     if (recent.material != nullptr && recent.image == image && recent.bits == bits && recent.queue == queue &&
         recent.blendKey == blendKey && recent.blend == blendArgb) {

@@ -64,7 +64,8 @@ private:
         bool blendKey = false;
         Material* material = nullptr;
     };
-    std::array<Recent, 256> recent_{};
+    static constexpr int kRecentBits = 10;
+    std::array<Recent, size_t{1} << kRecentBits> recent_{};
     void ForgetRecent(const Image* image);
     std::vector<std::unique_ptr<Material>> retired_;
     ShaderBuilder builder_;  // shared by every request

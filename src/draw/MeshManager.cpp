@@ -417,23 +417,47 @@ void MeshBuilder::AddQuadIndicies() {
 
 void MeshBuilder::AddQuad(std::span<const Vector3, 4> corners, float tu, float tv, float tw, float th,
                           const Color& colour) {
-    Layer& layer = CheckAndExpandGroup();
+    // CheckAndExpandGroup, CheckAndExpand(4) and AddQuadIndicies in one go: a busy frame adds
+    // hundreds of quads, and the layer of the last one is nearly always this one's.
+    Layer& layer = currentLayer != nullptr && currentLayer->layer == meshMan->CurrentDepthLayer
+                       ? *currentLayer
+                       : GetLayer();
+    if (const Group& full = layer.Current();
+        full.vertexCount > kGroupVertexLimit || full.indexCount > kGroupIndexLimit) {
+        if (static_cast<size_t>(layer.currentGroup) + 1 >= layer.groups.size())
+            layer.groups.emplace_back(this);
+        ++layer.currentGroup;
+    }
+    Group& group = layer.Current();
+    group.change = true;
     meshMan->CurrentDepth -= DEPTH_STEP;
     currentLayer = &layer;
-    CheckAndExpand(4);
-    Group& group = currentLayer->Current();
-    group.head = group.vertexCount;
-    const float depth = meshMan->CurrentDepth;
-    for (size_t i = 0; i < 4; ++i) {
-        const auto at = static_cast<size_t>(group.vertexCount);
-        const Vector3& c = corners[i];
-        group.verticies[at] = Vector3{c.x, c.y, DEPTH_SCALE * c.z + depth};
-        group.texcoords[at] =
-            Vector2{tu + (i == 1 || i == 2 ? tw : 0.0f), tv + (i == 0 || i == 1 ? th : 0.0f)};
-        if (vertexColor) group.colors[at] = colour;
-        ++group.vertexCount;
+    const int32_t count = group.vertexCount;
+    if (group.verticies.size() < static_cast<size_t>(count) + 4) {
+        const auto capacity =
+            static_cast<size_t>(4) + static_cast<size_t>(count) + static_cast<size_t>(count / 2);
+        group.verticies.resize(capacity);
+        group.texcoords.resize(capacity);
+        if (vertexColor) group.colors.resize(capacity);
     }
-    AddQuadIndicies();
+    group.head = count;
+    const float depth = meshMan->CurrentDepth;
+    Vector3* positions = group.verticies.data() + count;
+    Vector2* uv = group.texcoords.data() + count;
+    for (size_t i = 0; i < 4; ++i) {
+        const Vector3& c = corners[i];
+        positions[i] = Vector3{c.x, c.y, DEPTH_SCALE * c.z + depth};
+        uv[i] = Vector2{tu + (i == 1 || i == 2 ? tw : 0.0f), tv + (i == 0 || i == 1 ? th : 0.0f)};
+    }
+    if (vertexColor) std::fill_n(group.colors.data() + count, 4, colour);
+    group.vertexCount = count + 4;
+    const int32_t used = group.indexCount;
+    if (group.indicies.size() < static_cast<size_t>(used) + 6)
+        group.indicies.resize(static_cast<size_t>(used + used / 2 + 12));
+    int32_t* out = group.indicies.data() + used;
+    out[0] = count, out[1] = count + 1, out[2] = count + 2;
+    out[3] = count, out[4] = count + 2, out[5] = count + 3;
+    group.indexCount = used + 6;
 }
 
 int32_t MeshBuilder::GetTriangleCount() const {
@@ -453,7 +477,16 @@ host::Mesh* MeshBuilder::ConvertMesh(Group* group) {
         group->mesh->MarkDynamic();
     }
     host::Mesh& mesh = *group->mesh;
-    mesh.Clear();
+    // A group loaded every frame keeps its capacities: its arrays are written over in place, not
+    // emptied and zeroed before each load.
+    const bool sameShape = mesh.Vertices().size() == group->verticies.size() &&
+                           mesh.UV().size() == group->texcoords.size() &&
+                           mesh.Colors().size() == (vertexColor ? group->colors.size() : 0);
+    if (sameShape) {
+        mesh.ResetBounds();
+    } else {
+        mesh.Clear();
+    }
     // The whole arrays go over, as the engine takes them; no index refers past vertexCount.
     // The two sides' vectors and colours hold the same floats in the same order: copied as bytes.
     static_assert(sizeof(Vector3) == sizeof(host::Vec3) && sizeof(Vector2) == sizeof(host::Vec2) &&

@@ -14,9 +14,11 @@ void Mesh::Clear() {
     colors_.clear();
     triangles_.clear();
     bounds_ = {};
+    boundsPending_ = false;
 }
 
 std::span<Vec3> Mesh::SetVertexCount(size_t count) {
+    if (boundsPending_) SettleBounds();
     vertices_.resize(count);
     return vertices_;
 }
@@ -32,6 +34,7 @@ std::span<ColorF> Mesh::SetColorCount(size_t count) {
 }
 
 void Mesh::SetVertices(std::span<const Vec3> vertices) {
+    if (boundsPending_) SettleBounds();
     vertices_.assign(vertices.begin(), vertices.end());
 }
 
@@ -51,11 +54,8 @@ void Mesh::SetTriangles(std::span<const int32_t> triangles) {
     triangles_.assign(triangles.begin(), triangles.end());
 }
 
-void Mesh::RecalculateBounds() {
-    if (vertices_.empty()) {
-        bounds_ = {};
-        return;
-    }
+void Mesh::SettleBounds() const {
+    boundsPending_ = false;
     constexpr float kMax = std::numeric_limits<float>::max();
     Vec3 lo{kMax, kMax, kMax}, hi{-kMax, -kMax, -kMax};
     for (const Vec3& v : vertices_) {

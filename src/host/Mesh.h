@@ -36,6 +36,11 @@ class Mesh {
 public:
     /// Drops vertices, texture coordinates, colours and triangles (their storage stays).
     void Clear();
+    /// Empties the bounds alone, as Clear does: arrays about to be loaded again in place.
+    void ResetBounds() {
+        bounds_ = {};
+        boundsPending_ = false;
+    }
     /// Marks the mesh as refilled often; kept for the caller, the CPU engine needs no hint.
     void MarkDynamic() { dynamic_ = true; }
     bool IsDynamic() const { return dynamic_; }
@@ -59,15 +64,27 @@ public:
     /// Nothing to reorder on this engine; counted so callers can see it was asked for.
     void Optimize() { ++optimized_; }
     int32_t OptimizeCount() const { return optimized_; }
-    void RecalculateBounds();
-    const Bounds& GetBounds() const { return bounds_; }
+    /// The box of the positions as they are now (worked out when first asked for: a mesh
+    /// refilled every frame is seldom asked).
+    void RecalculateBounds() {
+        boundsPending_ = !vertices_.empty();
+        if (!boundsPending_) bounds_ = {};
+    }
+    const Bounds& GetBounds() const {
+        if (boundsPending_) SettleBounds();
+        return bounds_;
+    }
 
 private:
     std::vector<Vec3> vertices_;
     std::vector<Vec2> uv_;
     std::vector<ColorF> colors_;
     std::vector<int32_t> triangles_;
-    Bounds bounds_;
+    // Works out the bounds RecalculateBounds asked for, before the positions change.
+    void SettleBounds() const;
+
+    mutable Bounds bounds_;
+    mutable bool boundsPending_ = false;
     bool dynamic_ = false;
     int32_t optimized_ = 0;
 };

@@ -635,7 +635,7 @@ void CountAlpha(std::span<const host::Color32> texels, int64_t& clear, int64_t& 
 
 }  // namespace
 
-int32_t Image::GetAlphaType() {
+int32_t Image::LearnAlphaType() {
     if (alpha_ == 0) return ALPHATYPE_ALPHATEST;
     if (alpha_ < 255) return ALPHATYPE_TRANSPARENT;
     if (alphaType_ != -1) return alphaType_;

@@ -226,7 +226,11 @@ public:
     // ---- Alpha ---------------------------------------------------------------------------------
 
     /// The stored type; while undetermined it answers opaque and scans the texture once.
-    int32_t GetAlphaType();
+    int32_t GetAlphaType() {
+        // Every sprite drawn asks: the known answer of a wholly opaque image is kept inline.
+        if (alpha_ >= 255 && alphaType_ != -1) return alphaType_;
+        return LearnAlphaType();
+    }
     /// Overall opacity 0..255 written into every pixel.
     void SetAlpha(int32_t alpha);
     int32_t GetAlpha() const { return alpha_; }
@@ -332,6 +336,8 @@ private:
     void AddCreatedArea(int64_t area);
     void ReplaceTexture(std::shared_ptr<host::Texture> texture);
     host::Texture* Texture2DOrNull() const;
+    /// GetAlphaType's answers other than a known type of an opaque image; scans when undetermined.
+    int32_t LearnAlphaType();
 
     static inline ImageAtlasManager* atlasMan_ = nullptr;
     static inline util::FastVector<Image*> sourceImageList_;

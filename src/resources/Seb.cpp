@@ -25,9 +25,15 @@ String Num(int64_t v) {
 
 std::atomic<uint64_t> nextDataId{0};
 
+// The entry asked for last, in plain thread-locals that need no first-use check: sets of one
+// layer count come in runs. The table only grows here, which sets them again.
+thread_local constinit int32_t t_lastLayers = -1;
+thread_local constinit Seb::LocalLayers* t_lastEntry = nullptr;
+
 // The thread's work records and list for sets of `layers` layers (one look at the thread's
 // table: every lookup of a map chip asks).
 Seb::LocalLayers& ThreadLayers(int32_t layers) {
+    if (layers == t_lastLayers) return *t_lastEntry;
     auto& table = t_work.layers_;
     if (static_cast<size_t>(layers) >= table.size()) table.resize(static_cast<size_t>(layers) + 1);
     Seb::LocalLayers& entry = table[static_cast<size_t>(layers)];
@@ -36,6 +42,8 @@ Seb::LocalLayers& ThreadLayers(int32_t layers) {
         entry.results.assign(static_cast<size_t>(layers), nullptr);
         entry.data = 0;
     }
+    t_lastLayers = layers;
+    t_lastEntry = &entry;
     return entry;
 }
 

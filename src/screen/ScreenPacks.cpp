@@ -19,13 +19,23 @@ ScreenPacks::LookObserver& TheLookObserver() {
 
 void ScreenPacks::SetLookObserver(LookObserver observer) {
     TheLookObserver() = std::move(observer);
+    observed_ = static_cast<bool>(TheLookObserver());
 }
 
 void ScreenPacks::Miss(const std::string& what) const {
     if (missed_.insert(what).second) tfw::Log::Info(tfw::String(("painter: " + what).c_str()));
 }
 
+// Every sprite of a frame is looked up: the plain find stays small enough to be inlined, and
+// the observer and the miss go out of line.
 tfw::Seb* ScreenPacks::Seb(tfw::ResourceManager* pack, int32_t index) const {
+    if (pack != nullptr && index >= 0 && static_cast<size_t>(index) < pack->seb.size() && !observed_) {
+        if (tfw::Seb* seb = pack->seb[static_cast<size_t>(index)].get()) return seb;
+    }
+    return SebObservedOrMissing(pack, index);
+}
+
+tfw::Seb* ScreenPacks::SebObservedOrMissing(tfw::ResourceManager* pack, int32_t index) const {
     if (pack != nullptr && index >= 0 && static_cast<size_t>(index) < pack->seb.size() &&
         pack->seb[static_cast<size_t>(index)] != nullptr) {
         tfw::Seb* seb = pack->seb[static_cast<size_t>(index)].get();
@@ -54,8 +64,7 @@ tfw::Seb::ImageTable ScreenPacks::Images(const tfw::ResourceManager* pack) {
     return tfw::Seb::ImageTable(pack->img.data(), pack->img.size());
 }
 
-bool ScreenPacks::HasFrame(const tfw::Seb& seb, int32_t frame) const {
-    if (frame >= 0 && frame < seb.GetMaxFrame()) return true;
+bool ScreenPacks::MissFrame(const tfw::Seb& seb, int32_t frame) const {
     Miss(2, &seb, frame, [&] { return "frame " + std::to_string(frame) + " outside set " + seb.GetName().ToUtf8(); });
     return false;
 }

@@ -36,7 +36,9 @@ struct ScreenPacks {
     /// The pack's image table (empty without a pack).
     static tfw::Seb::ImageTable Images(const tfw::ResourceManager* pack);
     /// True when `frame` is a frame of the set; else logged once.
-    bool HasFrame(const tfw::Seb& seb, int32_t frame) const;
+    bool HasFrame(const tfw::Seb& seb, int32_t frame) const {
+        return (frame >= 0 && frame < seb.GetMaxFrame()) || MissFrame(seb, frame);
+    }
 
     /// Writes a line to the log the first time this text is seen.
     void Miss(const std::string& what) const;
@@ -55,6 +57,10 @@ struct ScreenPacks {
     static void SetLookObserver(LookObserver observer);
 
 private:
+    [[gnu::noinline]] tfw::Seb* SebObservedOrMissing(tfw::ResourceManager* pack, int32_t index) const;
+    [[gnu::noinline]] bool MissFrame(const tfw::Seb& seb, int32_t frame) const;  // logs; false
+
+    static inline bool observed_ = false;  // a look observer is set
     mutable std::set<std::string> missed_;
     mutable std::set<std::tuple<int32_t, const void*, int32_t>> keys_;
 };

@@ -151,29 +151,7 @@ bool Human::SetTogether(Human& a, Human& b) {
     return a.world_ != nullptr && a.world_ == b.world_ && a.world_->SetTogether(a, b);
 }
 
-int32_t Human::GetHumanUniqueId(const HumanWorld& world) {
-    // The smallest id nobody has: among n people it is at most n, so one pass over a mark per id
-    // in [0, n] finds it. The marks are bits, on the stack for a store's crowd (each arrival
-    // asks, and a list of flags made on the heap cost more than the pass).
-    const int32_t n = world.HumanListCount();
-    constexpr size_t kStackWords = 4;
-    std::array<uint64_t, kStackWords> stack{};
-    std::vector<uint64_t> heap;
-    const size_t words = static_cast<size_t>(n) / 64 + 1;
-    uint64_t* taken = stack.data();
-    if (words > kStackWords) {
-        heap.assign(words, 0);
-        taken = heap.data();
-    }
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t uid = world.HumanAt(i).uid_;
-        if (uid >= 0 && uid <= n) taken[static_cast<size_t>(uid) / 64] |= uint64_t{1} << (static_cast<uint32_t>(uid) % 64);
-    }
-    // A free id lies in [0, n]: the first clear bit is at or before it.
-    size_t w = 0;
-    while (taken[w] == ~uint64_t{0}) ++w;
-    return static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_one(taken[w])));
-}
+int32_t Human::GetHumanUniqueId(const HumanWorld& world) { return world.LowestFreeUid(); }
 
 Group* Human::GetGroup() const {
     return world_ != nullptr ? world_->GroupOf(*this) : nullptr;
@@ -182,8 +160,13 @@ Group* Human::GetGroup() const {
 void Human::SetGroup(const Group* group) { group_ = group != nullptr ? group->Handle() : 0; }
 
 Human* Human::GetLeader() const {
-    Group* g = GetGroup();
-    return g != nullptr ? g->GetLeader() : nullptr;
+    // GetGroup and Group::GetLeader with the world's remembered answers inline: players and
+    // queuers ask several times a pass.
+    if (world_ == nullptr) return nullptr;
+    const Group* g = world_->GroupOf(*this);
+    if (g == nullptr) return nullptr;
+    const HumanWorld* w = g->World();
+    return w != nullptr ? w->LeaderOf(*g) : nullptr;
 }
 
 Map* Human::GetMap() const { return world_ != nullptr ? world_->GetMap() : nullptr; }

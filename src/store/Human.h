@@ -450,6 +450,10 @@ public:
         bool ground = false;
         int32_t door = -1;
         float goalX = 0, goalZ = 0;
+        /// Whether the goal's x and z lie in the middle third of their cell (no door only).
+        bool goalMiddleX = false, goalMiddleZ = false;
+        /// The own cell's block the goal lies in (its door lane's or the centre), -1 until read.
+        int32_t ownBlock = -1;
     };
     WalkCells walkCells_;
     /// The position (its bit patterns) the walking step last asked whether it lies in the middle

@@ -78,18 +78,24 @@ void HumanArrivals::Update_appear(UserData& u) {
     }
     // The sum starts afresh at every attempt (it only grew before).
     u.appear_guestSum = 0;
-    candidates_.clear();
+    // One entry a listed row, written in place (the list is sized once for all rows and cut to
+    // those there): every pass of a crowded store builds it.
+    size_t listed = 0;
     if (RowList<GuestData>* rows = guestRows) {
+        if (candidates_.size() < rows->size()) candidates_.resize(rows->size());
+        MapArrivals::Candidate* entry = candidates_.data();
         for (auto& row : *rows) {
             if (!row) continue;
-            row->appearAbleNum_ = 0;
+            int32_t able = 0;
             if (row->state_ == GuestData::STATE_FINDED && row->charaType_ == GuestData::CHARATYPE_GUEST) {
-                row->appearAbleNum_ = MapArrivals::AppearAbleNumOf(row->gameLv_, KindCount(row->id_));
-                u.appear_guestSum += row->appearAbleNum_;
+                able = MapArrivals::AppearAbleNumOf(row->gameLv_, KindCount(row->id_));
+                u.appear_guestSum += able;
             }
-            candidates_.push_back({row->id_, row->state_, row->charaType_, row->appearAbleNum_});
+            row->appearAbleNum_ = able;
+            entry[listed++] = {row->id_, row->state_, row->charaType_, able};
         }
     }
+    candidates_.resize(listed);
     u.appear_guestRate = u.appear_guestSum > 0 ? u.appear_guestNowNum * 100 / u.appear_guestSum : 0;
 
     bool passer = false;

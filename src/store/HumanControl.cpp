@@ -31,7 +31,7 @@ static_assert(kBlock / kBlock >= 1.0f && Below(kBlock) / kBlock < 1.0f);
 static_assert(kBlock2 / kBlock >= 2.0f && Below(kBlock2) / kBlock < 2.0f);
 
 // The third of its cell a coordinate lies in, across the cell's 100 units: fmod(v, 100)'s third.
-inline int32_t BlockOf(float v) {
+[[gnu::always_inline]] inline int32_t BlockOf(float v) {
     // fmod keeps the sign of v: a negative v (or NaN) has no remainder from the first third's end
     // on, and below it the remainder is v itself.
     if (!(v >= kBlock)) return 0;
@@ -49,9 +49,12 @@ inline int32_t BlockOf(float v) {
     return static_cast<int32_t>(rem >= kBlock) + static_cast<int32_t>(rem >= kBlock2);  // no branch on the third
 }
 
+// Whether a coordinate lies in the middle third of its cell: BlockOf(v) == 1.
+[[gnu::always_inline]] inline bool InMiddleBlock(float v) { return BlockOf(v) == 1; }
+
 // Whether the person stands in the middle third of its cell both ways. A walker asks it after
 // its step and again before the next one, from the same position: the answer is kept with it.
-inline bool InMiddleThird(Human& h) {
+[[gnu::always_inline]] inline bool InMiddleThird(Human& h) {
     const std::array<uint32_t, 2> at{std::bit_cast<uint32_t>(h.pos_.GetX()), std::bit_cast<uint32_t>(h.pos_.GetZ())};
     if (at[0] != h.middlePos_[0] || at[1] != h.middlePos_[1]) {
         h.middlePos_ = at;
@@ -257,36 +260,59 @@ bool Human::Proc_moveRoute() {
 
 namespace {
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
-// cells' tiles, learnt again only when a cell or the map's route revision changes.
+// cells' tiles, learnt again only when a cell or the map's route revision changes, and then
+// only for the cell that changed (a walker's own cell and target change at different steps).
 // Out of line: most steps keep what they learnt.
 [[gnu::noinline]] void LearnWalkCells(const Map& map, const Human& h, Human::Address target, Human::WalkCells& c) {
     const int32_t x = target[0], y = target[1];
-    const Mapchip* cell = map.GetMapchip(x, y);
-    const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
-    c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
-    const int32_t door = row != nullptr ? row->autoDoorInfo_ : -1;
-    c.door = door >= 0 && door <= 3 ? door : -1;
+    const uint64_t revision = map.RouteRevision();
+    const bool sameMap = c.revision == revision;
+    const bool keepTarget = sameMap && CellWord(c.target) == CellWord(target);
+    const bool keepOwn = sameMap && CellWord(c.own) == CellWord(h.address_);
+    c.revision = 0;  // nothing kept until both parts are learnt: a tile's look-up may fail
+    if (!keepTarget) {
+        const Mapchip* cell = map.GetMapchip(x, y);
+        const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
+        c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
+        const int32_t door = row != nullptr ? row->autoDoorInfo_ : -1;
+        c.door = door >= 0 && door <= 3 ? door : -1;
+    }
+    if (!keepOwn) c.ownBlock = -1;
     c.goalX = c.goalZ = 0;  // a door's goal depends on the position: not kept
+    c.goalMiddleX = c.goalMiddleZ = false;
     if (c.door == -1) {
-        int32_t block = 4;
-        if (const Mapchip* ownCell = map.GetMapchip(h.address_[0], h.address_[1])) {
-            const MapTileRow* ownRow = map.TileOf(*ownCell);
-            switch (ownRow != nullptr ? ownRow->autoDoorInfo_ : -1) {
-                case 0: block = 5; break;
-                case 1: block = 3; break;
-                case 2: block = 7; break;
-                case 3: block = 1; break;
-                default: block = 4; break;
+        // The own cell's tile is read only towards a target without a door, as the step has it.
+        if (c.ownBlock < 0) {
+            int32_t block = 4;
+            if (const Mapchip* ownCell = map.GetMapchip(h.address_[0], h.address_[1])) {
+                const MapTileRow* ownRow = map.TileOf(*ownCell);
+                switch (ownRow != nullptr ? ownRow->autoDoorInfo_ : -1) {
+                    case 0: block = 5; break;
+                    case 1: block = 3; break;
+                    case 2: block = 7; break;
+                    case 3: block = 1; break;
+                    default: block = 4; break;
+                }
             }
+            c.ownBlock = block;
         }
+        const auto block = static_cast<size_t>(c.ownBlock);
         Human::Vector3D centre;
         Map::GetGlobalPosFromAddressCenter(x, y, centre);
         c.goalX = centre.GetX() + Mapchip::BLOCKINFO_OFFPOS[block][0];
         c.goalZ = centre.GetZ() + Mapchip::BLOCKINFO_OFFPOS[block][1];
+        // A cell's centre lies 50 into it and the blocks' offsets 48 either side of it (exact in
+        // float for any map's cells): only a goal in the middle column or row lies in the
+        // middle third that way.
+        auto middle = [](int32_t at, bool centred, float v) {
+            return static_cast<uint32_t>(at) < 100000u ? centred : InMiddleBlock(v);
+        };
+        c.goalMiddleX = middle(x, block % 3 == 1, c.goalX);
+        c.goalMiddleZ = middle(y, block / 3 == 1, c.goalZ);
     }
     c.target = {x, y};
     c.own = h.address_;
-    c.revision = map.RouteRevision();
+    c.revision = revision;
 }
 
 const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Address& target) {
@@ -301,7 +327,8 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Addre
 #ifndef NDEBUG
     Human::WalkCells fresh;
     LearnWalkCells(map, h, target, fresh);
-    if (fresh.ground != c.ground || fresh.door != c.door || fresh.goalX != c.goalX || fresh.goalZ != c.goalZ)
+    if (fresh.ground != c.ground || fresh.door != c.door || fresh.goalX != c.goalX || fresh.goalZ != c.goalZ ||
+        fresh.goalMiddleX != c.goalMiddleX || fresh.goalMiddleZ != c.goalMiddleZ)
         throw tfw::InvalidOperationException(
             tfw::String("Human: a cell the walk reads changed without the map's RoutingChanged"));
 #endif
@@ -345,6 +372,43 @@ namespace {
     Human::goAddress = goal;
 }
 
+// StepTowards at full speed, its walker's cases inline: a step along an axis (the other
+// difference a zero, the moving one neither a zero nor NaN); the rest as StepTowards has them.
+[[gnu::always_inline]] inline void StepFull(Human& h, float gx, float gz) {
+    if ((h.flag_ & Human::FLG_MOVESTOP) == 0) {
+        const float ox = h.pos_.GetX();
+        const float oz = h.pos_.GetZ();
+        const float dx = gx - ox;
+        const float dz = gz - oz;
+        if (dz == 0 && std::fabs(dx) > 0) {
+            StepAlongX(h, ox, gx, gz, dx, dz, Human::MOVE_SPEED);
+            return;
+        }
+        if (dx == 0 && std::fabs(dz) > 0) {
+            StepAlongZ(h, oz, gx, gz, dx, dz, Human::MOVE_SPEED);
+            return;
+        }
+    }
+    StepTowards(h, gx, gz, Human::MOVE_SPEEDEVA_FULL);
+}
+
+// InMiddleThird after a step towards the kept goal of a cell without a door: a coordinate the
+// step snapped onto the goal's has the goal's third, learnt with the cells.
+[[gnu::always_inline]] inline bool InMiddleAfterStep(Human& h, const Human::WalkCells& c) {
+    const float x = h.pos_.GetX();
+    const float z = h.pos_.GetZ();
+    const std::array<uint32_t, 2> at{std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(z)};
+    if (at[0] == h.middlePos_[0] && at[1] == h.middlePos_[1]) return h.inMiddle_;
+    h.middlePos_ = at;
+    const bool inX = at[0] == std::bit_cast<uint32_t>(c.goalX) ? c.goalMiddleX : InMiddleBlock(x);
+    h.inMiddle_ = inX && (at[1] == std::bit_cast<uint32_t>(c.goalZ) ? c.goalMiddleZ : InMiddleBlock(z));
+#ifndef NDEBUG
+    if (h.inMiddle_ != (InMiddleBlock(x) && InMiddleBlock(z)))
+        throw tfw::InvalidOperationException(tfw::String("Human: a goal's kept third differs from its own"));
+#endif
+    return h.inMiddle_;
+}
+
 // Proc_move(x, y) on the person's map; setOld: whether the step sets old_pos.
 [[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld) {
     const Human::WalkCells& cells = WalkCellsOf(map, h, target);
@@ -352,8 +416,7 @@ namespace {
     // out only where they are read. The step moves the position, never the cell (the update
     // step works it out), so whether the cell is the target's is asked once, both axes together.
     const bool inTargetCell = CellWord(h.address_) == CellWord(target);
-    auto inCell = [&]() { return inTargetCell && (!cells.ground || InMiddleThird(h)); };
-    if (inCell()) return true;
+    if (inTargetCell && (!cells.ground || InMiddleThird(h))) return true;
 
     if (cells.door >= 0) {
         DoorGoal(h, target, cells.door);
@@ -366,11 +429,12 @@ namespace {
     // Outside the target cell the step cannot end in it: that walker's pass keeps nothing
     // across the step's call.
     if (!inTargetCell) {
-        StepTowards(h, h.goalPos_.GetX(), h.goalPos_.GetZ(), Human::MOVE_SPEEDEVA_FULL);
+        StepFull(h, h.goalPos_.GetX(), h.goalPos_.GetZ());
         return false;
     }
-    StepTowards(h, h.goalPos_.GetX(), h.goalPos_.GetZ(), Human::MOVE_SPEEDEVA_FULL);
-    return !cells.ground || InMiddleThird(h);
+    StepFull(h, h.goalPos_.GetX(), h.goalPos_.GetZ());
+    if (!cells.ground) return true;
+    return cells.door >= 0 ? InMiddleThird(h) : InMiddleAfterStep(h, cells);
 }
 }  // namespace
 

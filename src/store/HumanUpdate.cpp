@@ -100,8 +100,11 @@ bool Human::Update() {
 
     // The three gauges are idle for nearly everyone: asked here, they run out of line.
     if (!effect_.empty()) UpdateEffect();
-    if (exp_[GuestData::EXP_STATE] != 0) Update_exp();
-    if (medal_[GuestData::MEDAL_PHASE] != 0) UpdateMedal();
+    // Both gauges idle is told by one test of the two fields together.
+    if ((exp_[GuestData::EXP_STATE] | medal_[GuestData::MEDAL_PHASE]) != 0) {
+        if (exp_[GuestData::EXP_STATE] != 0) Update_exp();
+        if (medal_[GuestData::MEDAL_PHASE] != 0) UpdateMedal();
+    }
 
     old_screen_pos_ = screen_pos_;
     Camera::ConvertGlobalToAddressesAndScreen(pos_, address_, address2_, screen_pos_);

@@ -1,6 +1,8 @@
 #include "store/HumanWorld.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <string>
 
 #include "core/Exception.h"
@@ -79,6 +81,32 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
 }
 
 int32_t HumanWorld::IndexOfHuman(const Human* human) const { return IndexOf(humans_, human); }
+
+int32_t HumanWorld::LowestFreeUid() const {
+    // The smallest id nobody has: among n people it is at most n, so one pass over a mark per id
+    // in [0, n] finds it. The marks are bits, on the stack for a store's crowd (each arrival
+    // asks, and a list of flags made on the heap cost more than the pass); the list is read
+    // directly, without a checked look-up a person.
+    const size_t n = humans_.size();
+    constexpr size_t kStackWords = 4;
+    std::array<uint64_t, kStackWords> stack{};
+    std::vector<uint64_t> heap;
+    const size_t words = n / 64 + 1;
+    uint64_t* taken = stack.data();
+    if (words > kStackWords) {
+        heap.assign(words, 0);
+        taken = heap.data();
+    }
+    for (const auto& h : humans_) {
+        // A negative id is a size_t past n: one comparison bounds it both ways.
+        const auto uid = static_cast<size_t>(static_cast<uint32_t>(h->uid_));
+        if (uid <= n) taken[uid / 64] |= uint64_t{1} << (uid % 64);
+    }
+    // A free id lies in [0, n]: the first clear bit is at or before it.
+    size_t w = 0;
+    while (taken[w] == ~uint64_t{0}) ++w;
+    return static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_one(taken[w])));
+}
 
 Human* HumanWorld::ScanUid(int32_t uid, bool last) const {
     if (last) {

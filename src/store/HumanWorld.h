@@ -71,6 +71,8 @@ public:
     Human* FindHuman(WorldHandle handle) const override { return humanIndex_.Find(handle); }
     /// Position in the list, -1 when absent.
     int32_t IndexOfHuman(const Human* human) const;
+    /// The smallest person id from 0 that nobody in the list has (`Human.GetHumanUniqueId`).
+    int32_t LowestFreeUid() const;
     /// Removes a person (destroyed); nothing when absent.
     void RemoveHuman(const Human* human);
     /// The first (or, with `last`, the last) person in list order with that person id, or null.

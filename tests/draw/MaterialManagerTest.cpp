@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DrawFixture.h"
 #include "host/Material.h"
@@ -159,5 +161,48 @@ TEST_F(MaterialManagerTest, EngineMaterialsAreMadeAgainWithTheirTint) {
     EXPECT_TRUE(shape->IsDisposed());  // until first used
     EXPECT_TRUE(shape->SetPass(0));
     EXPECT_EQ(shape->GetMaterial()->MainTexture(), nullptr);
+    g.EndGLRender(true);
+}
+
+TEST_F(MaterialManagerTest, ManyImagesAskedInTurnEachKeepTheirOwnMaterials) {
+    // Images made one after another lie a fixed stride apart, as a frame's sprites do; each
+    // image and render queue keeps its one material however the requests interleave, and an
+    // image made where a destroyed one was gets a material of its own.
+    MaterialManager& manager = MaterialManager::GetInstance();
+    Graphics g;
+    g.ResetRender();
+    g.BeginGLRender(false);
+    std::vector<std::unique_ptr<tfw::Image>> images;
+    for (int32_t i = 0; i < 300; ++i) {
+        images.push_back(std::make_unique<tfw::Image>(std::make_shared<host::Texture>(2, 2)));
+        images.back()->SetAlphaType(i % 2 == 0 ? tfw::Image::ALPHATYPE_OPAQUE
+                                               : tfw::Image::ALPHATYPE_TRANSPARENT);
+    }
+    auto ask = [&](tfw::Image* image, int32_t queue) {
+        g.SetRenderQueue(queue);
+        return manager.GetMaterial(g, image, 1.0f, false, -1, false, false, false);
+    };
+    std::vector<std::array<Material*, 2>> first;
+    for (const auto& image : images)
+        first.push_back({ask(image.get(), 0), ask(image.get(), 1)});
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < images.size(); ++i) {
+            const size_t k = round == 0 ? i : images.size() - 1 - i;
+            for (int32_t queue = 0; queue < 2; ++queue) {
+                Material* m = ask(images[k].get(), queue);
+                ASSERT_EQ(m, first[k][static_cast<size_t>(queue)]) << k << " " << queue;
+                EXPECT_EQ(m->GetImage(), images[k].get());
+            }
+        }
+    }
+    EXPECT_EQ(first[0][0]->GetShaderName().ToUtf8(), "Tovra/Unc/Texture-Opaque");
+    EXPECT_EQ(first[1][1]->key_.ToUtf8(), "Tovra/Unc/Texture-Trans,q+1");
+    const Material* gone = first[7][0];
+    images[7].reset();
+    images[7] = std::make_unique<tfw::Image>(std::make_shared<host::Texture>(2, 2));
+    Material* fresh = ask(images[7].get(), 0);
+    EXPECT_NE(fresh, gone);
+    EXPECT_EQ(fresh->GetImage(), images[7].get());
+    g.SetRenderQueue(0);
     g.EndGLRender(true);
 }

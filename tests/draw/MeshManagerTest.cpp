@@ -288,3 +288,43 @@ TEST_F(MeshManagerTest, AlterRenderReloadsOnlyTheGroupsThatChanged) {
     EXPECT_EQ(m.LayerMeshesNum(), 2);
     EXPECT_EQ(m.GetMeshBuilder(&a)->DEPTH_SCALE, 1024.0f);  // no depth bits claimed: coarse steps
 }
+
+TEST_F(MeshManagerTest, QuadsOfOneBuilderFollowTheDepthLayerAsItChanges) {
+    // The builder remembers the layer of its last primitive; a quad goes to the manager's
+    // current layer all the same, after quads and after vertex-by-vertex primitives.
+    MeshManager m(&g_, nullptr, true);
+    Material& material = MakeMaterial();
+    m.BeginMesh();
+    MeshBuilder& b = *m.GetMeshBuilder(&material);
+    Quad(b);
+    m.CurrentDepthLayer = 2;
+    Quad(b, 1);
+    m.CurrentDepthLayer = 0;
+    Quad(b, 2);
+    m.CurrentDepthLayer = 2;
+    b.ReadyAddition();
+    for (int32_t k = 0; k < 3; ++k)
+        b.AddVertex(static_cast<float>(k), 0, 0, Color::White());
+    b.AddIndicies(std::array<int32_t, 3>{0, 1, 2});
+    m.CurrentDepthLayer = 0;
+    Quad(b, 3);
+    ASSERT_EQ(b.layers.size(), 2u);
+    const MeshBuilder::Group& low = b.layers.at(0)->groups.at(0);
+    const MeshBuilder::Group& high = b.layers.at(1)->groups.at(0);
+    EXPECT_EQ(b.layers.at(1)->layer, 2);
+    ASSERT_EQ(low.vertexCount, 12);
+    ASSERT_EQ(high.vertexCount, 7);
+    EXPECT_EQ(low.verticies[4].x, 2.0f);
+    EXPECT_EQ(low.verticies[8].x, 3.0f);
+    EXPECT_EQ(high.verticies[0].x, 1.0f);
+    const std::vector<int32_t> lowIndices(low.indicies.begin(), low.indicies.begin() + low.indexCount);
+    EXPECT_EQ(lowIndices, (std::vector<int32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 8, 9, 10, 8, 10, 11}));
+    const std::vector<int32_t> highIndices(high.indicies.begin(), high.indicies.begin() + high.indexCount);
+    EXPECT_EQ(highIndices, (std::vector<int32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6}));
+    // Each primitive steps nearer, whichever layer it went to.
+    float depth = 1498976.0f;
+    for (int k = 0; k < 5; ++k)
+        depth -= 102.4f;
+    EXPECT_EQ(low.verticies[8].z, depth);
+    EXPECT_TRUE(low.change && high.change);
+}

@@ -342,6 +342,33 @@ TEST(ImmediateGL, TrianglePairsAndStripsCoverTheirQuadOnce) {
     EXPECT_GT(once, 10 * 7);
 }
 
+TEST(Mesh, BoundsAreThoseOfThePositionsWhenRecalculated) {
+    host::Mesh mesh;
+    EXPECT_EQ(mesh.GetBounds(), host::Bounds{});
+    auto set = [&](std::vector<host::Vec3> points) {
+        auto out = mesh.SetVertexCount(points.size());
+        std::copy(points.begin(), points.end(), out.begin());
+    };
+    set({{0, 0, 0}, {4, 2, -2}});
+    mesh.RecalculateBounds();
+    // Positions loaded again before the bounds are asked for: the box is still the one asked.
+    set({{10, 10, 10}});
+    const host::Bounds first{{2, 1, -1}, {2, 1, 1}};
+    EXPECT_EQ(mesh.GetBounds(), first);
+    mesh.RecalculateBounds();
+    mesh.SetVertices(std::vector<host::Vec3>{{-1, -1, -1}, {1, 1, 1}});
+    EXPECT_EQ(mesh.GetBounds(), (host::Bounds{{10, 10, 10}, {0, 0, 0}}));
+    // A clear or a reset drops a box not yet worked out; without positions the box is empty.
+    mesh.RecalculateBounds();
+    mesh.ResetBounds();
+    EXPECT_EQ(mesh.GetBounds(), host::Bounds{});
+    mesh.RecalculateBounds();
+    mesh.Clear();
+    EXPECT_EQ(mesh.GetBounds(), host::Bounds{});
+    mesh.RecalculateBounds();
+    EXPECT_EQ(mesh.GetBounds(), host::Bounds{});
+}
+
 // A mesh drawn at once gives the bytes of its vertices given one by one, under any scissor:
 // quads as triangle pairs, lone and broken pairs, translucent overlaps that would show a
 // triangle drawn twice or left out, triangles beyond the target and across its edges.

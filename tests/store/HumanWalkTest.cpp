@@ -295,6 +295,40 @@ TEST(HumanWalkTest, TheCentreBlockFollowsThePositionWhateverWasAskedBefore) {
     }
 }
 
+TEST(HumanWalkTest, StepsInsideTheTargetCellReachItsCentreBlockExactlyWhenTheThirdsSay) {
+    // A walker in its ground target cell steps at full speed towards the centre (150, 150):
+    // along an axis (the other coordinate already on the goal's), diagonally, or onto the goal.
+    // After every step the answer is the thirds of where it stands, as fmod gives them, whichever
+    // coordinate the step moved and whether the goal's third was learnt before.
+    constexpr float kThird = 33.333332f;
+    auto centre = [](float v) {
+        const float r = std::fmod(v, 100.0f);
+        return r >= kThird && r < 2 * kThird;
+    };
+    const std::vector<std::array<float, 2>> starts{
+        {100.5f, 150},       {199.5f, 150}, {150, 100.5f}, {150, 199.5f},    {100.5f, 100.5f},
+        {199.5f, 130},       {120, 199.5f}, {150, 150},    {100 + kThird, 150}, {150, std::nextafter(200 - kThird, 0.0f)},
+        {std::nextafter(100 + kThird, 0.0f), 150}};
+    HumanStore s({"....", "....", "...."}, {{3, 2}});
+    Human& g = s.Person(1, 1);
+    for (const auto& start : starts) {
+        g.pos_.Set(start[0], 0, start[1]);
+        g.address_ = {1, 1};
+        bool reached = false;
+        for (int32_t step = 0; step < 30 && !reached; ++step) {
+            reached = g.Proc_move(1, 1);
+            const float x = g.pos_.GetX(), z = g.pos_.GetZ();
+            ASSERT_EQ(reached, centre(x) && centre(z))
+                << "from " << start[0] << ", " << start[1] << " step " << step << " at " << x << ", " << z;
+            // Asked again from the same place, the kept answer stands.
+            if (reached) {
+                EXPECT_TRUE(g.Proc_move(1, 1));
+            }
+        }
+        EXPECT_TRUE(reached) << "from " << start[0] << ", " << start[1];
+    }
+}
+
 TEST(HumanWalkTest, TheMachineInUseIsTheTargetCellsMachineOfTheNamedKindAndUid) {
     HumanStore s({"......"}, {{5, 0}});
     HumanMachineStandIn& m = s.Machine(2, 0);
