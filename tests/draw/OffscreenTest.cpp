@@ -599,3 +599,75 @@ TEST_F(OffscreenTest, KeptStillPixelsGiveThePixelsOfTheMeshesDrawn) {
     }
     Offscreen::SetKeepStillPixels(true);
 }
+
+// Repaints of still squares that each have their own picture (a mesh each), over a layer cleared
+// to an opaque colour, give the pixels of drawing them all: a change whose redrawn rectangle ends
+// on a tile column with a square in the next, a row's first or last square taken away, a square
+// moved under a kept one that overlaps the redrawn rectangle; and after a repaint kept pixels
+// cannot take, the next ones are kept again.
+TEST_F(OffscreenTest, KeptStillPixelsRepaintedAroundAChangeGiveThePixelsOfTheMeshesDrawn) {
+    std::vector<std::unique_ptr<tfw::Image>> images;
+    for (int32_t k = 0; k < 5; ++k)
+        images.push_back(TextureImage(8, 8, tfw::Image::ALPHATYPE_OPAQUE, [k](int32_t x, int32_t y) {
+            return host::Color32{uint8_t(40 + k * 50), uint8_t(x * 30), uint8_t(y * 30), 255};
+        }));
+    auto halfClear = TextureImage(8, 8, tfw::Image::ALPHATYPE_ALPHATEST, [](int32_t x, int32_t y) {
+        return host::Color32{90, uint8_t(x * 30), 40, uint8_t(x == y ? 128 : 255)};
+    });
+    struct Placed {
+        float x, y, side;
+        tfw::Image* image;
+    };
+    // Three squares in one row of tiles (the second from a tile column's start), then two that
+    // overlap, the second in front.
+    std::vector<Placed> squares{{8, 8, 8, images[0].get()},  {24, 8, 8, images[1].get()},
+                                {40, 8, 8, images[2].get()}, {20, 30, 12, images[3].get()},
+                                {26, 34, 12, images[4].get()}};
+    auto layer = Offscreen::CreateOffscreen(
+        [&](Graphics&, Offscreen& l) {
+            l.Clear(20, 60, 90, 255);
+            return true;
+        },
+        [&](Graphics& g, Offscreen&) {
+            for (const Placed& p : squares)
+                Square(g, p.image, p.x, p.y, p.side);
+            return true;
+        },
+        Layout(64, 64), 0);
+    Offscreen::SetKeepStillPixels(true);
+    Frame();
+    Frame();
+    ASSERT_TRUE(layer->StillPixelsKept());
+    struct Repaint {
+        const char* name;
+        std::function<void()> change;
+        bool kept, partial;
+    };
+    const Repaint repaints[] = {
+        // Drawn again up to column 24, where the second square starts.
+        {"grows to a tile column", [&] { squares[0].side = 13; }, true, true},
+        {"row's first gone", [&] { squares[0].side = 0; }, true, true},
+        {"row's last gone", [&] { squares[2].side = 0; }, true, true},
+        {"moved under a kept square", [&] { squares[3].x = 23; }, true, true},
+        {"half clear in front", [&] { squares[4].image = halfClear.get(); }, false, false},
+        {"opaque again", [&] { squares[4].image = images[4].get(); }, true, false},
+        {"moved back", [&] { squares[3].x = 20; }, true, true},
+    };
+    for (const Repaint& r : repaints) {
+        SCOPED_TRACE(r.name);
+        Offscreen::SetKeepStillPixels(true);
+        Frame();
+        const int64_t partial = layer->StillPixelsPartialUpdates();
+        r.change();
+        layer->RenderStatics();
+        Frame();
+        EXPECT_EQ(layer->StillPixelsKept(), r.kept);
+        EXPECT_EQ(layer->StillPixelsPartialUpdates(), partial + (r.partial ? 1 : 0));
+        const auto painted = Texels(*layer);
+        Offscreen::SetKeepStillPixels(false);
+        Frame();
+        EXPECT_EQ(Texels(*layer), painted);
+    }
+    layer->Dispose();
+    Offscreen::SetKeepStillPixels(true);
+}
