@@ -684,7 +684,7 @@ bool Offscreen::PrepareStillPixels() {
     if (shown_) read = target->Clip(*shown_);
     stillPixels_.KeepOnly(read);
     if (stillPixels_.IsRepainted()) {
-        if (stillPixels_.Replaces(stillDraws_) && stillPixels_.Update(*target, gl, stillDraws_)) {
+        if (stillPixels_.Update(*target, gl, stillDraws_)) {
             stillChange_ = stillPixels_.LastUpdate();
             return true;
         }

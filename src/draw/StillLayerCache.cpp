@@ -8,6 +8,11 @@
 #include <limits>
 #include <utility>
 
+#ifndef NDEBUG
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -69,26 +74,29 @@ bool StillLayerCache::OpaqueOrClear(const host::Texture& texture) {
 }
 
 bool StillLayerCache::Replaces(std::span<const Draw> draws) {
-    for (const Draw& d : draws) {
-        if (d.material == nullptr || d.mesh == nullptr || d.material->IsDestroyed()) return false;
-        const host::PipelineState& p = d.material->GetShader()->Pass();
-        if (p.depth.compare != host::CompareFunction::LessEqual || !p.depth.write) return false;
-        if (p.stencil.enabled || p.colorMask != host::kColorWriteAll) return false;
-        if (!p.blend.enabled) continue;
-        if (!OpaqueBlend(p.blend.color) || !OpaqueBlend(p.blend.alpha) || !DropsClear(p.alphaTest))
+    for (const Draw& d : draws)
+        if (!Replaces(d, nullptr)) return false;
+    return true;
+}
+
+bool StillLayerCache::Replaces(const Draw& d, const Triangles* kept) {
+    if (d.material == nullptr || d.mesh == nullptr || d.material->IsDestroyed()) return false;
+    const host::PipelineState& p = d.material->GetShader()->Pass();
+    if (p.depth.compare != host::CompareFunction::LessEqual || !p.depth.write) return false;
+    if (p.stencil.enabled || p.colorMask != host::kColorWriteAll) return false;
+    if (!p.blend.enabled) return true;
+    if (!OpaqueBlend(p.blend.color) || !OpaqueBlend(p.blend.alpha) || !DropsClear(p.alphaTest)) return false;
+    // Each surviving fragment must be opaque: a texture of opaque and clear texels only (a
+    // render texture changes without uploads), vertices of alpha 1.
+    if (const host::Texture* t = d.material->MainTexture()) {
+        if (dynamic_cast<const host::RenderTexture*>(t) != nullptr || !OpaqueOrClear(*t)) return false;
+    }
+    if (p.useVertexColor || p.combine == host::TextureCombine::VertexColor) {
+        if (kept != nullptr) return kept->opaque;
+        const auto c = d.mesh->Colors();
+        if (c.size() == d.mesh->Vertices().size() &&
+            !std::all_of(c.begin(), c.end(), [](const host::ColorF& x) { return x.a == 1.0f; }))
             return false;
-        // Each surviving fragment must be opaque: a texture of opaque and clear texels only (a
-        // render texture changes without uploads), vertices of alpha 1.
-        if (const host::Texture* t = d.material->MainTexture()) {
-            if (dynamic_cast<const host::RenderTexture*>(t) != nullptr || !OpaqueOrClear(*t)) return false;
-        }
-        if (p.useVertexColor || p.combine == host::TextureCombine::VertexColor) {
-            const auto colours = d.mesh->Colors();
-            if (colours.size() == d.mesh->Vertices().size() &&
-                !std::all_of(colours.begin(), colours.end(),
-                             [](const host::ColorF& c) { return c.a == 1.0f; }))
-                return false;
-        }
     }
     return true;
 }
@@ -122,7 +130,9 @@ void StillLayerCache::Build(const host::RenderTarget& target, host::ImmediateGL&
     into.LoadMatrix(gl.ModelView());
     const host::RectInt viewport = gl.CurrentViewport();
     if (viewport != host::RectInt{0, 0, w, h}) into.Viewport(viewport);
-    into.Clear(true, true, host::ColorF{0, 0, 0, 0}, kNoFragment);
+    // A GL clear holds its depth to [0, 1], where a fragment may lie: the plane is cleared beyond.
+    into.Clear(false, true, host::ColorF{0, 0, 0, 0}, 1.0f);
+    pixels_.ClearDepth(kNoFragment);
     constexpr int32_t shift = host::RenderTarget::kTileShift;
     kept_ = host::RectInt{0, 0, w, h};
     if (only_) {
@@ -149,6 +159,7 @@ void StillLayerCache::Build(const host::RenderTarget& target, host::ImmediateGL&
     const int32_t columns = (w + (1 << shift) - 1) >> shift, rows = (h + (1 << shift) - 1) >> shift;
     keptLow_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), kNoFragment);
     keptHigh_.assign(keptLow_.size(), kNoFragment);
+    rowLow_.assign(static_cast<size_t>(rows), kNoFragment);
     width_ = w;
     height_ = h;
     Scan(kept_.y, kept_.y + kept_.height - 1);
@@ -169,7 +180,25 @@ StillLayerCache::Triangles StillLayerCache::CopyOf(const host::Mesh& mesh) {
     if (mesh.Colors().size() == v.size()) t.colours.assign(mesh.Colors().begin(), mesh.Colors().end());
     t.triangles.assign(mesh.Triangles().begin(), mesh.Triangles().end());
     t.triangles.resize(t.triangles.size() / 3 * 3);  // an incomplete last triangle is not drawn
+    t.opaque =
+        std::all_of(t.colours.begin(), t.colours.end(), [](const host::ColorF& c) { return c.a == 1.0f; });
     return t;
+}
+
+bool StillLayerCache::SameAs(const Triangles& kept, const host::Mesh& mesh) {
+    const auto v = mesh.Vertices();
+    const auto uv = mesh.UV();
+    const auto colours = mesh.Colors();
+    const auto t = mesh.Triangles();
+    const size_t n = v.size();
+    // As CopyOf keeps them: attributes of another length than the positions are not kept.
+    const size_t nuv = uv.size() == n ? n : 0, ncol = colours.size() == n ? n : 0;
+    const size_t nt = t.size() / 3 * 3;
+    auto same = [](const auto& a, const auto* b, size_t count) {
+        return a.size() == count && (count == 0 || std::memcmp(a.data(), b, count * sizeof(a[0])) == 0);
+    };
+    return same(kept.vertices, v.data(), n) && same(kept.uv, uv.data(), nuv) &&
+           same(kept.colours, colours.data(), ncol) && same(kept.triangles, t.data(), nt);
 }
 
 void StillLayerCache::Cover(const Triangles& mesh, const host::Matrix4& matrix, size_t from, size_t to,
@@ -179,32 +208,39 @@ void StillLayerCache::Cover(const Triangles& mesh, const host::Matrix4& matrix, 
 }
 
 void StillLayerCache::Scan(int32_t y0, int32_t y1) {
+    Scan(y0, y1, kept_.x, kept_.x + kept_.width - 1);
+}
+
+void StillLayerCache::Scan(int32_t y0, int32_t y1, int32_t x0, int32_t x1) {
     constexpr int32_t shift = host::RenderTarget::kTileShift;
+    constexpr int32_t side = 1 << shift;
+    static_assert(side == 8, "a tile row is two groups of four");
     const int32_t w = width_, h = height_;
-    const int32_t columns = (w + (1 << shift) - 1) >> shift;
-    // Whole rows of tiles, so each tile's bound is made from all its pixels; only the kept tiles.
+    const auto columns = static_cast<size_t>((w + side - 1) >> shift);
+    const int32_t keptEnd = kept_.x + kept_.width;  // past the last kept column
+    // Whole rows and columns of tiles, so each tile's bound is made from all its pixels; only the
+    // kept tiles.
     y0 = std::max(kept_.y, (y0 >> shift) << shift);
-    y1 = std::min(kept_.y + kept_.height - 1, ((y1 >> shift) << shift) + (1 << shift) - 1);
-    const int32_t kx0 = kept_.x >> shift;                            // first kept tile column
-    const int32_t kx1 = (kept_.x + kept_.width + (1 << shift) - 1) >> shift;  // past the last
+    y1 = std::min(kept_.y + kept_.height - 1, ((y1 >> shift) << shift) + side - 1);
+    // The tile columns kx0 up to kx1, pixel columns px0 up to px1; nothing when none is kept.
+    const int32_t kx0 = std::max(kept_.x, x0) >> shift;
+    const int32_t kx1 = (std::min(keptEnd - 1, ((x1 >> shift) << shift) + side - 1) >> shift) + 1;
+    if (y0 > y1 || kx0 >= kx1) y1 = y0 - 1;
+    const int32_t px0 = kx0 << shift, px1 = std::min(kx1 << shift, keptEnd);
+    const bool all = px0 <= kept_.x && px1 >= keptEnd;
     for (int32_t ty = y0 >> shift; y0 <= y1 && ty <= y1 >> shift; ++ty) {
-        const ptrdiff_t at = static_cast<ptrdiff_t>(ty) * columns;
+        const auto at = static_cast<ptrdiff_t>(static_cast<size_t>(ty) * columns);
         std::fill(keptLow_.begin() + at + kx0, keptLow_.begin() + at + kx1, kNoFragment);
         std::fill(keptHigh_.begin() + at + kx0, keptHigh_.begin() + at + kx1, 0.0f);
     }
-    if (y0 <= y1) pixels_.MaterializeDepth(kept_.x, y0, kept_.width, y1 - y0 + 1);
+    if (y0 <= y1) pixels_.MaterializeDepth(px0, y0, px1 - px0, y1 - y0 + 1);
     keptDepth_ = pixels_.RasterDepth();
     const float* depth = keptDepth_;
-    constexpr int32_t side = 1 << shift;
-    static_assert(side == 8, "a tile row is two groups of four");
-    const int32_t whole = (kept_.x + kept_.width) >> shift;  // past the last whole kept tile
+    const int32_t whole = std::min(kx1, keptEnd >> shift);  // past the last whole tile scanned
     for (int32_t y = y0; y <= y1; ++y) {
-        const size_t base = static_cast<size_t>(y) * static_cast<size_t>(w);
-        const float* row = depth + base;
-        first_[static_cast<size_t>(y)] = w;
-        last_[static_cast<size_t>(y)] = -1;
-        float* high = keptHigh_.data() + static_cast<size_t>(y >> shift) * static_cast<size_t>(columns);
-        float* low = keptLow_.data() + static_cast<size_t>(y >> shift) * static_cast<size_t>(columns);
+        const float* row = depth + static_cast<size_t>(y) * static_cast<size_t>(w);
+        float* high = keptHigh_.data() + static_cast<size_t>(y >> shift) * columns;
+        float* low = keptLow_.data() + static_cast<size_t>(y >> shift) * columns;
         // Each tile's row: its nearest and farthest depth (no fragment lies at kNoFragment, so
         // the nearest over the whole row is the nearest over its fragments).
         int32_t firstTile = -1, lastTile = -1;
@@ -235,30 +271,60 @@ void StillLayerCache::Scan(int32_t y0, int32_t y1) {
             }
         }
         // The last tile when the row is not a whole number of tiles.
-        int32_t x0 = w, x1 = -1;
-        for (int32_t x = whole << shift; x < kept_.x + kept_.width; ++x) {
+        int32_t in0 = w, in1 = -1;  // the first and last fragment in the columns scanned
+        for (int32_t x = whole << shift; x < px1; ++x) {
             float& hi = high[x >> shift];
             if (row[x] > hi) hi = row[x];
             float& l = low[x >> shift];
             if (row[x] < l) l = row[x];
             if (row[x] < kNoFragment) {
-                x0 = std::min(x0, x);
-                x1 = x;
+                in0 = std::min(in0, x);
+                in1 = x;
             }
         }
         if (firstTile >= 0) {
-            x0 = firstTile << shift;
-            while (row[x0] >= kNoFragment)
-                ++x0;
-            if (x1 < 0) {
-                x1 = (lastTile << shift) + side - 1;
-                while (row[x1] >= kNoFragment)
-                    --x1;
+            in0 = firstTile << shift;
+            while (row[in0] >= kNoFragment)
+                ++in0;
+            if (in1 < 0) {
+                in1 = (lastTile << shift) + side - 1;
+                while (row[in1] >= kNoFragment)
+                    --in1;
             }
         }
-        if (x1 < 0) continue;
-        first_[static_cast<size_t>(y)] = x0;
-        last_[static_cast<size_t>(y)] = x1;
+        int32_t& first = first_[static_cast<size_t>(y)];
+        int32_t& last = last_[static_cast<size_t>(y)];
+        if (all) {
+            first = in1 < 0 ? w : in0;
+            last = in1;
+            continue;
+        }
+        // Outside the columns scanned the row is as it was: its old ends hold where they lie
+        // there; an end that lay inside and has gone is looked for beyond the columns.
+        if (first >= px0) {
+            if (in1 >= 0) {
+                first = in0;
+            } else if (first < px1) {
+                first = w;
+                for (int32_t x = px1; x < keptEnd; ++x)
+                    if (row[x] < kNoFragment) {
+                        first = x;
+                        break;
+                    }
+            }
+        }
+        if (last < px1) {
+            if (in1 >= 0) {
+                last = in1;
+            } else if (last >= px0) {
+                last = -1;
+                for (int32_t x = px0; x-- > kept_.x;)
+                    if (row[x] < kNoFragment) {
+                        last = x;
+                        break;
+                    }
+            }
+        }
     }
     rowFirst_ = h;
     rowLast_ = -1;
@@ -267,8 +333,16 @@ void StillLayerCache::Scan(int32_t y0, int32_t y1) {
         rowFirst_ = std::min(rowFirst_, y);
         rowLast_ = y;
     }
+    // The nearest kept depth: rows of tiles scanned again, then over the rows.
+    for (int32_t ty = y0 >> shift; y0 <= y1 && ty <= y1 >> shift; ++ty) {
+        const float* l = keptLow_.data() + static_cast<size_t>(ty) * columns;
+        float m = kNoFragment;
+        for (int32_t tx = kept_.x >> shift; tx < (keptEnd + side - 1) >> shift; ++tx)
+            m = std::min(m, l[tx]);
+        rowLow_[static_cast<size_t>(ty)] = m;
+    }
     keptLowAll_ = kNoFragment;
-    for (float l : keptLow_)
+    for (float l : rowLow_)
         keptLowAll_ = std::min(keptLowAll_, l);
 }
 
@@ -280,69 +354,105 @@ host::RectInt Intersect(const host::RectInt& a, const host::RectInt& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// A hash of triangle i as drawn, read in place; false when a corner lies outside the vertices.
-// Only equal triangles must hash alike (a match is checked in full), so the corners' positions
-// and texture coordinates do: a lane a corner, three multiplies each.
-bool HashOf(const std::vector<host::Vec3>& v, const std::vector<host::Vec2>& uv, const std::vector<int32_t>& t,
-            size_t i, uint64_t& out) {
+// A mesh's arrays as Changed reads them in place: texture coordinates and colours null where the
+// mesh has none.
+struct Corners {
+    const host::Vec3* v;
+    const host::Vec2* uv;
+    const host::ColorF* colours;
+    const int32_t* t;
+    size_t n;  // vertices
+};
+
+// A hash of triangle i's corner positions; false when a corner lies outside the vertices. Only
+// equal triangles must hash alike (a match is checked in full), so positions do: the two
+// triangles of a quad already differ there.
+bool HashOf(const Corners& m, size_t i, uint64_t& out) {
     constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    uint64_t h[3];
+    uint64_t h = 0xC2B2AE3D27D4EB4Full;
     for (size_t k = 0; k < 3; ++k) {
-        const auto at = static_cast<size_t>(t[i * 3 + k]);
-        if (at >= v.size()) return false;
-        uint32_t w[5] = {};
-        std::memcpy(&w[0], &v[at].x, sizeof w[0]);
-        std::memcpy(&w[1], &v[at].y, sizeof w[1]);
-        std::memcpy(&w[2], &v[at].z, sizeof w[2]);
-        if (!uv.empty()) {
-            std::memcpy(&w[3], &uv[at].x, sizeof w[3]);
-            std::memcpy(&w[4], &uv[at].y, sizeof w[4]);
-        }
-        uint64_t x = (k + 1) * 0xC2B2AE3D27D4EB4Full;
-        x = (x ^ (uint64_t{w[0]} | uint64_t{w[1]} << 32)) * kMul;
-        x = (x ^ (uint64_t{w[2]} | uint64_t{w[3]} << 32) ^ (x >> 29)) * kMul;
-        x = (x ^ w[4] ^ (x >> 32)) * kMul;
-        h[k] = x;
+        const auto at = static_cast<size_t>(m.t[i * 3 + k]);
+        if (at >= m.n) return false;
+        uint64_t xy = 0;
+        uint32_t z = 0;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&m.v[at]);
+        std::memcpy(&xy, bytes, sizeof xy);
+        std::memcpy(&z, bytes + sizeof xy, sizeof z);
+        h = (h ^ xy) * kMul;
+        h = (h ^ z ^ (h >> 29)) * kMul;
     }
-    out = (h[0] ^ (h[1] >> 17) ^ (h[1] << 47)) + h[2] * 0xFF51AFD7ED558CCDull;
+    out = h ^ (h >> 32);
     return true;
 }
 
+template <class T>
+bool SameBytes(const T& x, const T& y) {
+    return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
+
 // Triangle i of a and triangle j of b are the same as drawn (corners, texture coordinates and
-// colours, white where a mesh has none), both there.
-bool SameTriangle(const std::vector<host::Vec3>& va, const std::vector<host::Vec2>& uva,
-                  const std::vector<host::ColorF>& ca, const std::vector<int32_t>& ta, size_t i,
-                  const std::vector<host::Vec3>& vb, const std::vector<host::Vec2>& uvb,
-                  const std::vector<host::ColorF>& cb, const std::vector<int32_t>& tb, size_t j) {
+// colours, stored alike), both there; meshes of which one lacks an attribute the other has are
+// told apart.
+bool SameTriangle(const Corners& a, size_t i, const Corners& b, size_t j) {
+    if ((a.uv == nullptr) != (b.uv == nullptr) || (a.colours == nullptr) != (b.colours == nullptr))
+        return false;
     for (size_t k = 0; k < 3; ++k) {
-        const auto x = static_cast<size_t>(ta[i * 3 + k]), y = static_cast<size_t>(tb[j * 3 + k]);
-        if (x >= va.size() || y >= vb.size()) return false;
-        if (!(va[x] == vb[y])) return false;
-        const host::Vec2 ua = uva.empty() ? host::Vec2{} : uva[x], ub = uvb.empty() ? host::Vec2{} : uvb[y];
-        if (!(ua == ub)) return false;
-        const host::ColorF cola = ca.empty() ? host::ColorF::White() : ca[x];
-        const host::ColorF colb = cb.empty() ? host::ColorF::White() : cb[y];
-        if (!(cola == colb)) return false;
+        const auto x = static_cast<size_t>(a.t[i * 3 + k]), y = static_cast<size_t>(b.t[j * 3 + k]);
+        if (x >= a.n || y >= b.n) return false;
+        if (!SameBytes(a.v[x], b.v[y])) return false;
+        if (a.uv != nullptr && !SameBytes(a.uv[x], b.uv[y])) return false;
+        if (a.colours != nullptr && !SameBytes(a.colours[x], b.colours[y])) return false;
     }
     return true;
+}
+
+// The number of leading elements of x and y stored alike, at most n.
+template <class T>
+size_t LeadingSame(const T* x, const T* y, size_t n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(x);
+    const auto* q = reinterpret_cast<const unsigned char*>(y);
+    const size_t bytes = n * sizeof(T);
+    size_t at = 0;
+    // Blocks first, then the element the first differing block holds.
+    constexpr size_t kBlock = 256;
+    while (at + kBlock <= bytes && std::memcmp(p + at, q + at, kBlock) == 0)
+        at += kBlock;
+    size_t k = at / sizeof(T);
+    while (k < n && SameBytes(x[k], y[k]))
+        ++k;
+    return k;
+}
+
+// std::ceil and std::floor to an int for a window coordinate, without the library calls; far
+// values (no centre lies there) are held at a bound.
+int32_t CeilOf(double v) {
+    v = v > -1e9 ? (v < 1e9 ? v : 1e9) : -1e9;
+    const auto i = static_cast<int32_t>(v);
+    return i + (static_cast<double>(i) < v ? 1 : 0);
+}
+int32_t FloorOf(double v) {
+    v = v > -1e9 ? (v < 1e9 ? v : 1e9) : -1e9;
+    const auto i = static_cast<int32_t>(v);
+    return i - (static_cast<double>(i) > v ? 1 : 0);
 }
 
 }  // namespace
 
 void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host::Matrix4& ma,
-                              const host::Matrix4& mb, double box[4]) const {
+                              const host::Matrix4& mb, double box[4]) {
     const size_t na = a.triangles.size() / 3, nb = b.triangles.size() / 3;
     const host::Matrix4 clipA = projection_ * modelview_ * ma, clipB = projection_ * modelview_ * mb;
     auto coverA = [&](size_t i) { ExtendScreenBox(a.vertices, a.triangles, clipA, viewport_, height_, i, i + 1, box); };
     auto coverB = [&](size_t i) { ExtendScreenBox(b.vertices, b.triangles, clipB, viewport_, height_, i, i + 1, box); };
+    auto cornersOf = [](const Triangles& m) {
+        return Corners{m.vertices.data(), m.uv.empty() ? nullptr : m.uv.data(),
+                       m.colours.empty() ? nullptr : m.colours.data(), m.triangles.data(), m.vertices.size()};
+    };
+    const Corners ca = cornersOf(a), cb = cornersOf(b);
     // The triangles both paints start and end with, the same and in the same order, stay: one of
     // them comes before every other in both paints or after it in both, so none changes places.
     size_t front = 0, back = 0;
     {
-        auto same = [&](size_t i, size_t j) {
-            return SameTriangle(a.vertices, a.uv, a.colours, a.triangles, i, b.vertices, b.uv, b.colours,
-                                b.triangles, j);
-        };
         // Most of a repaint's leading triangles name the same corners, which hold the same
         // values up to the first corner that differs: those are passed over without comparing them.
         // A corner array that one mesh has and the other lacks ends the run at once.
@@ -350,9 +460,7 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         auto leadingSame = [&sameCorners](const auto& x, const auto& y) {
             if (x.empty() != y.empty()) sameCorners = 0;
             if (x.empty() || y.empty()) return;
-            sameCorners = std::min({sameCorners, x.size(), y.size()});
-            const auto end = x.begin() + static_cast<std::ptrdiff_t>(sameCorners);
-            sameCorners = static_cast<size_t>(std::mismatch(x.begin(), end, y.begin()).first - x.begin());
+            sameCorners = LeadingSame(x.data(), y.data(), std::min({sameCorners, x.size(), y.size()}));
         };
         leadingSame(a.vertices, b.vertices);
         leadingSame(a.uv, b.uv);
@@ -364,157 +472,155 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         while (front < na && front < nb && sameCorner(front * 3) && sameCorner(front * 3 + 1) &&
                sameCorner(front * 3 + 2))
             ++front;
-        while (front < na && front < nb && same(front, front))
+        while (front < na && front < nb && SameTriangle(ca, front, cb, front))
             ++front;
-        while (back < na - front && back < nb - front && same(na - 1 - back, nb - 1 - back))
+        while (back < na - front && back < nb - front && SameTriangle(ca, na - 1 - back, cb, nb - 1 - back))
             ++back;
     }
+    // Only the triangles between can change: [front, endA) of the old paint, [front, endB) of the
+    // new; the lists below are indexed from front.
+    const size_t endA = na - back, endB = nb - back, mid = endB - front;
+    Scratch& s = scratch_;
     // The old triangles between by content, in a table of their hashes whose chains hold them
     // in drawing order (filled from the last).
-    std::vector<std::pair<uint64_t, uint32_t>> old;
-    old.reserve(na - front - back);
-    for (size_t i = front; i < na - back; ++i) {
+    s.old.clear();
+    for (size_t i = front; i < endA; ++i) {
         uint64_t h = 0;
-        if (HashOf(a.vertices, a.uv, a.triangles, i, h)) old.emplace_back(h, static_cast<uint32_t>(i));
+        if (HashOf(ca, i, h)) s.old.emplace_back(h, static_cast<uint32_t>(i));
     }
     constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
     size_t buckets = 16;
-    while (buckets < old.size() * 2)
+    while (buckets < s.old.size() * 2)
         buckets *= 2;
     const uint64_t mask = buckets - 1;
-    auto bucketOf = [&](uint64_t h) { return static_cast<size_t>((h ^ (h >> 32)) & mask); };
-    std::vector<uint32_t> head(buckets, kNone), next(old.size(), kNone);
-    for (size_t k = old.size(); k-- > 0;) {
-        uint32_t& first = head[bucketOf(old[k].first)];
-        next[k] = first;
+    auto bucketOf = [&](uint64_t h) { return static_cast<size_t>((h ^ (h >> 29)) & mask); };
+    s.head.assign(buckets, kNone);
+    s.next.assign(s.old.size(), kNone);
+    for (size_t k = s.old.size(); k-- > 0;) {
+        uint32_t& first = s.head[bucketOf(s.old[k].first)];
+        s.next[k] = first;
         first = static_cast<uint32_t>(k);
     }
-    std::vector<uint8_t> used(old.size(), 0);
+    s.used.assign(s.old.size(), 0);
     // For each new triangle between, the first old one of the same content not matched yet (so
     // equal ones pair in order), or none.
-    std::vector<int64_t> match(nb, -1);
-    for (size_t i = front; i < nb - back; ++i) {
+    s.match.assign(mid, -1);
+    for (size_t i = front; i < endB; ++i) {
         uint64_t h = 0;
-        if (!HashOf(b.vertices, b.uv, b.triangles, i, h)) continue;
-        for (uint32_t k = head[bucketOf(h)]; k != kNone; k = next[k]) {
-            if (used[k] || old[k].first != h) continue;
-            // Another triangle of the same hash, or one that differs in colour only.
-            if (!SameTriangle(a.vertices, a.uv, a.colours, a.triangles, old[k].second, b.vertices, b.uv,
-                              b.colours, b.triangles, i))
-                continue;
-            used[k] = 1;
-            match[i] = old[k].second;
+        if (!HashOf(cb, i, h)) continue;
+        for (uint32_t k = s.head[bucketOf(h)]; k != kNone; k = s.next[k]) {
+            if (s.used[k] || s.old[k].first != h) continue;
+            // Another triangle of the same hash, or one that differs in texture or colour only.
+            if (!SameTriangle(ca, s.old[k].second, cb, i)) continue;
+            s.used[k] = 1;
+            s.match[i - front] = s.old[k].second;
             break;
         }
     }
     // The longest run of matches in increasing old order stays; the other matches moved.
-    std::vector<int64_t> tailOld;  // smallest old index ending a run of each length
-    std::vector<size_t> tailAt;    // the new index of that end
-    std::vector<int64_t> before(nb, -1);
-    for (size_t i = 0; i < nb; ++i) {
-        if (match[i] < 0) continue;
-        const auto pos =
-            static_cast<size_t>(std::lower_bound(tailOld.begin(), tailOld.end(), match[i]) - tailOld.begin());
-        before[i] = pos > 0 ? static_cast<int64_t>(tailAt[pos - 1]) : -1;
-        if (pos == tailOld.size()) {
-            tailOld.push_back(match[i]);
-            tailAt.push_back(i);
+    s.tailOld.clear();  // smallest old index ending a run of each length
+    s.tailAt.clear();   // the new index of that end
+    s.before.assign(mid, -1);
+    for (size_t i = 0; i < mid; ++i) {
+        if (s.match[i] < 0) continue;
+        const auto pos = static_cast<size_t>(
+            std::lower_bound(s.tailOld.begin(), s.tailOld.end(), s.match[i]) - s.tailOld.begin());
+        s.before[i] = pos > 0 ? static_cast<int64_t>(s.tailAt[pos - 1]) : -1;
+        if (pos == s.tailOld.size()) {
+            s.tailOld.push_back(s.match[i]);
+            s.tailAt.push_back(i);
         } else {
-            tailOld[pos] = match[i];
-            tailAt[pos] = i;
+            s.tailOld[pos] = s.match[i];
+            s.tailAt[pos] = i;
         }
     }
-    std::vector<uint8_t> kept(nb, 0);
-    for (int64_t i = tailAt.empty() ? -1 : static_cast<int64_t>(tailAt.back()); i >= 0;
-         i = before[static_cast<size_t>(i)])
-        kept[static_cast<size_t>(i)] = 1;
+    s.kept.assign(mid, 0);
+    for (int64_t i = s.tailAt.empty() ? -1 : static_cast<int64_t>(s.tailAt.back()); i >= 0;
+         i = s.before[static_cast<size_t>(i)])
+        s.kept[static_cast<size_t>(i)] = 1;
     // A moved triangle matters only where it meets one it changed places with at the same depth:
     // elsewhere the nearest fragment wins whatever the order. Flat triangles (sprites) are
     // grouped by depth; a triangle that is not flat is compared with every other. Two triangles
     // meet only at a pixel whose centre both window boxes hold (the rasteriser samples centres),
-    // so chips side by side whose boxes touch at an edge do not.
-    struct Placed {
-        int64_t was;
-        size_t at;
-        float z;  // NaN: not flat
-        std::array<int32_t, 4> centres;  // the pixel centres the window box holds: x0 y0 x1 y1
-    };
-    // A matched triangle's depth when flat, else NaN.
-    auto depthOf = [&](size_t i) {
-        const float z = b.vertices[static_cast<size_t>(b.triangles[i * 3])].z;
-        for (size_t k = 1; k < 3; ++k)
-            if (b.vertices[static_cast<size_t>(b.triangles[i * 3 + k])].z != z)
-                return std::numeric_limits<float>::quiet_NaN();
-        return z;
-    };
-    // Only a moved triangle can clash, with one at its depth or one not flat: the others of
-    // those depths, and those not flat, are placed with the moved ones (all of them where a
-    // moved one is not flat).
-    std::vector<float> movedDepths;
+    // so chips side by side whose boxes touch at an edge do not. Triangles before or after the
+    // ones between are in the same order against every triangle, so they meet none that moved.
+    // Each matched triangle's depth when flat, else NaN.
+    s.depth.resize(mid);
+    s.movedDepths.clear();
     bool slantedMoved = false;
-    for (size_t i = 0; i < nb; ++i) {
-        if (match[i] < 0 || kept[i]) continue;
-        const float z = depthOf(i);
-        if (std::isnan(z)) {
+    for (size_t i = 0; i < mid; ++i) {
+        if (s.match[i] < 0) continue;
+        const int32_t* t = cb.t + (front + i) * 3;
+        const float z = cb.v[t[0]].z;
+        s.depth[i] = cb.v[t[1]].z == z && cb.v[t[2]].z == z ? z : std::numeric_limits<float>::quiet_NaN();
+        if (s.kept[i]) continue;
+        // Only a moved triangle can clash, with one at its depth or one not flat.
+        if (std::isnan(s.depth[i])) {
             slantedMoved = true;
         } else {
-            movedDepths.push_back(z);
+            s.movedDepths.push_back(s.depth[i]);
         }
     }
-    std::sort(movedDepths.begin(), movedDepths.end());
+    std::sort(s.movedDepths.begin(), s.movedDepths.end());
+    // The others of those depths, and those not flat, are placed with the moved ones (all of
+    // them where a moved one is not flat).
     auto mayClash = [&](size_t i) {
-        if (slantedMoved || !kept[i]) return true;
-        const float z = depthOf(i);
-        return std::isnan(z) || std::binary_search(movedDepths.begin(), movedDepths.end(), z);
+        if (slantedMoved || !s.kept[i]) return true;
+        const float z = s.depth[i];
+        return std::isnan(z) || std::binary_search(s.movedDepths.begin(), s.movedDepths.end(), z);
     };
-    std::vector<Placed> placed;
-    // (depth, index in placed) of the flat ones, sorted by depth.
-    std::vector<std::pair<float, size_t>> byDepth;
-    std::vector<size_t> slanted;
-    for (size_t i = 0; i < nb; ++i) {
-        if (match[i] < 0 || !mayClash(i)) continue;
-        Placed p{match[i], i, depthOf(i), {}};
-        double w[4] = {1e300, 1e300, -1e300, -1e300};
-        ExtendScreenBox(b.vertices, b.triangles, clipB, viewport_, height_, i, i + 1, w);
-        // Vertices snap to 1/256 of a pixel: a centre that close outside the box counts.
-        constexpr double slack = 1.0 / 128;
-        p.centres = {static_cast<int32_t>(std::ceil(w[0] - slack - 0.5)),
-                     static_cast<int32_t>(std::ceil(w[1] - slack - 0.5)),
-                     static_cast<int32_t>(std::floor(w[2] + slack - 0.5)),
-                     static_cast<int32_t>(std::floor(w[3] + slack - 0.5))};
-        if (std::isnan(p.z)) {
-            slanted.push_back(placed.size());
-        } else {
-            byDepth.emplace_back(p.z, placed.size());
+    using Placed = Scratch::Placed;
+    s.placed.clear();
+    // (depth, index in placed) of the flat ones, by depth.
+    s.byDepth.clear();
+    s.slanted.clear();
+    if (!s.movedDepths.empty() || slantedMoved) {
+        for (size_t i = 0; i < mid; ++i) {
+            if (s.match[i] < 0 || !mayClash(i)) continue;
+            Placed p{s.match[i], front + i, s.depth[i], {}};
+            double w[4] = {1e300, 1e300, -1e300, -1e300};
+            ExtendScreenBox(b.vertices, b.triangles, clipB, viewport_, height_, front + i, front + i + 1, w);
+            // Vertices snap to 1/256 of a pixel: a centre that close outside the box counts.
+            constexpr double slack = 1.0 / 128;
+            p.centres = {CeilOf(w[0] - slack - 0.5), CeilOf(w[1] - slack - 0.5), FloorOf(w[2] + slack - 0.5),
+                         FloorOf(w[3] + slack - 0.5)};
+            if (std::isnan(p.z)) {
+                s.slanted.push_back(s.placed.size());
+            } else {
+                s.byDepth.emplace_back(p.z, s.placed.size());
+            }
+            s.placed.push_back(p);
         }
-        placed.push_back(p);
     }
     auto shallower = [](const std::pair<float, size_t>& x, const std::pair<float, size_t>& y) {
         return x.first < y.first;
     };
-    std::sort(byDepth.begin(), byDepth.end(), shallower);
+    // A paint is drawn far to near, so the depths mostly come sorted the other way round.
+    std::reverse(s.byDepth.begin(), s.byDepth.end());
+    if (!std::is_sorted(s.byDepth.begin(), s.byDepth.end(), shallower))
+        std::sort(s.byDepth.begin(), s.byDepth.end(), shallower);
     auto clash = [&](const Placed& p, const Placed& q) {
         if (&p == &q || (p.was < q.was) == (p.at < q.at)) return false;
         const auto& u = p.centres;
         const auto& v = q.centres;
         return std::max(u[0], v[0]) <= std::min(u[2], v[2]) && std::max(u[1], v[1]) <= std::min(u[3], v[3]);
     };
-    std::vector<uint8_t> oldKept(na, 0);
-    std::fill(oldKept.begin(), oldKept.begin() + static_cast<std::ptrdiff_t>(front), 1);
-    std::fill(oldKept.end() - static_cast<std::ptrdiff_t>(back), oldKept.end(), 1);
-    for (const Placed& p : placed) {
+    s.oldKept.assign(na, 0);
+    std::fill(s.oldKept.begin(), s.oldKept.begin() + static_cast<std::ptrdiff_t>(front), 1);
+    std::fill(s.oldKept.end() - static_cast<std::ptrdiff_t>(back), s.oldKept.end(), 1);
+    for (const Placed& p : s.placed) {
         bool moved = false;
-        if (!kept[p.at]) {
+        if (!s.kept[p.at - front]) {
             if (std::isnan(p.z)) {
-                moved =
-                    std::any_of(placed.begin(), placed.end(), [&](const Placed& q) { return clash(p, q); });
+                moved = std::any_of(s.placed.begin(), s.placed.end(),
+                                    [&](const Placed& q) { return clash(p, q); });
             } else {
-                const auto level = std::equal_range(byDepth.begin(), byDepth.end(),
+                const auto level = std::equal_range(s.byDepth.begin(), s.byDepth.end(),
                                                     std::pair<float, size_t>{p.z, 0}, shallower);
                 for (auto q = level.first; q != level.second && !moved; ++q)
-                    moved = clash(p, placed[q->second]);
-                for (size_t q : slanted)
-                    moved = moved || clash(p, placed[q]);
+                    moved = clash(p, s.placed[q->second]);
+                for (size_t q : s.slanted)
+                    moved = moved || clash(p, s.placed[q]);
             }
         }
         if (moved) {
@@ -522,13 +628,13 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
             coverA(static_cast<size_t>(p.was));
         }
     }
-    for (size_t i = 0; i < nb; ++i)
-        if (match[i] >= 0) oldKept[static_cast<size_t>(match[i])] = 1;
+    for (size_t i = 0; i < mid; ++i)
+        if (s.match[i] >= 0) s.oldKept[static_cast<size_t>(s.match[i])] = 1;
     // Triangles only one paint has.
-    for (size_t i = front; i < nb - back; ++i)
-        if (match[i] < 0) coverB(i);
-    for (size_t i = 0; i < na; ++i)
-        if (!oldKept[i]) coverA(i);
+    for (size_t i = 0; i < mid; ++i)
+        if (s.match[i] < 0) coverB(front + i);
+    for (size_t i = front; i < endA; ++i)
+        if (!s.oldKept[i]) coverA(i);
 }
 
 bool StillLayerCache::TooLarge(const double box[4]) const {
@@ -541,6 +647,14 @@ bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL
     repainted_ = false;
     lastUpdate_ = {};
     merged_ = {};
+    // Whatever fails leaves the pixels to a Build.
+    if (UpdateKept(target, gl, draws)) return true;
+    valid_ = false;
+    return false;
+}
+
+bool StillLayerCache::UpdateKept(const host::RenderTarget& target, host::ImmediateGL& gl,
+                                 std::span<const Draw> draws) {
     if (!valid_ || &target != target_ || target.Width() != width_ || target.Height() != height_) return false;
     if (gl.Projection().m != projection_.m || gl.ModelView().m != modelview_.m ||
         gl.CurrentViewport() != viewport_)
@@ -550,8 +664,10 @@ bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL
     if (m.At(3, 0) != 0 || m.At(3, 1) != 0 || m.At(3, 2) != 0 || m.At(3, 3) != 1) return false;  // not affine
     std::vector<Key> keys;
     keys.reserve(draws.size());
-    for (const Draw& d : draws)
+    for (const Draw& d : draws) {
+        if (d.material == nullptr || d.mesh == nullptr || d.material->IsDestroyed()) return false;
         keys.push_back(KeyOf(d));
+    }
     // The old draws and the new paired in order by all but their meshes (a mesh group may come
     // or go where the meshes' triangles were regrouped): the longest such pairing.
     auto same = [](Key a, const Key& b) {
@@ -570,31 +686,38 @@ bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL
     // Per paired draw, the triangles only one paint has, and those the new paint puts in another
     // order than the old (outside the longest run kept in order), changed; the triangles of a draw
     // only one paint has, changed. Every pixel outside their box gets the same fragments in the
-    // same order from both paints.
+    // same order from both paints. A paired draw whose mesh holds the kept triangles keeps them
+    // (and what was learned of them) without a copy.
     double box[4] = {1e300, 1e300, -1e300, -1e300};
-    std::vector<Triangles> now;
-    now.reserve(draws.size());
-    for (const Draw& d : draws)
-        now.push_back(CopyOf(*d.mesh));
+    std::vector<Triangles> now(nb);
+    std::vector<uint8_t> fresh(nb, 0);  // the draws whose triangles were copied anew
     for (size_t i = 0, j = 0; i < na || j < nb;) {
         if (i < na && j < nb && same(keys_[i], keys[j]) && at(i, j) == at(i + 1, j + 1) + 1) {
-            const Triangles& a = drawn_[i];
-            const Triangles& b = now[j];
-            if (a.uv.empty() != b.uv.empty() || a.colours.empty() != b.colours.empty()) return false;
-            if (!(a.vertices == b.vertices && a.uv == b.uv && a.colours == b.colours && a.triangles == b.triangles))
+            const Draw& d = draws[j];
+            if (SameAs(drawn_[i], *d.mesh)) {
+                now[j] = std::move(drawn_[i]);
+                if (!Replaces(d, &now[j])) return false;
+            } else {
+                now[j] = CopyOf(*d.mesh);
+                fresh[j] = 1;
+                if (!Replaces(d, &now[j])) return false;
+                const Triangles& a = drawn_[i];
+                const Triangles& b = now[j];
+                if (a.uv.empty() != b.uv.empty() || a.colours.empty() != b.colours.empty()) return false;
                 Changed(a, b, keys_[i].matrix, keys[j].matrix, box);
+            }
             ++i, ++j;
         } else if (j == nb || (i < na && at(i + 1, j) >= at(i, j + 1))) {
             Cover(drawn_[i], keys_[i].matrix, 0, drawn_[i].triangles.size() / 3, box);
             ++i;
         } else {
+            now[j] = CopyOf(*draws[j].mesh);
+            fresh[j] = 1;
+            if (!Replaces(draws[j], &now[j])) return false;
             Cover(now[j], keys[j].matrix, 0, now[j].triangles.size() / 3, box);
             ++j;
         }
-        if (TooLarge(box)) {
-            valid_ = false;
-            return false;
-        }
+        if (TooLarge(box)) return false;
     }
     keys_ = std::move(keys);
     drawn_ = std::move(now);
@@ -625,17 +748,78 @@ bool StillLayerCache::Update(const host::RenderTarget& target, host::ImmediateGL
     into.LoadMatrix(modelview_);
     if (viewport_ != host::RectInt{0, 0, width_, height_}) into.Viewport(viewport_);
     into.Raster().SetScissor(rect);
-    for (const Draw& d : draws) {
-        if (!d.material->SetPass(into, 0)) {
-            valid_ = false;
-            return false;
-        }
+    for (size_t j = 0; j < nb; ++j) {
+        const Draw& d = draws[j];
+        if (!d.material->SetPass(into, 0)) return false;
+        // A kept mesh wholly clear of the rectangle draws nothing in it.
+        if (!fresh[j] && Misses(drawn_[j], d.matrix, rect)) continue;
         host::DrawMeshNow(into, *d.mesh, d.matrix);
     }
-    Scan(rect.y, rect.y + rect.height - 1);
+    Scan(rect.y, rect.y + rect.height - 1, rect.x, rect.x + rect.width - 1);
+#ifndef NDEBUG
+    // Checked builds: scanning only the rectangle's columns gives what scanning whole rows does.
+    {
+        const auto first = first_, last = last_;
+        const auto low = keptLow_, high = keptHigh_, rowLow = rowLow_;
+        const int32_t rowFirst = rowFirst_, rowLast = rowLast_;
+        const float lowAll = keptLowAll_;
+        Scan(rect.y, rect.y + rect.height - 1);
+        if (first != first_ || last != last_ || low != keptLow_ || high != keptHigh_ || rowLow != rowLow_ ||
+            rowFirst != rowFirst_ || rowLast != rowLast_ || lowAll != keptLowAll_) {
+            std::fprintf(stderr,
+                         "still layer: a scan of the changed columns differs from one of whole rows\n");
+            std::abort();
+        }
+    }
+#endif
     lastUpdate_ = rect;
     ++partialUpdates_;
     return true;
+}
+
+bool StillLayerCache::Misses(Triangles& t, const host::Matrix4& matrix, const host::RectInt& rect) const {
+    if (!t.boxed) {
+        t.boxed = true;
+        // The box of the mesh's vertices, then its corners' window places: a whole window box
+        // under an affine transform (none where it is not, or a position is not a number).
+        t.box[0] = -1e300, t.box[1] = -1e300, t.box[2] = 1e300, t.box[3] = 1e300;
+        const host::Matrix4 c = projection_ * modelview_ * matrix;
+        if (c.At(3, 0) != 0 || c.At(3, 1) != 0 || c.At(3, 2) != 0 || c.At(3, 3) != 1) return false;
+        if (t.vertices.empty()) {
+            t.box[0] = t.box[1] = 1e300;
+            t.box[2] = t.box[3] = -1e300;
+            return true;
+        }
+        float lo[3] = {t.vertices[0].x, t.vertices[0].y, t.vertices[0].z}, hi[3] = {lo[0], lo[1], lo[2]};
+        bool finite = true;
+        for (const host::Vec3& v : t.vertices) {
+            finite = finite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+            lo[0] = std::min(lo[0], v.x), hi[0] = std::max(hi[0], v.x);
+            lo[1] = std::min(lo[1], v.y), hi[1] = std::max(hi[1], v.y);
+            lo[2] = std::min(lo[2], v.z), hi[2] = std::max(hi[2], v.z);
+        }
+        if (!finite) return false;
+        double clip[2][2];  // the clip x and y ranges
+        for (int r = 0; r < 2; ++r) {
+            double a = c.At(r, 3), b = c.At(r, 3);
+            for (int k = 0; k < 3; ++k) {
+                const double p = static_cast<double>(c.At(r, k)) * lo[k],
+                             q = static_cast<double>(c.At(r, k)) * hi[k];
+                a += std::min(p, q);
+                b += std::max(p, q);
+            }
+            clip[r][0] = a, clip[r][1] = b;
+        }
+        const double sx = 0.5 * viewport_.width, sy = 0.5 * viewport_.height;
+        const double wx0 = viewport_.x + (clip[0][0] + 1) * sx, wx1 = viewport_.x + (clip[0][1] + 1) * sx;
+        const double wy0 = height_ - viewport_.y - (clip[1][0] + 1) * sy;
+        const double wy1 = height_ - viewport_.y - (clip[1][1] + 1) * sy;
+        t.box[0] = std::min(wx0, wx1), t.box[2] = std::max(wx0, wx1);
+        t.box[1] = std::min(wy0, wy1), t.box[3] = std::max(wy0, wy1);
+    }
+    // Two pixels over rounding.
+    return t.box[2] + 2 <= rect.x || t.box[0] - 2 >= rect.x + rect.width || t.box[3] + 2 <= rect.y ||
+           t.box[1] - 2 >= rect.y + rect.height;
 }
 
 void StillLayerCache::Merge(host::RenderTarget& target) const {

@@ -9,6 +9,7 @@
 // pixel ends with the colour of the nearest still fragment if that one passes against what
 // lies there, whatever order the still draws come in, and that is what the merge computes.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -52,8 +53,10 @@ public:
     void MergeRect(host::RenderTarget& target, const host::RectInt& rect) const;
     /// Brings kept pixels whose meshes were painted again (MarkRepainted) up to date with the
     /// new meshes: only the rectangle the changed triangles cover is drawn again. False, the
-    /// pixels no longer valid, when that cannot be done (other materials, transforms or camera)
-    /// or would cost about a whole Build: Build them.
+    /// pixels no longer valid, when that cannot be done (other materials, transforms or camera,
+    /// a draw that does not replace what it covers) or would cost about a whole Build: Build them
+    /// if the draws replace what they cover. Meshes that hold what they held are not compared
+    /// triangle by triangle, nor copied.
     bool Update(const host::RenderTarget& target, host::ImmediateGL& gl, std::span<const Draw> draws);
     /// The still meshes were painted again: the pixels may be stale where the meshes changed.
     void MarkRepainted() { repainted_ = true; }
@@ -105,19 +108,34 @@ private:
         std::vector<host::Vec2> uv;
         std::vector<host::ColorF> colours;
         std::vector<int32_t> triangles;
+        // The window box of all the triangles under the draw's transform, once worked out; it
+        // holds while the triangles and the camera state stay (a new Build starts anew).
+        bool boxed = false;
+        double box[4] = {};
+        bool opaque = true;  // every vertex colour of alpha 1 (or none)
     };
     static Triangles CopyOf(const host::Mesh& mesh);
+    /// True when the mesh holds exactly the kept triangles (compared as stored bytes).
+    static bool SameAs(const Triangles& kept, const host::Mesh& mesh);
+    /// One draw of Replaces; the vertex colours are those of `kept` when given (the mesh's).
+    bool Replaces(const Draw& d, const Triangles* kept);
+    /// Update's work; false leaves the pixels invalid.
+    bool UpdateKept(const host::RenderTarget& target, host::ImmediateGL& gl, std::span<const Draw> draws);
+    /// True when the kept triangles under `matrix` draw nothing in `rect` (their box learned once).
+    bool Misses(Triangles& t, const host::Matrix4& matrix, const host::RectInt& rect) const;
     /// Grows `box` (window pixels, x0 y0 x1 y1) over triangles [from, to) of the mesh.
     void Cover(const Triangles& mesh, const host::Matrix4& matrix, size_t from, size_t to,
                double box[4]) const;
     /// Grows `box` over the triangles of `a` or `b` that the other paint lacks or draws in
     /// another order.
     void Changed(const Triangles& a, const Triangles& b, const host::Matrix4& ma, const host::Matrix4& mb,
-                 double box[4]) const;
+                 double box[4]);
     /// True when redrawing the box would cost about a Build.
     bool TooLarge(const double box[4]) const;
-    /// Sets the row spans and tile bounds of rows y0..y1 from the kept depth.
+    /// Sets the row spans and tile bounds of rows y0..y1 from the kept depth: all columns, or
+    /// (after an Update) only columns x0..x1, the rest of those rows being as they were.
     void Scan(int32_t y0, int32_t y1);
+    void Scan(int32_t y0, int32_t y1, int32_t x0, int32_t x1);
     /// True when every texel of the texture is fully opaque or fully clear.
     bool OpaqueOrClear(const host::Texture& texture);
 
@@ -147,6 +165,25 @@ private:
     mutable host::RectInt merged_{};
     void MergeTiles(host::RenderTarget& target, int32_t bx0, int32_t ty0, int32_t bx1, int32_t ty1) const;
     float keptLowAll_ = 2.0f;
+    // Per row of tiles, the nearest kept depth over its kept tiles.
+    std::vector<float> rowLow_;
+    // Changed's working lists, kept from call to call so that they are not made anew.
+    struct Scratch {
+        std::vector<std::pair<uint64_t, uint32_t>> old;
+        std::vector<uint32_t> head, next;
+        std::vector<uint8_t> used, kept, oldKept;
+        std::vector<int64_t> match, before, tailOld;
+        std::vector<size_t> tailAt, slanted;
+        std::vector<float> depth, movedDepths;
+        std::vector<std::pair<float, size_t>> byDepth;
+        struct Placed {
+            int64_t was;
+            size_t at;
+            float z;                         // NaN: not flat
+            std::array<int32_t, 4> centres;  // the pixel centres the window box holds: x0 y0 x1 y1
+        };
+        std::vector<Placed> placed;
+    } scratch_;
     int32_t rowFirst_ = 0, rowLast_ = -1;
     // Per row, the columns [first, last] holding a still fragment (first > last: none).
     std::vector<int32_t> first_, last_;

@@ -462,9 +462,9 @@ std::unique_ptr<tfw::Image> TextureImage(int32_t w, int32_t h, int32_t alphaType
     return image;
 }
 
-// The whole image (texture coordinates in its pixels) on a 16 x 16 square at (x, y).
-void Square(Graphics& g, tfw::Image* image, float x, float y) {
-    const float vertices[] = {x, y, 0, x + 16, y, 0, x + 16, y + 16, 0, x, y + 16, 0};
+// The whole image (texture coordinates in its pixels) on a square of `side` (16) at (x, y).
+void Square(Graphics& g, tfw::Image* image, float x, float y, float side = 16) {
+    const float vertices[] = {x, y, 0, x + side, y, 0, x + side, y + side, 0, x, y + side, 0};
     const auto w = static_cast<float>(image->GetWidth()), h = static_cast<float>(image->GetHeight());
     const float uv[] = {0, 0, w, 0, w, h, 0, h};
     const int32_t triangles[] = {0, 1, 2, 0, 2, 3};
@@ -480,7 +480,8 @@ std::vector<host::Color32> Texels(const Offscreen& layer) {
 
 // Still meshes kept as pixels only where every still fragment replaces what it covers; either way
 // the layer's pixels are those of the meshes drawn every frame, with per-frame drawing under and
-// over them, and after a repaint that moves one square (drawn again only around what changed).
+// over them, and after repaints that move a square or take one away (drawn again only around what
+// changed) or draw one with half clear texels (no longer kept).
 TEST_F(OffscreenTest, KeptStillPixelsGiveThePixelsOfTheMeshesDrawn) {
     const host::Color32 red{200, 30, 30, 255}, blue{30, 30, 200, 255};
     struct Case {
@@ -520,6 +521,8 @@ TEST_F(OffscreenTest, KeptStillPixelsGiveThePixelsOfTheMeshesDrawn) {
         SCOPED_TRACE(c.name);
         auto still = TextureImage(8, 8, c.alphaType, c.texel);
         std::vector<std::array<float, 2>> at{{4, 4}, {12, 10}, {30, 6}, {40, 30}};
+        std::vector<float> sides(at.size(), 16);
+        tfw::Image* first = still.get();  // the first square's image
         auto layer = Offscreen::CreateOffscreen(
             [&](Graphics& g, Offscreen& l) {
                 l.Clear(0, 0, 0, 0);
@@ -533,8 +536,8 @@ TEST_F(OffscreenTest, KeptStillPixelsGiveThePixelsOfTheMeshesDrawn) {
                 return true;
             },
             [&](Graphics& g, Offscreen&) {
-                for (const auto& p : at)
-                    Square(g, still.get(), p[0], p[1]);
+                for (size_t i = 0; i < at.size(); ++i)
+                    Square(g, i == 0 ? first : still.get(), at[i][0], at[i][1], sides[i]);
                 return true;
             },
             Layout(64, 64), 0);
@@ -560,8 +563,111 @@ TEST_F(OffscreenTest, KeptStillPixelsGiveThePixelsOfTheMeshesDrawn) {
         Frame();
         EXPECT_EQ(Texels(*layer), moved);
         EXPECT_NE(moved, kept);
+
+        // A square shrinks to nothing, then another (brought in around where they were); then
+        // the first square is drawn with half clear texels, which kept pixels cannot take.
+        auto halfClear = TextureImage(8, 8, tfw::Image::ALPHATYPE_ALPHATEST, [](int32_t x, int32_t y) {
+            return host::Color32{90, uint8_t(x * 30), 40, uint8_t(x == y ? 128 : 255)};
+        });
+        struct Repaint {
+            const char* name;
+            std::function<void()> change;
+            bool kept;
+        };
+        const Repaint repaints[] = {
+            {"second gone", [&] { sides[1] = 0; }, c.kept},
+            {"last gone", [&] { sides[3] = 0; }, c.kept},
+            {"half clear", [&] { first = halfClear.get(); }, false},
+        };
+        for (const Repaint& r : repaints) {
+            SCOPED_TRACE(r.name);
+            Offscreen::SetKeepStillPixels(true);
+            Frame();
+            const int64_t partial = layer->StillPixelsPartialUpdates();
+            r.change();
+            layer->RenderStatics();
+            Frame();
+            EXPECT_EQ(layer->StillPixelsKept(), r.kept);
+            EXPECT_EQ(layer->StillPixelsPartialUpdates(), partial + (r.kept ? 1 : 0));
+            const auto painted = Texels(*layer);
+            Offscreen::SetKeepStillPixels(false);
+            Frame();
+            EXPECT_EQ(Texels(*layer), painted);
+        }
         layer->Dispose();
         Offscreen::DisposeAll();
     }
+    Offscreen::SetKeepStillPixels(true);
+}
+
+// Repaints of still squares that each have their own picture (a mesh each), over a layer cleared
+// to an opaque colour, give the pixels of drawing them all: a change whose redrawn rectangle ends
+// on a tile column with a square in the next, a row's first or last square taken away, a square
+// moved under a kept one that overlaps the redrawn rectangle; and after a repaint kept pixels
+// cannot take, the next ones are kept again.
+TEST_F(OffscreenTest, KeptStillPixelsRepaintedAroundAChangeGiveThePixelsOfTheMeshesDrawn) {
+    std::vector<std::unique_ptr<tfw::Image>> images;
+    for (int32_t k = 0; k < 5; ++k)
+        images.push_back(TextureImage(8, 8, tfw::Image::ALPHATYPE_OPAQUE, [k](int32_t x, int32_t y) {
+            return host::Color32{uint8_t(40 + k * 50), uint8_t(x * 30), uint8_t(y * 30), 255};
+        }));
+    auto halfClear = TextureImage(8, 8, tfw::Image::ALPHATYPE_ALPHATEST, [](int32_t x, int32_t y) {
+        return host::Color32{90, uint8_t(x * 30), 40, uint8_t(x == y ? 128 : 255)};
+    });
+    struct Placed {
+        float x, y, side;
+        tfw::Image* image;
+    };
+    // Three squares in one row of tiles (the second from a tile column's start), then two that
+    // overlap, the second in front.
+    std::vector<Placed> squares{{8, 8, 8, images[0].get()},  {24, 8, 8, images[1].get()},
+                                {40, 8, 8, images[2].get()}, {20, 30, 12, images[3].get()},
+                                {26, 34, 12, images[4].get()}};
+    auto layer = Offscreen::CreateOffscreen(
+        [&](Graphics&, Offscreen& l) {
+            l.Clear(20, 60, 90, 255);
+            return true;
+        },
+        [&](Graphics& g, Offscreen&) {
+            for (const Placed& p : squares)
+                Square(g, p.image, p.x, p.y, p.side);
+            return true;
+        },
+        Layout(64, 64), 0);
+    Offscreen::SetKeepStillPixels(true);
+    Frame();
+    Frame();
+    ASSERT_TRUE(layer->StillPixelsKept());
+    struct Repaint {
+        const char* name;
+        std::function<void()> change;
+        bool kept, partial;
+    };
+    const Repaint repaints[] = {
+        // Drawn again up to column 24, where the second square starts.
+        {"grows to a tile column", [&] { squares[0].side = 13; }, true, true},
+        {"row's first gone", [&] { squares[0].side = 0; }, true, true},
+        {"row's last gone", [&] { squares[2].side = 0; }, true, true},
+        {"moved under a kept square", [&] { squares[3].x = 23; }, true, true},
+        {"half clear in front", [&] { squares[4].image = halfClear.get(); }, false, false},
+        {"opaque again", [&] { squares[4].image = images[4].get(); }, true, false},
+        {"moved back", [&] { squares[3].x = 20; }, true, true},
+    };
+    for (const Repaint& r : repaints) {
+        SCOPED_TRACE(r.name);
+        Offscreen::SetKeepStillPixels(true);
+        Frame();
+        const int64_t partial = layer->StillPixelsPartialUpdates();
+        r.change();
+        layer->RenderStatics();
+        Frame();
+        EXPECT_EQ(layer->StillPixelsKept(), r.kept);
+        EXPECT_EQ(layer->StillPixelsPartialUpdates(), partial + (r.partial ? 1 : 0));
+        const auto painted = Texels(*layer);
+        Offscreen::SetKeepStillPixels(false);
+        Frame();
+        EXPECT_EQ(Texels(*layer), painted);
+    }
+    layer->Dispose();
     Offscreen::SetKeepStillPixels(true);
 }

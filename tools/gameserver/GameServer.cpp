@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -233,6 +234,9 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {}
 GameServer::~GameServer() {
     Stop();
     if (httpThread_.joinable()) {
+        // A stop before the listener runs is lost, and it would then wait in accept for good.
+        while (!http_->is_running() && !httpEnded_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         http_->stop();
         httpThread_.join();
     }
@@ -904,7 +908,10 @@ void GameServer::StartBucket() {
             throw Fault("cannot listen for the bucket on " + options_.host + ":" + std::to_string(options_.httpPort));
         httpPort_ = options_.httpPort;
     }
-    httpThread_ = std::thread([this] { http_->listen_after_bind(); });
+    httpThread_ = std::thread([this] {
+        http_->listen_after_bind();
+        httpEnded_ = true;
+    });
 }
 
 }  // namespace gameserver

@@ -158,6 +158,7 @@ private:
 
     std::unique_ptr<httplib::Server> http_;
     std::thread httpThread_;
+    std::atomic<bool> httpEnded_{false};  // the bucket's listener has returned
 };
 
 }  // namespace gameserver
