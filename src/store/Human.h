@@ -526,6 +526,15 @@ public:
         bool outside = false;
     };
     CellPlace cellPlace_;
+    /// The machine on the cell of useTenant_'s address (null: none there, or not the store's
+    /// class), as the play steps read it every pass: kept while that address and the map's route
+    /// revision (which moves with every cell's machine) stay. Not saved.
+    struct TargetCell {
+        uint64_t revision = 0;  ///< 0: nothing kept (revisions start at 1)
+        Address at{};
+        GameMachine* machine = nullptr;
+    };
+    mutable TargetCell targetCell_;
 
     // Class-wide scratch, overwritten by every use.
     static inline Vector3D temp_gpos;

@@ -3,7 +3,10 @@
 // the next purpose).
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
+#include "core/Exception.h"
 #include "core/JString.h"
 #include "core/Log.h"
 #include "gamedata/BaseGameData.h"
@@ -60,13 +63,41 @@ int32_t MachineFacing(const GameMachine& m) { return MapchipData::GetDirectFromM
 
 GameMachine* StoreMachineOf(HumanMachine* m) { return m != nullptr ? m->AsGameMachine() : nullptr; }
 
+// The store's machine on cell (x, y) of the map, if any.
+GameMachine* StoreMachineOnCell(Map& map, int32_t x, int32_t y) {
+    Mapchip* cell = map.GetMapchip(x, y);
+    return cell != nullptr ? StoreMachineOf(AsHumanMachine(cell->gameMachine_)) : nullptr;
+}
+
+// The machine on the owner's target cell, learnt again when the cell or the map's route revision
+// moves. Out of line: players ask pass after pass at the same cell.
+[[gnu::noinline]] GameMachine* LearnTargetCell(const Human& owner, Map& map, const Human::Address& at) {
+    Human::TargetCell& kept = owner.targetCell_;
+    kept.revision = 0;  // nothing kept while the cell is looked up
+    kept.machine = StoreMachineOnCell(map, at[0], at[1]);
+    kept.at = at;
+    kept.revision = map.RouteRevision();
+    return kept.machine;
+}
+
 // StoreMachineOf(GetUsingGameMachine(owner)), with the target's kind and uid read from the store's
 // class itself (through the people's side each is a virtual call, and players ask every pass).
 GameMachine* StoreTargetOf(const Human& owner) {
     const auto& t = owner.useTenant_;
     Map* map = owner.GetMap();
-    Mapchip* cell = map != nullptr ? map->GetMapchip(t[Human::USET_AX], t[Human::USET_AY]) : nullptr;
-    GameMachine* m = cell != nullptr ? StoreMachineOf(AsHumanMachine(cell->gameMachine_)) : nullptr;
+    if (map == nullptr) return nullptr;
+    const Human::Address at{t[Human::USET_AX], t[Human::USET_AY]};
+    const Human::TargetCell& kept = owner.targetCell_;
+    GameMachine* m = kept.machine;
+    // One branch for both tests, the cell compared as one word.
+    if ((kept.revision != map->RouteRevision()) |
+        (std::bit_cast<uint64_t>(kept.at) != std::bit_cast<uint64_t>(at)))
+        m = LearnTargetCell(owner, *map, at);
+#ifndef NDEBUG
+    else if (StoreMachineOnCell(*map, at[0], at[1]) != m)
+        throw tfw::InvalidOperationException(
+            tfw::String("Human: a cell's machine changed without the map's RoutingChanged"));
+#endif
     if (m == nullptr) return nullptr;
     const int32_t kind = m->BaseGameDataId();
     if (t[Human::USET_TDATAID] != -1 && (kind != t[Human::USET_TDATAID] || m->Uid() != t[Human::USET_TUID]))

@@ -59,8 +59,10 @@ void RouteSearch::ClearWritten(Map& map) {
     }
     written_.clear();
     if (part_ != nullptr) {
+        // A part is a kept flood's: its cells are the grid's own.
+        Mapchip* const* const cells = part_->cellAt.data();
         for (size_t k = 0; k < partTail_; ++k) {
-            Mapchip& c = grid[part_->cell[k]];
+            Mapchip& c = *cells[k];
             c.cost = Mapchip::COST_UNREACHED;
             c.done = false;
             c.from = nullptr;
@@ -185,21 +187,59 @@ void RouteSearch::WriteBack(std::vector<Mapchip>& grid, const CompactFlood& f, s
     written_.insert(written_.end(), f.cell.begin(), f.cell.begin() + static_cast<std::ptrdiff_t>(tail));
 }
 
+void RouteSearch::WriteBackKept(const CompactFlood& f, size_t tail, size_t taken, bool record) {
+    // As WriteBack, with the cells and links the flood keeps as the grid's cells.
+    Mapchip* const* const cells = f.cellAt.data();
+    Mapchip* const* const links = f.fromAt.data();
+    const int32_t* const costs = f.cost.data();
+    const size_t done = std::min(taken, tail);
+    if (done > 0) cells[0]->done = true;
+    size_t k = 1;
+    for (; k < done; ++k) {
+        Mapchip& cell = *cells[k];
+        cell.cost = costs[k];
+        cell.from = links[k];
+        cell.done = true;
+    }
+    for (; k < tail; ++k) {
+        Mapchip& cell = *cells[k];
+        cell.cost = costs[k];
+        cell.from = links[k];
+    }
+    if (!record) return;
+    if (part_ == nullptr && written_.empty()) {
+        part_ = &f;
+        partTail_ = tail;
+        partTaken_ = taken;
+        return;
+    }
+    ListWrittenPart();
+    written_.insert(written_.end(), f.cell.begin(), f.cell.begin() + static_cast<std::ptrdiff_t>(tail));
+}
+
 std::array<size_t, 2> RouteSearch::PartTo(const CompactFlood& f, uint32_t goal) {
     const uint32_t p = goal < f.place.size() ? f.place[goal] : UINT32_MAX;
     if (p == UINT32_MAX) return {f.tail, f.taken};
     return {p == 0 ? size_t{1} : size_t{f.tailAfter[p - 1]}, size_t{p} + 1};
 }
 
-const RouteSearch::CompactFlood* RouteSearch::KeptFlood(uint64_t key, bool passer, uint32_t& bad) {
+const RouteSearch::CompactFlood* RouteSearch::KeptFlood(std::vector<Mapchip>& grid, uint64_t key, bool passer,
+                                                        uint32_t& bad) {
     constexpr size_t kKeptBudget = size_t{8} << 20;
-    const size_t bytes = compactSize_ * (5 * sizeof(uint32_t)) + sizeof(CompactFlood);
+    const size_t bytes = compactSize_ * (5 * sizeof(uint32_t) + 2 * sizeof(Mapchip*)) + sizeof(CompactFlood);
     if (bytes > kKeptBudget / 4) return nullptr;
     auto it = kept_.find(key);
     if (it != kept_.end()) return &it->second;
     CompactFlood f;
     f.key = key;
     if (!RunCompact<false, true>(static_cast<uint32_t>(key / 2), UINT32_MAX, passer, f, bad)) return nullptr;
+    Mapchip* const base = grid.data();
+    f.cellAt.resize(f.tail);
+    f.fromAt.resize(f.tail);
+    for (size_t k = 0; k < f.tail; ++k) {
+        f.cellAt[k] = base + f.cell[k];
+        f.fromAt[k] = base + f.from[k];
+    }
     if (keptBytes_ + bytes > kKeptBudget) {
         ListWrittenPart();
         kept_.clear();
@@ -304,9 +344,9 @@ void RouteSearch::FloodCompact(Map& map, Mapchip* goal, Mapchip* start, bool pas
 
     // The same starts come back often (the machines, the entrances): their whole floods are
     // kept while the grid stands, and a flood to a goal is the part of one up to the goal.
-    if (const CompactFlood* f = KeptFlood(uint64_t{s} * 2 + (passer ? 1 : 0), passer, bad)) {
+    if (const CompactFlood* f = KeptFlood(grid, uint64_t{s} * 2 + (passer ? 1 : 0), passer, bad)) {
         const auto [tail, taken] = kToGoal ? PartTo(*f, goalIndex) : std::array<size_t, 2>{f->tail, f->taken};
-        WriteBack(grid, *f, tail, taken, record);
+        WriteBackKept(*f, tail, taken, record);
         return;
     }
     if (!RunCompact<kToGoal, false>(s, goalIndex, passer, scratch_, bad)) {
@@ -441,18 +481,19 @@ bool RouteSearch::FloodAgain(Map& map, Mapchip* goal, Mapchip* start, bool passe
     const auto [tail, taken] = PartTo(f, goalIndex);
     const size_t both = std::min(tail, partTail_);
     // Entries both parts hold keep cost and link; only whether they were taken may differ.
+    Mapchip* const* const cells = f.cellAt.data();
     for (size_t k = std::min(taken, partTaken_); k < std::max(taken, partTaken_) && k < both; ++k)
-        base[f.cell[k]].done = k < taken;
+        cells[k]->done = k < taken;
     for (size_t k = both; k < partTail_; ++k) {
-        Mapchip& c = base[f.cell[k]];
+        Mapchip& c = *cells[k];
         c.cost = Mapchip::COST_UNREACHED;
         c.done = false;
         c.from = nullptr;
     }
     for (size_t k = both; k < tail; ++k) {
-        Mapchip& c = base[f.cell[k]];
+        Mapchip& c = *cells[k];
         c.cost = f.cost[k];
-        c.from = base + f.from[k];
+        c.from = f.fromAt[k];
         c.done = k < taken;
     }
     partTail_ = tail;

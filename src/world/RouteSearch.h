@@ -95,6 +95,9 @@ private:
         size_t tail = 0;                  // entries queued
         size_t taken = 0;                 // entries taken from the queue
         uint64_t key = 0;                 // a kept flood's start and passer rule
+        // A kept flood's entries and links as the grid's own cells (kept floods go with the grid).
+        std::vector<Mapchip*> cellAt;
+        std::vector<Mapchip*> fromAt;
     };
     /// Runs a compact flood from cell s into `f` (a kept one with kKeep); with kToGoal it ends
     /// when cell goal is taken. False when a passer's step meets a cell whose tile id is not in
@@ -103,10 +106,12 @@ private:
     bool RunCompact(uint32_t s, uint32_t goal, bool passer, CompactFlood& f, uint32_t& bad);
     /// Writes entries [0, tail) of a compact flood into the cells, the first `taken` done.
     void WriteBack(std::vector<Mapchip>& grid, const CompactFlood& f, size_t tail, size_t taken, bool record);
+    /// WriteBack of a kept flood, through the cells it keeps.
+    void WriteBackKept(const CompactFlood& f, size_t tail, size_t taken, bool record);
     /// The kept flood for a start cell and passer rule (key: cell * 2 + passer), made when
     /// missing; null when floods of this grid are too large to keep or this one fails at a bad
     /// tile id.
-    const CompactFlood* KeptFlood(uint64_t key, bool passer, uint32_t& bad);
+    const CompactFlood* KeptFlood(std::vector<Mapchip>& grid, uint64_t key, bool passer, uint32_t& bad);
     /// The part of a kept flood a flood to the goal cell (UINT32_MAX: none) takes: queued, taken.
     static std::array<size_t, 2> PartTo(const CompactFlood& f, uint32_t goal);
     /// RouteSearchMain2's clear and flood in one when all this search wrote since its last clear

@@ -214,6 +214,25 @@ TEST_F(PeopleAtMachines, AMachineRemovedUnderItsGuestsLeavesNobodyHoldingIt) {
     }
 }
 
+TEST_F(PeopleAtMachines, ATargetCellsMachineIsFoundAgainWhenTheCellChanges) {
+    // A target without kind and uid takes whatever machine stands on the cell: a machine put
+    // there anew, none once it goes, each asked after the answer for the cell was kept.
+    GameMachine& first = Put(kVideo, 4, 4);
+    Human& h = AtMachine(first);
+    h.useTenant_[Human::USET_TDATAID] = -1;
+    EXPECT_EQ(h.GetUsingStoreMachine(), &first);
+    EXPECT_EQ(h.GetUsingStoreMachine(), &first);
+    GameMachine::Remove(&first, 0);
+    machines = GameMachine::MapMachines();
+    EXPECT_EQ(h.GetUsingStoreMachine(), nullptr);
+    GameMachine& second = Put(kMedal, 4, 4);
+    EXPECT_EQ(h.GetUsingStoreMachine(), &second);
+    // Another cell is another answer.
+    GameMachine& third = Put(kVideo, 2, 2);
+    h.SetCharaUseTenantData(*third.Mapchips()[0]);
+    EXPECT_EQ(h.GetUsingStoreMachine(), &third);
+}
+
 TEST_F(PeopleAtMachines, TheLeaveTableDecidesByTheRowsEnthusiasm) {
     Human& h = Person(1, 1);
     struct Case {
