@@ -152,62 +152,56 @@ bool RouteSearch::UpdateCompact(const Map& map) {
     return usable;
 }
 
-void RouteSearch::WriteBack(std::vector<Mapchip>& grid, const CompactFlood& f, size_t tail, size_t taken,
-                            bool record) {
-    Mapchip* const base = grid.data();
-    // The flood's arrays in locals (a store into a cell could otherwise be the vectors' own
-    // fields, read again each entry), and the loop split where its tests change: each entry is
-    // a different cell, so the order of the writes does not matter. The start keeps its cost
-    // and link.
-    const uint32_t* const cells = f.cell.data();
-    const int32_t* const costs = f.cost.data();
-    const uint32_t* const links = f.from.data();
+namespace {
+// Writes entries [0, tail) of a flood into the cells, the first `taken` done; cell(k) is entry
+// k's cell and link(k) its link. Each entry is a different cell, so the order of the writes does
+// not matter, and the loop is split where its tests change. The start keeps its cost and link.
+template <class Cell, class Link>
+[[gnu::always_inline]] inline void WriteEntries(const int32_t* costs, size_t tail, size_t taken, Cell cell,
+                                                Link link) {
     const size_t done = std::min(taken, tail);
-    if (done > 0) base[cells[0]].done = true;
+    if (done > 0) cell(0).done = true;
     size_t k = 1;
     for (; k < done; ++k) {
-        Mapchip& cell = base[cells[k]];
-        cell.cost = costs[k];
-        cell.from = base + links[k];
-        cell.done = true;
+        Mapchip& c = cell(k);
+        c.cost = costs[k];
+        c.from = link(k);
+        c.done = true;
     }
     for (; k < tail; ++k) {
-        Mapchip& cell = base[cells[k]];
-        cell.cost = costs[k];
-        cell.from = base + links[k];
+        Mapchip& c = cell(k);
+        c.cost = costs[k];
+        c.from = link(k);
     }
-    if (!record) return;
-    if (&f != &scratch_ && part_ == nullptr && written_.empty()) {
-        part_ = &f;
-        partTail_ = tail;
-        partTaken_ = taken;
-        return;
-    }
-    ListWrittenPart();
-    written_.insert(written_.end(), f.cell.begin(), f.cell.begin() + static_cast<std::ptrdiff_t>(tail));
+}
+}  // namespace
+
+void RouteSearch::WriteBack(std::vector<Mapchip>& grid, const CompactFlood& f, size_t tail, size_t taken,
+                            bool record) {
+    // The flood's arrays in locals: a store into a cell could otherwise be the vectors' own
+    // fields, read again each entry.
+    Mapchip* const base = grid.data();
+    const uint32_t* const cells = f.cell.data();
+    const uint32_t* const links = f.from.data();
+    WriteEntries(
+        f.cost.data(), tail, taken, [&](size_t k) -> Mapchip& { return base[cells[k]]; },
+        [&](size_t k) { return base + links[k]; });
+    if (record) RecordWritten(f, tail, taken);
 }
 
 void RouteSearch::WriteBackKept(const CompactFlood& f, size_t tail, size_t taken, bool record) {
     // As WriteBack, with the cells and links the flood keeps as the grid's cells.
     Mapchip* const* const cells = f.cellAt.data();
     Mapchip* const* const links = f.fromAt.data();
-    const int32_t* const costs = f.cost.data();
-    const size_t done = std::min(taken, tail);
-    if (done > 0) cells[0]->done = true;
-    size_t k = 1;
-    for (; k < done; ++k) {
-        Mapchip& cell = *cells[k];
-        cell.cost = costs[k];
-        cell.from = links[k];
-        cell.done = true;
-    }
-    for (; k < tail; ++k) {
-        Mapchip& cell = *cells[k];
-        cell.cost = costs[k];
-        cell.from = links[k];
-    }
-    if (!record) return;
-    if (part_ == nullptr && written_.empty()) {
+    WriteEntries(
+        f.cost.data(), tail, taken, [&](size_t k) -> Mapchip& { return *cells[k]; },
+        [&](size_t k) { return links[k]; });
+    if (record) RecordWritten(f, tail, taken);
+}
+
+void RouteSearch::RecordWritten(const CompactFlood& f, size_t tail, size_t taken) {
+    // A kept flood's part alone is remembered as that part; anything else lists its cells.
+    if (&f != &scratch_ && part_ == nullptr && written_.empty()) {
         part_ = &f;
         partTail_ = tail;
         partTaken_ = taken;

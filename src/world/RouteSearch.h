@@ -108,6 +108,8 @@ private:
     void WriteBack(std::vector<Mapchip>& grid, const CompactFlood& f, size_t tail, size_t taken, bool record);
     /// WriteBack of a kept flood, through the cells it keeps.
     void WriteBackKept(const CompactFlood& f, size_t tail, size_t taken, bool record);
+    /// Notes that entries [0, tail) of `f` were written, for the next search's clear.
+    void RecordWritten(const CompactFlood& f, size_t tail, size_t taken);
     /// The kept flood for a start cell and passer rule (key: cell * 2 + passer), made when
     /// missing; null when floods of this grid are too large to keep or this one fails at a bad
     /// tile id.

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "DrawFixture.h"
@@ -48,6 +49,16 @@ protected:
         engine_.RunFrame();
         if (app_.failure) std::rethrow_exception(app_.failure);
     }
+    // A change of a layer's still content, whether kept pixels take it and whether by a repaint
+    // of part of them.
+    struct Repaint {
+        const char* name;
+        std::function<void()> change;
+        bool kept, partial;
+    };
+    // Each change in turn, brought in with kept still pixels, gives the pixels of drawing the
+    // layer whole.
+    void ExpectRepaintsAsDrawnWhole(Offscreen& layer, std::span<const Repaint> repaints);
     host::Color32 Screen(int32_t x, int32_t y) const { return engine_.Framebuffer().At(x, y); }
     static host::Color32 Layer(const Offscreen& layer, int32_t x, int32_t y) {
         return layer.GetImage()->GetImage()->TexelAt(x, y);
@@ -476,6 +487,24 @@ std::vector<host::Color32> Texels(const Offscreen& layer) {
     return {t.begin(), t.end()};
 }
 
+void OffscreenTest::ExpectRepaintsAsDrawnWhole(Offscreen& layer, std::span<const Repaint> repaints) {
+    for (const Repaint& r : repaints) {
+        SCOPED_TRACE(r.name);
+        Offscreen::SetKeepStillPixels(true);
+        Frame();
+        const int64_t partial = layer.StillPixelsPartialUpdates();
+        r.change();
+        layer.RenderStatics();
+        Frame();
+        EXPECT_EQ(layer.StillPixelsKept(), r.kept);
+        EXPECT_EQ(layer.StillPixelsPartialUpdates(), partial + (r.partial ? 1 : 0));
+        const auto painted = Texels(layer);
+        Offscreen::SetKeepStillPixels(false);
+        Frame();
+        EXPECT_EQ(Texels(layer), painted);
+    }
+}
+
 }  // namespace
 
 // Still meshes kept as pixels only where every still fragment replaces what it covers; either way
@@ -569,31 +598,12 @@ TEST_F(OffscreenTest, KeptStillPixelsGiveThePixelsOfTheMeshesDrawn) {
         auto halfClear = TextureImage(8, 8, tfw::Image::ALPHATYPE_ALPHATEST, [](int32_t x, int32_t y) {
             return host::Color32{90, uint8_t(x * 30), 40, uint8_t(x == y ? 128 : 255)};
         });
-        struct Repaint {
-            const char* name;
-            std::function<void()> change;
-            bool kept;
-        };
         const Repaint repaints[] = {
-            {"second gone", [&] { sides[1] = 0; }, c.kept},
-            {"last gone", [&] { sides[3] = 0; }, c.kept},
-            {"half clear", [&] { first = halfClear.get(); }, false},
+            {"second gone", [&] { sides[1] = 0; }, c.kept, c.kept},
+            {"last gone", [&] { sides[3] = 0; }, c.kept, c.kept},
+            {"half clear", [&] { first = halfClear.get(); }, false, false},
         };
-        for (const Repaint& r : repaints) {
-            SCOPED_TRACE(r.name);
-            Offscreen::SetKeepStillPixels(true);
-            Frame();
-            const int64_t partial = layer->StillPixelsPartialUpdates();
-            r.change();
-            layer->RenderStatics();
-            Frame();
-            EXPECT_EQ(layer->StillPixelsKept(), r.kept);
-            EXPECT_EQ(layer->StillPixelsPartialUpdates(), partial + (r.kept ? 1 : 0));
-            const auto painted = Texels(*layer);
-            Offscreen::SetKeepStillPixels(false);
-            Frame();
-            EXPECT_EQ(Texels(*layer), painted);
-        }
+        ExpectRepaintsAsDrawnWhole(*layer, repaints);
         layer->Dispose();
         Offscreen::DisposeAll();
     }
@@ -638,11 +648,6 @@ TEST_F(OffscreenTest, KeptStillPixelsRepaintedAroundAChangeGiveThePixelsOfTheMes
     Frame();
     Frame();
     ASSERT_TRUE(layer->StillPixelsKept());
-    struct Repaint {
-        const char* name;
-        std::function<void()> change;
-        bool kept, partial;
-    };
     const Repaint repaints[] = {
         // Drawn again up to column 24, where the second square starts.
         {"grows to a tile column", [&] { squares[0].side = 13; }, true, true},
@@ -653,21 +658,7 @@ TEST_F(OffscreenTest, KeptStillPixelsRepaintedAroundAChangeGiveThePixelsOfTheMes
         {"opaque again", [&] { squares[4].image = images[4].get(); }, true, false},
         {"moved back", [&] { squares[3].x = 20; }, true, true},
     };
-    for (const Repaint& r : repaints) {
-        SCOPED_TRACE(r.name);
-        Offscreen::SetKeepStillPixels(true);
-        Frame();
-        const int64_t partial = layer->StillPixelsPartialUpdates();
-        r.change();
-        layer->RenderStatics();
-        Frame();
-        EXPECT_EQ(layer->StillPixelsKept(), r.kept);
-        EXPECT_EQ(layer->StillPixelsPartialUpdates(), partial + (r.partial ? 1 : 0));
-        const auto painted = Texels(*layer);
-        Offscreen::SetKeepStillPixels(false);
-        Frame();
-        EXPECT_EQ(Texels(*layer), painted);
-    }
+    ExpectRepaintsAsDrawnWhole(*layer, repaints);
     layer->Dispose();
     Offscreen::SetKeepStillPixels(true);
 }
