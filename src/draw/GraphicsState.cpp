@@ -371,17 +371,27 @@ RectangleF& Graphics::GetTransRectGUI(float x, float y, float width, float heigh
 
 void Graphics::GetTransRectGL(float x, float y, float width, float height, std::span<Vector3, 4> output,
                               bool transform) const {
-    output[0] = {x, y, 0};
-    output[1] = {x + width, y, 0};
-    output[2] = {x + width, y + height, 0};
-    output[3] = {x, y + height, 0};
+    const float x1 = x + width, y1 = y + height;
     const graphics::MeshManager* manager = GetMeshManager();
     const bool dynamic = manager == nullptr || manager->IsDynamic();
     const float h = GetBatchHeight();
-    for (Vector3& v : output) {
-        if (transform) screenMatrix_.MapPoints(v.x, v.y);
-        v.y = dynamic ? h - v.y : -v.y;
+    auto flip = [&](float v) { return dynamic ? h - v : -v; };
+    if (!transform) {
+        output[0] = {x, flip(y), 0};
+        output[1] = {x1, flip(y), 0};
+        output[2] = {x1, flip(y1), 0};
+        output[3] = {x, flip(y1), 0};
+        return;
     }
+    // As MapPoints maps each corner; the corners share their products, each made once (the
+    // same float operations in the same order, so the same values).
+    const auto& m = screenMatrix_.Values();
+    const float ax0 = x * m[0], ax1 = x1 * m[0], ay0 = y * m[3], ay1 = y1 * m[3];
+    const float bx0 = x * m[1], bx1 = x1 * m[1], by0 = y * m[4], by1 = y1 * m[4];
+    output[0] = {ax0 + ay0 + m[6], flip(bx0 + by0 + m[7]), 0};
+    output[1] = {ax1 + ay0 + m[6], flip(bx1 + by0 + m[7]), 0};
+    output[2] = {ax1 + ay1 + m[6], flip(bx1 + by1 + m[7]), 0};
+    output[3] = {ax0 + ay1 + m[6], flip(bx0 + by1 + m[7]), 0};
 }
 
 void Graphics::GetTransRectGL(const RectangleF& rect, std::span<Vector3, 4> output) const {

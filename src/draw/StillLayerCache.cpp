@@ -391,11 +391,9 @@ bool SameBytes(const T& x, const T& y) {
 }
 
 // Triangle i of a and triangle j of b are the same as drawn (corners, texture coordinates and
-// colours, stored alike), both there; meshes of which one lacks an attribute the other has are
-// told apart.
+// colours, stored alike), both there; the two meshes have the same attributes (Changed is given
+// no others).
 bool SameTriangle(const Corners& a, size_t i, const Corners& b, size_t j) {
-    if ((a.uv == nullptr) != (b.uv == nullptr) || (a.colours == nullptr) != (b.colours == nullptr))
-        return false;
     for (size_t k = 0; k < 3; ++k) {
         const auto x = static_cast<size_t>(a.t[i * 3 + k]), y = static_cast<size_t>(b.t[j * 3 + k]);
         if (x >= a.n || y >= b.n) return false;
@@ -465,13 +463,13 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         leadingSame(a.vertices, b.vertices);
         leadingSame(a.uv, b.uv);
         leadingSame(a.colours, b.colours);
-        auto sameCorner = [&](size_t k) {
-            const int32_t x = a.triangles[k];
-            return x == b.triangles[k] && x >= 0 && static_cast<size_t>(x) < sameCorners;
-        };
-        while (front < na && front < nb && sameCorner(front * 3) && sameCorner(front * 3 + 1) &&
-               sameCorner(front * 3 + 2))
-            ++front;
+        // The leading corners named alike, up to the first that names a corner past the run.
+        const size_t named = LeadingSame(a.triangles.data(), b.triangles.data(),
+                                         std::min(a.triangles.size(), b.triangles.size()));
+        size_t k = 0;
+        while (k < named && a.triangles[k] >= 0 && static_cast<size_t>(a.triangles[k]) < sameCorners)
+            ++k;
+        front = std::min(k / 3, std::min(na, nb));
         while (front < na && front < nb && SameTriangle(ca, front, cb, front))
             ++front;
         while (back < na - front && back < nb - front && SameTriangle(ca, na - 1 - back, cb, nb - 1 - back))
