@@ -131,7 +131,7 @@ void StillLayerCache::Build(const host::RenderTarget& target, host::ImmediateGL&
     const host::RectInt viewport = gl.CurrentViewport();
     if (viewport != host::RectInt{0, 0, w, h}) into.Viewport(viewport);
     // A GL clear holds its depth to [0, 1], where a fragment may lie: the plane is cleared beyond.
-    into.Clear(false, true, host::ColorF{0, 0, 0, 0}, 1.0f);
+    into.Clear(false, true, host::ColorF{0, 0, 0, 0});
     pixels_.ClearDepth(kNoFragment);
     constexpr int32_t shift = host::RenderTarget::kTileShift;
     kept_ = host::RectInt{0, 0, w, h};

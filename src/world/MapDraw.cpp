@@ -32,14 +32,12 @@ class ChipRows {
 public:
     ChipRows() : rows_(GameTables::Current().mapchipData_) {}
     const MapchipData& operator()(int32_t id) const {
-        if (rows_ != nullptr && static_cast<uint32_t>(id) < rows_->size()) {
-            if (const MapchipData* row = (*rows_)[static_cast<size_t>(id)].get()) return *row;
-        }
+        if (const MapchipData* row = RowAt(rows_, id)) return *row;
         return Row(id);
     }
 
 private:
-    const RowList<MapchipData>* rows_;
+    RowList<MapchipData>* rows_;
 };
 
 const MapchipData& SeasonVariant(const ChipRows& rows, const MapchipData& row, int32_t season) {
