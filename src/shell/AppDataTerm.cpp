@@ -139,9 +139,7 @@ bool AppData::CheckTermScript(const ScriptStatement& term) const {
             if (term[2] < 0 || term[2] > 2) return Malformed(term, "no such machine info type");
             return world.GameSettingLvInfo(term[2], condition == E::TERM_GAMESETTING_LVMIN ? 0 : 1);
         case E::TERM_GAMEDATA:
-            for (int32_t i = 0, n = world.MachineCount(); i < n; ++i)
-                if (world.MachineState(i) == 1 && world.MachineBaseGameDataId(i) == term[2]) return true;
-            return false;
+            return world.HasPlacedMachineOfKind(term[2]);
         default:
             return false;
     }
