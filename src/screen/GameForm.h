@@ -294,6 +294,7 @@ public:
     std::array<int32_t, 2> ViewSize() override { return {VIEW_W, VIEW_H}; }
     // The camera's cursor keys, scroll limits and cursor pictures (GameFormDraw.cpp).
     bool KeyHeld(int32_t key) override;
+    uint32_t KeysHeld() override;
     std::array<int32_t, 2> InStoreLTAddress() override { return GetInStoreLTAddress(); }
     void DrawCommonImage(tfw::ui::Graphics& g, int32_t id, int32_t x, int32_t y) override;
     bool ChBuild(const std::array<int32_t, 2>& address) override {

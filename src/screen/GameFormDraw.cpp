@@ -151,11 +151,24 @@ void GameForm::BindDrawing() {
     Camera::GetInstance().UpdateCameraRect();
 }
 
+namespace {
+constexpr int32_t kCursorKeys[4] = {tfw::Canvas::KEY_UP, tfw::Canvas::KEY_DOWN, tfw::Canvas::KEY_LEFT,
+                                    tfw::Canvas::KEY_RIGHT};
+}  // namespace
+
 bool GameForm::KeyHeld(int32_t key) {
-    static constexpr int32_t keys[4] = {tfw::Canvas::KEY_UP, tfw::Canvas::KEY_DOWN, tfw::Canvas::KEY_LEFT,
-                                        tfw::Canvas::KEY_RIGHT};
     tfw::Canvas* canvas = tfw::Canvas::GetInstance();
-    return key >= 0 && key < 4 && canvas != nullptr && canvas->CheckKeyState(keys[key]);
+    return key >= 0 && key < 4 && canvas != nullptr && canvas->CheckKeyState(kCursorKeys[key]);
+}
+
+uint32_t GameForm::KeysHeld() {
+    // The camera asks for all four at once: the canvas is found once, not once a key.
+    const tfw::Canvas* canvas = tfw::Canvas::GetInstance();
+    if (canvas == nullptr) return 0;
+    uint32_t held = 0;
+    for (uint32_t key = 0; key < 4; ++key)
+        if (canvas->CheckKeyState(kCursorKeys[key])) held |= 1u << key;
+    return held;
 }
 
 void GameForm::DrawCommonImage(tfw::ui::Graphics& g, int32_t id, int32_t x, int32_t y) {

@@ -92,7 +92,8 @@ bool AppData::CheckTermScript(const ScriptStatement& term) const {
         term.size() < 3)
         return Malformed(term, "no argument");
     const UserData& store = *UserData::GetInstance();
-    const ScriptWorld& world = ScriptWorld::Current();
+    // The world is looked up only by the conditions over people and machines: most terms a pass
+    // are over the store's figures.
     switch (condition) {
         case E::TERM_STOREPOPULAR:
             return UserData::save_storePopular_ >= term[2];
@@ -126,7 +127,8 @@ bool AppData::CheckTermScript(const ScriptStatement& term) const {
             }
             return true;
         }
-        case E::TERM_EXIST_AURACHARA:
+        case E::TERM_EXIST_AURACHARA: {
+            const ScriptWorld& world = ScriptWorld::Current();
             for (int32_t i = 0, n = world.HumanCount(); i < n; ++i) {
                 if (!world.IsAura(i)) continue;
                 const ScriptWorld::Address at = world.HumanAddress(i);
@@ -134,14 +136,14 @@ bool AppData::CheckTermScript(const ScriptStatement& term) const {
                 if (flag && (*flag & MapchipData::FLAG_INSTORE) != 0) return true;
             }
             return false;
+        }
         case E::TERM_GAMESETTING_LVMIN:
         case E::TERM_GAMESETTING_LVMAX:
             if (term[2] < 0 || term[2] > 2) return Malformed(term, "no such machine info type");
-            return world.GameSettingLvInfo(term[2], condition == E::TERM_GAMESETTING_LVMIN ? 0 : 1);
+            return ScriptWorld::Current().GameSettingLvInfo(term[2],
+                                                            condition == E::TERM_GAMESETTING_LVMIN ? 0 : 1);
         case E::TERM_GAMEDATA:
-            for (int32_t i = 0, n = world.MachineCount(); i < n; ++i)
-                if (world.MachineState(i) == 1 && world.MachineBaseGameDataId(i) == term[2]) return true;
-            return false;
+            return ScriptWorld::Current().HasPlacedMachineOfKind(term[2]);
         default:
             return false;
     }

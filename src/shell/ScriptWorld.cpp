@@ -45,6 +45,19 @@ int32_t StoreScriptWorld::MachineBaseGameDataId(int32_t i) const {
     return m != nullptr ? m->BaseGameDataId() : -1;
 }
 
+bool ScriptWorld::HasPlacedMachineOfKind(int32_t baseGameDataId) const {
+    for (int32_t i = 0, n = MachineCount(); i < n; ++i)
+        if (MachineState(i) == 1 && MachineBaseGameDataId(i) == baseGameDataId) return true;
+    return false;
+}
+
+bool StoreScriptWorld::HasPlacedMachineOfKind(int32_t baseGameDataId) const {
+    for (const GameMachine* m : UserData::GetInstance()->gameMachineList_.List())
+        if (m != nullptr && m->State() == GameMachine::STATE_NORMAL && m->BaseGameDataId() == baseGameDataId)
+            return true;
+    return false;
+}
+
 bool StoreScriptWorld::GameSettingLvInfo(int32_t type, int32_t which) const {
     const UserData* store = UserData::Existing();
     if (store == nullptr || type < 0 || type > 2 || which < 0 || which > 1) return false;

@@ -42,6 +42,8 @@ public:
     virtual int32_t MachineState(int32_t /*i*/) const { return -1; }
     /// The id_ of GameMachine.GetBaseGameData of the machine at i, -1 none.
     virtual int32_t MachineBaseGameDataId(int32_t /*i*/) const { return -1; }
+    /// Whether a machine in state 1 has kind baseGameDataId: the machines above, in list order.
+    virtual bool HasPlacedMachineOfKind(int32_t baseGameDataId) const;
     /// UserData.isExistGameSettingLvInfo[type][which] (type 0 to 2, which 0 or 1).
     virtual bool GameSettingLvInfo(int32_t /*type*/, int32_t /*which*/) const { return false; }
 
@@ -60,6 +62,8 @@ public:
     /// -1 for an empty place in the list.
     int32_t MachineState(int32_t i) const override;
     int32_t MachineBaseGameDataId(int32_t i) const override;
+    /// Reads the list in place: the event step asks every pass.
+    bool HasPlacedMachineOfKind(int32_t baseGameDataId) const override;
     /// The store's flags of its last main pass (out-of-range indices: false).
     bool GameSettingLvInfo(int32_t type, int32_t which) const override;
 };

@@ -258,6 +258,12 @@ void GameMachineStoreWorld::UpdateMachine(int32_t i) {
     GameMachine::At(i).Update();
 }
 
+void GameMachineStoreWorld::UpdateMachines() {
+    // A machine's step may change the list: its size is read again at each step.
+    const tfw::Vector<GameMachine*>& list = UserData::GetInstance()->gameMachineList_;
+    for (int32_t i = 0; i < list.Size(); ++i) list.ElementAt(i)->Update();
+}
+
 // --- The logic pass and the build end --------------------------------------------------------
 
 void GameMachine::Update() {

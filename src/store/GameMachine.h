@@ -362,6 +362,8 @@ class GameMachineStoreWorld : public StoreWorld {
 public:
     int32_t MachineCount() override;
     void UpdateMachine(int32_t i) override;
+    /// Walks the list in place: a call a machine cost a pass more than most machines' steps.
+    void UpdateMachines() override;
 };
 
 }  // namespace game

@@ -78,8 +78,9 @@ void HumanArrivals::Update_appear(UserData& u) {
     }
     // The sum starts afresh at every attempt (it only grew before).
     u.appear_guestSum = 0;
-    // One entry a listed row, written in place (the list is sized once for all rows and cut to
-    // those there): every pass of a crowded store builds it.
+    // One entry a row the pick can draw (a found guest kind with a free place), written in place
+    // (the list is sized once for all rows and cut to those there): every pass of a crowded store
+    // builds it. The pick passes over the other rows, so they are left out.
     size_t listed = 0;
     if (RowList<GuestData>* rows = guestRows) {
         if (candidates_.size() < rows->size()) candidates_.resize(rows->size());
@@ -90,9 +91,9 @@ void HumanArrivals::Update_appear(UserData& u) {
             if (row->state_ == GuestData::STATE_FINDED && row->charaType_ == GuestData::CHARATYPE_GUEST) {
                 able = MapArrivals::AppearAbleNumOf(row->gameLv_, KindCount(row->id_));
                 u.appear_guestSum += able;
+                if (able > 0) entry[listed++] = {row->id_, row->state_, row->charaType_, able};
             }
             row->appearAbleNum_ = able;
-            entry[listed++] = {row->id_, row->state_, row->charaType_, able};
         }
     }
     candidates_.resize(listed);

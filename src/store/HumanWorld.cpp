@@ -451,6 +451,15 @@ void HumanWorld::UpdateMachine(int32_t i) {
     if (HumanMachine* m = MachineAt(i)) m->Update();
 }
 
+void HumanWorld::UpdateMachines() {
+    if (machineSteps_ != nullptr) {
+        machineSteps_->UpdateMachines();
+        return;
+    }
+    for (int32_t i = 0; i < MachineListCount(); ++i)
+        if (HumanMachine* m = MachineAt(i)) m->Update();
+}
+
 void HumanWorld::UpdateAutoDoors(tfw::Vector<std::array<int32_t, 5>>& doors) {
     if (doors.Size() == 0) return;
     doorOpeners_.clear();

@@ -157,6 +157,7 @@ public:
     int32_t TraceLine() override { return Human::E_LINE; }
     int32_t MachineCount() override { return machineSteps_ != nullptr ? machineSteps_->MachineCount() : MachineListCount(); }
     void UpdateMachine(int32_t i) override;
+    void UpdateMachines() override;
     void UpdateAutoDoors(tfw::Vector<std::array<int32_t, 5>>& doors) override;
     void UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) override;
 

@@ -67,6 +67,9 @@ class StoreWorld {
     virtual int32_t MachineCount() { return 0; }
     /// GameMachine.Update of the machine at i.
     virtual void UpdateMachine(int32_t /*i*/) {}
+    /// UpdateMachine of each machine in list order, the count read again after each (the pass's
+    /// machine step).
+    virtual void UpdateMachines();
 
   protected:
     /// Kept by a world that can tell, wherever what it tells by changes.

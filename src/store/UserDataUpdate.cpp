@@ -39,7 +39,11 @@ void UserData::Update() {
     Trace("HumanUpdate");
     UpdatePeople();
     Trace("GameMachineUpdate");
-    for (int32_t i = 0; i < pass.world.MachineCount(); ++i) pass.world.UpdateMachine(i);
+    pass.world.UpdateMachines();
+}
+
+void StoreWorld::UpdateMachines() {
+    for (int32_t i = 0; i < MachineCount(); ++i) UpdateMachine(i);
 }
 
 void UserData::WalkPeople() { World().WalkPeople(); }

@@ -51,6 +51,13 @@ T Clamp(T v, T lo, T hi) {
 
 int64_t CameraHost::CurrentTimeMillis() { return tfw::JSystem::CurrentTimeMillis(); }
 
+uint32_t CameraHost::KeysHeld() {
+    uint32_t held = 0;
+    for (int32_t key : {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT})
+        if (KeyHeld(key)) held |= 1u << key;
+    return held;
+}
+
 Camera& Camera::GetInstance() {
     auto& p = Instance();
     if (!p) p = std::make_unique<Camera>();
@@ -126,8 +133,7 @@ void Camera::Update_pos() {
     if (diffKeyTime_ < 0) diffKeyTime_ = 0;
     lastKeyTime_ = now;
     old_pos = pos;
-    const bool anyKey = host.KeyHeld(CameraHost::KEY_UP) || host.KeyHeld(CameraHost::KEY_DOWN) ||
-                        host.KeyHeld(CameraHost::KEY_LEFT) || host.KeyHeld(CameraHost::KEY_RIGHT);
+    const bool anyKey = host.KeysHeld() != 0;
     cursorAccel_ = Clamp(static_cast<float>(diffKeyTime_) / 50.0f, 1.0f, 2.0f);
     if (cursorCnt_ < CURSOR_MAX) ++cursorCnt_;
     if (anyKey) {
@@ -207,10 +213,11 @@ void Camera::Update_normal() {
     CameraHost& host = Host();
     old_pos = pos;
     v = Vector3D();
-    bool up = host.KeyHeld(CameraHost::KEY_UP);
-    bool down = host.KeyHeld(CameraHost::KEY_DOWN);
-    bool left = host.KeyHeld(CameraHost::KEY_LEFT);
-    bool right = host.KeyHeld(CameraHost::KEY_RIGHT);
+    const uint32_t held = host.KeysHeld();
+    bool up = (held & 1u << CameraHost::KEY_UP) != 0;
+    bool down = (held & 1u << CameraHost::KEY_DOWN) != 0;
+    bool left = (held & 1u << CameraHost::KEY_LEFT) != 0;
+    bool right = (held & 1u << CameraHost::KEY_RIGHT) != 0;
     bool edge = false;
     Pair touch{};
     if (host.GameState() == CameraHost::STATE_BUILD && host.EdgeScrollTouch(touch)) {

@@ -37,6 +37,8 @@ public:
     virtual int64_t CurrentTimeMillis();
     /// A cursor key is held (`Canvas.CheckKeyState`).
     virtual bool KeyHeld(int32_t /*key*/) { return false; }
+    /// The four cursor keys held, bit 1 << KEY_... each: KeyHeld of each key.
+    virtual uint32_t KeysHeld();
     /// The game screen's state (`GameForm.state_`).
     virtual int32_t GameState() { return STATE_MAIN; }
     /// The top form is the game screen (`FORMID_GAME`).
