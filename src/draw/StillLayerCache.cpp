@@ -597,6 +597,31 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     std::reverse(s.byDepth.begin(), s.byDepth.end());
     if (!std::is_sorted(s.byDepth.begin(), s.byDepth.end(), shallower))
         std::sort(s.byDepth.begin(), s.byDepth.end(), shallower);
+    // Each depth's flat ones by their first centre column, and the widest of them: one that meets
+    // p has its first column no further left than p's less that width, nor right of p's last.
+    // A level of a row of chips then holds only p's neighbours to look at, not the whole row.
+    auto leftOf = [&](const std::pair<float, size_t>& x, const std::pair<float, size_t>& y) {
+        return s.placed[x.second].centres[0] < s.placed[y.second].centres[0];
+    };
+    for (size_t lo = 0, n = s.byDepth.size(); lo < n;) {
+        size_t hi = lo + 1;
+        while (hi < n && s.byDepth[hi].first == s.byDepth[lo].first)
+            ++hi;
+        const auto from = s.byDepth.begin() + static_cast<std::ptrdiff_t>(lo);
+        const auto to = s.byDepth.begin() + static_cast<std::ptrdiff_t>(hi);
+        if (!std::is_sorted(from, to, leftOf)) std::sort(from, to, leftOf);
+        int64_t reach = 0;
+        for (auto q = from; q != to; ++q) {
+            const auto& c = s.placed[q->second].centres;
+            reach = std::max(reach, int64_t{c[2]} - c[0]);
+        }
+        for (auto q = from; q != to; ++q) {
+            Placed& x = s.placed[q->second];
+            x.level = {static_cast<uint32_t>(lo), static_cast<uint32_t>(hi)};
+            x.reach = reach;
+        }
+        lo = hi;
+    }
     auto clash = [&](const Placed& p, const Placed& q) {
         if (&p == &q || (p.was < q.was) == (p.at < q.at)) return false;
         const auto& u = p.centres;
@@ -613,12 +638,29 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
                 moved = std::any_of(s.placed.begin(), s.placed.end(),
                                     [&](const Placed& q) { return clash(p, q); });
             } else {
+                const auto from = s.byDepth.begin() + static_cast<std::ptrdiff_t>(p.level[0]);
+                const auto to = s.byDepth.begin() + static_cast<std::ptrdiff_t>(p.level[1]);
+                const int64_t left = int64_t{p.centres[0]} - p.reach;
+                auto q = std::partition_point(from, to, [&](const std::pair<float, size_t>& x) {
+                    return s.placed[x.second].centres[0] < left;
+                });
+                for (; q != to && !moved && s.placed[q->second].centres[0] <= p.centres[2]; ++q)
+                    moved = clash(p, s.placed[q->second]);
+                for (size_t k : s.slanted)
+                    moved = moved || clash(p, s.placed[k]);
+#ifndef NDEBUG
+                // Checked builds: the window finds a clash exactly where the whole level does.
                 const auto level = std::equal_range(s.byDepth.begin(), s.byDepth.end(),
                                                     std::pair<float, size_t>{p.z, 0}, shallower);
-                for (auto q = level.first; q != level.second && !moved; ++q)
-                    moved = clash(p, s.placed[q->second]);
-                for (size_t q : s.slanted)
-                    moved = moved || clash(p, s.placed[q]);
+                bool any = std::any_of(level.first, level.second,
+                                       [&](const std::pair<float, size_t>& x) { return clash(p, s.placed[x.second]); });
+                for (size_t k : s.slanted)
+                    any = any || clash(p, s.placed[k]);
+                if (any != moved) {
+                    std::fprintf(stderr, "still layer: the level's window missed a clash or found one too many\n");
+                    std::abort();
+                }
+#endif
             }
         }
         if (moved) {
