@@ -500,10 +500,19 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         first = static_cast<uint32_t>(k);
     }
     s.used.assign(s.old.size(), 0);
-    // For each new triangle between, the first old one of the same content not matched yet (so
-    // equal ones pair in order), or none.
+    // For each new triangle between, an old one of the same content not matched yet, or none:
+    // the one after the last matched when it is the same (most triangles follow the one they
+    // followed, so neither is hashed for it), else the first in the table (so equal ones pair in
+    // order). Any such pairing of equal triangles tells the changes apart.
     s.match.assign(mid, -1);
+    uint32_t after = kNone;  // the table's entry after the last matched
     for (size_t i = front; i < endB; ++i) {
+        if (after < s.old.size() && !s.used[after] && SameTriangle(ca, s.old[after].second, cb, i)) {
+            s.used[after] = 1;
+            s.match[i - front] = s.old[after].second;
+            ++after;
+            continue;
+        }
         uint64_t h = 0;
         if (!HashOf(cb, i, h)) continue;
         for (uint32_t k = s.head[bucketOf(h)]; k != kNone; k = s.next[k]) {
@@ -512,6 +521,7 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
             if (!SameTriangle(ca, s.old[k].second, cb, i)) continue;
             s.used[k] = 1;
             s.match[i - front] = s.old[k].second;
+            after = k + 1;
             break;
         }
     }
@@ -521,8 +531,11 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     s.before.assign(mid, -1);
     for (size_t i = 0; i < mid; ++i) {
         if (s.match[i] < 0) continue;
-        const auto pos = static_cast<size_t>(
-            std::lower_bound(s.tailOld.begin(), s.tailOld.end(), s.match[i]) - s.tailOld.begin());
+        // Mostly past every run's end: the longest run grows.
+        const auto pos = s.tailOld.empty() || s.tailOld.back() < s.match[i]
+                             ? s.tailOld.size()
+                             : static_cast<size_t>(std::lower_bound(s.tailOld.begin(), s.tailOld.end(), s.match[i]) -
+                                                   s.tailOld.begin());
         s.before[i] = pos > 0 ? static_cast<int64_t>(s.tailAt[pos - 1]) : -1;
         if (pos == s.tailOld.size()) {
             s.tailOld.push_back(s.match[i]);
