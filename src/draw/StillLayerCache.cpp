@@ -466,8 +466,18 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         // The leading corners named alike, up to the first that names a corner past the run.
         const size_t named = LeadingSame(a.triangles.data(), b.triangles.data(),
                                          std::min(a.triangles.size(), b.triangles.size()));
+        // A corner is inside the run when it reads, unsigned, below the run's end held under
+        // 2^31 (a negative one reads above every such end); eight at a time, then one by one.
+        const auto end = static_cast<uint32_t>(std::min<size_t>(sameCorners, size_t{1} << 31));
+        const auto* named32 = reinterpret_cast<const uint32_t*>(a.triangles.data());
         size_t k = 0;
-        while (k < named && a.triangles[k] >= 0 && static_cast<size_t>(a.triangles[k]) < sameCorners)
+        for (; k + 8 <= named; k += 8) {
+            uint32_t outside = 0;
+            for (size_t q = 0; q < 8; ++q)
+                outside |= named32[k + q] >= end ? 1u : 0u;
+            if (outside != 0) break;
+        }
+        while (k < named && named32[k] < end)
             ++k;
         front = std::min(k / 3, std::min(na, nb));
         while (front < na && front < nb && SameTriangle(ca, front, cb, front))
@@ -575,10 +585,18 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     std::sort(s.movedDepths.begin(), s.movedDepths.end());
     // The others of those depths, and those not flat, are placed with the moved ones (all of
     // them where a moved one is not flat).
+    // Neighbours in a paint mostly share a depth: the last depth looked up is answered again.
+    float lastZ = std::numeric_limits<float>::quiet_NaN();
+    bool lastMoved = false;
     auto mayClash = [&](size_t i) {
         if (slantedMoved || !s.kept[i]) return true;
         const float z = s.depth[i];
-        return std::isnan(z) || std::binary_search(s.movedDepths.begin(), s.movedDepths.end(), z);
+        if (std::isnan(z)) return true;
+        if (z != lastZ) {
+            lastZ = z;
+            lastMoved = std::binary_search(s.movedDepths.begin(), s.movedDepths.end(), z);
+        }
+        return lastMoved;
     };
     using Placed = Scratch::Placed;
     s.placed.clear();
