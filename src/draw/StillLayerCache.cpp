@@ -747,13 +747,36 @@ bool StillLayerCache::UpdateKept(const host::RenderTarget& target, host::Immedia
     };
     const size_t na = keys_.size(), nb = keys.size();
     if (na > 4000 || nb > 4000) return false;  // a Build costs less than pairing them
-    std::vector<uint16_t> run((na + 1) * (nb + 1), 0);
+    // Mostly the draws are the old ones in their order: they pair one to one, as the table's walk
+    // below would pair them (each pair starts a longest run), and the table is not made.
+    bool diagonal = na == nb && na > 0;
+    for (size_t i = 0; diagonal && i < na; ++i)
+        diagonal = same(keys_[i], keys[i]);
+    std::vector<uint16_t> run;
     auto at = [&](size_t i, size_t j) -> uint16_t& { return run[i * (nb + 1) + j]; };
-    for (size_t i = na; i-- > 0;)
-        for (size_t j = nb; j-- > 0;)
-            at(i, j) = same(keys_[i], keys[j]) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
-                                               : std::max(at(i + 1, j), at(i, j + 1));
-    if (at(0, 0) == 0) return false;
+    auto fill = [&] {
+        run.assign((na + 1) * (nb + 1), 0);
+        for (size_t i = na; i-- > 0;)
+            for (size_t j = nb; j-- > 0;)
+                at(i, j) = same(keys_[i], keys[j]) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                                   : std::max(at(i + 1, j), at(i, j + 1));
+    };
+    if (!diagonal) {
+        fill();
+        if (at(0, 0) == 0) return false;
+    }
+#ifndef NDEBUG
+    // Checked builds: the table pairs all the draws one to one where they pair so.
+    if (diagonal) {
+        fill();
+        for (size_t i = 0; i < na; ++i)
+            if (at(i, i) != at(i + 1, i + 1) + 1) {
+                std::fprintf(stderr, "still layer: draws in their old order do not pair one to one\n");
+                std::abort();
+            }
+        run.clear();
+    }
+#endif
     // Per paired draw, the triangles only one paint has, and those the new paint puts in another
     // order than the old (outside the longest run kept in order), changed; the triangles of a draw
     // only one paint has, changed. Every pixel outside their box gets the same fragments in the
@@ -763,7 +786,7 @@ bool StillLayerCache::UpdateKept(const host::RenderTarget& target, host::Immedia
     std::vector<Triangles> now(nb);
     std::vector<uint8_t> fresh(nb, 0);  // the draws whose triangles were copied anew
     for (size_t i = 0, j = 0; i < na || j < nb;) {
-        if (i < na && j < nb && same(keys_[i], keys[j]) && at(i, j) == at(i + 1, j + 1) + 1) {
+        if (i < na && j < nb && (diagonal || (same(keys_[i], keys[j]) && at(i, j) == at(i + 1, j + 1) + 1))) {
             const Draw& d = draws[j];
             if (SameAs(drawn_[i], *d.mesh)) {
                 now[j] = std::move(drawn_[i]);
