@@ -466,8 +466,18 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         // The leading corners named alike, up to the first that names a corner past the run.
         const size_t named = LeadingSame(a.triangles.data(), b.triangles.data(),
                                          std::min(a.triangles.size(), b.triangles.size()));
+        // A corner is inside the run when it reads, unsigned, below the run's end held under
+        // 2^31 (a negative one reads above every such end); eight at a time, then one by one.
+        const auto end = static_cast<uint32_t>(std::min<size_t>(sameCorners, size_t{1} << 31));
+        const auto* named32 = reinterpret_cast<const uint32_t*>(a.triangles.data());
         size_t k = 0;
-        while (k < named && a.triangles[k] >= 0 && static_cast<size_t>(a.triangles[k]) < sameCorners)
+        for (; k + 8 <= named; k += 8) {
+            uint32_t outside = 0;
+            for (size_t q = 0; q < 8; ++q)
+                outside |= named32[k + q] >= end ? 1u : 0u;
+            if (outside != 0) break;
+        }
+        while (k < named && named32[k] < end)
             ++k;
         front = std::min(k / 3, std::min(na, nb));
         while (front < na && front < nb && SameTriangle(ca, front, cb, front))
@@ -500,10 +510,19 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         first = static_cast<uint32_t>(k);
     }
     s.used.assign(s.old.size(), 0);
-    // For each new triangle between, the first old one of the same content not matched yet (so
-    // equal ones pair in order), or none.
+    // For each new triangle between, an old one of the same content not matched yet, or none:
+    // the one after the last matched when it is the same (most triangles follow the one they
+    // followed, so neither is hashed for it), else the first in the table (so equal ones pair in
+    // order). Any such pairing of equal triangles tells the changes apart.
     s.match.assign(mid, -1);
+    uint32_t after = kNone;  // the table's entry after the last matched
     for (size_t i = front; i < endB; ++i) {
+        if (after < s.old.size() && !s.used[after] && SameTriangle(ca, s.old[after].second, cb, i)) {
+            s.used[after] = 1;
+            s.match[i - front] = s.old[after].second;
+            ++after;
+            continue;
+        }
         uint64_t h = 0;
         if (!HashOf(cb, i, h)) continue;
         for (uint32_t k = s.head[bucketOf(h)]; k != kNone; k = s.next[k]) {
@@ -512,6 +531,7 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
             if (!SameTriangle(ca, s.old[k].second, cb, i)) continue;
             s.used[k] = 1;
             s.match[i - front] = s.old[k].second;
+            after = k + 1;
             break;
         }
     }
@@ -521,8 +541,11 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     s.before.assign(mid, -1);
     for (size_t i = 0; i < mid; ++i) {
         if (s.match[i] < 0) continue;
-        const auto pos = static_cast<size_t>(
-            std::lower_bound(s.tailOld.begin(), s.tailOld.end(), s.match[i]) - s.tailOld.begin());
+        // Mostly past every run's end: the longest run grows.
+        const auto pos = s.tailOld.empty() || s.tailOld.back() < s.match[i]
+                             ? s.tailOld.size()
+                             : static_cast<size_t>(std::lower_bound(s.tailOld.begin(), s.tailOld.end(), s.match[i]) -
+                                                   s.tailOld.begin());
         s.before[i] = pos > 0 ? static_cast<int64_t>(s.tailAt[pos - 1]) : -1;
         if (pos == s.tailOld.size()) {
             s.tailOld.push_back(s.match[i]);
@@ -562,10 +585,18 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     std::sort(s.movedDepths.begin(), s.movedDepths.end());
     // The others of those depths, and those not flat, are placed with the moved ones (all of
     // them where a moved one is not flat).
+    // Neighbours in a paint mostly share a depth: the last depth looked up is answered again.
+    float lastZ = std::numeric_limits<float>::quiet_NaN();
+    bool lastMoved = false;
     auto mayClash = [&](size_t i) {
         if (slantedMoved || !s.kept[i]) return true;
         const float z = s.depth[i];
-        return std::isnan(z) || std::binary_search(s.movedDepths.begin(), s.movedDepths.end(), z);
+        if (std::isnan(z)) return true;
+        if (z != lastZ) {
+            lastZ = z;
+            lastMoved = std::binary_search(s.movedDepths.begin(), s.movedDepths.end(), z);
+        }
+        return lastMoved;
     };
     using Placed = Scratch::Placed;
     s.placed.clear();
@@ -597,6 +628,31 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     std::reverse(s.byDepth.begin(), s.byDepth.end());
     if (!std::is_sorted(s.byDepth.begin(), s.byDepth.end(), shallower))
         std::sort(s.byDepth.begin(), s.byDepth.end(), shallower);
+    // Each depth's flat ones by their first centre column, and the widest of them: one that meets
+    // p has its first column no further left than p's less that width, nor right of p's last.
+    // A level of a row of chips then holds only p's neighbours to look at, not the whole row.
+    auto leftOf = [&](const std::pair<float, size_t>& x, const std::pair<float, size_t>& y) {
+        return s.placed[x.second].centres[0] < s.placed[y.second].centres[0];
+    };
+    for (size_t lo = 0, n = s.byDepth.size(); lo < n;) {
+        size_t hi = lo + 1;
+        while (hi < n && s.byDepth[hi].first == s.byDepth[lo].first)
+            ++hi;
+        const auto from = s.byDepth.begin() + static_cast<std::ptrdiff_t>(lo);
+        const auto to = s.byDepth.begin() + static_cast<std::ptrdiff_t>(hi);
+        if (!std::is_sorted(from, to, leftOf)) std::sort(from, to, leftOf);
+        int64_t reach = 0;
+        for (auto q = from; q != to; ++q) {
+            const auto& c = s.placed[q->second].centres;
+            reach = std::max(reach, int64_t{c[2]} - c[0]);
+        }
+        for (auto q = from; q != to; ++q) {
+            Placed& x = s.placed[q->second];
+            x.level = {static_cast<uint32_t>(lo), static_cast<uint32_t>(hi)};
+            x.reach = reach;
+        }
+        lo = hi;
+    }
     auto clash = [&](const Placed& p, const Placed& q) {
         if (&p == &q || (p.was < q.was) == (p.at < q.at)) return false;
         const auto& u = p.centres;
@@ -613,12 +669,29 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
                 moved = std::any_of(s.placed.begin(), s.placed.end(),
                                     [&](const Placed& q) { return clash(p, q); });
             } else {
+                const auto from = s.byDepth.begin() + static_cast<std::ptrdiff_t>(p.level[0]);
+                const auto to = s.byDepth.begin() + static_cast<std::ptrdiff_t>(p.level[1]);
+                const int64_t left = int64_t{p.centres[0]} - p.reach;
+                auto q = std::partition_point(from, to, [&](const std::pair<float, size_t>& x) {
+                    return s.placed[x.second].centres[0] < left;
+                });
+                for (; q != to && !moved && s.placed[q->second].centres[0] <= p.centres[2]; ++q)
+                    moved = clash(p, s.placed[q->second]);
+                for (size_t k : s.slanted)
+                    moved = moved || clash(p, s.placed[k]);
+#ifndef NDEBUG
+                // Checked builds: the window finds a clash exactly where the whole level does.
                 const auto level = std::equal_range(s.byDepth.begin(), s.byDepth.end(),
                                                     std::pair<float, size_t>{p.z, 0}, shallower);
-                for (auto q = level.first; q != level.second && !moved; ++q)
-                    moved = clash(p, s.placed[q->second]);
-                for (size_t q : s.slanted)
-                    moved = moved || clash(p, s.placed[q]);
+                bool any = std::any_of(level.first, level.second,
+                                       [&](const std::pair<float, size_t>& x) { return clash(p, s.placed[x.second]); });
+                for (size_t k : s.slanted)
+                    any = any || clash(p, s.placed[k]);
+                if (any != moved) {
+                    std::fprintf(stderr, "still layer: the level's window missed a clash or found one too many\n");
+                    std::abort();
+                }
+#endif
             }
         }
         if (moved) {
@@ -674,13 +747,36 @@ bool StillLayerCache::UpdateKept(const host::RenderTarget& target, host::Immedia
     };
     const size_t na = keys_.size(), nb = keys.size();
     if (na > 4000 || nb > 4000) return false;  // a Build costs less than pairing them
-    std::vector<uint16_t> run((na + 1) * (nb + 1), 0);
+    // Mostly the draws are the old ones in their order: they pair one to one, as the table's walk
+    // below would pair them (each pair starts a longest run), and the table is not made.
+    bool diagonal = na == nb && na > 0;
+    for (size_t i = 0; diagonal && i < na; ++i)
+        diagonal = same(keys_[i], keys[i]);
+    std::vector<uint16_t> run;
     auto at = [&](size_t i, size_t j) -> uint16_t& { return run[i * (nb + 1) + j]; };
-    for (size_t i = na; i-- > 0;)
-        for (size_t j = nb; j-- > 0;)
-            at(i, j) = same(keys_[i], keys[j]) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
-                                               : std::max(at(i + 1, j), at(i, j + 1));
-    if (at(0, 0) == 0) return false;
+    auto fill = [&] {
+        run.assign((na + 1) * (nb + 1), 0);
+        for (size_t i = na; i-- > 0;)
+            for (size_t j = nb; j-- > 0;)
+                at(i, j) = same(keys_[i], keys[j]) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                                   : std::max(at(i + 1, j), at(i, j + 1));
+    };
+    if (!diagonal) {
+        fill();
+        if (at(0, 0) == 0) return false;
+    }
+#ifndef NDEBUG
+    // Checked builds: the table pairs all the draws one to one where they pair so.
+    if (diagonal) {
+        fill();
+        for (size_t i = 0; i < na; ++i)
+            if (at(i, i) != at(i + 1, i + 1) + 1) {
+                std::fprintf(stderr, "still layer: draws in their old order do not pair one to one\n");
+                std::abort();
+            }
+        run.clear();
+    }
+#endif
     // Per paired draw, the triangles only one paint has, and those the new paint puts in another
     // order than the old (outside the longest run kept in order), changed; the triangles of a draw
     // only one paint has, changed. Every pixel outside their box gets the same fragments in the
@@ -690,7 +786,7 @@ bool StillLayerCache::UpdateKept(const host::RenderTarget& target, host::Immedia
     std::vector<Triangles> now(nb);
     std::vector<uint8_t> fresh(nb, 0);  // the draws whose triangles were copied anew
     for (size_t i = 0, j = 0; i < na || j < nb;) {
-        if (i < na && j < nb && same(keys_[i], keys[j]) && at(i, j) == at(i + 1, j + 1) + 1) {
+        if (i < na && j < nb && (diagonal || (same(keys_[i], keys[j]) && at(i, j) == at(i + 1, j + 1) + 1))) {
             const Draw& d = draws[j];
             if (SameAs(drawn_[i], *d.mesh)) {
                 now[j] = std::move(drawn_[i]);

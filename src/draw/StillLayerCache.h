@@ -181,6 +181,8 @@ private:
             size_t at;
             float z;                         // NaN: not flat
             std::array<int32_t, 4> centres;  // the pixel centres the window box holds: x0 y0 x1 y1
+            std::array<uint32_t, 2> level{};  // a flat one's depth in byDepth: [first, end)
+            int64_t reach = 0;                // the widest centre span at that depth
         };
         std::vector<Placed> placed;
     } scratch_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <span>
@@ -659,6 +660,64 @@ TEST_F(OffscreenTest, KeptStillPixelsRepaintedAroundAChangeGiveThePixelsOfTheMes
         {"moved back", [&] { squares[3].x = 20; }, true, true},
     };
     ExpectRepaintsAsDrawnWhole(*layer, repaints);
+    layer->Dispose();
+    Offscreen::SetKeepStillPixels(true);
+}
+
+// Still squares of one picture at one depth, as a row of map chips is, drawn again in another
+// order: where none of those that changed places overlaps another, nothing is drawn again (they
+// touch at an edge, lie apart, or are alike and at one place); where two overlap the later one
+// shows, and is brought in around them, also a narrow square whose left edge lies far right of the
+// wide one it overlaps.
+TEST_F(OffscreenTest, KeptStillSquaresAtOneDepthDrawnInAnotherOrderGiveThePixelsOfTheMeshesDrawn) {
+    auto image = TextureImage(8, 8, tfw::Image::ALPHATYPE_OPAQUE, [](int32_t x, int32_t y) {
+        return host::Color32{uint8_t(40 + x * 25), uint8_t(30 + y * 25), uint8_t(x * y * 3), 255};
+    });
+    struct Placed {
+        float x, y, side;
+    };
+    const std::vector<Placed> squares{
+        {0, 8, 8},   {8, 8, 8},  {16, 8, 8}, {24, 8, 8},  // a row, each touching the next at an edge
+        {0, 30, 40},                                     // wide
+        {44, 30, 8},                                     // clear of the wide one, right of it
+        {30, 34, 8},                                     // inside the wide one's span, over it
+        {50, 8, 8},  {50, 8, 8},                         // two alike at one place
+    };
+    std::vector<size_t> order{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    auto layer = Offscreen::CreateOffscreen(
+        [&](Graphics&, Offscreen& l) {
+            l.Clear(20, 60, 90, 255);
+            return true;
+        },
+        [&](Graphics& g, Offscreen&) {
+            for (size_t k : order) {
+                g.GetMeshManager()->SetDepth(100, false);
+                Square(g, image.get(), squares[k].x, squares[k].y, squares[k].side);
+            }
+            return true;
+        },
+        Layout(64, 64), 0);
+    Offscreen::SetKeepStillPixels(true);
+    Frame();
+    Frame();
+    ASSERT_TRUE(layer->StillPixelsKept());
+    const auto before = Texels(*layer);
+    auto move = [&](size_t square, size_t to) {
+        order.erase(std::find(order.begin(), order.end(), square));
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(to), square);
+    };
+    const Repaint repaints[] = {
+        {"row reversed", [&] { std::reverse(order.begin(), order.begin() + 4); }, true, false},
+        {"clear one before the wide", [&] { move(5, 0); }, true, false},
+        {"alike traded", [&] { std::swap(order[7], order[8]); }, true, false},
+        {"overlapping one before the wide", [&] { move(6, 1); }, true, true},
+        {"overlapping one after it again", [&] { move(6, 8); }, true, true},
+    };
+    ExpectRepaintsAsDrawnWhole(*layer, repaints);
+    // The squares drawn under the wide one show again as they first did.
+    Offscreen::SetKeepStillPixels(true);
+    Frame();
+    EXPECT_EQ(Texels(*layer), before);
     layer->Dispose();
     Offscreen::SetKeepStillPixels(true);
 }
