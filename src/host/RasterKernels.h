@@ -83,6 +83,9 @@ struct RowsJob {
 /// Texture::AlphaRuns' encoding: kind above this shift, run length below it.
 constexpr int kAlphaRunShift = 14;
 constexpr int kRunClear = 1, kRunOpaque = 2;
+/// Texture::RowBounds' encoding: the end's bits above the first's, and the flag of a row
+/// opaque all along its bounds.
+constexpr uint32_t kBoundsEndMask = 0x7FFF, kBoundsOpaque = 1u << 31;
 
 /// Whether kernels run at all (not on machines without one, nor at KernelLevel::General).
 bool KernelsEnabled();

@@ -8,6 +8,7 @@ namespace host::raster {
 
 // The kernels read texture alpha runs by these numbers (RasterKernelBody.inc).
 static_assert(Texture::kAlphaRunShift == kAlphaRunShift && Texture::kRunClear == 1 && Texture::kRunOpaque == 2);
+static_assert(Texture::kBoundsEndMask == kBoundsEndMask && Texture::kBoundsOpaque == kBoundsOpaque);
 
 namespace {
 

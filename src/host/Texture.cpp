@@ -14,6 +14,14 @@ Texture::Texture(int32_t width, int32_t height, TargetPlanes planes)
 
 Texture::~Texture() = default;
 
+namespace {
+
+bool AllOpaque(const Color32* from, const Color32* to) {
+    return std::all_of(from, to, [](Color32 c) { return c.a == 255; });
+}
+
+}  // namespace
+
 const Texture::AlphaRun* Texture::LearnRuns() const {
     if (renderTexture_) return nullptr;
     const std::span<const Color32> texels = surface_.Pixels();
@@ -57,13 +65,15 @@ const Texture::AlphaRun* Texture::LearnRuns() const {
             i = end;
         }
         write(stretch, w, stretchKind);
+        uint32_t opaque = 0;
         if (first == w) {
             first = last = 0;
         } else {
             if (endRowNotClear_ == 0) firstRowNotClear_ = static_cast<int32_t>(row / w);
             endRowNotClear_ = static_cast<int32_t>(row / w) + 1;
+            opaque = AllOpaque(t + first, t + last) ? kBoundsOpaque : 0;
         }
-        rowBounds_[row / w] = static_cast<uint32_t>(first | last << 16);
+        rowBounds_[row / w] = static_cast<uint32_t>(first | last << 16) | opaque;
     }
     runsValid_ = true;
     return alphaRuns_.data();
@@ -90,13 +100,15 @@ const Texture::Strip* Texture::StripOf(int32_t column, int32_t width) const {
             ++first;
         while (end > first && t[end - 1].a == 0)
             --end;
+        uint32_t opaque = 0;
         if (first == width) {
             first = end = 0;
         } else {
             if (s.endRow == 0) s.firstRow = y;
             s.endRow = y + 1;
+            opaque = AllOpaque(t + first, t + end) ? kBoundsOpaque : 0;
         }
-        s.bounds[static_cast<size_t>(y)] = static_cast<uint32_t>(first) | static_cast<uint32_t>(end) << 16;
+        s.bounds[static_cast<size_t>(y)] = static_cast<uint32_t>(first) | static_cast<uint32_t>(end) << 16 | opaque;
     }
     return &s;
 }

@@ -67,8 +67,10 @@ public:
     using AlphaRun = uint16_t;
     const AlphaRun* AlphaRuns() const { return runsValid_ ? alphaRuns_.data() : LearnRuns(); }
     /// Learned with the runs, one a stored row: the first column whose texel is not clear
-    /// (alpha 0) in the low 16 bits, one past the last such in the high 16 (0 and 0 for a row
-    /// clear all along), so that a strip of a row is known clear at one look. Null with the runs.
+    /// (alpha 0) in the low 16 bits, one past the last such in the next 15 (0 and 0 for a row
+    /// clear all along), so that a strip of a row is known clear at one look; the top bit is
+    /// set when every texel between the two is opaque (alpha 255), so that the row is copied
+    /// there without a look at its runs. Null with the runs.
     const uint32_t* RowBounds() const { return AlphaRuns() != nullptr ? rowBounds_.data() : nullptr; }
     /// Learned with the runs: the stored rows from the first to one past the last that hold a
     /// texel not clear (0 and 0 for a texture clear all over), so that a sprite's rows above
@@ -87,6 +89,9 @@ public:
     };
     const Strip* StripOf(int32_t column, int32_t width) const;
     static constexpr size_t kStrips = 8;
+    /// RowBounds' parts.
+    static constexpr uint32_t kBoundsOpaque = 1u << 31;
+    static constexpr uint32_t kBoundsEndMask = 0x7FFF;
     enum AlphaRunKind : uint16_t { kRunMixed = 0, kRunClear = 1, kRunOpaque = 2 };
     static constexpr int kAlphaRunShift = 14;
     static constexpr int32_t kMaxAlphaRun = (1 << kAlphaRunShift) - 1;

@@ -405,7 +405,8 @@ Planes DrawFrameStrips(uint32_t seed, host::raster::KernelLevel level, bool fast
                 // end higher from frame to frame.
                 const int32_t d = std::abs(cx - 20) + 2 * std::abs(y - 13) + f + shift;
                 const bool clear = y < 2 + f || y > kH - 2 - f || d > 26;
-                const auto a = static_cast<uint8_t>(clear ? 0 : d > 23 ? 40 + x * 7 + y : 255);
+                // Odd frames have no edge: their rows are opaque all along their bounds.
+                const auto a = static_cast<uint8_t>(clear ? 0 : d > 23 && f % 2 == 0 ? 40 + x * 7 + y : 255);
                 tex.Texels()[static_cast<size_t>(y * kFrame * kFrames + x)] = {
                     static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 9), static_cast<uint8_t>(x + y), a};
             }
@@ -769,6 +770,7 @@ TEST(Texture, AlphaRunsTellEachTexelsKindAndTheRunItStarts) {
 }
 
 TEST(Texture, RowBoundsHoldEachRowsFirstAndEndOfTexelsNotClear) {
+    using T = host::Texture;
     // Rows of alpha, and the bounds (first, one past the last) of the texels not clear.
     const std::vector<std::pair<std::vector<uint8_t>, std::pair<uint32_t, uint32_t>>> rows = {
         {{0, 0, 0, 0, 0, 0}, {0, 0}},       {{0, 0, 1, 0, 255, 0}, {2, 5}}, {{9, 0, 0, 0, 0, 0}, {0, 1}},
@@ -782,7 +784,9 @@ TEST(Texture, RowBoundsHoldEachRowsFirstAndEndOfTexelsNotClear) {
     ASSERT_NE(bounds, nullptr);
     for (size_t y = 0; y < rows.size(); ++y) {
         EXPECT_EQ(bounds[y] & 0xFFFF, rows[y].second.first) << "row " << y;
-        EXPECT_EQ(bounds[y] >> 16, rows[y].second.second) << "row " << y;
+        EXPECT_EQ(bounds[y] >> 16 & T::kBoundsEndMask, rows[y].second.second) << "row " << y;
+        // Only the row whose one texel not clear is opaque is opaque all along its bounds.
+        EXPECT_EQ((bounds[y] & T::kBoundsOpaque) != 0, y == 3) << "row " << y;
     }
     // The rows with texels not clear: the first row is clear all along.
     EXPECT_EQ(tex.FirstRowNotClear(), 1);
@@ -839,6 +843,39 @@ TEST(Texture, AStripsBoundsAndRowsAreThoseOfItsOwnColumns) {
     EXPECT_EQ(tex.StripOf(5, 4), nullptr);
     EXPECT_EQ(tex.StripOf(-1, 2), nullptr);
     EXPECT_EQ(host::RenderTexture(4, 4).StripOf(0, 4), nullptr);
+}
+
+TEST(Texture, RowsAndStripsOpaqueAllAlongTheirBoundsAreFlagged) {
+    // Rows of alpha, whether the picture's row is opaque between its bounds, and whether the
+    // strip of columns 1..4 is: clear ends do not count, a clear or blended texel between does.
+    using T = host::Texture;
+    struct Case {
+        std::vector<uint8_t> alpha;
+        bool row, strip;
+    };
+    const std::vector<Case> cases = {
+        {{0, 255, 255, 255, 255, 0}, true, true},  {{255, 255, 255, 255, 255, 255}, true, true},
+        {{0, 255, 0, 255, 0, 0}, false, false},    {{0, 255, 254, 255, 0, 0}, false, false},
+        {{9, 255, 255, 255, 0, 0}, false, true},   {{0, 0, 0, 0, 0, 0}, false, false},
+        {{255, 0, 0, 0, 0, 255}, false, false},    {{0, 0, 0, 255, 0, 0}, true, true},
+    };
+    T tex(6, static_cast<int32_t>(cases.size()));
+    for (size_t y = 0; y < cases.size(); ++y)
+        for (size_t x = 0; x < 6; ++x)
+            tex.Texels()[y * 6 + x] = {7, 7, 7, cases[y].alpha[x]};
+    const uint32_t* bounds = tex.RowBounds();
+    const T::Strip* strip = tex.StripOf(1, 4);
+    ASSERT_NE(bounds, nullptr);
+    ASSERT_NE(strip, nullptr);
+    for (size_t y = 0; y < cases.size(); ++y) {
+        EXPECT_EQ((bounds[y] & T::kBoundsOpaque) != 0, cases[y].row) << "row " << y;
+        EXPECT_EQ((strip->bounds[y] & T::kBoundsOpaque) != 0, cases[y].strip) << "row " << y;
+    }
+    // The widest picture's end fits below the flag.
+    T wide(16384, 1);
+    for (Color32& c : wide.Texels())
+        c.a = 255;
+    EXPECT_EQ(wide.RowBounds()[0], 0u | 16384u << 16 | T::kBoundsOpaque);
 }
 
 // A texture drawn, changed each way the texels change (written in place, loaded, set and
