@@ -75,6 +75,25 @@ protected:
         g.SetColor(colour);
         g.FillRect(x, y, w, h);
     }
+    // A 64×64 layer cleared to an opaque colour with still content drawn by draw, its still
+    // pixels kept after two frames.
+    std::shared_ptr<Offscreen> KeptOverOpaqueClear(std::function<void(Graphics&)> draw) {
+        auto layer = Offscreen::CreateOffscreen(
+            [](Graphics&, Offscreen& l) {
+                l.Clear(20, 60, 90, 255);
+                return true;
+            },
+            [draw = std::move(draw)](Graphics& g, Offscreen&) {
+                draw(g);
+                return true;
+            },
+            Layout(64, 64), 0);
+        Offscreen::SetKeepStillPixels(true);
+        Frame();
+        Frame();
+        EXPECT_TRUE(layer->StillPixelsKept());
+        return layer;
+    }
 
     static constexpr host::Color32 kRed{255, 0, 0, 255}, kGreen{0, 128, 0, 255}, kBlue{0, 0, 255, 255},
         kYellow{255, 255, 0, 255}, kClear{0, 0, 0, 0};
@@ -634,20 +653,10 @@ TEST_F(OffscreenTest, KeptStillPixelsRepaintedAroundAChangeGiveThePixelsOfTheMes
     std::vector<Placed> squares{{8, 8, 8, images[0].get()},  {24, 8, 8, images[1].get()},
                                 {40, 8, 8, images[2].get()}, {20, 30, 12, images[3].get()},
                                 {26, 34, 12, images[4].get()}};
-    auto layer = Offscreen::CreateOffscreen(
-        [&](Graphics&, Offscreen& l) {
-            l.Clear(20, 60, 90, 255);
-            return true;
-        },
-        [&](Graphics& g, Offscreen&) {
-            for (const Placed& p : squares)
-                Square(g, p.image, p.x, p.y, p.side);
-            return true;
-        },
-        Layout(64, 64), 0);
-    Offscreen::SetKeepStillPixels(true);
-    Frame();
-    Frame();
+    auto layer = KeptOverOpaqueClear([&](Graphics& g) {
+        for (const Placed& p : squares)
+            Square(g, p.image, p.x, p.y, p.side);
+    });
     ASSERT_TRUE(layer->StillPixelsKept());
     const Repaint repaints[] = {
         // Drawn again up to column 24, where the second square starts.
@@ -684,22 +693,12 @@ TEST_F(OffscreenTest, KeptStillSquaresAtOneDepthDrawnInAnotherOrderGiveThePixels
         {50, 8, 8},  {50, 8, 8},                         // two alike at one place
     };
     std::vector<size_t> order{0, 1, 2, 3, 4, 5, 6, 7, 8};
-    auto layer = Offscreen::CreateOffscreen(
-        [&](Graphics&, Offscreen& l) {
-            l.Clear(20, 60, 90, 255);
-            return true;
-        },
-        [&](Graphics& g, Offscreen&) {
-            for (size_t k : order) {
-                g.GetMeshManager()->SetDepth(100, false);
-                Square(g, image.get(), squares[k].x, squares[k].y, squares[k].side);
-            }
-            return true;
-        },
-        Layout(64, 64), 0);
-    Offscreen::SetKeepStillPixels(true);
-    Frame();
-    Frame();
+    auto layer = KeptOverOpaqueClear([&](Graphics& g) {
+        for (size_t k : order) {
+            g.GetMeshManager()->SetDepth(100, false);
+            Square(g, image.get(), squares[k].x, squares[k].y, squares[k].side);
+        }
+    });
     ASSERT_TRUE(layer->StillPixelsKept());
     const auto before = Texels(*layer);
     auto move = [&](size_t square, size_t to) {
