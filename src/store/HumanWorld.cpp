@@ -456,8 +456,7 @@ void HumanWorld::UpdateMachines() {
         machineSteps_->UpdateMachines();
         return;
     }
-    for (int32_t i = 0; i < MachineListCount(); ++i)
-        if (HumanMachine* m = MachineAt(i)) m->Update();
+    StoreWorld::UpdateMachines();
 }
 
 void HumanWorld::UpdateAutoDoors(tfw::Vector<std::array<int32_t, 5>>& doors) {
