@@ -29,7 +29,6 @@ std::function<::tfw::Seb*()>& SebSource() {
 
 // The framework pack's balloon set.
 constexpr size_t kBalloonSet = 3;
-constexpr int32_t kPieces = 10;
 
 ::tfw::Seb* DefaultSeb() {
     if (const auto& source = SebSource()) return source();

@@ -171,7 +171,8 @@ std::shared_ptr<Packet> PacketManager::HandlePacketStream(int32_t opcode, std::s
         if (InRadarList(opcode)) {
             if (GSNetManager* net = Connection()) net->HideNetWait(opcode);
         }
-        const wy::MessageType* row = wy::FindMessageType(std::type_index(typeid(*message)));
+        const wy::Message& sent = *message;
+        const wy::MessageType* row = wy::FindMessageType(std::type_index(typeid(sent)));
         if (const wy::FieldInfo* field = row ? row->ErrorCodeField() : nullptr) {
             int32_t code = *static_cast<const int32_t*>(field->constMember(*message));
             if (code != static_cast<int32_t>(PacketErrorCode::SUCCESS))
@@ -188,7 +189,8 @@ void PacketManager::HandlePacket(const std::shared_ptr<Packet>& packet) {
     if (opcode != ToInt(PacketOpcode::GS2C_HEARTBEAT_RES))
         Debug::Log(String("Handle Packet: ") + OpcodeName(opcode));
     if (packet->m_object) {
-        const wy::MessageType* row = wy::FindMessageType(std::type_index(typeid(*packet->m_object)));
+        const wy::Message& object = *packet->m_object;
+        const wy::MessageType* row = wy::FindMessageType(std::type_index(typeid(object)));
         if (row) kStores.at(static_cast<size_t>(row->key))(packet->m_object);
     }
     auto it = _mPacketHandlers.find(opcode);

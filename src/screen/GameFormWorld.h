@@ -19,7 +19,7 @@ class GameForm;
 class Human;
 class PainterHooks;
 class ScreenGraphics;
-class ScreenPacks;
+struct ScreenPacks;
 class SpritePainter;
 
 /// The packs a person's body is drawn from (any may be null: that part draws nothing).

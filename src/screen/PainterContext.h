@@ -7,7 +7,7 @@
 namespace game {
 
 class NumberPainter;
-class ScreenPacks;
+struct ScreenPacks;
 class SpritePainter;
 
 struct PainterContext {

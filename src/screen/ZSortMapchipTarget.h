@@ -6,7 +6,7 @@
 
 namespace game {
 
-class ScreenPacks;
+struct ScreenPacks;
 class ZSortList;
 
 class ZSortMapchipTarget final : public MapchipDrawTarget {

@@ -5,7 +5,9 @@
 
 // GCC 12 warns falsely inside the standard library's regular-expression compiler.
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 
 #include "core/Exception.h"

@@ -413,7 +413,7 @@ void BootLoader::CreateAllClass() {
     { ActData o; }
     { ActivityData o; }
     { AttackData o; }
-    { BaseData o; }
+    { [[maybe_unused]] BaseData o; }
     { BaseGameData o; }
     { EventData o; }
     { GameData o; }

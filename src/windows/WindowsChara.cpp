@@ -123,9 +123,6 @@ constexpr int32_t kWalkY = 144, kWalkFrom = 220, kWalkTo = 120, kWalkTime = 60, 
 constexpr std::array<int32_t, 2> kGreeting{120, 90}, kDownCursor{212, 204};
 constexpr int32_t kRevealTop = 158, kRevealH = 48, kRevealFrom = 5, kRevealFull = 40;
 constexpr int32_t kJingleNewGuest = 8;
-constexpr int32_t ANIMESTATE_ACTLVUP_0_WAIT = 0, ANIMESTATE_ACTLVUP_1_MOVE = 1, ANIMESTATE_ACTLVUP_2_WAIT = 2,
-                  ANIMESTATE_FINISH = 999;
-constexpr int32_t ANIME_STATE = 0, ANIME_STATECNT = 1;
 
 // ---- Rank-up conditions (69) -----------------------------------------------------------------------------
 constexpr int32_t kRankW = 228, kRankH = 168;

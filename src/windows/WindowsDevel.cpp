@@ -44,7 +44,7 @@ namespace {
 using U = UserData;
 
 // ---- Positions and timings --------------------------------------------------------------------------
-constexpr int32_t kEventNoItem = 12, kEventItemFull = 18, kEventPointsShort = 100, kEventNoChoice = 101,
+constexpr int32_t kEventItemFull = 18, kEventPointsShort = 100, kEventNoChoice = 101,
                   kEventNoTitle = 121, kEventNameDone = 142, kEventTestRunning = 141, kEventTooMany = 144;
 constexpr int32_t kDevelopedMax = 10;
 constexpr int32_t kBgmDevel = 4, kJingleDevelDone = 14;

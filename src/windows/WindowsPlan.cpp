@@ -73,10 +73,10 @@ constexpr int32_t kSoftOmakase = 54, kSoftSwitch = 18;
 constexpr int32_t kEvMoney = 7, kEvHearts = 8, kEvNoClerk = 16, kEvNoActivity = 19, kEvVacationFirst = 32,
                   kEvRankUpFew = 45, kEvRankUpThree = 46, kEvRankUpCelebrate = 47, kEvRankUpBase = 48,
                   kEvRankUpTop = 53, kEvRankTop = 54, kEvTermBase = 55, kEvTermBase2 = 148,
-                  kEvActivityStart = 66, kEvInPreparation = 72, kEvHscWon = 73, kEvHscWon2 = 74,
+                  kEvInPreparation = 72,
                   kEvNoParticipant = 93, kEvOneParticipant = 120, kEvHscTop = 123, kEvThreePreparing = 155;
 // Popups.
-constexpr int32_t kPopupActivityFound = 5, kPopupActivityStart = 12, kPopupValue = 18;
+constexpr int32_t kPopupActivityFound = 5, kPopupValue = 18;
 // Sounds.
 constexpr int32_t kJingleFinish = 7, kSeBonus = 21, kBgmEvent = 4;
 constexpr int32_t kFinishPresentation = 40, kBonusSe = 41;

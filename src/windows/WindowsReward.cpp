@@ -58,7 +58,7 @@ using Anchor = tfw::ui::Graphics;
 namespace {
 
 // ---- Shared painters' numbers these windows use ------------------------------------------------------
-constexpr int32_t kIconItemData = 3, kIconGenre = 6, kIconGeneration = 8, kIconTmPlayer2pFrame = 15,
+constexpr int32_t kIconItemData = 3, kIconGenre = 6, kIconTmPlayer2pFrame = 15,
                   kIconStatus = 18, kIconSecret = 29, kIconMoney = 31;
 constexpr int32_t kStatusHeart = 0, kStatusDevel = 7;
 constexpr int32_t kCharaPresident = 0, kCharaHisho = 1, kCharaAward = 2, kCharaKumax = 4;
@@ -124,7 +124,7 @@ constexpr int32_t BONUS_GENDER = 0, BONUS_GAP = 1, BONUS_CLERK = 2;
 constexpr int32_t EVENT_INIT_BEFRIEND = 33;
 constexpr int32_t kBefriendShadowSet = 17;
 constexpr int32_t kBadgeSet = 53, kBadgeImage = 217;
-constexpr int32_t kSparkleSet = 3, kSparkleImage = 6, kSparkleFrames = 12;
+constexpr int32_t kSparkleSet = 3, kSparkleFrames = 12;
 constexpr int32_t kSeFanfare = 21;
 constexpr int32_t ANIMESTATE_FINISH = 999;
 constexpr std::array<std::array<int32_t, 2>, 5> kFriends5{

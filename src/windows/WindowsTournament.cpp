@@ -59,8 +59,7 @@ constexpr int32_t kSeTally = 24, kSePrize = 21, kEffectPrize = 36;
 // The bonus-achieved timeline.
 constexpr std::array<int32_t, 3> kBonusTimes{10, 22, 32};
 // Game events of the tournament.
-constexpr int32_t kEvMoney = 7, kEvFirstLossOnce = 22, kEvFirstLoss = 23, kEvFinalLoss = 24, kEvWon = 25,
-                  kEvFirstWon = 201, kEvFirstLost = 202;
+constexpr int32_t kEvFirstLossOnce = 22, kEvFirstLoss = 23, kEvFinalLoss = 24, kEvWon = 25, kEvFirstWon = 201, kEvFirstLost = 202;
 constexpr int32_t kPopupItem = 1;
 constexpr int32_t kSoftHint = 17;
 // The opponents' window (35): a column per opponent, from x 116 alone or from 67 99 apart.

@@ -250,7 +250,7 @@ std::unique_ptr<Message> MySerialize1::Deserialize(int32_t key, std::unique_ptr<
     const MessageType& type = Types()[static_cast<size_t>(key)];
     if (!message) {
         message = type.make();
-    } else if (std::type_index(typeid(*message)) != type.type) {
+    } else if (const Message& held = *message; std::type_index(typeid(held)) != type.type) {
         throw ProtoException((std::string("not a ") + type.name + " message").c_str());
     }
     ReadFields(type, *message, reader, 0);
