@@ -29,7 +29,7 @@ bool Same(const std::array<int32_t, 2>& a, const std::array<int32_t, 2>& b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
-// The borrowed row's gender, when the row is there (else nothing is copied).
+// The row a passer-by borrows its looks from, when the list has it (else no gender is copied).
 const GuestData* BorrowedRow(const Human& h, const RowList<GuestData>* rows) {
     // A negative id is a size_t past every index: one comparison bounds it both ways.
     if (rows != nullptr && static_cast<size_t>(static_cast<uint32_t>(h.passerGuestDataId_)) < rows->size())
