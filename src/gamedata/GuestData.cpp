@@ -73,6 +73,7 @@ void GuestData::Load(const TableRow& c) {
     faceIndex_ = c.Int(3);
     bodyImg_ = c.Int(4);
     gender_ = c.Int(5);
+    NoteGenderChange();
     generation_ = c.Ref(6, u"generationData.txt", false);
     charaType_ = c.Int(7);
     for (int i = 0; i < 2; ++i)
@@ -233,6 +234,7 @@ void GuestData::Deserialize(tfw::InputStream& in) {
     faceImg_ = StreamUtil::ReadShort(in);
     faceIndex_ = StreamUtil::ReadShort(in);
     gender_ = StreamUtil::ReadShort(in);
+    NoteGenderChange();
     tmUseChara_ = StreamUtil::ReadShort(in);
     bodyImg_ = StreamUtil::ReadShort(in);
     flag_ = StreamUtil::ReadInt(in);
@@ -557,6 +559,7 @@ void GuestData::SetGameInfo(const String& name, int32_t faceImg, int32_t faceInd
     faceImg_ = faceImg;
     faceIndex_ = faceIndex;
     gender_ = gender;
+    NoteGenderChange();
     tmUseChara_ = tmUseChara;
     // The body is drawn from the face's sheet of the gender's pack.
     bodyImg_ = faceImg;

@@ -114,6 +114,13 @@ public:
     /// The passer-by row, set by the store's set-up.
     static inline GuestData* passerData_ = nullptr;
 
+    /// Moves whenever a row's gender may have changed: a row made, copied, assigned or gone
+    /// (through `genderNote_`), and a gender set by a load, a save's block or the game info. A
+    /// copy of a row's gender kept with a revision holds while the revision (and the row list)
+    /// stands; a write to `gender_` elsewhere must call NoteGenderChange.
+    static inline uint64_t genderRevision_ = 1;
+    static void NoteGenderChange() noexcept { ++genderRevision_; }
+
     // Columns.
     tfw::String name_;
     int32_t faceImg_ = 0;
@@ -166,6 +173,18 @@ public:
     int32_t tempPoint_ = 0;
     int32_t appearAbleNum_ = 0;
     int32_t addGoodFriendPoint_ = 0;
+    /// Moves genderRevision_ as the row is made, copied, assigned or destroyed (an empty
+    /// member, so that the row keeps its own implicit copies and moves).
+    struct GenderNote {
+        GenderNote() noexcept { NoteGenderChange(); }
+        GenderNote(const GenderNote&) noexcept { NoteGenderChange(); }
+        GenderNote& operator=(const GenderNote&) noexcept {
+            NoteGenderChange();
+            return *this;
+        }
+        ~GenderNote() { NoteGenderChange(); }
+    };
+    [[no_unique_address]] GenderNote genderNote_;
 
     // Construction and loading ----------------------------------------------------------------
     GuestData() = default;

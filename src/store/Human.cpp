@@ -39,6 +39,7 @@ void Human::Init() {
     benchParam_ = {};
     clerkParam_ = {};
     haveObj_ = handMotion_ = handMotionCnt_ = passerGuestDataId_ = 0;
+    genderSeenAt_ = 0;
     videoP_ = {};
     exp_ = {};
     param_ = {};
@@ -53,6 +54,7 @@ void Human::Init(int32_t objType, int32_t objIndex, int32_t charaDataId) {
     state_ = stateCnt_ = animeIndex_ = seb_ = sebCnt_ = 0;
     flag_ |= FLG_ANIME;
     haveObj_ = passerGuestDataId_ = 0;
+    genderSeenAt_ = 0;
     if (objType == CHARATYPE_PASSER) {
         const auto* rows = GameTables::Current().guestData_;
         if (rows != nullptr && !rows->empty()) {

@@ -485,6 +485,11 @@ public:
     Vector3D shadowPos_;
     int32_t passerGuestDataId_ = 0;
     int32_t gender_ = 0;
+    /// A passer-by's gender is its borrowed row's, copied every pass: the copy is kept while the
+    /// rows' gender revision and the row list stay (0: nothing kept). Reset wherever the person's
+    /// row id or gender is set otherwise. Not saved.
+    uint64_t genderSeenAt_ = 0;
+    const void* genderRowsSeen_ = nullptr;
     int32_t uid_ = 0;
 
     int32_t charaDataId_ = 0;

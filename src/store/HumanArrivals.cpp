@@ -96,7 +96,8 @@ void HumanArrivals::Update_appear(UserData& u) {
             row->appearAbleNum_ = able;
         }
     }
-    candidates_.resize(listed);
+    // The list keeps its size (a shrink and the next attempt's growth cost a fill of every entry);
+    // the pick reads the entries written.
     u.appear_guestRate = u.appear_guestSum > 0 ? u.appear_guestNowNum * 100 / u.appear_guestSum : 0;
 
     bool passer = false;
@@ -111,7 +112,7 @@ void HumanArrivals::Update_appear(UserData& u) {
     if (passer)
         id = GuestData::passerData_ != nullptr ? GuestData::passerData_->id_ : -1;
     else
-        id = MapArrivals::GetAppearCharaId(candidates_, pool_);
+        id = MapArrivals::GetAppearCharaId(std::span<const MapArrivals::Candidate>(candidates_.data(), listed), pool_);
     if (id != -1) u.appearList.AddElement(id);
     if (u.appearList.Size() == 0) return;
 
@@ -164,6 +165,7 @@ std::unique_ptr<Human> HumanArrivals::AppearHuman(int32_t objType, int32_t chara
     h->Init(objType, charaIndex, characterDataId);
     if (const GuestData* row = TableRowAt(GameTables::Current().guestData_, characterDataId, "guestData.txt"))
         h->gender_ = row->gender_;
+    h->genderSeenAt_ = 0;
     h->direct_ = 0;
     const Map* map = world_.GetMap();
     if (map == nullptr || map->appearPoint_.empty())

@@ -176,6 +176,7 @@ void Human::Deserialize(tfw::InputStream& in) {
     handMotion_ = S();
     handMotionCnt_ = I();
     passerGuestDataId_ = S();
+    genderSeenAt_ = 0;
     if (const auto* rows = GameTables::Current().guestData_; rows != nullptr && !rows->empty())
         CheckRange("borrowed guest row", passerGuestDataId_, 0, static_cast<int32_t>(rows->size()) - 1);
     for (int32_t& v : videoP_) v = I();

@@ -29,16 +29,37 @@ bool Same(const std::array<int32_t, 2>& a, const std::array<int32_t, 2>& b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
+// The row a passer-by borrows its looks from, when the list has it (else no gender is copied).
+const GuestData* BorrowedRow(const Human& h, const RowList<GuestData>* rows) {
+    // A negative id is a size_t past every index: one comparison bounds it both ways.
+    if (rows != nullptr && static_cast<size_t>(static_cast<uint32_t>(h.passerGuestDataId_)) < rows->size())
+        return (*rows)[static_cast<size_t>(h.passerGuestDataId_)].get();
+    return nullptr;
+}
+
+// A passer-by's gender copied again, and kept with the revision. Out of line: most passes keep it.
+[[gnu::noinline]] void CopyGender(Human& h, const RowList<GuestData>* rows) {
+    if (const GuestData* row = BorrowedRow(h, rows)) h.gender_ = row->gender_;
+    h.genderSeenAt_ = GuestData::genderRevision_;
+    h.genderRowsSeen_ = rows;
+}
+
 // Inlined into the pass's end, where every person runs it.
 [[gnu::always_inline]] inline void SyncFields(Human& h) {
     h.handMotion_ = h.gp_[Human::GP_HANDMOTION];
     h.handMotionCnt_ = h.gp_[Human::GP_HANDMOTION_CNT];
     h.shadowPos_.Set(h.pos_.GetX(), 0, h.pos_.GetZ());
     if (h.charaType_ != MapPerson::CHARATYPE_PASSER) return;
-    auto* rows = GameTables::Current().guestData_;
-    // A negative id is a size_t past every index: one comparison bounds it both ways.
-    if (rows != nullptr && static_cast<size_t>(static_cast<uint32_t>(h.passerGuestDataId_)) < rows->size())
-        h.gender_ = (*rows)[static_cast<size_t>(h.passerGuestDataId_)]->gender_;
+    const RowList<GuestData>* rows = GameTables::Current().guestData_;
+    if (h.genderSeenAt_ != GuestData::genderRevision_ || h.genderRowsSeen_ != rows) {
+        CopyGender(h, rows);
+        return;
+    }
+#ifndef NDEBUG
+    if (const GuestData* row = BorrowedRow(h, rows); row != nullptr && row->gender_ != h.gender_)
+        throw tfw::InvalidOperationException(
+            tfw::String("Human: a guest row's gender changed without GuestData::NoteGenderChange"));
+#endif
 }
 
 // Whether a cell's tile lies outside the store (the map has the cell).

@@ -557,15 +557,41 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     benchUids_.clear();
     for (WorldHandle handle : benchMay_)
         if (const Human* h = FindHuman(handle); !counts(h->uid_)) benchUids_.push_back(h->uid_);
-    for (const auto& h : humans_) {
-        if (!counts(h->uid_)) continue;
-        const Group* group = h->GetGroup();
-        if (group == nullptr) continue;
-        const Human* leader = group->leader_ == h->Handle() ? h.get() : group->GetLeader();
-        if (leader == nullptr || leader->uid_ != h->uid_ || !mayCount(*leader)) continue;
+    auto count = [&](tfw::Vector<std::array<int32_t, 2>>& task, const Human& h) {
+        const Group* group = h.GetGroup();
+        if (group == nullptr) return;
+        const Human* leader = group->leader_ == h.Handle() ? &h : group->GetLeader();
+        if (leader == nullptr || leader->uid_ != h.uid_ || !mayCount(*leader)) return;
         const HumanMachine* m = Human::GetUsingGameMachine(*leader);
-        if (MapBenchTask::IsBench(m, tables)) MapBenchTask::AddToBench(benchTask, m->Uid(), group->SubCount());
+        if (MapBenchTask::IsBench(m, tables)) MapBenchTask::AddToBench(task, m->Uid(), group->SubCount());
+    };
+    auto countAll = [&](tfw::Vector<std::array<int32_t, 2>>& task) {
+        for (const auto& h : humans_)
+            if (counts(h->uid_)) count(task, *h);
+    };
+    // While every id is one person's and the id index holds them all (in the pass), the people of
+    // the ids are its slots, where the whole list was read for them a pass: a bench's count only
+    // adds, so the order they are read in does not matter.
+    const bool byIndex = inPass_ && !uidStale_ && !uidShared_ &&
+                         std::all_of(benchUids_.begin(), benchUids_.end(),
+                                     [](int32_t uid) { return uid >= 0 && uid < kUidSlots; });
+    if (!byIndex) {
+        countAll(benchTask);
+        return;
     }
+#ifndef NDEBUG
+    tfw::Vector<std::array<int32_t, 2>> expected(benchTask);
+    countAll(expected);
+#endif
+    for (int32_t uid : benchUids_) {
+        if (static_cast<size_t>(uid) >= byUid_.size()) continue;  // an id the index never held: nobody's
+        if (const Human* h = byUid_[static_cast<size_t>(uid)]; h != nullptr && h->uid_ == uid) count(benchTask, *h);
+    }
+#ifndef NDEBUG
+    if (expected.List() != benchTask.List())
+        throw tfw::InvalidOperationException(
+            tfw::String("HumanWorld: the id index missed someone the bench step counts"));
+#endif
 }
 
 }  // namespace game

@@ -68,6 +68,37 @@ TEST(HumanStateTest, PasserByLooksComeFromQualifyingRowsOrThePasserRow) {
     EXPECT_EQ(h.passerGuestDataId_, 1);
 }
 
+TEST(HumanStateTest, APasserByGenderFollowsItsBorrowedRow) {
+    RowList<GuestData> rows;
+    for (int i = 0; i < 2; ++i) rows.push_back(std::make_unique<GuestData>());
+    GameTables tables;
+    tables.guestData_ = &rows;
+    ScopedGameTables bound(tables);
+    Human h;
+    h.Init(Human::CHARATYPE_PASSER, 0, 0);
+    h.passerGuestDataId_ = 1;
+    h.Update();
+    EXPECT_EQ(h.gender_, GuestData::GENDER_MALE);
+    // The game info, a row put in its place, a row assigned over it and another list.
+    rows[1]->SetGameInfo(tfw::String(u"a"), 0, 0, GuestData::GENDER_WOMAN, 0);
+    h.Update();
+    EXPECT_EQ(h.gender_, GuestData::GENDER_WOMAN);
+    rows[1] = std::make_unique<GuestData>();
+    h.Update();
+    EXPECT_EQ(h.gender_, GuestData::GENDER_MALE);
+    GuestData woman;
+    woman.SetGameInfo(tfw::String(u"b"), 0, 0, GuestData::GENDER_WOMAN, 0);
+    *rows[1] = woman;
+    h.Update();
+    EXPECT_EQ(h.gender_, GuestData::GENDER_WOMAN);
+    RowList<GuestData> other;
+    for (int i = 0; i < 2; ++i) other.push_back(std::make_unique<GuestData>());
+    tables.guestData_ = &other;
+    ScopedGameTables rebound(tables);
+    h.Update();
+    EXPECT_EQ(h.gender_, GuestData::GENDER_MALE);
+}
+
 TEST(HumanStateTest, UniqueIdIsTheSmallestFreeOne) {
     HumanWorld world;
     for (int32_t id : {0, 1, 3}) {
