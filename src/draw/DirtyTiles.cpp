@@ -251,6 +251,8 @@ void DirtyTiles::MarkBox(const double box[4], const int32_t* cover) {
     const int32_t tx1 = static_cast<int32_t>(std::clamp(x1, 0.0, double(width_ - 1))) >> kShift;
     const int32_t ty1 = static_cast<int32_t>(std::clamp(y1, 0.0, double(height_ - 1))) >> kShift;
     if (x1 < 0 || y1 < 0 || x0 >= width_ || y0 >= height_) return;
+    // Wholly inside the covering fill: nothing to mark (a steady frame's blended draws).
+    if (cover != nullptr && tx0 >= cover[0] && tx1 <= cover[2] && ty0 >= cover[1] && ty1 <= cover[3]) return;
     for (int32_t ty = ty0; ty <= ty1; ++ty) {
         uint8_t* row = mask_.data() + static_cast<size_t>(ty) * static_cast<size_t>(columns_);
         if (cover == nullptr || ty < cover[1] || ty > cover[3]) {
