@@ -5,6 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#ifndef NDEBUG
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 #include "host/ImmediateGL.h"
 #include "host/Material.h"
 #include "host/RenderTextures.h"
@@ -246,17 +251,24 @@ void DirtyTiles::MarkBox(const double box[4], const int32_t* cover) {
     const int32_t tx1 = static_cast<int32_t>(std::clamp(x1, 0.0, double(width_ - 1))) >> kShift;
     const int32_t ty1 = static_cast<int32_t>(std::clamp(y1, 0.0, double(height_ - 1))) >> kShift;
     if (x1 < 0 || y1 < 0 || x0 >= width_ || y0 >= height_) return;
+    // Wholly inside the covering fill: nothing to mark (a steady frame's blended draws).
+    if (cover != nullptr && tx0 >= cover[0] && tx1 <= cover[2] && ty0 >= cover[1] && ty1 <= cover[3]) return;
     for (int32_t ty = ty0; ty <= ty1; ++ty) {
         uint8_t* row = mask_.data() + static_cast<size_t>(ty) * static_cast<size_t>(columns_);
         if (cover == nullptr || ty < cover[1] || ty > cover[3]) {
             std::fill(row + tx0, row + tx1 + 1, uint8_t{1});
+            marked_ = true;
             continue;
         }
         // Tiles inside the covering fill are left.
-        for (int32_t tx = tx0; tx <= std::min(tx1, cover[0] - 1); ++tx)
+        for (int32_t tx = tx0; tx <= std::min(tx1, cover[0] - 1); ++tx) {
             row[tx] = 1;
-        for (int32_t tx = std::max(tx0, cover[2] + 1); tx <= tx1; ++tx)
+            marked_ = true;
+        }
+        for (int32_t tx = std::max(tx0, cover[2] + 1); tx <= tx1; ++tx) {
             row[tx] = 1;
+            marked_ = true;
+        }
     }
 }
 
@@ -277,8 +289,16 @@ bool DirtyTiles::Plan(const host::RenderTarget& target, host::ImmediateGL& gl,
     area_ = area;
     columns_ = (width_ + (1 << kShift) - 1) >> kShift;
     rows_ = (height_ + (1 << kShift) - 1) >> kShift;
+    // The mask is clear unless the last plan marked tiles (a steady frame marks none).
+    if (marked_) std::memset(mask_.data(), 0, mask_.size());
+    marked_ = false;
     mask_.resize(static_cast<size_t>(columns_) * static_cast<size_t>(rows_));
-    std::memset(mask_.data(), 0, mask_.size());
+#ifndef NDEBUG
+    if (std::any_of(mask_.begin(), mask_.end(), [](uint8_t m) { return m != 0; })) {
+        std::fprintf(stderr, "dirty tiles: the mask is not clear with no tile marked\n");
+        std::abort();
+    }
+#endif
     const host::Matrix4 view = projection_ * modelview_;
     valid_ = !gl.Raster().Scissor().has_value() && Affine(view);
     if (!same) kept_.resize(draws.size());
@@ -356,7 +376,7 @@ bool DirtyTiles::Plan(const host::RenderTarget& target, host::ImmediateGL& gl,
     // The dirty tiles over the area as rectangles: runs of each row of tiles, a run going on
     // down while the next row has the same one.
     const host::RectInt part = target.Clip(area);
-    if (part.width <= 0 || part.height <= 0) return true;
+    if (part.width <= 0 || part.height <= 0 || !marked_) return true;
     const int32_t ax0 = part.x >> kShift, ay0 = part.y >> kShift;
     const int32_t ax1 = (part.x + part.width - 1) >> kShift, ay1 = (part.y + part.height - 1) >> kShift;
     std::vector<std::array<int32_t, 4>> open, done;  // tx0, tx1, ty0, ty1

@@ -103,6 +103,7 @@ private:
     host::RectInt viewport_{}, area_{};
     std::vector<Kept> kept_, now_;
     std::vector<uint8_t> mask_;
+    bool marked_ = false;  // a tile of mask_ is set
     std::vector<std::array<double, 4>> blended_;  // boxes of draws that blend, this frame's
     int32_t columns_ = 0, rows_ = 0;
     std::unordered_map<const host::Texture*, std::pair<int64_t, uint8_t>> alpha_;

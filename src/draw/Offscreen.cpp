@@ -589,6 +589,8 @@ void Offscreen::FullRender() {
         changedOnlyRects_ += static_cast<int64_t>(repeatRects_.size());
     }
 
+    // Nothing to draw (a steady frame): no pass is set for it either.
+    const bool drawsNothing = partial && repeatRects_.empty();
     lastRenderMaterialCount_ = 0;
     bool remembered = false;
     bool merged = false;
@@ -602,7 +604,7 @@ void Offscreen::FullRender() {
         rememberedLayer = layer.layer;
         Material* material = entry->Material;
         material->NotAccessFrame = 0;
-        material->SetPass(0);
+        if (!drawsNothing) material->SetPass(0);
         if (still) {
             // The still meshes come one after another in the order: their kept pixels go in at
             // the first, in their place.

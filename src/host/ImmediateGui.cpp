@@ -173,8 +173,13 @@ void ImmediateGui::Label(const RectF& position, std::string_view textUtf8, const
             const int32_t px0 = gx, py0 = originY + gy;
             const int32_t cx0 = std::max(px0, x0), cx1 = std::min(px0 + glyph.width, x1);
             const int32_t cy0 = std::max(py0, y0), cy1 = std::min(py0 + glyph.height, y1);
+            if (cx0 >= cx1 || cy0 >= cy1) return;
+            // The glyph's box is logged once, not each of its rows across the target.
+            t->NoteColour({cx0, cy0, cx1 - cx0, cy1 - cy0});
+            Color32* const pixels = t->RasterColor();
+            const auto stride = static_cast<size_t>(t->Width());
             for (int32_t y = cy0; y < cy1; ++y) {
-                std::span<Color32> row = t->Row(y);
+                Color32* const row = pixels + static_cast<size_t>(y) * stride;
                 const uint8_t* cov =
                     glyph.coverage.data() + static_cast<size_t>(y - py0) * static_cast<size_t>(glyph.width);
                 for (int32_t x = cx0; x < cx1; ++x) {

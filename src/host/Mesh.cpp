@@ -1,7 +1,12 @@
 #include "host/Mesh.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host/HostError.h"
 #include "host/ImmediateGL.h"
@@ -47,10 +52,27 @@ void Mesh::SetColors(std::span<const ColorF> colors) {
 }
 
 void Mesh::SetTriangles(std::span<const int32_t> triangles) {
-    const auto count = static_cast<int64_t>(vertices_.size());
-    for (int32_t index : triangles) {
-        if (index < 0 || index >= count) throw HostError("Mesh::SetTriangles: index outside the vertices");
+    // An index i is inside 0..last when neither i nor last - i has its top bit set (in 32 bits:
+    // a negative i has it, and so has last - i for an i past last); the bits of every index are
+    // gathered, four at a time, and looked at once (a layer's meshes are checked each frame).
+    const auto last = static_cast<uint32_t>(
+        std::min<uint64_t>(vertices_.size(), uint64_t{1} << 31) - 1);
+    uint32_t bits = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i top = _mm_set1_epi32(static_cast<int32_t>(last));
+    __m128i gathered = _mm_setzero_si128();
+    for (; i + 4 <= triangles.size(); i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(triangles.data() + i));
+        gathered = _mm_or_si128(gathered, _mm_or_si128(v, _mm_sub_epi32(top, v)));
     }
+    bits = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(gathered))) != 0 ? 1u << 31 : 0;
+#endif
+    for (; i < triangles.size(); ++i) {
+        const auto v = static_cast<uint32_t>(triangles[i]);
+        bits |= v | (last - v);
+    }
+    if ((bits >> 31) != 0) throw HostError("Mesh::SetTriangles: index outside the vertices");
     triangles_.assign(triangles.begin(), triangles.end());
 }
 

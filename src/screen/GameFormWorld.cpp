@@ -176,13 +176,23 @@ struct GameFormWorld::Parts {
         // The person's own painters draw through the store host, which paints on this graphics.
         ScreenGraphics* before = drawing;
         drawing = &g;
-        // A stand-in only without a platform graphics: setting one up costs more than the draws.
-        std::optional<tfw::ui::Graphics> none;
-        tfw::ui::Graphics& native = g.Native() != nullptr ? *g.Native() : none.emplace(nullptr, nullptr);
+        if (tfw::ui::Graphics* native = g.Native()) {
+            DrawPersonEffectsOn(*native, h, x, y);
+        } else {
+            DrawPersonEffectsOnStandIn(h, x, y);
+        }
+        drawing = before;
+    }
+    void DrawPersonEffectsOn(tfw::ui::Graphics& native, const Human& h, int32_t x, int32_t y) {
         h.Draw_exp(native, x, y);
         h.Draw_medal(native, x, y);
         h.DrawEffect(native, x, y, form.state_ == GameForm::STATE_MAIN);
-        drawing = before;
+    }
+    // A stand-in only without a platform graphics: setting one up costs more than the draws, and
+    // even the room for one on the stack (a large object, its pages probed) costs a person more.
+    [[gnu::noinline]] void DrawPersonEffectsOnStandIn(const Human& h, int32_t x, int32_t y) {
+        tfw::ui::Graphics none(nullptr, nullptr);
+        DrawPersonEffectsOn(none, h, x, y);
     }
 
     PainterContext Context() {

@@ -95,11 +95,20 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
                 const Mapchip& cell = rowCells[x];
                 const Address& at = rowAt[x];
                 lastAt = &at;
-                const int32_t vx = origin[0] + at[0], vy = origin[1] - at[1], svy = staticOrigin[1] - at[1];
                 const MapMachine* machine = cell.GetGameMachine();
                 const bool hasMachine = machine != nullptr;
                 if (cell.mapchipDataId_ == -1) continue;
                 const MapchipData& own = rowOf(cell.mapchipDataId_);
+                if (!isStaticRender) {
+                    lastDepth = own.depth_;
+                    // Only machines, doors and chips that move or rise queue anything in this
+                    // layer (Draw_mapchip2 queues a plain chip in the still one alone): the rest,
+                    // most of the map, need no look at their picture nor their place.
+                    if (!hasMachine && own.autoDoorInfo_ < 0 && !own.Check(MapchipData::FLAG_GM_ANIMEDRAW) &&
+                        !(own.Check(MapchipData::FLAG_GM_COVERDRAW) && own.Check(MapchipData::FLAG_GM_UPDOWN)))
+                        continue;
+                }
+                const int32_t vx = origin[0] + at[0], vy = origin[1] - at[1], svy = staticOrigin[1] - at[1];
                 const bool inside = own.Check(MapchipData::FLAG_INSTORE);
 
                 if (isStaticRender) {
@@ -184,16 +193,9 @@ void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {
                     continue;
                 }
 
-                // Dynamic layer.
+                // Dynamic layer (the cells that queue nothing in it were passed above).
                 const int32_t frame = cell.mapchipFrame_;
                 const MapchipData& row = own;
-                lastDepth = row.depth_;
-                // Only machines, doors and chips that move or rise queue anything in this layer
-                // (Draw_mapchip2 queues a plain chip in the still one alone): the rest, most of
-                // the map, need no look at their picture.
-                if (!hasMachine && row.autoDoorInfo_ < 0 && !row.Check(MapchipData::FLAG_GM_ANIMEDRAW) &&
-                    !(row.Check(MapchipData::FLAG_GM_COVERDRAW) && row.Check(MapchipData::FLAG_GM_UPDOWN)))
-                    continue;
                 const int32_t h = row.img_ != -1 ? world.MapchipImageHeight(row.img_)
                                                  : world.MapchipSebHeight(row.seb_, frame);
                 if (vx < -60 || vx > world.GameViewW() || vy + 29 < 24 || vy + 29 - h > world.GameViewH() + 24)

@@ -369,6 +369,44 @@ TEST(Mesh, BoundsAreThoseOfThePositionsWhenRecalculated) {
     EXPECT_EQ(mesh.GetBounds(), host::Bounds{});
 }
 
+// Indices are checked against the vertices whatever their place in the list (the check takes them
+// four at a time, the rest one by one): one outside, at either end or far off, refuses the list
+// and keeps the last one.
+TEST(Mesh, TrianglesWithAnIndexOutsideTheVerticesAreRefused) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        size_t vertices;
+        std::vector<int32_t> indices;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {4, {}, false},
+        {4, {0, 1, 2, 0, 2, 3}, false},
+        {4, {0, 1, 2, 0, 2, 3, 3, 2, 1}, false},
+        {4, {0, 1, 4}, true},
+        {4, {0, 1, 2, 4, 2, 3}, true},           // in the first four
+        {4, {0, 1, 2, 0, 2, 3, 1, 2, -1}, true},  // in the tail
+        {4, {0, 1, 2, 3, kMin, 0, 1, 2}, true},
+        {4, {0, 1, 2, 3, 0, 1, kMax, 2}, true},
+        {0, {0, 0, 0}, true},
+        {1, {0, 0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        host::Mesh mesh;
+        mesh.SetVertices(std::vector<host::Vec3>(c.vertices));
+        if (c.vertices > 0) mesh.SetTriangles(std::vector<int32_t>{0, 0, 0});
+        if (c.refused) {
+            EXPECT_THROW(mesh.SetTriangles(c.indices), host::HostError) << c.indices.size();
+            if (c.vertices > 0) {
+                EXPECT_EQ(mesh.Triangles().size(), 3u);
+            }
+        } else {
+            EXPECT_NO_THROW(mesh.SetTriangles(c.indices)) << c.indices.size();
+            EXPECT_EQ(mesh.Triangles().size(), c.indices.size());
+        }
+    }
+}
+
 // A mesh drawn at once gives the bytes of its vertices given one by one, under any scissor:
 // quads as triangle pairs, lone and broken pairs, translucent overlaps that would show a
 // triangle drawn twice or left out, triangles beyond the target and across its edges.
