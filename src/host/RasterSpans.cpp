@@ -360,6 +360,7 @@ void SpanShader::SetRuns(RowsJob& job) const {
     job.fragBounds = texture_->RowBounds() + at / texW_;
     job.fragBoundsStride = job.fragStride / texW_;
     job.fragColumn = static_cast<int32_t>(at % texW_);
+    job.fragBoundsInside = job.fragColumn == 0 && job.n == texW_;
 }
 
 void SpanShader::SetRuns(RowsJob& job, int64_t row, int64_t column, int64_t rowStep,
@@ -370,6 +371,8 @@ void SpanShader::SetRuns(RowsJob& job, int64_t row, int64_t column, int64_t rowS
     job.fragBounds = (stripBounds ? stripBounds : texture_->RowBounds()) + row;
     job.fragBoundsStride = rowStep;
     job.fragColumn = stripBounds ? 0 : static_cast<int32_t>(column);
+    // A strip is as wide as the job (ShadeSprite takes it for its n columns).
+    job.fragBoundsInside = stripBounds ? true : column == 0 && job.n == texW_;
 }
 
 int64_t SpanShader::WrapTexel(int64_t c, int32_t size) const {
