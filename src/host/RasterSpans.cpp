@@ -780,12 +780,14 @@ void SpanShader::LowerDepthTiles(int32_t x, int32_t y, int32_t n, int32_t rows, 
 // Fills in the lazy tiles the kernel will touch; a stencil replace over whole tiles that all
 // pass only sets the tiles.
 void SpanShader::BeforeKernel(RowsJob& job) {
+    bool depthPasses = job.depthMode != DepthMode::LessEqual || job.z <= tiles_->depthLowAll;
+    job.depthKnown = depthPasses;
+    // No stencil, and no depth to write or test (the GUI pass's sprites): no tile to fill in.
+    if (!job.stencil && (!job.depth || (depthPasses && !job.depthWrite))) return;
     const int32_t s = RenderTarget::kTileShift;
     const int32_t tx0 = job.x0 >> s, tx1 = (job.x0 + job.n - 1) >> s;
     const int32_t ty0 = job.y0 >> s, ty1 = (job.y0 + job.rows - 1) >> s;
     const size_t cols = static_cast<size_t>(tiles_->columns);
-    bool depthPasses = job.depthMode != DepthMode::LessEqual || job.z <= tiles_->depthLowAll;
-    job.depthKnown = depthPasses;
     if (job.depth && !depthPasses) {
         float low = 2.0f;
         for (int32_t ty = ty0; ty <= ty1; ++ty)
