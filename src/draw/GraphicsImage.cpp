@@ -117,6 +117,11 @@ void Graphics::_drawImage(Image* image, float dx, float dy, float width, float h
     if (image == nullptr) return;
     image->CheckUse();
     const bool flipped = flipmode_ != FLIP_NONE;
+    if (!flipped && image->optimizePass_ == 0) {
+        // The usual sprite, with no matrix to pop after it: handed on with nothing kept here.
+        return _drawBitmap(image, dx, dy, width, height, static_cast<float>(sx), static_cast<float>(sy), swidth,
+                           sheight);
+    }
     if (flipped) {
         if (flipmode_ == FLIP_ROTATE_LEFT || flipmode_ == FLIP_ROTATE_RIGHT) {
             PushMatrix(&Matrix::RotateTemporary(-90, swidth * 0.5f, sheight * 0.5f));

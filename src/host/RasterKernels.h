@@ -78,6 +78,9 @@ struct RowsJob {
     const uint32_t* fragBounds = nullptr;
     ptrdiff_t fragBoundsStride = 0;
     int32_t fragColumn = 0;
+    // Every row's bounds, less fragColumn, lie within 0..n (a strip's own, or a whole row's):
+    // the kernel need not clamp them.
+    bool fragBoundsInside = false;
 };
 
 /// Texture::AlphaRuns' encoding: kind above this shift, run length below it.

@@ -360,6 +360,7 @@ void SpanShader::SetRuns(RowsJob& job) const {
     job.fragBounds = texture_->RowBounds() + at / texW_;
     job.fragBoundsStride = job.fragStride / texW_;
     job.fragColumn = static_cast<int32_t>(at % texW_);
+    job.fragBoundsInside = job.fragColumn == 0 && job.n == texW_;
 }
 
 void SpanShader::SetRuns(RowsJob& job, int64_t row, int64_t column, int64_t rowStep,
@@ -370,6 +371,8 @@ void SpanShader::SetRuns(RowsJob& job, int64_t row, int64_t column, int64_t rowS
     job.fragBounds = (stripBounds ? stripBounds : texture_->RowBounds()) + row;
     job.fragBoundsStride = rowStep;
     job.fragColumn = stripBounds ? 0 : static_cast<int32_t>(column);
+    // A strip is as wide as the job (ShadeSprite takes it for its n columns).
+    job.fragBoundsInside = stripBounds ? true : column == 0 && job.n == texW_;
 }
 
 int64_t SpanShader::WrapTexel(int64_t c, int32_t size) const {
@@ -777,12 +780,14 @@ void SpanShader::LowerDepthTiles(int32_t x, int32_t y, int32_t n, int32_t rows, 
 // Fills in the lazy tiles the kernel will touch; a stencil replace over whole tiles that all
 // pass only sets the tiles.
 void SpanShader::BeforeKernel(RowsJob& job) {
+    bool depthPasses = job.depthMode != DepthMode::LessEqual || job.z <= tiles_->depthLowAll;
+    job.depthKnown = depthPasses;
+    // No stencil, and no depth to write or test (the GUI pass's sprites): no tile to fill in.
+    if (!job.stencil && (!job.depth || (depthPasses && !job.depthWrite))) return;
     const int32_t s = RenderTarget::kTileShift;
     const int32_t tx0 = job.x0 >> s, tx1 = (job.x0 + job.n - 1) >> s;
     const int32_t ty0 = job.y0 >> s, ty1 = (job.y0 + job.rows - 1) >> s;
     const size_t cols = static_cast<size_t>(tiles_->columns);
-    bool depthPasses = job.depthMode != DepthMode::LessEqual || job.z <= tiles_->depthLowAll;
-    job.depthKnown = depthPasses;
     if (job.depth && !depthPasses) {
         float low = 2.0f;
         for (int32_t ty = ty0; ty <= ty1; ++ty)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -195,6 +197,41 @@ struct Rasterizer::Impl {
 
     ColorF lastColor{0, 0, 0, 0};
     int64_t lastFixed[4] = {0, 0, 0, 0};
+    // SpriteRect's colour bytes of the last colour (sprites after sprites share their tint).
+    ColorF spriteColor{0, 0, 0, 0};
+    Color32 spriteBytes{0, 0, 0, 0};
+    // Begin's clip of the last scissor in a target of the last size.
+    RectInt clipScissor{0, 0, 0, 0}, clipOfScissor{0, 0, 0, 0};
+    int32_t clipWidth = -1, clipHeight = -1;
+
+    Color32 SpriteBytes(const ColorF& c) {
+        if (!(c == spriteColor)) {
+            spriteColor = c;
+            spriteBytes = ColorBytes(c);
+        }
+#ifndef NDEBUG
+        if (ColorBytes(c) != spriteBytes) {
+            std::fprintf(stderr, "rasteriser: kept colour bytes differ from the colour's\n");
+            std::abort();
+        }
+#endif
+        return spriteBytes;
+    }
+
+    RectInt ClipOf(const RenderTarget& t, const RectInt& scissor) {
+        if (!(scissor == clipScissor && t.Width() == clipWidth && t.Height() == clipHeight)) {
+            clipScissor = scissor;
+            clipWidth = t.Width(), clipHeight = t.Height();
+            clipOfScissor = t.Clip(scissor);
+        }
+#ifndef NDEBUG
+        if (!(t.Clip(scissor) == clipOfScissor)) {
+            std::fprintf(stderr, "rasteriser: kept scissor clip differs from the target's\n");
+            std::abort();
+        }
+#endif
+        return clipOfScissor;
+    }
     // SolidRect's fragment for solidColor under the pass bound (SetPass forgets it).
     bool solidValid = false;
     ColorF solidColor;
@@ -233,7 +270,7 @@ struct Rasterizer::Impl {
         RenderTarget* t = r.target_;
         if (!t || t->Width() == 0 || t->Height() == 0) return false;
         RectInt c{0, 0, t->Width(), t->Height()};
-        if (r.scissor_) c = t->Clip(*r.scissor_);
+        if (r.scissor_) c = ClipOf(*t, *r.scissor_);
         if (c.width <= 0 || c.height <= 0) return false;
         clipX0 = c.x, clipY0 = c.y, clipX1 = c.x + c.width, clipY1 = c.y + c.height;
         shader.BindTarget(t);
@@ -887,7 +924,7 @@ bool Rasterizer::Impl::SpriteRect(const WindowRect& rect, CullMode cull) {
     const float z = std::clamp(rect.z, 0.0f, 1.0f) + 0.0f;
     // The bytes Rect gives ShadeSprite of the fixed colour.
     const Color32 vc =
-        shader.UsedAttributes() & (1u << kAttrR) ? ColorBytes(rect.color) : Color32{255, 255, 255, 255};
+        shader.UsedAttributes() & (1u << kAttrR) ? SpriteBytes(rect.color) : Color32{255, 255, 255, 255};
     const int64_t ul = UvFixed(rect.u0, texW), ur = UvFixed(rect.u1, texW);
     const int64_t vt = UvFixed(rect.vTop, texH), vb = UvFixed(rect.vBottom, texH);
 

@@ -451,6 +451,54 @@ TEST(Rasterizer, SpritesFromTheFramesOfAPictureGiveTheSameBytesAsTheGeneralLoop)
     ExpectEveryLevelDrawsTheGeneralLoopsBytes(16, DrawFrameStrips);
 }
 
+// Opaque rows and runs of every length from 1 to past eight vectors of the widest kernel, which
+// copies them by overlapping vectors up to eight and by a loop beyond: a picture whose row y is
+// opaque over 3y + 1 texels from a column that moves along, in odd rows split by one blended
+// texel, drawn whole and in parts.
+Planes DrawOpaqueRowsOfEveryLength(uint32_t seed, host::raster::KernelLevel level, bool fast) {
+    host::raster::SetKernelLevel(level);
+    std::mt19937 rng(seed);
+    constexpr int32_t kW = 190, kH = 60;
+    host::Texture tex(kW, kH);
+    for (int32_t y = 0; y < kH; ++y) {
+        const int32_t first = y % 5, end = std::min(kW, first + 3 * y + 1);
+        for (int32_t x = 0; x < kW; ++x) {
+            const bool inside = x >= first && x < end;
+            const auto a = static_cast<uint8_t>(!inside ? 0 : y % 2 == 1 && x == (first + end) / 2 ? 128 : 255);
+            tex.Texels()[static_cast<size_t>(y * kW + x)] = {static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 4),
+                                                             static_cast<uint8_t>(x ^ y), a};
+        }
+    }
+    namespace sb = host::shaderbits;
+    RenderTarget t(220, 80, {true, true});
+    t.Clear({40, 80, 120, 255});
+    host::Rasterizer r(&t);
+    r.SetFastPathsEnabled(fast);
+    host::PassProperties props;
+    props.mainTexture = &tex;
+    r.SetPass(host::PipelineStateForShaderBits(sb::kGui | sb::kTexture | sb::kTransparent), props);
+    for (int i = 0; i < 6; ++i) {
+        // The whole picture first, then parts of it: columns cut off either side, rows as tall
+        // as half the picture or more.
+        const int32_t left = i == 0 ? 0 : static_cast<int32_t>(rng() % 40);
+        const int32_t w = i == 0 ? kW : kW - left - static_cast<int32_t>(rng() % 40);
+        const int32_t top = i == 0 ? 0 : static_cast<int32_t>(rng() % (kH / 2));
+        const int32_t h = i == 0 ? kH : kH / 2 + static_cast<int32_t>(rng() % (kH / 2 - top + 1));
+        const double x0 = static_cast<double>(rng() % 30), y0 = static_cast<double>(rng() % 20);
+        const auto u = [&](double px) { return static_cast<float>((left + px) / kW); };
+        const auto v = [&](double py) { return static_cast<float>(1 - (top + py) / kH); };
+        const ColorF c = ColorF::White();
+        r.DrawQuad({V(x0, y0, c, u(0), v(0)), V(x0 + w, y0, c, u(w), v(0)), V(x0 + w, y0 + h, c, u(w), v(h)),
+                    V(x0, y0 + h, c, u(0), v(h))});
+    }
+    host::raster::SetKernelLevel(host::raster::KernelLevel::Auto);
+    return PlanesOf(t);
+}
+
+TEST(Rasterizer, OpaqueRowsOfEveryLengthGiveTheSameBytesAsTheGeneralLoop) {
+    ExpectEveryLevelDrawsTheGeneralLoopsBytes(4, DrawOpaqueRowsOfEveryLength);
+}
+
 // Solid quads of every width from 1 to 40 and some wider, of every height to 12, blended,
 // opaque and clear, in a clip set over the whole target and over a cleared depth, as the
 // drawing engine draws its translucent shapes: where every test is known to pass the fill
