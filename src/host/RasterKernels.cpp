@@ -285,7 +285,9 @@ constexpr int kLanes = 8;
 
 // GCC 12 takes the undefined source operand of its own AVX-512 intrinsics for uninitialised.
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 namespace avx512 {
 
 #define KATTR __attribute__((target("avx512f,avx512bw")))
