@@ -847,7 +847,14 @@ bool StillLayerCache::UpdateKept(const host::RenderTarget& target, host::Immedia
         if (!d.material->SetPass(into, 0)) return false;
         // A kept mesh wholly clear of the rectangle draws nothing in it.
         if (!fresh[j] && Misses(drawn_[j], d.matrix, rect)) continue;
-        host::DrawMeshNow(into, *d.mesh, d.matrix);
+        if (!NearRect(drawn_[j], *d.mesh, d.matrix, rect, near_)) {
+            host::DrawMeshNow(into, *d.mesh, d.matrix);
+        } else if (!near_.empty()) {
+            into.PushMatrix();
+            into.MultMatrix(d.matrix);
+            into.DrawIndexed(d.mesh->Vertices(), d.mesh->UV(), d.mesh->Colors(), near_);
+            into.PopMatrix();
+        }
     }
     Scan(rect.y, rect.y + rect.height - 1, rect.x, rect.x + rect.width - 1);
 #ifndef NDEBUG
@@ -868,6 +875,55 @@ bool StillLayerCache::UpdateKept(const host::RenderTarget& target, host::Immedia
 #endif
     lastUpdate_ = rect;
     ++partialUpdates_;
+    return true;
+}
+
+bool StillLayerCache::NearRect(const Triangles& t, const host::Mesh& mesh, const host::Matrix4& matrix,
+                               const host::RectInt& rect, std::vector<int32_t>& near) const {
+    constexpr size_t kFew = 32;  // fewer triangles are left to the draw's own test
+    const size_t n = t.vertices.size();
+    if (t.triangles.size() < kFew * 3 || mesh.Triangles().size() != t.triangles.size()) return false;
+    // Under a transform that scales and moves each axis on its own, a window side is a bound on
+    // the mesh's own coordinate: the rectangle three pixels wider each way (the draw leaves out a
+    // triangle one pixel beyond a side of its scissor) is taken back to the mesh's coordinates.
+    const host::Matrix4 c = projection_ * modelview_ * matrix;
+    if (c.At(3, 0) != 0 || c.At(3, 1) != 0 || c.At(3, 2) != 0 || c.At(3, 3) != 1) return false;
+    if (c.At(0, 1) != 0 || c.At(0, 2) != 0 || c.At(1, 0) != 0 || c.At(1, 2) != 0) return false;
+    if (!(c.At(0, 0) != 0) || !(c.At(1, 1) != 0)) return false;
+    const double sx = 0.5 * viewport_.width, sy = 0.5 * viewport_.height;
+    if (!(sx > 0) || !(sy > 0)) return false;
+    // Window x = viewport.x + (c00 x + c03 + 1) sx; window y = height - viewport.y - (c11 y + c13 + 1) sy.
+    auto backX = [&](double wx) { return ((wx - viewport_.x) / sx - 1 - c.At(0, 3)) / c.At(0, 0); };
+    auto backY = [&](double wy) { return ((height_ - viewport_.y - wy) / sy - 1 - c.At(1, 3)) / c.At(1, 1); };
+    const double xa = backX(rect.x - 3.0), xb = backX(rect.x + rect.width + 3.0);
+    const double ya = backY(rect.y - 3.0), yb = backY(rect.y + rect.height + 3.0);
+    if (!std::isfinite(xa) || !std::isfinite(xb) || !std::isfinite(ya) || !std::isfinite(yb)) return false;
+    // As floats rounded outwards, so that a corner is compared as it is stored.
+    auto down = [](double d) {
+        const auto f = static_cast<float>(d);
+        return static_cast<double>(f) > d ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+    };
+    auto up = [](double d) {
+        const auto f = static_cast<float>(d);
+        return static_cast<double>(f) < d ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+    };
+    const float x0 = down(std::min(xa, xb)), x1 = up(std::max(xa, xb));
+    const float y0 = down(std::min(ya, yb)), y1 = up(std::max(ya, yb));
+    // A corner beyond a side in the mesh's coordinates lies beyond the same side of the window
+    // (each map is monotone); one that is not a number lies beyond none.
+    auto sides = [&](const host::Vec3& v) {
+        return (v.x < x0 ? 1u : 0u) | (v.x > x1 ? 2u : 0u) | (v.y < y0 ? 4u : 0u) | (v.y > y1 ? 8u : 0u);
+    };
+    near.clear();
+    const int32_t* idx = t.triangles.data();
+    const host::Vec3* v = t.vertices.data();
+    for (size_t k = 0; k < t.triangles.size(); k += 3) {
+        const auto a = static_cast<uint32_t>(idx[k]), b = static_cast<uint32_t>(idx[k + 1]),
+                   e = static_cast<uint32_t>(idx[k + 2]);
+        if (a >= n || b >= n || e >= n) return false;  // the draw tells of it
+        if ((sides(v[a]) & sides(v[b]) & sides(v[e])) != 0) continue;
+        near.insert(near.end(), idx + k, idx + k + 3);
+    }
     return true;
 }
 

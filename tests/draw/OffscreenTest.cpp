@@ -720,3 +720,47 @@ TEST_F(OffscreenTest, KeptStillSquaresAtOneDepthDrawnInAnotherOrderGiveThePixels
     layer->Dispose();
     Offscreen::SetKeepStillPixels(true);
 }
+
+// A still mesh of many squares of one picture, overlapping their neighbours by a pixel, brought in
+// around a change: the squares that reach into the redrawn rectangle from each side, or end a
+// pixel or two short of it, give the pixels of drawing the mesh whole; also under a statics
+// transform that scales and moves.
+TEST_F(OffscreenTest, KeptStillPixelsOfAManySquareMeshRepaintedAroundAChangeGiveThePixelsOfTheMeshDrawn) {
+    auto image = TextureImage(8, 8, tfw::Image::ALPHATYPE_OPAQUE, [](int32_t x, int32_t y) {
+        return host::Color32{uint8_t(30 + x * 25), uint8_t(60 + y * 20), uint8_t(x * y * 3), 255};
+    });
+    struct Placed {
+        float x, y, side;
+    };
+    // A grid of 7 by 7 squares of side 8 every 7 pixels, the middle one changed.
+    std::vector<Placed> squares;
+    for (int32_t row = 0; row < 7; ++row)
+        for (int32_t column = 0; column < 7; ++column)
+            squares.push_back({2.0f + 7.0f * column, 3.0f + 7.0f * row, 8});
+    // In front, four that reach a pixel into the rectangle drawn again when the middle one goes
+    // (columns 21 to 33, rows 22 to 34), one from each side.
+    squares.insert(squares.end(), {{14, 26, 8}, {33, 26, 8}, {26, 15, 8}, {26, 34, 8}});
+    Placed& middle = squares[24];
+    auto layer = KeptOverOpaqueClear([&](Graphics& g) {
+        for (const Placed& p : squares)
+            Square(g, image.get(), p.x, p.y, p.side);
+    });
+    ASSERT_TRUE(layer->StillPixelsKept());
+    const Repaint repaints[] = {
+        {"middle gone", [&] { middle.side = 0; }, true, true},
+        {"middle back", [&] { middle.side = 8; }, true, true},
+        {"middle moved a pixel", [&] { middle.x += 1; }, true, true},
+        {"middle moved by a fraction", [&] { middle.y += 0.5f; }, true, true},
+        {"corner gone", [&] { squares[48].side = 0; }, true, true},
+        {"scaled and moved",
+         [&] {
+             layer->SetStaticsTransform(3, -2, 0, 0.75f, 0.75f);
+         },
+         true, false},
+        {"middle gone while scaled", [&] { middle.side = 0; }, true, true},
+        {"middle back while scaled", [&] { middle.side = 8; }, true, true},
+    };
+    ExpectRepaintsAsDrawnWhole(*layer, repaints);
+    layer->Dispose();
+    Offscreen::SetKeepStillPixels(true);
+}
