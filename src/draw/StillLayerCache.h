@@ -181,15 +181,17 @@ private:
         std::vector<uint8_t> used, kept, oldKept;
         std::vector<int64_t> match, before, tailOld;
         std::vector<size_t> tailAt, slanted;
+        std::vector<uint32_t> unitsA, unitsB;  // the units' first triangles, then the end
         std::vector<float> depth, movedDepths;
         std::vector<std::pair<float, size_t>> byDepth;
         struct Placed {
-            int64_t was;
-            size_t at;
+            int64_t was;  // the old unit's first triangle
+            size_t at;    // the new unit
             float z;                         // NaN: not flat
             std::array<int32_t, 4> centres;  // the pixel centres the window box holds: x0 y0 x1 y1
             std::array<uint32_t, 2> level{};  // a flat one's depth in byDepth: [first, end)
             int64_t reach = 0;                // the widest centre span at that depth
+            double box[4] = {};               // the window box: x0 y0 x1 y1
         };
         std::vector<Placed> placed;
     } scratch_;
