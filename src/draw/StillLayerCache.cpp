@@ -938,12 +938,14 @@ bool StillLayerCache::UpdateKept(const host::RenderTarget& target, host::Immedia
         if (!d.material->SetPass(into, 0)) return false;
         // A kept mesh wholly clear of the rectangle draws nothing in it.
         if (!fresh[j] && Misses(drawn_[j], d.matrix, rect)) continue;
-        if (!NearRect(drawn_[j], *d.mesh, d.matrix, rect, near_)) {
+        size_t near = 0;
+        if (!NearRect(drawn_[j], *d.mesh, d.matrix, rect, near_, near)) {
             host::DrawMeshNow(into, *d.mesh, d.matrix);
-        } else if (!near_.empty()) {
+        } else if (near > 0) {
             into.PushMatrix();
             into.MultMatrix(d.matrix);
-            into.DrawIndexed(d.mesh->Vertices(), d.mesh->UV(), d.mesh->Colors(), near_);
+            into.DrawIndexed(d.mesh->Vertices(), d.mesh->UV(), d.mesh->Colors(),
+                             std::span<const int32_t>(near_.data(), near));
             into.PopMatrix();
         }
     }
@@ -970,7 +972,7 @@ bool StillLayerCache::UpdateKept(const host::RenderTarget& target, host::Immedia
 }
 
 bool StillLayerCache::NearRect(const Triangles& t, const host::Mesh& mesh, const host::Matrix4& matrix,
-                               const host::RectInt& rect, std::vector<int32_t>& near) const {
+                               const host::RectInt& rect, std::vector<int32_t>& near, size_t& kept) const {
     constexpr size_t kFew = 32;  // fewer triangles are left to the draw's own test
     const size_t n = t.vertices.size();
     if (t.triangles.size() < kFew * 3 || mesh.Triangles().size() != t.triangles.size()) return false;
@@ -1005,15 +1007,34 @@ bool StillLayerCache::NearRect(const Triangles& t, const host::Mesh& mesh, const
     auto sides = [&](const host::Vec3& v) {
         return (v.x < x0 ? 1u : 0u) | (v.x > x1 ? 2u : 0u) | (v.y < y0 ? 4u : 0u) | (v.y > y1 ? 8u : 0u);
     };
-    near.clear();
     const int32_t* idx = t.triangles.data();
     const host::Vec3* v = t.vertices.data();
-    for (size_t k = 0; k < t.triangles.size(); k += 3) {
+    const size_t count = t.triangles.size();
+    // Grown only: the list is the first `kept` of it.
+    if (near.size() < count) near.resize(count);
+    int32_t* out = near.data();
+    kept = 0;
+    auto keep = [&](int32_t a, int32_t b, int32_t e) {
+        out[kept] = a, out[kept + 1] = b, out[kept + 2] = e;
+        kept += 3;
+    };
+    // Two triangles written as a quad is (corners a b c, then a c d) share two corners: its four
+    // are told once.
+    for (size_t k = 0; k < count;) {
         const auto a = static_cast<uint32_t>(idx[k]), b = static_cast<uint32_t>(idx[k + 1]),
                    e = static_cast<uint32_t>(idx[k + 2]);
         if (a >= n || b >= n || e >= n) return false;  // the draw tells of it
-        if ((sides(v[a]) & sides(v[b]) & sides(v[e])) != 0) continue;
-        near.insert(near.end(), idx + k, idx + k + 3);
+        const unsigned ae = sides(v[a]) & sides(v[e]);
+        if (k + 6 <= count && idx[k + 3] == idx[k] && idx[k + 4] == idx[k + 2]) {
+            const auto d = static_cast<uint32_t>(idx[k + 5]);
+            if (d >= n) return false;
+            if ((ae & sides(v[b])) == 0) keep(idx[k], idx[k + 1], idx[k + 2]);
+            if ((ae & sides(v[d])) == 0) keep(idx[k + 3], idx[k + 4], idx[k + 5]);
+            k += 6;
+            continue;
+        }
+        if ((ae & sides(v[b])) == 0) keep(idx[k], idx[k + 1], idx[k + 2]);
+        k += 3;
     }
     return true;
 }

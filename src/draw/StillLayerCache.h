@@ -122,12 +122,12 @@ private:
     /// Update's work; false leaves the pixels invalid.
     bool UpdateKept(const host::RenderTarget& target, host::ImmediateGL& gl, std::span<const Draw> draws);
     /// The triangles of a kept mesh (`t`, holding what `mesh` holds) that may draw in `rect`, their
-    /// corners in order into `near`: those wholly beyond a side of it are left out, as the draw
-    /// would leave them out, at a vertex's cost rather than a triangle's. False when the mesh is
-    /// better drawn whole (few triangles, a transform that is not affine, a corner outside the
-    /// vertices, an incomplete last triangle).
+    /// corners in order into the first `kept` of `near` (grown, never shrunk): those wholly beyond
+    /// a side of it are left out, as the draw would leave them out, at a vertex's cost rather than
+    /// a triangle's. False when the mesh is better drawn whole (few triangles, a transform that is
+    /// not affine, a corner outside the vertices, an incomplete last triangle).
     bool NearRect(const Triangles& t, const host::Mesh& mesh, const host::Matrix4& matrix, const host::RectInt& rect,
-                  std::vector<int32_t>& near) const;
+                  std::vector<int32_t>& near, size_t& kept) const;
     /// True when the kept triangles under `matrix` draw nothing in `rect` (their box learned once).
     bool Misses(Triangles& t, const host::Matrix4& matrix, const host::RectInt& rect) const;
     /// Grows `box` (window pixels, x0 y0 x1 y1) over triangles [from, to) of the mesh.
