@@ -367,7 +367,7 @@ struct Corners {
 // A hash of triangle i's corner positions; false when a corner lies outside the vertices. Only
 // equal triangles must hash alike (a match is checked in full), so positions do: the two
 // triangles of a quad already differ there.
-bool HashOf(const Corners& m, size_t i, uint64_t& out) {
+[[gnu::always_inline]] inline bool HashOf(const Corners& m, size_t i, uint64_t& out) {
     constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
     uint64_t h = 0xC2B2AE3D27D4EB4Full;
     for (size_t k = 0; k < 3; ++k) {
@@ -393,7 +393,7 @@ bool SameBytes(const T& x, const T& y) {
 // Triangle i of a and triangle j of b are the same as drawn (corners, texture coordinates and
 // colours, stored alike), both there; the two meshes have the same attributes (Changed is given
 // no others).
-bool SameTriangle(const Corners& a, size_t i, const Corners& b, size_t j) {
+[[gnu::always_inline]] inline bool SameTriangle(const Corners& a, size_t i, const Corners& b, size_t j) {
     for (size_t k = 0; k < 3; ++k) {
         const auto x = static_cast<size_t>(a.t[i * 3 + k]), y = static_cast<size_t>(b.t[j * 3 + k]);
         if (x >= a.n || y >= b.n) return false;
@@ -433,9 +433,10 @@ bool SameUnit(const Corners& a, size_t i, size_t n, const Corners& b, size_t j, 
     return n == 1 || SameCorner(a, a.t[i * 3 + 5], b, b.t[j * 3 + 5]);
 }
 
-// ExtendScreenBox for one corner (the same sums in the same order).
-void ExtendBy(const host::Vec3& v, const host::Matrix4& m, const host::RectInt& viewport, double sx, double sy,
-              int32_t height, double box[4]) {
+// ExtendScreenBox for one corner (the same sums in the same order); inline, a unit's corners
+// then share the matrix's loads.
+[[gnu::always_inline]] inline void ExtendBy(const host::Vec3& v, const host::Matrix4& m, const host::RectInt& viewport,
+                                            double sx, double sy, int32_t height, double box[4]) {
     const double cx = static_cast<double>(m.At(0, 0)) * v.x + m.At(0, 1) * v.y + m.At(0, 2) * v.z + m.At(0, 3);
     const double cy = static_cast<double>(m.At(1, 0)) * v.x + m.At(1, 1) * v.y + m.At(1, 2) * v.z + m.At(1, 3);
     const double x = viewport.x + (cx + 1) * sx;
