@@ -86,25 +86,25 @@ bool Map::StaticsInputs(std::vector<int64_t>& out) const {
     out.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(GameTables::Current().mapchipData_)));
     for (const MapchipData* row : MapchipData::buildAreaMapchipData)
         out.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(row)));
-    // Per cell two values of two halves each, then its machine and what the queue reads of it:
-    // its state and whether its display mode raises it.
+    // Per cell three values of two halves each: its chips and frame, its road and flags, and what
+    // the queue reads of its machine (none, or one whose state it reads and whose display mode
+    // raises it or not).
     auto pair = [](int32_t low, int32_t high) {
         return static_cast<int64_t>(uint64_t{static_cast<uint32_t>(low)} | uint64_t{static_cast<uint32_t>(high)} << 32);
     };
     const size_t base = out.size();
-    out.resize(base + cells_.size() * 4);
+    out.resize(base + cells_.size() * 3);
     int64_t* o = out.data() + base;
     for (const Mapchip& cell : cells_) {
         const MapMachine* machine = cell.GetGameMachine();
         o[0] = pair(cell.mapchipDataId_, cell.mapchipFrame_);
         o[1] = pair(cell.mapchipRoadDataId_, cell.flag_);
-        o[2] = static_cast<int64_t>(reinterpret_cast<uintptr_t>(machine));
-        o[3] = 0;
+        o[2] = 0;
         if (machine != nullptr) {
             const int32_t* disp = world.MachineDisplayMode(*machine);
-            o[3] = pair(machine->State(), disp != nullptr && (disp[0] & 2) != 0 ? 1 : 0);
+            o[2] = pair(machine->State(), disp != nullptr && (disp[0] & 2) != 0 ? 3 : 1);
         }
-        o += 4;
+        o += 3;
     }
     return true;
 }
