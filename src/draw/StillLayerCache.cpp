@@ -367,7 +367,7 @@ struct Corners {
 // A hash of triangle i's corner positions; false when a corner lies outside the vertices. Only
 // equal triangles must hash alike (a match is checked in full), so positions do: the two
 // triangles of a quad already differ there.
-bool HashOf(const Corners& m, size_t i, uint64_t& out) {
+[[gnu::always_inline]] inline bool HashOf(const Corners& m, size_t i, uint64_t& out) {
     constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
     uint64_t h = 0xC2B2AE3D27D4EB4Full;
     for (size_t k = 0; k < 3; ++k) {
@@ -393,7 +393,7 @@ bool SameBytes(const T& x, const T& y) {
 // Triangle i of a and triangle j of b are the same as drawn (corners, texture coordinates and
 // colours, stored alike), both there; the two meshes have the same attributes (Changed is given
 // no others).
-bool SameTriangle(const Corners& a, size_t i, const Corners& b, size_t j) {
+[[gnu::always_inline]] inline bool SameTriangle(const Corners& a, size_t i, const Corners& b, size_t j) {
     for (size_t k = 0; k < 3; ++k) {
         const auto x = static_cast<size_t>(a.t[i * 3 + k]), y = static_cast<size_t>(b.t[j * 3 + k]);
         if (x >= a.n || y >= b.n) return false;
@@ -402,6 +402,49 @@ bool SameTriangle(const Corners& a, size_t i, const Corners& b, size_t j) {
         if (a.colours != nullptr && !SameBytes(a.colours[x], b.colours[y])) return false;
     }
     return true;
+}
+
+// Corner x of a and corner y of b hold the same position, texture coordinates and colour, both
+// in their meshes.
+bool SameCorner(const Corners& a, int32_t x, const Corners& b, int32_t y) {
+    const auto i = static_cast<size_t>(x), j = static_cast<size_t>(y);
+    if (i >= a.n || j >= b.n) return false;
+    return SameBytes(a.v[i], b.v[j]) && (a.uv == nullptr || SameBytes(a.uv[i], b.uv[j])) &&
+           (a.colours == nullptr || SameBytes(a.colours[i], b.colours[j]));
+}
+
+// The starts of the units of triangles [from, to), then `to`: two triangles written as a quad is
+// (corners a b c, then a c d) make one, any other triangle one on its own.
+void UnitsOf(const Corners& m, size_t from, size_t to, std::vector<uint32_t>& units) {
+    units.clear();
+    for (size_t i = from; i < to;) {
+        units.push_back(static_cast<uint32_t>(i));
+        const int32_t* t = m.t + i * 3;
+        i += i + 1 < to && t[3] == t[0] && t[4] == t[2] ? 2 : 1;
+    }
+    units.push_back(static_cast<uint32_t>(to));
+}
+
+// The unit of n triangles from i in a and that of m from j in b are the same as drawn. Two
+// quads as written name their first triangle's first and last corners again, so they are the
+// same when their first triangles and their fourth corners are.
+bool SameUnit(const Corners& a, size_t i, size_t n, const Corners& b, size_t j, size_t m) {
+    if (n != m || !SameTriangle(a, i, b, j)) return false;
+    return n == 1 || SameCorner(a, a.t[i * 3 + 5], b, b.t[j * 3 + 5]);
+}
+
+// ExtendScreenBox for one corner (the same sums in the same order); inline, a unit's corners
+// then share the matrix's loads.
+[[gnu::always_inline]] inline void ExtendBy(const host::Vec3& v, const host::Matrix4& m, const host::RectInt& viewport,
+                                            double sx, double sy, int32_t height, double box[4]) {
+    const double cx = static_cast<double>(m.At(0, 0)) * v.x + m.At(0, 1) * v.y + m.At(0, 2) * v.z + m.At(0, 3);
+    const double cy = static_cast<double>(m.At(1, 0)) * v.x + m.At(1, 1) * v.y + m.At(1, 2) * v.z + m.At(1, 3);
+    const double x = viewport.x + (cx + 1) * sx;
+    const double y = height - viewport.y - (cy + 1) * sy;
+    box[0] = std::min(box[0], x);
+    box[1] = std::min(box[1], y);
+    box[2] = std::max(box[2], x);
+    box[3] = std::max(box[3], y);
 }
 
 // The number of leading elements of x and y stored alike, at most n.
@@ -441,7 +484,6 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     const size_t na = a.triangles.size() / 3, nb = b.triangles.size() / 3;
     const host::Matrix4 clipA = projection_ * modelview_ * ma, clipB = projection_ * modelview_ * mb;
     auto coverA = [&](size_t i) { ExtendScreenBox(a.vertices, a.triangles, clipA, viewport_, height_, i, i + 1, box); };
-    auto coverB = [&](size_t i) { ExtendScreenBox(b.vertices, b.triangles, clipB, viewport_, height_, i, i + 1, box); };
     auto cornersOf = [](const Triangles& m) {
         return Corners{m.vertices.data(), m.uv.empty() ? nullptr : m.uv.data(),
                        m.colours.empty() ? nullptr : m.colours.data(), m.triangles.data(), m.vertices.size()};
@@ -486,15 +528,25 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
             ++back;
     }
     // Only the triangles between can change: [front, endA) of the old paint, [front, endB) of the
-    // new; the lists below are indexed from front.
-    const size_t endA = na - back, endB = nb - back, mid = endB - front;
+    // new. They are compared by units: a quad's two triangles as a quad is written (corners a b c,
+    // then a c d) are one, drawn one after the other in both paints when alike, so they keep their
+    // places or move together; any other triangle is one on its own.
+    const size_t endA = na - back, endB = nb - back;
     Scratch& s = scratch_;
-    // The old triangles between by content, in a table of their hashes whose chains hold them
-    // in drawing order (filled from the last).
+    UnitsOf(ca, front, endA, s.unitsA);
+    UnitsOf(cb, front, endB, s.unitsB);
+    const size_t unitsA = s.unitsA.size() - 1, mid = s.unitsB.size() - 1;
+    auto firstA = [&](size_t u) { return static_cast<size_t>(s.unitsA[u]); };
+    auto firstB = [&](size_t u) { return static_cast<size_t>(s.unitsB[u]); };
+    auto sizeA = [&](size_t u) { return static_cast<size_t>(s.unitsA[u + 1] - s.unitsA[u]); };
+    auto sizeB = [&](size_t u) { return static_cast<size_t>(s.unitsB[u + 1] - s.unitsB[u]); };
+    auto same = [&](size_t u, size_t v) { return SameUnit(ca, firstA(u), sizeA(u), cb, firstB(v), sizeB(v)); };
+    // The old units between by content (their first triangle's), in a table of their hashes
+    // whose chains hold them in drawing order (filled from the last).
     s.old.clear();
-    for (size_t i = front; i < endA; ++i) {
+    for (size_t u = 0; u < unitsA; ++u) {
         uint64_t h = 0;
-        if (HashOf(ca, i, h)) s.old.emplace_back(h, static_cast<uint32_t>(i));
+        if (HashOf(ca, firstA(u), h)) s.old.emplace_back(h, static_cast<uint32_t>(u));
     }
     constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
     size_t buckets = 16;
@@ -510,34 +562,34 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         first = static_cast<uint32_t>(k);
     }
     s.used.assign(s.old.size(), 0);
-    // For each new triangle between, an old one of the same content not matched yet, or none:
-    // the one after the last matched when it is the same (most triangles follow the one they
-    // followed, so neither is hashed for it), else the first in the table (so equal ones pair in
-    // order). Any such pairing of equal triangles tells the changes apart.
+    // For each new unit between, an old one of the same content not matched yet, or none: the
+    // one after the last matched when it is the same (most units follow the one they followed,
+    // so neither is hashed for it), else the first in the table (so equal ones pair in order).
+    // Any such pairing of equal units tells the changes apart.
     s.match.assign(mid, -1);
     uint32_t after = kNone;  // the table's entry after the last matched
-    for (size_t i = front; i < endB; ++i) {
-        if (after < s.old.size() && !s.used[after] && SameTriangle(ca, s.old[after].second, cb, i)) {
+    for (size_t i = 0; i < mid; ++i) {
+        if (after < s.old.size() && !s.used[after] && same(s.old[after].second, i)) {
             s.used[after] = 1;
-            s.match[i - front] = s.old[after].second;
+            s.match[i] = s.old[after].second;
             ++after;
             continue;
         }
         uint64_t h = 0;
-        if (!HashOf(cb, i, h)) continue;
+        if (!HashOf(cb, firstB(i), h)) continue;
         for (uint32_t k = s.head[bucketOf(h)]; k != kNone; k = s.next[k]) {
             if (s.used[k] || s.old[k].first != h) continue;
-            // Another triangle of the same hash, or one that differs in texture or colour only.
-            if (!SameTriangle(ca, s.old[k].second, cb, i)) continue;
+            // Another unit of the same hash, or one that differs in texture or colour only.
+            if (!same(s.old[k].second, i)) continue;
             s.used[k] = 1;
-            s.match[i - front] = s.old[k].second;
+            s.match[i] = s.old[k].second;
             after = k + 1;
             break;
         }
     }
     // The longest run of matches in increasing old order stays; the other matches moved.
-    s.tailOld.clear();  // smallest old index ending a run of each length
-    s.tailAt.clear();   // the new index of that end
+    s.tailOld.clear();  // smallest old unit ending a run of each length
+    s.tailAt.clear();   // the new unit of that end
     s.before.assign(mid, -1);
     for (size_t i = 0; i < mid; ++i) {
         if (s.match[i] < 0) continue;
@@ -559,23 +611,24 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     for (int64_t i = s.tailAt.empty() ? -1 : static_cast<int64_t>(s.tailAt.back()); i >= 0;
          i = s.before[static_cast<size_t>(i)])
         s.kept[static_cast<size_t>(i)] = 1;
-    // A moved triangle matters only where it meets one it changed places with at the same depth:
-    // elsewhere the nearest fragment wins whatever the order. Flat triangles (sprites) are
-    // grouped by depth; a triangle that is not flat is compared with every other. Two triangles
-    // meet only at a pixel whose centre both window boxes hold (the rasteriser samples centres),
-    // so chips side by side whose boxes touch at an edge do not. Triangles before or after the
-    // ones between are in the same order against every triangle, so they meet none that moved.
-    // Each matched triangle's depth when flat, else NaN.
+    // A moved unit matters only where it meets one it changed places with at the same depth:
+    // elsewhere the nearest fragment wins whatever the order. Flat units (sprites) are grouped by
+    // depth; a unit that is not flat is compared with every other. Two units meet only at a pixel
+    // whose centre both window boxes hold (the rasteriser samples centres), so chips side by side
+    // whose boxes touch at an edge do not. Triangles before or after the units between are in the
+    // same order against every triangle, so they meet none that moved.
+    // Each matched unit's depth when flat, else NaN (a matched unit's corners are in the mesh).
     s.depth.resize(mid);
     s.movedDepths.clear();
     bool slantedMoved = false;
     for (size_t i = 0; i < mid; ++i) {
         if (s.match[i] < 0) continue;
-        const int32_t* t = cb.t + (front + i) * 3;
+        const int32_t* t = cb.t + firstB(i) * 3;
         const float z = cb.v[t[0]].z;
-        s.depth[i] = cb.v[t[1]].z == z && cb.v[t[2]].z == z ? z : std::numeric_limits<float>::quiet_NaN();
+        const bool flat = cb.v[t[1]].z == z && cb.v[t[2]].z == z && (sizeB(i) == 1 || cb.v[t[5]].z == z);
+        s.depth[i] = flat ? z : std::numeric_limits<float>::quiet_NaN();
         if (s.kept[i]) continue;
-        // Only a moved triangle can clash, with one at its depth or one not flat.
+        // Only a moved unit can clash, with one at its depth or one not flat.
         if (std::isnan(s.depth[i])) {
             slantedMoved = true;
         } else {
@@ -603,14 +656,20 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
     // (depth, index in placed) of the flat ones, by depth.
     s.byDepth.clear();
     s.slanted.clear();
+    const double sx = 0.5 * viewport_.width, sy = 0.5 * viewport_.height;
     if (!s.movedDepths.empty() || slantedMoved) {
         for (size_t i = 0; i < mid; ++i) {
             if (s.match[i] < 0 || !mayClash(i)) continue;
-            Placed p{s.match[i], front + i, s.depth[i], {}};
-            double w[4] = {1e300, 1e300, -1e300, -1e300};
-            ExtendScreenBox(b.vertices, b.triangles, clipB, viewport_, height_, front + i, front + i + 1, w);
+            Placed p{static_cast<int64_t>(firstA(static_cast<size_t>(s.match[i]))), i, s.depth[i], {}};
+            p.box[0] = p.box[1] = 1e300;
+            p.box[2] = p.box[3] = -1e300;
+            const int32_t* t = cb.t + firstB(i) * 3;
+            for (size_t k = 0; k < 3; ++k)
+                ExtendBy(cb.v[t[k]], clipB, viewport_, sx, sy, height_, p.box);
+            if (sizeB(i) == 2) ExtendBy(cb.v[t[5]], clipB, viewport_, sx, sy, height_, p.box);
             // Vertices snap to 1/256 of a pixel: a centre that close outside the box counts.
             constexpr double slack = 1.0 / 128;
+            const double* w = p.box;
             p.centres = {CeilOf(w[0] - slack - 0.5), CeilOf(w[1] - slack - 0.5), FloorOf(w[2] + slack - 0.5),
                          FloorOf(w[3] + slack - 0.5)};
             if (std::isnan(p.z)) {
@@ -653,18 +712,22 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
         }
         lo = hi;
     }
+    // Units do not interleave in either paint, so their order is that of their first triangles.
     auto clash = [&](const Placed& p, const Placed& q) {
         if (&p == &q || (p.was < q.was) == (p.at < q.at)) return false;
         const auto& u = p.centres;
         const auto& v = q.centres;
         return std::max(u[0], v[0]) <= std::min(u[2], v[2]) && std::max(u[1], v[1]) <= std::min(u[3], v[3]);
     };
+    // A matched unit's triangles are the same corners under the same transform in both paints
+    // (paired draws share it), so its window box covers the old triangles too.
+    const bool sameMatrix = SameBytes(ma, mb);
     s.oldKept.assign(na, 0);
     std::fill(s.oldKept.begin(), s.oldKept.begin() + static_cast<std::ptrdiff_t>(front), 1);
     std::fill(s.oldKept.end() - static_cast<std::ptrdiff_t>(back), s.oldKept.end(), 1);
     for (const Placed& p : s.placed) {
         bool moved = false;
-        if (!s.kept[p.at - front]) {
+        if (!s.kept[p.at]) {
             if (std::isnan(p.z)) {
                 moved = std::any_of(s.placed.begin(), s.placed.end(),
                                     [&](const Placed& q) { return clash(p, q); });
@@ -695,15 +758,44 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
             }
         }
         if (moved) {
-            coverB(p.at);
-            coverA(static_cast<size_t>(p.was));
+            box[0] = std::min(box[0], p.box[0]);
+            box[1] = std::min(box[1], p.box[1]);
+            box[2] = std::max(box[2], p.box[2]);
+            box[3] = std::max(box[3], p.box[3]);
+            if (!sameMatrix) {
+                const auto u = static_cast<size_t>(s.match[p.at]);
+                ExtendScreenBox(a.vertices, a.triangles, clipA, viewport_, height_, firstA(u), firstA(u) + sizeA(u),
+                                box);
+            }
+#ifndef NDEBUG
+            // Checked builds: the unit's box is the one its triangles give in either paint.
+            {
+                double mine[4] = {1e300, 1e300, -1e300, -1e300};
+                ExtendScreenBox(b.vertices, b.triangles, clipB, viewport_, height_, firstB(p.at),
+                                firstB(p.at) + sizeB(p.at), mine);
+                double theirs[4] = {1e300, 1e300, -1e300, -1e300};
+                const auto u = static_cast<size_t>(s.match[p.at]);
+                ExtendScreenBox(a.vertices, a.triangles, clipA, viewport_, height_, firstA(u), firstA(u) + sizeA(u),
+                                theirs);
+                for (size_t k = 0; k < 4; ++k)
+                    if (!SameBytes(mine[k], p.box[k]) || (sameMatrix && !SameBytes(theirs[k], p.box[k]))) {
+                        std::fprintf(stderr, "still layer: a unit's window box differs from its triangles'\n");
+                        std::abort();
+                    }
+            }
+#endif
         }
     }
-    for (size_t i = 0; i < mid; ++i)
-        if (s.match[i] >= 0) s.oldKept[static_cast<size_t>(s.match[i])] = 1;
-    // Triangles only one paint has.
-    for (size_t i = 0; i < mid; ++i)
-        if (s.match[i] < 0) coverB(front + i);
+    for (size_t i = 0; i < mid; ++i) {
+        if (s.match[i] >= 0) {
+            const auto u = static_cast<size_t>(s.match[i]);
+            std::fill_n(s.oldKept.begin() + static_cast<std::ptrdiff_t>(firstA(u)), sizeA(u), 1);
+        } else {
+            // Triangles only the new paint has.
+            ExtendScreenBox(b.vertices, b.triangles, clipB, viewport_, height_, firstB(i), firstB(i) + sizeB(i), box);
+        }
+    }
+    // Triangles only the old paint has.
     for (size_t i = front; i < endA; ++i)
         if (!s.oldKept[i]) coverA(i);
 }
@@ -847,7 +939,16 @@ bool StillLayerCache::UpdateKept(const host::RenderTarget& target, host::Immedia
         if (!d.material->SetPass(into, 0)) return false;
         // A kept mesh wholly clear of the rectangle draws nothing in it.
         if (!fresh[j] && Misses(drawn_[j], d.matrix, rect)) continue;
-        host::DrawMeshNow(into, *d.mesh, d.matrix);
+        size_t near = 0;
+        if (!NearRect(drawn_[j], *d.mesh, d.matrix, rect, near_, near)) {
+            host::DrawMeshNow(into, *d.mesh, d.matrix);
+        } else if (near > 0) {
+            into.PushMatrix();
+            into.MultMatrix(d.matrix);
+            into.DrawIndexed(d.mesh->Vertices(), d.mesh->UV(), d.mesh->Colors(),
+                             std::span<const int32_t>(near_.data(), near));
+            into.PopMatrix();
+        }
     }
     Scan(rect.y, rect.y + rect.height - 1, rect.x, rect.x + rect.width - 1);
 #ifndef NDEBUG
@@ -868,6 +969,74 @@ bool StillLayerCache::UpdateKept(const host::RenderTarget& target, host::Immedia
 #endif
     lastUpdate_ = rect;
     ++partialUpdates_;
+    return true;
+}
+
+bool StillLayerCache::NearRect(const Triangles& t, const host::Mesh& mesh, const host::Matrix4& matrix,
+                               const host::RectInt& rect, std::vector<int32_t>& near, size_t& kept) const {
+    constexpr size_t kFew = 32;  // fewer triangles are left to the draw's own test
+    const size_t n = t.vertices.size();
+    if (t.triangles.size() < kFew * 3 || mesh.Triangles().size() != t.triangles.size()) return false;
+    // Under a transform that scales and moves each axis on its own, a window side is a bound on
+    // the mesh's own coordinate: the rectangle three pixels wider each way (the draw leaves out a
+    // triangle one pixel beyond a side of its scissor) is taken back to the mesh's coordinates.
+    const host::Matrix4 c = projection_ * modelview_ * matrix;
+    if (c.At(3, 0) != 0 || c.At(3, 1) != 0 || c.At(3, 2) != 0 || c.At(3, 3) != 1) return false;
+    if (c.At(0, 1) != 0 || c.At(0, 2) != 0 || c.At(1, 0) != 0 || c.At(1, 2) != 0) return false;
+    if (!(c.At(0, 0) != 0) || !(c.At(1, 1) != 0)) return false;
+    const double sx = 0.5 * viewport_.width, sy = 0.5 * viewport_.height;
+    if (!(sx > 0) || !(sy > 0)) return false;
+    // Window x = viewport.x + (c00 x + c03 + 1) sx; window y = height - viewport.y - (c11 y + c13 + 1) sy.
+    auto backX = [&](double wx) { return ((wx - viewport_.x) / sx - 1 - c.At(0, 3)) / c.At(0, 0); };
+    auto backY = [&](double wy) { return ((height_ - viewport_.y - wy) / sy - 1 - c.At(1, 3)) / c.At(1, 1); };
+    const double xa = backX(rect.x - 3.0), xb = backX(rect.x + rect.width + 3.0);
+    const double ya = backY(rect.y - 3.0), yb = backY(rect.y + rect.height + 3.0);
+    if (!std::isfinite(xa) || !std::isfinite(xb) || !std::isfinite(ya) || !std::isfinite(yb)) return false;
+    // As floats rounded outwards, so that a corner is compared as it is stored.
+    auto down = [](double d) {
+        const auto f = static_cast<float>(d);
+        return static_cast<double>(f) > d ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+    };
+    auto up = [](double d) {
+        const auto f = static_cast<float>(d);
+        return static_cast<double>(f) < d ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+    };
+    const float x0 = down(std::min(xa, xb)), x1 = up(std::max(xa, xb));
+    const float y0 = down(std::min(ya, yb)), y1 = up(std::max(ya, yb));
+    // A corner beyond a side in the mesh's coordinates lies beyond the same side of the window
+    // (each map is monotone); one that is not a number lies beyond none.
+    auto sides = [&](const host::Vec3& v) {
+        return (v.x < x0 ? 1u : 0u) | (v.x > x1 ? 2u : 0u) | (v.y < y0 ? 4u : 0u) | (v.y > y1 ? 8u : 0u);
+    };
+    const int32_t* idx = t.triangles.data();
+    const host::Vec3* v = t.vertices.data();
+    const size_t count = t.triangles.size();
+    // Grown only: the list is the first `kept` of it.
+    if (near.size() < count) near.resize(count);
+    int32_t* out = near.data();
+    kept = 0;
+    auto keep = [&](int32_t a, int32_t b, int32_t e) {
+        out[kept] = a, out[kept + 1] = b, out[kept + 2] = e;
+        kept += 3;
+    };
+    // Two triangles written as a quad is (corners a b c, then a c d) share two corners: its four
+    // are told once.
+    for (size_t k = 0; k < count;) {
+        const auto a = static_cast<uint32_t>(idx[k]), b = static_cast<uint32_t>(idx[k + 1]),
+                   e = static_cast<uint32_t>(idx[k + 2]);
+        if (a >= n || b >= n || e >= n) return false;  // the draw tells of it
+        const unsigned ae = sides(v[a]) & sides(v[e]);
+        if (k + 6 <= count && idx[k + 3] == idx[k] && idx[k + 4] == idx[k + 2]) {
+            const auto d = static_cast<uint32_t>(idx[k + 5]);
+            if (d >= n) return false;
+            if ((ae & sides(v[b])) == 0) keep(idx[k], idx[k + 1], idx[k + 2]);
+            if ((ae & sides(v[d])) == 0) keep(idx[k + 3], idx[k + 4], idx[k + 5]);
+            k += 6;
+            continue;
+        }
+        if ((ae & sides(v[b])) == 0) keep(idx[k], idx[k + 1], idx[k + 2]);
+        k += 3;
+    }
     return true;
 }
 

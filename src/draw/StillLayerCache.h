@@ -121,6 +121,13 @@ private:
     bool Replaces(const Draw& d, const Triangles* kept);
     /// Update's work; false leaves the pixels invalid.
     bool UpdateKept(const host::RenderTarget& target, host::ImmediateGL& gl, std::span<const Draw> draws);
+    /// The triangles of a kept mesh (`t`, holding what `mesh` holds) that may draw in `rect`, their
+    /// corners in order into the first `kept` of `near` (grown, never shrunk): those wholly beyond
+    /// a side of it are left out, as the draw would leave them out, at a vertex's cost rather than
+    /// a triangle's. False when the mesh is better drawn whole (few triangles, a transform that is
+    /// not affine, a corner outside the vertices, an incomplete last triangle).
+    bool NearRect(const Triangles& t, const host::Mesh& mesh, const host::Matrix4& matrix, const host::RectInt& rect,
+                  std::vector<int32_t>& near, size_t& kept) const;
     /// True when the kept triangles under `matrix` draw nothing in `rect` (their box learned once).
     bool Misses(Triangles& t, const host::Matrix4& matrix, const host::RectInt& rect) const;
     /// Grows `box` (window pixels, x0 y0 x1 y1) over triangles [from, to) of the mesh.
@@ -174,15 +181,17 @@ private:
         std::vector<uint8_t> used, kept, oldKept;
         std::vector<int64_t> match, before, tailOld;
         std::vector<size_t> tailAt, slanted;
+        std::vector<uint32_t> unitsA, unitsB;  // the units' first triangles, then the end
         std::vector<float> depth, movedDepths;
         std::vector<std::pair<float, size_t>> byDepth;
         struct Placed {
-            int64_t was;
-            size_t at;
+            int64_t was;  // the old unit's first triangle
+            size_t at;    // the new unit
             float z;                         // NaN: not flat
             std::array<int32_t, 4> centres;  // the pixel centres the window box holds: x0 y0 x1 y1
             std::array<uint32_t, 2> level{};  // a flat one's depth in byDepth: [first, end)
             int64_t reach = 0;                // the widest centre span at that depth
+            double box[4] = {};               // the window box: x0 y0 x1 y1
         };
         std::vector<Placed> placed;
     } scratch_;
@@ -190,6 +199,8 @@ private:
     // Per row, the columns [first, last] holding a still fragment (first > last: none).
     std::vector<int32_t> first_, last_;
     std::unordered_map<const host::Texture*, Seen> textures_;
+    // NearRect's triangles.
+    std::vector<int32_t> near_;
 };
 
 }  // namespace tfw::graphics

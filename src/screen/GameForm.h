@@ -410,7 +410,12 @@ private:
         std::vector<ZSortList::Record> records;
         std::array<const void*, 6> packs{};
         std::array<int32_t, 4> state{};  // weather alpha, quality, door and window ratios
+        std::vector<int64_t> inputs;     // StaticsInputs as the paint was queued (none: untold)
     };
+    std::vector<int64_t> inputs_;  // StaticsInputs' scratch
+    /// What the statics' queue reads of the map, the machines and the view, into `out`; false
+    /// where it reads more.
+    bool StaticsInputs(ScreenGraphics& g, std::vector<int64_t>& out);
     StaticsPaint staticsPaint_;
     std::array<int32_t, 4> StaticsState();
     std::array<const void*, 6> StaticsPacks() const;

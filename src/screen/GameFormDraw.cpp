@@ -3,6 +3,12 @@
 // lives in the static layer, drawn again only on request and otherwise moved with the camera.
 
 #include <algorithm>
+#include <cstdint>
+
+#ifndef NDEBUG
+#include <cstdio>
+#include <cstdlib>
+#endif
 
 #include "app/Canvas.h"
 #include "core/Exception.h"
@@ -411,15 +417,48 @@ bool GameForm::StaticRender(ScreenGraphics& g) {
     zsort_.Zsort(ZSortList::ZLIST_TMP);
     zsort_.DrawZSortObjects(g, ZSortList::ZLIST_TMP, ZSortList::GOBJTYPEBITS_ALL, Context());
     if (kept) {
+        if (!StaticsInputs(g, staticsPaint_.inputs)) staticsPaint_.inputs.clear();
         staticsPaint_.layerPaints = layer_->StaticsPaints();
         staticsPaint_.valid = staticsPaint_.layerPaints >= 0;
     }
     return true;
 }
 
+bool GameForm::StaticsInputs(ScreenGraphics& g, std::vector<int64_t>& out) {
+    out.clear();
+    Map* map = GetMap();
+    if (map == nullptr) return false;
+    // QueueStatics puts the camera at the origin of a view of the game's size.
+    out.insert(out.end(), {GetGameWidth(), GetGameHeight(), static_cast<int64_t>(reinterpret_cast<uintptr_t>(map))});
+    if (!drawWorld_) BindDrawing();
+    DrawingTo to(drawWorld_.get(), g);
+    return map->StaticsInputs(out);
+}
+
 bool GameForm::StaticsAsPainted(ScreenGraphics& g) {
     const StaticsPaint& last = staticsPaint_;
     if (!last.valid || layer_ == nullptr || layer_->StaticsPaints() != last.layerPaints) return false;
+    if (!layer_->IsEmpty() && !LayerActive()) return false;
+    // Where the map, the machines and the view read as they did, the queue is the paint's; only
+    // QueueStatics' set-up of the view is done.
+    if (!last.inputs.empty() && StaticsInputs(g, inputs_) && inputs_ == last.inputs &&
+        StaticsPacks() == last.packs && StaticsState() == last.state) {
+#ifndef NDEBUG
+        // Checked builds: the queue made again is the paint's.
+        if (!QueueStatics(g) || !std::equal(zsort_.Used(ZSortList::ZLIST_TMP).begin(),
+                                            zsort_.Used(ZSortList::ZLIST_TMP).end(), last.records.begin(),
+                                            last.records.end())) {
+            std::fprintf(stderr, "game form: statics that read the same queued another list\n");
+            std::abort();
+        }
+#endif
+        TakePacks();
+        Camera::staticRender_cameraPos = Camera::pos;
+        GAME_VIEW_W = GetGameWidth();
+        GAME_VIEW_H = GetGameHeight();
+        Camera::SetDrawCenter(0, TOP_BAR_H, GAME_VIEW_W, GAME_VIEW_H);
+        return true;
+    }
     if (!QueueStatics(g)) return false;
     const auto records = zsort_.Used(ZSortList::ZLIST_TMP);
     return std::equal(records.begin(), records.end(), last.records.begin(), last.records.end()) &&

@@ -165,6 +165,10 @@ public:
 
     /// Queues one layer of the map into the depth list (MapDraw.cpp; world: world/MapDraw.h).
     void Draw(tfw::ui::Graphics& g, bool isStaticRender);
+    /// Appends to `out` all that the still layer's queue (Draw with isStaticRender) reads of the
+    /// map, its machines and the bound world but the camera, the tables' rows and the pictures:
+    /// where two calls give the same, so does the queue. False where it reads more (MapDraw.cpp).
+    bool StaticsInputs(std::vector<int64_t>& out) const;
 
     /// The bound tables; InvalidOperationException before `Init`.
     const MapTables& Tables() const {

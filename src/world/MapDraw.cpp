@@ -9,6 +9,7 @@
 #include "gamedata/GameUtil.h"
 #include "gamedata/MapchipData.h"
 #include "gamedata/MapchipDrawTarget.h"
+#include "gamedata/StoreLinks.h"
 #include "gamedata/TableAccess.h"
 #include "world/Camera.h"
 #include "world/Map.h"
@@ -70,6 +71,42 @@ MapDrawWorld* MapDrawWorld::Bind(MapDrawWorld* world) noexcept {
     MapDrawWorld* before = boundWorld;
     boundWorld = world;
     return before;
+}
+
+bool Map::StaticsInputs(std::vector<int64_t>& out) const {
+    const MapDrawWorld& world = MapDrawWorld::Current();
+    // The build screen's highlights follow its cursor and count: not told here.
+    if (world.ScreenState() == W::STATE_BUILD) return false;
+    // The screen positions are those of the cells' places (FillSpos); the camera is the caller's.
+    out.insert(out.end(), {MAPCHIP_WNUM, MAPCHIP_HNUM, static_cast<int64_t>(cells_.size()),
+                           static_cast<int64_t>(spos_.size()), world.Season(), world.FloorDesign(),
+                           StoreLinks::Current().SaveWeek()});
+    out.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(&world)));
+    out.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(MapchipDrawTarget::Current())));
+    out.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(GameTables::Current().mapchipData_)));
+    for (const MapchipData* row : MapchipData::buildAreaMapchipData)
+        out.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(row)));
+    // Per cell three values of two halves each: its chips and frame, its road and flags, and what
+    // the queue reads of its machine (none, or one whose state it reads and whose display mode
+    // raises it or not).
+    auto pair = [](int32_t low, int32_t high) {
+        return static_cast<int64_t>(uint64_t{static_cast<uint32_t>(low)} | uint64_t{static_cast<uint32_t>(high)} << 32);
+    };
+    const size_t base = out.size();
+    out.resize(base + cells_.size() * 3);
+    int64_t* o = out.data() + base;
+    for (const Mapchip& cell : cells_) {
+        const MapMachine* machine = cell.GetGameMachine();
+        o[0] = pair(cell.mapchipDataId_, cell.mapchipFrame_);
+        o[1] = pair(cell.mapchipRoadDataId_, cell.flag_);
+        o[2] = 0;
+        if (machine != nullptr) {
+            const int32_t* disp = world.MachineDisplayMode(*machine);
+            o[2] = pair(machine->State(), disp != nullptr && (disp[0] & 2) != 0 ? 3 : 1);
+        }
+        o += 3;
+    }
+    return true;
 }
 
 void Map::Draw(tfw::ui::Graphics& g, bool isStaticRender) {

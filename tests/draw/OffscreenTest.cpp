@@ -720,3 +720,110 @@ TEST_F(OffscreenTest, KeptStillSquaresAtOneDepthDrawnInAnotherOrderGiveThePixels
     layer->Dispose();
     Offscreen::SetKeepStillPixels(true);
 }
+
+// The triangles of one mesh at one depth drawn again in another order, a square's two as one or
+// apart: a square moved whole over the others, one whose halves come apart with a triangle of
+// another between, one whose halves trade places, and one written over its other diagonal give
+// the pixels of the mesh drawn.
+TEST_F(OffscreenTest, KeptStillSquaresOfOneMeshMovedWholeOrApartGiveThePixelsOfTheMeshDrawn) {
+    auto image = TextureImage(8, 8, tfw::Image::ALPHATYPE_OPAQUE, [](int32_t x, int32_t y) {
+        return host::Color32{uint8_t(50 + x * 20), uint8_t(20 + y * 25), uint8_t(x * y * 3), 255};
+    });
+    // Four squares of side 16, each overlapping the next; a square's halves as a quad is written.
+    std::vector<float> vertices, uv;
+    for (int32_t k = 0; k < 4; ++k) {
+        const float x = 8.0f + 8.0f * k, y = 8.0f + 5.0f * k;
+        vertices.insert(vertices.end(), {x, y, 0, x + 16, y, 0, x + 16, y + 16, 0, x, y + 16, 0});
+        uv.insert(uv.end(), {0, 0, 8, 0, 8, 8, 0, 8});
+    }
+    using Triangle = std::array<int32_t, 3>;
+    auto half = [](int32_t k, int32_t h) {
+        const int32_t b = 4 * k;
+        return h == 0 ? Triangle{b, b + 1, b + 2} : Triangle{b, b + 2, b + 3};
+    };
+    std::vector<Triangle> order;
+    for (int32_t k = 0; k < 4; ++k)
+        order.insert(order.end(), {half(k, 0), half(k, 1)});
+    const std::vector<Triangle> first = order;
+    auto layer = KeptOverOpaqueClear([&](Graphics& g) {
+        std::vector<int32_t> indices;
+        for (const Triangle& t : order)
+            indices.insert(indices.end(), t.begin(), t.end());
+        g.GetMeshManager()->SetDepth(100, false);
+        g.DrawPolygons(image.get(), vertices, uv, {}, indices, nullptr);
+    });
+    ASSERT_TRUE(layer->StillPixelsKept());
+    const auto before = Texels(*layer);
+    const Repaint repaints[] = {
+        {"first moved whole to the end",
+         [&] {
+             std::rotate(order.begin(), order.begin() + 2, order.end());
+         },
+         true, true},
+        {"back", [&] { order = first; }, true, true},
+        {"halves apart",
+         [&] {
+             order = {half(0, 0), half(1, 0), half(0, 1), half(1, 1), half(2, 0), half(2, 1), half(3, 0), half(3, 1)};
+         },
+         true, true},
+        {"halves traded", [&] { std::swap(order[4], order[5]); }, true, true},
+        {"other diagonal",
+         [&] {
+             order[6] = {13, 14, 15};
+             order[7] = {13, 15, 12};
+         },
+         true, true},
+        // Most of the squares changed: built again whole.
+        {"back again", [&] { order = first; }, true, false},
+    };
+    ExpectRepaintsAsDrawnWhole(*layer, repaints);
+    Offscreen::SetKeepStillPixels(true);
+    Frame();
+    EXPECT_EQ(Texels(*layer), before);
+    layer->Dispose();
+    Offscreen::SetKeepStillPixels(true);
+}
+
+// A still mesh of many squares of one picture, overlapping their neighbours by a pixel, brought in
+// around a change: the squares that reach into the redrawn rectangle from each side, or end a
+// pixel or two short of it, give the pixels of drawing the mesh whole; also under a statics
+// transform that scales and moves.
+TEST_F(OffscreenTest, KeptStillPixelsOfAManySquareMeshRepaintedAroundAChangeGiveThePixelsOfTheMeshDrawn) {
+    auto image = TextureImage(8, 8, tfw::Image::ALPHATYPE_OPAQUE, [](int32_t x, int32_t y) {
+        return host::Color32{uint8_t(30 + x * 25), uint8_t(60 + y * 20), uint8_t(x * y * 3), 255};
+    });
+    struct Placed {
+        float x, y, side;
+    };
+    // A grid of 7 by 7 squares of side 8 every 7 pixels, the middle one changed.
+    std::vector<Placed> squares;
+    for (int32_t row = 0; row < 7; ++row)
+        for (int32_t column = 0; column < 7; ++column)
+            squares.push_back({2.0f + 7.0f * column, 3.0f + 7.0f * row, 8});
+    // In front, four that reach a pixel into the rectangle drawn again when the middle one goes
+    // (columns 21 to 33, rows 22 to 34), one from each side.
+    squares.insert(squares.end(), {{14, 26, 8}, {33, 26, 8}, {26, 15, 8}, {26, 34, 8}});
+    Placed& middle = squares[24];
+    auto layer = KeptOverOpaqueClear([&](Graphics& g) {
+        for (const Placed& p : squares)
+            Square(g, image.get(), p.x, p.y, p.side);
+    });
+    ASSERT_TRUE(layer->StillPixelsKept());
+    const Repaint repaints[] = {
+        {"middle gone", [&] { middle.side = 0; }, true, true},
+        {"middle back", [&] { middle.side = 8; }, true, true},
+        {"middle moved a pixel", [&] { middle.x += 1; }, true, true},
+        {"middle moved by a fraction", [&] { middle.y += 0.5f; }, true, true},
+        {"corner gone", [&] { squares[48].side = 0; }, true, true},
+        {"scaled and moved",
+         [&] {
+             layer->SetStaticsTransform(3, -2, 0, 0.75f, 0.75f);
+         },
+         true, false},
+        {"middle gone while scaled", [&] { middle.side = 0; }, true, true},
+        {"middle back while scaled", [&] { middle.side = 8; }, true, true},
+    };
+    ExpectRepaintsAsDrawnWhole(*layer, repaints);
+    layer->Dispose();
+    Offscreen::SetKeepStillPixels(true);
+}

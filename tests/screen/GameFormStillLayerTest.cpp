@@ -278,25 +278,31 @@ TEST_F(StillLayerTest, DrawingOnlyWhatChangedGivesTheFramesOfDrawingEverything) 
 }
 
 // A request paints the still layer in the next two frames. The second paint brings in what
-// changed after the first (here a machine turned without a request of its own) and is left out
-// where nothing the statics are painted from changed; either way the frames are those of a
-// layer painted from the map as it ends.
+// changed after the first (here a machine turned, placed or taken away without a request of its
+// own) and is left out where nothing the statics are painted from changed; either way the frames
+// are those of a layer painted from the map as it ends.
 TEST_F(StillLayerTest, ARequestsLaterPaintIsLeftOutOnlyWhereNothingChanged) {
     for (int i = 0; i < 3; ++i)
         Frame();
     struct Case {
         const char* name;
-        bool turnBetween;
+        std::function<void()> between;
         int64_t paints;
     };
-    for (const Case& c : {Case{"nothing changed", false, 1}, Case{"turned between", true, 2}}) {
+    const Case cases[] = {
+        {"nothing changed", nullptr, 1},
+        {"turned between", [] { Turn(1); }, 2},
+        {"placed between", [&] { Place(); }, 2},
+        {"taken away between", [] { Remove(static_cast<size_t>(game::GameMachine::Count() - 1)); }, 2},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Turn(0);
         harness_->world.MachinesReplaced();
         form_->SetAllDraw();
         const int64_t before = Layer().StaticsPaints();
         Frame();
-        if (c.turnBetween) Turn(1);
+        if (c.between) c.between();
         Frame();
         const auto shown = Frame();
         EXPECT_EQ(Layer().StaticsPaints() - before, c.paints);
