@@ -175,7 +175,8 @@ Human* Human::GetLeader() const {
     if (g->leader_ == handle_ && w == world_) {
 #ifndef NDEBUG
         if (w->LeaderOf(*g) != this)
-            throw tfw::InvalidOperationException(tfw::String("Human: a leader by its own handle is not in its world"));
+            throw tfw::InvalidOperationException(
+                tfw::String("Human: a leader by its own handle is not in its world"));
 #endif
         return const_cast<Human*>(this);
     }

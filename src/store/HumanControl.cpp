@@ -288,7 +288,8 @@ namespace {
         if (c.ownBlock < 0) {
             // The own cell's block by its door lane (none: the centre).
             static constexpr std::array<int8_t, 5> kBlock{4, 5, 3, 7, 1};
-            c.ownBlock = kBlock[static_cast<size_t>(Map::WalkDoor(map.WalkCell(h.address_[0], h.address_[1])) + 1)];
+            const int32_t lane = Map::WalkDoor(map.WalkCell(h.address_[0], h.address_[1]));
+            c.ownBlock = kBlock[static_cast<size_t>(lane + 1)];
         }
         if (!goalKept || c.ownBlock != goalBlock) {
             const auto block = static_cast<size_t>(c.ownBlock);
@@ -299,8 +300,10 @@ namespace {
             // A cell's centre lies 50 into it and the blocks' offsets 48 either side of it (exact
             // in float for any map's cells): only a goal in the middle column or row lies in the
             // middle third that way.
-            static constexpr std::array<bool, 9> kMiddleColumn{false, true, false, false, true, false, false, true, false};
-            static constexpr std::array<bool, 9> kMiddleRow{false, false, false, true, true, true, false, false, false};
+            static constexpr std::array<bool, 9> kMiddleColumn{false, true,  false, false, true,
+                                                               false, false, true,  false};
+            static constexpr std::array<bool, 9> kMiddleRow{false, false, false, true, true,
+                                                            true,  false, false, false};
             auto middle = [](int32_t at, bool centred, float v) {
                 return static_cast<uint32_t>(at) < 100000u ? centred : InMiddleBlock(v);
             };

@@ -261,7 +261,8 @@ namespace {
 bool GamePlayable(const Human& h, const GameMachine& m, const BaseGameData* known, const Human* leader) {
 #ifndef NDEBUG
     if (leader != h.GetLeader())
-        throw tfw::InvalidOperationException(tfw::String("Human: the leader handed to the play check is not its own"));
+        throw tfw::InvalidOperationException(
+            tfw::String("Human: the leader handed to the play check is not its own"));
 #endif
     const bool leads = leader == nullptr || leader == &h;
     if (!leads && !Contains(m.playList_, leader->uid_)) return false;
@@ -278,7 +279,9 @@ bool GamePlayable(const Human& h, const GameMachine& m, const BaseGameData* know
 }
 }  // namespace
 
-bool Human::IsGamePlayable(const GameMachine& m) const { return GamePlayable(*this, m, nullptr, GetLeader()); }
+bool Human::IsGamePlayable(const GameMachine& m) const {
+    return GamePlayable(*this, m, nullptr, GetLeader());
+}
 
 float Human::GetGamePlayYoko(float len, const GameMachine& m) const { return PlayYoko(*this, len, m, nullptr); }
 

@@ -71,7 +71,8 @@ uint8_t Map::LearnWalkCell(size_t at) const {
 
 void Map::CheckWalkCell(size_t at, uint8_t facts) const {
     if (ReadWalkCell(at) != (facts & ~WALK_LEARNT))
-        throw tfw::InvalidOperationException(tfw::String("map: a cell's tile changed without RoutingChanged"));
+        throw tfw::InvalidOperationException(
+            tfw::String("map: a cell's tile changed without RoutingChanged"));
 }
 
 void Map::NoteRouted(WorldHandle person) {

@@ -218,7 +218,8 @@ TEST(MapWalkCellTest, GroundAndDoorLaneFollowTheTileThroughTheRouteRevision) {
         EXPECT_EQ(Map::WalkDoor(map.WalkCell(1, 0)), c.lane) << "tile " << c.tile;
     }
     // Outside the grid and without a tile: neither ground nor a door.
-    for (const Map::Address& a : {Map::Address{-1, 0}, Map::Address{2, 0}, Map::Address{0, 2}, Map::Address{0, -1}})
+    for (const Map::Address& a :
+         {Map::Address{-1, 0}, Map::Address{2, 0}, Map::Address{0, 2}, Map::Address{0, -1}})
         EXPECT_EQ(map.WalkCell(a[0], a[1]), 0) << a[0] << ", " << a[1];
     w.At(0, 1).mapchipDataId_ = -1;
     map.RoutingChanged();
