@@ -35,10 +35,14 @@ FormManagerBase::~FormManagerBase() {
 // The stack ---------------------------------------------------------------------------------
 
 std::unique_lock<std::recursive_mutex> FormManagerBase::StackReadLock() const {
-    if (!AsyncRunning() && thread_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
-        IApplication* app = IApplication::GetCurrentApp();
-        if (app == nullptr || !app->HasUiThread() || app->OnUiThread())
-            return std::unique_lock<std::recursive_mutex>(stackMutex_, std::defer_lock);
+    if (!AsyncRunning()) {
+        // The thread that runs the stack is the caller's: the app's UI thread is compared with it.
+        const std::thread::id runner = thread_.load(std::memory_order_relaxed);
+        if (runner == std::this_thread::get_id()) {
+            const IApplication* app = IApplication::GetCurrentApp();
+            if (app == nullptr || app->UiThreadNoneOr(runner))
+                return std::unique_lock<std::recursive_mutex>(stackMutex_, std::defer_lock);
+        }
     }
     return std::unique_lock<std::recursive_mutex>(stackMutex_);
 }

@@ -196,6 +196,8 @@ private:
     bool UpdatePassBody();
     void ReadyTopForm();
     int32_t UpdateCount(FormBase& top);
+    /// GetTargetFps where the caller holds StackReadLock already.
+    int32_t TargetFpsHeld() const;
     void RunReservedSave();
     void ServeSynchronize();
     void RunCapture(std::stop_token stop, std::shared_ptr<CaptureState> state);

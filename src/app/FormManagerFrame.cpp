@@ -227,7 +227,7 @@ int32_t FormManagerBase::UpdateCount(FormBase& top) {
     {
         auto lock = StackReadLock();
         sameForm = endUpdateForm_.get() == &top;
-        target = GetTargetFps();
+        target = TargetFpsHeld();
     }
     int32_t fps = std::max(1, target);
     if (!sameForm) frameRateBuf_ = 0;
@@ -312,8 +312,13 @@ void FormManagerBase::OnUpdated() {
 }
 
 int32_t FormManagerBase::GetTargetFps() const {
-    if (IsFormChanging()) return 120;
+    if (IsFormChanging()) return 120;  // without waiting for a worker's hold of the lock
     auto lock = StackReadLock();
+    return TargetFpsHeld();
+}
+
+int32_t FormManagerBase::TargetFpsHeld() const {
+    if (IsFormChanging()) return 120;
     const FormBase* top = formStack_.empty() ? nullptr : formStack_.back().get();
     if (top != nullptr && top->frameRate_ != -1) return top->frameRate_;
     return tagFps_;

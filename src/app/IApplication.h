@@ -83,6 +83,12 @@ public:
     /// True on the recorded UI thread; false before one is recorded. Before the creation entry
     /// has chosen the data folder (`created_`) it first logs that initialisation is not complete.
     bool CheckUiThread() const override;
+    /// Whether no UI thread is recorded or `thread` is it: `!HasUiThread() || OnUiThread()` for
+    /// the calling thread, without a virtual call or a look at the caller's id.
+    bool UiThreadNoneOr(std::thread::id thread) const noexcept {
+        const std::thread::id ui = uiThread_.load();
+        return ui == std::thread::id() || ui == thread;
+    }
     /// True on the recorded UI thread, without the initialisation check's log line.
     bool OnUiThread() const noexcept {
         std::thread::id ui = uiThread_.load();

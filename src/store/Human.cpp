@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Exception.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
@@ -168,7 +169,18 @@ Human* Human::GetLeader() const {
     const Group* g = world_->GroupOf(*this);
     if (g == nullptr) return nullptr;
     const HumanWorld* w = g->World();
-    return w != nullptr ? w->LeaderOf(*g) : nullptr;
+    if (w == nullptr) return nullptr;
+    // A group led by this person's own handle in its own world: the index holds it (a person
+    // of a world is in its index, and handles are never given twice), so it is not looked up.
+    if (g->leader_ == handle_ && w == world_) {
+#ifndef NDEBUG
+        if (w->LeaderOf(*g) != this)
+            throw tfw::InvalidOperationException(
+                tfw::String("Human: a leader by its own handle is not in its world"));
+#endif
+        return const_cast<Human*>(this);
+    }
+    return w->LeaderOf(*g);
 }
 
 Map* Human::GetMap() const { return world_ != nullptr ? world_->GetMap() : nullptr; }

@@ -269,46 +269,47 @@ namespace {
     const bool sameMap = c.revision == revision;
     const bool keepTarget = sameMap && CellWord(c.target) == CellWord(target);
     const bool keepOwn = sameMap && CellWord(c.own) == CellWord(h.address_);
+    // A goal learnt for this target stays while the own cell's block does (an own cell left for
+    // another without a door, most steps into a new cell).
+    const bool goalKept = keepTarget && c.door == -1;
+    const int32_t goalBlock = c.ownBlock;
     c.revision = 0;  // nothing kept until both parts are learnt: a tile's look-up may fail
     if (!keepTarget) {
-        const Mapchip* cell = map.GetMapchip(x, y);
-        const MapTileRow* row = cell != nullptr ? map.TileOf(*cell) : nullptr;
-        c.ground = row != nullptr && row->HasFlag(MapTileRow::FLAG_GROUND);
-        const int32_t door = row != nullptr ? row->autoDoorInfo_ : -1;
-        c.door = door >= 0 && door <= 3 ? door : -1;
+        const uint8_t facts = map.WalkCell(x, y);
+        c.ground = (facts & Map::WALK_GROUND) != 0;
+        c.door = Map::WalkDoor(facts);
     }
     if (!keepOwn) c.ownBlock = -1;
-    c.goalX = c.goalZ = 0;  // a door's goal depends on the position: not kept
-    c.goalMiddleX = c.goalMiddleZ = false;
-    if (c.door == -1) {
+    if (c.door != -1) {
+        c.goalX = c.goalZ = 0;  // a door's goal depends on the position: not kept
+        c.goalMiddleX = c.goalMiddleZ = false;
+    } else {
         // The own cell's tile is read only towards a target without a door, as the step has it.
         if (c.ownBlock < 0) {
-            int32_t block = 4;
-            if (const Mapchip* ownCell = map.GetMapchip(h.address_[0], h.address_[1])) {
-                const MapTileRow* ownRow = map.TileOf(*ownCell);
-                switch (ownRow != nullptr ? ownRow->autoDoorInfo_ : -1) {
-                    case 0: block = 5; break;
-                    case 1: block = 3; break;
-                    case 2: block = 7; break;
-                    case 3: block = 1; break;
-                    default: block = 4; break;
-                }
-            }
-            c.ownBlock = block;
+            // The own cell's block by its door lane (none: the centre).
+            static constexpr std::array<int8_t, 5> kBlock{4, 5, 3, 7, 1};
+            const int32_t lane = Map::WalkDoor(map.WalkCell(h.address_[0], h.address_[1]));
+            c.ownBlock = kBlock[static_cast<size_t>(lane + 1)];
         }
-        const auto block = static_cast<size_t>(c.ownBlock);
-        Human::Vector3D centre;
-        Map::GetGlobalPosFromAddressCenter(x, y, centre);
-        c.goalX = centre.GetX() + Mapchip::BLOCKINFO_OFFPOS[block][0];
-        c.goalZ = centre.GetZ() + Mapchip::BLOCKINFO_OFFPOS[block][1];
-        // A cell's centre lies 50 into it and the blocks' offsets 48 either side of it (exact in
-        // float for any map's cells): only a goal in the middle column or row lies in the
-        // middle third that way.
-        auto middle = [](int32_t at, bool centred, float v) {
-            return static_cast<uint32_t>(at) < 100000u ? centred : InMiddleBlock(v);
-        };
-        c.goalMiddleX = middle(x, block % 3 == 1, c.goalX);
-        c.goalMiddleZ = middle(y, block / 3 == 1, c.goalZ);
+        if (!goalKept || c.ownBlock != goalBlock) {
+            const auto block = static_cast<size_t>(c.ownBlock);
+            Human::Vector3D centre;
+            Map::GetGlobalPosFromAddressCenter(x, y, centre);
+            c.goalX = centre.GetX() + Mapchip::BLOCKINFO_OFFPOS[block][0];
+            c.goalZ = centre.GetZ() + Mapchip::BLOCKINFO_OFFPOS[block][1];
+            // A cell's centre lies 50 into it and the blocks' offsets 48 either side of it (exact
+            // in float for any map's cells): only a goal in the middle column or row lies in the
+            // middle third that way.
+            static constexpr std::array<bool, 9> kMiddleColumn{false, true,  false, false, true,
+                                                               false, false, true,  false};
+            static constexpr std::array<bool, 9> kMiddleRow{false, false, false, true, true,
+                                                            true,  false, false, false};
+            auto middle = [](int32_t at, bool centred, float v) {
+                return static_cast<uint32_t>(at) < 100000u ? centred : InMiddleBlock(v);
+            };
+            c.goalMiddleX = middle(x, kMiddleColumn[block], c.goalX);
+            c.goalMiddleZ = middle(y, kMiddleRow[block], c.goalZ);
+        }
     }
     c.target = {x, y};
     c.own = h.address_;
@@ -322,9 +323,12 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Addre
     if ((c.revision != map.RouteRevision()) | (CellWord(c.target) != CellWord(target)) |
         (CellWord(c.own) != CellWord(h.address_))) {
         LearnWalkCells(map, h, target, c);
+#ifdef NDEBUG
         return c;
+#endif
     }
 #ifndef NDEBUG
+    // The kept answers, and a goal kept across a change of the own cell, against fresh ones.
     Human::WalkCells fresh;
     LearnWalkCells(map, h, target, fresh);
     if (fresh.ground != c.ground || fresh.door != c.door || fresh.goalX != c.goalX || fresh.goalZ != c.goalZ ||

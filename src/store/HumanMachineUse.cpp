@@ -256,9 +256,14 @@ void Human::SetGameMahinePlayingNum(const GameMachine& m, PlayingCount ask, cons
 }
 
 namespace {
-// IsGamePlayable, the machine's kind given where the caller has it (null: looked up here).
-bool GamePlayable(const Human& h, const GameMachine& m, const BaseGameData* known) {
-    const Human* leader = h.GetLeader();
+// IsGamePlayable, the machine's kind given where the caller has it (null: looked up here), and
+// the person's leader as GetLeader gives it.
+bool GamePlayable(const Human& h, const GameMachine& m, const BaseGameData* known, const Human* leader) {
+#ifndef NDEBUG
+    if (leader != h.GetLeader())
+        throw tfw::InvalidOperationException(
+            tfw::String("Human: the leader handed to the play check is not its own"));
+#endif
     const bool leads = leader == nullptr || leader == &h;
     if (!leads && !Contains(m.playList_, leader->uid_)) return false;
     const BaseGameData& kind = known != nullptr ? *known : m.GetBaseGameData();
@@ -274,7 +279,9 @@ bool GamePlayable(const Human& h, const GameMachine& m, const BaseGameData* know
 }
 }  // namespace
 
-bool Human::IsGamePlayable(const GameMachine& m) const { return GamePlayable(*this, m, nullptr); }
+bool Human::IsGamePlayable(const GameMachine& m) const {
+    return GamePlayable(*this, m, nullptr, GetLeader());
+}
 
 float Human::GetGamePlayYoko(float len, const GameMachine& m) const { return PlayYoko(*this, len, m, nullptr); }
 
@@ -339,7 +346,7 @@ bool Human::Proc_lineUp() {
         GoHome();
         return false;
     }
-    if (GamePlayable(*this, *m, kind)) {
+    if (GamePlayable(*this, *m, kind, GetLeader())) {
         m->AddPlayList(uid_);
         return true;
     }
@@ -372,7 +379,8 @@ bool Human::Proc_subLineUp() {
         if (GameUtil::Random(10) == 0) Regist_charaFukidashi(CF_ID_LINEUP);
         Pose(*this, SEB_H_WALK);
     }
-    if (IsGamePlayable(*m)) {
+    // Nothing since the look-up above changes who leads.
+    if (GamePlayable(*this, *m, nullptr, leader)) {
         ClearScript();
         const int32_t how = PlayHowOf(*m);
         if (how == HumanMachine::PLAYHOW_GAMEPLAY || how == HumanMachine::PLAYHOW_MEDAL) AddCommandProcSubGamePlay2();

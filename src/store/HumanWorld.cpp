@@ -509,8 +509,9 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     // changes only with a target (or the benches, the cells' machines, the tables), so within
     // the pass the last pass's answer is brought up to date from those who joined or were given a
     // route since; outside it (a test's or a tool's own writes) everyone is read.
+    const bool sameBenches = benchListSeen_ == benchTask.List();
     const bool keep = inPass_ && benchKnown_ && routedKnown && benchTablesSeen_ == &tables &&
-                      benchRevisionSeen_ == map_->RouteRevision() && benchListSeen_ == benchTask.List();
+                      benchRevisionSeen_ == map_->RouteRevision() && sameBenches;
     if (keep) {
         auto note = [&](WorldHandle handle) {
             const Human* h = FindHuman(handle);
@@ -531,7 +532,7 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     benchKnown_ = inPass_;
     benchTablesSeen_ = &tables;
     benchRevisionSeen_ = map_->RouteRevision();
-    benchListSeen_ = benchTask.List();
+    if (!sameBenches) benchListSeen_ = benchTask.List();  // copied only when it changed
 #ifndef NDEBUG
     {
         std::vector<WorldHandle> fresh;

@@ -51,6 +51,30 @@ Map::Map() { RoutingChanged(); }
 
 void Map::RoutingChanged() { routeRevision_ = nextRouteRevision.fetch_add(1, std::memory_order_relaxed); }
 
+uint8_t Map::ReadWalkCell(size_t at) const {
+    const MapTileRow* row = TileOf(cells_[at]);
+    if (row == nullptr) return 0;
+    const int32_t door = row->autoDoorInfo_;
+    const int32_t lane = door >= 0 && door <= 3 ? door + 1 : 0;
+    return static_cast<uint8_t>((row->HasFlag(MapTileRow::FLAG_GROUND) ? WALK_GROUND : 0) | lane << 1);
+}
+
+uint8_t Map::LearnWalkCell(size_t at) const {
+    if (walkRevision_ != routeRevision_) {
+        walkCells_.assign(cells_.size(), 0);
+        walkRevision_ = routeRevision_;
+    }
+    const uint8_t facts = ReadWalkCell(at);  // a bad tile id throws with nothing kept
+    walkCells_[at] = static_cast<uint8_t>(facts | WALK_LEARNT);
+    return facts;
+}
+
+void Map::CheckWalkCell(size_t at, uint8_t facts) const {
+    if (ReadWalkCell(at) != (facts & ~WALK_LEARNT))
+        throw tfw::InvalidOperationException(
+            tfw::String("map: a cell's tile changed without RoutingChanged"));
+}
+
 void Map::NoteRouted(WorldHandle person) {
     // A map whose world never asks (a test's, a tool's) keeps no more than this.
     constexpr size_t kRoutedCap = 512;

@@ -128,6 +128,23 @@ public:
     /// setters report their own changes; code writing those fields directly calls RoutingChanged.
     uint64_t RouteRevision() const { return routeRevision_; }
     void RoutingChanged();
+    /// What a step reads of a cell's tile, packed: bit 0 whether it is ground, bits 1-3 its door
+    /// lane plus one (0: none; a lane outside 0 to 3 is none). Outside the grid, or without a
+    /// tile, 0. Learnt cell by cell and kept while the route revision stays (the checked build
+    /// reads the tile again and compares).
+    static constexpr uint8_t WALK_GROUND = 1;
+    static constexpr uint8_t WALK_LEARNT = 0x80;
+    uint8_t WalkCell(int32_t x, int32_t y) const {
+        if (!InMap(x, y)) return 0;
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(MAPCHIP_WNUM) + static_cast<size_t>(x);
+        uint8_t facts = walkRevision_ == routeRevision_ ? walkCells_[at] : 0;
+        if ((facts & WALK_LEARNT) == 0) return LearnWalkCell(at);
+#ifndef NDEBUG
+        CheckWalkCell(at, facts);
+#endif
+        return static_cast<uint8_t>(facts & ~WALK_LEARNT);
+    }
+    static int32_t WalkDoor(uint8_t facts) { return (facts >> 1) - 1; }
     /// The people given a route on this map since its world last took them: the route search
     /// notes each, and a person's target is set only with its route, so a world may keep what it
     /// learnt of everyone else's target. Past a few hundred unread the list is dropped as full.
@@ -217,6 +234,12 @@ private:
     std::vector<Mapchip> cells_;
     std::vector<Address> spos_;
     uint64_t routeRevision_ = 0;
+    // WalkCell's kept answers, each with WALK_LEARNT, for the revision walkRevision_.
+    [[gnu::noinline]] uint8_t LearnWalkCell(size_t at) const;
+    uint8_t ReadWalkCell(size_t at) const;
+    void CheckWalkCell(size_t at, uint8_t facts) const;
+    mutable std::vector<uint8_t> walkCells_;
+    mutable uint64_t walkRevision_ = 0;
     std::vector<WorldHandle> routed_;
     bool routedFull_ = false;
 };

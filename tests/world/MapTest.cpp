@@ -200,6 +200,38 @@ TEST(MapLoadTest, ABadTableIsRefusedBeforeAnythingChanges) {
     EXPECT_EQ(w.At(0, 0).mapchipDataId_, kFloor);
 }
 
+TEST(MapWalkCellTest, GroundAndDoorLaneFollowTheTileThroughTheRouteRevision) {
+    MapWorld w;
+    Map& map = w.Load(PictureFile({"..", ".."}, {{0, 0}}));
+    // Each tile written directly, as the map's own code may, and the change reported.
+    struct Case {
+        int32_t tile;
+        uint8_t facts;
+        int32_t lane;
+    };
+    for (const Case& c : {Case{kGrass, Map::WALK_GROUND, -1}, Case{kFloor, 0, -1}, Case{kDoor, 1 << 1, 0},
+                          Case{kDoorB, 2 << 1, 1}, Case{kDoor4, 0, -1}, Case{kGrass, Map::WALK_GROUND, -1}}) {
+        w.At(1, 0).mapchipDataId_ = c.tile;
+        map.RoutingChanged();
+        EXPECT_EQ(map.WalkCell(1, 0), c.facts) << "tile " << c.tile;
+        EXPECT_EQ(map.WalkCell(1, 0), c.facts) << "tile " << c.tile << ", kept";
+        EXPECT_EQ(Map::WalkDoor(map.WalkCell(1, 0)), c.lane) << "tile " << c.tile;
+    }
+    // Outside the grid and without a tile: neither ground nor a door.
+    for (const Map::Address& a :
+         {Map::Address{-1, 0}, Map::Address{2, 0}, Map::Address{0, 2}, Map::Address{0, -1}})
+        EXPECT_EQ(map.WalkCell(a[0], a[1]), 0) << a[0] << ", " << a[1];
+    w.At(0, 1).mapchipDataId_ = -1;
+    map.RoutingChanged();
+    EXPECT_EQ(map.WalkCell(0, 1), 0);
+    // A bad tile id fails where it is read, and nothing is kept for it.
+    w.At(0, 1).mapchipDataId_ = 99;
+    map.RoutingChanged();
+    EXPECT_ANY_THROW(map.WalkCell(0, 1));
+    EXPECT_ANY_THROW(map.WalkCell(0, 1));
+    EXPECT_EQ(map.WalkCell(1, 0), Map::WALK_GROUND);
+}
+
 TEST(MapCoordinatesTest, BoundsCentresAndEvaluationGrids) {
     MapWorld w;
     Map& map = w.Load(PictureFile({"fff", "fff"}, {{0, 0}}));
