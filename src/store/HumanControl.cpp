@@ -320,8 +320,9 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Addre
     Human::WalkCells& c = h.walkCells_;
     // One branch for the three comparisons (a walker's cells change one way or another), each
     // cell compared as one word: the route's cell arrives as one already.
-    if ((c.revision != map.RouteRevision()) | (CellWord(c.target) != CellWord(target)) |
-        (CellWord(c.own) != CellWord(h.address_))) {
+    if (static_cast<int>(c.revision != map.RouteRevision()) |
+        static_cast<int>(CellWord(c.target) != CellWord(target)) |
+        static_cast<int>(CellWord(c.own) != CellWord(h.address_))) {
         LearnWalkCells(map, h, target, c);
 #ifdef NDEBUG
         return c;

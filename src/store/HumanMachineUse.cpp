@@ -90,8 +90,8 @@ GameMachine* StoreTargetOf(const Human& owner) {
     const Human::TargetCell& kept = owner.targetCell_;
     GameMachine* m = kept.machine;
     // One branch for both tests, the cell compared as one word.
-    if ((kept.revision != map->RouteRevision()) |
-        (std::bit_cast<uint64_t>(kept.at) != std::bit_cast<uint64_t>(at)))
+    if (static_cast<int>(kept.revision != map->RouteRevision()) |
+        static_cast<int>(std::bit_cast<uint64_t>(kept.at) != std::bit_cast<uint64_t>(at)))
         m = LearnTargetCell(owner, *map, at);
 #ifndef NDEBUG
     else if (StoreMachineOnCell(*map, at[0], at[1]) != m)
