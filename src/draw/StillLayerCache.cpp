@@ -433,20 +433,6 @@ bool SameUnit(const Corners& a, size_t i, size_t n, const Corners& b, size_t j, 
     return n == 1 || SameCorner(a, a.t[i * 3 + 5], b, b.t[j * 3 + 5]);
 }
 
-// ExtendScreenBox for one corner (the same sums in the same order); inline, a unit's corners
-// then share the matrix's loads.
-[[gnu::always_inline]] inline void ExtendBy(const host::Vec3& v, const host::Matrix4& m, const host::RectInt& viewport,
-                                            double sx, double sy, int32_t height, double box[4]) {
-    const double cx = static_cast<double>(m.At(0, 0)) * v.x + m.At(0, 1) * v.y + m.At(0, 2) * v.z + m.At(0, 3);
-    const double cy = static_cast<double>(m.At(1, 0)) * v.x + m.At(1, 1) * v.y + m.At(1, 2) * v.z + m.At(1, 3);
-    const double x = viewport.x + (cx + 1) * sx;
-    const double y = height - viewport.y - (cy + 1) * sy;
-    box[0] = std::min(box[0], x);
-    box[1] = std::min(box[1], y);
-    box[2] = std::max(box[2], x);
-    box[3] = std::max(box[3], y);
-}
-
 // The number of leading elements of x and y stored alike, at most n.
 template <class T>
 size_t LeadingSame(const T* x, const T* y, size_t n) {
@@ -665,8 +651,8 @@ void StillLayerCache::Changed(const Triangles& a, const Triangles& b, const host
             p.box[2] = p.box[3] = -1e300;
             const int32_t* t = cb.t + firstB(i) * 3;
             for (size_t k = 0; k < 3; ++k)
-                ExtendBy(cb.v[t[k]], clipB, viewport_, sx, sy, height_, p.box);
-            if (sizeB(i) == 2) ExtendBy(cb.v[t[5]], clipB, viewport_, sx, sy, height_, p.box);
+                ExtendScreenBoxBy(cb.v[t[k]], clipB, viewport_, sx, sy, height_, p.box);
+            if (sizeB(i) == 2) ExtendScreenBoxBy(cb.v[t[5]], clipB, viewport_, sx, sy, height_, p.box);
             // Vertices snap to 1/256 of a pixel: a centre that close outside the box counts.
             constexpr double slack = 1.0 / 128;
             const double* w = p.box;
