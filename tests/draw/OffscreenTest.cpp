@@ -59,7 +59,10 @@ protected:
     };
     // Each change in turn, brought in with kept still pixels, gives the pixels of drawing the
     // layer whole.
-    void ExpectRepaintsAsDrawnWhole(Offscreen& layer, std::span<const Repaint> repaints);
+    // Each repaint as drawn whole; then, given the pixels first drawn, the last repaint's frame
+    // kept again shows them.
+    void ExpectRepaintsAsDrawnWhole(Offscreen& layer, std::span<const Repaint> repaints,
+                                    const std::vector<host::Color32>* first = nullptr);
     host::Color32 Screen(int32_t x, int32_t y) const { return engine_.Framebuffer().At(x, y); }
     static host::Color32 Layer(const Offscreen& layer, int32_t x, int32_t y) {
         return layer.GetImage()->GetImage()->TexelAt(x, y);
@@ -507,7 +510,8 @@ std::vector<host::Color32> Texels(const Offscreen& layer) {
     return {t.begin(), t.end()};
 }
 
-void OffscreenTest::ExpectRepaintsAsDrawnWhole(Offscreen& layer, std::span<const Repaint> repaints) {
+void OffscreenTest::ExpectRepaintsAsDrawnWhole(Offscreen& layer, std::span<const Repaint> repaints,
+                                               const std::vector<host::Color32>* first) {
     for (const Repaint& r : repaints) {
         SCOPED_TRACE(r.name);
         Offscreen::SetKeepStillPixels(true);
@@ -523,6 +527,10 @@ void OffscreenTest::ExpectRepaintsAsDrawnWhole(Offscreen& layer, std::span<const
         Frame();
         EXPECT_EQ(Texels(layer), painted);
     }
+    if (first == nullptr) return;
+    Offscreen::SetKeepStillPixels(true);
+    Frame();
+    EXPECT_EQ(Texels(layer), *first);
 }
 
 }  // namespace
@@ -712,11 +720,8 @@ TEST_F(OffscreenTest, KeptStillSquaresAtOneDepthDrawnInAnotherOrderGiveThePixels
         {"overlapping one before the wide", [&] { move(6, 1); }, true, true},
         {"overlapping one after it again", [&] { move(6, 8); }, true, true},
     };
-    ExpectRepaintsAsDrawnWhole(*layer, repaints);
     // The squares drawn under the wide one show again as they first did.
-    Offscreen::SetKeepStillPixels(true);
-    Frame();
-    EXPECT_EQ(Texels(*layer), before);
+    ExpectRepaintsAsDrawnWhole(*layer, repaints, &before);
     layer->Dispose();
     Offscreen::SetKeepStillPixels(true);
 }
@@ -776,10 +781,7 @@ TEST_F(OffscreenTest, KeptStillSquaresOfOneMeshMovedWholeOrApartGiveThePixelsOfT
         // Most of the squares changed: built again whole.
         {"back again", [&] { order = first; }, true, false},
     };
-    ExpectRepaintsAsDrawnWhole(*layer, repaints);
-    Offscreen::SetKeepStillPixels(true);
-    Frame();
-    EXPECT_EQ(Texels(*layer), before);
+    ExpectRepaintsAsDrawnWhole(*layer, repaints, &before);
     layer->Dispose();
     Offscreen::SetKeepStillPixels(true);
 }
