@@ -76,6 +76,7 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
         if (benchJoined_.size() < kBenchJoinedCap) benchJoined_.push_back(human->handle_);
         else benchKnown_ = false;
     }
+    ++humanEdits_;
     humans_.push_back(std::move(human));
     return *humans_.back();
 }
@@ -317,6 +318,7 @@ void HumanWorld::Deserialize(tfw::InputStream& humanBlock, tfw::InputStream& gro
     for (auto& g : staged.groups_) g->DeserializeFinal(staged);
     for (auto& h : staged.humans_) h->DeserializeFinal(staged);
 
+    ++humanEdits_;
     humans_ = std::move(staged.humans_);
     groups_ = std::move(staged.groups_);
     nextHandle_ = staged.nextHandle_;
@@ -354,6 +356,7 @@ void HumanWorld::Clear() {
     ++groupsGone_;
     ++humansGone_;
     benchKnown_ = false;
+    ++humanEdits_;
     humans_.clear();
     groups_.clear();
     humanIndex_.Clear();
@@ -399,6 +402,17 @@ int32_t HumanWorld::UpdateHuman(int32_t i) {
     return HumanAt(i).Update() ? 1 : 0;
 }
 
+int32_t HumanWorld::PassList::Update(int32_t i) {
+#ifndef NDEBUG
+    if (world_.MayHaveFinishedMembers() != (!world_.inPass_ || world_.listedFinished_ || world_.groupless_ != 0))
+        throw tfw::InvalidOperationException(tfw::String("HumanWorld: the finished-member flag fell behind"));
+    // The list's cells as kept, against the list itself.
+    if (edits_ == world_.humanEdits_ && (people_ != world_.humans_.data() || static_cast<size_t>(i) >= world_.humans_.size()))
+        throw tfw::InvalidOperationException(tfw::String("HumanWorld: the person list changed without its count"));
+#endif
+    return At(i).Update() ? 1 : 0;
+}
+
 bool HumanWorld::IsMemberOfFinishedGroup(int32_t i) {
     // Nobody holds a group gone and no listed group has finished: nobody to read.
     if (!MayHaveFinishedMembers()) return false;
@@ -440,6 +454,7 @@ void HumanWorld::RemoveHumanAt(int32_t i) {
     humanIndex_.Erase(humans_[static_cast<size_t>(i)]->Handle());
     UnindexUid(humans_[static_cast<size_t>(i)].get());
     CountKind(*humans_[static_cast<size_t>(i)], -1);
+    ++humanEdits_;
     humans_.erase(humans_.begin() + i);
 }
 

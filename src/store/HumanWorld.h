@@ -145,6 +145,30 @@ public:
     void EndPass() override;
     int32_t HumanCount() override { return HumanListCount(); }
     bool ControlHuman(int32_t i) override { return HumanAt(i).Control(); }
+    /// The pass loops' view of the person list (StorePass.h): the list's cells are read again
+    /// only after the list changed, where each person's look-up read and checked them.
+    class PassList {
+    public:
+        explicit PassList(HumanWorld& world)
+            : world_(world), people_(world.humans_.data()), edits_(world.humanEdits_) {}
+        /// The person at i, for an i below the count the list had when the loop last read it.
+        Human& At(int32_t i) {
+            if (edits_ != world_.humanEdits_) [[unlikely]] {
+                people_ = world_.humans_.data();
+                edits_ = world_.humanEdits_;
+                return world_.HumanAt(i);
+            }
+            return *people_[static_cast<size_t>(i)];
+        }
+        bool Control(int32_t i) { return At(i).Control(); }
+        int32_t Update(int32_t i);
+
+    private:
+        HumanWorld& world_;
+        const std::unique_ptr<Human>* people_;
+        uint64_t edits_;
+    };
+    PassList PassPeople() { return PassList(*this); }
     int32_t UpdateHuman(int32_t i) override;
     GroupRole GroupRoleOf(int32_t i) override;
     bool IsGroupFinished(int32_t i) override;
@@ -179,6 +203,8 @@ private:
     void NoteFinishedMembers();
 
     std::vector<std::unique_ptr<Human>> humans_;
+    /// Moves with every change of humans_ (its cells or its length), for PassList.
+    uint64_t humanEdits_ = 0;
     std::vector<std::unique_ptr<Group>> groups_;
     HandleIndex<Human> humanIndex_;
     HandleIndex<Group> groupIndex_;

@@ -9,6 +9,20 @@
 
 namespace game {
 
+/// The people as a loop reads them: by the world's own pass view where it has one (PassPeople),
+/// else by index through the world's calls.
+template <class World>
+struct IndexedPeople {
+    World& world;
+    bool Control(int32_t i) { return world.ControlHuman(i); }
+    int32_t Update(int32_t i) { return world.UpdateHuman(i); }
+};
+template <class World>
+auto PeopleOf(World& world) {
+    if constexpr (requires { world.PassPeople(); }) return world.PassPeople();
+    else return IndexedPeople<World>{world};
+}
+
 /// Logs a person's failed walking step (the exception being handled, its state and trace line).
 void LogFailedWalk(StoreWorld& world, int32_t i);
 
@@ -19,9 +33,10 @@ template <class World>
 void WalkPeopleOf(World& world) {
     using Role = StoreWorld::GroupRole;
     const int32_t n = world.HumanCount();
+    auto people = PeopleOf(world);
     for (int32_t i = n - 1; i >= 0; --i) {
         try {
-            if (world.ControlHuman(i)) {
+            if (people.Control(i)) {
                 if (world.GroupRoleOf(i) == Role::Leader) world.FinishGroup(i);
                 world.ReflectToGuestRow(i);
                 world.RemoveHumanAt(i);
@@ -40,8 +55,9 @@ template <class World>
 void UpdatePeopleOf(World& world) {
     using Role = StoreWorld::GroupRole;
     const int32_t n = world.HumanCount();
+    auto people = PeopleOf(world);
     for (int32_t i = n - 1; i >= 0; --i) {
-        if (world.UpdateHuman(i) == 1) {
+        if (people.Update(i) == 1) {
             Role role = world.GroupRoleOf(i);
             if (role != Role::None) {
                 if (role == Role::Leader) world.FinishGroup(i);
