@@ -406,9 +406,6 @@ int32_t HumanWorld::PassList::Update(int32_t i) {
 #ifndef NDEBUG
     if (world_.MayHaveFinishedMembers() != (!world_.inPass_ || world_.listedFinished_ || world_.groupless_ != 0))
         throw tfw::InvalidOperationException(tfw::String("HumanWorld: the finished-member flag fell behind"));
-    // The list's cells as kept, against the list itself.
-    if (edits_ == world_.humanEdits_ && (people_ != world_.humans_.data() || static_cast<size_t>(i) >= world_.humans_.size()))
-        throw tfw::InvalidOperationException(tfw::String("HumanWorld: the person list changed without its count"));
 #endif
     return At(i).Update() ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Exception.h"
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
 #include "store/Group.h"
@@ -158,6 +159,10 @@ public:
                 edits_ = world_.humanEdits_;
                 return world_.HumanAt(i);
             }
+#ifndef NDEBUG
+            if (people_ != world_.humans_.data() || static_cast<size_t>(i) >= world_.humans_.size())
+                throw tfw::InvalidOperationException(tfw::String("HumanWorld: the person list changed without its count"));
+#endif
             return *people_[static_cast<size_t>(i)];
         }
         bool Control(int32_t i) { return At(i).Control(); }
