@@ -419,10 +419,11 @@ void Camera::ConvertGlobalToAddressesAndScreen(const Vector3D& g, Pair& address,
     address = {a[0], a[1]};
     address2 = {a[2], a[3]};
     const Float4 q = xz * Float4{30, 30, -15, 15} / Float4{100, 100, 100, 100};
-    // The height joins the second sum; the first gains a zero, which changes no truncation.
-    const auto up = static_cast<float>(Trunc(g.GetY()));
-    const Int4 t =
-        __builtin_convertvector(q + __builtin_shufflevector(q, q, 1, 0, 3, 2) + Float4{0, 0, up, up}, Int4);
+    // The height joins the second sum; the first gains a zero, which changes no truncation. A
+    // height of 0 (most people stand on the ground) adds a zero to both, so it is not added.
+    Float4 sum = q + __builtin_shufflevector(q, q, 1, 0, 3, 2);
+    if (const int32_t up = Trunc(g.GetY()); up != 0) sum += Float4{0, 0, static_cast<float>(up), static_cast<float>(up)};
+    const Int4 t = __builtin_convertvector(sum, Int4);
     s = {t[0], t[2]};
 }
 
