@@ -135,9 +135,10 @@ bool Human::Update() {
         const int32_t dy = screen_pos_[1] - old_screen_pos_[1];
         int32_t d = direct_;
         if (dx != 0 && dy != 0) {
-            // The diagonal's quarter by table: its signs vary from person to person.
-            static constexpr int32_t kQuarter[2][2] = {{2, 1}, {3, 0}};  // [dy > 0][dx > 0]
-            d = kQuarter[dy > 0][dx > 0];
+            // The diagonal's quarter by table: its signs vary from person to person. Neither is
+            // 0, so the sign bits tell them: [dy < 0][dx < 0].
+            static constexpr std::array<int32_t, 4> kQuarter{0, 3, 1, 2};
+            d = kQuarter[(static_cast<uint32_t>(dx) >> 31) | (static_cast<uint32_t>(dy) >> 31 << 1)];
         } else {
             const float mx = pos_.GetX() - old_pos.GetX();
             const float mz = pos_.GetZ() - old_pos.GetZ();
@@ -150,10 +151,13 @@ bool Human::Update() {
         }
     }
 
-    if (script_.empty() && seb_ == 0 && Same(address_, temp_stopAddress_)) ++temp_stopCnt_;
-    else temp_stopCnt_ = 0;
-    temp_stopAddress_ = address_;
-    if (temp_stopCnt_ >= 200) RestartIdle(*this);
+    // Standing idle, the kept cell is already the own one.
+    if (script_.empty() && seb_ == 0 && Same(address_, temp_stopAddress_)) {
+        if (++temp_stopCnt_ >= 200) RestartIdle(*this);
+    } else {
+        temp_stopCnt_ = 0;
+        temp_stopAddress_ = address_;
+    }
 
     v_.SetY(v_.GetY() + ay_);
     pos_.SetY(pos_.GetY() + v_.GetY());
