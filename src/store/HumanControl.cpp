@@ -252,7 +252,7 @@ namespace {
 bool Human::Proc_moveRoute() {
     Map* map = GetMap();
     if (map == nullptr || !map->InMap(address_)) return false;
-    E_LINE = 1;
+    // Trace line 1 is not marked: both ways on mark their own lines before anything can fail.
     if (!routeData_.empty() && CellWord(address_) == CellWord({useTenant_[USET_AX], useTenant_[USET_AY]}))
         return ArriveOrStep(*this, *map);
     return StepAlongRoute(*this, *map);
