@@ -474,7 +474,6 @@ public:
     std::vector<Script_t> script_;
     std::vector<std::vector<int32_t>> effect_;  // not saved
     float ay_ = 0;
-    int32_t old_direct_ = 0;  // not saved
     Address address2_{}, screen_pos_{}, old_screen_pos_{};
     int32_t temp_stopCnt_ = 0;     // not saved
     Address temp_stopAddress_{};  // not saved

@@ -114,7 +114,8 @@ bool Human::Update() {
     Tick(sebCnt_);
     Tick(stateCnt_);
     Tick(directCnt_);
-    old_direct_ = direct_;
+    // The facing the pass began with, which a landing restores.
+    const int32_t oldDirect = direct_;
     if (!script_.empty() && Script()) return true;  // an empty script needs no call
 
     if (charaType_ != CHARATYPE_PASSER) SpeakOfCell(*this);
@@ -165,7 +166,7 @@ bool Human::Update() {
         pos_.SetY(0);
         v_.SetY(0);
         ay_ = 0;
-        direct_ = old_direct_;
+        direct_ = oldDirect;
     }
     return false;
 }
