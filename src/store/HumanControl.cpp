@@ -259,6 +259,9 @@ bool Human::Proc_moveRoute() {
 }
 
 namespace {
+// A cell's block by its door lane (-1 none: the centre), indexed by the lane plus 1.
+constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
+
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
 // cells' tiles, learnt again only when a cell or the map's route revision changes, and then
 // only for the cell that changed (a walker's own cell and target change at different steps).
@@ -286,10 +289,8 @@ namespace {
     } else {
         // The own cell's tile is read only towards a target without a door, as the step has it.
         if (c.ownBlock < 0) {
-            // The own cell's block by its door lane (none: the centre).
-            static constexpr std::array<int8_t, 5> kBlock{4, 5, 3, 7, 1};
             const int32_t lane = Map::WalkDoor(map.WalkCell(h.address_[0], h.address_[1]));
-            c.ownBlock = kBlock[static_cast<size_t>(lane + 1)];
+            c.ownBlock = kLaneBlock[static_cast<size_t>(lane + 1)];
         }
         if (!goalKept || c.ownBlock != goalBlock) {
             const auto block = static_cast<size_t>(c.ownBlock);
@@ -316,6 +317,21 @@ namespace {
     c.revision = revision;
 }
 
+// LearnWalkCells where only the own cell changed, towards a target without a door: most such
+// steps leave the own cell's block as it was (a plain cell into a plain cell), and then the goal
+// and all else stay; the rest is learnt in full. Out of line and without LearnWalkCells' frame.
+[[gnu::noinline]] void LearnOwnOrWalkCells(const Map& map, const Human& h, Human::Address target,
+                                           Human::WalkCells& c) {
+    if (c.revision == map.RouteRevision() && CellWord(c.target) == CellWord(target) && c.door == -1) {
+        const int32_t lane = Map::WalkDoor(map.WalkCell(h.address_[0], h.address_[1]));
+        if (kLaneBlock[static_cast<size_t>(lane + 1)] == c.ownBlock) {
+            c.own = h.address_;
+            return;
+        }
+    }
+    LearnWalkCells(map, h, target, c);
+}
+
 const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Address& target) {
     Human::WalkCells& c = h.walkCells_;
     // One branch for the three comparisons (a walker's cells change one way or another), each
@@ -323,7 +339,7 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Addre
     if (static_cast<int>(c.revision != map.RouteRevision()) |
         static_cast<int>(CellWord(c.target) != CellWord(target)) |
         static_cast<int>(CellWord(c.own) != CellWord(h.address_))) {
-        LearnWalkCells(map, h, target, c);
+        LearnOwnOrWalkCells(map, h, target, c);
 #ifdef NDEBUG
         return c;
 #endif
