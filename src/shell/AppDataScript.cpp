@@ -574,6 +574,7 @@ const std::vector<uint32_t>& AppData::EventCandidates() {
         if (!terms.empty() && TermNeverHolds(terms.front())) continue;
         list.ids.push_back(static_cast<uint32_t>(id));
     }
+    list.blocks.assign(list.ids.size(), TermBlock{});
     list.rows = eventData_.data();
     list.size = eventData_.size();
     list.generation = generation;
@@ -586,11 +587,25 @@ bool AppData::UpdateEvents() {
         ExecEvent(EVENT_MONEY_MINUS, tfw::Language::LT(u"<0>円", CommaSeparate(30000)), nullptr);
     // Most rows are run by the game itself and carry a first term that never holds: only the
     // others are looked at, in table order as before.
+    // A candidate whose terms failed on a term over one figure is passed over while that figure
+    // keeps its value (most wait for a month, a week or another event).
     const size_t counted = eventNum_.size();
-    for (const uint32_t id : EventCandidates()) {
+    const std::vector<uint32_t>& ids = EventCandidates();
+    std::vector<TermBlock>& blocks = eventCandidates_.blocks;
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const uint32_t id = ids[k];
         const EventData* row = eventData_[id].get();
         if (row == nullptr || (id < counted && eventNum_[id] > 0)) continue;
-        if (!CheckTermScript(row->termsScript_)) continue;
+        TermBlock& block = blocks[k];
+        if (block.source != 0 && StillBlocked(block)) {
+#ifndef NDEBUG
+            if (CheckTermScript(row->termsScript_))
+                throw tfw::InvalidOperationException(
+                    String::FromUtf8("event " + std::to_string(id) + ": its terms hold past the kept figure"));
+#endif
+            continue;
+        }
+        if (!CheckTermScript(row->termsScript_, block)) continue;
         ExecEvent(static_cast<int32_t>(id), String(), nullptr);
         return true;
     }
