@@ -389,7 +389,16 @@ private:
         bool known = false;
         std::vector<uint32_t> ids;
         std::vector<TermBlock> blocks;  ///< one an id
+        /// After a look at every candidate that started none: the figures that stopped them (one
+        /// entry a figure), the ids of those already run, and the positions of the others (read
+        /// every pass). While every figure and run stays, only those others are looked at.
+        bool watched = false;
+        std::vector<TermBlock> watch;
+        std::vector<uint32_t> runs;
+        std::vector<uint32_t> open;
     };
+    /// The delayed scripts' countdown of the event step.
+    bool CountDownDelays();
     /// The terms hold; else `block` takes the failing term's figure (or none).
     bool CheckTermScript(const Script& script, TermBlock& block) const;
     /// The one figure a well-formed term reads and its value now; false for the other terms.

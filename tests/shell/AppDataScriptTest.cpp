@@ -333,6 +333,11 @@ TEST_F(AppDataScriptTest, AnEventWaitingOnAFigureStartsOnceThatFigureMoves) {
     EXPECT_EQ(windows_.opened.back().id, 1);
     EXPECT_FALSE(app_.UpdateEvents());
     EXPECT_EQ(windows_.opened.size(), 3u);
+    // The run counters set back (a load does): event 2 holds again, event 1 waits for event 0.
+    app_.eventNum_.assign(app_.eventNum_.size(), 0);
+    EXPECT_TRUE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.back().id, 2);
+    EXPECT_FALSE(app_.UpdateEvents());
 }
 
 TEST_F(AppDataScriptTest, AnEventRunInsideAScriptKeepsItsOwnDelay) {
