@@ -605,8 +605,8 @@ bool AppData::UpdateEvents() {
         if (block.source != 0 && StillBlocked(block)) {
 #ifndef NDEBUG
             if (CheckTermScript(row->termsScript_))
-                throw tfw::InvalidOperationException(
-                    String::FromUtf8("event " + std::to_string(id) + ": its terms hold past the kept figure"));
+                throw tfw::InvalidOperationException(String::FromUtf8(
+                    "event " + std::to_string(id) + ": its terms hold past the kept figure"));
 #endif
             return false;
         }
@@ -622,9 +622,8 @@ bool AppData::UpdateEvents() {
 #ifndef NDEBUG
             for (size_t k = 0; k < ids.size(); ++k) {
                 const EventData* row = eventData_[ids[k]].get();
-                if (row == nullptr || ran(ids[k]) ||
-                    std::find(list.open.begin(), list.open.end(), static_cast<uint32_t>(k)) != list.open.end())
-                    continue;
+                const bool open = std::find(list.open.begin(), list.open.end(), k) != list.open.end();
+                if (row == nullptr || ran(ids[k]) || open) continue;
                 if (CheckTermScript(row->termsScript_))
                     throw tfw::InvalidOperationException(String::FromUtf8(
                         "event " + std::to_string(ids[k]) + ": its terms hold past the watched figures"));
