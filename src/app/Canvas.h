@@ -199,6 +199,8 @@ public:
     bool CheckKeyState(int32_t key) const { return (keyState_ & key) != 0; }
     /// True when a bit of `key` was newly pressed in this pass; the bits are consumed.
     bool CheckKeyPulse(int32_t key);
+    /// The same without consuming the bits.
+    bool HasKeyPulse(int32_t key) const { return (keyPulse_ & key) != 0; }
     bool CheckKeyRepeat(int32_t key) const { return CheckKeyRepeat(key, defaultKeyRepeatInterval_); }
     /// True on the first pass of a press, and once held alone for more than `interval` passes
     /// (interval below 60).

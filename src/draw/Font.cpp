@@ -230,6 +230,8 @@ FontAsset Font::UpdateGUIFont() const {
     return UiThreadDispatcher::Wait([&]() -> FontAsset {
         FontAsset def = GetDefaultGUIFont();
         if (!guiStyle_) return def;
+        // No name marked invalid (the usual case): no key to build and compare.
+        if (invalidFontNames_.empty()) return guiStyle_->font;
         const String key = GetFontKey(guiStyle_->font);
         if (std::find(invalidFontNames_.begin(), invalidFontNames_.end(), key) != invalidFontNames_.end()) {
             guiStyle_->font = def;

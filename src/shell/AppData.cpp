@@ -188,9 +188,15 @@ bool AppData::RemoveAllMenuForms() {
 bool AppData::IsPushSoftLabel(int32_t softlabel, int32_t key) {
     tfw::Canvas* canvas = canvas_ != nullptr ? canvas_ : tfw::Canvas::GetInstance();
     const String& label = softLabels_().at(static_cast<size_t>(softlabel));
-    if (canvas->GetSoftLabelL() == label && canvas->CheckKeyPulse(tfw::Canvas::KEY_SOFT1)) return true;
+    // A shown label is compared only under a pulse of its key (most passes have none); the pulse
+    // is still taken only when the label matches.
+    using C = tfw::Canvas;
+    if (canvas->HasKeyPulse(C::KEY_SOFT1) && canvas->GetSoftLabelL() == label &&
+        canvas->CheckKeyPulse(C::KEY_SOFT1))
+        return true;
     if (canvas->CheckKeyPulse(key)) return true;
-    return canvas->GetSoftLabelR() == label && canvas->CheckKeyPulse(tfw::Canvas::KEY_SOFT2);
+    return canvas->HasKeyPulse(C::KEY_SOFT2) && canvas->GetSoftLabelR() == label &&
+           canvas->CheckKeyPulse(C::KEY_SOFT2);
 }
 
 void AppData::PlayJingle(int32_t jingle) {

@@ -374,13 +374,37 @@ private:
     /// term never holds are left out. Learnt again when the table's storage or length, or any
     /// event's terms changed (a row moved to another slot with no terms made or dropped is not seen).
     const std::vector<uint32_t>& EventCandidates();
+    /// The term that stopped a candidate's terms at its last look, where that term reads one figure
+    /// (the money, a save number, an event's run, a store figure): while the figure keeps the value
+    /// it had, the terms still fail. `source` 0: none kept, the terms are read.
+    struct TermBlock {
+        int32_t source = 0;
+        int32_t arg = 0;
+        int64_t value = 0;
+    };
     struct EventCandidateList {
         const void* rows = nullptr;
         size_t size = 0;
         uint64_t generation = 0;
         bool known = false;
         std::vector<uint32_t> ids;
+        std::vector<TermBlock> blocks;  ///< one an id
+        /// After a look at every candidate that started none: the figures that stopped them (one
+        /// entry a figure), the ids of those already run, and the positions of the others (read
+        /// every pass). While every figure and run stays, only those others are looked at.
+        bool watched = false;
+        std::vector<TermBlock> watch;
+        std::vector<uint32_t> runs;
+        std::vector<uint32_t> open;
     };
+    /// The delayed scripts' countdown of the event step.
+    bool CountDownDelays();
+    /// The terms hold; else `block` takes the failing term's figure (or none).
+    bool CheckTermScript(const Script& script, TermBlock& block) const;
+    /// The one figure a well-formed term reads and its value now; false for the other terms.
+    bool TermFigure(const ScriptStatement& term, TermBlock& block) const;
+    /// The kept figure can be read and still has its value.
+    bool StillBlocked(const TermBlock& block) const;
     EventCandidateList eventCandidates_;
     /// Script runs in progress, for the nesting bound.
     int32_t scriptDepth_ = 0;

@@ -1,6 +1,7 @@
 // The event-script interpreter: runs scripts statement by statement, opens the windows they ask
 // for through the script window sink, queues the rest of a script at a delay statement, runs
 // events by id with their run counters, and drives events and delays in the main state's pass.
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <span>
@@ -574,6 +575,8 @@ const std::vector<uint32_t>& AppData::EventCandidates() {
         if (!terms.empty() && TermNeverHolds(terms.front())) continue;
         list.ids.push_back(static_cast<uint32_t>(id));
     }
+    list.blocks.assign(list.ids.size(), TermBlock{});
+    list.watched = false;
     list.rows = eventData_.data();
     list.size = eventData_.size();
     list.generation = generation;
@@ -586,14 +589,75 @@ bool AppData::UpdateEvents() {
         ExecEvent(EVENT_MONEY_MINUS, tfw::Language::LT(u"<0>円", CommaSeparate(30000)), nullptr);
     // Most rows are run by the game itself and carry a first term that never holds: only the
     // others are looked at, in table order as before.
-    const size_t counted = eventNum_.size();
-    for (const uint32_t id : EventCandidates()) {
+    // A candidate whose terms failed on a term over one figure is passed over while that figure
+    // keeps its value (most wait for a month, a week or another event). After a look at every
+    // candidate, the pass reads only the figures they wait on and the runs of those already run;
+    // while all stay, only the candidates that wait on nothing kept are looked at.
+    const std::vector<uint32_t>& ids = EventCandidates();
+    EventCandidateList& list = eventCandidates_;
+    auto ran = [this](uint32_t id) { return id < eventNum_.size() && eventNum_[id] > 0; };
+    // Looks at candidate k: true when it started.
+    auto look = [&](size_t k) {
+        const uint32_t id = ids[k];
         const EventData* row = eventData_[id].get();
-        if (row == nullptr || (id < counted && eventNum_[id] > 0)) continue;
-        if (!CheckTermScript(row->termsScript_)) continue;
+        if (row == nullptr || ran(id)) return false;
+        TermBlock& block = list.blocks[k];
+        if (block.source != 0 && StillBlocked(block)) {
+#ifndef NDEBUG
+            if (CheckTermScript(row->termsScript_))
+                throw tfw::InvalidOperationException(String::FromUtf8(
+                    "event " + std::to_string(id) + ": its terms hold past the kept figure"));
+#endif
+            return false;
+        }
+        if (!CheckTermScript(row->termsScript_, block)) return false;
         ExecEvent(static_cast<int32_t>(id), String(), nullptr);
         return true;
+    };
+    if (list.watched) {
+        const bool still = std::all_of(list.runs.begin(), list.runs.end(), ran) &&
+                           std::all_of(list.watch.begin(), list.watch.end(),
+                                       [this](const TermBlock& b) { return StillBlocked(b); });
+        if (still) {
+#ifndef NDEBUG
+            for (size_t k = 0; k < ids.size(); ++k) {
+                const EventData* row = eventData_[ids[k]].get();
+                const bool open = std::find(list.open.begin(), list.open.end(), k) != list.open.end();
+                if (row == nullptr || ran(ids[k]) || open) continue;
+                if (CheckTermScript(row->termsScript_))
+                    throw tfw::InvalidOperationException(String::FromUtf8(
+                        "event " + std::to_string(ids[k]) + ": its terms hold past the watched figures"));
+            }
+#endif
+            for (const uint32_t k : list.open)
+                if (look(k)) return true;
+            return CountDownDelays();
+        }
+        list.watched = false;
     }
+    list.watch.clear();
+    list.runs.clear();
+    list.open.clear();
+    for (size_t k = 0; k < ids.size(); ++k) {
+        if (look(k)) return true;
+        const uint32_t id = ids[k];
+        const TermBlock& block = list.blocks[k];
+        if (eventData_[id] != nullptr && ran(id)) {
+            list.runs.push_back(id);
+        } else if (eventData_[id] != nullptr && block.source != 0) {
+            const bool seen = std::any_of(list.watch.begin(), list.watch.end(), [&](const TermBlock& b) {
+                return b.source == block.source && b.arg == block.arg;
+            });
+            if (!seen) list.watch.push_back(block);
+        } else {
+            list.open.push_back(static_cast<uint32_t>(k));
+        }
+    }
+    list.watched = true;
+    return CountDownDelays();
+}
+
+bool AppData::CountDownDelays() {
     return DelayEvent::Countdown(delayEvents_, [this](const DelayEvent& due) {
         if (save_) save_->ints->at(static_cast<size_t>(SAVEI_RIDE_TALK_CHARA)) = due.rideChara_;
         ExecuteScript(GetDelayScript(due.delayId_), true, due.args_, due.argi_ ? &*due.argi_ : nullptr,

@@ -48,6 +48,159 @@ bool AppData::CheckTermScript(const Script& script) const {
     return true;
 }
 
+bool AppData::CheckTermScript(const Script& script, TermBlock& block) const {
+    for (const ScriptStatement& term : script) {
+        if (CheckTermScript(term)) continue;
+        if (!TermFigure(term, block)) block = TermBlock{};
+        return false;
+    }
+    block = TermBlock{};
+    return true;
+}
+
+namespace {
+
+// The figures a term may read alone (TermBlock::source).
+enum Figure : int32_t {
+    kNoFigure,
+    kMoney,
+    kSaveInt,   // arg: the save number's index
+    kEventRun,  // arg: the event id
+    kConstant,  // a condition that reads nothing
+    kPopular,
+    kActivityLv,
+    kRank,
+    kTmTotal,  // arg: the index in the tournament totals
+};
+
+// A figure's value now; none while it cannot be read.
+std::optional<int64_t> FigureNow(const AppData& app, int32_t source, int32_t arg) {
+    const UserData* store = nullptr;
+    switch (source) {
+        case kConstant:
+            return 0;
+        case kMoney:
+            if (!app.save_) return std::nullopt;
+            return app.save_->lngs->at(static_cast<size_t>(AppData::SAVEL_MONEY));
+        case kSaveInt:
+            if (!app.save_) return std::nullopt;
+            return app.save_->ints->at(static_cast<size_t>(arg));
+        case kEventRun:
+            return app.CheckAlreadyEvent(arg) ? 1 : 0;
+        case kPopular:
+            return UserData::save_storePopular_;
+        case kActivityLv:
+            if ((store = UserData::GetInstance()) == nullptr) return std::nullopt;
+            return store->actMeter_[UserData::ACTM_LV];
+        case kRank:
+            if ((store = UserData::GetInstance()) == nullptr) return std::nullopt;
+            return store->nowRank_;
+        case kTmTotal:
+            if ((store = UserData::GetInstance()) == nullptr) return std::nullopt;
+            return store->tmTotalData_.at(static_cast<size_t>(arg));
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool AppData::TermFigure(const ScriptStatement& term, TermBlock& block) const {
+    // Only terms that read without a log line: a malformed one is read (and logged) each time.
+    if (term.size() < 2) return false;
+    const int32_t condition = term[1];
+    const bool argument = term.size() >= 3;
+    int32_t source = kNoFigure;
+    int32_t arg = 0;
+    switch (condition) {
+        case E::TERM_NG:
+            source = kConstant;
+            break;
+        case E::TERM_MONEY:
+            if (save_) source = kMoney;
+            break;
+        case E::TERM_EVENT:
+            if (argument) {
+                source = kEventRun;
+                arg = term[2];
+            }
+            break;
+        case E::TERM_YEAR:
+        case E::TERM_MONTH:
+        case E::TERM_WEEK:
+            if (save_) {
+                source = kSaveInt;
+                arg = condition == E::TERM_YEAR    ? SAVEI_YEAR
+                      : condition == E::TERM_MONTH ? SAVEI_MONTH
+                                                   : SAVEI_WEEK;
+            }
+            break;
+        case E::TERM_STOREPOPULAR:
+            if (argument) source = kPopular;
+            break;
+        case E::TERM_ACTIVITYLV:
+            if (argument) source = kActivityLv;
+            break;
+        case E::TERM_STORERANK:
+            if (argument) source = kRank;
+            break;
+        case E::TERM_TM_RANK:
+        case E::TERM_TM_POINT:
+            if (argument) {
+                source = kTmTotal;
+                arg = condition == E::TERM_TM_RANK ? UserData::TTD_DATA_RANK : UserData::TTD_DATA_POINT;
+            }
+            break;
+        default:
+            // The other range conditions compare 0; the other direct ones read more than one figure.
+            if (condition < E::TERM_STOREPOPULAR || condition > E::TERM_GAMEDATA) source = kConstant;
+            break;
+    }
+    if (source == kNoFigure) return false;
+    const std::optional<int64_t> now = FigureNow(*this, source, arg);
+    if (!now) return false;
+    block = TermBlock{source, arg, *now};
+    return true;
+}
+
+bool AppData::StillBlocked(const TermBlock& block) const {
+    // Read as FigureNow reads, without its checked look-ups: a figure out of reach is not blocked,
+    // and the terms read again meet the failure as before.
+    const UserData* store = nullptr;
+    switch (block.source) {
+        case kConstant:
+            return true;
+        case kSaveInt: {
+            if (!save_ || !save_->ints) return false;
+            const std::vector<int32_t>& ints = *save_->ints;
+            return static_cast<size_t>(block.arg) < ints.size() &&
+                   ints[static_cast<size_t>(block.arg)] == block.value;
+        }
+        case kEventRun:
+            return CheckAlreadyEvent(block.arg) == (block.value != 0);
+        case kMoney: {
+            if (!save_ || !save_->lngs) return false;
+            const std::vector<int64_t>& lngs = *save_->lngs;
+            return static_cast<size_t>(SAVEL_MONEY) < lngs.size() &&
+                   lngs[static_cast<size_t>(SAVEL_MONEY)] == block.value;
+        }
+        case kPopular:
+            return UserData::save_storePopular_ == block.value;
+        case kActivityLv:
+            store = UserData::GetInstance();
+            return store != nullptr && store->actMeter_[UserData::ACTM_LV] == block.value;
+        case kRank:
+            store = UserData::GetInstance();
+            return store != nullptr && store->nowRank_ == block.value;
+        case kTmTotal:
+            store = UserData::GetInstance();
+            return store != nullptr && static_cast<size_t>(block.arg) < store->tmTotalData_.size() &&
+                   store->tmTotalData_[static_cast<size_t>(block.arg)] == block.value;
+        default:
+            return false;
+    }
+}
+
 bool AppData::CheckTermScript(const ScriptStatement& term) const {
     if (term.size() < 2) return Malformed(term, "no condition number");
     const bool negate = term[0] == 1;

@@ -268,7 +268,8 @@ void GameMachineStoreWorld::UpdateMachines() {
 
 void GameMachine::Update() {
     stateCnt_ = stateCnt_ == std::numeric_limits<int32_t>::max() ? 0 : stateCnt_ + 1;
-    Update_fukidashi();
+    // Most machines show no bubble: the bubble step is called only for one that does.
+    if (!gameMachineFukidashi.empty()) Update_fukidashi();
     Update_gameAnime();
     if (state_ == STATE_BUILD && stateCnt_ >= GetBaseGameData().buildTime_) BuildFinish();
 }

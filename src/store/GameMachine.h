@@ -129,7 +129,8 @@ public:
     void ChangeState(int32_t state);
     /// One logic pass: counter, bubbles, presentation, build end.
     void Update() override;
-    void BuildFinish();
+    // Out of line: the machines' every-pass step keeps fewer registers without it.
+    [[gnu::noinline]] void BuildFinish();
     void AddLineList(int32_t humanId);
     void AddPlayList(int32_t humanId);
     /// Takes the person's whole group off both lists; only the leader's call acts.

@@ -112,7 +112,7 @@ void HumanArrivals::Update_appear(UserData& u) {
     if (passer)
         id = GuestData::passerData_ != nullptr ? GuestData::passerData_->id_ : -1;
     else
-        id = MapArrivals::GetAppearCharaId(std::span<const MapArrivals::Candidate>(candidates_.data(), listed), pool_);
+        id = MapArrivals::GetAppearCharaId(std::span<const MapArrivals::Candidate>(candidates_.data(), listed));
     if (id != -1) u.appearList.AddElement(id);
     if (u.appearList.Size() == 0) return;
 

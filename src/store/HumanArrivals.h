@@ -46,7 +46,6 @@ private:
     HumanWorld& world_;
     std::vector<int32_t> kindCount_;
     std::vector<MapArrivals::Candidate> candidates_;
-    std::vector<int32_t> pool_;
 };
 
 }  // namespace game

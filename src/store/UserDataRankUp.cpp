@@ -16,6 +16,9 @@ void UserData::UpdateGameSettingLvInfo() {
         if (m == nullptr) continue;
         const BaseGameData* kind = GameTables::Current().baseGameData_ != nullptr ? &m->GetBaseGameData() : nullptr;
         if (kind == nullptr) continue;
+        // Only a machine at either end of its levels sets a flag: the others need no kind's type.
+        const int32_t level = m->gameDifficult_;
+        if (level != GameMachine::GM_DIFFICULT_MIN && level != GameMachine::GM_DIFFICULT_MAX) continue;
         const int32_t info = kind->GetInfoType();
         if (info != BaseGameData::INFOTYPE_GAME && info != BaseGameData::INFOTYPE_MEDAL &&
             info != BaseGameData::INFOTYPE_UFO)
@@ -23,8 +26,8 @@ void UserData::UpdateGameSettingLvInfo() {
         // A video game's level reads the other way round (its lowest level is its hardest).
         const bool swapped = info == BaseGameData::INFOTYPE_GAME;
         auto& flags = isExistGameSettingLvInfo.at(static_cast<size_t>(info));
-        if (m->gameDifficult_ == GameMachine::GM_DIFFICULT_MIN) flags[swapped ? 1 : 0] = true;
-        if (m->gameDifficult_ == GameMachine::GM_DIFFICULT_MAX) flags[swapped ? 0 : 1] = true;
+        if (level == GameMachine::GM_DIFFICULT_MIN) flags[swapped ? 1 : 0] = true;
+        if (level == GameMachine::GM_DIFFICULT_MAX) flags[swapped ? 0 : 1] = true;
     }
 }
 

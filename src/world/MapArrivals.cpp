@@ -1,5 +1,7 @@
 #include "world/MapArrivals.h"
 
+#include <algorithm>
+
 #include "gamedata/GameUtil.h"
 #include "world/MapPerson.h"
 
@@ -50,22 +52,40 @@ int32_t MapArrivals::AppearAbleNumOf(int32_t gameLv, int32_t peopleOfKind) {
     return peopleOfKind >= n ? 0 : n - peopleOfKind;
 }
 
-int32_t MapArrivals::GetAppearCharaId(std::span<const Candidate> rows, std::vector<int32_t>& pool,
-                                      const std::function<int32_t(int32_t)>& random) {
-    pool.clear();
-    // Every eligible kind is weighted by its free places, all of them in one pool.
-    for (const Candidate& row : rows) {
-        if (row.state_ != 1 || row.charaType_ != MapPerson::CHARATYPE_GUEST) continue;
-        for (int32_t k = 0; k < row.appearAbleNum_ && k < kMaxPlacesPerKind; ++k) pool.push_back(row.id_);
-    }
-    if (pool.empty()) return -1;
-    const int32_t i = random(static_cast<int32_t>(pool.size()));
-    if (i < 0 || i >= static_cast<int32_t>(pool.size())) return pool.front();
-    return pool[static_cast<size_t>(i)];
+namespace {
+
+// A row's places in the pick: none for a kind not found or not a guest's.
+int32_t PlacesOf(const MapArrivals::Candidate& row) {
+    if (row.state_ != 1 || row.charaType_ != MapPerson::CHARATYPE_GUEST) return 0;
+    return std::clamp(row.appearAbleNum_, 0, kMaxPlacesPerKind);
 }
 
-int32_t MapArrivals::GetAppearCharaId(std::span<const Candidate> rows, std::vector<int32_t>& pool) {
-    return GetAppearCharaId(rows, pool, [](int32_t n) { return GameUtil::Random(n); });
+}  // namespace
+
+int32_t MapArrivals::GetAppearCharaId(std::span<const Candidate> rows,
+                                      const std::function<int32_t(int32_t)>& random) {
+    // The places are counted and the drawn one found by walking the rows again: a crowded store
+    // draws every pass, and a pool of every place cost a write each.
+    int32_t places = 0;
+    int32_t first = -1;
+    for (const Candidate& row : rows) {
+        const int32_t n = PlacesOf(row);
+        if (n > 0 && first == -1) first = row.id_;
+        places += n;
+    }
+    if (places == 0) return -1;
+    int32_t i = random(places);
+    if (i < 0 || i >= places) return first;
+    for (const Candidate& row : rows) {
+        const int32_t n = PlacesOf(row);
+        if (i < n) return row.id_;
+        i -= n;
+    }
+    return first;
+}
+
+int32_t MapArrivals::GetAppearCharaId(std::span<const Candidate> rows) {
+    return GetAppearCharaId(rows, [](int32_t n) { return GameUtil::Random(n); });
 }
 
 }  // namespace game

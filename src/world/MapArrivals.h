@@ -41,12 +41,11 @@ public:
         int32_t appearAbleNum_ = 0;
     };
     /// The row id of the next arriving guest, drawn uniformly from a pool where each found guest
-    /// kind stands once per free place; -1 when no kind may come. `pool` is scratch space;
-    /// `random(n)` gives 0 to n - 1.
-    static int32_t GetAppearCharaId(std::span<const Candidate> rows, std::vector<int32_t>& pool,
+    /// kind stands once per free place; -1 when no kind may come. `random(n)` gives 0 to n - 1.
+    static int32_t GetAppearCharaId(std::span<const Candidate> rows,
                                     const std::function<int32_t(int32_t)>& random);
     /// The same, drawn from the game's random stream (`GameUtil::Random`).
-    static int32_t GetAppearCharaId(std::span<const Candidate> rows, std::vector<int32_t>& pool);
+    static int32_t GetAppearCharaId(std::span<const Candidate> rows);
 };
 
 }  // namespace game

@@ -315,6 +315,31 @@ TEST_F(AppDataScriptTest, OnlyOneEntryFiresAPassAndAnEventPassReachesNone) {
     EXPECT_EQ(windows_.opened.size(), 3u);
 }
 
+TEST_F(AppDataScriptTest, AnEventWaitingOnAFigureStartsOnceThatFigureMoves) {
+    Event(0, u"0,0", u"2,0");
+    Event(1, u"0,2,0", u"2,1");          // after event 0
+    Event(2, u"0,5,3&0,1,100", u"2,2");  // from the third week, with 100 in hand
+    Money() = 0;
+    SaveInt(AppData::SAVEI_WEEK) = 0;
+    EXPECT_FALSE(app_.UpdateEvents());
+    EXPECT_FALSE(app_.UpdateEvents());
+    SaveInt(AppData::SAVEI_WEEK) = 2;  // event 2 now waits on the money
+    EXPECT_FALSE(app_.UpdateEvents());
+    Money() = 100;
+    EXPECT_TRUE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.back().id, 2);
+    app_.ExecEvent(0, String(), nullptr);
+    EXPECT_TRUE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.back().id, 1);
+    EXPECT_FALSE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.size(), 3u);
+    // The run counters set back (a load does): event 2 holds again, event 1 waits for event 0.
+    app_.eventNum_.assign(app_.eventNum_.size(), 0);
+    EXPECT_TRUE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.back().id, 2);
+    EXPECT_FALSE(app_.UpdateEvents());
+}
+
 TEST_F(AppDataScriptTest, AnEventRunInsideAScriptKeepsItsOwnDelay) {
     Event(1, u"0,0", u"2,0&6,2&2,1");
     Event(2, u"0,0", u"1,1&2,2");

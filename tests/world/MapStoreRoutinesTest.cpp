@@ -60,10 +60,9 @@ TEST(MapArrivalsTest, PickDrawsFromEveryFreePlaceOfEveryFoundGuestKind) {
         {3, 1, 0, 2},
         {4, 1, 0, 0},  // no place
     };
-    std::vector<int32_t> pool;
     std::vector<int32_t> asked;
     auto pick = [&](int32_t i) {
-        return MapArrivals::GetAppearCharaId(rows, pool, [&](int32_t n) {
+        return MapArrivals::GetAppearCharaId(rows, [&](int32_t n) {
             asked.push_back(n);
             return i;
         });
@@ -73,7 +72,7 @@ TEST(MapArrivalsTest, PickDrawsFromEveryFreePlaceOfEveryFoundGuestKind) {
     EXPECT_EQ(pick(2), 3);
     EXPECT_EQ(asked, (std::vector<int32_t>{3, 3, 3}));
     const MapArrivals::Candidate none[] = {{0, 1, 0, 0}, {1, 0, 0, 3}};
-    EXPECT_EQ(MapArrivals::GetAppearCharaId(none, pool, [](int32_t) { return 0; }), -1);
+    EXPECT_EQ(MapArrivals::GetAppearCharaId(none, [](int32_t) { return 0; }), -1);
 }
 
 TEST(MapAutoDoorsTest, DoorOpensWhileSomeoneIsNearAndClosesAfterTheWait) {
