@@ -15,14 +15,15 @@
 #include <vector>
 
 #include "GameServer.h"
-#include "support/LineLog.h"
 #include "cloud/LocalSdk.h"
 #include "cloud/OssManager.h"
 #include "cloud/ZandelData.h"
 #include "net/GSNetManager.h"
+#include "net/HashUtilities.h"
 #include "net/NetReceiver.h"
 #include "net/NetSender.h"
 #include "net/PacketManager.h"
+#include "net/SecureRemotePassword.h"
 #include "online/GameDataManager.h"
 #include "online/GameDefines.h"
 #include "online/Globals.h"
@@ -30,6 +31,7 @@
 #include "online/RestartReader.h"
 #include "online/ShellFixture.h"
 #include "online/Starter.h"
+#include "support/LineLog.h"
 
 namespace nettest {
 namespace {
@@ -74,8 +76,11 @@ protected:
         rig.engine->SetTargetFrameRate(1);
         rig.engine->SetFixedDeltaTime(1.0f);
         rig.Frames(2);  // from here on every frame lasts a second and holds one fixed step
-        online::PacketManager::Instance().Rebuild(online::NetReceiver::Instance(), online::NetSender::Instance());
-        online::RestartReader::ShowNotice = [this](const tfw::String& text) { notices.push_back(text.ToUtf8()); };
+        online::PacketManager::Instance().Rebuild(online::NetReceiver::Instance(),
+                                                  online::NetSender::Instance());
+        online::RestartReader::ShowNotice = [this](const tfw::String& text) {
+            notices.push_back(text.ToUtf8());
+        };
         server = std::make_unique<ServerThread>(folder.Path() / "server");
     }
     void TearDown() override {
@@ -111,7 +116,8 @@ protected:
     void Step() {
         const size_t before = server->log.Lines();
         rig.Frames(1);
-        if (server->log.WaitForLines(before + 1, 0.05)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (server->log.WaitForLines(before + 1, 0.05))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     /// Steps until three in a row brought no line from the server (at most `limit` steps). A step
     /// is quiet after 0.4 s without a line: on a loaded machine the server's first answer can
@@ -120,7 +126,8 @@ protected:
         for (int i = 0, quiet = 0; i < limit && quiet < 3; ++i) {
             const size_t before = server->log.Lines();
             Step();
-            quiet = server->log.Lines() == before && !server->log.WaitForLines(before + 1, 0.4) ? quiet + 1 : 0;
+            quiet =
+                server->log.Lines() == before && !server->log.WaitForLines(before + 1, 0.4) ? quiet + 1 : 0;
         }
     }
     bool InGame() const { return net && net->Connected() && net->HasEnterGS(); }
@@ -199,7 +206,8 @@ TEST_F(GameServerTest, AnAccountFromAnotherDeviceOrWithAnotherPasswordKeyIsRefus
         std::istringstream in(original);
         std::string text, l;
         while (std::getline(in, l))
-            text += (l.rfind(std::string(c.key) + "=", 0) == 0 ? std::string(c.key) + "=" + c.value : l) + "\n";
+            text +=
+                (l.rfind(std::string(c.key) + "=", 0) == 0 ? std::string(c.key) + "=" + c.value : l) + "\n";
         onlinetest::WriteFile(SettingsFile(), text);
         online::OnlineSettings::Load();
         online::ThirdPartyPlatform::OnLogin(true, "");
@@ -237,7 +245,8 @@ TEST_F(GameServerTest, ACloudSaveGoesToTheBucketUnderTheRolesKeyAndComesBackOnly
     EXPECT_THROW(sdk.Download(slot.bucketName, slot.objKey, *oss->UpLoadOssStru()), tfw::IOException);
     EXPECT_THROW(sdk.Download(slot.bucketName, "1002/0003", *oss->DownLoadOssStru()), tfw::IOException);
     // Names no URL may carry are refused before anything is sent.
-    EXPECT_THROW(sdk.Download(slot.bucketName, "1001/../0003", *oss->DownLoadOssStru()), tfw::FormatException);
+    EXPECT_THROW(sdk.Download(slot.bucketName, "1001/../0003", *oss->DownLoadOssStru()),
+                 tfw::FormatException);
     EXPECT_THROW(sdk.Download("a/b", slot.objKey, *oss->DownLoadOssStru()), tfw::FormatException);
 }
 
@@ -266,7 +275,8 @@ TEST_F(GameServerTest, TheServerStoppedIsToldOnceAndTheServerStartedAgainIsFound
     EXPECT_FALSE(online::RestartReader::Instance().Offline());
     for (int i = 0; i < 12; ++i)
         Step();
-    EXPECT_GE(server->WaitFor("heartbeat of role 1001"), 1) << "the cipher of the reconnection is the session's";
+    EXPECT_GE(server->WaitFor("heartbeat of role 1001"), 1)
+        << "the cipher of the reconnection is the session's";
 }
 
 TEST(GameServerFilesTest, AccountsFileFaultsNameTheirLine) {
@@ -305,6 +315,32 @@ TEST(GameServerFilesTest, TheVerifierRefusesAPublicValueOfZeroModuloN) {
     EXPECT_FALSE(srp.Verify({}, {1, 2, 3}));
 }
 
+TEST(GameServerFilesTest, TheGamesProofIsTakenWhateverTheSaltsLeadingBytes) {
+    using online::Cryptography::HashUtilities;
+    using online::Cryptography::SecureRemotePassword;
+    const gameserver::Bytes salts[] = {
+        {0x5a, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07},
+        {0x00, 0x9c, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07},
+        {0x00, 0x00, 0x00, 0x03, 0x04, 0x05, 0x06, 0x07},
+    };
+    for (const auto& salt : salts) {
+        SCOPED_TRACE(static_cast<int>(salt[1]));
+        gameserver::SrpServer server("0123456789abcdef0123456789abcdef", salt);
+        // The game reads the challenge's bytes as numbers, as its login does.
+        auto number = [](const gameserver::Bytes& b) {
+            return online::Cryptography::BigInteger::FromBytes(HashUtilities::AddZeroFirst(b));
+        };
+        SecureRemotePassword client(tfw::String("PLAYER"), tfw::String("0123456789abcdef0123456789abcdef"));
+        client.SetPublicEphemeralValueB(number(server.PublicB()));
+        client.SetSalt(number(server.Salt()));
+        const auto proof = server.Verify(client.PublicEphemeralValueA().ToBytes(),
+                                         client.ClientSessionKeyProof_M().ToBytes());
+        ASSERT_TRUE(proof.has_value());
+        client.SetServerProof(number(proof->m2));
+        EXPECT_TRUE(client.ServerProofValid());
+    }
+}
+
 TEST(GameServerFilesTest, TheFilesItWritesAreItsOwnersOnly) {
     onlinetest::TempFolder folder;
     gameserver::ServerOptions o;
@@ -314,7 +350,8 @@ TEST(GameServerFilesTest, TheFilesItWritesAreItsOwnersOnly) {
     gameserver::GameServer server(o);
     server.Start();
     server.WriteClientSettings(folder.Path() / "game" / "online.set", server.FirstAccount());
-    for (const auto& f : {o.dir / "keys.txt", o.dir / "accounts.txt", folder.Path() / "game" / "online.set"}) {
+    for (const auto& f :
+         {o.dir / "keys.txt", o.dir / "accounts.txt", folder.Path() / "game" / "online.set"}) {
         SCOPED_TRACE(f.string());
         ASSERT_TRUE(std::filesystem::exists(f));
         EXPECT_EQ(std::filesystem::status(f).permissions() & std::filesystem::perms::all,

@@ -74,7 +74,8 @@ std::unique_ptr<google::protobuf::Message> NewMessage(const std::string& name) {
     // Touch the generated file so that its types are in the pool.
     static const bool linked = wy::GS2C_Heartbeat_Res::descriptor() != nullptr;
     (void)linked;
-    const auto* desc = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("wy." + name);
+    const auto* desc =
+        google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("wy." + name);
     if (!desc) return nullptr;
     return std::unique_ptr<google::protobuf::Message>(
         google::protobuf::MessageFactory::generated_factory()->GetPrototype(desc)->New());
@@ -205,7 +206,11 @@ SrpServer::SrpServer(const std::string& password, Bytes salt, Bytes secretB)
     ctx_ = BN_CTX_new();
     BN_hex2bn(&n_, kModulus);
     BN_dec2bn(&g_, "7");
-    BIGNUM* x = Hash({salt_, Bytes(password.begin(), password.end())});
+    // The client hashes the salt as the number it read, so without its leading zero bytes: the
+    // raw bytes refused every login whose salt began with a zero (one in 256).
+    BIGNUM* saltNumber = BnOf(salt_);
+    BIGNUM* x = Hash({BnBytes(saltNumber), Bytes(password.begin(), password.end())});
+    BN_free(saltNumber);
     v_ = BN_new();
     BN_mod_exp(v_, g_, x, n_, ctx_);
     BN_free(x);
