@@ -37,7 +37,10 @@ public:
 
     int32_t GetId() const { return id_; }
     int32_t GetProcessMode() const { return formProcMode_.load(); }
-    void SetProcessMode(int32_t mode) { formProcMode_.store(mode); }
+    void SetProcessMode(int32_t mode) {
+        formProcMode_.store(mode);
+        if (mode == kNew || mode == kFinishing) startsAndFinishes_.fetch_add(1);
+    }
     /// Running, updating or updated.
     bool IsAlive() const;
     /// Taken in by a manager and not finishing.
@@ -96,6 +99,9 @@ private:
     String softLabel4_;
     std::atomic<int32_t> formProcMode_{kNew};
     std::atomic<FormManagerBase*> formManager_{nullptr};
+    /// Moved after every form made new or finishing (and every form the stacks take in): while it
+    /// stands still, no stack has gained a form to start or to finish.
+    static inline std::atomic<uint64_t> startsAndFinishes_{0};
 };
 
 }  // namespace tfw

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/Canvas.h"
@@ -164,6 +166,7 @@ void FormManagerBase::PushNow(const FormBase* position, std::shared_ptr<FormBase
         index = anchor >= 0 ? static_cast<size_t>(anchor) + 1 : formStack_.size();
     }
     formStack_.insert(formStack_.begin() + static_cast<std::ptrdiff_t>(index), form);
+    FormBase::startsAndFinishes_.fetch_add(1);
     drawall_ = true;
     ShowLabelsOf(*formStack_.back());
     form->formManager_.store(this);
@@ -231,6 +234,7 @@ bool FormManagerBase::ChangeCurrentForm(std::shared_ptr<FormBase> form, bool asy
     } else {
         std::lock_guard<std::recursive_mutex> lock(stackMutex_);
         formStack_.push_back(form);
+        FormBase::startsAndFinishes_.fetch_add(1);
         ShowLabelsOf(*form);
     }
 
@@ -384,16 +388,28 @@ void FormManagerBase::InitAndFinishPasses() {
         std::lock_guard<std::recursive_mutex> lock(stackMutex_);
         currentForm_ = std::move(f);
     };
-    // Most passes find no form to finish or to start: one look at the stack settles those. The
+    // Most passes find no form to finish or to start: one look at the stack settles those, and
+    // none is needed while no form was made new or finishing since a look that found nothing. The
     // look is a read (no lock on the thread of the passes); the current form, which other threads
     // may read, is cleared under the lock, and only when one is set.
     {
+        const uint64_t marks = FormBase::startsAndFinishes_.load();
         auto lock = StackReadLock();
-        const bool none = std::none_of(formStack_.begin(), formStack_.end(), [](const std::shared_ptr<FormBase>& f) {
-            const int32_t mode = f ? f->GetProcessMode() : FormBase::kRunning;
-            return mode == FormBase::kFinishing || mode == FormBase::kNew;
-        });
-        if (none) {
+        auto none = [this] {
+            return std::none_of(formStack_.begin(), formStack_.end(), [](const std::shared_ptr<FormBase>& f) {
+                const int32_t mode = f ? f->GetProcessMode() : FormBase::kRunning;
+                return mode == FormBase::kFinishing || mode == FormBase::kNew;
+            });
+        };
+        const bool settled = marks == settledMarks_.load(std::memory_order_relaxed);
+#ifndef NDEBUG
+        if (settled && !none()) {
+            std::fprintf(stderr, "form manager: a form to start or finish came without a mark\n");
+            std::abort();
+        }
+#endif
+        if (settled || none()) {
+            settledMarks_.store(marks, std::memory_order_relaxed);
             if (currentForm_) setCurrent(nullptr);
             return;
         }

@@ -228,6 +228,9 @@ private:
     /// Per form made current: whether the game was being played when it first became current.
     /// Held weakly, so a form nobody keeps any more is forgotten.
     std::vector<std::pair<std::weak_ptr<FormBase>, bool>> formIsGame_;
+    /// `FormBase::startsAndFinishes_` as the last init-and-finish step that found nothing to do
+    /// read it (before its look at the stack); none yet: the maximum.
+    std::atomic<uint64_t> settledMarks_{UINT64_MAX};
 
     bool resume_ = false;
     bool softlabel_ = true;

@@ -187,6 +187,25 @@ TEST_F(FormManagerTest, FormsPushedDuringTheInitPassAreInitialisedInTheSameStep)
     EXPECT_EQ(b->GetProcessMode(), FormBase::kRunning);
 }
 
+// Steps that found nothing to do are skipped until a form is made new or finishing, however that
+// happens: by the stack, or on the form itself.
+TEST_F(FormManagerTest, SettledStepsStillSeeFormsMarkedDirectly) {
+    auto a = Form("a"), b = Form("b");
+    fm.Push(a);
+    fm.ExecuteInitAndFinish();
+    fm.ExecuteInitAndFinish();
+    EXPECT_EQ(log.Take(), (Lines{"Init a"}));
+    a->SetProcessMode(FormBase::kNew);
+    fm.ExecuteInitAndFinish();
+    fm.Push(b);
+    fm.ExecuteInitAndFinish();
+    fm.ExecuteInitAndFinish();
+    b->SetProcessMode(FormBase::kFinishing);
+    fm.ExecuteInitAndFinish();
+    EXPECT_EQ(log.Take(), (Lines{"Init a", "Init b", "Finish b"}));
+    EXPECT_EQ(Stack({a, b}), (Lines{"a"}));
+}
+
 TEST_F(FormManagerTest, EventsReachTheLiveFormsAndTheExitEventOnlyOnce) {
     auto a = Form("a"), b = Form("b"), fresh = Form("fresh");
     fm.Push(a);
