@@ -89,13 +89,29 @@ void HumanArrivals::Update_appear(UserData& u) {
             for (auto& row : *rows)
                 if (row) row->appearAbleNum_ = 0;
         if (candidates_.size() < rows->size()) candidates_.resize(rows->size());
-        MapArrivals::Candidate* entry = candidates_.data();
-        for (const FoundGuest& found : found_) {
+        // The places, the sum and the list follow from the found guests' counts alone: while
+        // these and the rows stay, the last attempt's stand (only this step writes them).
+        bool same = !rowsFresh;
+        for (FoundGuest& found : found_) {
             const int32_t people = KindCount(found.id);
-            const int32_t able = people >= found.most ? 0 : found.most - people;
-            u.appear_guestSum += able;
-            if (able > 0) entry[listed++] = {found.id, GuestData::STATE_FINDED, GuestData::CHARATYPE_GUEST, able};
-            found.row->appearAbleNum_ = able;
+            if (people != found.people) {
+                found.people = people;
+                same = false;
+            }
+        }
+        if (same) {
+            u.appear_guestSum = keptGuestSum_;
+            listed = keptListed_;
+        } else {
+            MapArrivals::Candidate* entry = candidates_.data();
+            for (const FoundGuest& found : found_) {
+                const int32_t able = found.people >= found.most ? 0 : found.most - found.people;
+                u.appear_guestSum += able;
+                if (able > 0) entry[listed++] = {found.id, GuestData::STATE_FINDED, GuestData::CHARATYPE_GUEST, able};
+                found.row->appearAbleNum_ = able;
+            }
+            keptGuestSum_ = u.appear_guestSum;
+            keptListed_ = listed;
         }
     }
     // The list keeps its size (a shrink and the next attempt's growth cost a fill of every entry);
@@ -166,7 +182,7 @@ bool HumanArrivals::KeepRows(RowList<GuestData>& rows) {
         types[k] = row->charaType_;
         // A kind's most at once: the places of an empty store.
         if (row->state_ == GuestData::STATE_FINDED && row->charaType_ == GuestData::CHARATYPE_GUEST)
-            found.push_back({row, row->id_, MapArrivals::AppearAbleNumOf(row->gameLv_, 0)});
+            found.push_back({row, row->id_, MapArrivals::AppearAbleNumOf(row->gameLv_, 0), -1});
     }
 #ifndef NDEBUG
     if (kept) {

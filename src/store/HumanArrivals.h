@@ -51,6 +51,7 @@ private:
         GuestData* row;
         int32_t id;
         int32_t most;
+        int32_t people;  ///< its people at the last attempt; -1 before any
     };
     /// Whether the rows' part kept below still stands; reads it afresh when not.
     bool KeepRows(RowList<GuestData>& rows);
@@ -62,6 +63,9 @@ private:
     size_t rowsSeenSize_ = 0;
     std::vector<int64_t> rowTypes_;  ///< character type by row position; kNoRow for an empty one
     std::vector<FoundGuest> found_;  ///< found guest rows, in table order
+    // The last attempt's sum of places and length of its list of kinds.
+    int32_t keptGuestSum_ = 0;
+    size_t keptListed_ = 0;
     std::vector<int32_t> kindCount_;
     std::vector<MapArrivals::Candidate> candidates_;
 };
