@@ -76,6 +76,7 @@ void GuestData::Load(const TableRow& c) {
     NoteGenderChange();
     generation_ = c.Ref(6, u"generationData.txt", false);
     charaType_ = c.Int(7);
+    NoteAppearChange();
     for (int i = 0; i < 2; ++i)
         xlsInit_playMoney_[static_cast<size_t>(i)] = c.Int(8 + i);
     for (int i = 0; i < 4; ++i)
@@ -105,6 +106,7 @@ void GuestData::Init() {
     goodFriend_appearWin_.clear();
     ufoGetItem_.clear();
     gameLv_ = GAMELV_MIN;
+    NoteAppearChange();
     exp_.fill(0);
     favorGenreClearNum_ = 0;
     haveItem_ = -1;
@@ -166,6 +168,7 @@ void GuestData::NewGame() {
     goodFriend_appearWin_.assign(Rows(t.guestData_).size(), false);
     ufoGetItem_.assign(Rows(t.itemData_).size(), false);
     state_ = STATE_UNFINDED;
+    NoteAppearChange();
     if (Check(FLAG_INIT)) {
         ChangeState(STATE_FINDED);
         new_ = false;
@@ -185,6 +188,7 @@ void GuestData::ChangeState(int32_t state) {
         RowRef(Tables().actChara_, tmUseChara_, "battleChara.txt").ChangeState(ActChara::STATE_FINDED);
     }
     state_ = state;
+    NoteAppearChange();
 }
 
 void GuestData::Serialize(tfw::OutputStream& out) const {
@@ -239,6 +243,7 @@ void GuestData::Deserialize(tfw::InputStream& in) {
     bodyImg_ = StreamUtil::ReadShort(in);
     flag_ = StreamUtil::ReadInt(in);
     ReadProgress(in, true);
+    NoteAppearChange();
     gameFavor_.assign(static_cast<size_t>(ReadCount(in, 4, what)), 0);
     ReadInts(in, gameFavor_.data(), gameFavor_.size());
     goodFriend_.assign(static_cast<size_t>(ReadCount(in, 4, what)), 0);
@@ -247,6 +252,7 @@ void GuestData::Deserialize(tfw::InputStream& in) {
     for (size_t i = 0; i < goodFriend_appearWin_.size(); ++i)
         goodFriend_appearWin_[i] = StreamUtil::ReadBoolean(in);
     gameLv_ = StreamUtil::ReadShort(in);
+    NoteAppearChange();
     ReadInts(in, exp_.data(), exp_.size());
     favorGenreClearNum_ = StreamUtil::ReadShort(in);
     haveItem_ = StreamUtil::ReadShort(in);
@@ -413,6 +419,7 @@ void GuestData::LvUp() {
     exp_[EXP_VALUE_NOW] = std::max(exp_[EXP_VALUE_NOW] - need, 0);
     GameDataWorld::Current().LvUpGuestPersons(id_, need);
     gameLv_ = std::min(gameLv_ + 1, GAMELV_MAX);
+    NoteAppearChange();
     UpdateParam();
 }
 

@@ -120,6 +120,12 @@ public:
     /// stands; a write to `gender_` elsewhere must call NoteGenderChange.
     static inline uint64_t genderRevision_ = 1;
     static void NoteGenderChange() noexcept { ++genderRevision_; }
+    /// Moves whenever a row's id, state, character type or level may have changed: a row made,
+    /// copied, assigned or gone (through `appearNote_`), a table load, a new game, a state change,
+    /// a level up and a load. The arrival step keeps what it reads of the rows with it; a write to
+    /// those fields elsewhere must call NoteAppearChange.
+    static inline uint64_t appearRevision_ = 1;
+    static void NoteAppearChange() noexcept { ++appearRevision_; }
 
     // Columns.
     tfw::String name_;
@@ -185,6 +191,17 @@ public:
         ~GenderNote() { NoteGenderChange(); }
     };
     [[no_unique_address]] GenderNote genderNote_;
+    /// The same for appearRevision_.
+    struct AppearNote {
+        AppearNote() noexcept { NoteAppearChange(); }
+        AppearNote(const AppearNote&) noexcept { NoteAppearChange(); }
+        AppearNote& operator=(const AppearNote&) noexcept {
+            NoteAppearChange();
+            return *this;
+        }
+        ~AppearNote() { NoteAppearChange(); }
+    };
+    [[no_unique_address]] AppearNote appearNote_;
 
     // Construction and loading ----------------------------------------------------------------
     GuestData() = default;

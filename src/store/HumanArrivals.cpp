@@ -37,6 +37,8 @@ void HumanArrivals::Update_appear(UserData& u) {
     u.appear_rate = u.appearRate[1] + RandomBelow(u.appearRate[0] - u.appearRate[1]);
 
     RowList<GuestData>* guestRows = GameTables::Current().guestData_;
+    // A list read afresh leaves every row's places to write; a kept one only the found guests'.
+    const bool rowsFresh = guestRows != nullptr && !KeepRows(*guestRows);
     // The people of each guest row, counted once for all rows.
     const size_t kinds = guestRows != nullptr ? guestRows->size() : 0;
     kindCount_.assign(kinds, 0);
@@ -58,13 +60,13 @@ void HumanArrivals::Update_appear(UserData& u) {
         }
         kindCount_[k] = count;
         if (!byRow) continue;
-        const GuestData* row = (*guestRows)[k].get();
-        if (row == nullptr) {
+        const int64_t type = rowTypes_[k];
+        if (type == kNoRow) {
             byRow = false;
             continue;
         }
-        if (row->charaType_ == GuestData::CHARATYPE_GUEST) u.appear_guestNowNum += count;
-        if (row->charaType_ == GuestData::CHARATYPE_PASSER) passers += count;
+        if (type == GuestData::CHARATYPE_GUEST) u.appear_guestNowNum += count;
+        if (type == GuestData::CHARATYPE_PASSER) passers += count;
     }
     if (!byRow) {
         u.appear_guestNowNum = 0;
@@ -83,17 +85,33 @@ void HumanArrivals::Update_appear(UserData& u) {
     // builds it. The pick passes over the other rows, so they are left out.
     size_t listed = 0;
     if (RowList<GuestData>* rows = guestRows) {
+        if (rowsFresh)
+            for (auto& row : *rows)
+                if (row) row->appearAbleNum_ = 0;
         if (candidates_.size() < rows->size()) candidates_.resize(rows->size());
-        MapArrivals::Candidate* entry = candidates_.data();
-        for (auto& row : *rows) {
-            if (!row) continue;
-            int32_t able = 0;
-            if (row->state_ == GuestData::STATE_FINDED && row->charaType_ == GuestData::CHARATYPE_GUEST) {
-                able = MapArrivals::AppearAbleNumOf(row->gameLv_, KindCount(row->id_));
-                u.appear_guestSum += able;
-                if (able > 0) entry[listed++] = {row->id_, row->state_, row->charaType_, able};
+        // The places, the sum and the list follow from the found guests' counts alone: while
+        // these and the rows stay, the last attempt's stand (only this step writes them).
+        bool same = !rowsFresh;
+        for (FoundGuest& found : found_) {
+            const int32_t people = KindCount(found.id);
+            if (people != found.people) {
+                found.people = people;
+                same = false;
             }
-            row->appearAbleNum_ = able;
+        }
+        if (same) {
+            u.appear_guestSum = keptGuestSum_;
+            listed = keptListed_;
+        } else {
+            MapArrivals::Candidate* entry = candidates_.data();
+            for (const FoundGuest& found : found_) {
+                const int32_t able = found.people >= found.most ? 0 : found.most - found.people;
+                u.appear_guestSum += able;
+                if (able > 0) entry[listed++] = {found.id, GuestData::STATE_FINDED, GuestData::CHARATYPE_GUEST, able};
+                found.row->appearAbleNum_ = able;
+            }
+            keptGuestSum_ = u.appear_guestSum;
+            keptListed_ = listed;
         }
     }
     // The list keeps its size (a shrink and the next attempt's growth cost a fill of every entry);
@@ -148,6 +166,41 @@ void HumanArrivals::Update_appear(UserData& u) {
             h.SetFireParam(std::min(h.GetParam(Human::PARAM_FIRE) + bonus, 100));
         }
     }
+}
+
+bool HumanArrivals::KeepRows(RowList<GuestData>& rows) {
+    const bool kept =
+        rowsSeenAt_ == GuestData::appearRevision_ && rowsSeen_ == &rows && rowsSeenSize_ == rows.size();
+#ifdef NDEBUG
+    if (kept) return true;
+#endif
+    std::vector<int64_t> types(rows.size(), kNoRow);
+    std::vector<FoundGuest> found;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        GuestData* row = rows[k].get();
+        if (row == nullptr) continue;
+        types[k] = row->charaType_;
+        // A kind's most at once: the places of an empty store.
+        if (row->state_ == GuestData::STATE_FINDED && row->charaType_ == GuestData::CHARATYPE_GUEST)
+            found.push_back({row, row->id_, MapArrivals::AppearAbleNumOf(row->gameLv_, 0), -1});
+    }
+#ifndef NDEBUG
+    if (kept) {
+        bool same = types == rowTypes_ && found.size() == found_.size();
+        for (size_t i = 0; same && i < found.size(); ++i)
+            same = found[i].row == found_[i].row && found[i].id == found_[i].id && found[i].most == found_[i].most;
+        if (!same)
+            throw tfw::InvalidOperationException(tfw::String(
+                "HumanArrivals: a guest row's id, state, type or level changed without GuestData::NoteAppearChange"));
+        return true;
+    }
+#endif
+    rowTypes_ = std::move(types);
+    found_ = std::move(found);
+    rowsSeenAt_ = GuestData::appearRevision_;
+    rowsSeen_ = &rows;
+    rowsSeenSize_ = rows.size();
+    return false;
 }
 
 int32_t HumanArrivals::KindCount(int32_t guestDataId) const {

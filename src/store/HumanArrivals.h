@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "gamedata/GameTables.h"
+
 #include "store/UserDataPeople.h"
 #include "world/Map.h"
 #include "world/MapArrivals.h"
@@ -43,7 +45,27 @@ private:
     /// People of a guest row id, from the count of the last arrival attempt.
     int32_t KindCount(int32_t guestDataId) const;
 
+    static constexpr int64_t kNoRow = INT64_MIN;
+    /// A found guest row, with the most of its kind its level lets in at once.
+    struct FoundGuest {
+        GuestData* row;
+        int32_t id;
+        int32_t most;
+        int32_t people;  ///< its people at the last attempt; -1 before any
+    };
+    /// Whether the rows' part kept below still stands; reads it afresh when not.
+    bool KeepRows(RowList<GuestData>& rows);
+
     HumanWorld& world_;
+    // What an attempt reads of the guest rows, kept with GuestData::appearRevision_ and the list.
+    uint64_t rowsSeenAt_ = 0;
+    const RowList<GuestData>* rowsSeen_ = nullptr;
+    size_t rowsSeenSize_ = 0;
+    std::vector<int64_t> rowTypes_;  ///< character type by row position; kNoRow for an empty one
+    std::vector<FoundGuest> found_;  ///< found guest rows, in table order
+    // The last attempt's sum of places and length of its list of kinds.
+    int32_t keptGuestSum_ = 0;
+    size_t keptListed_ = 0;
     std::vector<int32_t> kindCount_;
     std::vector<MapArrivals::Candidate> candidates_;
 };

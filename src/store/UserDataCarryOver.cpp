@@ -55,6 +55,7 @@ void UserData::ReflectContinueGameData(const ContinueSlots& slots) {
     });
     complete &= ApplySlot(slots[2], t.guestData_, 6, [](GuestData& g, tfw::InputStream& in) {
         g.gameLv_ = StreamUtil::ReadShort(in);
+        GuestData::NoteAppearChange();
         g.battleExp_ = StreamUtil::ReadInt(in);
         g.UpdateParam();
     });

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TablesFixture.h"
 #include "gamedata/TableException.h"
 #include "gamedata/TableReferences.h"
@@ -273,6 +275,35 @@ TEST_F(GuestDataTest, SaveRecordRoundTripsByteForByte) {
     copy.Deserialize(in2);
     EXPECT_EQ(copy.heartNum_, 32767);
     EXPECT_EQ(copy.addParam_[0], 32767);
+}
+
+TEST_F(GuestDataTest, EveryChangeTheArrivalsReadMovesTheAppearRevision) {
+    for (auto& g : guests)
+        g->NewGame();
+    GuestData& g = G(2);
+    const auto bytes = Record(g);
+    GuestData other = *guests[0];
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"copy", [&] { GuestData copy = g; }},
+        {"assignment", [&] { other = g; }},
+        {"init", [&] { g.Init(); }},
+        {"new game", [&] { g.NewGame(); }},
+        {"state", [&] { g.ChangeState(GuestData::STATE_DISMISSAL); }},
+        {"level up", [&] { g.LvUp(); }},
+        {"load", [&] {
+             tfw::ByteArrayInputStream in{std::span<const uint8_t>(bytes)};
+             other.Deserialize(in);
+         }},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = GuestData::appearRevision_;
+        c.change();
+        EXPECT_NE(GuestData::appearRevision_, before) << c.what;
+    }
 }
 
 TEST_F(GuestDataTest, LoadFitsSavedArraysToTheCurrentTables) {
