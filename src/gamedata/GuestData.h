@@ -179,29 +179,20 @@ public:
     int32_t tempPoint_ = 0;
     int32_t appearAbleNum_ = 0;
     int32_t addGoodFriendPoint_ = 0;
-    /// Moves genderRevision_ as the row is made, copied, assigned or destroyed (an empty
-    /// member, so that the row keeps its own implicit copies and moves).
-    struct GenderNote {
-        GenderNote() noexcept { NoteGenderChange(); }
-        GenderNote(const GenderNote&) noexcept { NoteGenderChange(); }
-        GenderNote& operator=(const GenderNote&) noexcept {
-            NoteGenderChange();
+    /// Calls Note as the row is made, copied, assigned or destroyed (an empty member, so that
+    /// the row keeps its own implicit copies and moves): genderRevision_ and appearRevision_.
+    template <void (*Note)() noexcept>
+    struct RevisionNote {
+        RevisionNote() noexcept { Note(); }
+        RevisionNote(const RevisionNote&) noexcept { Note(); }
+        RevisionNote& operator=(const RevisionNote&) noexcept {
+            Note();
             return *this;
         }
-        ~GenderNote() { NoteGenderChange(); }
+        ~RevisionNote() { Note(); }
     };
-    [[no_unique_address]] GenderNote genderNote_;
-    /// The same for appearRevision_.
-    struct AppearNote {
-        AppearNote() noexcept { NoteAppearChange(); }
-        AppearNote(const AppearNote&) noexcept { NoteAppearChange(); }
-        AppearNote& operator=(const AppearNote&) noexcept {
-            NoteAppearChange();
-            return *this;
-        }
-        ~AppearNote() { NoteAppearChange(); }
-    };
-    [[no_unique_address]] AppearNote appearNote_;
+    [[no_unique_address]] RevisionNote<&GuestData::NoteGenderChange> genderNote_;
+    [[no_unique_address]] RevisionNote<&GuestData::NoteAppearChange> appearNote_;
 
     // Construction and loading ----------------------------------------------------------------
     GuestData() = default;
