@@ -73,18 +73,23 @@ enum Figure : int32_t {
     kTmTotal,  // arg: the index in the tournament totals
 };
 
-// A figure's value now; none while it cannot be read.
+// A figure's value now; none while it cannot be read (no store, no save, an index past its list).
 std::optional<int64_t> FigureNow(const AppData& app, int32_t source, int32_t arg) {
+    auto item = [](const auto* list, size_t i) -> std::optional<int64_t> {
+        if (list == nullptr || i >= list->size()) return std::nullopt;
+        return (*list)[i];
+    };
     const UserData* store = nullptr;
     switch (source) {
         case kConstant:
             return 0;
         case kMoney:
             if (!app.save_) return std::nullopt;
-            return app.save_->lngs->at(static_cast<size_t>(AppData::SAVEL_MONEY));
+            return item(app.save_->lngs ? &*app.save_->lngs : nullptr,
+                        static_cast<size_t>(AppData::SAVEL_MONEY));
         case kSaveInt:
             if (!app.save_) return std::nullopt;
-            return app.save_->ints->at(static_cast<size_t>(arg));
+            return item(app.save_->ints ? &*app.save_->ints : nullptr, static_cast<size_t>(arg));
         case kEventRun:
             return app.CheckAlreadyEvent(arg) ? 1 : 0;
         case kPopular:
@@ -97,7 +102,7 @@ std::optional<int64_t> FigureNow(const AppData& app, int32_t source, int32_t arg
             return store->nowRank_;
         case kTmTotal:
             if ((store = UserData::GetInstance()) == nullptr) return std::nullopt;
-            return store->tmTotalData_.at(static_cast<size_t>(arg));
+            return item(&store->tmTotalData_, static_cast<size_t>(arg));
         default:
             return std::nullopt;
     }
@@ -164,41 +169,9 @@ bool AppData::TermFigure(const ScriptStatement& term, TermBlock& block) const {
 }
 
 bool AppData::StillBlocked(const TermBlock& block) const {
-    // Read as FigureNow reads, without its checked look-ups: a figure out of reach is not blocked,
-    // and the terms read again meet the failure as before.
-    const UserData* store = nullptr;
-    switch (block.source) {
-        case kConstant:
-            return true;
-        case kSaveInt: {
-            if (!save_ || !save_->ints) return false;
-            const std::vector<int32_t>& ints = *save_->ints;
-            return static_cast<size_t>(block.arg) < ints.size() &&
-                   ints[static_cast<size_t>(block.arg)] == block.value;
-        }
-        case kEventRun:
-            return CheckAlreadyEvent(block.arg) == (block.value != 0);
-        case kMoney: {
-            if (!save_ || !save_->lngs) return false;
-            const std::vector<int64_t>& lngs = *save_->lngs;
-            return static_cast<size_t>(SAVEL_MONEY) < lngs.size() &&
-                   lngs[static_cast<size_t>(SAVEL_MONEY)] == block.value;
-        }
-        case kPopular:
-            return UserData::save_storePopular_ == block.value;
-        case kActivityLv:
-            store = UserData::GetInstance();
-            return store != nullptr && store->actMeter_[UserData::ACTM_LV] == block.value;
-        case kRank:
-            store = UserData::GetInstance();
-            return store != nullptr && store->nowRank_ == block.value;
-        case kTmTotal:
-            store = UserData::GetInstance();
-            return store != nullptr && static_cast<size_t>(block.arg) < store->tmTotalData_.size() &&
-                   store->tmTotalData_[static_cast<size_t>(block.arg)] == block.value;
-        default:
-            return false;
-    }
+    // A figure out of reach is not blocked: the terms read again meet the failure as before.
+    const std::optional<int64_t> now = FigureNow(*this, block.source, block.arg);
+    return now && *now == block.value;
 }
 
 bool AppData::CheckTermScript(const ScriptStatement& term) const {
