@@ -1,6 +1,7 @@
 #include "host/ImmediateGL.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "host/HostError.h"
@@ -109,6 +110,7 @@ void ImmediateGL::Begin(PrimitiveMode mode) {
     open_ = true;
     mode_ = mode;
     count_ = 0;
+    made_ = 0;
     total_ = 0;
     pending_ = false;
 }
@@ -158,11 +160,16 @@ void ImmediateGL::UpdateTransform() const {
     dirty_ = false;
 }
 
-// Inlined into Vertex3: a call per vertex costs as much as a good part of the transform.
+// Inlined into NextVertex: a call per vertex costs as much as a good part of the transform.
 __attribute__((always_inline)) inline bool ImmediateGL::ToWindow(float x, float y, float z,
                                                                  WindowVertex& w) const {
-    const RenderTarget* t = Target();
-    if (dirty_ || (t && (t->Width() != cachedWidth_ || t->Height() != cachedHeight_))) UpdateTransform();
+    if (Stale()) UpdateTransform();
+    return Transform(x, y, z, color_, u_, v_, w);
+}
+
+// ToWindow under the transform made last.
+__attribute__((always_inline)) inline bool ImmediateGL::Transform(float x, float y, float z, const ColorF& color,
+                                                                  float u, float v, WindowVertex& w) const {
     // Scalars, not an array: a vector load of freshly stored doubles would stall.
     const double* r0 = clip_[0];
     const double* r1 = clip_[1];
@@ -192,9 +199,9 @@ __attribute__((always_inline)) inline bool ImmediateGL::ToWindow(float x, float 
     w.x = cx;
     w.y = cy;  // y is turned over once, on the way to rows stored top first
     w.z = cz >= 1 ? 1.0f : cz > 0 ? static_cast<float>(cz) : 0.0f;  // NaN goes to 0 and is dropped
-    w.color = color_;
-    w.u = u_;
-    w.v = v_;
+    w.color = color;
+    w.u = u;
+    w.v = v;
     return std::isfinite(cx) && std::isfinite(cy) && !std::isnan(cz);
 }
 
@@ -228,21 +235,73 @@ void ImmediateGL::EmitTriangle(const WindowVertex& a, const WindowVertex& b, con
     pending_ = true;
 }
 
-void ImmediateGL::Vertex3(float x, float y, float z) {
+void ImmediateGL::NextVertex(float x, float y, float z) {
     if (!open_) throw HostError("Vertex outside Begin/End");
     ++total_;
     if (mode_ == PrimitiveMode::Quads) {
         // The commonest primitive first, on its own short way (the others in a call of their
-        // own, so that this one keeps a small frame).
-        const auto k = static_cast<size_t>(count_);
-        vertOk_[k] = ToWindow(x, y, z, verts_[k]);
+        // own, so that this one keeps a small frame): the vertex kept as given, under the
+        // transform in force, and the quad's window vertices made at its last.
+        if (Stale()) {
+            MakeGiven(count_);
+            UpdateTransform();
+        }
+        given_[static_cast<size_t>(count_)] = {x, y, z, color_, u_, v_};
         if (++count_ < 4) return;
         count_ = 0;
-        FlushPending();
-        if (vertOk_[0] && vertOk_[1] && vertOk_[2] && vertOk_[3]) raster_.DrawQuad(verts_);
+        GivenQuad();
         return;
     }
     OtherVertex(x, y, z);
+}
+
+void ImmediateGL::MakeGiven(int end) {
+    for (int k = made_; k < end; ++k) {
+        const Given& g = given_[static_cast<size_t>(k)];
+        vertOk_[k] = Transform(g.x, g.y, g.z, g.color, g.u, g.v, verts_[static_cast<size_t>(k)]);
+    }
+    made_ = end;
+}
+
+namespace {
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+}  // namespace
+
+void ImmediateGL::GivenQuad() {
+    FlushPending();
+    const auto& g = given_;
+    // An upright rectangle, each window axis from its own coordinate: corners 1 and 3 are made
+    // of corner 0's and corner 2's coordinates, so only those two go through the transform
+    // (what it gives corners 1 and 3, and whether they can be drawn, follows from theirs).
+    if (made_ == 0 && axes_ && SameBits(g[0].z, g[1].z) && SameBits(g[0].z, g[2].z) && SameBits(g[0].z, g[3].z)) {
+        const bool row = SameBits(g[1].x, g[2].x) && SameBits(g[1].y, g[0].y) && SameBits(g[3].x, g[0].x) &&
+                         SameBits(g[3].y, g[2].y);
+        const bool column = SameBits(g[1].x, g[0].x) && SameBits(g[1].y, g[2].y) && SameBits(g[3].x, g[2].x) &&
+                            SameBits(g[3].y, g[0].y);
+        if (row || column) {
+            WindowVertex& a = verts_[0];
+            WindowVertex& c = verts_[2];
+            if (!Transform(g[0].x, g[0].y, g[0].z, g[0].color, g[0].u, g[0].v, a) ||
+                !Transform(g[2].x, g[2].y, g[2].z, g[2].color, g[2].u, g[2].v, c))
+                return;
+            auto corner = [&](WindowVertex& w, const Given& given, const WindowVertex& xFrom,
+                              const WindowVertex& yFrom) {
+                w.x = xFrom.x, w.y = yFrom.y, w.z = a.z;
+                w.color = given.color, w.u = given.u, w.v = given.v;
+            };
+            corner(verts_[1], g[1], row ? c : a, row ? a : c);
+            corner(verts_[3], g[3], row ? a : c, row ? c : a);
+            raster_.DrawQuad(verts_);
+            return;
+        }
+    }
+    MakeGiven(4);
+    made_ = 0;
+    if (vertOk_[0] && vertOk_[1] && vertOk_[2] && vertOk_[3]) raster_.DrawQuad(verts_);
 }
 
 void ImmediateGL::OtherVertex(float x, float y, float z) {

@@ -87,7 +87,16 @@ class ImmediateGL {
     void Color(ColorF color) { color_ = color; }
     void TexCoord2(float u, float v) { u_ = u, v_ = v; }
     /// A vertex with the current colour and texture coordinate.
-    void Vertex3(float x, float y, float z);
+    void Vertex3(float x, float y, float z) {
+        // A quad's first three vertices, under the transform made last, are only kept as given:
+        // inline, since a call for each cost about as much as keeping it.
+        if (open_ && mode_ == PrimitiveMode::Quads && count_ < 3 && !Stale()) {
+            ++total_;
+            given_[static_cast<size_t>(count_++)] = {x, y, z, color_, u_, v_};
+            return;
+        }
+        NextVertex(x, y, z);
+    }
     /// Indexed triangles, drawn as Begin(Triangles), a colour, a texture coordinate and a
     /// Vertex3 per index, then End() draw them (white and (0, 0) where `colours` or `uv` are
     /// empty). Each vertex goes to the window once, and primitives wholly outside the target
@@ -104,6 +113,20 @@ class ImmediateGL {
     };
     /// False for a vertex that cannot be drawn (not finite, behind the eye).
     bool ToWindow(float x, float y, float z, WindowVertex& w) const;
+    /// ToWindow of a vertex of the given colour and texture coordinate, under the transform
+    /// made last (ToWindow remakes it first when Stale).
+    bool Transform(float x, float y, float z, const ColorF& color, float u, float v, WindowVertex& w) const;
+    /// Whether the transform is to be made again (a matrix, the viewport or the target changed).
+    bool Stale() const {
+        const RenderTarget* t = Target();
+        return dirty_ || (t && (t->Width() != cachedWidth_ || t->Height() != cachedHeight_));
+    }
+    /// Vertex3 past its inline way.
+    void NextVertex(float x, float y, float z);
+    /// The quad's vertices given before `end` and not yet made window vertices, made so.
+    __attribute__((noinline)) void MakeGiven(int end);
+    /// The quad of the four vertices given.
+    void GivenQuad();
     void UpdateTransform() const;
     void EmitTriangle(const WindowVertex& a, const WindowVertex& b, const WindowVertex& c);
     /// Vertex3 in the modes other than Quads.
@@ -137,6 +160,15 @@ class ImmediateGL {
     // drops the primitives it is part of.
     std::array<WindowVertex, 4> verts_;
     bool vertOk_[4] = {};  // verts_[2] is the strip's newest vertex
+    // A quad's vertices as given (Quads), the first made_ of them already in verts_ (the
+    // transform changed after them).
+    struct Given {
+        float x, y, z;
+        ColorF color;
+        float u, v;
+    };
+    std::array<Given, 4> given_;
+    int made_ = 0;
     int count_ = 0;
     int64_t total_ = 0;
     // One triangle held back, so that two triangles forming a rectangle draw as one quad.

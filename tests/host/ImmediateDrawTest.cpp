@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -340,6 +341,78 @@ TEST(ImmediateGL, TrianglePairsAndStripsCoverTheirQuadOnce) {
     EXPECT_EQ(s.fb.StencilAt(2, 29 - 2), 1);
     EXPECT_EQ(s.fb.StencilAt(12, 29 - 9), 1);
     EXPECT_GT(once, 10 * 7);
+}
+
+// Quads given vertex by vertex, drawn again as their two triangles (0, 1, 2) and (0, 2, 3), each
+// vertex under the transform in force when the quad gave it: upright ones of either corner order
+// (whose window corners the quad takes from two of them), and those that are not, or not quite.
+TEST(ImmediateGL, QuadsGiveTheBytesOfTheirTwoTriangles) {
+    struct V {
+        float x, y, z;
+        Color32 c;
+    };
+    struct Case {
+        const char* what;
+        std::array<V, 4> v;
+        int changeAt = 4;  // the transform changes before this vertex
+        bool viewport = false;  // the viewport changes, else the modelview
+        bool turned = false;    // under a modelview that is not scales and moves
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    constexpr Color32 kHalf{200, 40, 90, 128};
+    const std::vector<Case> cases = {
+        {"upright, corner 1 on corner 0's row", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}},
+        {"upright, on its column", {{{3, 4, 0, kHalf}, {3, 12, 0, kHalf}, {17, 12, 0, kHalf}, {17, 4, 0, kHalf}}}},
+        {"upright, mirrored", {{{17.5f, 12.25f, 0, kHalf}, {2.75f, 12.25f, 0, kHalf}, {2.75f, 3.5f, 0, kHalf}, {17.5f, 3.5f, 0, kHalf}}}},
+        {"upright, corners of their own colours", {{{3, 4, 0, kRed}, {17, 4, 0, kHalf}, {17, 12, 0, kBlue}, {3, 12, 0, kGreen}}}},
+        {"a corner's depth apart", {{{3, 4, 0, kHalf}, {17, 4, 0.5f, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}},
+        {"a corner off the rectangle", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3.5f, 12, 0, kHalf}}}},
+        {"zeros of either sign", {{{0.0f, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {-0.0f, 12, 0, kHalf}}}},
+        {"not a number on a shared edge", {{{3, 4, 0, kHalf}, {nan, 4, 0, kHalf}, {nan, 12, 0, kHalf}, {3, 12, 0, kHalf}}}},
+        {"infinite corners", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, inf, 0, kHalf}, {3, inf, 0, kHalf}}}},
+        {"turned", {{{3, 4, 0, kHalf}, {17, 6, 0, kHalf}, {15, 12, 0, kHalf}, {2, 10, 0, kHalf}}}},
+        {"upright under a turn", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}, 4, false, true},
+        {"the modelview changed after corner 0", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}, 1},
+        {"the modelview changed before the last", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}, 3},
+        {"the viewport changed after corner 1", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}, 2, true},
+    };
+    host::Matrix4 moved = host::Matrix4::Identity();
+    moved.At(0, 3) = 3.5f, moved.At(1, 3) = -1.25f;
+    host::Matrix4 turn = host::Matrix4::Identity();
+    turn.At(0, 0) = 0.8f, turn.At(0, 1) = -0.6f, turn.At(1, 0) = 0.6f, turn.At(1, 1) = 0.8f, turn.At(0, 3) = 8;
+    for (const Case& c : cases) {
+        // Vertex i (of the quad's four) under the transform it is given in, changed only where
+        // it changes.
+        int current = -1;
+        auto under = [&](ImmediateGL& gl, int i) {
+            const bool changed = i >= c.changeAt;
+            if (current != changed) {
+                gl.LoadMatrix(c.turned ? turn : changed && !c.viewport ? moved : host::Matrix4::Identity());
+                gl.Viewport(changed && c.viewport ? host::RectInt{2, 1, 36, 27} : host::RectInt{0, 0, 40, 30});
+                current = changed;
+            }
+            gl.Color(F(c.v[static_cast<size_t>(i)].c));
+            gl.Vertex3(c.v[static_cast<size_t>(i)].x, c.v[static_cast<size_t>(i)].y, c.v[static_cast<size_t>(i)].z);
+        };
+        Screen quad, halves;
+        for (Screen* s : {&quad, &halves})
+            s->gl.SetPass(host::PipelineStateForShaderBits(sb::kTransparent));
+        quad.gl.Begin(host::PrimitiveMode::Quads);
+        for (int i = 0; i < 4; ++i)
+            under(quad.gl, i);
+        quad.gl.End();
+        current = -1;
+        halves.gl.Begin(host::PrimitiveMode::Triangles);
+        for (int i : {0, 1, 2, 0, 2, 3})
+            under(halves.gl, i);
+        halves.gl.End();
+        if (&c == &cases.front()) {
+            EXPECT_NE(quad.Up(10, 8), kBackground);
+        }
+        EXPECT_TRUE(std::equal(quad.fb.Pixels().begin(), quad.fb.Pixels().end(), halves.fb.Pixels().begin()))
+            << c.what;
+        EXPECT_TRUE(std::equal(quad.fb.Depth().begin(), quad.fb.Depth().end(), halves.fb.Depth().begin())) << c.what;
+    }
 }
 
 TEST(Mesh, BoundsAreThoseOfThePositionsWhenRecalculated) {
