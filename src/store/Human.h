@@ -552,6 +552,8 @@ public:
 
 private:
     friend class HumanWorld;
+    /// The command loop of Script.
+    [[gnu::noinline]] bool RunScript();
     bool RunGoTenant(int32_t mode);
     void RunTenantUse();
     void RunJump();

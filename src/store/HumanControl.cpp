@@ -189,6 +189,12 @@ void Human::SetFirstParam() {
 
 namespace {
 [[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld);
+// StepAlongRoute after its trace line and its route cell's read: with the cells kept (WalkCellsOf's
+// test passed), or to be learnt again.
+bool StepKeptCells(Human& h, const Map& map, Human::Address target);
+bool StepLearntCells(Human& h, const Map& map, Human::Address target);
+// The end of StepWithCells' step in the route's cell without a door, with StepAlongRoute's advance.
+bool AdvanceAfterStep(Human& h);
 
 // The arrival at the route's target cell: the use of its machine, the way out by an entrance
 // or a clerk's next work. Out of line: a walker arrives once a route. 1 when the person leaves
@@ -249,13 +255,101 @@ namespace {
 }
 }  // namespace
 
+namespace {
+// StepAlongRoute out of line, for the route step's passes that the short step below leaves.
+[[gnu::noinline]] bool StepAlongRouteOutOfLine(Human& h, const Map& map) { return StepAlongRoute(h, map); }
+
+// StepAlongRoute after its trace line and its route cell's read, for a walker on its way to the
+// route's next cell or in that cell short of its middle third: the cell has no door, the cells are
+// kept (WalkCellsOf's test) and the step runs at full speed along an axis. Its tests in one row and
+// no call; any other case goes on where StepAlongRoute would, without asking again what was asked.
+[[gnu::always_inline]] inline bool StepBetweenCells(Human& h, const Map& map, uint64_t own, Human::Address target) {
+    const uint64_t to = CellWord(target);
+    const Human::WalkCells& c = h.walkCells_;
+    if (CellWord(c.own) != own || CellWord(c.target) != to || c.revision != map.RouteRevision())
+        return StepLearntCells(h, map, target);
+    if (c.door >= 0 || (h.flag_ & Human::FLG_MOVESTOP) != 0) return StepKeptCells(h, map, target);
+    // In the route's cell on ground, the middle-third answer kept for this position (the last
+    // step's) must say not yet: otherwise the step is StepWithCells' own.
+    const bool inCell = own == to;
+    if (inCell && (!c.ground || std::bit_cast<uint64_t>(h.middlePos_) !=
+                                    std::bit_cast<uint64_t>(std::array<float, 2>{h.pos_.GetX(), h.pos_.GetZ()}) ||
+                   h.inMiddle_))
+        return StepKeptCells(h, map, target);
+    const float gx = c.goalX;
+    const float gz = c.goalZ;
+    const float ox = h.pos_.GetX();
+    const float oz = h.pos_.GetZ();
+    const float dx = gx - ox;
+    const float dz = gz - oz;
+    const bool alongX = dz == 0 && std::fabs(dx) > 0;
+    if (!alongX && !(dx == 0 && std::fabs(dz) > 0)) return StepKeptCells(h, map, target);
+    h.goalPos_.Set(gx, h.goalPos_.GetY() + 0.0f, gz);
+    Human::goAddress = target;
+    if (alongX) StepAlongX(h, ox, gx, gz, dx, dz, Human::MOVE_SPEED);
+    else StepAlongZ(h, oz, gx, gz, dx, dz, Human::MOVE_SPEED);
+    if (inCell) return AdvanceAfterStep(h);
+    return false;
+}
+
+#ifndef NDEBUG
+// What a route step writes, for the checked build's comparison of the short step with the general.
+struct StepFacts {
+    Human::Vector3D pos, v, goal;
+    Human::Address goAddress;
+    int32_t line, routeIndex;
+    explicit StepFacts(const Human& h)
+        : pos(h.pos_), v(h.v_), goal(h.goalPos_), goAddress(Human::goAddress), line(Human::E_LINE),
+          routeIndex(h.routeIndex_) {}
+    void Restore(Human& h) const {
+        h.pos_ = pos;
+        h.v_ = v;
+        h.goalPos_ = goal;
+        Human::goAddress = goAddress;
+        Human::E_LINE = line;
+        h.routeIndex_ = routeIndex;
+    }
+    bool operator==(const StepFacts& o) const {
+        auto same = [](const Human::Vector3D& a, const Human::Vector3D& b) {
+            return std::bit_cast<uint32_t>(a.GetX()) == std::bit_cast<uint32_t>(b.GetX()) &&
+                   std::bit_cast<uint32_t>(a.GetY()) == std::bit_cast<uint32_t>(b.GetY()) &&
+                   std::bit_cast<uint32_t>(a.GetZ()) == std::bit_cast<uint32_t>(b.GetZ());
+        };
+        return same(pos, o.pos) && same(v, o.v) && same(goal, o.goal) && goAddress == o.goAddress &&
+               line == o.line && routeIndex == o.routeIndex;
+    }
+};
+#endif
+}  // namespace
+
+// Every call here is the last act, so the common step keeps no registers and no frame.
 bool Human::Proc_moveRoute() {
     Map* map = GetMap();
     if (map == nullptr || !map->InMap(address_)) return false;
+    if (routeData_.empty()) {
+        E_LINE = 5;  // StepAlongRoute with nothing to walk
+        return false;
+    }
     // Trace line 1 is not marked: both ways on mark their own lines before anything can fail.
-    if (!routeData_.empty() && CellWord(address_) == CellWord({useTenant_[USET_AX], useTenant_[USET_AY]}))
-        return ArriveOrStep(*this, *map);
-    return StepAlongRoute(*this, *map);
+    const uint64_t own = CellWord(address_);
+    if (own == CellWord({useTenant_[USET_AX], useTenant_[USET_AY]})) return ArriveOrStep(*this, *map);
+    // A negative index is a size_t past every cell: StepAlongRoute's at() throws for it.
+    const auto at = static_cast<size_t>(static_cast<uint32_t>(routeIndex_));
+    if (at >= routeData_.size()) return StepAlongRouteOutOfLine(*this, *map);
+    E_LINE = 5;
+#ifdef NDEBUG
+    return StepBetweenCells(*this, *map, own, routeData_[at]);
+#else
+    // The checked build takes the step this way, then StepAlongRoute's from the same start, and compares.
+    const StepFacts before(*this);
+    StepBetweenCells(*this, *map, own, routeData_[at]);
+    const StepFacts shortStep(*this);
+    before.Restore(*this);
+    StepAlongRoute(*this, *map);
+    if (!(StepFacts(*this) == shortStep))
+        throw tfw::InvalidOperationException(tfw::String("Human: the route step differs from StepAlongRoute's"));
+    return false;
+#endif
 }
 
 namespace {
@@ -421,8 +515,9 @@ namespace {
 }
 
 // Proc_move(x, y) on the person's map; setOld: whether the step sets old_pos.
-[[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld) {
-    const Human::WalkCells& cells = WalkCellsOf(map, h, target);
+// StepOnRoute from the cells WalkCellsOf gave.
+[[gnu::always_inline]] inline bool StepWithCells(Human& h, const Human::WalkCells& cells, const Human::Address& target,
+                                                 bool setOld) {
     // In the cell, and on a ground cell in its middle third both ways; the thirds are worked
     // out only where they are read. The step moves the position, never the cell (the update
     // step works it out), so whether the cell is the target's is asked once, both axes together.
@@ -446,6 +541,35 @@ namespace {
     StepFull(h, h.goalPos_.GetX(), h.goalPos_.GetZ());
     if (!cells.ground) return true;
     return cells.door >= 0 ? InMiddleThird(h) : InMiddleAfterStep(h, cells);
+}
+
+[[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld) {
+    return StepWithCells(h, WalkCellsOf(map, h, target), target, setOld);
+}
+
+// StepAlongRoute's advance to the next route cell once the step reached its cell.
+[[gnu::always_inline]] inline void AdvanceOnRoute(Human& h, bool reached) {
+    if (reached && h.routeIndex_ + 1 < static_cast<int32_t>(h.routeData_.size())) ++h.routeIndex_;
+}
+
+[[gnu::noinline]] bool StepKeptCells(Human& h, const Map& map, Human::Address target) {
+#ifndef NDEBUG
+    (void)WalkCellsOf(map, h, target);  // the kept cells against fresh ones
+#else
+    (void)map;
+#endif
+    AdvanceOnRoute(h, StepWithCells(h, h.walkCells_, target, false));
+    return false;
+}
+
+[[gnu::noinline]] bool AdvanceAfterStep(Human& h) {
+    AdvanceOnRoute(h, h.walkCells_.ground ? InMiddleAfterStep(h, h.walkCells_) : true);
+    return false;
+}
+
+[[gnu::noinline]] bool StepLearntCells(Human& h, const Map& map, Human::Address target) {
+    AdvanceOnRoute(h, StepOnRoute(h, map, target, false));
+    return false;
 }
 }  // namespace
 

@@ -44,6 +44,27 @@ void Human::AddCommandWaitStop(int32_t n) {
 
 bool Human::Script() {
     if (script_.empty()) return false;
+    // A queuer's or player's command, which most passes of those standing end in, runs here
+    // without the command loop's frame; it finishes as the loop's case would.
+    if (const Script_t& front = script_.front();
+        front.size() == 1 && (front[0] == SCR_LINEUP || front[0] == SCR_NEW_GAMEPLAY)) {
+        const uint64_t clears = scriptClears_;
+        bool done = false;
+        try {
+            done = front[0] == SCR_LINEUP ? Proc_lineUp() : Proc_gamePlay2();
+        } catch (...) {
+            insertScriptIndex_ = -1;
+            throw;
+        }
+        insertScriptIndex_ = -1;
+        if (!done) return false;
+        if (clears == scriptClears_ && !script_.empty()) script_.erase(script_.begin());
+    }
+    return RunScript();
+}
+
+bool Human::RunScript() {
+    if (script_.empty()) return false;
     try {
         while (!script_.empty()) {
             // The entry's words are copied out (no command reads past its fourth), since a

@@ -103,72 +103,137 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
     h.ClearScript();
     h.AddCommandGoTenant(Human::GOMODE_FREE);
 }
-}  // namespace
 
-void Human::SyncDrawnFields() { SyncFields(*this); }
-
-bool Human::Update() {
-    // What the picture reads (and the save keeps) follows the pass, never the drawing.
-    tfw::Finally sync{[this] { SyncFields(*this); }};
-    Tick(animeIndex_);
-    Tick(sebCnt_);
-    Tick(stateCnt_);
-    Tick(directCnt_);
-    // The facing the pass began with, which a landing restores.
-    const int32_t oldDirect = direct_;
-    if (!script_.empty() && Script()) return true;  // an empty script needs no call
-
-    if (charaType_ != CHARATYPE_PASSER) SpeakOfCell(*this);
-
-    // The three gauges are idle for nearly everyone: asked here, they run out of line.
-    if (!effect_.empty()) UpdateEffect();
-    // Both gauges idle is told by one test of the two fields together.
-    if ((exp_[GuestData::EXP_STATE] | medal_[GuestData::MEDAL_PHASE]) != 0) {
-        if (exp_[GuestData::EXP_STATE] != 0) Update_exp();
-        if (medal_[GuestData::MEDAL_PHASE] != 0) UpdateMedal();
-    }
-
-    old_screen_pos_ = screen_pos_;
-    Camera::ConvertGlobalToAddressesAndScreen(pos_, address_, address2_, screen_pos_);
-
-    if (pos_.GetY() == 0 && !Same(screen_pos_, old_screen_pos_)) {
-        const int32_t dx = screen_pos_[0] - old_screen_pos_[0];
-        const int32_t dy = screen_pos_[1] - old_screen_pos_[1];
-        int32_t d = direct_;
+// The facing from the screen's move of a pass on the ground.
+[[gnu::always_inline]] inline void FaceTheMove(Human& h) {
+    if (h.pos_.GetY() == 0 && !Same(h.screen_pos_, h.old_screen_pos_)) {
+        const int32_t dx = h.screen_pos_[0] - h.old_screen_pos_[0];
+        const int32_t dy = h.screen_pos_[1] - h.old_screen_pos_[1];
+        int32_t d = h.direct_;
         if (dx != 0 && dy != 0) {
             // The diagonal's quarter by table: its signs vary from person to person. Neither is
             // 0, so the sign bits tell them: [dy < 0][dx < 0].
             static constexpr std::array<int32_t, 4> kQuarter{0, 3, 1, 2};
             d = kQuarter[(static_cast<uint32_t>(dx) >> 31) | (static_cast<uint32_t>(dy) >> 31 << 1)];
         } else {
-            const float mx = pos_.GetX() - old_pos.GetX();
-            const float mz = pos_.GetZ() - old_pos.GetZ();
+            const float mx = h.pos_.GetX() - h.old_pos.GetX();
+            const float mz = h.pos_.GetZ() - h.old_pos.GetZ();
             if ((mx < 0 ? -mx : mx) >= (mz < 0 ? -mz : mz)) d = mx >= 0 ? 1 : 3;
             else d = mz >= 0 ? 0 : 2;
         }
-        if (d != direct_) {
-            direct_ = d;
-            directCnt_ = 0;
+        if (d != h.direct_) {
+            h.direct_ = d;
+            h.directCnt_ = 0;
         }
     }
+}
+
+// The rise and fall of a jump; a landing restores the facing the pass began with.
+[[gnu::always_inline]] inline void Fall(Human& h, int32_t oldDirect) {
+    h.v_.SetY(h.v_.GetY() + h.ay_);
+    h.pos_.SetY(h.pos_.GetY() + h.v_.GetY());
+    if (h.pos_.GetY() < 0) {
+        h.pos_.SetY(0);
+        h.v_.SetY(0);
+        h.ay_ = 0;
+        h.direct_ = oldDirect;
+    }
+}
+
+// The end of a plain passer-by's pass from its idle restart on, as the general pass has it.
+[[gnu::noinline]] bool RestartIdleAndFinish(Human& h, int32_t oldDirect) {
+    tfw::Finally sync{[&h] { SyncFields(h); }};
+    RestartIdle(h);
+    Fall(h, oldDirect);
+    return false;
+}
+
+// The end of a plain passer-by's pass whose gender is copied again.
+[[gnu::noinline]] bool CopyGenderAndFinish(Human& h, const RowList<GuestData>* rows) {
+    CopyGender(h, rows);
+    return false;
+}
+
+// The pass of a passer-by with no script, effects or gauges (most of a crowd): the general pass's
+// steps for it, without a frame (each rare end is its last call, made with the steps before it
+// done) and without the tests whose answers it knows.
+[[gnu::always_inline]] inline bool UpdatePlainPasser(Human& h) {
+    Tick(h.animeIndex_);
+    Tick(h.sebCnt_);
+    Tick(h.stateCnt_);
+    Tick(h.directCnt_);
+    const int32_t oldDirect = h.direct_;
+    h.old_screen_pos_ = h.screen_pos_;
+    Camera::ConvertGlobalToAddressesAndScreen(h.pos_, h.address_, h.address2_, h.screen_pos_);
+    FaceTheMove(h);
+    if (h.seb_ == 0 && Same(h.address_, h.temp_stopAddress_)) {
+        if (++h.temp_stopCnt_ >= 200) return RestartIdleAndFinish(h, oldDirect);
+    } else {
+        h.temp_stopCnt_ = 0;
+        h.temp_stopAddress_ = h.address_;
+    }
+    Fall(h, oldDirect);
+    h.handMotion_ = h.gp_[Human::GP_HANDMOTION];
+    h.handMotionCnt_ = h.gp_[Human::GP_HANDMOTION_CNT];
+    h.shadowPos_.Set(h.pos_.GetX(), 0, h.pos_.GetZ());
+    const RowList<GuestData>* rows = GameTables::Current().guestData_;
+    if (h.genderSeenAt_ != GuestData::genderRevision_ || h.genderRowsSeen_ != rows)
+        return CopyGenderAndFinish(h, rows);
+#ifndef NDEBUG
+    if (const GuestData* row = BorrowedRow(h, rows); row != nullptr && row->gender_ != h.gender_)
+        throw tfw::InvalidOperationException(
+            tfw::String("Human: a guest row's gender changed without GuestData::NoteGenderChange"));
+#endif
+    return false;
+}
+
+// The pass of everyone else.
+[[gnu::noinline]] bool UpdateAny(Human& h) {
+    // What the picture reads (and the save keeps) follows the pass, never the drawing.
+    tfw::Finally sync{[&h] { SyncFields(h); }};
+    Tick(h.animeIndex_);
+    Tick(h.sebCnt_);
+    Tick(h.stateCnt_);
+    Tick(h.directCnt_);
+    // The facing the pass began with, which a landing restores.
+    const int32_t oldDirect = h.direct_;
+    if (!h.script_.empty() && h.Script()) return true;  // an empty script needs no call
+
+    if (h.charaType_ != MapPerson::CHARATYPE_PASSER) SpeakOfCell(h);
+
+    // The three gauges are idle for nearly everyone: asked here, they run out of line.
+    if (!h.effect_.empty()) h.UpdateEffect();
+    // Both gauges idle is told by one test of the two fields together.
+    if ((h.exp_[GuestData::EXP_STATE] | h.medal_[GuestData::MEDAL_PHASE]) != 0) {
+        if (h.exp_[GuestData::EXP_STATE] != 0) h.Update_exp();
+        if (h.medal_[GuestData::MEDAL_PHASE] != 0) h.UpdateMedal();
+    }
+
+    h.old_screen_pos_ = h.screen_pos_;
+    Camera::ConvertGlobalToAddressesAndScreen(h.pos_, h.address_, h.address2_, h.screen_pos_);
+    FaceTheMove(h);
 
     // Standing idle, the kept cell is already the own one.
-    if (script_.empty() && seb_ == 0 && Same(address_, temp_stopAddress_)) {
-        if (++temp_stopCnt_ >= 200) RestartIdle(*this);
+    if (h.script_.empty() && h.seb_ == 0 && Same(h.address_, h.temp_stopAddress_)) {
+        if (++h.temp_stopCnt_ >= 200) RestartIdle(h);
     } else {
-        temp_stopCnt_ = 0;
-        temp_stopAddress_ = address_;
+        h.temp_stopCnt_ = 0;
+        h.temp_stopAddress_ = h.address_;
     }
-
-    v_.SetY(v_.GetY() + ay_);
-    pos_.SetY(pos_.GetY() + v_.GetY());
-    if (pos_.GetY() < 0) {
-        pos_.SetY(0);
-        v_.SetY(0);
-        ay_ = 0;
-        direct_ = oldDirect;
-    }
+    Fall(h, oldDirect);
     return false;
+}
+}  // namespace
+
+void Human::SyncDrawnFields() { SyncFields(*this); }
+
+bool Human::Update() {
+    // One test of the four fields a plain passer-by has idle or empty.
+    if (static_cast<int>(script_.empty()) & static_cast<int>(effect_.empty()) &
+        static_cast<int>(charaType_ == CHARATYPE_PASSER) &
+        static_cast<int>((exp_[GuestData::EXP_STATE] | medal_[GuestData::MEDAL_PHASE]) == 0))
+        return UpdatePlainPasser(*this);
+    return UpdateAny(*this);
 }
 
 }  // namespace game
