@@ -154,6 +154,14 @@ public:
     int32_t tagFps_ = 0;
 
 protected:
+    /// The top form, or null: read in place within an update pass on its thread while no worker
+    /// runs (only that thread changes the stack then, and the form stays while the caller does
+    /// not change it), else a share of it kept in `keep`.
+    FormBase* TopFormOfPass(std::shared_ptr<FormBase>& keep) const {
+        if (passReads_ && !AsyncRunning()) return formStack_.empty() ? nullptr : formStack_.back().get();
+        keep = GetTopForm();
+        return keep.get();
+    }
     /// What the loading screen shows: the current surface's game area and the spinner's turn.
     struct LoadingScreen {
         int32_t width = 0;
