@@ -36,16 +36,17 @@ FormManagerBase::~FormManagerBase() {
 
 // The stack ---------------------------------------------------------------------------------
 
+bool FormManagerBase::StackReadFree() const {
+    if (AsyncRunning()) return false;
+    // The thread that runs the stack is the caller's: the app's UI thread is compared with it.
+    const std::thread::id runner = thread_.load(std::memory_order_relaxed);
+    if (runner != std::this_thread::get_id()) return false;
+    const IApplication* app = IApplication::GetCurrentApp();
+    return app == nullptr || app->UiThreadNoneOr(runner);
+}
+
 std::unique_lock<std::recursive_mutex> FormManagerBase::StackReadLock() const {
-    if (!AsyncRunning()) {
-        // The thread that runs the stack is the caller's: the app's UI thread is compared with it.
-        const std::thread::id runner = thread_.load(std::memory_order_relaxed);
-        if (runner == std::this_thread::get_id()) {
-            const IApplication* app = IApplication::GetCurrentApp();
-            if (app == nullptr || app->UiThreadNoneOr(runner))
-                return std::unique_lock<std::recursive_mutex>(stackMutex_, std::defer_lock);
-        }
-    }
+    if (StackReadFree()) return std::unique_lock<std::recursive_mutex>(stackMutex_, std::defer_lock);
     return std::unique_lock<std::recursive_mutex>(stackMutex_);
 }
 
@@ -74,7 +75,7 @@ std::shared_ptr<FormBase> FormManagerBase::GetTopForm() const {
 }
 
 bool FormManagerBase::TopAbsentOrRunning() const {
-    auto lock = StackReadLock();
+    auto lock = PassReadLock(passReads_);
     return formStack_.empty() || !formStack_.back() || formStack_.back()->GetProcessMode() == FormBase::kRunning;
 }
 
@@ -313,6 +314,16 @@ void FormManagerBase::ReapAsyncThread() {
 }
 
 void FormManagerBase::ExecuteInitAndFinish() {
+    InitAndFinishStep(false);
+}
+
+void FormManagerBase::InitAndFinishStep(bool passReads) {
+    if (passReads && InitAndFinishIdle()) {
+#ifndef NDEBUG
+        InitAndFinishPasses(passReads);  // its look at the stack, which aborts on a form without a mark
+#endif
+        return;
+    }
     ReapAsyncThread();
     if (AsyncRunning()) return;
     std::exception_ptr failure;
@@ -323,7 +334,7 @@ void FormManagerBase::ExecuteInitAndFinish() {
     }
     if (failure) std::rethrow_exception(failure);
     if (!asyncChange_.load()) {
-        InitAndFinishPasses();
+        InitAndFinishPasses(passReads);
         return;
     }
     asyncRunning_.store(true, std::memory_order_release);
@@ -331,7 +342,7 @@ void FormManagerBase::ExecuteInitAndFinish() {
     asyncBeginTime_ = 0;
     asyncThread_ = std::make_unique<JThread>([this] {
         try {
-            InitAndFinishPasses();
+            InitAndFinishPasses(false);
         } catch (...) {
             std::lock_guard<std::mutex> lock(asyncMutex_);
             asyncException_ = std::current_exception();
@@ -383,7 +394,7 @@ void FormManagerBase::AfterFormChange() {
     }
 }
 
-void FormManagerBase::InitAndFinishPasses() {
+void FormManagerBase::InitAndFinishPasses(bool passReads) {
     auto setCurrent = [this](std::shared_ptr<FormBase> f) {
         std::lock_guard<std::recursive_mutex> lock(stackMutex_);
         currentForm_ = std::move(f);
@@ -394,7 +405,7 @@ void FormManagerBase::InitAndFinishPasses() {
     // may read, is cleared under the lock, and only when one is set.
     {
         const uint64_t marks = FormBase::startsAndFinishes_.load();
-        auto lock = StackReadLock();
+        auto lock = PassReadLock(passReads);
         auto none = [this] {
             return std::none_of(formStack_.begin(), formStack_.end(), [](const std::shared_ptr<FormBase>& f) {
                 const int32_t mode = f ? f->GetProcessMode() : FormBase::kRunning;

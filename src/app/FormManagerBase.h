@@ -154,6 +154,14 @@ public:
     int32_t tagFps_ = 0;
 
 protected:
+    /// The top form, or null: read in place within an update pass on its thread while no worker
+    /// runs (only that thread changes the stack then, and the form stays while the caller does
+    /// not change it), else a share of it kept in `keep`.
+    FormBase* TopFormOfPass(std::shared_ptr<FormBase>& keep) const {
+        if (passReads_ && !AsyncRunning()) return formStack_.empty() ? nullptr : formStack_.back().get();
+        keep = GetTopForm();
+        return keep.get();
+    }
     /// What the loading screen shows: the current surface's game area and the spinner's turn.
     struct LoadingScreen {
         int32_t width = 0;
@@ -173,9 +181,18 @@ private:
     /// runs, since the stack then changes only there (other threads' changes wait for it in
     /// `ServeSynchronize` or run from the UI thread's queue).
     std::unique_lock<std::recursive_mutex> StackReadLock() const;
+    /// Whether StackReadLock would hold nothing for the calling thread.
+    bool StackReadFree() const;
+    /// StackReadLock for a read of the update pass on its own thread: the check StackReadLock
+    /// makes is made once at the pass's start (`passReads_`), a worker's start looked at each time.
+    std::unique_lock<std::recursive_mutex> PassReadLock(bool passReads) const {
+        if (passReads && !AsyncRunning()) return std::unique_lock<std::recursive_mutex>(stackMutex_, std::defer_lock);
+        return StackReadLock();
+    }
     int32_t IndexOfLocked(const FormBase* form) const;
     std::shared_ptr<FormBase> FormAt(int32_t index) const;
-    /// Whether the stack is empty or its top form runs, read without a copy of the top.
+    /// Whether the stack is empty or its top form runs, read without a copy of the top (a read
+    /// of the pass).
     bool TopAbsentOrRunning() const;
     void ShowLabelsOf(const FormBase& form) const;
     /// Runs a stack change on the UI thread and waits, or at once where that is safe.
@@ -184,7 +201,24 @@ private:
     bool HoldsSynchronize() const;
     void PushNow(const FormBase* position, std::shared_ptr<FormBase> form, bool before);
     void PopNow(const FormBase* form);
-    void InitAndFinishPasses();
+    /// `passReads`: called by the update pass on its thread (the worker's calls pass false). The
+    /// usual step, which has nothing to do, is told inline (the checked build looks at the stack).
+    void ExecuteInitAndFinish(bool passReads) {
+#ifdef NDEBUG
+        if (passReads && InitAndFinishIdle()) return;
+#endif
+        InitAndFinishStep(passReads);
+    }
+    /// On the thread of the passes: no worker (only that thread makes one), none asked for, no
+    /// failure to hand on, no form made new or finishing since a look that found nothing, and no
+    /// current form to clear (only that thread sets one while no worker runs).
+    bool InitAndFinishIdle() const {
+        return !asyncThread_ && !asyncChange_.load() && !asyncFailed_.load(std::memory_order_acquire) &&
+               FormBase::startsAndFinishes_.load() == settledMarks_.load(std::memory_order_relaxed) &&
+               !currentForm_;
+    }
+    void InitAndFinishStep(bool passReads);
+    void InitAndFinishPasses(bool passReads);
     void AfterFormChange();
     void Warn(const FormBase& form, const char* operation);
     void ReapAsyncThread();
@@ -204,6 +238,9 @@ private:
     /// Ends a running capture: its queued steps do nothing, its worker is joined (UI thread).
     void StopCapture();
 
+    /// Set at an update pass's start, on its thread, while StackReadFree holds, until `Execute`
+    /// returns: read and written only on that thread.
+    bool passReads_ = false;
     mutable std::recursive_mutex stackMutex_;
     std::vector<std::shared_ptr<FormBase>> formStack_;
     std::atomic<bool> drawall_{true};

@@ -59,10 +59,14 @@ struct CurrentFormScope {
 }  // namespace
 
 bool FormManagerBase::Execute() {
+    struct PassReadsEnd {
+        bool& reads;
+        ~PassReadsEnd() { reads = false; }
+    } passReadsEnd{passReads_};
     while (!UpdatePass()) {
     }
     const bool slowKey = Config::DebugSlow() && Canvas::GetInstance()->CheckKeyState(Canvas::KEY_ASTERISK);
-    auto lock = StackReadLock();
+    auto lock = PassReadLock(passReads_);
     const std::shared_ptr<FormBase>* top = formStack_.empty() ? nullptr : &formStack_.back();
     bool keep = top != nullptr && *top && (*top)->GetProcessMode() != FormBase::kNew &&
                 (*top)->GetProcessMode() != FormBase::kFinishing && !slowKey;
@@ -109,11 +113,22 @@ void FormManagerBase::ClearStack() {
 
 bool FormManagerBase::UpdatePassBody() {
     thread_.store(std::this_thread::get_id());
+    // The pass's own reads of the stack make StackReadLock's check once, here; a worker's start
+    // is looked at by each.
+    passReads_ = StackReadFree();
     Canvas* canvas = Canvas::GetInstance();
     IApplication* app = IApplication::GetCurrentApp();
     auto terminating = [app] { return app != nullptr && app->IsTermination(); };
+    auto formsNum = [this] {
+        auto lock = PassReadLock(passReads_);
+        return formStack_.size();
+    };
+    auto topForm = [this]() -> std::shared_ptr<FormBase> {
+        auto lock = PassReadLock(passReads_);
+        return formStack_.empty() ? nullptr : formStack_.back();
+    };
 
-    if (GetFormsNum() == 0) {
+    if (formsNum() == 0) {
         ServeSynchronize();
         return true;
     }
@@ -158,7 +173,7 @@ bool FormManagerBase::UpdatePassBody() {
         }
     }
 
-    ExecuteInitAndFinish();
+    ExecuteInitAndFinish(passReads_);
     if (terminating()) {
         StopAndClear();
         return true;
@@ -172,15 +187,15 @@ bool FormManagerBase::UpdatePassBody() {
         }
     }
     if (sm != nullptr && TopAbsentOrRunning()) sm->DoEvents();
-    ExecuteInitAndFinish();
+    ExecuteInitAndFinish(passReads_);
 
     bool updateForms = !(pause_ || AsyncRunning());
     if (!updateForms) PreUpdate();
     if (updateForms) {
         panel::FepPanel* panel = panel::FepPanel::Current();
-        if (panel != nullptr && panel->Update()) ExecuteInitAndFinish();
+        if (panel != nullptr && panel->Update()) ExecuteInitAndFinish(passReads_);
     }
-    std::shared_ptr<FormBase> top = updateForms ? GetTopForm() : nullptr;
+    std::shared_ptr<FormBase> top = updateForms ? topForm() : nullptr;
     if (top) {
         int32_t mode = top->GetProcessMode();
         if (mode == FormBase::kRunning) {
@@ -203,7 +218,10 @@ bool FormManagerBase::UpdatePassBody() {
                 int32_t updating = FormBase::kUpdating;
                 top->formProcMode_.compare_exchange_strong(updating, FormBase::kUpdated);
             }
-            if (!IsTopForm(top.get())) break;
+            {
+                auto lock = PassReadLock(passReads_);
+                if (formStack_.empty() || formStack_.back() != top) break;
+            }
         }
         return false;
     }
@@ -225,7 +243,7 @@ int32_t FormManagerBase::UpdateCount(FormBase& top) {
     int32_t target;
     bool sameForm;
     {
-        auto lock = StackReadLock();
+        auto lock = PassReadLock(passReads_);
         sameForm = endUpdateForm_.get() == &top;
         target = TargetFpsHeld();
     }

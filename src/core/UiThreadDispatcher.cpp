@@ -17,6 +17,7 @@ std::shared_ptr<const UiThreadDispatcher::Runner> g_runner;
 void UiThreadDispatcher::Install(Runner runner) {
     std::shared_ptr<const Runner> next = runner ? std::make_shared<const Runner>(std::move(runner)) : nullptr;
     std::lock_guard<std::mutex> lock(g_runnerMutex);
+    installed_.store(next != nullptr, std::memory_order_release);
     g_runner = std::move(next);
 }
 

@@ -3,6 +3,7 @@
 // start-up; until then (and in tests of core alone) a task runs directly on the calling thread.
 
 #include <any>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -26,6 +27,8 @@ class UiThreadDispatcher {
     /// Runs a typed body on the UI thread, waiting, and converts its answer back.
     template <class T, class F>
     static T Call(F&& body) {
+        // Without a runner the body runs at once here (as Run runs it): no task or boxed answer.
+        if (!installed_.load(std::memory_order_acquire)) return static_cast<T>(body());
         std::any result = Run([&body]() -> std::any { return std::any(static_cast<T>(body())); }, true);
         return ResultAs<T>(result);
     }
@@ -35,6 +38,10 @@ class UiThreadDispatcher {
     static auto Wait(F&& body) {
         using R = std::remove_cvref_t<std::invoke_result_t<F&>>;
         if constexpr (std::is_void_v<R>) {
+            if (!installed_.load(std::memory_order_acquire)) {
+                body();
+                return;
+            }
             Run(
                 [&body]() -> std::any {
                     body();
@@ -47,6 +54,8 @@ class UiThreadDispatcher {
     }
 
   private:
+    /// Whether a runner is installed, read by Call and Wait without the runner's lock.
+    static inline std::atomic<bool> installed_{false};
     template <class T>
     static T ResultAs(std::any& result) {
         if (!result.has_value()) ThrowNullResult();

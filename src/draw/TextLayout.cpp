@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "core/Config.h"
 #include "core/Exception.h"
@@ -310,7 +312,15 @@ void TextLayout::LayOut(const String& s) {
     size_t lineFirst = 0;
     std::vector<std::unique_ptr<TextBlock>> runs;
 
-    auto width = [&work](std::u16string_view text) { return work.StringWidthF(nullptr, String(text)); };
+    // A text is measured once while the working font stays (a tag that changes it forgets the
+    // widths): each character's look at the one before and its run's growth measure the same
+    // texts again.
+    std::unordered_map<std::u16string, float> measured;
+    auto width = [&work, &measured](std::u16string_view text) {
+        auto [at, fresh] = measured.try_emplace(std::u16string(text), 0.0f);
+        if (fresh) at->second = work.StringWidthF(nullptr, String(text));
+        return at->second;
+    };
     auto placeLine = [&] {
         float x0 = 0;
         if ((horizontal & Graphics::ANCHOR_CENTER) != 0) {
@@ -361,20 +371,26 @@ void TextLayout::LayOut(const String& s) {
                                 break;
                             case SI:
                                 work.SetSize(DecimalOrZero(arg), true);
+                                measured.clear();
                                 d = std::max(d, work.GetHeight());
                                 break;
                             case SI_END:
                                 work.SetSize(font_->GetSize(), true);
+                                measured.clear();
                                 d = std::max(d, work.GetHeight());
                                 break;
                             case ST: {
                                 // A style outside 0..2 keeps the current one.
                                 const int32_t style = DecimalOrZero(arg);
-                                if (style >= 0 && style <= 2) work.SetStyle(style);
+                                if (style >= 0 && style <= 2) {
+                                    work.SetStyle(style);
+                                    measured.clear();
+                                }
                                 break;
                             }
                             case ST_END:
                                 work.SetStyle(font_->GetStyle());
+                                measured.clear();
                                 break;
                             case BL:
                                 blink = DecimalOrZero(arg);

@@ -134,11 +134,15 @@ void Font::TrimCache() const {
     cacheBytes_ = 0;
 }
 
-const Glyph& Font::GlyphOf(char32_t cp, int32_t size, FontStyle style) const {
+const Glyph& Font::GlyphOf(char32_t cp, int32_t size, FontStyle style, bool bitmap) const {
     const uint64_t key = CacheKey(cp, size, style);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-
-    Glyph glyph;
+    const auto it = cache_.find(key);
+    if (it != cache_.end() && (it->second.rendered || !bitmap)) return it->second;
+    // A glyph only measured keeps its advance alone: its bitmap is made when it is first drawn
+    // (a run without a screen measures its windows' texts and draws none).
+    const bool fresh = it == cache_.end();
+    Glyph& glyph = fresh ? cache_.emplace(key, Glyph{}).first->second : it->second;
+    if (fresh) cacheBytes_ += sizeof(Glyph);
     Face* face = faces_.front().get();
     FT_UInt index = 0;
     for (const auto& f : faces_) {
@@ -158,15 +162,15 @@ const Glyph& Font::GlyphOf(char32_t cp, int32_t size, FontStyle style) const {
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
             if (IsBold(style)) {
                 const FT_Pos strength = BoldStrength(size);
-                FT_Outline_EmboldenXY(&slot->outline, strength, strength);
+                if (bitmap) FT_Outline_EmboldenXY(&slot->outline, strength, strength);
                 glyph.advance += static_cast<int32_t>(strength);
             }
-            if (IsItalic(style)) {
+            if (bitmap && IsItalic(style)) {
                 const FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // x += 0.2 y
                 FT_Outline_Transform(&slot->outline, &shear);
             }
         }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+        if (bitmap && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
             slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
             const FT_Bitmap& bm = slot->bitmap;
             glyph.left = slot->bitmap_left;
@@ -182,9 +186,12 @@ const Glyph& Font::GlyphOf(char32_t cp, int32_t size, FontStyle style) const {
             }
         }
     }
-    ++rendered_;
-    cacheBytes_ += sizeof(Glyph) + glyph.coverage.size();
-    return cache_.emplace(key, std::move(glyph)).first->second;
+    if (bitmap) {
+        glyph.rendered = true;
+        ++rendered_;
+        cacheBytes_ += glyph.coverage.size();
+    }
+    return glyph;
 }
 
 void Font::ForEachGlyph(std::string_view utf8, int32_t pixelSize, FontStyle style, int64_t penX,
@@ -204,7 +211,7 @@ void Font::ForEachGlyph(std::string_view utf8, int32_t pixelSize, FontStyle styl
             continue;
         }
         if (cp < 0x20 || cp == 0x7F) continue;
-        const Glyph& g = GlyphOf(cp, size, style);
+        const Glyph& g = GlyphOf(cp, size, style, true);
         if (g.width > 0 && g.height > 0) {
             const auto x = static_cast<int32_t>((penX + 32) >> 6) + g.left;
             const int32_t y = line * lineHeight + baseline - g.top;
@@ -227,7 +234,7 @@ float Font::MeasureWidth(std::string_view utf8, int32_t pixelSize, FontStyle sty
             continue;
         }
         if (cp < 0x20 || cp == 0x7F) continue;
-        pen += GlyphOf(cp, size, style).advance;
+        pen += GlyphOf(cp, size, style, false).advance;
     }
     widest = std::max(widest, pen);
     return static_cast<float>(static_cast<double>(widest) / 64.0);

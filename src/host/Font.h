@@ -46,6 +46,7 @@ struct Glyph {
     int32_t height = 0;
     int32_t advance = 0;            // pen advance in 1/64 pixels
     std::vector<uint8_t> coverage;  // width * height
+    bool rendered = false;          // the bitmap is made (a glyph only measured has its advance)
 };
 
 class Font {
@@ -83,14 +84,15 @@ public:
     void ForEachGlyph(std::string_view utf8, int32_t pixelSize, FontStyle style, int64_t penX,
                       const GlyphSink& sink) const;
 
-    /// Glyphs rendered since the font was opened (cache misses); drawing the same text again
-    /// adds none.
+    /// Glyphs rendered since the font was opened (drawn first, not only measured); drawing the
+    /// same text again adds none.
     int64_t RenderedGlyphCount() const;
 
 private:
     struct Face;
     Font() = default;
-    const Glyph& GlyphOf(char32_t codepoint, int32_t pixelSize, FontStyle style) const;  // lock held
+    /// The cached glyph, its bitmap made with `bitmap` (lock held).
+    const Glyph& GlyphOf(char32_t codepoint, int32_t pixelSize, FontStyle style, bool bitmap) const;
     void TrimCache() const;                                                              // lock held
 
     std::string name_;

@@ -53,10 +53,11 @@ FormManager::~FormManager() = default;
 
 void FormManager::PreUpdate() {
     FormManagerBase::PreUpdate();
-    std::shared_ptr<tfw::FormBase> top = GetTopForm();
-    if (!top) return;
+    std::shared_ptr<tfw::FormBase> keep;
+    tfw::FormBase* top = TopFormOfPass(keep);
+    if (top == nullptr) return;
     if (top->GetId() == AppData::FORMID_SUB) {
-        if (auto* window = dynamic_cast<SubFormBase*>(top.get())) {
+        if (auto* window = dynamic_cast<SubFormBase*>(top)) {
             const bool talk = window->type_ == SubFormBase::TYPE_TALK;
             if (lastTopFormId_ == AppData::FORMID_SUB && talk && lastTopFormType_ == SubFormBase::TYPE_TALK &&
                 lastTopFormChara_ != window->humanCharaIndex_)

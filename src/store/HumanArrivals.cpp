@@ -41,42 +41,68 @@ void HumanArrivals::Update_appear(UserData& u) {
     const bool rowsFresh = guestRows != nullptr && !KeepRows(*guestRows);
     // The people of each guest row, counted once for all rows.
     const size_t kinds = guestRows != nullptr ? guestRows->size() : 0;
-    kindCount_.assign(kinds, 0);
-    u.appear_guestNowNum = 0;
-    int32_t passers = 0;
     // Guests and passers-by are told by their rows' kinds, so each row is read once for all
     // its people. A person whose row id names no row makes the row look-up fail: then the
     // people are counted one by one, failing at the same person.
-    bool byRow = guestRows != nullptr && world_.KindsOutsideSlots() == 0;
     // One pass over the kept counts both copies them and sums them by their rows' kinds: a
     // row's count is nonzero only where a kept one is (the sums count only while byRow holds).
-    const std::vector<int32_t>& kept = world_.KindCounts();
-    for (size_t k = 0; k < kept.size(); ++k) {
-        const int32_t count = kept[k];
-        if (count == 0) continue;
-        if (k >= kinds) {
-            byRow = false;
-            continue;
+    // Counts into `into` (sized to the rows) and the two sums; false where byRow fails.
+    auto countByRow = [&](std::vector<int32_t>& into, int32_t& guests, int32_t& passing) {
+        into.assign(kinds, 0);
+        guests = 0;
+        passing = 0;
+        bool byRow = guestRows != nullptr && world_.KindsOutsideSlots() == 0;
+        const std::vector<int32_t>& kept = world_.KindCounts();
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const int32_t count = kept[k];
+            if (count == 0) continue;
+            if (k >= kinds) {
+                byRow = false;
+                continue;
+            }
+            into[k] = count;
+            if (!byRow) continue;
+            const int64_t type = rowTypes_[k];
+            if (type == kNoRow) {
+                byRow = false;
+                continue;
+            }
+            if (type == GuestData::CHARATYPE_GUEST) guests += count;
+            if (type == GuestData::CHARATYPE_PASSER) passing += count;
         }
-        kindCount_[k] = count;
-        if (!byRow) continue;
-        const int64_t type = rowTypes_[k];
-        if (type == kNoRow) {
-            byRow = false;
-            continue;
-        }
-        if (type == GuestData::CHARATYPE_GUEST) u.appear_guestNowNum += count;
-        if (type == GuestData::CHARATYPE_PASSER) passers += count;
-    }
-    if (!byRow) {
-        u.appear_guestNowNum = 0;
-        passers = 0;
-        for (int32_t i = 0, n = world_.HumanListCount(); i < n; ++i) {
-            if (const GuestData* row = RowOf(world_.HumanAt(i))) {
-                if (row->charaType_ == GuestData::CHARATYPE_GUEST) ++u.appear_guestNowNum;
-                if (row->charaType_ == GuestData::CHARATYPE_PASSER) ++passers;
+        return byRow;
+    };
+    int32_t passers = 0;
+    // While the world's kind counts and the rows stay, the last attempt's counts and sums stand
+    // (the checked build counts again and compares), and so do its found guests' places below.
+    const bool kindsSame = guestRows != nullptr && !rowsFresh && kindsKnown_ && kindsSeenAt_ == world_.KindEdits();
+    if (kindsSame) {
+        u.appear_guestNowNum = keptGuestsNow_;
+        passers = keptPassers_;
+#ifndef NDEBUG
+        std::vector<int32_t> counts;
+        int32_t guests = 0, passing = 0;
+        if (!countByRow(counts, guests, passing) || counts != kindCount_ || guests != keptGuestsNow_ ||
+            passing != keptPassers_)
+            throw tfw::InvalidOperationException(
+                tfw::String("HumanArrivals: the people's kinds changed without HumanWorld::KindEdits"));
+#endif
+    } else {
+        const bool byRow = countByRow(kindCount_, u.appear_guestNowNum, passers);
+        if (!byRow) {
+            u.appear_guestNowNum = 0;
+            passers = 0;
+            for (int32_t i = 0, n = world_.HumanListCount(); i < n; ++i) {
+                if (const GuestData* row = RowOf(world_.HumanAt(i))) {
+                    if (row->charaType_ == GuestData::CHARATYPE_GUEST) ++u.appear_guestNowNum;
+                    if (row->charaType_ == GuestData::CHARATYPE_PASSER) ++passers;
+                }
             }
         }
+        kindsKnown_ = byRow;
+        kindsSeenAt_ = world_.KindEdits();
+        keptGuestsNow_ = u.appear_guestNowNum;
+        keptPassers_ = passers;
     }
     // The sum starts afresh at every attempt (it only grew before).
     u.appear_guestSum = 0;
@@ -92,13 +118,21 @@ void HumanArrivals::Update_appear(UserData& u) {
         // The places, the sum and the list follow from the found guests' counts alone: while
         // these and the rows stay, the last attempt's stand (only this step writes them).
         bool same = !rowsFresh;
-        for (FoundGuest& found : found_) {
-            const int32_t people = KindCount(found.id);
-            if (people != found.people) {
-                found.people = people;
-                same = false;
+        if (!kindsSame) {
+            for (FoundGuest& found : found_) {
+                const int32_t people = KindCount(found.id);
+                if (people != found.people) {
+                    found.people = people;
+                    same = false;
+                }
             }
         }
+#ifndef NDEBUG
+        for (const FoundGuest& found : found_)
+            if (KindCount(found.id) != found.people)
+                throw tfw::InvalidOperationException(
+                    tfw::String("HumanArrivals: a found guest's people changed without HumanWorld::KindEdits"));
+#endif
         if (same) {
             u.appear_guestSum = keptGuestSum_;
             listed = keptListed_;

@@ -68,6 +68,12 @@ private:
     size_t keptListed_ = 0;
     std::vector<int32_t> kindCount_;
     std::vector<MapArrivals::Candidate> candidates_;
+    // The last attempt's guests and passers-by, counted by their rows' kinds: they stand while the
+    // world's kind counts (HumanWorld::KindEdits) and the rows do.
+    bool kindsKnown_ = false;
+    uint64_t kindsSeenAt_ = 0;
+    int32_t keptGuestsNow_ = 0;
+    int32_t keptPassers_ = 0;
 };
 
 }  // namespace game

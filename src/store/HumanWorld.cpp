@@ -141,6 +141,7 @@ void HumanWorld::UnindexUid(const Human* human) {
 }
 
 void HumanWorld::CountKind(Human& human, int32_t by) {
+    ++kindEdits_;
     const int32_t id = human.kindCounted_;
     if (id == -1) return;
     if (id < -1 || id >= kKindSlots) {
@@ -348,6 +349,7 @@ void HumanWorld::Reindex() {
     RebuildUidIndex();
     byKind_.clear();
     kindsOutside_ = 0;
+    ++kindEdits_;
     for (const auto& h : humans_) CountKind(*h, 1);
     finishedListed_ = CountFinishedListed();
 }
@@ -364,6 +366,7 @@ void HumanWorld::Clear() {
     RebuildUidIndex();
     byKind_.clear();
     kindsOutside_ = 0;
+    ++kindEdits_;
     groupless_ = 0;
     finishedListed_ = 0;
     NoteFinishedMembers();

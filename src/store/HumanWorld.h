@@ -91,6 +91,9 @@ public:
     /// from kKindSlots up are counted apart, those of -1 not at all.
     const std::vector<int32_t>& KindCounts() const;
     int32_t KindsOutsideSlots() const { return kindsOutside_; }
+    /// Moves with every person counted in or out of the kinds (those of id -1 too) and with a
+    /// count made afresh: the counts by row id stand while it does.
+    uint64_t KindEdits() const { return kindEdits_; }
 
     // --- Groups ---------------------------------------------------------------------------------
     Group& AddGroup(std::unique_ptr<Group> group);
@@ -220,6 +223,7 @@ private:
     static constexpr int32_t kKindSlots = 4096;
     std::vector<int32_t> byKind_;
     int32_t kindsOutside_ = 0;
+    uint64_t kindEdits_ = 0;
     /// The door step's scratch: the cells of the people who open doors.
     std::vector<Address> doorOpeners_;
     /// The bench step's scratch: the ids of the people whose targets may be a listed bench.

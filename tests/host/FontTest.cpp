@@ -121,6 +121,31 @@ TEST(Font, MalformedUtf8DecodesAsReplacementCharacters) {
     EXPECT_EQ(decoded, (std::u32string{U'a', U'é', U'日', 0xFFFD, 0xFFFD, 0xFFFD}));
 }
 
+// A text only measured renders no glyph; its first drawing renders each glyph once, and the
+// widths stay as measured (a bold glyph's advance includes its emboldening either way).
+TEST(Font, AMeasuredTextRendersItsGlyphsOnlyWhenFirstDrawn) {
+    auto font = Default();
+    ASSERT_NE(font, nullptr);
+    for (FontStyle style : {FontStyle::Normal, FontStyle::BoldAndItalic}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        const int64_t before = font->RenderedGlyphCount();
+        const float measured = font->MeasureWidth("Qz", 37, style);
+        EXPECT_GT(measured, 0.0f);
+        EXPECT_EQ(font->RenderedGlyphCount(), before);
+        int32_t drawn = 0;
+        font->ForEachGlyph("Qz", 37, style, 0, [&](const host::Glyph& g, int32_t, int32_t) {
+            EXPECT_TRUE(g.rendered);
+            EXPECT_GT(g.width, 0);
+            ++drawn;
+        });
+        EXPECT_EQ(drawn, 2);
+        EXPECT_EQ(font->RenderedGlyphCount(), before + 2);
+        EXPECT_EQ(font->MeasureWidth("Qz", 37, style), measured);
+        font->ForEachGlyph("Qz", 37, style, 0, [](const host::Glyph&, int32_t, int32_t) {});
+        EXPECT_EQ(font->RenderedGlyphCount(), before + 2);
+    }
+}
+
 TEST(ImmediateGuiLabel, DrawsCoverageInTheStyleColourBelowTheBaselineRule) {
     auto font = Default();
     ASSERT_NE(font, nullptr);

@@ -225,7 +225,8 @@ TEST(HumanWorldHandleTest, FinishedMemberQuestionAgreesWithItsPartsThroughEveryC
     EXPECT_GT(answeredYes, 0);
 }
 
-// The counts of people by guest row agree with a count of the list through each change it sees.
+// The counts of people by guest row agree with a count of the list through each change it sees,
+// and every change but none moves their edit count (one of no row too).
 TEST(HumanWorldHandleTest, CountsByGuestRowAgreeWithACountOfTheListThroughEveryChange) {
     HumanStore s({"ssssssss", "ffffffff", "ffffffff"}, {{0, 0}});
     auto join = [&](int32_t row) { s.Person(1, 1, Human::CHARATYPE_GUEST, row); };
@@ -259,7 +260,10 @@ TEST(HumanWorldHandleTest, CountsByGuestRowAgreeWithACountOfTheListThroughEveryC
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
+        const uint64_t edits = s.world.KindEdits();
         c.apply();
+        if (&c == &changes[0]) EXPECT_EQ(s.world.KindEdits(), edits);
+        else EXPECT_NE(s.world.KindEdits(), edits);
         std::vector<int32_t> counted;
         int32_t outside = 0;
         for (int32_t i = 0; i < s.world.HumanListCount(); ++i) {
