@@ -47,20 +47,6 @@ void CountDrawnSource(Image* image) {
 
 }  // namespace
 
-// The GUI pass draws nothing of a rectangle a pixel or more outside its group's clip, which lies
-// within the group: half a busy store's sprites are two pixels or more outside the group (the
-// margin takes the pass's rounding to pixel centres), and need not be handed to it.
-bool Graphics::OutsideGUIGroup(const RectangleF& position) const {
-    // Only the group UpdateGUIGroup opened over the clip region is known here.
-    if (setFigureClip_ || !guiBeginGroup_) return false;
-    constexpr float margin = 2;
-    const auto w = static_cast<float>(clipRegion_.Width());
-    const auto h = static_cast<float>(clipRegion_.Height());
-    return std::max(position.left, position.right) <= -margin || std::max(position.top, position.bottom) <= -margin ||
-           std::min(position.left, position.right) >= w + margin ||
-           std::min(position.top, position.bottom) >= h + margin;
-}
-
 void Graphics::ImageCheckUse(Image* image) {
     if (image != nullptr) image->CheckUse();
 }
@@ -333,6 +319,14 @@ void Graphics::_drawBitmap(Image* image, float dx, float dy, float width, float 
     }
     const host::Texture* texture = drawn->GetImage();
     if (texture == nullptr) return;
+    // The GUI pass's usual sprite: no queue, local matrix, task or blend, and the cache empty (a
+    // GUI draw leaves it so), so nothing to pop after it and no cache to serve it.
+    if (isGUI_ && !glRender_ && renderIsReplace_ && blendMode_ == BLEND_NONE && localMatrixIndex_ == -1 &&
+        localCoordinateCount_ <= 0 && image->renderQueue_ == 0 && renderCache_.Empty &&
+        image->touchTasks_.empty() &&
+        !(imageTaskReplay_ && (!image->textRenderTasks_.empty() || !image->balloonRenderTasks_.empty()))) {
+        return DrawGUIBitmap(image, drawn, *texture, dx, dy, width, height, sx, sy, swidth, sheight);
+    }
 
     const bool queued = image->renderQueue_ != 0;
     if (queued) {
@@ -490,6 +484,60 @@ void Graphics::_drawBitmap(Image* image, float dx, float dy, float width, float 
     }
     image->checkCount_ = Config::checkCount_;
     // A grey copy drawn every frame must not expire under its drawer.
+    drawn->checkCount_ = Config::checkCount_;
+}
+
+// What the general way does for such a sprite, in its order: the cache written as it leaves it
+// (empty), the sprite handed to the GUI pass unless it lies outside the group, logged and counted.
+void Graphics::DrawGUIBitmap(Image* image, Image* drawn, const host::Texture& texture, float dx, float dy,
+                             float width, float height, float sx, float sy, float swidth, float sheight) {
+    RenderCache& cache = renderCache_;
+    const int32_t alphaType = drawn->GetAlphaType();
+    cache.Image = drawn;
+    cache.AlphaType = alphaType;
+    cache.Source = {sx, sy, swidth, sheight};
+    const auto iw = static_cast<float>(drawn->GetWidth());
+    const auto ih = static_cast<float>(drawn->GetHeight());
+    if (sx < 0) {
+        swidth += sx;
+        sx = 0;
+    }
+    if (sx + swidth > iw) swidth = iw - sx;
+    if (sy < 0) {
+        sheight += sy;
+        sy = 0;
+    }
+    if (sy + sheight > ih) sheight = ih - sy;
+    cache.Valid = swidth > 0 && sheight > 0;
+    if (cache.Valid) {
+        const float e = imageExpand_ * 0.5f;
+        const RectangleF expanded(dx - e, dy - e, dx + width + e, dy + height + e);
+        UpdateGUIGroup();
+        RectangleF position;
+        GetTransRectGUI(expanded, position);
+        if (!OutsideGUIGroup(position)) {
+            const auto tw = static_cast<float>(texture.Width());
+            const auto th = static_cast<float>(texture.Height());
+            const RectangleF r(sx + 0.005f, sy + 0.005f, sx + swidth - 0.01f, sy + sheight - 0.01f);
+            const float u = r.left / tw;
+            const float v = (th - r.Height() - r.top) / th;
+            RectangleF& st = cache.SourceRect;
+            st.Set(u, v, u + r.Width() / tw, v + r.Height() / th);
+            GUI::DrawTextureWithTexCoords(
+                graphics::Rect{position.left, position.top, position.Width(), position.Height()}, drawn,
+                graphics::Rect{st.left, st.top, st.Width(), st.Height()}, alphaType != Image::ALPHATYPE_OPAQUE);
+        }
+        if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(image, 1);
+    }
+    if (Config::COUNT_ENABLE) {
+        ++Config::drawImageCount_;
+        if (cache.Valid) {
+            Config::drawImageArea_ = static_cast<int32_t>(static_cast<uint32_t>(Config::drawImageArea_) +
+                                                          static_cast<uint32_t>(Trunc(swidth * sheight)));
+        }
+        CountDrawnSource(image);
+    }
+    image->checkCount_ = Config::checkCount_;
     drawn->checkCount_ = Config::checkCount_;
 }
 
