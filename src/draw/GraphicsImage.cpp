@@ -85,6 +85,16 @@ void Graphics::DrawImage(Image* image, float dx, float dy, int32_t sx, int32_t s
         if (Config::PRINT) Log::Info(String("[drawImage] image=null"));
         return;
     }
+    // _drawImage's way for the usual sprite of an image in use (its CheckUse has nothing to do),
+    // here: a sprite set's parts come this way, half of them to be left out, and need no frame
+    // between.
+    const bool inUse =
+        image->GetImage() != nullptr || (image->atlasRegion_ != nullptr && image->atlasRegion_->IsValid());
+    if (inUse && flipmode_ == FLIP_NONE && image->optimizePass_ == 0) {
+        return _drawBitmap(image, dx, dy, static_cast<float>(width), static_cast<float>(height),
+                           static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(width),
+                           static_cast<float>(height));
+    }
     _drawImage(image, dx, dy, static_cast<float>(width), static_cast<float>(height), sx, sy,
                static_cast<float>(width), static_cast<float>(height));
 }
