@@ -2,9 +2,11 @@
 // atlas regions, grey copies and the render cache of repeated draws.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/Config.h"
+#include "core/Exception.h"
 #include "core/Finally.h"
 #include "core/Log.h"
 #include "draw/DrawHooks.h"
@@ -521,10 +523,24 @@ void Graphics::DrawGUIBitmap(Image* image, Image* drawn, const host::Texture& te
     cache.Valid = swidth > 0 && sheight > 0;
     if (cache.Valid) {
         const float e = imageExpand_ * 0.5f;
-        const RectangleF expanded(dx - e, dy - e, dx + width + e, dy + height + e);
+        const float x0 = dx - e, y0 = dy - e, x1 = dx + width + e, y1 = dy + height + e;
         UpdateGUIGroup();
-        RectangleF position;
-        GetTransRectGUI(expanded, position);
+        // GetTransRectGUI of the rectangle, inline: its two corners through the screen matrix
+        // (MapPoints' float operations in their order), less the clip region's corner.
+        const auto& m = screenMatrix_.Values();
+        const auto cl = static_cast<float>(clipRegion_.left);
+        const auto ct = static_cast<float>(clipRegion_.top);
+        const RectangleF position(x0 * m[0] + y0 * m[3] + m[6] - cl, x0 * m[1] + y0 * m[4] + m[7] - ct,
+                                  x1 * m[0] + y1 * m[3] + m[6] - cl, x1 * m[1] + y1 * m[4] + m[7] - ct);
+#ifndef NDEBUG
+        // Checked builds: the same bits as GetTransRectGUI's.
+        RectangleF mapped;
+        GetTransRectGUI(RectangleF(x0, y0, x1, y1), mapped);
+        const float want[4] = {mapped.left, mapped.top, mapped.right, mapped.bottom};
+        const float got[4] = {position.left, position.top, position.right, position.bottom};
+        if (std::memcmp(want, got, sizeof want) != 0)
+            throw InvalidOperationException(String("GUI sprite: mapped otherwise than by GetTransRectGUI"));
+#endif
         if (!OutsideGUIGroup(position)) {
             const auto tw = static_cast<float>(texture.Width());
             const auto th = static_cast<float>(texture.Height());
@@ -535,7 +551,8 @@ void Graphics::DrawGUIBitmap(Image* image, Image* drawn, const host::Texture& te
             st.Set(u, v, u + r.Width() / tw, v + r.Height() / th);
             GUI::DrawTextureWithTexCoords(
                 graphics::Rect{position.left, position.top, position.Width(), position.Height()}, drawn,
-                graphics::Rect{st.left, st.top, st.Width(), st.Height()}, alphaType != Image::ALPHATYPE_OPAQUE);
+                graphics::Rect{st.left, st.top, st.Width(), st.Height()},
+                alphaType != Image::ALPHATYPE_OPAQUE);
         }
         if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(image, 1);
     }

@@ -96,8 +96,8 @@ private:
     void ClipPixels(const Group& g, const RenderTarget& t, int32_t& x0, int32_t& y0, int32_t& x1,
                     int32_t& y1) const {
         const KnownClip& k = knownClip_;
-        if (!(k.left == g.clipLeft && k.top == g.clipTop && k.right == g.clipRight && k.bottom == g.clipBottom &&
-              k.width == t.Width() && k.height == t.Height()))
+        if (!(k.left == g.clipLeft && k.top == g.clipTop && k.right == g.clipRight &&
+              k.bottom == g.clipBottom && k.width == t.Width() && k.height == t.Height()))
             LearnClip(g, t);
         x0 = k.x0, y0 = k.y0, x1 = k.x1, y1 = k.y1;
     }

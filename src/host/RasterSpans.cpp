@@ -560,7 +560,8 @@ int64_t AxisTexel(const SpriteAxis& a, int64_t i) {
 
 void SpanShader::LearnTexelRun(AxisRun& known, const SpriteAxis& a, int32_t count, int32_t size) const {
     known = {a, count, size, repeat_, false, 0, 0};
-    known.even = Exactly(a, count, size, known.first, known.dir) || Evenly(a, count, size, known.first, known.dir);
+    known.even =
+        Exactly(a, count, size, known.first, known.dir) || Evenly(a, count, size, known.first, known.dir);
 }
 
 // Along an axis whose coordinate moves at most one texel a pixel, texels first, first+dir,
