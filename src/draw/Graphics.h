@@ -12,6 +12,7 @@
 // instance: arrays returned by GetClip, GetRenderRect, GetAnchorPosition and GetRenderPass are
 // overwritten by the next call.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,7 @@
 
 namespace host {
 struct Camera;
+class Texture;
 }
 namespace tfw {
 class Image;
@@ -505,9 +507,25 @@ private:
     void Construct();
     /// Ends the open GUI group and opens one over the clip region.
     void OpenGUIGroup();
-    /// A rectangle in GUI-group pixels of which the GUI pass would draw nothing.
-    bool OutsideGUIGroup(const graphics::RectangleF& position) const;
+    /// A rectangle in GUI-group pixels of which the GUI pass would draw nothing: one a pixel or more
+    /// outside the group's clip, which lies within the group (half a busy store's sprites are two
+    /// pixels or more outside, the margin taking the pass's rounding to pixel centres). Inline: every
+    /// GUI sprite asks.
+    bool OutsideGUIGroup(const graphics::RectangleF& position) const {
+        // Only the group UpdateGUIGroup opened over the clip region is known here.
+        if (setFigureClip_ || !guiBeginGroup_) return false;
+        constexpr float margin = 2;
+        const auto w = static_cast<float>(clipRegion_.Width());
+        const auto h = static_cast<float>(clipRegion_.Height());
+        return std::max(position.left, position.right) <= -margin ||
+               std::max(position.top, position.bottom) <= -margin ||
+               std::min(position.left, position.right) >= w + margin ||
+               std::min(position.top, position.bottom) >= h + margin;
+    }
     void MarkRenderCacheEmpty() { renderCache_.Empty = true; }
+    /// _drawBitmap's way for the GUI pass's usual sprite, past the image's own look-ups.
+    void DrawGUIBitmap(tfw::Image* image, tfw::Image* drawn, const host::Texture& texture, float dx, float dy,
+                       float width, float height, float sx, float sy, float swidth, float sheight);
     void DrawPiece(tfw::Image* image, const std::array<int32_t, 7>& piece, float dx, float dy, float width,
                    float height, float swidth, float sheight, int32_t rx, int32_t ry);
     tfw::Image* GrayscaleCopy(tfw::Image* asked, tfw::Image* drawn, float sx, float sy, float swidth,

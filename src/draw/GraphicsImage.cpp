@@ -2,9 +2,11 @@
 // atlas regions, grey copies and the render cache of repeated draws.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/Config.h"
+#include "core/Exception.h"
 #include "core/Finally.h"
 #include "core/Log.h"
 #include "draw/DrawHooks.h"
@@ -47,20 +49,6 @@ void CountDrawnSource(Image* image) {
 
 }  // namespace
 
-// The GUI pass draws nothing of a rectangle a pixel or more outside its group's clip, which lies
-// within the group: half a busy store's sprites are two pixels or more outside the group (the
-// margin takes the pass's rounding to pixel centres), and need not be handed to it.
-bool Graphics::OutsideGUIGroup(const RectangleF& position) const {
-    // Only the group UpdateGUIGroup opened over the clip region is known here.
-    if (setFigureClip_ || !guiBeginGroup_) return false;
-    constexpr float margin = 2;
-    const auto w = static_cast<float>(clipRegion_.Width());
-    const auto h = static_cast<float>(clipRegion_.Height());
-    return std::max(position.left, position.right) <= -margin || std::max(position.top, position.bottom) <= -margin ||
-           std::min(position.left, position.right) >= w + margin ||
-           std::min(position.top, position.bottom) >= h + margin;
-}
-
 void Graphics::ImageCheckUse(Image* image) {
     if (image != nullptr) image->CheckUse();
 }
@@ -98,6 +86,16 @@ void Graphics::DrawImage(Image* image, float dx, float dy, int32_t sx, int32_t s
     if (image == nullptr) {
         if (Config::PRINT) Log::Info(String("[drawImage] image=null"));
         return;
+    }
+    // _drawImage's way for the usual sprite of an image in use (its CheckUse has nothing to do),
+    // here: a sprite set's parts come this way, half of them to be left out, and need no frame
+    // between.
+    const bool inUse =
+        image->GetImage() != nullptr || (image->atlasRegion_ != nullptr && image->atlasRegion_->IsValid());
+    if (inUse && flipmode_ == FLIP_NONE && image->optimizePass_ == 0) {
+        return _drawBitmap(image, dx, dy, static_cast<float>(width), static_cast<float>(height),
+                           static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(width),
+                           static_cast<float>(height));
     }
     _drawImage(image, dx, dy, static_cast<float>(width), static_cast<float>(height), sx, sy,
                static_cast<float>(width), static_cast<float>(height));
@@ -333,6 +331,14 @@ void Graphics::_drawBitmap(Image* image, float dx, float dy, float width, float 
     }
     const host::Texture* texture = drawn->GetImage();
     if (texture == nullptr) return;
+    // The GUI pass's usual sprite: no queue, local matrix, task or blend, and the cache empty (a
+    // GUI draw leaves it so), so nothing to pop after it and no cache to serve it.
+    if (isGUI_ && !glRender_ && renderIsReplace_ && blendMode_ == BLEND_NONE && localMatrixIndex_ == -1 &&
+        localCoordinateCount_ <= 0 && image->renderQueue_ == 0 && renderCache_.Empty &&
+        image->touchTasks_.empty() &&
+        !(imageTaskReplay_ && (!image->textRenderTasks_.empty() || !image->balloonRenderTasks_.empty()))) {
+        return DrawGUIBitmap(image, drawn, *texture, dx, dy, width, height, sx, sy, swidth, sheight);
+    }
 
     const bool queued = image->renderQueue_ != 0;
     if (queued) {
@@ -490,6 +496,75 @@ void Graphics::_drawBitmap(Image* image, float dx, float dy, float width, float 
     }
     image->checkCount_ = Config::checkCount_;
     // A grey copy drawn every frame must not expire under its drawer.
+    drawn->checkCount_ = Config::checkCount_;
+}
+
+// What the general way does for such a sprite, in its order: the cache written as it leaves it
+// (empty), the sprite handed to the GUI pass unless it lies outside the group, logged and counted.
+void Graphics::DrawGUIBitmap(Image* image, Image* drawn, const host::Texture& texture, float dx, float dy,
+                             float width, float height, float sx, float sy, float swidth, float sheight) {
+    RenderCache& cache = renderCache_;
+    const int32_t alphaType = drawn->GetAlphaType();
+    cache.Image = drawn;
+    cache.AlphaType = alphaType;
+    cache.Source = {sx, sy, swidth, sheight};
+    const auto iw = static_cast<float>(drawn->GetWidth());
+    const auto ih = static_cast<float>(drawn->GetHeight());
+    if (sx < 0) {
+        swidth += sx;
+        sx = 0;
+    }
+    if (sx + swidth > iw) swidth = iw - sx;
+    if (sy < 0) {
+        sheight += sy;
+        sy = 0;
+    }
+    if (sy + sheight > ih) sheight = ih - sy;
+    cache.Valid = swidth > 0 && sheight > 0;
+    if (cache.Valid) {
+        const float e = imageExpand_ * 0.5f;
+        const float x0 = dx - e, y0 = dy - e, x1 = dx + width + e, y1 = dy + height + e;
+        UpdateGUIGroup();
+        // GetTransRectGUI of the rectangle, inline: its two corners through the screen matrix
+        // (MapPoints' float operations in their order), less the clip region's corner.
+        const auto& m = screenMatrix_.Values();
+        const auto cl = static_cast<float>(clipRegion_.left);
+        const auto ct = static_cast<float>(clipRegion_.top);
+        const RectangleF position(x0 * m[0] + y0 * m[3] + m[6] - cl, x0 * m[1] + y0 * m[4] + m[7] - ct,
+                                  x1 * m[0] + y1 * m[3] + m[6] - cl, x1 * m[1] + y1 * m[4] + m[7] - ct);
+#ifndef NDEBUG
+        // Checked builds: the same bits as GetTransRectGUI's.
+        RectangleF mapped;
+        GetTransRectGUI(RectangleF(x0, y0, x1, y1), mapped);
+        const float want[4] = {mapped.left, mapped.top, mapped.right, mapped.bottom};
+        const float got[4] = {position.left, position.top, position.right, position.bottom};
+        if (std::memcmp(want, got, sizeof want) != 0)
+            throw InvalidOperationException(String("GUI sprite: mapped otherwise than by GetTransRectGUI"));
+#endif
+        if (!OutsideGUIGroup(position)) {
+            const auto tw = static_cast<float>(texture.Width());
+            const auto th = static_cast<float>(texture.Height());
+            const RectangleF r(sx + 0.005f, sy + 0.005f, sx + swidth - 0.01f, sy + sheight - 0.01f);
+            const float u = r.left / tw;
+            const float v = (th - r.Height() - r.top) / th;
+            RectangleF& st = cache.SourceRect;
+            st.Set(u, v, u + r.Width() / tw, v + r.Height() / th);
+            GUI::DrawTextureWithTexCoords(
+                graphics::Rect{position.left, position.top, position.Width(), position.Height()}, drawn,
+                graphics::Rect{st.left, st.top, st.Width(), st.Height()},
+                alphaType != Image::ALPHATYPE_OPAQUE);
+        }
+        if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(image, 1);
+    }
+    if (Config::COUNT_ENABLE) {
+        ++Config::drawImageCount_;
+        if (cache.Valid) {
+            Config::drawImageArea_ = static_cast<int32_t>(static_cast<uint32_t>(Config::drawImageArea_) +
+                                                          static_cast<uint32_t>(Trunc(swidth * sheight)));
+        }
+        CountDrawnSource(image);
+    }
+    image->checkCount_ = Config::checkCount_;
     drawn->checkCount_ = Config::checkCount_;
 }
 

@@ -37,23 +37,17 @@ void ImmediateGui::BeginPass(bool repaint) {
     groups_.clear();
 }
 
-void ImmediateGui::ClipPixels(const Group& g, const RenderTarget& t, int32_t& x0, int32_t& y0, int32_t& x1,
-                              int32_t& y1) const {
-    KnownClip& k = knownClip_;
-    if (!(k.left == g.clipLeft && k.top == g.clipTop && k.right == g.clipRight && k.bottom == g.clipBottom &&
-          k.width == t.Width() && k.height == t.Height())) {
-        k = {g.clipLeft,
-             g.clipTop,
-             g.clipRight,
-             g.clipBottom,
-             t.Width(),
-             t.Height(),
-             PixelEdge(g.clipLeft, t.Width()),
-             PixelEdge(g.clipTop, t.Height()),
-             PixelEdge(g.clipRight, t.Width()),
-             PixelEdge(g.clipBottom, t.Height())};
-    }
-    x0 = k.x0, y0 = k.y0, x1 = k.x1, y1 = k.y1;
+void ImmediateGui::LearnClip(const Group& g, const RenderTarget& t) const {
+    knownClip_ = {g.clipLeft,
+                  g.clipTop,
+                  g.clipRight,
+                  g.clipBottom,
+                  t.Width(),
+                  t.Height(),
+                  PixelEdge(g.clipLeft, t.Width()),
+                  PixelEdge(g.clipTop, t.Height()),
+                  PixelEdge(g.clipRight, t.Width()),
+                  PixelEdge(g.clipBottom, t.Height())};
 }
 
 ImmediateGui::Group ImmediateGui::Top() const {
@@ -101,7 +95,10 @@ void ImmediateGui::DrawTextureWithTexCoords(const RectF& position, const Texture
     if (!repaint_ || !texture) return;
     RenderTarget* t = Target();
     if (!t) return;
-    const Group g = Top();
+    // The innermost group in place (sprites are drawn in one): only the whole target is made.
+    Group whole{};
+    if (groups_.empty()) whole = Top();
+    const Group& g = groups_.empty() ? whole : groups_.back();
     int32_t x0, y0, x1, y1;
     ClipPixels(g, *t, x0, y0, x1, y1);
     if (x0 >= x1 || y0 >= y1) return;

@@ -92,8 +92,16 @@ private:
     };
     Group Top() const;
     /// The columns x0..x1 and rows y0..y1 whose centres lie inside the group's clip on `t`.
+    /// Inline: a sprite after a sprite in one group asks for the clip it learnt last.
     void ClipPixels(const Group& g, const RenderTarget& t, int32_t& x0, int32_t& y0, int32_t& x1,
-                    int32_t& y1) const;
+                    int32_t& y1) const {
+        const KnownClip& k = knownClip_;
+        if (!(k.left == g.clipLeft && k.top == g.clipTop && k.right == g.clipRight &&
+              k.bottom == g.clipBottom && k.width == t.Width() && k.height == t.Height()))
+            LearnClip(g, t);
+        x0 = k.x0, y0 = k.y0, x1 = k.x1, y1 = k.y1;
+    }
+    __attribute__((noinline)) void LearnClip(const Group& g, const RenderTarget& t) const;
     const Font* FontOf(const GuiStyle& style) const;
 
     Rasterizer raster_;

@@ -558,22 +558,10 @@ int64_t AxisTexel(const SpriteAxis& a, int64_t i) {
 
 }  // namespace
 
-bool SpanShader::AxisRun::Holds(const SpriteAxis& a, int32_t n, int32_t s, bool r) const {
-    return axis.den == a.den && axis.base == a.base && axis.start == a.start && axis.step == a.step &&
-           count == n && size == s && repeat == r;
-}
-
-bool SpanShader::TexelRun(AxisRun& known, const SpriteAxis& a, int32_t count, int32_t size, int64_t& first,
-                          int64_t& dir) const {
-    // Sprites after sprites of the same size and source (a floor's tiles, a crowd's figures)
-    // ask again for the same answer.
-    if (!known.Holds(a, count, size, repeat_)) {
-        known = {a, count, size, repeat_, false, 0, 0};
-        known.even =
-            Exactly(a, count, size, known.first, known.dir) || Evenly(a, count, size, known.first, known.dir);
-    }
-    first = known.first, dir = known.dir;
-    return known.even;
+void SpanShader::LearnTexelRun(AxisRun& known, const SpriteAxis& a, int32_t count, int32_t size) const {
+    known = {a, count, size, repeat_, false, 0, 0};
+    known.even =
+        Exactly(a, count, size, known.first, known.dir) || Evenly(a, count, size, known.first, known.dir);
 }
 
 // Along an axis whose coordinate moves at most one texel a pixel, texels first, first+dir,
@@ -711,10 +699,14 @@ bool SpanShader::ShadeSprite(int32_t y, int32_t rows, int32_t x, int32_t n, Colo
     return true;
 }
 
-void SpanShader::RunArrayJob(RowsJob& job) {
+void SpanShader::RunArrayJobTiles(RowsJob& job) {
     BeforeKernel(job);
     if (job.stencilKnown < 0) return;  // fails everywhere, and its fail operation is Keep
     if (RunRows(job)) return AfterKernel(job);
+    ArrayJobGeneral(job);
+}
+
+void SpanShader::ArrayJobGeneral(const RowsJob& job) {
     for (int32_t r = 0; r < job.rows; ++r) {
         const Color32* f = job.frag + static_cast<ptrdiff_t>(r) * job.fragStride;
         for (int32_t i = 0; i < job.n; ++i) {

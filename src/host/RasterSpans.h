@@ -156,17 +156,44 @@ class SpanShader {
         int32_t count = 0, size = 0;
         bool repeat = false, even = false;
         int64_t first = 0, dir = 0;
-        bool Holds(const SpriteAxis& a, int32_t n, int32_t s, bool r) const;
+        bool Holds(const SpriteAxis& a, int32_t n, int32_t s, bool r) const {
+            return axis.den == a.den && axis.base == a.base && axis.start == a.start && axis.step == a.step &&
+                   count == n && size == s && repeat == r;
+        }
     };
     /// Whether an axis's texels run so (Exactly or Evenly), learnt into `known` unless it holds.
+    /// Inline: sprites after sprites of the same size and source (a floor's tiles, a crowd's
+    /// figures) ask again for the same answer, two axes a sprite.
     bool TexelRun(AxisRun& known, const SpriteAxis& a, int32_t count, int32_t size, int64_t& first,
-                  int64_t& dir) const;
+                  int64_t& dir) const {
+        if (!known.Holds(a, count, size, repeat_)) LearnTexelRun(known, a, count, size);
+        first = known.first, dir = known.dir;
+        return known.even;
+    }
+    __attribute__((noinline)) void LearnTexelRun(AxisRun& known, const SpriteAxis& a, int32_t count,
+                                                 int32_t size) const;
     bool Evenly(const SpriteAxis& a, int32_t count, int32_t size, int64_t& first, int64_t& dir) const;
     bool Exactly(const SpriteAxis& a, int32_t count, int32_t size, int64_t& first, int64_t& dir) const;
     /// A texel column or row (u >> 8 or v >> 8) wrapped or clamped into 0 .. size-1.
     int64_t WrapTexel(int64_t c, int32_t size) const;
-    /// Runs a job of array fragments, with the general loop where no kernel runs.
-    void RunArrayJob(RowsJob& job);
+    /// Runs a job of array fragments, with the general loop where no kernel runs. Inline for a
+    /// job with no stencil and no depth to write or test (the GUI pass's sprites): BeforeKernel's
+    /// and AfterKernel's work for it is the depth test known, no tile to fill in or lower.
+    void RunArrayJob(RowsJob& job) {
+        if (!job.stencil && !job.depthWrite) {
+            const bool depthPasses = job.depthMode != DepthMode::LessEqual || job.z <= tiles_->depthLowAll;
+            if (!job.depth || depthPasses) {
+                job.depthKnown = depthPasses;
+                if (!RunRows(job)) ArrayJobGeneral(job);
+                return;
+            }
+        }
+        RunArrayJobTiles(job);
+    }
+    /// RunArrayJob past the inline case.
+    __attribute__((noinline)) void RunArrayJobTiles(RowsJob& job);
+    /// The general loop of a job of array fragments.
+    __attribute__((noinline)) void ArrayJobGeneral(const RowsJob& job);
     void ShadeTextured(int32_t y, int32_t x, int32_t n, const SpanSetup& s, Stepper su, Stepper sv,
                        const int64_t* value);
     /// The tests, stencil and depth updates and the blend for n pixels of one row;
