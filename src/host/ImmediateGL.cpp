@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "host/HostError.h"
 
@@ -269,6 +270,14 @@ bool SameBits(float a, float b) {
     return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 
+bool SameBits(const ColorF& a, const ColorF& b) {
+    static_assert(sizeof(ColorF) == 16);
+    uint64_t x[2], y[2];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
+
 }  // namespace
 
 void ImmediateGL::GivenQuad() {
@@ -287,6 +296,10 @@ void ImmediateGL::GivenQuad() {
             WindowVertex& c = verts_[2];
             if (!Transform(g[0].x, g[0].y, g[0].z, g[0].color, g[0].u, g[0].v, a) ||
                 !Transform(g[2].x, g[2].y, g[2].z, g[2].color, g[2].u, g[2].v, c))
+                return;
+            // Of one colour, the rasteriser's solid rectangle takes it from these two corners.
+            if (SameBits(g[0].color, g[1].color) && SameBits(g[0].color, g[2].color) &&
+                SameBits(g[0].color, g[3].color) && raster_.DrawSolidRect(a.x, a.y, c.x, c.y, a.z, g[0].color, row))
                 return;
             auto corner = [&](WindowVertex& w, const Given& given, const WindowVertex& xFrom,
                               const WindowVertex& yFrom) {
