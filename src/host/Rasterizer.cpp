@@ -359,6 +359,7 @@ struct Rasterizer::Impl {
 
 Rasterizer::Rasterizer() : impl_(std::make_unique<Impl>()) {
     impl_->shader.BindPass(state_, properties_);
+    KeepSolidRects();
 }
 
 Rasterizer::Rasterizer(RenderTarget* target) : Rasterizer() {
@@ -371,6 +372,11 @@ void Rasterizer::SetFastPathsEnabled(bool enabled) {
     fastPaths_ = enabled;
     mayRepeat_ = enabled && !state_.blend.enabled && writesColour_;
     impl_->shader.SetFastSpans(enabled);
+    KeepSolidRects();
+}
+
+void Rasterizer::KeepSolidRects() {
+    solidRects_ = fastPaths_ && !mayRepeat_ && !impl_->shader.SamplesTexture();
 }
 
 int64_t Rasterizer::QuadsDrawnAgain() const {
@@ -388,12 +394,14 @@ void Rasterizer::SetPass(const PipelineState& state, const PassProperties& prope
     writesColour_ = state.colorMask != 0 &&
                     !(state.blend.enabled && state.blend.color == keep && state.blend.alpha == keep);
     mayRepeat_ = fastPaths_ && !state.blend.enabled && writesColour_;
+    KeepSolidRects();
 }
 
 void Rasterizer::SetMainTexture(const Texture* texture) {
     properties_.mainTexture = texture;
     impl_->shader.BindTexture(texture);
     impl_->solidValid = false;
+    KeepSolidRects();
 }
 
 // ---- triangles ------------------------------------------------------------------------------
@@ -971,7 +979,7 @@ void Rasterizer::DrawRect(const WindowRect& rect) {
 }
 
 bool Rasterizer::DrawSolidRect(double x0, double y0, double x2, double y2, float z, ColorF color, bool row) {
-    if (!fastPaths_ || mayRepeat_ || impl_->shader.SamplesTexture()) return false;
+    if (!solidRects_) return false;
     if (DiscardAll() || !impl_->BeginSolid(*this)) return true;
     struct Corner {
         double x, y;
