@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "host/HostError.h"
 
@@ -269,6 +270,14 @@ bool SameBits(float a, float b) {
     return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 
+bool SameBits(const ColorF& a, const ColorF& b) {
+    static_assert(sizeof(ColorF) == 16);
+    uint64_t x[2], y[2];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
+
 }  // namespace
 
 void ImmediateGL::GivenQuad() {
@@ -283,6 +292,10 @@ void ImmediateGL::GivenQuad() {
         const bool column = SameBits(g[1].x, g[0].x) && SameBits(g[1].y, g[2].y) && SameBits(g[3].x, g[2].x) &&
                             SameBits(g[3].y, g[0].y);
         if (row || column) {
+            // Of one colour, the rasteriser's solid rectangle takes it from two corners.
+            if (raster_.TakesSolidRects() && SameBits(g[0].color, g[1].color) && SameBits(g[0].color, g[2].color) &&
+                SameBits(g[0].color, g[3].color) && SolidGiven(row))
+                return;
             WindowVertex& a = verts_[0];
             WindowVertex& c = verts_[2];
             if (!Transform(g[0].x, g[0].y, g[0].z, g[0].color, g[0].u, g[0].v, a) ||
@@ -302,6 +315,16 @@ void ImmediateGL::GivenQuad() {
     MakeGiven(4);
     made_ = 0;
     if (vertOk_[0] && vertOk_[1] && vertOk_[2] && vertOk_[3]) raster_.DrawQuad(verts_);
+}
+
+bool ImmediateGL::SolidGiven(bool row) {
+    const auto& g = given_;
+    // Locals: what the rectangle does not use of them is never stored.
+    WindowVertex a, c;
+    if (!Transform(g[0].x, g[0].y, g[0].z, g[0].color, g[0].u, g[0].v, a) ||
+        !Transform(g[2].x, g[2].y, g[2].z, g[2].color, g[2].u, g[2].v, c))
+        return true;  // dropped, as GivenQuad drops it
+    return raster_.DrawSolidRect(a.x, a.y, c.x, c.y, a.z, g[0].color, row);
 }
 
 void ImmediateGL::OtherVertex(float x, float y, float z) {

@@ -127,6 +127,9 @@ class ImmediateGL {
     __attribute__((noinline)) void MakeGiven(int end);
     /// The quad of the four vertices given.
     void GivenQuad();
+    /// GivenQuad's upright rectangle of one colour under a pass that takes solid rectangles,
+    /// out of line (the other quads keep a small frame); false where it is to be drawn as a quad.
+    __attribute__((noinline)) bool SolidGiven(bool row);
     void UpdateTransform() const;
     void EmitTriangle(const WindowVertex& a, const WindowVertex& b, const WindowVertex& c);
     /// Vertex3 in the modes other than Quads.

@@ -100,7 +100,7 @@ class SpanShader {
     void BindPass(const PipelineState& state, const PassProperties& properties);
     /// The texture part of BindPass alone, under the state bound.
     void BindTexture(const Texture* texture);
-    void BindTarget(RenderTarget* target) {
+    __attribute__((always_inline)) void BindTarget(RenderTarget* target) {
         // Inline: every draw binds, mostly the target and pass it had.
         tiles_ = &target->RasterTiles();
         if (passChanged_ || target != target_ || !(target->Planes() == planes_)) Rebind(target);

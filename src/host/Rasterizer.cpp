@@ -73,7 +73,7 @@ __attribute__((always_inline)) inline int64_t ColorFixed(float c) {
 // (whose 0..65280 needs no clamp), without the call; with SSE2 the four channels at once, as
 // ColorFixed computes each (clamped to 0..1, NaN to 0, times 65280 in double, rounded to the
 // nearest, ties to even).
-Color32 ColorBytes(const ColorF& c) {
+__attribute__((always_inline)) inline Color32 ColorBytes(const ColorF& c) {
 #if defined(__SSE2__)
     __m128 v = _mm_loadu_ps(&c.r);
     v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));  // max gives 0 for a NaN
@@ -280,6 +280,18 @@ struct Rasterizer::Impl {
         return true;
     }
 
+    // Begin for a rectangle that samples no texture, inline.
+    __attribute__((always_inline)) bool BeginSolid(Rasterizer& r) {
+        RenderTarget* t = r.target_;
+        if (!t || t->Width() == 0 || t->Height() == 0) return false;
+        RectInt c{0, 0, t->Width(), t->Height()};
+        if (r.scissor_) c = ClipOf(*t, *r.scissor_);
+        if (c.width <= 0 || c.height <= 0) return false;
+        clipX0 = c.x, clipY0 = c.y, clipX1 = c.x + c.width, clipY1 = c.y + c.height;
+        shader.BindTarget(t);
+        return true;
+    }
+
     // Counts a draw's colour writes in its target: the box of its vertices (and a pixel round
     // it), inside the clip.
     template <class... V>
@@ -331,6 +343,12 @@ struct Rasterizer::Impl {
     void Triangle(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c, CullMode cull);
     bool Rect(const FixedVertex (&q)[4], CullMode cull);
     bool SolidRect(const std::array<WindowVertex, 4>& q, CullMode cull);
+    /// SolidRect of DrawSolidRect's corners; false (nothing drawn) beyond the guard band.
+    bool SolidCorners(double ax, double ay, double cx, double cy, float z, const ColorF& color, bool row,
+                      CullMode cull);
+    /// Quad of DrawSolidRect's corners.
+    void SolidQuad(Rasterizer& r, double x0, double y0, double x2, double y2, float z, const ColorF& color,
+                   bool row);
     /// DrawQuad past the solid rectangle.
     void Quad(Rasterizer& r, const std::array<WindowVertex, 4>& quad);
     /// Quad's way for an upright rectangle of texels, its corners snapped once each; false
@@ -341,6 +359,7 @@ struct Rasterizer::Impl {
 
 Rasterizer::Rasterizer() : impl_(std::make_unique<Impl>()) {
     impl_->shader.BindPass(state_, properties_);
+    KeepSolidRects();
 }
 
 Rasterizer::Rasterizer(RenderTarget* target) : Rasterizer() {
@@ -353,6 +372,11 @@ void Rasterizer::SetFastPathsEnabled(bool enabled) {
     fastPaths_ = enabled;
     mayRepeat_ = enabled && !state_.blend.enabled && writesColour_;
     impl_->shader.SetFastSpans(enabled);
+    KeepSolidRects();
+}
+
+void Rasterizer::KeepSolidRects() {
+    solidRects_ = fastPaths_ && !mayRepeat_ && !impl_->shader.SamplesTexture();
 }
 
 int64_t Rasterizer::QuadsDrawnAgain() const {
@@ -370,12 +394,14 @@ void Rasterizer::SetPass(const PipelineState& state, const PassProperties& prope
     writesColour_ = state.colorMask != 0 &&
                     !(state.blend.enabled && state.blend.color == keep && state.blend.alpha == keep);
     mayRepeat_ = fastPaths_ && !state.blend.enabled && writesColour_;
+    KeepSolidRects();
 }
 
 void Rasterizer::SetMainTexture(const Texture* texture) {
     properties_.mainTexture = texture;
     impl_->shader.BindTexture(texture);
     impl_->solidValid = false;
+    KeepSolidRects();
 }
 
 // ---- triangles ------------------------------------------------------------------------------
@@ -635,6 +661,48 @@ bool Rasterizer::Impl::SolidRect(const std::array<WindowVertex, 4>& q, CullMode 
     }
     shader.FillConstant(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0), static_cast<int32_t>(col0),
                         static_cast<int32_t>(col1 - col0), solidFrag, std::clamp(a.z, 0.0f, 1.0f) + 0.0f);
+    return true;
+}
+
+// SolidRect for corners known to make an upright rectangle of one colour and one depth, the
+// other two corners copies of these two's coordinates: what it checks of the shape holds.
+bool Rasterizer::Impl::SolidCorners(double ax, double ay, double cx, double cy, float z, const ColorF& color,
+                                    bool row, CullMode cull) {
+    if (!(std::abs(ax) <= kGuard && std::abs(ay) <= kGuard && std::abs(cx) <= kGuard && std::abs(cy) <= kGuard) ||
+        std::isnan(z))
+        return false;
+    const int64_t x0 = RoundNearest(ax * kSub), y0 = RoundNearest(ay * kSub);
+    const int64_t x2 = RoundNearest(cx * kSub), y2 = RoundNearest(cy * kSub);
+    // No area: neither triangle draws a pixel.
+    if (x0 == x2 || y0 == y2) return true;
+    if (cull != CullMode::Off) {
+        // SolidRect's area, corner 1 on corner 0's row or column.
+        const int64_t area = (x2 - x0) * (y2 - y0);
+        const bool front = row ? area > 0 : area < 0;
+        if ((cull == CullMode::Back && front) || (cull == CullMode::Front && !front)) return true;
+    }
+    const int64_t col0 = std::max<int64_t>(CeilSub(std::min(x0, x2) - kHalf), clipX0);
+    const int64_t col1 = std::min<int64_t>(CeilSub(std::max(x0, x2) - kHalf), clipX1);
+    const int64_t row0 = std::max<int64_t>(CeilSub(std::min(y0, y2) - kHalf), clipY0);
+    const int64_t row1 = std::min<int64_t>(CeilSub(std::max(y0, y2) - kHalf), clipY1);
+    if (col0 >= col1 || row0 >= row1) return true;
+    if (!solidValid || !SameBits(color, solidColor)) {
+        if (shader.FragmentIsVertexColor()) {
+            solidFrag = ColorBytes(color);
+        } else {
+            const bool colour = shader.UsedAttributes() & (1u << kAttrR);
+            auto fixed = [&](float channel) { return colour ? ColorFixed(channel) : 0; };
+            int64_t value[kAttrCount];
+            value[kAttrR] = fixed(color.r), value[kAttrG] = fixed(color.g);
+            value[kAttrB] = fixed(color.b), value[kAttrA] = fixed(color.a);
+            value[kAttrU] = value[kAttrV] = 0;
+            solidFrag = shader.Fragment(value);
+        }
+        solidColor = color;
+        solidValid = true;
+    }
+    shader.FillConstant(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0), static_cast<int32_t>(col0),
+                        static_cast<int32_t>(col1 - col0), solidFrag, std::clamp(z, 0.0f, 1.0f) + 0.0f);
     return true;
 }
 
@@ -908,6 +976,31 @@ void Rasterizer::DrawRect(const WindowRect& rect) {
     };
     impl_->NoteWrite(*this, Corner{rect.left, rect.top}, Corner{rect.right, rect.bottom});
     if (!impl_->SpriteRect(rect, state_.cull)) impl_->Quad(*this, Corners(rect));
+}
+
+bool Rasterizer::DrawSolidRect(double x0, double y0, double x2, double y2, float z, ColorF color, bool row) {
+    if (!solidRects_) return false;
+    if (DiscardAll() || !impl_->BeginSolid(*this)) return true;
+    struct Corner {
+        double x, y;
+    };
+    impl_->NoteWrite(*this, Corner{x0, y0}, Corner{x2, y2});
+    if (!impl_->SolidCorners(x0, y0, x2, y2, z, color, row, state_.cull))
+        impl_->SolidQuad(*this, x0, y0, x2, y2, z, color, row);
+    return true;
+}
+
+// Out of line: the rectangles beyond the guard band, drawn as quads, need room for their corners.
+__attribute__((noinline)) void Rasterizer::Impl::SolidQuad(Rasterizer& r, double x0, double y0, double x2,
+                                                           double y2, float z, const ColorF& color, bool row) {
+    auto corner = [&](double x, double y) {
+        WindowVertex w;
+        w.x = x, w.y = y, w.z = z, w.color = color;
+        return w;
+    };
+    // Texture coordinates left at 0: the pass samples none.
+    Quad(r, {corner(x0, y0), row ? corner(x2, y0) : corner(x0, y2), corner(x2, y2),
+             row ? corner(x0, y2) : corner(x2, y0)});
 }
 
 // Quad and Rect for the corners of an upright rectangle (Corners above), whose shape answers

@@ -76,6 +76,13 @@ class Rasterizer {
     /// DrawQuad of the rectangle's corners (left, top), (right, top), (right, bottom), (left,
     /// bottom): the same pixels, with less set-up for the sprites that most rectangles are.
     void DrawRect(const WindowRect& rect);
+    /// DrawQuad of an upright rectangle of one colour and one depth throughout, corner 0 at
+    /// (x0, y0) and corner 2 at (x2, y2), corner 1 at (x2, y0) when `row` (on corner 0's row),
+    /// else at (x0, y2): true when drawn so (the same pixels, with no corner made or shape
+    /// checked again), false with nothing done where the pass needs DrawQuad's corners (it
+    /// samples a texture, may be drawn again, or the fast paths are off: !TakesSolidRects()).
+    bool DrawSolidRect(double x0, double y0, double x2, double y2, float z, ColorF color, bool row);
+    bool TakesSolidRects() const { return solidRects_; }
     /// A one-pixel line: along its major axis every pixel whose centre lies between the two
     /// ends is drawn once, the start included and the end excluded.
     void DrawLine(const WindowVertex& a, const WindowVertex& b);
@@ -105,6 +112,8 @@ class Rasterizer {
     bool fastPaths_ = true;
     bool writesColour_ = true;    // the pass may change colour
     bool mayRepeat_ = true;       // and replaces it: a large quad may be drawn again in part
+    bool solidRects_ = false;     // DrawSolidRect draws (remade with the three above)
+    void KeepSolidRects();
     std::unique_ptr<Impl> impl_;  // per-pass tables and scratch rows
     static inline std::atomic<bool> discardAll_{false};
 };

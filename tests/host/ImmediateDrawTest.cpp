@@ -415,6 +415,101 @@ TEST(ImmediateGL, QuadsGiveTheBytesOfTheirTwoTriangles) {
     }
 }
 
+// Upright quads of one colour, which the rasteriser fills from two corners, against the same
+// quads with its fast paths off: corner orders, sizes, sub-pixel and clipped edges, culling,
+// scissors, and the passes and matrices that take the general way.
+TEST(ImmediateGL, SolidRectanglesGiveTheGeneralBytes) {
+    enum class Pass { Translucent, Clipped, Opaque, Textured, CullBack, CullFront };
+    struct Case {
+        const char* what;
+        float x0, y0, x1, y1;  // corner 0 and corner 2, y up
+        bool column = false;   // corner 1 on corner 0's column, else on its row
+        Pass pass = Pass::Translucent;
+        bool turned = false;
+        std::optional<host::RectInt> scissor;
+    };
+    const std::vector<Case> cases = {
+        {"on its row", 3, 4, 17, 12},
+        {"on its column", 3, 4, 17, 12, true},
+        {"mirrored", 17.5f, 12.25f, 2.75f, 3.5f},
+        {"mirrored, on its column", 17.5f, 12.25f, 2.75f, 3.5f, true},
+        {"one pixel", 5, 5, 6, 6},
+        {"narrower than a pixel's centre", 5.1f, 5, 5.4f, 9},
+        {"edges on pixel centres", 2.5f, 3.5f, 9.5f, 7.5f},
+        {"snapped to no width", 6.001f, 2, 6.002f, 9},
+        {"sub-pixel corners", 1.126f, 2.873f, 20.377f, 19.621f},
+        {"past the target's corners", -7.25f, -3.5f, 45.5f, 33.75f},
+        {"past the left and bottom", -4, -2, 6, 8},
+        {"wholly off the target", 41, 2, 50, 9},
+        {"beyond the guard band", -3e6f, 4, 12, 3e6f},
+        {"in a clip", 3, 4, 17, 12, false, Pass::Clipped},
+        {"under a scissor", 3, 4, 37, 26, false, Pass::Translucent, false, host::RectInt{5, 6, 20, 11}},
+        {"culled at its back", 3, 4, 17, 12, false, Pass::CullBack},
+        {"culled at its back, on its column", 3, 4, 17, 12, true, Pass::CullBack},
+        {"culled at its front", 17, 4, 3, 12, false, Pass::CullFront},
+        {"culled at its front, on its column", 17, 4, 3, 12, true, Pass::CullFront},
+        {"opaque", 3, 4, 17, 12, false, Pass::Opaque},
+        {"textured", 3, 4, 17, 12, false, Pass::Textured},
+        {"under a turn", 3, 4, 17, 12, false, Pass::Translucent, true},
+    };
+    host::Texture texture(4, 4);
+    for (size_t i = 0; i < texture.Texels().size(); ++i)
+        texture.Texels()[i] = {static_cast<uint8_t>(40 * i), 90, static_cast<uint8_t>(255 - 9 * i), 160};
+    host::Matrix4 turn = host::Matrix4::Identity();
+    turn.At(0, 0) = 0.8f, turn.At(0, 1) = -0.6f, turn.At(1, 0) = 0.6f, turn.At(1, 1) = 0.8f, turn.At(0, 3) = 8;
+    for (const Case& c : cases) {
+        Screen fast, general;
+        general.gl.Raster().SetFastPathsEnabled(false);
+        for (Screen* s : {&fast, &general}) {
+            ImmediateGL& gl = s->gl;
+            host::PipelineState pass = host::PipelineStateForShaderBits(
+                c.pass == Pass::Opaque     ? sb::kOpaque
+                : c.pass == Pass::Textured ? sb::kTexture | sb::kTransparent
+                : c.pass == Pass::Clipped  ? sb::kUseClip | sb::kTransparent
+                                           : sb::kTransparent);
+            if (c.pass == Pass::CullBack) pass.cull = host::CullMode::Back;
+            if (c.pass == Pass::CullFront) pass.cull = host::CullMode::Front;
+            if (c.pass == Pass::Clipped) {
+                // A clip of the left half.
+                gl.SetPass(host::PipelineStateForShaderBits(sb::kSetClip));
+                Quad(gl, 0, 0, 20, 30, 0, kRed);
+            }
+            host::PassProperties props;
+            props.mainTexture = &texture;
+            gl.SetPass(pass, props);
+            gl.Raster().SetScissor(c.scissor);
+            if (c.turned) gl.LoadMatrix(turn);
+            // Twice in one colour, then in another (the fill's kept fragment).
+            for (Color32 colour : {Color32{200, 40, 90, 128}, Color32{200, 40, 90, 128}, Color32{10, 220, 60, 77}}) {
+                gl.Begin(host::PrimitiveMode::Quads);
+                gl.Color(F(colour));
+                gl.TexCoord2(0, 0), gl.Vertex3(c.x0, c.y0, 0.25f);
+                if (c.column) {
+                    gl.TexCoord2(0, 1), gl.Vertex3(c.x0, c.y1, 0.25f);
+                } else {
+                    gl.TexCoord2(1, 0), gl.Vertex3(c.x1, c.y0, 0.25f);
+                }
+                gl.TexCoord2(1, 1), gl.Vertex3(c.x1, c.y1, 0.25f);
+                if (c.column) {
+                    gl.TexCoord2(1, 0), gl.Vertex3(c.x1, c.y0, 0.25f);
+                } else {
+                    gl.TexCoord2(0, 1), gl.Vertex3(c.x0, c.y1, 0.25f);
+                }
+                gl.End();
+            }
+        }
+        if (&c == &cases.front()) {
+            EXPECT_NE(fast.Up(10, 8), kBackground);
+        }
+        EXPECT_TRUE(std::equal(fast.fb.Pixels().begin(), fast.fb.Pixels().end(), general.fb.Pixels().begin()))
+            << c.what;
+        EXPECT_TRUE(std::equal(fast.fb.Depth().begin(), fast.fb.Depth().end(), general.fb.Depth().begin()))
+            << c.what;
+        EXPECT_TRUE(std::equal(fast.fb.Stencil().begin(), fast.fb.Stencil().end(), general.fb.Stencil().begin()))
+            << c.what;
+    }
+}
+
 TEST(Mesh, BoundsAreThoseOfThePositionsWhenRecalculated) {
     host::Mesh mesh;
     EXPECT_EQ(mesh.GetBounds(), host::Bounds{});
