@@ -567,6 +567,17 @@ public:
         std::array<int32_t, 4> counts{};
     };
     mutable QueueKept queueKept_;
+    /// A player's machine's kind and its map-chip row (KindMapchipRow's), kept while the
+    /// machine, its kind id and the bound kind and map-chip tables stay. Not saved.
+    struct PlayedKind {
+        const GameMachine* machine = nullptr;  ///< null: nothing kept
+        int32_t id = 0;
+        const void* kinds = nullptr;
+        const void* chips = nullptr;
+        BaseGameData* kind = nullptr;
+        const MapchipData* row = nullptr;
+    };
+    mutable PlayedKind playedKind_;
     /// A queuer's goal in the line and its offsets (MoveLinePos's), a sum of the machine's base
     /// cell, its facing and the line number alone: kept while those stay. Not saved.
     struct LineGoal {

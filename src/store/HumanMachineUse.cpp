@@ -12,6 +12,7 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "store/UserData.h"
+#include "gamedata/GameTables.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/MapchipData.h"
@@ -130,8 +131,22 @@ PlayedMachine FindPlayedMachine(const Human& h) {
     // The store's class first: its state and kind are then read without virtual calls.
     GameMachine* m = StoreTargetOf(*p.leader);
     if (m == nullptr || m->State() == MapMachine::STATE_BUILD) return p;
-    // The machine's HasMapchipData, keeping the kind and its row.
-    p.row = m->KindMapchipRow(p.kind);
+    // The machine's HasMapchipData, keeping the kind and its row (see Human::PlayedKind).
+    Human::PlayedKind& kept = h.playedKind_;
+    const GameTables& tables = GameTables::Current();
+    if (kept.machine == m && kept.id == m->baseGameDataId_ && kept.kinds == tables.baseGameData_ &&
+        kept.chips == tables.mapchipData_) {
+#ifndef NDEBUG
+        BaseGameData* kind = nullptr;
+        if (m->KindMapchipRow(kind) != kept.row || kind != kept.kind)
+            throw tfw::InvalidOperationException(tfw::String("Human: a kind table's row changed in place"));
+#endif
+        p.kind = kept.kind;
+        p.row = kept.row;
+    } else {
+        p.row = m->KindMapchipRow(p.kind);
+        kept = {m, m->baseGameDataId_, tables.baseGameData_, tables.mapchipData_, p.kind, p.row};
+    }
     if (p.row != nullptr) p.machine = m;
     return p;
 }
