@@ -1,6 +1,7 @@
 #include "store/GameMachine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "core/Exception.h"
@@ -57,6 +58,7 @@ void GameMachine::Init() {
     flag_ = 0;
     lineList_.clear();
     playList_.clear();
+    UseListsChanged();
     gameMachineFukidashi.clear();
     inversion_ = 0;
     baseAddress_ = {};
@@ -351,14 +353,26 @@ void GameMachine::BuildFinish() {
 
 // --- Queue and players -------------------------------------------------------------------------
 
+namespace {
+// Shared by every machine, so that a machine made where another was freed never starts at a
+// revision someone kept of the other.
+std::atomic<uint64_t> nextUseRevision{1};
+}  // namespace
+
+uint64_t GameMachine::NextUseRevision() { return nextUseRevision.fetch_add(1, std::memory_order_relaxed); }
+
+void GameMachine::UseListsChanged() { useRevision_ = NextUseRevision(); }
+
 void GameMachine::AddLineList(int32_t humanId) {
     lineList_.push_back(humanId);
+    UseListsChanged();
 }
 
 void GameMachine::AddPlayList(int32_t humanId) {
     auto it = std::find(lineList_.begin(), lineList_.end(), humanId);
     if (it != lineList_.end()) lineList_.erase(it);
     playList_.push_back(humanId);
+    UseListsChanged();
 }
 
 void GameMachine::RemoveGameMachineUseHuman(int32_t humanId) {
@@ -372,6 +386,7 @@ void GameMachine::RemoveGameMachineUseHuman(int32_t humanId) {
         removeFirst(lineList_, member);
         removeFirst(playList_, member);
     }
+    UseListsChanged();
 }
 
 int32_t GameMachine::GetTopHuman() const {

@@ -133,6 +133,11 @@ public:
     [[gnu::noinline]] void BuildFinish();
     void AddLineList(int32_t humanId);
     void AddPlayList(int32_t humanId);
+    /// Moves with every change of lineList_ and playList_ (each writer here calls
+    /// UseListsChanged; code writing the lists itself calls it too): what a queuer or player
+    /// keeps of the lists holds while it stays. Never 0, and never given twice.
+    uint64_t UseRevision() const { return useRevision_; }
+    void UseListsChanged();
     /// Takes the person's whole group off both lists; only the leader's call acts.
     void RemoveGameMachineUseHuman(int32_t humanId);
     /// The top player's id, -1 when nobody plays.
@@ -337,6 +342,8 @@ public:
     std::array<std::array<int32_t, 5>, 5> METEREVENT_DATA{};
 
 private:
+    uint64_t useRevision_ = NextUseRevision();
+    static uint64_t NextUseRevision();
     /// GetBaseGameData's failure, out of line so that the look-up stays small.
     [[noreturn, gnu::noinline, gnu::cold]] static void ThrowNoFacilityKind();
     /// GetBaseGameData through the table's look-up: its failures (no table, no row, no kind).

@@ -289,6 +289,7 @@ void GameMachine::ApplyRelink(Relink&& r) {
     gameData_ = r.title;
     lineList_ = std::move(r.lineList);
     playList_ = std::move(r.playList);
+    UseListsChanged();
     mapchips_ = std::move(r.cells);
 }
 

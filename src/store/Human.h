@@ -539,6 +539,56 @@ public:
         GameMachine* machine = nullptr;
     };
     mutable TargetCell targetCell_;
+    /// A player's place across its machine (GetGamePlayYoko's) and the counts behind it, as a
+    /// player asks every pass: kept while the machine, its use revision, its kind and the
+    /// person's uid stay, where the counts follow from the players' list's length (no leader is
+    /// asked). Not saved.
+    struct PlaceKept {
+        const GameMachine* machine = nullptr;  ///< null: nothing kept
+        uint64_t revision = 0;
+        const BaseGameData* kind = nullptr;
+        int32_t uid = 0;
+        float len = 0;
+        float yoko = 0;
+        std::array<int32_t, 4> counts{};
+    };
+    mutable PlaceKept placeKept_;
+    /// A leading queuer's answer whether it stays in its machine's line and whether its group
+    /// may start to play (Proc_lineUp's), with the counts the play check left: kept while the
+    /// machine, its use revision, its kind and the person's uid stay, where the check asked for
+    /// nobody's leader. Not saved.
+    struct QueueKept {
+        const GameMachine* machine = nullptr;  ///< null: nothing kept
+        uint64_t revision = 0;
+        const BaseGameData* kind = nullptr;
+        int32_t uid = 0;
+        int8_t answer = 0;     ///< -1 leave the line, 0 wait, 1 play
+        bool counted = false;  ///< whether the check wrote PLAYINGNUM_DATA
+        std::array<int32_t, 4> counts{};
+    };
+    mutable QueueKept queueKept_;
+    /// A player's machine's kind and its map-chip row (KindMapchipRow's), kept while the
+    /// machine, its kind id and the bound kind and map-chip tables stay. Not saved.
+    struct PlayedKind {
+        const GameMachine* machine = nullptr;  ///< null: nothing kept
+        int32_t id = 0;
+        const void* kinds = nullptr;
+        const void* chips = nullptr;
+        BaseGameData* kind = nullptr;
+        const MapchipData* row = nullptr;
+    };
+    mutable PlayedKind playedKind_;
+    /// A queuer's goal in the line and its offsets (MoveLinePos's), a sum of the machine's base
+    /// cell, its facing and the line number alone: kept while those stay. Not saved.
+    struct LineGoal {
+        bool kept = false;
+        Address base{};
+        int32_t frame = 0;
+        int32_t n = 0;
+        std::array<float, 2> off{};
+        float x = 0, z = 0;
+    };
+    LineGoal lineGoal_;
 
     // Class-wide scratch, overwritten by every use.
     static inline Vector3D temp_gpos;

@@ -12,6 +12,7 @@
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
 #include "store/UserData.h"
+#include "gamedata/GameTables.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "gamedata/MapchipData.h"
@@ -130,18 +131,62 @@ PlayedMachine FindPlayedMachine(const Human& h) {
     // The store's class first: its state and kind are then read without virtual calls.
     GameMachine* m = StoreTargetOf(*p.leader);
     if (m == nullptr || m->State() == MapMachine::STATE_BUILD) return p;
-    // The machine's HasMapchipData, keeping the kind and its row.
-    p.row = m->KindMapchipRow(p.kind);
+    // The machine's HasMapchipData, keeping the kind and its row (see Human::PlayedKind).
+    Human::PlayedKind& kept = h.playedKind_;
+    const GameTables& tables = GameTables::Current();
+    if (kept.machine == m && kept.id == m->baseGameDataId_ && kept.kinds == tables.baseGameData_ &&
+        kept.chips == tables.mapchipData_) {
+#ifndef NDEBUG
+        BaseGameData* kind = nullptr;
+        if (m->KindMapchipRow(kind) != kept.row || kind != kept.kind)
+            throw tfw::InvalidOperationException(tfw::String("Human: a kind table's row changed in place"));
+#endif
+        p.kind = kept.kind;
+        p.row = kept.row;
+    } else {
+        p.row = m->KindMapchipRow(p.kind);
+        kept = {m, m->baseGameDataId_, tables.baseGameData_, tables.mapchipData_, p.kind, p.row};
+    }
     if (p.row != nullptr) p.machine = m;
     return p;
 }
 
-// GetGamePlayYoko(len, m), the machine's kind given where the caller has it (null: looked up).
-float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameData* kind) {
-    h.SetGameMahinePlayingNum(m, Human::PlayingCount::ToPlace, kind);
+// Whether SetGameMahinePlayingNum's count of ToPlace follows from the players' list's length,
+// without asking for anyone's leader (see there).
+bool PlaceCountByLength(const GameMachine& m, const BaseGameData& kind) {
+    const size_t places = kind.capacityGroupNum_ > 0 ? static_cast<size_t>(kind.capacityGroupNum_) : 0;
+    const size_t listed = m.playList_.size();
+    return places > listed || (places == listed && places > 0);
+}
+
+float CountedPlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameData& kind) {
+    h.SetGameMahinePlayingNum(m, Human::PlayingCount::ToPlace, &kind);
     const auto& d = Human::PLAYINGNUM_DATA;
     const int32_t i = d[Human::PLAYINFO_INDEX_PLAYER];
     return Human::GetGamePlayYoko(len, i < 0 ? 0 : i, d[Human::PLAYINFO_PLAYERNUM]);
+}
+
+// GetGamePlayYoko(len, m), the machine's kind given where the caller has it (null: looked up).
+// Players ask every pass: the answer and its counts are kept (see Human::PlaceKept).
+float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameData* known) {
+    const BaseGameData& kind = known != nullptr ? *known : m.GetBaseGameData();
+    Human::PlaceKept& kept = h.placeKept_;
+    if (kept.machine == &m && kept.revision == m.UseRevision() && kept.kind == &kind && kept.uid == h.uid_ &&
+        kept.len == len) {
+#ifndef NDEBUG
+        const float again = CountedPlayYoko(h, len, m, kind);
+        if (again != kept.yoko || Human::PLAYINGNUM_DATA != kept.counts || !PlaceCountByLength(m, kind))
+            throw tfw::InvalidOperationException(
+                tfw::String("Human: a machine's players changed without its UseListsChanged"));
+#endif
+        Human::PLAYINGNUM_DATA = kept.counts;
+        return kept.yoko;
+    }
+    const float yoko = CountedPlayYoko(h, len, m, kind);
+    if (PlaceCountByLength(m, kind)) kept = {&m, m.UseRevision(), &kind, h.uid_, len, yoko, Human::PLAYINGNUM_DATA};
+    else
+        kept.machine = nullptr;
+    return yoko;
 }
 
 // MoveGameMachinePos with the leader, the kind (null: looked up) and its map-chip row (null: none)
@@ -302,11 +347,31 @@ void Human::SetGamePlayOffPos(int32_t d, float t, float s) {
 
 bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
     if (n < 0) n = 0;
+    LineGoal& g = lineGoal_;
+    // A queuer asks every pass: the sums below depend on the cell, the facing and n alone.
+    if (!g.kept || std::bit_cast<uint64_t>(g.base) != std::bit_cast<uint64_t>(m.baseAddress_) ||
+        g.frame != m.mapchipFrame_ || g.n != n) {
+        Vector3D goal;
+        Map::GetGlobalPosFromAddressCenter(m.baseAddress_, goal);
+        const int32_t d = MapchipData::GetDirectChange(MachineFacing(m));
+        SetGamePlayOffPos(d, static_cast<float>(-50 - 20 * (n / 5 + 1)),
+                          static_cast<float>(LINE_OX[static_cast<size_t>(n % 5)]));
+        g = {true, m.baseAddress_, m.mapchipFrame_, n, gamePlayOffPos, goal.GetX() + gamePlayOffPos[0],
+             goal.GetZ() + gamePlayOffPos[1]};
+    }
+#ifndef NDEBUG
+    else {
+        Vector3D goal;
+        Map::GetGlobalPosFromAddressCenter(m.baseAddress_, goal);
+        SetGamePlayOffPos(MapchipData::GetDirectChange(MachineFacing(m)), static_cast<float>(-50 - 20 * (n / 5 + 1)),
+                          static_cast<float>(LINE_OX[static_cast<size_t>(n % 5)]));
+        if (gamePlayOffPos != g.off || goal.GetX() + gamePlayOffPos[0] != g.x || goal.GetZ() + gamePlayOffPos[1] != g.z)
+            throw tfw::InvalidOperationException(tfw::String("Human: a kept line goal differs from its sums"));
+    }
+#endif
+    gamePlayOffPos = g.off;
     Vector3D goal;
-    Map::GetGlobalPosFromAddressCenter(m.baseAddress_, goal);
-    const int32_t d = MapchipData::GetDirectChange(MachineFacing(m));
-    SetGamePlayOffPos(d, static_cast<float>(-50 - 20 * (n / 5 + 1)), static_cast<float>(LINE_OX[static_cast<size_t>(n % 5)]));
-    goal.Set(goal.GetX() + gamePlayOffPos[0], 0, goal.GetZ() + gamePlayOffPos[1]);
+    goal.Set(g.x, 0, g.z);
     return Proc_move(goal, speed);
 }
 
@@ -330,6 +395,59 @@ void Human::SetPreparation(const BaseGameData& kind, const GameMachine& m, bool 
 
 // --- Queueing ----------------------------------------------------------------------------------
 
+namespace {
+// Proc_lineUp's tests of a leading queuer at its machine: -1 when it is to leave the line (too
+// long, or it is not listed there), 1 when its group may play, else 0. `keepable` tells whether
+// the answer may be kept (the play check asked for nobody's leader), `counted` whether the
+// check wrote PLAYINGNUM_DATA.
+int32_t QueuerAnswer(const Human& h, const GameMachine& m, const BaseGameData& kind, bool& keepable, bool& counted) {
+    keepable = true;
+    counted = false;
+    if (m.lineList_.size() >= kLineLimit || !Contains(m.lineList_, h.uid_)) return -1;
+    // GamePlayable for a leader: a full list, else the counts, which ask for leaders only where
+    // a group may overflow.
+    if (m.playList_.size() >= static_cast<size_t>(std::max(kind.capacityNum_, 0))) return 0;
+    const size_t places = kind.capacityGroupNum_ > 0 ? static_cast<size_t>(kind.capacityGroupNum_) : 0;
+    keepable = places > m.playList_.size();
+    counted = true;
+    h.SetGameMahinePlayingNum(m, Human::PlayingCount::ToJoin, &kind);
+    const auto& d = Human::PLAYINGNUM_DATA;
+    return d[Human::PLAYINFO_PLAYERNUM] < kind.capacityNum_ && d[Human::PLAYINFO_GROUPNUM] < kind.capacityGroupNum_
+               ? 1
+               : 0;
+}
+
+// QueuerAnswer kept pass after pass (see Human::QueueKept); a queuer led by someone else is
+// asked as Proc_lineUp asked before.
+int32_t QueuerAnswerKept(const Human& h, const GameMachine& m, const BaseGameData& kind, const Human* leader) {
+    const bool leads = leader == nullptr || leader == &h;
+    if (!leads) {
+        if (m.lineList_.size() >= kLineLimit || !Contains(m.lineList_, h.uid_)) return -1;
+        return GamePlayable(h, m, &kind, leader) ? 1 : 0;
+    }
+    Human::QueueKept& kept = h.queueKept_;
+    bool keepable = false, counted = false;
+    if (kept.machine == &m && kept.revision == m.UseRevision() && kept.kind == &kind && kept.uid == h.uid_) {
+#ifndef NDEBUG
+        const int32_t again = QueuerAnswer(h, m, kind, keepable, counted);
+        if (again != kept.answer || !keepable || counted != kept.counted ||
+            (counted && Human::PLAYINGNUM_DATA != kept.counts) ||
+            (again >= 0 && GamePlayable(h, m, &kind, leader) != (again == 1)))
+            throw tfw::InvalidOperationException(
+                tfw::String("Human: a machine's queue changed without its UseListsChanged"));
+#endif
+        if (kept.counted) Human::PLAYINGNUM_DATA = kept.counts;
+        return kept.answer;
+    }
+    const int32_t answer = QueuerAnswer(h, m, kind, keepable, counted);
+    if (keepable)
+        kept = {&m, m.UseRevision(), &kind, h.uid_, static_cast<int8_t>(answer), counted, Human::PLAYINGNUM_DATA};
+    else
+        kept.machine = nullptr;
+    return answer;
+}
+}  // namespace
+
 bool Human::Proc_lineUp() {
     GameMachine* m = StoreTargetOf(*this);
     // The kind, which the crane's check would look up, is read once here: only a crane can
@@ -341,12 +459,13 @@ bool Human::Proc_lineUp() {
         GoHome();
         return false;
     }
-    if (m->lineList_.size() >= kLineLimit || !Contains(m->lineList_, uid_)) {
+    const int32_t answer = QueuerAnswerKept(*this, *m, *kind, GetLeader());
+    if (answer < 0) {
         m->RemoveGameMachineUseHuman(*this);
         GoHome();
         return false;
     }
-    if (GamePlayable(*this, *m, kind, GetLeader())) {
+    if (answer > 0) {
         m->AddPlayList(uid_);
         return true;
     }

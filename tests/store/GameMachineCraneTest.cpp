@@ -295,6 +295,7 @@ TEST_F(CraneTest, LossesTableDisplaysAndTheStockTest) {
 
     // A display machine without players pays nothing and shows no money.
     crane->playList_.clear();
+    crane->UseListsChanged();
     world.log.clear();
     Start(GM::UFORESULT_GET);
     Finish();

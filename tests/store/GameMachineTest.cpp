@@ -181,6 +181,31 @@ TEST_F(MachineTest, QueueAndPlayersByPersonId) {
     EXPECT_EQ(GM::GetUseDirect(1, 0), 1);
 }
 
+TEST_F(MachineTest, TheUseRevisionMovesWithEveryChangeOfTheQueueOrPlayers) {
+    GM& m = Place(kVideo, 0, 0);
+    MachineWorld::Person& leader = world.AddPerson(1);
+    world.AddPerson(2).leader = 1;
+    leader.members = {1, 2};
+    uint64_t seen = m.UseRevision();
+    const auto moved = [&] {
+        const uint64_t now = m.UseRevision();
+        const bool did = now != seen;
+        seen = now;
+        return did;
+    };
+    m.AddLineList(1);
+    EXPECT_TRUE(moved()) << "joined the line";
+    m.AddPlayList(1);
+    EXPECT_TRUE(moved()) << "left the line to play";
+    m.RemoveGameMachineUseHuman(2);
+    EXPECT_FALSE(moved()) << "a member's call changes nothing";
+    m.RemoveGameMachineUseHuman(1);
+    EXPECT_TRUE(moved()) << "the group left";
+    m.Init();
+    EXPECT_TRUE(moved()) << "emptied";
+    EXPECT_NE(Place(kVideo, 4, 4).UseRevision(), m.UseRevision()) << "another machine's revision";
+}
+
 TEST_F(MachineTest, BubblesAgeOneAtATimeAndAreNotDoubled) {
     GM& m = Place(kBench, 0, 0);
     m.RegistFukidashi(GM::TF_TYPE_CLEAR, 7);

@@ -177,6 +177,7 @@ TEST_F(PeopleAtMachines, TheLastPersonWithThePlayersUidTellsWhetherAClerkPlays) 
         people.Clear();
         m.playList_.clear();
         m.lineList_.clear();
+        m.UseListsChanged();
         const auto cell = m.Mapchips()[0]->address_;
         Human& player = Person(cell[0], cell[1], 0, c.playerType);
         player.SetCharaUseTenantData(*m.Mapchips()[0]);
