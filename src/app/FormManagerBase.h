@@ -186,7 +186,8 @@ private:
     /// StackReadLock for a read of the update pass on its own thread: the check StackReadLock
     /// makes is made once at the pass's start (`passReads_`), a worker's start looked at each time.
     std::unique_lock<std::recursive_mutex> PassReadLock(bool passReads) const {
-        if (passReads && !AsyncRunning()) return std::unique_lock<std::recursive_mutex>(stackMutex_, std::defer_lock);
+        if (passReads && !AsyncRunning())
+            return std::unique_lock<std::recursive_mutex>(stackMutex_, std::defer_lock);
         return StackReadLock();
     }
     int32_t IndexOfLocked(const FormBase* form) const;

@@ -47,6 +47,24 @@ void CountDrawnSource(Image* image) {
     }
 }
 
+// A source rectangle cut to the image; whether anything of it is left.
+__attribute__((always_inline)) inline bool ClampSource(const Image& image, float& sx, float& sy,
+                                                       float& swidth, float& sheight) {
+    const auto iw = static_cast<float>(image.GetWidth());
+    const auto ih = static_cast<float>(image.GetHeight());
+    if (sx < 0) {
+        swidth += sx;
+        sx = 0;
+    }
+    if (sx + swidth > iw) swidth = iw - sx;
+    if (sy < 0) {
+        sheight += sy;
+        sy = 0;
+    }
+    if (sy + sheight > ih) sheight = ih - sy;
+    return swidth > 0 && sheight > 0;
+}
+
 }  // namespace
 
 void Graphics::ImageCheckUse(Image* image) {
@@ -397,19 +415,7 @@ void Graphics::_drawBitmap(Image* image, float dx, float dy, float width, float 
     };
     if (!sameSource) {
         cache.Source = {sx, sy, swidth, sheight};
-        const auto iw = static_cast<float>(drawn->GetWidth());
-        const auto ih = static_cast<float>(drawn->GetHeight());
-        if (sx < 0) {
-            swidth += sx;
-            sx = 0;
-        }
-        if (sx + swidth > iw) swidth = iw - sx;
-        if (sy < 0) {
-            sheight += sy;
-            sy = 0;
-        }
-        if (sy + sheight > ih) sheight = ih - sy;
-        cache.Valid = swidth > 0 && sheight > 0;
+        cache.Valid = ClampSource(*drawn, sx, sy, swidth, sheight);
         if (cache.Valid) {
             rectPending = true;
             tw = static_cast<float>(texture->Width());
@@ -508,19 +514,7 @@ void Graphics::DrawGUIBitmap(Image* image, Image* drawn, const host::Texture& te
     cache.Image = drawn;
     cache.AlphaType = alphaType;
     cache.Source = {sx, sy, swidth, sheight};
-    const auto iw = static_cast<float>(drawn->GetWidth());
-    const auto ih = static_cast<float>(drawn->GetHeight());
-    if (sx < 0) {
-        swidth += sx;
-        sx = 0;
-    }
-    if (sx + swidth > iw) swidth = iw - sx;
-    if (sy < 0) {
-        sheight += sy;
-        sy = 0;
-    }
-    if (sy + sheight > ih) sheight = ih - sy;
-    cache.Valid = swidth > 0 && sheight > 0;
+    cache.Valid = ClampSource(*drawn, sx, sy, swidth, sheight);
     if (cache.Valid) {
         const float e = imageExpand_ * 0.5f;
         const float x0 = dx - e, y0 = dy - e, x1 = dx + width + e, y1 = dy + height + e;

@@ -2,6 +2,7 @@
 // The host's colours: packed RGBA8 pixels and float colours.
 
 #include <cstdint>
+#include <cstring>
 
 namespace host {
 
@@ -18,5 +19,16 @@ struct ColorF {
     friend bool operator==(const ColorF&, const ColorF&) = default;
     static constexpr ColorF White() { return {1, 1, 1, 1}; }
 };
+
+/// The same bits, so the same fixed values whatever they are (NaNs too): quicker than four float
+/// comparisons; where it tells equal floats apart (zeros of either sign) a caller takes its longer
+/// way to the same bytes.
+inline bool SameBits(const ColorF& a, const ColorF& b) {
+    static_assert(sizeof(ColorF) == 16);
+    uint64_t x[2], y[2];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
 
 }  // namespace host

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "host/HostError.h"
 
@@ -169,8 +168,9 @@ __attribute__((always_inline)) inline bool ImmediateGL::ToWindow(float x, float 
 }
 
 // ToWindow under the transform made last.
-__attribute__((always_inline)) inline bool ImmediateGL::Transform(float x, float y, float z, const ColorF& color,
-                                                                  float u, float v, WindowVertex& w) const {
+__attribute__((always_inline)) inline bool ImmediateGL::Transform(float x, float y, float z,
+                                                                  const ColorF& color, float u, float v,
+                                                                  WindowVertex& w) const {
     // Scalars, not an array: a vector load of freshly stored doubles would stall.
     const double* r0 = clip_[0];
     const double* r1 = clip_[1];
@@ -270,14 +270,6 @@ bool SameBits(float a, float b) {
     return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 
-bool SameBits(const ColorF& a, const ColorF& b) {
-    static_assert(sizeof(ColorF) == 16);
-    uint64_t x[2], y[2];
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
-}
-
 }  // namespace
 
 void ImmediateGL::GivenQuad() {
@@ -286,15 +278,16 @@ void ImmediateGL::GivenQuad() {
     // An upright rectangle, each window axis from its own coordinate: corners 1 and 3 are made
     // of corner 0's and corner 2's coordinates, so only those two go through the transform
     // (what it gives corners 1 and 3, and whether they can be drawn, follows from theirs).
-    if (made_ == 0 && axes_ && SameBits(g[0].z, g[1].z) && SameBits(g[0].z, g[2].z) && SameBits(g[0].z, g[3].z)) {
+    if (made_ == 0 && axes_ && SameBits(g[0].z, g[1].z) && SameBits(g[0].z, g[2].z) &&
+        SameBits(g[0].z, g[3].z)) {
         const bool row = SameBits(g[1].x, g[2].x) && SameBits(g[1].y, g[0].y) && SameBits(g[3].x, g[0].x) &&
                          SameBits(g[3].y, g[2].y);
-        const bool column = SameBits(g[1].x, g[0].x) && SameBits(g[1].y, g[2].y) && SameBits(g[3].x, g[2].x) &&
-                            SameBits(g[3].y, g[0].y);
+        const bool column = SameBits(g[1].x, g[0].x) && SameBits(g[1].y, g[2].y) &&
+                            SameBits(g[3].x, g[2].x) && SameBits(g[3].y, g[0].y);
         if (row || column) {
             // Of one colour, the rasteriser's solid rectangle takes it from two corners.
-            if (raster_.TakesSolidRects() && SameBits(g[0].color, g[1].color) && SameBits(g[0].color, g[2].color) &&
-                SameBits(g[0].color, g[3].color) && SolidGiven(row))
+            if (raster_.TakesSolidRects() && SameBits(g[0].color, g[1].color) &&
+                SameBits(g[0].color, g[2].color) && SameBits(g[0].color, g[3].color) && SolidGiven(row))
                 return;
             WindowVertex& a = verts_[0];
             WindowVertex& c = verts_[2];

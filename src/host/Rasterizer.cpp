@@ -167,17 +167,6 @@ int ClipPolygon(WindowVertex* poly, int n, WindowVertex* scratch) {
     return n;
 }
 
-// The same bits, so the same fixed values whatever they are (NaNs too): quicker than four
-// float comparisons, and where it tells equal floats apart (zeros of either sign) the quad
-// takes the longer way to the same bytes.
-bool SameBits(const ColorF& a, const ColorF& b) {
-    static_assert(sizeof(ColorF) == 16);
-    uint64_t x[2], y[2];
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
-}
-
 bool InsideGuard(const WindowVertex& p) {
     return std::abs(p.x) <= kGuard && std::abs(p.y) <= kGuard;
 }
@@ -266,21 +255,7 @@ struct Rasterizer::Impl {
         f.a[kAttrV] = uv ? UvFixed(w.v, texH) : 0;
     }
 
-    bool Begin(Rasterizer& r) {
-        RenderTarget* t = r.target_;
-        if (!t || t->Width() == 0 || t->Height() == 0) return false;
-        RectInt c{0, 0, t->Width(), t->Height()};
-        if (r.scissor_) c = ClipOf(*t, *r.scissor_);
-        if (c.width <= 0 || c.height <= 0) return false;
-        clipX0 = c.x, clipY0 = c.y, clipX1 = c.x + c.width, clipY1 = c.y + c.height;
-        shader.BindTarget(t);
-        const Texture* tex = r.properties_.mainTexture;
-        texW = tex ? std::max(tex->Width(), 1) : 1;
-        texH = tex ? std::max(tex->Height(), 1) : 1;
-        return true;
-    }
-
-    // Begin for a rectangle that samples no texture, inline.
+    // The target and clip of a draw; Begin for a rectangle that samples no texture, inline.
     __attribute__((always_inline)) bool BeginSolid(Rasterizer& r) {
         RenderTarget* t = r.target_;
         if (!t || t->Width() == 0 || t->Height() == 0) return false;
@@ -289,6 +264,14 @@ struct Rasterizer::Impl {
         if (c.width <= 0 || c.height <= 0) return false;
         clipX0 = c.x, clipY0 = c.y, clipX1 = c.x + c.width, clipY1 = c.y + c.height;
         shader.BindTarget(t);
+        return true;
+    }
+
+    bool Begin(Rasterizer& r) {
+        if (!BeginSolid(r)) return false;
+        const Texture* tex = r.properties_.mainTexture;
+        texW = tex ? std::max(tex->Width(), 1) : 1;
+        texH = tex ? std::max(tex->Height(), 1) : 1;
         return true;
     }
 
@@ -668,7 +651,8 @@ bool Rasterizer::Impl::SolidRect(const std::array<WindowVertex, 4>& q, CullMode 
 // other two corners copies of these two's coordinates: what it checks of the shape holds.
 bool Rasterizer::Impl::SolidCorners(double ax, double ay, double cx, double cy, float z, const ColorF& color,
                                     bool row, CullMode cull) {
-    if (!(std::abs(ax) <= kGuard && std::abs(ay) <= kGuard && std::abs(cx) <= kGuard && std::abs(cy) <= kGuard) ||
+    if (!(std::abs(ax) <= kGuard && std::abs(ay) <= kGuard && std::abs(cx) <= kGuard &&
+          std::abs(cy) <= kGuard) ||
         std::isnan(z))
         return false;
     const int64_t x0 = RoundNearest(ax * kSub), y0 = RoundNearest(ay * kSub);
@@ -701,8 +685,9 @@ bool Rasterizer::Impl::SolidCorners(double ax, double ay, double cx, double cy, 
         solidColor = color;
         solidValid = true;
     }
-    shader.FillConstant(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0), static_cast<int32_t>(col0),
-                        static_cast<int32_t>(col1 - col0), solidFrag, std::clamp(z, 0.0f, 1.0f) + 0.0f);
+    shader.FillConstant(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0),
+                        static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0), solidFrag,
+                        std::clamp(z, 0.0f, 1.0f) + 0.0f);
     return true;
 }
 
@@ -992,7 +977,8 @@ bool Rasterizer::DrawSolidRect(double x0, double y0, double x2, double y2, float
 
 // Out of line: the rectangles beyond the guard band, drawn as quads, need room for their corners.
 __attribute__((noinline)) void Rasterizer::Impl::SolidQuad(Rasterizer& r, double x0, double y0, double x2,
-                                                           double y2, float z, const ColorF& color, bool row) {
+                                                           double y2, float z, const ColorF& color,
+                                                           bool row) {
     auto corner = [&](double x, double y) {
         WindowVertex w;
         w.x = x, w.y = y, w.z = z, w.color = color;

@@ -359,9 +359,13 @@ namespace {
 std::atomic<uint64_t> nextUseRevision{1};
 }  // namespace
 
-uint64_t GameMachine::NextUseRevision() { return nextUseRevision.fetch_add(1, std::memory_order_relaxed); }
+uint64_t GameMachine::NextUseRevision() {
+    return nextUseRevision.fetch_add(1, std::memory_order_relaxed);
+}
 
-void GameMachine::UseListsChanged() { useRevision_ = NextUseRevision(); }
+void GameMachine::UseListsChanged() {
+    useRevision_ = NextUseRevision();
+}
 
 void GameMachine::AddLineList(int32_t humanId) {
     lineList_.push_back(humanId);

@@ -75,7 +75,8 @@ void HumanArrivals::Update_appear(UserData& u) {
     int32_t passers = 0;
     // While the world's kind counts and the rows stay, the last attempt's counts and sums stand
     // (the checked build counts again and compares), and so do its found guests' places below.
-    const bool kindsSame = guestRows != nullptr && !rowsFresh && kindsKnown_ && kindsSeenAt_ == world_.KindEdits();
+    const bool kindsSame =
+        guestRows != nullptr && !rowsFresh && kindsKnown_ && kindsSeenAt_ == world_.KindEdits();
     if (kindsSame) {
         u.appear_guestNowNum = keptGuestsNow_;
         passers = keptPassers_;
@@ -130,8 +131,8 @@ void HumanArrivals::Update_appear(UserData& u) {
 #ifndef NDEBUG
         for (const FoundGuest& found : found_)
             if (KindCount(found.id) != found.people)
-                throw tfw::InvalidOperationException(
-                    tfw::String("HumanArrivals: a found guest's people changed without HumanWorld::KindEdits"));
+                throw tfw::InvalidOperationException(tfw::String(
+                    "HumanArrivals: a found guest's people changed without HumanWorld::KindEdits"));
 #endif
         if (same) {
             u.appear_guestSum = keptGuestSum_;

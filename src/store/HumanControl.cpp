@@ -257,13 +257,16 @@ namespace {
 
 namespace {
 // StepAlongRoute out of line, for the route step's passes that the short step below leaves.
-[[gnu::noinline]] bool StepAlongRouteOutOfLine(Human& h, const Map& map) { return StepAlongRoute(h, map); }
+[[gnu::noinline]] bool StepAlongRouteOutOfLine(Human& h, const Map& map) {
+    return StepAlongRoute(h, map);
+}
 
 // StepAlongRoute after its trace line and its route cell's read, for a walker on its way to the
 // route's next cell or in that cell short of its middle third: the cell has no door, the cells are
 // kept (WalkCellsOf's test) and the step runs at full speed along an axis. Its tests in one row and
 // no call; any other case goes on where StepAlongRoute would, without asking again what was asked.
-[[gnu::always_inline]] inline bool StepBetweenCells(Human& h, const Map& map, uint64_t own, Human::Address target) {
+[[gnu::always_inline]] inline bool StepBetweenCells(Human& h, const Map& map, uint64_t own,
+                                                    Human::Address target) {
     const uint64_t to = CellWord(target);
     const Human::WalkCells& c = h.walkCells_;
     if (CellWord(c.own) != own || CellWord(c.target) != to || c.revision != map.RouteRevision())
@@ -272,8 +275,9 @@ namespace {
     // In the route's cell on ground, the middle-third answer kept for this position (the last
     // step's) must say not yet: otherwise the step is StepWithCells' own.
     const bool inCell = own == to;
-    if (inCell && (!c.ground || std::bit_cast<uint64_t>(h.middlePos_) !=
-                                    std::bit_cast<uint64_t>(std::array<float, 2>{h.pos_.GetX(), h.pos_.GetZ()}) ||
+    if (inCell && (!c.ground ||
+                   std::bit_cast<uint64_t>(h.middlePos_) !=
+                       std::bit_cast<uint64_t>(std::array<float, 2>{h.pos_.GetX(), h.pos_.GetZ()}) ||
                    h.inMiddle_))
         return StepKeptCells(h, map, target);
     const float gx = c.goalX;
@@ -286,8 +290,10 @@ namespace {
     if (!alongX && !(dx == 0 && std::fabs(dz) > 0)) return StepKeptCells(h, map, target);
     h.goalPos_.Set(gx, h.goalPos_.GetY() + 0.0f, gz);
     Human::goAddress = target;
-    if (alongX) StepAlongX(h, ox, gx, gz, dx, dz, Human::MOVE_SPEED);
-    else StepAlongZ(h, oz, gx, gz, dx, dz, Human::MOVE_SPEED);
+    if (alongX)
+        StepAlongX(h, ox, gx, gz, dx, dz, Human::MOVE_SPEED);
+    else
+        StepAlongZ(h, oz, gx, gz, dx, dz, Human::MOVE_SPEED);
     if (inCell) return AdvanceAfterStep(h);
     return false;
 }
@@ -299,7 +305,11 @@ struct StepFacts {
     Human::Address goAddress;
     int32_t line, routeIndex;
     explicit StepFacts(const Human& h)
-        : pos(h.pos_), v(h.v_), goal(h.goalPos_), goAddress(Human::goAddress), line(Human::E_LINE),
+        : pos(h.pos_),
+          v(h.v_),
+          goal(h.goalPos_),
+          goAddress(Human::goAddress),
+          line(Human::E_LINE),
           routeIndex(h.routeIndex_) {}
     void Restore(Human& h) const {
         h.pos_ = pos;
@@ -347,7 +357,8 @@ bool Human::Proc_moveRoute() {
     before.Restore(*this);
     StepAlongRoute(*this, *map);
     if (!(StepFacts(*this) == shortStep))
-        throw tfw::InvalidOperationException(tfw::String("Human: the route step differs from StepAlongRoute's"));
+        throw tfw::InvalidOperationException(
+            tfw::String("Human: the route step differs from StepAlongRoute's"));
     return false;
 #endif
 }
@@ -516,8 +527,8 @@ namespace {
 
 // Proc_move(x, y) on the person's map; setOld: whether the step sets old_pos.
 // StepOnRoute from the cells WalkCellsOf gave.
-[[gnu::always_inline]] inline bool StepWithCells(Human& h, const Human::WalkCells& cells, const Human::Address& target,
-                                                 bool setOld) {
+[[gnu::always_inline]] inline bool StepWithCells(Human& h, const Human::WalkCells& cells,
+                                                 const Human::Address& target, bool setOld) {
     // In the cell, and on a ground cell in its middle third both ways; the thirds are worked
     // out only where they are read. The step moves the position, never the cell (the update
     // step works it out), so whether the cell is the target's is asked once, both axes together.
@@ -543,7 +554,8 @@ namespace {
     return cells.door >= 0 ? InMiddleThird(h) : InMiddleAfterStep(h, cells);
 }
 
-[[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld) {
+[[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target,
+                                               bool setOld) {
     return StepWithCells(h, WalkCellsOf(map, h, target), target, setOld);
 }
 

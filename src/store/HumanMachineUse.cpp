@@ -11,7 +11,6 @@
 #include "core/Log.h"
 #include "gamedata/BaseGameData.h"
 #include "gamedata/GameData.h"
-#include "store/UserData.h"
 #include "gamedata/GameTables.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
@@ -21,6 +20,7 @@
 #include "store/Human.h"
 #include "store/HumanScreen.h"
 #include "store/HumanWorld.h"
+#include "store/UserData.h"
 #include "world/Map.h"
 
 namespace game {
@@ -183,7 +183,8 @@ float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameDa
         return kept.yoko;
     }
     const float yoko = CountedPlayYoko(h, len, m, kind);
-    if (PlaceCountByLength(m, kind)) kept = {&m, m.UseRevision(), &kind, h.uid_, len, yoko, Human::PLAYINGNUM_DATA};
+    if (PlaceCountByLength(m, kind))
+        kept = {&m, m.UseRevision(), &kind, h.uid_, len, yoko, Human::PLAYINGNUM_DATA};
     else
         kept.machine = nullptr;
     return yoko;
@@ -356,17 +357,25 @@ bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
         const int32_t d = MapchipData::GetDirectChange(MachineFacing(m));
         SetGamePlayOffPos(d, static_cast<float>(-50 - 20 * (n / 5 + 1)),
                           static_cast<float>(LINE_OX[static_cast<size_t>(n % 5)]));
-        g = {true, m.baseAddress_, m.mapchipFrame_, n, gamePlayOffPos, goal.GetX() + gamePlayOffPos[0],
+        g = {true,
+             m.baseAddress_,
+             m.mapchipFrame_,
+             n,
+             gamePlayOffPos,
+             goal.GetX() + gamePlayOffPos[0],
              goal.GetZ() + gamePlayOffPos[1]};
     }
 #ifndef NDEBUG
     else {
         Vector3D goal;
         Map::GetGlobalPosFromAddressCenter(m.baseAddress_, goal);
-        SetGamePlayOffPos(MapchipData::GetDirectChange(MachineFacing(m)), static_cast<float>(-50 - 20 * (n / 5 + 1)),
+        SetGamePlayOffPos(MapchipData::GetDirectChange(MachineFacing(m)),
+                          static_cast<float>(-50 - 20 * (n / 5 + 1)),
                           static_cast<float>(LINE_OX[static_cast<size_t>(n % 5)]));
-        if (gamePlayOffPos != g.off || goal.GetX() + gamePlayOffPos[0] != g.x || goal.GetZ() + gamePlayOffPos[1] != g.z)
-            throw tfw::InvalidOperationException(tfw::String("Human: a kept line goal differs from its sums"));
+        if (gamePlayOffPos != g.off || goal.GetX() + gamePlayOffPos[0] != g.x ||
+            goal.GetZ() + gamePlayOffPos[1] != g.z)
+            throw tfw::InvalidOperationException(
+                tfw::String("Human: a kept line goal differs from its sums"));
     }
 #endif
     gamePlayOffPos = g.off;
@@ -400,7 +409,8 @@ namespace {
 // long, or it is not listed there), 1 when its group may play, else 0. `keepable` tells whether
 // the answer may be kept (the play check asked for nobody's leader), `counted` whether the
 // check wrote PLAYINGNUM_DATA.
-int32_t QueuerAnswer(const Human& h, const GameMachine& m, const BaseGameData& kind, bool& keepable, bool& counted) {
+int32_t QueuerAnswer(const Human& h, const GameMachine& m, const BaseGameData& kind, bool& keepable,
+                     bool& counted) {
     keepable = true;
     counted = false;
     if (m.lineList_.size() >= kLineLimit || !Contains(m.lineList_, h.uid_)) return -1;
@@ -412,14 +422,16 @@ int32_t QueuerAnswer(const Human& h, const GameMachine& m, const BaseGameData& k
     counted = true;
     h.SetGameMahinePlayingNum(m, Human::PlayingCount::ToJoin, &kind);
     const auto& d = Human::PLAYINGNUM_DATA;
-    return d[Human::PLAYINFO_PLAYERNUM] < kind.capacityNum_ && d[Human::PLAYINFO_GROUPNUM] < kind.capacityGroupNum_
+    return d[Human::PLAYINFO_PLAYERNUM] < kind.capacityNum_ &&
+                   d[Human::PLAYINFO_GROUPNUM] < kind.capacityGroupNum_
                ? 1
                : 0;
 }
 
 // QueuerAnswer kept pass after pass (see Human::QueueKept); a queuer led by someone else is
 // asked as Proc_lineUp asked before.
-int32_t QueuerAnswerKept(const Human& h, const GameMachine& m, const BaseGameData& kind, const Human* leader) {
+int32_t QueuerAnswerKept(const Human& h, const GameMachine& m, const BaseGameData& kind,
+                         const Human* leader) {
     const bool leads = leader == nullptr || leader == &h;
     if (!leads) {
         if (m.lineList_.size() >= kLineLimit || !Contains(m.lineList_, h.uid_)) return -1;
@@ -441,7 +453,8 @@ int32_t QueuerAnswerKept(const Human& h, const GameMachine& m, const BaseGameDat
     }
     const int32_t answer = QueuerAnswer(h, m, kind, keepable, counted);
     if (keepable)
-        kept = {&m, m.UseRevision(), &kind, h.uid_, static_cast<int8_t>(answer), counted, Human::PLAYINGNUM_DATA};
+        kept = {&m,      m.UseRevision(),       &kind, h.uid_, static_cast<int8_t>(answer),
+                counted, Human::PLAYINGNUM_DATA};
     else
         kept.machine = nullptr;
     return answer;

@@ -225,7 +225,9 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
 }
 }  // namespace
 
-void Human::SyncDrawnFields() { SyncFields(*this); }
+void Human::SyncDrawnFields() {
+    SyncFields(*this);
+}
 
 bool Human::Update() {
     // One test of the four fields a plain passer-by has idle or empty.

@@ -354,32 +354,56 @@ TEST(ImmediateGL, QuadsGiveTheBytesOfTheirTwoTriangles) {
     struct Case {
         const char* what;
         std::array<V, 4> v;
-        int changeAt = 4;  // the transform changes before this vertex
+        int changeAt = 4;       // the transform changes before this vertex
         bool viewport = false;  // the viewport changes, else the modelview
         bool turned = false;    // under a modelview that is not scales and moves
     };
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     constexpr Color32 kHalf{200, 40, 90, 128};
     const std::vector<Case> cases = {
-        {"upright, corner 1 on corner 0's row", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}},
-        {"upright, on its column", {{{3, 4, 0, kHalf}, {3, 12, 0, kHalf}, {17, 12, 0, kHalf}, {17, 4, 0, kHalf}}}},
-        {"upright, mirrored", {{{17.5f, 12.25f, 0, kHalf}, {2.75f, 12.25f, 0, kHalf}, {2.75f, 3.5f, 0, kHalf}, {17.5f, 3.5f, 0, kHalf}}}},
-        {"upright, corners of their own colours", {{{3, 4, 0, kRed}, {17, 4, 0, kHalf}, {17, 12, 0, kBlue}, {3, 12, 0, kGreen}}}},
-        {"a corner's depth apart", {{{3, 4, 0, kHalf}, {17, 4, 0.5f, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}},
-        {"a corner off the rectangle", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3.5f, 12, 0, kHalf}}}},
-        {"zeros of either sign", {{{0.0f, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {-0.0f, 12, 0, kHalf}}}},
-        {"not a number on a shared edge", {{{3, 4, 0, kHalf}, {nan, 4, 0, kHalf}, {nan, 12, 0, kHalf}, {3, 12, 0, kHalf}}}},
-        {"infinite corners", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, inf, 0, kHalf}, {3, inf, 0, kHalf}}}},
+        {"upright, corner 1 on corner 0's row",
+         {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}},
+        {"upright, on its column",
+         {{{3, 4, 0, kHalf}, {3, 12, 0, kHalf}, {17, 12, 0, kHalf}, {17, 4, 0, kHalf}}}},
+        {"upright, mirrored",
+         {{{17.5f, 12.25f, 0, kHalf},
+           {2.75f, 12.25f, 0, kHalf},
+           {2.75f, 3.5f, 0, kHalf},
+           {17.5f, 3.5f, 0, kHalf}}}},
+        {"upright, corners of their own colours",
+         {{{3, 4, 0, kRed}, {17, 4, 0, kHalf}, {17, 12, 0, kBlue}, {3, 12, 0, kGreen}}}},
+        {"a corner's depth apart",
+         {{{3, 4, 0, kHalf}, {17, 4, 0.5f, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}},
+        {"a corner off the rectangle",
+         {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3.5f, 12, 0, kHalf}}}},
+        {"zeros of either sign",
+         {{{0.0f, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {-0.0f, 12, 0, kHalf}}}},
+        {"not a number on a shared edge",
+         {{{3, 4, 0, kHalf}, {nan, 4, 0, kHalf}, {nan, 12, 0, kHalf}, {3, 12, 0, kHalf}}}},
+        {"infinite corners",
+         {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, inf, 0, kHalf}, {3, inf, 0, kHalf}}}},
         {"turned", {{{3, 4, 0, kHalf}, {17, 6, 0, kHalf}, {15, 12, 0, kHalf}, {2, 10, 0, kHalf}}}},
-        {"upright under a turn", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}, 4, false, true},
-        {"the modelview changed after corner 0", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}, 1},
-        {"the modelview changed before the last", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}, 3},
-        {"the viewport changed after corner 1", {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}}, 2, true},
+        {"upright under a turn",
+         {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}},
+         4,
+         false,
+         true},
+        {"the modelview changed after corner 0",
+         {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}},
+         1},
+        {"the modelview changed before the last",
+         {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}},
+         3},
+        {"the viewport changed after corner 1",
+         {{{3, 4, 0, kHalf}, {17, 4, 0, kHalf}, {17, 12, 0, kHalf}, {3, 12, 0, kHalf}}},
+         2,
+         true},
     };
     host::Matrix4 moved = host::Matrix4::Identity();
     moved.At(0, 3) = 3.5f, moved.At(1, 3) = -1.25f;
     host::Matrix4 turn = host::Matrix4::Identity();
-    turn.At(0, 0) = 0.8f, turn.At(0, 1) = -0.6f, turn.At(1, 0) = 0.6f, turn.At(1, 1) = 0.8f, turn.At(0, 3) = 8;
+    turn.At(0, 0) = 0.8f, turn.At(0, 1) = -0.6f, turn.At(1, 0) = 0.6f, turn.At(1, 1) = 0.8f,
+               turn.At(0, 3) = 8;
     for (const Case& c : cases) {
         // Vertex i (of the quad's four) under the transform it is given in, changed only where
         // it changes.
@@ -388,11 +412,13 @@ TEST(ImmediateGL, QuadsGiveTheBytesOfTheirTwoTriangles) {
             const bool changed = i >= c.changeAt;
             if (current != changed) {
                 gl.LoadMatrix(c.turned ? turn : changed && !c.viewport ? moved : host::Matrix4::Identity());
-                gl.Viewport(changed && c.viewport ? host::RectInt{2, 1, 36, 27} : host::RectInt{0, 0, 40, 30});
+                gl.Viewport(changed && c.viewport ? host::RectInt{2, 1, 36, 27}
+                                                  : host::RectInt{0, 0, 40, 30});
                 current = changed;
             }
             gl.Color(F(c.v[static_cast<size_t>(i)].c));
-            gl.Vertex3(c.v[static_cast<size_t>(i)].x, c.v[static_cast<size_t>(i)].y, c.v[static_cast<size_t>(i)].z);
+            gl.Vertex3(c.v[static_cast<size_t>(i)].x, c.v[static_cast<size_t>(i)].y,
+                       c.v[static_cast<size_t>(i)].z);
         };
         Screen quad, halves;
         for (Screen* s : {&quad, &halves})
@@ -411,7 +437,8 @@ TEST(ImmediateGL, QuadsGiveTheBytesOfTheirTwoTriangles) {
         }
         EXPECT_TRUE(std::equal(quad.fb.Pixels().begin(), quad.fb.Pixels().end(), halves.fb.Pixels().begin()))
             << c.what;
-        EXPECT_TRUE(std::equal(quad.fb.Depth().begin(), quad.fb.Depth().end(), halves.fb.Depth().begin())) << c.what;
+        EXPECT_TRUE(std::equal(quad.fb.Depth().begin(), quad.fb.Depth().end(), halves.fb.Depth().begin()))
+            << c.what;
     }
 }
 
@@ -456,17 +483,18 @@ TEST(ImmediateGL, SolidRectanglesGiveTheGeneralBytes) {
     for (size_t i = 0; i < texture.Texels().size(); ++i)
         texture.Texels()[i] = {static_cast<uint8_t>(40 * i), 90, static_cast<uint8_t>(255 - 9 * i), 160};
     host::Matrix4 turn = host::Matrix4::Identity();
-    turn.At(0, 0) = 0.8f, turn.At(0, 1) = -0.6f, turn.At(1, 0) = 0.6f, turn.At(1, 1) = 0.8f, turn.At(0, 3) = 8;
+    turn.At(0, 0) = 0.8f, turn.At(0, 1) = -0.6f, turn.At(1, 0) = 0.6f, turn.At(1, 1) = 0.8f,
+               turn.At(0, 3) = 8;
     for (const Case& c : cases) {
         Screen fast, general;
         general.gl.Raster().SetFastPathsEnabled(false);
         for (Screen* s : {&fast, &general}) {
             ImmediateGL& gl = s->gl;
-            host::PipelineState pass = host::PipelineStateForShaderBits(
-                c.pass == Pass::Opaque     ? sb::kOpaque
-                : c.pass == Pass::Textured ? sb::kTexture | sb::kTransparent
-                : c.pass == Pass::Clipped  ? sb::kUseClip | sb::kTransparent
-                                           : sb::kTransparent);
+            host::PipelineState pass =
+                host::PipelineStateForShaderBits(c.pass == Pass::Opaque     ? sb::kOpaque
+                                                 : c.pass == Pass::Textured ? sb::kTexture | sb::kTransparent
+                                                 : c.pass == Pass::Clipped  ? sb::kUseClip | sb::kTransparent
+                                                                            : sb::kTransparent);
             if (c.pass == Pass::CullBack) pass.cull = host::CullMode::Back;
             if (c.pass == Pass::CullFront) pass.cull = host::CullMode::Front;
             if (c.pass == Pass::Clipped) {
@@ -480,7 +508,8 @@ TEST(ImmediateGL, SolidRectanglesGiveTheGeneralBytes) {
             gl.Raster().SetScissor(c.scissor);
             if (c.turned) gl.LoadMatrix(turn);
             // Twice in one colour, then in another (the fill's kept fragment).
-            for (Color32 colour : {Color32{200, 40, 90, 128}, Color32{200, 40, 90, 128}, Color32{10, 220, 60, 77}}) {
+            for (Color32 colour :
+                 {Color32{200, 40, 90, 128}, Color32{200, 40, 90, 128}, Color32{10, 220, 60, 77}}) {
                 gl.Begin(host::PrimitiveMode::Quads);
                 gl.Color(F(colour));
                 gl.TexCoord2(0, 0), gl.Vertex3(c.x0, c.y0, 0.25f);
@@ -505,7 +534,8 @@ TEST(ImmediateGL, SolidRectanglesGiveTheGeneralBytes) {
             << c.what;
         EXPECT_TRUE(std::equal(fast.fb.Depth().begin(), fast.fb.Depth().end(), general.fb.Depth().begin()))
             << c.what;
-        EXPECT_TRUE(std::equal(fast.fb.Stencil().begin(), fast.fb.Stencil().end(), general.fb.Stencil().begin()))
+        EXPECT_TRUE(
+            std::equal(fast.fb.Stencil().begin(), fast.fb.Stencil().end(), general.fb.Stencil().begin()))
             << c.what;
     }
 }

@@ -262,8 +262,10 @@ TEST(HumanWorldHandleTest, CountsByGuestRowAgreeWithACountOfTheListThroughEveryC
         SCOPED_TRACE(c.what);
         const uint64_t edits = s.world.KindEdits();
         c.apply();
-        if (&c == &changes[0]) EXPECT_EQ(s.world.KindEdits(), edits);
-        else EXPECT_NE(s.world.KindEdits(), edits);
+        if (&c == &changes[0])
+            EXPECT_EQ(s.world.KindEdits(), edits);
+        else
+            EXPECT_NE(s.world.KindEdits(), edits);
         std::vector<int32_t> counted;
         int32_t outside = 0;
         for (int32_t i = 0; i < s.world.HumanListCount(); ++i) {
