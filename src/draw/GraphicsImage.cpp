@@ -47,6 +47,22 @@ void CountDrawnSource(Image* image) {
     }
 }
 
+// An image draw counted, and the image and the copy drawn of it marked in use this frame (a grey
+// copy drawn every frame must not expire under its drawer).
+__attribute__((always_inline)) inline void NoteImageDrawn(Image* image, Image* drawn, bool valid,
+                                                          float swidth, float sheight) {
+    if (Config::COUNT_ENABLE) {
+        ++Config::drawImageCount_;
+        if (valid) {
+            Config::drawImageArea_ = static_cast<int32_t>(static_cast<uint32_t>(Config::drawImageArea_) +
+                                                          static_cast<uint32_t>(Trunc(swidth * sheight)));
+        }
+        CountDrawnSource(image);
+    }
+    image->checkCount_ = Config::checkCount_;
+    drawn->checkCount_ = Config::checkCount_;
+}
+
 // A source rectangle cut to the image; whether anything of it is left.
 __attribute__((always_inline)) inline bool ClampSource(const Image& image, float& sx, float& sy,
                                                        float& swidth, float& sheight) {
@@ -492,17 +508,7 @@ void Graphics::_drawBitmap(Image* image, float dx, float dy, float width, float 
 
     if (replay) imageTaskReplay_(*this, *image, _drawBitmap_rc3, _drawBitmap_rc4);
 
-    if (Config::COUNT_ENABLE) {
-        ++Config::drawImageCount_;
-        if (cache.Valid) {
-            Config::drawImageArea_ = static_cast<int32_t>(static_cast<uint32_t>(Config::drawImageArea_) +
-                                                          static_cast<uint32_t>(Trunc(swidth * sheight)));
-        }
-        CountDrawnSource(image);
-    }
-    image->checkCount_ = Config::checkCount_;
-    // A grey copy drawn every frame must not expire under its drawer.
-    drawn->checkCount_ = Config::checkCount_;
+    NoteImageDrawn(image, drawn, cache.Valid, swidth, sheight);
 }
 
 // What the general way does for such a sprite, in its order: the cache written as it leaves it
@@ -550,16 +556,7 @@ void Graphics::DrawGUIBitmap(Image* image, Image* drawn, const host::Texture& te
         }
         if (Log::IsLoggingDrawCall) Log::AddLogDrawCall(image, 1);
     }
-    if (Config::COUNT_ENABLE) {
-        ++Config::drawImageCount_;
-        if (cache.Valid) {
-            Config::drawImageArea_ = static_cast<int32_t>(static_cast<uint32_t>(Config::drawImageArea_) +
-                                                          static_cast<uint32_t>(Trunc(swidth * sheight)));
-        }
-        CountDrawnSource(image);
-    }
-    image->checkCount_ = Config::checkCount_;
-    drawn->checkCount_ = Config::checkCount_;
+    NoteImageDrawn(image, drawn, cache.Valid, swidth, sheight);
 }
 
 }  // namespace tfw::ui

@@ -326,6 +326,8 @@ struct Rasterizer::Impl {
     void Triangle(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c, CullMode cull);
     bool Rect(const FixedVertex (&q)[4], CullMode cull);
     bool SolidRect(const std::array<WindowVertex, 4>& q, CullMode cull);
+    /// The tail of both solid ways: the snapped corners' pixels filled in one colour at one depth.
+    void FillSnapped(int64_t x0, int64_t y0, int64_t x2, int64_t y2, float z, const ColorF& color);
     /// SolidRect of DrawSolidRect's corners; false (nothing drawn) beyond the guard band.
     bool SolidCorners(double ax, double ay, double cx, double cy, float z, const ColorF& color, bool row,
                       CullMode cull);
@@ -600,6 +602,35 @@ bool Rasterizer::Impl::Rect(const FixedVertex (&q)[4], CullMode cull) {
     return true;
 }
 
+__attribute__((always_inline)) inline void Rasterizer::Impl::FillSnapped(int64_t x0, int64_t y0, int64_t x2,
+                                                                         int64_t y2, float z,
+                                                                         const ColorF& color) {
+    const int64_t col0 = std::max<int64_t>(CeilSub(std::min(x0, x2) - kHalf), clipX0);
+    const int64_t col1 = std::min<int64_t>(CeilSub(std::max(x0, x2) - kHalf), clipX1);
+    const int64_t row0 = std::max<int64_t>(CeilSub(std::min(y0, y2) - kHalf), clipY0);
+    const int64_t row1 = std::min<int64_t>(CeilSub(std::max(y0, y2) - kHalf), clipY1);
+    if (col0 >= col1 || row0 >= row1) return;
+    if (!solidValid || !SameBits(color, solidColor)) {
+        // Quads mostly come in a few colours, often one after another in the same.
+        if (shader.FragmentIsVertexColor()) {
+            solidFrag = ColorBytes(color);
+        } else {
+            const bool colour = shader.UsedAttributes() & (1u << kAttrR);
+            auto fixed = [&](float channel) { return colour ? ColorFixed(channel) : 0; };
+            int64_t value[kAttrCount];
+            value[kAttrR] = fixed(color.r), value[kAttrG] = fixed(color.g);
+            value[kAttrB] = fixed(color.b), value[kAttrA] = fixed(color.a);
+            value[kAttrU] = value[kAttrV] = 0;
+            solidFrag = shader.Fragment(value);
+        }
+        solidColor = color;
+        solidValid = true;
+    }
+    shader.FillConstant(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0),
+                        static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0), solidFrag,
+                        std::clamp(z, 0.0f, 1.0f) + 0.0f);
+}
+
 // The commonest quad of all, a rectangle of one colour at one depth with no texture, told from
 // its window vertices: two corners snapped and filled, as Rect fills it. Its shape makes the
 // other two corners copies of these two, so their bounds (and finiteness) are checked alone.
@@ -622,28 +653,7 @@ bool Rasterizer::Impl::SolidRect(const std::array<WindowVertex, 4>& q, CullMode 
         const bool front = area > 0;
         if ((cull == CullMode::Back && front) || (cull == CullMode::Front && !front)) return true;
     }
-    const int64_t col0 = std::max<int64_t>(CeilSub(std::min(x0, x2) - kHalf), clipX0);
-    const int64_t col1 = std::min<int64_t>(CeilSub(std::max(x0, x2) - kHalf), clipX1);
-    const int64_t row0 = std::max<int64_t>(CeilSub(std::min(y0, y2) - kHalf), clipY0);
-    const int64_t row1 = std::min<int64_t>(CeilSub(std::max(y0, y2) - kHalf), clipY1);
-    if (col0 >= col1 || row0 >= row1) return true;
-    if (!solidValid || !SameBits(a.color, solidColor)) {
-        // Quads mostly come in a few colours, often one after another in the same.
-        if (shader.FragmentIsVertexColor()) {
-            solidFrag = ColorBytes(a.color);
-        } else {
-            auto fixed = [&](float channel) { return colour ? ColorFixed(channel) : 0; };
-            int64_t value[kAttrCount];
-            value[kAttrR] = fixed(a.color.r), value[kAttrG] = fixed(a.color.g);
-            value[kAttrB] = fixed(a.color.b), value[kAttrA] = fixed(a.color.a);
-            value[kAttrU] = value[kAttrV] = 0;
-            solidFrag = shader.Fragment(value);
-        }
-        solidColor = a.color;
-        solidValid = true;
-    }
-    shader.FillConstant(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0), static_cast<int32_t>(col0),
-                        static_cast<int32_t>(col1 - col0), solidFrag, std::clamp(a.z, 0.0f, 1.0f) + 0.0f);
+    FillSnapped(x0, y0, x2, y2, a.z, a.color);
     return true;
 }
 
@@ -665,29 +675,7 @@ bool Rasterizer::Impl::SolidCorners(double ax, double ay, double cx, double cy, 
         const bool front = row ? area > 0 : area < 0;
         if ((cull == CullMode::Back && front) || (cull == CullMode::Front && !front)) return true;
     }
-    const int64_t col0 = std::max<int64_t>(CeilSub(std::min(x0, x2) - kHalf), clipX0);
-    const int64_t col1 = std::min<int64_t>(CeilSub(std::max(x0, x2) - kHalf), clipX1);
-    const int64_t row0 = std::max<int64_t>(CeilSub(std::min(y0, y2) - kHalf), clipY0);
-    const int64_t row1 = std::min<int64_t>(CeilSub(std::max(y0, y2) - kHalf), clipY1);
-    if (col0 >= col1 || row0 >= row1) return true;
-    if (!solidValid || !SameBits(color, solidColor)) {
-        if (shader.FragmentIsVertexColor()) {
-            solidFrag = ColorBytes(color);
-        } else {
-            const bool colour = shader.UsedAttributes() & (1u << kAttrR);
-            auto fixed = [&](float channel) { return colour ? ColorFixed(channel) : 0; };
-            int64_t value[kAttrCount];
-            value[kAttrR] = fixed(color.r), value[kAttrG] = fixed(color.g);
-            value[kAttrB] = fixed(color.b), value[kAttrA] = fixed(color.a);
-            value[kAttrU] = value[kAttrV] = 0;
-            solidFrag = shader.Fragment(value);
-        }
-        solidColor = color;
-        solidValid = true;
-    }
-    shader.FillConstant(static_cast<int32_t>(row0), static_cast<int32_t>(row1 - row0),
-                        static_cast<int32_t>(col0), static_cast<int32_t>(col1 - col0), solidFrag,
-                        std::clamp(z, 0.0f, 1.0f) + 0.0f);
+    FillSnapped(x0, y0, x2, y2, z, color);
     return true;
 }
 

@@ -231,10 +231,15 @@ TEST_F(GameServerTest, ACloudSaveGoesToTheBucketUnderTheRolesKeyAndComesBackOnly
     ASSERT_TRUE(std::filesystem::exists(object));
     EXPECT_EQ(onlinetest::TempFolder::Read(object), std::string(image.begin(), image.end()));
 
-    // A new login lists it.
+    // A new login lists it. The game was in already: under load a settling can end before the
+    // new login's answers come, so it settles until the role is let in again and the list is there.
     online::ThirdPartyPlatform::OnLogin(true, "");
-    ASSERT_TRUE(SettleInGame()) << server->log.All();
-    ASSERT_EQ(oss->ScordDic().size(), 1u);
+    for (int i = 0; i < 10 && !(server->WaitFor("entered the game", 2, 0) >= 2 && InGame() &&
+                                !oss->ScordDic().empty());
+         ++i)
+        Settle();
+    ASSERT_TRUE(InGame()) << server->log.All();
+    ASSERT_EQ(oss->ScordDic().size(), 1u) << server->log.All();
     const auto& slot = oss->ScordDic().begin()->second;
     EXPECT_EQ(slot.objKey, "1001/0003");
     EXPECT_EQ(slot.name, "Cloudy");
