@@ -539,29 +539,29 @@ public:
         GameMachine* machine = nullptr;
     };
     mutable TargetCell targetCell_;
-    /// A player's place across its machine (GetGamePlayYoko's) and the counts behind it, as a
-    /// player asks every pass: kept while the machine, its use revision, its kind and the
-    /// person's uid stay, where the counts follow from the players' list's length (no leader is
-    /// asked). Not saved.
-    struct PlaceKept {
+    /// What a player's or a leading queuer's kept answer follows: its machine, the machine's use
+    /// revision, the machine's kind and the person's uid.
+    struct UseKey {
         const GameMachine* machine = nullptr;  ///< null: nothing kept
         uint64_t revision = 0;
         const BaseGameData* kind = nullptr;
         int32_t uid = 0;
+    };
+    /// A player's place across its machine (GetGamePlayYoko's) and the counts behind it, as a
+    /// player asks every pass: kept while its use key stays, where the counts follow from the
+    /// players' list's length (no leader is asked). Not saved.
+    struct PlaceKept {
+        UseKey key;
         float len = 0;
         float yoko = 0;
         std::array<int32_t, 4> counts{};
     };
     mutable PlaceKept placeKept_;
     /// A leading queuer's answer whether it stays in its machine's line and whether its group
-    /// may start to play (Proc_lineUp's), with the counts the play check left: kept while the
-    /// machine, its use revision, its kind and the person's uid stay, where the check asked for
-    /// nobody's leader. Not saved.
+    /// may start to play (Proc_lineUp's), with the counts the play check left: kept while its use
+    /// key stays, where the check asked for nobody's leader. Not saved.
     struct QueueKept {
-        const GameMachine* machine = nullptr;  ///< null: nothing kept
-        uint64_t revision = 0;
-        const BaseGameData* kind = nullptr;
-        int32_t uid = 0;
+        UseKey key;
         int8_t answer = 0;     ///< -1 leave the line, 0 wait, 1 play
         bool counted = false;  ///< whether the check wrote PLAYINGNUM_DATA
         std::array<int32_t, 4> counts{};

@@ -166,13 +166,20 @@ float CountedPlayYoko(const Human& h, float len, const GameMachine& m, const Bas
     return Human::GetGamePlayYoko(len, i < 0 ? 0 : i, d[Human::PLAYINFO_PLAYERNUM]);
 }
 
+// The use key of a person's answer at a machine of a kind, as it stands now.
+Human::UseKey UseKeyOf(const Human& h, const GameMachine& m, const BaseGameData& kind) {
+    return {&m, m.UseRevision(), &kind, h.uid_};
+}
+bool SameUse(const Human::UseKey& k, const Human& h, const GameMachine& m, const BaseGameData& kind) {
+    return k.machine == &m && k.revision == m.UseRevision() && k.kind == &kind && k.uid == h.uid_;
+}
+
 // GetGamePlayYoko(len, m), the machine's kind given where the caller has it (null: looked up).
 // Players ask every pass: the answer and its counts are kept (see Human::PlaceKept).
 float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameData* known) {
     const BaseGameData& kind = known != nullptr ? *known : m.GetBaseGameData();
     Human::PlaceKept& kept = h.placeKept_;
-    if (kept.machine == &m && kept.revision == m.UseRevision() && kept.kind == &kind && kept.uid == h.uid_ &&
-        kept.len == len) {
+    if (SameUse(kept.key, h, m, kind) && kept.len == len) {
 #ifndef NDEBUG
         const float again = CountedPlayYoko(h, len, m, kind);
         if (again != kept.yoko || Human::PLAYINGNUM_DATA != kept.counts || !PlaceCountByLength(m, kind))
@@ -184,9 +191,9 @@ float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameDa
     }
     const float yoko = CountedPlayYoko(h, len, m, kind);
     if (PlaceCountByLength(m, kind))
-        kept = {&m, m.UseRevision(), &kind, h.uid_, len, yoko, Human::PLAYINGNUM_DATA};
+        kept = {UseKeyOf(h, m, kind), len, yoko, Human::PLAYINGNUM_DATA};
     else
-        kept.machine = nullptr;
+        kept.key.machine = nullptr;
     return yoko;
 }
 
@@ -439,7 +446,7 @@ int32_t QueuerAnswerKept(const Human& h, const GameMachine& m, const BaseGameDat
     }
     Human::QueueKept& kept = h.queueKept_;
     bool keepable = false, counted = false;
-    if (kept.machine == &m && kept.revision == m.UseRevision() && kept.kind == &kind && kept.uid == h.uid_) {
+    if (SameUse(kept.key, h, m, kind)) {
 #ifndef NDEBUG
         const int32_t again = QueuerAnswer(h, m, kind, keepable, counted);
         if (again != kept.answer || !keepable || counted != kept.counted ||
@@ -453,10 +460,9 @@ int32_t QueuerAnswerKept(const Human& h, const GameMachine& m, const BaseGameDat
     }
     const int32_t answer = QueuerAnswer(h, m, kind, keepable, counted);
     if (keepable)
-        kept = {&m,      m.UseRevision(),       &kind, h.uid_, static_cast<int8_t>(answer),
-                counted, Human::PLAYINGNUM_DATA};
+        kept = {UseKeyOf(h, m, kind), static_cast<int8_t>(answer), counted, Human::PLAYINGNUM_DATA};
     else
-        kept.machine = nullptr;
+        kept.key.machine = nullptr;
     return answer;
 }
 }  // namespace
