@@ -48,20 +48,22 @@ std::unique_ptr<ui::Graphics>& GraphicsBuffer() {
 
 // Creation --------------------------------------------------------------------------------------
 
-Canvas* Canvas::GetInstance() {
-    return GetInstance(true);
-}
-
 Canvas* Canvas::GetInstance(bool make) {
     std::unique_ptr<Canvas>& instance = Instance();
     if (!instance && make) {
         instance = std::make_unique<Canvas>();
+        made_ = instance.get();
         instance->Init();
     }
+#ifndef NDEBUG
+    if (made_ != instance.get())
+        throw InvalidOperationException(String("Canvas: the kept instance is not the owner's"));
+#endif
     return instance.get();
 }
 
 void Canvas::ResetForTest() {
+    made_ = nullptr;
     Instance().reset();
     GraphicsBuffer().reset();
     graphics::PaintPass::DropDefaultFont();
@@ -184,19 +186,29 @@ int32_t Canvas::GetStatusBarPosition() const {
 
 void Canvas::SetSoftLabel(const String& sk1, const String& sk2, const String& sk3, const String& sk4) {
     softLabel_ = {sk1, sk2, sk3, sk4};
+    softLabelShown_ = false;
 }
 
 void Canvas::SetSoftLabel(int32_t type, const String& label) {
     if (type < 0 || type > 3)
         throw IndexOutOfRangeException(String::FromUtf8("soft label " + std::to_string(type)));
     softLabel_[static_cast<size_t>(type)] = label;
+    softLabelShown_ = false;
     UpdateSoftLabel();
 }
 
 void Canvas::UpdateSoftLabel() {
+    if (softLabelShown_) {
+#ifndef NDEBUG
+        if (showSoftLabel_ != softLabel_)
+            throw InvalidOperationException(String("Canvas: a soft label was written past SetSoftLabel"));
+#endif
+        return;
+    }
     for (size_t i = 0; i < softLabel_.size(); ++i) {
         if (!(showSoftLabel_[i] == softLabel_[i])) showSoftLabel_[i] = softLabel_[i];
     }
+    softLabelShown_ = true;
 }
 
 const String& Canvas::GetSoftLabel(int32_t id) const {

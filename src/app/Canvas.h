@@ -94,8 +94,14 @@ public:
     static constexpr size_t kKeyGroups = 23;
 
     // Creation ----------------------------------------------------------------------------------
-    /// The instance, made on first use.
-    static Canvas* GetInstance();
+    /// The instance, made on first use. Asked for many times a frame: once made it is read
+    /// from `made_` (the checked build goes to the owner each time and compares).
+    static Canvas* GetInstance() {
+#ifdef NDEBUG
+        if (made_ != nullptr) return made_;
+#endif
+        return GetInstance(true);
+    }
     /// The instance; when there is none, made (and initialised) only when `make` is true.
     static Canvas* GetInstance(bool make);
     /// Drops the instance (tests).
@@ -244,6 +250,10 @@ public:
     String ImeOnBlock(const String& text, int32_t displayMode, int32_t inputMode);
 
 private:
+    /// The instance its owner holds, or null; set where the owner makes it and cleared where
+    /// it drops it.
+    static inline Canvas* made_ = nullptr;
+
     void Init();
     ui::Graphics* Begin(ui::Graphics* g, int32_t meshId, bool beginMesh);
     void End(ui::Graphics* g, int32_t meshId, bool alter);
@@ -263,6 +273,9 @@ private:
     surface::SurfaceManagerBase* surfaceManager_ = nullptr;
     std::array<String, 4> softLabel_{String(""), String(""), String(), String()};
     std::array<String, 4> showSoftLabel_{String(""), String(""), String(), String()};
+    /// showSoftLabel_ holds softLabel_ as it is: set by UpdateSoftLabel, cleared by each write
+    /// of softLabel_ (the two SetSoftLabel), so that a pass that changed no label copies nothing.
+    bool softLabelShown_ = true;
     std::vector<String> backSoftLabels_;
     float aspectRatio_;
     std::unique_ptr<AdMobView> admobView_;

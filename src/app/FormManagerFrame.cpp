@@ -97,7 +97,12 @@ bool FormManagerBase::UpdatePass() {
         RunReservedSave();
         throw;
     }
-    RunReservedSave();
+    // The usual pass has no save reserved: told here, without the call.
+    const TovraBase* base = TovraBase::GetInstance();
+    if (base->reserveSaveEnable.load()) {
+        const int32_t kind = base->reserveSave.load();
+        if (kind == 1 || kind == 2) RunReservedSave();
+    }
     return complete;
 }
 

@@ -66,6 +66,16 @@ public:
     virtual void DoEnd();
     /// Receives each event of the pass in order; the event belongs to the pool.
     virtual void OnTouchEvent(TouchEvent* e) = 0;
+    /// Nothing for a pass to dispatch: no pointer record, no touch under way, nothing delayed and
+    /// no touch-down region to let go. When IdlePass also finds no region handed to another
+    /// surface, the pass of this class (DoBegin, DoEvent, DoEnd) makes and delivers no event.
+    bool DispatchIdle() const;
+    /// That pass for an idle surface: what it leaves changed (the event pool starts over, the
+    /// regions are sorted) without the rest of its work. False when a region belongs to another
+    /// surface: the whole pass must run then (its DoBegin starts over what this did).
+    bool IdlePass();
+    /// The surface is as IdlePass leaves an idle one (the checked build's look after a whole pass).
+    bool IdlePassLeft() const;
 
     // ---- Registration (paint) ---------------------------------------------------------------
 
@@ -224,6 +234,8 @@ protected:
 private:
     int32_t GameSize(int32_t pixels) const;
     void CancelVanished(TouchList& list);
+    /// DoBegin's sort of the regions; false when one of them is handed to another surface.
+    bool SortComponents();
     void DragRule(const std::shared_ptr<TouchComponent>& c, TouchPoint& tp, LocalPoint p);
     void PinchStep(const std::shared_ptr<TouchComponent>& c, size_t mark);
     void Record(const MotionEventRecord& rec);

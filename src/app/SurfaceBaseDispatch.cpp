@@ -68,18 +68,46 @@ void SurfaceBase::CancelVanished(TouchList& list) {
     }
 }
 
+bool SurfaceBase::SortComponents() {
+    // Lowest priority first, equal priorities in registration order; sorted in place so that a
+    // pass allocates nothing.
+    bool own = true;
+    for (size_t k = 0; k < components_.size(); ++k) {
+        const SurfaceBase* owner = components_[k]->surface_;
+        own = own && (owner == nullptr || owner == this);
+        for (size_t m = k; m > 0 && components_[m - 1]->GetPriority() > components_[m]->GetPriority(); --m)
+            std::swap(components_[m - 1], components_[m]);
+    }
+    return own;
+}
+
+bool SurfaceBase::DispatchIdle() const {
+    return last_.IsEmpty() && start_.IsEmpty() && startTouchList_.empty() && lastTouchList_.empty() &&
+           delayNum_ == 0 && touchDownComponentId_ == -1 && !delayEraseTouchDownComponentId_ &&
+           touchEvents_.empty();
+}
+
+bool SurfaceBase::IdlePass() {
+    touchEvents_.clear();
+    touchEventBufferNum_ = {0, 0};
+    taskBuffer_.clear();
+    lock_ = false;
+    return SortComponents();
+}
+
+bool SurfaceBase::IdlePassLeft() const {
+    const auto byPriority = [](const auto& a, const auto& b) { return a->GetPriority() < b->GetPriority(); };
+    return DispatchIdle() && touchEventBufferNum_ == std::array<int32_t, 2>{0, 0} && taskBuffer_.empty() &&
+           !lock_ && std::is_sorted(components_.begin(), components_.end(), byPriority);
+}
+
 void SurfaceBase::DoBegin() {
     lock_ = true;
     touchEvents_.clear();
     touchEventBufferNum_ = {0, 0};
     CancelVanished(startTouchList_);
     CancelVanished(lastTouchList_);
-    // Lowest priority first, equal priorities in registration order; sorted in place so that a
-    // pass allocates nothing.
-    for (size_t k = 1; k < components_.size(); ++k) {
-        for (size_t m = k; m > 0 && components_[m - 1]->GetPriority() > components_[m]->GetPriority(); --m)
-            std::swap(components_[m - 1], components_[m]);
-    }
+    SortComponents();
     if (!last_.IsEmpty()) {
         LocalPoint p = Local(last_);
         lastTouchX = p.x;

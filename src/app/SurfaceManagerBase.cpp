@@ -5,6 +5,7 @@
 
 #include "app/TouchNumbers.h"
 #include "core/Config.h"
+#include "core/Exception.h"
 #include "draw/Graphics.h"
 #include "host/Engine.h"
 #include "host/KeyCode.h"
@@ -77,6 +78,19 @@ void SurfaceManagerBase::DrawComponents(ui::Graphics* g) {
 // ---- Update ---------------------------------------------------------------------------------
 
 void SurfaceManagerBase::DoEvents() {
+    // Most passes have no touch to dispatch: the idle surfaces' passes are then only what they
+    // leave changed. The checked build runs the whole pass after that and checks it made nothing.
+    bool idle = std::all_of(surfaceList_.begin(), surfaceList_.end(),
+                            [](const SurfaceBase* s) { return s->DispatchIdle(); });
+    if (idle)
+        for (SurfaceBase* s : surfaceList_)
+            if (!s->IdlePass()) idle = false;
+#ifdef NDEBUG
+    if (idle) {
+        OverlayInput();
+        return;
+    }
+#endif
     for (SurfaceBase* s : surfaceList_)
         s->DoBegin();
     // Every surface's regions in list order, each surface's in its sorted order; the scratch
@@ -112,6 +126,13 @@ void SurfaceManagerBase::DoEvents() {
         components_[i] = Entry{};
     for (size_t i = surfaceList_.size(); i-- > 0;)
         surfaceList_[i]->DoEnd();
+#ifndef NDEBUG
+    if (idle)
+        for (SurfaceBase* s : surfaceList_)
+            if (!s->IdlePassLeft())
+                throw InvalidOperationException(
+                    String("SurfaceManagerBase: an idle surface's pass made events"));
+#endif
     OverlayInput();
 }
 

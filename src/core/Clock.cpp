@@ -27,9 +27,11 @@ struct ClockState {
     }
 };
 
+// Constant-initialised, so a read needs no guard (the clock is read several times a frame).
+constinit ClockState theState;
+
 ClockState& State() {
-    static ClockState state;
-    return state;
+    return theState;
 }
 
 }  // namespace
@@ -62,8 +64,14 @@ void Clock::SetFixedMillis(int64_t millisSinceEpoch) {
 }
 
 void Clock::Advance(std::chrono::system_clock::duration step) {
-    TimePoint now = Now();
     ClockState& state = State();
+    // A stopped clock moves by one atomic add (a virtual run moves it every frame): as if the
+    // step came just before whatever change the lock is held for.
+    if (state.fixed.load(std::memory_order_acquire)) {
+        state.fixedTicks.fetch_add(step.count(), std::memory_order_acq_rel);
+        return;
+    }
+    TimePoint now = Now();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.Fix((state.fixed.load(std::memory_order_relaxed) ? state.FixedTime() : now) + step);
 }

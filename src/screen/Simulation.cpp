@@ -268,10 +268,10 @@ void Simulation::Close(tfw::FormBase& window) {
     FormManager::GetInstance()->Pop(&window);
 }
 
-void Simulation::TakeYearTotals() {
+void Simulation::TakeYearTotals(const AppData& app) {
     // The year ends in a pass of the last week of the last month: the totals are read before
     // each such pass, the records of the other months stand still meanwhile.
-    const auto& ints = *AppData::GetInstance()->save_->ints;
+    const auto& ints = *app.save_->ints;
     if (ints.at(AppData::SAVEI_MONTH) != 11 || ints.at(AppData::SAVEI_WEEK) != 3) return;
     const UserData* u = UserData::GetInstance();
     auto& totals = impl_->yearTotals;
@@ -324,13 +324,15 @@ void Simulation::Frame() {
         u->PASSER_LIMIT = std::max(u->PASSER_LIMIT, options_.crowd);
         u->appear_rate = 0;
     }
-    const int32_t year = AppData::GetInstance()->save_->ints->at(AppData::SAVEI_YEAR);
-    TakeYearTotals();
+    // The state object stays for the run; its save may be replaced within the frame.
+    AppData* app = AppData::GetInstance();
+    const int32_t year = app->save_->ints->at(AppData::SAVEI_YEAR);
+    TakeYearTotals(*app);
     fm->Execute();
     fm->EndFrameWithoutDraw();
     ++frames_;
     tfw::Clock::Advance(std::chrono::milliseconds(FRAME_MILLIS));
-    if (AppData::GetInstance()->save_->ints->at(AppData::SAVEI_YEAR) != year) m.lastYear = m.yearTotals;
+    if (app->save_->ints->at(AppData::SAVEI_YEAR) != year) m.lastYear = m.yearTotals;
 }
 
 void Simulation::Pass() {

@@ -141,7 +141,7 @@ private:
     struct Impl;
     GameForm& Screen() const;
     int32_t CalendarMonth() const;
-    void TakeYearTotals();
+    void TakeYearTotals(const AppData& app);
 
     SimulationOptions options_;
     std::unique_ptr<Impl> impl_;

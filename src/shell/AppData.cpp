@@ -87,17 +87,22 @@ public:
     }
 };
 
+// The first call's work, out of line: the usual answer is then one load, with no set-up for the
+// making inlined around it.
+[[gnu::noinline]] AppData* MakeInstance(std::unique_ptr<AppData>& instance) {
+    // Stored before Init, so what Init calls finds this instance instead of making another.
+    instance = std::make_unique<AppData>();
+    static StoreView storeView;
+    StoreApp::Install(&storeView);
+    instance->Init();
+    return instance.get();
+}
+
 }  // namespace
 
 AppData* AppData::GetInstance() {
-    if (!instance_) {
-        // Stored before Init, so what Init calls finds this instance instead of making another.
-        instance_ = std::make_unique<AppData>();
-        static StoreView storeView;
-        StoreApp::Install(&storeView);
-        instance_->Init();
-    }
-    return instance_.get();
+    if (AppData* made = instance_.get()) return made;
+    return MakeInstance(instance_);
 }
 
 void AppData::ResetForTest() {

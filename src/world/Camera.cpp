@@ -133,7 +133,8 @@ void Camera::Update_pos() {
     if (diffKeyTime_ < 0) diffKeyTime_ = 0;
     lastKeyTime_ = now;
     old_pos = pos;
-    const bool anyKey = host.KeysHeld() != 0;
+    const uint32_t held = host.KeysHeld();
+    const bool anyKey = held != 0;
     cursorAccel_ = Clamp(static_cast<float>(diffKeyTime_) / 50.0f, 1.0f, 2.0f);
     if (cursorCnt_ < CURSOR_MAX) ++cursorCnt_;
     if (anyKey) {
@@ -187,7 +188,7 @@ void Camera::Update_pos() {
             break;
         }
         default:
-            Update_normal();
+            Update_normal(held);
             SetCameraRect();
             if (subCursorCnt_ > SUBCURSOR_MAX - 1) {
                 subCursorCnt_ = 0;
@@ -198,7 +199,9 @@ void Camera::Update_pos() {
                     subPlayer_ = 0;
                 }
             }
-            if (flg_disp) Collision(Trunc(cursor_pos.GetX()), Trunc(cursor_pos.GetY()));
+            // Collision's own first test, made here: a cursor left alone looks for nothing.
+            if (flg_disp && cursorCnt_ < CURSOR_MAX)
+                Collision(Trunc(cursor_pos.GetX()), Trunc(cursor_pos.GetY()));
             break;
     }
 
@@ -209,11 +212,10 @@ void Camera::Update_pos() {
     if (bar_ != nullptr) bar_->SetDispBtmBar(SubPlayer() != nullptr || SubGameMachine() != nullptr);
 }
 
-void Camera::Update_normal() {
+void Camera::Update_normal(uint32_t held) {
     CameraHost& host = Host();
     old_pos = pos;
     v = Vector3D();
-    const uint32_t held = host.KeysHeld();
     bool up = (held & 1u << CameraHost::KEY_UP) != 0;
     bool down = (held & 1u << CameraHost::KEY_DOWN) != 0;
     bool left = (held & 1u << CameraHost::KEY_LEFT) != 0;

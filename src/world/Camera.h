@@ -97,7 +97,7 @@ public:
     void ChangeState(int32_t state) { state_ = state; }
     /// The per-frame step.
     void Update_pos();
-    void Update_normal();
+    void Update_normal() { Update_normal(Host().KeysHeld()); }
     void SetCameraRect();
     void UpdateCameraRect();
     void Collision(int32_t cursor_sx, int32_t cursor_sy);
@@ -176,6 +176,8 @@ public:
 private:
     static void ResetStatics();
     CameraHost& Host();
+    /// Update_normal with the cursor keys as the host holds them (Update_pos has asked already).
+    void Update_normal(uint32_t held);
 
     CameraWorld* world_ = nullptr;
     CameraBar* bar_ = nullptr;

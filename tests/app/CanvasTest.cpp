@@ -184,6 +184,19 @@ TEST_F(CanvasTest, SoftLabelsShowAtTheNextUpdateUnlessSetOneByOne) {
     EXPECT_THROW(canvas->SetSoftLabel(4, "x"), tfw::IndexOutOfRangeException);
     EXPECT_THROW(canvas->GetSoftLabel(-1), tfw::IndexOutOfRangeException);
     EXPECT_EQ(canvas->GetBackSoftLabels(), (std::vector<String>{"戻る", "back"}));
+    // Each writer makes the next update copy again, also after updates that had nothing to copy.
+    for (int32_t writer = 0; writer < 2; ++writer) {
+        canvas->UpdateSoftLabel();
+        canvas->UpdateSoftLabel();
+        const String label = String::FromUtf8("w" + std::to_string(writer));
+        if (writer == 0) {
+            canvas->SetSoftLabel(label, "b", String(), "d");
+            canvas->UpdateSoftLabel();
+        } else {
+            canvas->SetSoftLabel(0, label);
+        }
+        EXPECT_EQ(canvas->GetSoftLabelL(), label);
+    }
 
     // A form's labels show after the update pass that set them.
     app->form->onUpdate = [this] { app->form->SetSoftLabel("OK", "Back", String(), String()); };

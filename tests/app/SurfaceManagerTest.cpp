@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "TouchRig.h"
 #include "core/Config.h"
@@ -45,6 +46,43 @@ TEST(SurfaceManagerTest, TheLaterSurfaceIsOfferedEqualPrioritiesFirst) {
     EXPECT_EQ(placed[1].delivered.at(0).x, 15);
     EXPECT_EQ(placed.Frame({Mouse(D, 50, 30), Mouse(U, 50, 30)}),
               "A:DOWN 1, A:CLICK 1, A:UP 1, A:LEAVE 1, A:LOST 1");
+}
+
+// A pass is cut short only when no surface has anything to dispatch: not while a touch is under
+// way, nor until its touch-down region has been let go.
+TEST(SurfaceManagerTest, OnlyAPassWithNothingToDispatchIsIdle) {
+    Rig rig(2);
+    rig[0].regions = {{1, 10, 10, 50, 50}};
+    const auto idle = [&rig] { return rig[0].DispatchIdle() && rig[1].DispatchIdle(); };
+    rig.Paint();
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(rig.Pass(), "");
+    rig.Feed(Mouse(D, 20, 20));
+    EXPECT_FALSE(idle());
+    EXPECT_EQ(rig.Pass(), "A:ENTER 1, A:ON 1, A:DOWN 1");
+    EXPECT_FALSE(idle());
+    EXPECT_EQ(rig.Frame({}), "A:ON 1");
+    EXPECT_FALSE(idle());
+    EXPECT_EQ(rig.Frame({Mouse(U, 20, 20)}), "A:CLICK 1, A:UP 1, A:LEAVE 1, A:LOST 1");
+    EXPECT_TRUE(idle());
+    // A tap within one pass leaves its region to be let go in the next.
+    EXPECT_EQ(rig.Frame({Mouse(D, 20, 20), Mouse(U, 20, 20)}),
+              "A:DOWN 1, A:CLICK 1, A:UP 1, A:LEAVE 1, A:LOST 1");
+    std::vector<bool> idleAfter;
+    for (int32_t pass = 0; pass < 3; ++pass) {
+        idleAfter.push_back(idle());
+        EXPECT_EQ(rig.Frame({}), "");
+    }
+    EXPECT_EQ(idleAfter, (std::vector<bool>{false, true, true}));
+    // A region handed to another surface is that surface's to dispatch.
+    rig[1].regions = {{2, 0, 0, 10, 10}};
+    rig.Paint();
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(rig[1].IdlePass());
+    rig[1].GetComponent(0)->surface_ = &rig[0];
+    EXPECT_TRUE(rig[1].DispatchIdle());
+    EXPECT_FALSE(rig[1].IdlePass());
+    EXPECT_EQ(rig.Pass(), "");
 }
 
 TEST(SurfaceManagerTest, AReceiverThrowingStopsTheLaterDeliveries) {
