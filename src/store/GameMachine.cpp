@@ -20,22 +20,20 @@ namespace game {
 
 namespace {
 
-GameMachineWorld* g_world = nullptr;
-
 tfw::String CellText(const GameMachine::Address& a) {
     return u"(" + tfw::JString::ValueOf(a[0]) + u", " + tfw::JString::ValueOf(a[1]) + u")";
 }
 
 }  // namespace
 
-GameMachineWorld& GameMachineWorld::Current() noexcept {
+GameMachineWorld& GameMachineWorld::Neutral() noexcept {
     static GameMachineWorld neutral;
-    return g_world != nullptr ? *g_world : neutral;
+    return neutral;
 }
 
 GameMachineWorld* GameMachineWorld::Bind(GameMachineWorld* world) noexcept {
-    GameMachineWorld* before = g_world;
-    g_world = world;
+    GameMachineWorld* before = bound_;
+    bound_ = world;
     return before;
 }
 

@@ -264,7 +264,9 @@ bool GameMachine::Update_commonGamePlay(int32_t playHow) {
         }
         case COMMONSTATE_PLAY_NEW: {
             const int32_t t = GameAt(COMMON_GAME_PLAYTIME);
-            const bool bubbles = p != -1 && GetBaseGameData().Check(BaseGameData::FLAG_PLAYFUKIDASHI);
+            // The kind is read only on the two counts that may show a bubble.
+            const bool bubbles = p != -1 && (c == 20 || c == t - 30) &&
+                                 GetBaseGameData().Check(BaseGameData::FLAG_PLAYFUKIDASHI);
             if (bubbles && c == 20) world.RegistCharaFukidashi(p, CF_ID_GAMEPLAYING, 0);
             if (bubbles && c == t - 30 && IsPlayGameRoop(playHow)) {
                 int32_t kind = CF_ID_CONTINUE_PLAY;

@@ -175,10 +175,15 @@ public:
     /// (GameMachine::Draw_ufo through the bound MachinePainter).
     virtual void DrawUfo(tfw::ui::Graphics& g, const GameMachine& m, bool isTournament, int32_t x, int32_t y);
 
-    /// The world bound now (the neutral one when none is bound).
-    static GameMachineWorld& Current() noexcept;
+    /// The world bound now (the neutral one when none is bound). Inline: a playing machine asks
+    /// each pass.
+    static GameMachineWorld& Current() noexcept { return bound_ != nullptr ? *bound_ : Neutral(); }
     /// Binds `world` (null: the neutral one); returns the one bound before.
     static GameMachineWorld* Bind(GameMachineWorld* world) noexcept;
+
+private:
+    static GameMachineWorld& Neutral() noexcept;
+    static inline GameMachineWorld* bound_ = nullptr;
 };
 
 /// Binds a world for a scope and puts the earlier one back at its end (tests).

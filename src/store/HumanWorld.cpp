@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
+#include <cstring>
 #include <string>
 
 #include "core/Exception.h"
@@ -29,6 +29,16 @@ int32_t IndexOf(const std::vector<std::unique_ptr<T>>& list, const T* entry) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == entry) return static_cast<int32_t>(i);
     return -1;
+}
+
+/// Erases entry i, the others keeping their order. By swaps: vector::erase's move-assignments
+/// each test the entry they overwrite for one to destroy, though only the first holds one.
+template <class T>
+void EraseAt(std::vector<std::unique_ptr<T>>& list, size_t i) {
+    const std::unique_ptr<T> gone = std::move(list[i]);
+    for (size_t k = i + 1; k < list.size(); ++k)
+        list[k - 1].swap(list[k]);
+    list.pop_back();
 }
 }  // namespace
 
@@ -85,28 +95,28 @@ int32_t HumanWorld::IndexOfHuman(const Human* human) const { return IndexOf(huma
 
 int32_t HumanWorld::LowestFreeUid() const {
     // The smallest id nobody has: among n people it is at most n, so one pass over a mark per id
-    // in [0, n] finds it. The marks are bits, on the stack for a store's crowd (each arrival
-    // asks, and a list of flags made on the heap cost more than the pass); the list is read
-    // directly, without a checked look-up a person.
+    // in [0, n] finds it. The marks are bytes, on the stack for a store's crowd (each arrival
+    // asks, and a list of flags made on the heap cost more than the pass): a person's mark is one
+    // store, where a bit's was a shift and a read and write. The list is read directly, without a
+    // checked look-up a person.
     const size_t n = humans_.size();
-    constexpr size_t kStackWords = 4;
-    std::array<uint64_t, kStackWords> stack{};
-    std::vector<uint64_t> heap;
-    const size_t words = n / 64 + 1;
-    uint64_t* taken = stack.data();
-    if (words > kStackWords) {
-        heap.assign(words, 0);
+    constexpr size_t kStackMarks = 256;
+    std::array<uint8_t, kStackMarks> stack;
+    std::vector<uint8_t> heap;
+    uint8_t* taken = stack.data();
+    if (n + 1 > kStackMarks) {
+        heap.assign(n + 1, 0);
         taken = heap.data();
+    } else {
+        std::memset(taken, 0, n + 1);
     }
     for (const auto& h : humans_) {
         // A negative id is a size_t past n: one comparison bounds it both ways.
         const auto uid = static_cast<size_t>(static_cast<uint32_t>(h->uid_));
-        if (uid <= n) taken[uid / 64] |= uint64_t{1} << (uid % 64);
+        if (uid <= n) taken[uid] = 1;
     }
-    // A free id lies in [0, n]: the first clear bit is at or before it.
-    size_t w = 0;
-    while (taken[w] == ~uint64_t{0}) ++w;
-    return static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_one(taken[w])));
+    // A free id lies in [0, n]: the first unmarked one is at or before it.
+    return static_cast<int32_t>(static_cast<const uint8_t*>(std::memchr(taken, 0, n + 1)) - taken);
 }
 
 Human* HumanWorld::ScanUid(int32_t uid, bool last) const {
@@ -257,7 +267,7 @@ void HumanWorld::FinishGroup(Group* group) {
             if (h->group_ == group->Handle()) ++groupless_;
         NoteFinishedMembers();
         groupIndex_.Erase(group->Handle());
-        groups_.erase(groups_.begin() + i);
+        EraseAt(groups_, static_cast<size_t>(i));
     }
 }
 
@@ -455,7 +465,7 @@ void HumanWorld::RemoveHumanAt(int32_t i) {
     UnindexUid(humans_[static_cast<size_t>(i)].get());
     CountKind(*humans_[static_cast<size_t>(i)], -1);
     ++humanEdits_;
-    humans_.erase(humans_.begin() + i);
+    EraseAt(humans_, static_cast<size_t>(i));
 }
 
 void HumanWorld::UpdateMachine(int32_t i) {

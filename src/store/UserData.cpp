@@ -65,18 +65,18 @@ void UserData::SetPeople(UserDataPeople* people) {
     people_ = people;
 }
 
-UserDataPeople& UserData::People() {
+UserDataPeople& UserData::Nobody() {
     static UserDataPeople nobody;
-    return people_ != nullptr ? *people_ : nobody;
+    return nobody;
 }
 
 void UserData::SetWorld(StoreWorld* world) {
     world_ = world;
 }
 
-StoreWorld& UserData::World() {
+StoreWorld& UserData::EmptyWorld() {
     static StoreWorld empty;
-    return world_ != nullptr ? *world_ : empty;
+    return empty;
 }
 
 void UserData::SetPassTrace(std::function<void(std::string_view)> trace) {

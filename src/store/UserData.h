@@ -67,13 +67,14 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     void Update();
     /// The people, groups and machines the pass steps (the empty world when none is set).
     void SetWorld(StoreWorld* world);
-    StoreWorld& World();
+    /// Inline: the pass asks five times.
+    StoreWorld& World() { return world_ != nullptr ? *world_ : EmptyWorld(); }
     /// Told the name of each step of `Update` just before it runs (tests, debug overlay).
     void SetPassTrace(std::function<void(std::string_view)> trace);
 
     /// The people's side of the store (arrivals, clerks, the map); a neutral one when none is set.
     void SetPeople(UserDataPeople* people);
-    UserDataPeople& People();
+    UserDataPeople& People() { return people_ != nullptr ? *people_ : Nobody(); }
 
     // Steps of the pass that belong to the store's other features.
     void UpdateMonthWindow(int32_t monthCnt);
@@ -525,6 +526,8 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     std::function<void(std::string_view)> passTrace_;
 
     static std::unique_ptr<UserData>& Instance();
+    static StoreWorld& EmptyWorld();
+    static UserDataPeople& Nobody();
 };
 
 }  // namespace game

@@ -20,8 +20,16 @@ bool MapBenchTask::IsBench(const MapMachine* m, const MapTables& tables) { retur
 void MapBenchTask::ListBenches(tfw::Vector<Entry>& benchTask, std::span<MapMachine* const> machines,
                                const MapTables& tables) {
     benchTask.RemoveAllElements();
-    for (const MapMachine* m : machines)
-        if (Bench(m, tables)) benchTask.AddElement({m->Uid(), 0});
+    // The facility rows held in a local: through the tables, the loop's calls and writes would
+    // have them read again a machine.
+    const std::span<const MapFacilityRow> rows(tables.facilities);
+    for (const MapMachine* m : machines) {
+        if (m == nullptr) continue;
+        // A negative kind is a size past the rows: one comparison bounds it both ways.
+        const auto kind = static_cast<size_t>(static_cast<uint32_t>(m->BaseGameDataId()));
+        if (kind < rows.size() && rows[kind].playHow_ == MapFacilityRow::PLAYHOW_BENCH)
+            benchTask.AddElement({m->Uid(), 0});
+    }
 }
 
 void MapBenchTask::AddToBench(tfw::Vector<Entry>& benchTask, int32_t uid, int32_t count) {

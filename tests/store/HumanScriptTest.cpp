@@ -109,6 +109,39 @@ TEST(HumanStateTest, UniqueIdIsTheSmallestFreeOne) {
     EXPECT_EQ(Human::GetHumanUniqueId(world), 2);
 }
 
+TEST(HumanStateTest, UniqueIdIsTheSmallestFreeOneInCrowdsOfEverySize) {
+    // Crowds beyond the marks kept on the stack, and ids the marks cannot hold.
+    struct Case {
+        const char* what;
+        int32_t count;
+        int32_t skip;  // an id from 0 nobody takes, or -1
+        std::vector<int32_t> extra;
+        int32_t free;
+    };
+    const std::vector<Case> cases = {
+        {"nobody", 0, -1, {}, 0},
+        {"every id below the count", 5, -1, {}, 5},
+        {"ids out of range beside them", 3, -1, {-1, -7, 4096, 2147483647}, 3},
+        {"a gap in a crowd beyond the stack's marks", 300, 299, {}, 299},
+        {"a full crowd beyond the stack's marks", 400, -1, {}, 400},
+        {"a shared id in a large crowd", 300, 17, {5}, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HumanWorld world;
+        auto add = [&](int32_t id) {
+            auto h = std::make_unique<Human>();
+            h->uid_ = id;
+            world.AddHuman(std::move(h));
+        };
+        for (int32_t id = 0; id < c.count; ++id)
+            if (id != c.skip) add(id);
+        for (int32_t id : c.extra)
+            add(id);
+        EXPECT_EQ(world.LowestFreeUid(), c.free);
+    }
+}
+
 TEST(HumanScriptTest, AWaitOfNLetsTheNextCommandRunInItsNthPass) {
     struct Case {
         int32_t n;
