@@ -31,6 +31,10 @@ public:
     int32_t Size() const noexcept { return static_cast<int32_t>(size_); }
     /// The bytes written so far, valid until the next write.
     std::span<const uint8_t> View() const noexcept { return {buf_, size_}; }
+    /// The same bytes, to be changed in place.
+    std::span<uint8_t> Span() noexcept { return {buf_, size_}; }
+    /// Forgets the bytes written but keeps the buffer, so that the next writes need not grow it.
+    void Clear() noexcept { size_ = 0; }
 
     /// Appends bytes; the inline path of the typed writers.
     void Append(const uint8_t* bytes, size_t n) {

@@ -179,7 +179,11 @@ void Property::Write(OutputStream& out, const std::vector<int32_t>& childSizes, 
 
 void Property::ToByteArray(OutputStream& out) const {
     std::vector<int32_t> childSizes;
-    Measure(childSizes);
+    const int64_t total = Measure(childSizes);
+    // A buffer grown once for the whole form, not block by block.
+    if (ByteArrayOutputStream* a = out.ArrayStream();
+        a != nullptr && total <= std::numeric_limits<int32_t>::max())
+        a->Reserve(static_cast<size_t>(total));
     size_t next = 0;
     Write(out, childSizes, next);
 }

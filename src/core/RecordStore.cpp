@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ByteArrayOutputStream.h"
 #include "core/CRC64.h"
 #include "core/Encrypter.h"
 #include "core/Exception.h"
@@ -88,15 +89,30 @@ String RecordStore::RecordName(int32_t rsId, int32_t record) {
     return String((std::to_string(rsId) + digits).c_str());
 }
 
+namespace {
+
+constexpr size_t kHeaderSize = 8;
+
+/// Writes the checksum header and scrambles a file laid out as the header's room and the payload.
+void SealRecordFile(std::span<uint8_t> file) {
+    const auto crc = static_cast<uint64_t>(CRC64::GetValue(file.subspan(kHeaderSize)));
+    for (size_t i = 0; i < kHeaderSize; ++i)
+        file[i] = static_cast<uint8_t>(crc >> (56 - 8 * i));
+    Encrypter::Apply(file, Encrypter::GetEncryptionKey().Span());
+}
+
+}  // namespace
+
 ByteArray RecordStore::EncodeRecordFile(const ByteArray& payload) {
     const int32_t length = payload.Length();
     if (length > 2147483647 - 8) throw ArgumentOutOfRangeException("RecordStore: payload too large");
-    ByteArray file = ByteArray::New(length + 8);
-    const auto crc = static_cast<uint64_t>(CRC64::GetValue(payload));
-    for (int i = 0; i < 8; ++i)
-        file[i] = static_cast<uint8_t>(crc >> (56 - 8 * i));
-    std::copy(payload.begin(), payload.end(), file.begin() + 8);
-    Encrypter::Encode(file);
+    // Built by appending: a zeroed array would cost a pass over every byte before the copy.
+    ByteArray file;
+    std::vector<uint8_t>& bytes = file.Storage();
+    bytes.reserve(kHeaderSize + static_cast<size_t>(length));
+    bytes.resize(kHeaderSize);
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    SealRecordFile(bytes);
     return file;
 }
 
@@ -136,6 +152,20 @@ void RecordStore::WriteRecord(int32_t record, const ByteArray& payload) const {
     if (Redirected()) return;
     const String name = RecordName(rsId_, record);
     Records().Write(name, EncodeRecordFile(payload));
+}
+
+int32_t RecordStore::WriteRecord(int32_t record, const Property& payload) const {
+    ByteArrayOutputStream out;
+    constexpr uint8_t kHeaderRoom[kHeaderSize] = {};
+    out.Append(kHeaderRoom, kHeaderSize);
+    payload.ToByteArray(out);
+    const std::span<uint8_t> file = out.Span();
+    const auto length = static_cast<int32_t>(file.size() - kHeaderSize);
+    if (Redirected()) return length;
+    const String name = RecordName(rsId_, record);
+    SealRecordFile(file);
+    Records().Write(name, std::span<const uint8_t>(file));
+    return length;
 }
 
 void RecordStore::WriteRecord(int32_t record, std::vector<ByteArray>& holder) const {

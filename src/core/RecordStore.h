@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/ByteArray.h"
+#include "core/Property.h"
 #include "core/String.h"
 
 namespace tfw {
@@ -48,6 +49,9 @@ public:
     void WriteRecord(int32_t record, const ByteArray& payload) const;
     /// The same with the payload taken from `holder[0]`, which is set to null.
     void WriteRecord(int32_t record, std::vector<ByteArray>& holder) const;
+    /// The same with the property's byte form as the payload, laid out straight in the file's
+    /// buffer; returns the payload's length.
+    int32_t WriteRecord(int32_t record, const Property& payload) const;
     /// The payload; empty when the file is missing or empty. IllegalFileException when the
     /// checksum does not match or the file is too short. Redirected store 1 gives the packaged
     /// file's bytes as they are, null when it is missing.

@@ -335,11 +335,15 @@ ByteArray Storage::Read(const String& name) {
 }
 
 void Storage::Write(const String& name, const ByteArray& data) {
+    Write(name, data.Span());
+}
+
+void Storage::Write(const String& name, std::span<const uint8_t> data) {
     CheckOpen();
     if (media_ == kAssets) return;
     if (media_ == kHeap) {
         const String key = Config::ConvertExtension(name.Checked());
-        ByteArray stored = data.IsNull() ? ByteArray::New(0) : data;
+        ByteArray stored = ByteArray::CopyOf(data);
         const int32_t i = HeapIndex(key);
         if (i >= 0) {
             State().heapData[static_cast<size_t>(i)] = std::move(stored);
@@ -364,7 +368,7 @@ void Storage::Write(const String& name, const ByteArray& data) {
         for (const fs::path& p : made)
             FlushFolder(p.parent_path(), p);
     if (t.folderName) return;
-    WriteAtomically(t.path, data.Span());
+    WriteAtomically(t.path, data);
 }
 
 void Storage::Delete(const String& name) {

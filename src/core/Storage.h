@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -79,6 +80,8 @@ public:
     /// Writes the whole file (a null array as an empty one), creating missing folders; a name
     /// ending in "/" only creates the folder. Ignored on medium 3.
     void Write(const String& name, const ByteArray& data);
+    /// The same for bytes held elsewhere (medium 2 keeps a copy).
+    void Write(const String& name, std::span<const uint8_t> data);
     /// Removes the file, or for a name ending in "/" that folder with everything in it. The
     /// medium's folder itself is never removed (ArgumentException). Ignored on medium 3.
     void Delete(const String& name);

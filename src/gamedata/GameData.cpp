@@ -286,11 +286,15 @@ void GameData::Deserialize(tfw::InputStream& in) {
 
 tfw::ByteArray GameData::SerializeList(const RowList<GameData>& titles) {
     tfw::ByteArrayOutputStream out;
+    SerializeList(titles, out);
+    return out.ToByteArray();
+}
+
+void GameData::SerializeList(const RowList<GameData>& titles, tfw::OutputStream& out) {
     const size_t n = std::min<size_t>(titles.size(), INT16_MAX);
     StreamUtil::WriteShort(out, static_cast<int16_t>(n));
     for (size_t i = 0; i < n; ++i)
         titles[i]->Serialize(out);
-    return out.ToByteArray();
 }
 
 RowList<GameData> GameData::DeserializeList(std::span<const uint8_t> block) {

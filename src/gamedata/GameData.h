@@ -93,6 +93,7 @@ public:
     void Deserialize(tfw::InputStream& in);
     /// The title list's save block: a 16-bit count, then every title.
     static tfw::ByteArray SerializeList(const RowList<GameData>& titles);
+    static void SerializeList(const RowList<GameData>& titles, tfw::OutputStream& out);
     /// The titles of a save block; fails (TableException) on a short block, bytes after the last
     /// title, or a title whose facility kind or item is not in the bound tables.
     static RowList<GameData> DeserializeList(std::span<const uint8_t> block);

@@ -87,10 +87,14 @@ Row* RowAt(const RowList<Row>& rows, int32_t id, const char* table) {
 
 /// The progress block of a table: every row's record in table order, no count.
 template <class Row>
-tfw::ByteArray SerializeRows(const RowList<Row>& rows) {
-    tfw::ByteArrayOutputStream out;
+void SerializeRows(const RowList<Row>& rows, tfw::OutputStream& out) {
     for (const auto& row : rows)
         row->Serialize(out);
+}
+template <class Row>
+tfw::ByteArray SerializeRows(const RowList<Row>& rows) {
+    tfw::ByteArrayOutputStream out;
+    SerializeRows(rows, out);
     return out.ToByteArray();
 }
 

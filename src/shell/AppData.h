@@ -405,6 +405,8 @@ private:
     bool TermFigure(const ScriptStatement& term, TermBlock& block) const;
     /// The kept figure can be read and still has its value.
     bool StillBlocked(const TermBlock& block) const;
+    /// StillBlocked for every one of the blocks.
+    bool AllStillBlocked(const std::vector<TermBlock>& blocks) const;
     EventCandidateList eventCandidates_;
     /// Script runs in progress, for the nesting bound.
     int32_t scriptDepth_ = 0;

@@ -74,7 +74,9 @@ void ExpectEnd(tfw::InputStream& in, int32_t block) {
 
 template <class F>
 tfw::ByteArray Block(F&& write) {
-    tfw::ByteArrayOutputStream out;
+    // One buffer for the blocks of every save: after the first, no block grows it as it is written.
+    thread_local tfw::ByteArrayOutputStream out;
+    out.Clear();
     write(out);
     return out.ToByteArray();
 }
@@ -326,6 +328,9 @@ void GameSaveBlocks::Write(tfw::Property& image, int32_t& saveLine) {
     saveLine = 1;
     auto& bins = *image.bins;
     auto put = [&](int32_t index, tfw::ByteArray bytes) { bins[static_cast<size_t>(index)] = std::move(bytes); };
+    auto rowsBlock = [](auto* rows, const char* table) {
+        return Block([&](tfw::OutputStream& o) { SerializeRows(Rows(rows, table), o); });
+    };
     put(AppData::SAVEB_DELAY_EVENTS, Block([&](tfw::OutputStream& o) {
             tfw::StreamUtil::WriteInt(o, static_cast<int32_t>(app.delayEvents_.size()));
             for (const DelayEvent& e : app.delayEvents_) {
@@ -335,17 +340,17 @@ void GameSaveBlocks::Write(tfw::Property& image, int32_t& saveLine) {
             }
         }));
     saveLine = 4;
-    put(AppData::SAVEB_ACTCHARADATA, SerializeRows(Rows(t.actChara_, "battleChara.txt")));
+    put(AppData::SAVEB_ACTCHARADATA, rowsBlock(t.actChara_, "battleChara.txt"));
     saveLine = 8;
-    put(AppData::SAVEB_ACTIVITYDATA, SerializeRows(Rows(t.activityData_, "activityPlan.txt")));
-    put(AppData::SAVEB_BASEGAMEDATA, SerializeRows(Rows(t.baseGameData_, "tenantData.txt")));
-    put(AppData::SAVEB_GUESTDATA, SerializeRows(Rows(t.guestData_, "guestData.txt")));
-    put(AppData::SAVEB_HSCDATA, SerializeRows(Rows(t.hscData_, "hscData.txt")));
-    put(AppData::SAVEB_ITEMDATA, SerializeRows(Rows(t.itemData_, "item.txt")));
-    put(AppData::SAVEB_TMDATA, SerializeRows(Rows(t.tmData_, "tm.txt")));
-    put(AppData::SAVEB_TMBONUSDATA, SerializeRows(Rows(t.tmBonusData_, "tmBonusData.txt")));
-    put(AppData::SAVEB_SPCORNERDATA, SerializeRows(Rows(t.spCornerData_, "spCornerData.txt")));
-    put(AppData::SAVEB_GENERATIONDATA, SerializeRows(Rows(t.generationData_, "generationData.txt")));
+    put(AppData::SAVEB_ACTIVITYDATA, rowsBlock(t.activityData_, "activityPlan.txt"));
+    put(AppData::SAVEB_BASEGAMEDATA, rowsBlock(t.baseGameData_, "tenantData.txt"));
+    put(AppData::SAVEB_GUESTDATA, rowsBlock(t.guestData_, "guestData.txt"));
+    put(AppData::SAVEB_HSCDATA, rowsBlock(t.hscData_, "hscData.txt"));
+    put(AppData::SAVEB_ITEMDATA, rowsBlock(t.itemData_, "item.txt"));
+    put(AppData::SAVEB_TMDATA, rowsBlock(t.tmData_, "tm.txt"));
+    put(AppData::SAVEB_TMBONUSDATA, rowsBlock(t.tmBonusData_, "tmBonusData.txt"));
+    put(AppData::SAVEB_SPCORNERDATA, rowsBlock(t.spCornerData_, "spCornerData.txt"));
+    put(AppData::SAVEB_GENERATIONDATA, rowsBlock(t.generationData_, "generationData.txt"));
     put(AppData::SAVEB_USERDATA, Block([&](tfw::OutputStream& o) { u->Serialize(o); }));
     saveLine = 27;
     put(AppData::SAVEB_CAMERA, Block([&](tfw::OutputStream& o) { world.GetCamera().Serialize(o); }));
@@ -354,7 +359,8 @@ void GameSaveBlocks::Write(tfw::Property& image, int32_t& saveLine) {
     saveLine = 18;
     put(AppData::SAVEB_HUMAN, Block([&](tfw::OutputStream& o) { world.People().SerializeHumans(o); }));
     put(AppData::SAVEB_GROUP, Block([&](tfw::OutputStream& o) { world.People().SerializeGroups(o); }));
-    put(AppData::SAVEB_GAMEDATA, GameData::SerializeList(u->titles_));
+    put(AppData::SAVEB_GAMEDATA,
+        Block([&](tfw::OutputStream& o) { GameData::SerializeList(u->titles_, o); }));
     put(AppData::SAVEB_GAMEMACHINE, GameMachine::SerializeList());
     if (tfw::Config::PRINT) {
         for (size_t i = 0; i < bins.size(); ++i)
@@ -383,12 +389,11 @@ void AppData::SaveGame(bool autosave) {
         for (const auto& g : guests) tfw::StreamUtil::WriteShort(out, static_cast<int16_t>(g->state_));
         (*sysSave_->bins)[SYSSAVEB_GUEST_STATE] = out.ToByteArray();
     }
-    const tfw::ByteArray bytes = save_->ToByteArray();
-    if (tfw::Config::PRINT)
-        LogOut(String::FromUtf8("game save " + std::to_string(bytes.Length()) + " bytes, " +
-                                std::to_string(bytes.Length() / 1024) + " KB"));
     tfw::RecordStore rs = tfw::RecordStore::OpenRecordStore(RS_SYSTEM);
-    rs.WriteRecord(GameSaveBlocks::RecordOf(currentSaveSlot_, autosave), bytes);
+    const int32_t length = rs.WriteRecord(GameSaveBlocks::RecordOf(currentSaveSlot_, autosave), *save_);
+    if (tfw::Config::PRINT)
+        LogOut(String::FromUtf8("game save " + std::to_string(length) + " bytes, " +
+                                std::to_string(length / 1024) + " KB"));
     saveLine_ = 31;
     StampSlot(currentSaveSlot_, autosave);
     saveLine_ = 32;

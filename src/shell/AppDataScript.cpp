@@ -615,9 +615,8 @@ bool AppData::UpdateEvents() {
         return true;
     };
     if (list.watched) {
-        const bool still = std::all_of(list.runs.begin(), list.runs.end(), ran) &&
-                           std::all_of(list.watch.begin(), list.watch.end(),
-                                       [this](const TermBlock& b) { return StillBlocked(b); });
+        const bool still =
+            std::all_of(list.runs.begin(), list.runs.end(), ran) && AllStillBlocked(list.watch);
         if (still) {
 #ifndef NDEBUG
             for (size_t k = 0; k < ids.size(); ++k) {
@@ -658,6 +657,8 @@ bool AppData::UpdateEvents() {
 }
 
 bool AppData::CountDownDelays() {
+    // Most passes have no paused script: no countdown and no callback to build.
+    if (delayEvents_.empty()) return false;
     return DelayEvent::Countdown(delayEvents_, [this](const DelayEvent& due) {
         if (save_) save_->ints->at(static_cast<size_t>(SAVEI_RIDE_TALK_CHARA)) = due.rideChara_;
         ExecuteScript(GetDelayScript(due.delayId_), true, due.args_, due.argi_ ? &*due.argi_ : nullptr,

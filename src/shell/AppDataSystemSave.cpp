@@ -163,10 +163,9 @@ SaveStatus AppData::SaveSystem() {
     try {
         if (!sysSave_) throw tfw::InvalidOperationException("no system save in memory");
         tfw::RecordStore rs = tfw::RecordStore::OpenRecordStore(RS_SYSTEM);
-        const tfw::ByteArray bytes = sysSave_->ToByteArray();
-        rs.WriteRecord(RSSYS_SYSSAVE, bytes);
+        const int32_t length = rs.WriteRecord(RSSYS_SYSSAVE, *sysSave_);
         if (tfw::Config::DEBUG_CMD && tfw::Config::PRINT)
-            tfw::Log::Info(String::FromUtf8("system save " + std::to_string(bytes.Length()) + " bytes"));
+            tfw::Log::Info(String::FromUtf8("system save " + std::to_string(length) + " bytes"));
     } catch (...) {
         tfw::Log::Info(std::current_exception());
         status.ok = false;

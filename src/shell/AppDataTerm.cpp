@@ -74,7 +74,9 @@ enum Figure : int32_t {
 };
 
 // A figure's value now; none while it cannot be read (no store, no save, an index past its list).
-std::optional<int64_t> FigureNow(const AppData& app, int32_t source, int32_t arg) {
+// Inlined: the event step reads its watched figures with it every pass.
+[[gnu::always_inline]] inline std::optional<int64_t> FigureNow(const AppData& app, int32_t source,
+                                                               int32_t arg) {
     auto item = [](const auto* list, size_t i) -> std::optional<int64_t> {
         if (list == nullptr || i >= list->size()) return std::nullopt;
         return (*list)[i];
@@ -172,6 +174,14 @@ bool AppData::StillBlocked(const TermBlock& block) const {
     // A figure out of reach is not blocked: the terms read again meet the failure as before.
     const std::optional<int64_t> now = FigureNow(*this, block.source, block.arg);
     return now && *now == block.value;
+}
+
+bool AppData::AllStillBlocked(const std::vector<TermBlock>& blocks) const {
+    for (const TermBlock& block : blocks) {
+        const std::optional<int64_t> now = FigureNow(*this, block.source, block.arg);
+        if (!now || *now != block.value) return false;
+    }
+    return true;
 }
 
 bool AppData::CheckTermScript(const ScriptStatement& term) const {

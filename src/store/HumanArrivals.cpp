@@ -308,10 +308,10 @@ int32_t HumanArrivals::PersonGuestRowId(int32_t i) const {
     return h != nullptr ? h->charaDataId_ : -1;
 }
 
-void HumanArrivals::ForEachMapchipDataId(const std::function<void(int32_t)>& visit) const {
+std::span<const Mapchip> HumanArrivals::MapCells() const {
     const Map* map = world_.GetMap();
-    if (map == nullptr) return;
-    for (const Mapchip& cell : map->Cells()) visit(cell.mapchipDataId_);
+    if (map == nullptr) return {};
+    return map->Cells();
 }
 
 }  // namespace game

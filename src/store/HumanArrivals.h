@@ -39,7 +39,7 @@ public:
     Human* PersonAt(int32_t i) const override;
     int32_t IndexOfPerson(const Human* human) const override;
     int32_t PersonGuestRowId(int32_t i) const override;
-    void ForEachMapchipDataId(const std::function<void(int32_t)>& visit) const override;
+    std::span<const Mapchip> MapCells() const override;
 
 private:
     /// People of a guest row id, from the count of the last arrival attempt.

@@ -5,7 +5,9 @@
 // `UserData::SetPeople`; without one the store has nobody and no floor.
 
 #include <cstdint>
-#include <functional>
+#include <span>
+
+#include "world/Mapchip.h"
 
 namespace game {
 
@@ -31,8 +33,8 @@ public:
     /// The guest row id of the person at a position (-1 without a row).
     virtual int32_t PersonGuestRowId(int32_t /*i*/) const { return -1; }
 
-    /// Calls back with the map-chip row id of every cell of the map, row by row.
-    virtual void ForEachMapchipDataId(const std::function<void(int32_t)>& /*visit*/) const {}
+    /// Every cell of the map, row by row (none without a map).
+    virtual std::span<const Mapchip> MapCells() const { return {}; }
 };
 
 }  // namespace game

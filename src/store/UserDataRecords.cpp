@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "core/Exception.h"
 #include "core/Property.h"
@@ -90,14 +91,34 @@ int32_t UserData::ShownStorePopular(std::array<int32_t, STOREPOPULAR_MAX>& break
         tables.generationData_ != nullptr ? static_cast<int32_t>(tables.generationData_->size()) : 0;
     const BaseGameData* baseRoad = BaseGameData::gameData_initBaseRoad;
     if (tables.mapchipData_ != nullptr && tables.baseGameData_ != nullptr) {
-        people.ForEachMapchipDataId([&](int32_t chipId) {
+        // The facility kind whose popularity a floor cell adds, or none.
+        auto kindOfChip = [&](int32_t chipId) -> const BaseGameData* {
             const MapchipData* chip = TableRowAt(tables.mapchipData_, chipId, "mapchip_main.txt");
-            if (chip == nullptr) return;
+            if (chip == nullptr) return nullptr;
             if (!chip->Check(MapchipData::FLAG_BASE_ROAD) && chip->buildAreaInfo_ != MapchipData::BUILDAREAINFO_BASE)
-                return;
+                return nullptr;
             const int32_t kindId = chip->dataIndex_ + (baseRoad != nullptr ? baseRoad->id_ : 0);
-            const BaseGameData* kind = TableRowAt(tables.baseGameData_, kindId, "tenantData.txt");
-            if (kind == nullptr) return;
+            return TableRowAt(tables.baseGameData_, kindId, "tenantData.txt");
+        };
+        // The cells share a few chip rows: a row's kind is looked up at its first cell and read
+        // again at the others (so a bad row still fails at its first cell).
+        const size_t chipRows = tables.mapchipData_->size();
+        std::vector<const BaseGameData*> kindOf(chipRows, nullptr);
+        std::vector<uint8_t> looked(chipRows, 0);
+        for (const Mapchip& cell : people.MapCells()) {
+            const int32_t chipId = cell.mapchipDataId_;
+            const BaseGameData* kind = nullptr;
+            if (chipId >= 0 && static_cast<size_t>(chipId) < chipRows) {
+                const auto at = static_cast<size_t>(chipId);
+                if (looked[at] == 0) {
+                    kindOf[at] = kindOfChip(chipId);
+                    looked[at] = 1;
+                }
+                kind = kindOf[at];
+            } else {
+                kind = kindOfChip(chipId);
+            }
+            if (kind == nullptr) continue;
             for (int32_t g = 0; g < generations && g < 6; ++g) {
                 const int32_t a = kind->generationPopular_.at(static_cast<size_t>(g));
                 addTo(STOREPOPULAR_GENE00 + g, a);
@@ -108,7 +129,7 @@ int32_t UserData::ShownStorePopular(std::array<int32_t, STOREPOPULAR_MAX>& break
                 addTo(STOREPOPULAR_GENDER00 + s, a);
                 total += a;
             }
-        });
+        }
     }
     addTo(STOREPOPULAR_ACTBONUS, popularActBonus_);
     // The titles of all machines, built or not, enter the breakdown only.

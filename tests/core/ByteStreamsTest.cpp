@@ -78,6 +78,12 @@ TEST(ByteArrayOutputStreamTest, KeepsBytesAfterClose) {
     EXPECT_EQ(out.Size(), 4);
     EXPECT_THROW(out.Write(Hex("01"), 1, 1), ArgumentOutOfRangeException);
     EXPECT_THROW(out.Write(ByteArray()), NullReferenceException);
+    // Cleared, it starts again from nothing; bytes changed in place are what it holds.
+    out.Clear();
+    EXPECT_EQ(out.Size(), 0);
+    out.Write(Hex("01 02"));
+    out.Span()[1] = 0x7F;
+    EXPECT_EQ(out.ToByteArray(), Hex("01 7F"));
 }
 
 TEST(DataInputStreamTest, ReadsBigEndianAndPassesOn) {

@@ -169,6 +169,27 @@ TEST_F(RecordStoreTest, HolderFormTakesThePayloadOver) {
     EXPECT_EQ(RecordStore::ReadRecord(0, 2), Text("payload"));
 }
 
+TEST_F(RecordStoreTest, PropertyFormWritesTheFileOfItsByteForm) {
+    Property image;
+    image.ints = std::vector<int32_t>{1, -2, 300000};
+    image.strs = std::vector<String>{String(u"店"), String(u"")};
+    image.bins = std::vector<ByteArray>{Text("block"), ByteArray(), ByteArray::New(0)};
+    image.pros.emplace();
+    image.pros->push_back(std::make_unique<Property>(image));
+    const ByteArray form = image.ToByteArray();
+    // With the neutral key and with one that scrambles, and over a file already there.
+    for (const ByteArray& key : {Hex("00"), Hex("A5 0F 3C")}) {
+        Encrypter::SetEncryptionKey(key);
+        EXPECT_EQ(RecordStore::OpenRecordStore(0).WriteRecord(3, image), form.Length());
+        EXPECT_EQ(Slurp(RecordFile("0003")), RecordStore::EncodeRecordFile(form));
+        EXPECT_EQ(RecordStore::ReadRecord(0, 3), form);
+    }
+    // Redirected store 1 writes nothing.
+    RecordStore::SetResourceFiles(std::vector<String>{});
+    EXPECT_EQ(RecordStore::OpenRecordStore(1).WriteRecord(0, image), form.Length());
+    EXPECT_FALSE(fs::exists(RecordFile("1000")));
+}
+
 TEST_F(RecordStoreTest, RemoveAllRecordEmptiesTheFolderButKeepsIt) {
     RecordStore::WriteRecord(0, 0, Text("a"));
     RecordStore::WriteRecord(3, 1, Text("b"));
