@@ -409,6 +409,40 @@ namespace {
 // A cell's block by its door lane (-1 none: the centre), indexed by the lane plus 1.
 constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
 
+// What the walk keeps of its route cell's tile (facts as Map::WalkCell gives them) and place.
+[[gnu::always_inline]] inline void LearnTarget(uint8_t facts, Human::Address target, Human::WalkCells& c) {
+    c.ground = (facts & Map::WALK_GROUND) != 0;
+    c.door = Map::WalkDoor(facts);
+    auto edge = [](int32_t at) {
+        return static_cast<uint32_t>(at) < 100000u ? static_cast<float>(at * 100)
+                                                   : std::numeric_limits<float>::quiet_NaN();
+    };
+    c.edgeX = edge(target[0]);
+    c.edgeZ = edge(target[1]);
+}
+
+// The goal in the route cell without a door: the own cell's block of it.
+[[gnu::always_inline]] inline void LearnGoal(Human::Address target, Human::WalkCells& c) {
+    const int32_t x = target[0], y = target[1];
+    const auto block = static_cast<size_t>(c.ownBlock);
+    Human::Vector3D centre;
+    Map::GetGlobalPosFromAddressCenter(x, y, centre);
+    c.goalX = centre.GetX() + Mapchip::BLOCKINFO_OFFPOS[block][0];
+    c.goalZ = centre.GetZ() + Mapchip::BLOCKINFO_OFFPOS[block][1];
+    // A cell's centre lies 50 into it and the blocks' offsets 48 either side of it (exact
+    // in float for any map's cells): only a goal in the middle column or row lies in the
+    // middle third that way.
+    static constexpr std::array<bool, 9> kMiddleColumn{false, true,  false, false, true,
+                                                       false, false, true,  false};
+    static constexpr std::array<bool, 9> kMiddleRow{false, false, false, true, true,
+                                                    true,  false, false, false};
+    auto middle = [](int32_t at, bool centred, float v) {
+        return static_cast<uint32_t>(at) < 100000u ? centred : InMiddleBlock(v);
+    };
+    c.goalMiddleX = middle(x, kMiddleColumn[block], c.goalX);
+    c.goalMiddleZ = middle(y, kMiddleRow[block], c.goalZ);
+}
+
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
 // cells' tiles, learnt again only when a cell or the map's route revision changes, and then
 // only for the cell that changed (a walker's own cell and target change at different steps).
@@ -424,17 +458,7 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
     const bool goalKept = keepTarget && c.door == -1;
     const int32_t goalBlock = c.ownBlock;
     c.revision = 0;  // nothing kept until both parts are learnt: a tile's look-up may fail
-    if (!keepTarget) {
-        const uint8_t facts = map.WalkCell(x, y);
-        c.ground = (facts & Map::WALK_GROUND) != 0;
-        c.door = Map::WalkDoor(facts);
-        auto edge = [](int32_t at) {
-            return static_cast<uint32_t>(at) < 100000u ? static_cast<float>(at * 100)
-                                                       : std::numeric_limits<float>::quiet_NaN();
-        };
-        c.edgeX = edge(x);
-        c.edgeZ = edge(y);
-    }
+    if (!keepTarget) LearnTarget(map.WalkCell(x, y), target, c);
     if (!keepOwn) c.ownBlock = -1;
     if (c.door != -1) {
         c.goalX = c.goalZ = 0;  // a door's goal depends on the position: not kept
@@ -445,25 +469,7 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
             const int32_t lane = Map::WalkDoor(map.WalkCell(h.address_[0], h.address_[1]));
             c.ownBlock = kLaneBlock[static_cast<size_t>(lane + 1)];
         }
-        if (!goalKept || c.ownBlock != goalBlock) {
-            const auto block = static_cast<size_t>(c.ownBlock);
-            Human::Vector3D centre;
-            Map::GetGlobalPosFromAddressCenter(x, y, centre);
-            c.goalX = centre.GetX() + Mapchip::BLOCKINFO_OFFPOS[block][0];
-            c.goalZ = centre.GetZ() + Mapchip::BLOCKINFO_OFFPOS[block][1];
-            // A cell's centre lies 50 into it and the blocks' offsets 48 either side of it (exact
-            // in float for any map's cells): only a goal in the middle column or row lies in the
-            // middle third that way.
-            static constexpr std::array<bool, 9> kMiddleColumn{false, true,  false, false, true,
-                                                               false, false, true,  false};
-            static constexpr std::array<bool, 9> kMiddleRow{false, false, false, true, true,
-                                                            true,  false, false, false};
-            auto middle = [](int32_t at, bool centred, float v) {
-                return static_cast<uint32_t>(at) < 100000u ? centred : InMiddleBlock(v);
-            };
-            c.goalMiddleX = middle(x, kMiddleColumn[block], c.goalX);
-            c.goalMiddleZ = middle(y, kMiddleRow[block], c.goalZ);
-        }
+        if (!goalKept || c.ownBlock != goalBlock) LearnGoal(target, c);
     }
     c.target = {x, y};
     c.own = h.address_;
@@ -474,13 +480,29 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
 // LearnWalkCells where only the own cell changed, towards a target without a door: most such
 // steps leave the own cell's block as it was (a plain cell into a plain cell), and then the goal
 // and all else stay; the rest is learnt in full. Out of line and without LearnWalkCells' frame.
+// And where only the route cell changed (the route moved on) and the own cell's block is known:
+// the new cell's facts and, without a door, its goal from that block.
 [[gnu::noinline]] void LearnOwnOrWalkCells(const Map& map, const Human& h, Human::Address target,
                                            Human::WalkCells& c) {
-    if (c.revision == map.RouteRevision() && CellWord(c.target) == CellWord(target) && c.door == -1 &&
-        map.InMap(h.address_)) {
-        const int32_t lane = Map::WalkDoor(map.WalkCell(h.address_[0], h.address_[1]));
-        if (kLaneBlock[static_cast<size_t>(lane + 1)] == c.ownBlock) {
-            c.own = h.address_;
+    if (c.revision == map.RouteRevision() && map.InMap(h.address_)) {
+        if (CellWord(c.target) == CellWord(target)) {
+            if (c.door == -1) {
+                const int32_t lane = Map::WalkDoor(map.WalkCell(h.address_[0], h.address_[1]));
+                if (kLaneBlock[static_cast<size_t>(lane + 1)] == c.ownBlock) {
+                    c.own = h.address_;
+                    return;
+                }
+            }
+        } else if (CellWord(c.own) == CellWord(h.address_) && c.ownBlock >= 0) {
+            // Nothing is written before the tile's look-up, which may fail: the cells stay as kept.
+            LearnTarget(map.WalkCell(target[0], target[1]), target, c);
+            if (c.door != -1) {
+                c.goalX = c.goalZ = 0;
+                c.goalMiddleX = c.goalMiddleZ = false;
+            } else {
+                LearnGoal(target, c);
+            }
+            c.target = target;
             return;
         }
     }
@@ -503,8 +525,10 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Addre
     // The kept answers, and a goal kept across a change of the own cell, against fresh ones.
     Human::WalkCells fresh;
     LearnWalkCells(map, h, target, fresh);
-    if (fresh.ground != c.ground || fresh.door != c.door || fresh.goalX != c.goalX || fresh.goalZ != c.goalZ ||
-        fresh.goalMiddleX != c.goalMiddleX || fresh.goalMiddleZ != c.goalMiddleZ)
+    if (fresh.ground != c.ground || fresh.door != c.door || fresh.goalX != c.goalX ||
+        fresh.goalZ != c.goalZ || fresh.goalMiddleX != c.goalMiddleX || fresh.goalMiddleZ != c.goalMiddleZ ||
+        std::bit_cast<uint64_t>(std::array<float, 2>{fresh.edgeX, fresh.edgeZ}) !=
+            std::bit_cast<uint64_t>(std::array<float, 2>{c.edgeX, c.edgeZ}))
         throw tfw::InvalidOperationException(
             tfw::String("Human: a cell the walk reads changed without the map's RoutingChanged"));
 #endif
