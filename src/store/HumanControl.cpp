@@ -583,15 +583,15 @@ namespace {
 }
 
 // Whether the person stands in the middle third of its cell both ways. A walker asks it after
-// its step and again before the next one, from the same position: the answer is kept with it.
-// From the cells' answers: a coordinate on the kept goal's (a step towards it snaps
-// onto it) has the goal's third, learnt with the cells (a door's goal, 0, lies in no middle
-// third), and one in the route cell's thirds by its distance to the cell's edge.
+// its step and again before the next one, from the same position: the answer is kept with the
+// position for the route step's short way, and worked out again here (no dearer than asking
+// whether the position moved). From the cells' answers: a coordinate on the kept goal's (a step
+// towards it snaps onto it) has the goal's third, learnt with the cells (a door's goal, 0, lies
+// in no middle third), and one in the route cell's thirds by its distance to the cell's edge.
 [[gnu::always_inline]] inline bool InMiddleAfterStep(Human& h, const Human::WalkCells& c) {
     const float x = h.pos_.GetX();
     const float z = h.pos_.GetZ();
     const std::array<uint32_t, 2> at{std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(z)};
-    if (at[0] == h.middlePos_[0] && at[1] == h.middlePos_[1]) return h.inMiddle_;
     h.middlePos_ = at;
     const bool inX =
         at[0] == std::bit_cast<uint32_t>(c.goalX) ? c.goalMiddleX : InMiddleBlockNear(x, c.edgeX);
@@ -677,16 +677,13 @@ namespace {
         rz = z - c.edgeZ;
         if (!(rz >= 0 && rz < 100.0f)) return AdvanceAfterFarStep(h);
     }
-    const std::array<uint32_t, 2> at{std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(z)};
-    if (at[0] != h.middlePos_[0] || at[1] != h.middlePos_[1]) {
-        h.middlePos_ = at;
-        h.inMiddle_ = middleX && rz >= kBlock && rz < kBlock2;
+    // The kept answer is the position's own: written again rather than asked whether it moved.
+    h.middlePos_ = {std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(z)};
+    h.inMiddle_ = middleX && rz >= kBlock && rz < kBlock2;
 #ifndef NDEBUG
-        if (h.inMiddle_ != (InMiddleBlock(x) && InMiddleBlock(z)))
-            throw tfw::InvalidOperationException(
-                tfw::String("Human: a cell's kept edges give another third"));
+    if (h.inMiddle_ != (InMiddleBlock(x) && InMiddleBlock(z)))
+        throw tfw::InvalidOperationException(tfw::String("Human: a cell's kept edges give another third"));
 #endif
-    }
     AdvanceOnRoute(h, h.inMiddle_);
     return false;
 }
