@@ -454,6 +454,9 @@ public:
         bool goalMiddleX = false, goalMiddleZ = false;
         /// The own cell's block the goal lies in (its door lane's or the centre), -1 until read.
         int32_t ownBlock = -1;
+        /// The route cell's low edges, 100 times its coordinates (NaN for one off 0 to 99999):
+        /// a position within 100 of them has its third from its distance to them.
+        float edgeX = 0, edgeZ = 0;
     };
     WalkCells walkCells_;
     /// The position (its bit patterns) the walking step last asked whether it lies in the middle

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/Exception.h"
 #include "store/Group.h"
@@ -52,15 +53,13 @@ static_assert(kBlock2 / kBlock >= 2.0f && Below(kBlock2) / kBlock < 2.0f);
 // Whether a coordinate lies in the middle third of its cell: BlockOf(v) == 1.
 [[gnu::always_inline]] inline bool InMiddleBlock(float v) { return BlockOf(v) == 1; }
 
-// Whether the person stands in the middle third of its cell both ways. A walker asks it after
-// its step and again before the next one, from the same position: the answer is kept with it.
-[[gnu::always_inline]] inline bool InMiddleThird(Human& h) {
-    const std::array<uint32_t, 2> at{std::bit_cast<uint32_t>(h.pos_.GetX()), std::bit_cast<uint32_t>(h.pos_.GetZ())};
-    if (at[0] != h.middlePos_[0] || at[1] != h.middlePos_[1]) {
-        h.middlePos_ = at;
-        h.inMiddle_ = BlockOf(h.pos_.GetX()) == 1 && BlockOf(h.pos_.GetZ()) == 1;
-    }
-    return h.inMiddle_;
+// InMiddleBlock(v) for a coordinate most likely in the cell whose low edge is `edge` (100 times
+// a cell from 0 to 99999, or NaN): within the cell v less the edge is exact, and fmod's remainder.
+// Outside it (a difference below 0 or from 100 on, rounded or not) the full sum.
+[[gnu::always_inline]] inline bool InMiddleBlockNear(float v, float edge) {
+    const float r = v - edge;
+    if (r >= 0 && r < 100.0f) return r >= kBlock && r < kBlock2;
+    return InMiddleBlock(v);
 }
 
 HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
@@ -175,18 +174,6 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
 
 }  // namespace
 
-bool Human::Control() {
-    E_LINE = 0;
-    SetFirstParam();
-    if (state_ != STATE_GOTENANT) return false;
-    return Proc_moveRoute();
-}
-
-void Human::SetFirstParam() {
-    flag_ |= FLG_ANIME;
-    old_pos = pos_;
-}
-
 namespace {
 [[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld);
 // StepAlongRoute after its trace line and its route cell's read: with the cells kept (WalkCellsOf's
@@ -261,16 +248,12 @@ namespace {
     return StepAlongRoute(h, map);
 }
 
-// StepAlongRoute after its trace line and its route cell's read, for a walker on its way to the
-// route's next cell or in that cell short of its middle third: the cell has no door, the cells are
-// kept (WalkCellsOf's test) and the step runs at full speed along an axis. Its tests in one row and
-// no call; any other case goes on where StepAlongRoute would, without asking again what was asked.
-[[gnu::always_inline]] inline bool StepBetweenCells(Human& h, const Map& map, uint64_t own,
+// StepBetweenCells where the kept cells' own cell and revision are the walker's and the map's.
+[[gnu::always_inline]] inline bool StepFromKeptCell(Human& h, const Map& map, uint64_t own,
                                                     Human::Address target) {
     const uint64_t to = CellWord(target);
     const Human::WalkCells& c = h.walkCells_;
-    if (CellWord(c.own) != own || CellWord(c.target) != to || c.revision != map.RouteRevision())
-        return StepLearntCells(h, map, target);
+    if (CellWord(c.target) != to) return StepLearntCells(h, map, target);
     if (c.door >= 0 || (h.flag_ & Human::FLG_MOVESTOP) != 0) return StepKeptCells(h, map, target);
     // In the route's cell on ground, the middle-third answer kept for this position (the last
     // step's) must say not yet: otherwise the step is StepWithCells' own.
@@ -296,6 +279,17 @@ namespace {
         StepAlongZ(h, oz, gx, gz, dx, dz, Human::MOVE_SPEED);
     if (inCell) return AdvanceAfterStep(h);
     return false;
+}
+
+// StepAlongRoute after its trace line and its route cell's read, for a walker on its way to the
+// route's next cell or in that cell short of its middle third: the cell has no door, the cells are
+// kept (WalkCellsOf's test) and the step runs at full speed along an axis. Its tests in one row and
+// no call; any other case goes on where StepAlongRoute would, without asking again what was asked.
+[[gnu::always_inline]] inline bool StepBetweenCells(Human& h, const Map& map, uint64_t own,
+                                                    Human::Address target) {
+    const Human::WalkCells& c = h.walkCells_;
+    if (CellWord(c.own) != own || c.revision != map.RouteRevision()) return StepLearntCells(h, map, target);
+    return StepFromKeptCell(h, map, own, target);
 }
 
 #ifndef NDEBUG
@@ -332,40 +326,122 @@ struct StepFacts {
 #endif
 }  // namespace
 
-// Every call here is the last act, so the common step keeps no registers and no frame.
-bool Human::Proc_moveRoute() {
-    Map* map = GetMap();
-    if (map == nullptr || !map->InMap(address_)) return false;
-    if (routeData_.empty()) {
-        E_LINE = 5;  // StepAlongRoute with nothing to walk
-        return false;
-    }
-    // Trace line 1 is not marked: both ways on mark their own lines before anything can fail.
-    const uint64_t own = CellWord(address_);
-    if (own == CellWord({useTenant_[USET_AX], useTenant_[USET_AY]})) return ArriveOrStep(*this, *map);
-    // A negative index is a size_t past every cell: StepAlongRoute's at() throws for it.
-    const auto at = static_cast<size_t>(static_cast<uint32_t>(routeIndex_));
-    if (at >= routeData_.size()) return StepAlongRouteOutOfLine(*this, *map);
-    E_LINE = 5;
-#ifdef NDEBUG
-    return StepBetweenCells(*this, *map, own, routeData_[at]);
-#else
-    // The checked build takes the step this way, then StepAlongRoute's from the same start, and compares.
-    const StepFacts before(*this);
-    StepBetweenCells(*this, *map, own, routeData_[at]);
-    const StepFacts shortStep(*this);
-    before.Restore(*this);
-    StepAlongRoute(*this, *map);
-    if (!(StepFacts(*this) == shortStep))
+#ifndef NDEBUG
+namespace {
+// The checked build takes the route step the short way, then StepAlongRoute's from the same
+// start, and compares.
+template <class Step>
+bool CompareWithStepAlongRoute(Human& h, const Map& map, Step shortWay) {
+    const StepFacts before(h);
+    shortWay();
+    const StepFacts shortStep(h);
+    before.Restore(h);
+    StepAlongRoute(h, map);
+    if (!(StepFacts(h) == shortStep))
         throw tfw::InvalidOperationException(
             tfw::String("Human: the route step differs from StepAlongRoute's"));
     return false;
+}
+}  // namespace
 #endif
+
+namespace {
+// The route step but for a walker on a kept cell short of its target (Proc_moveRoute's own).
+[[gnu::noinline]] bool RouteStepOther(Human& h, const Map& map, uint64_t own, size_t at, uint64_t goal) {
+    if (!map.InMap(h.address_)) return false;
+    if (h.routeData_.empty()) {
+        Human::E_LINE = 5;  // StepAlongRoute with nothing to walk
+        return false;
+    }
+    // Trace line 1 is not marked: both ways on mark their own lines before anything can fail.
+    if (own == goal) return ArriveOrStep(h, map);
+    if (at >= h.routeData_.size()) return StepAlongRouteOutOfLine(h, map);
+    Human::E_LINE = 5;
+#ifdef NDEBUG
+    return StepBetweenCells(h, map, own, h.routeData_[at]);
+#else
+    return CompareWithStepAlongRoute(h, map, [&] { StepBetweenCells(h, map, own, h.routeData_[at]); });
+#endif
+}
+}  // namespace
+
+// Every call here is the last act, so the common step keeps no registers and no frame.
+bool Human::Proc_moveRoute() {
+    const Map* map = GetMap();
+    if (map == nullptr) return false;
+    const uint64_t own = CellWord(address_);
+    // A negative index is a size_t past every cell: StepAlongRoute's at() throws for it.
+    const auto at = static_cast<size_t>(static_cast<uint32_t>(routeIndex_));
+    const uint64_t goal = CellWord({useTenant_[USET_AX], useTenant_[USET_AY]});
+    // A walker on a route cell short of its target, its own cell's answers kept for the map as it
+    // is: kept only for a cell on the map, so that it stands on it, and the index test covers the
+    // empty route's.
+    if (CellWord(walkCells_.own) != own || walkCells_.revision != map->RouteRevision()) [[unlikely]]
+        return RouteStepOther(*this, *map, own, at, goal);
+    if (own == goal) [[unlikely]]
+        return RouteStepOther(*this, *map, own, at, goal);
+    if (at >= routeData_.size()) [[unlikely]]
+        return RouteStepOther(*this, *map, own, at, goal);
+    E_LINE = 5;
+#ifdef NDEBUG
+    return StepFromKeptCell(*this, *map, own, routeData_[at]);
+#else
+    if (!map->InMap(address_))
+        throw tfw::InvalidOperationException(tfw::String("Human: walk cells kept for a cell off the map"));
+    return CompareWithStepAlongRoute(*this, *map,
+                                     [&] { StepFromKeptCell(*this, *map, own, routeData_[at]); });
+#endif
+}
+
+bool Human::Control() {
+    E_LINE = 0;
+    SetFirstParam();
+    if (state_ != STATE_GOTENANT) return false;
+    return Proc_moveRoute();
+}
+
+void Human::SetFirstParam() {
+    flag_ |= FLG_ANIME;
+    old_pos = pos_;
 }
 
 namespace {
 // A cell's block by its door lane (-1 none: the centre), indexed by the lane plus 1.
 constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
+
+// What the walk keeps of its route cell's tile (facts as Map::WalkCell gives them) and place.
+[[gnu::always_inline]] inline void LearnTarget(uint8_t facts, Human::Address target, Human::WalkCells& c) {
+    c.ground = (facts & Map::WALK_GROUND) != 0;
+    c.door = Map::WalkDoor(facts);
+    auto edge = [](int32_t at) {
+        return static_cast<uint32_t>(at) < 100000u ? static_cast<float>(at * 100)
+                                                   : std::numeric_limits<float>::quiet_NaN();
+    };
+    c.edgeX = edge(target[0]);
+    c.edgeZ = edge(target[1]);
+}
+
+// The goal in the route cell without a door: the own cell's block of it.
+[[gnu::always_inline]] inline void LearnGoal(Human::Address target, Human::WalkCells& c) {
+    const int32_t x = target[0], y = target[1];
+    const auto block = static_cast<size_t>(c.ownBlock);
+    Human::Vector3D centre;
+    Map::GetGlobalPosFromAddressCenter(x, y, centre);
+    c.goalX = centre.GetX() + Mapchip::BLOCKINFO_OFFPOS[block][0];
+    c.goalZ = centre.GetZ() + Mapchip::BLOCKINFO_OFFPOS[block][1];
+    // A cell's centre lies 50 into it and the blocks' offsets 48 either side of it (exact
+    // in float for any map's cells): only a goal in the middle column or row lies in the
+    // middle third that way.
+    static constexpr std::array<bool, 9> kMiddleColumn{false, true,  false, false, true,
+                                                       false, false, true,  false};
+    static constexpr std::array<bool, 9> kMiddleRow{false, false, false, true, true,
+                                                    true,  false, false, false};
+    auto middle = [](int32_t at, bool centred, float v) {
+        return static_cast<uint32_t>(at) < 100000u ? centred : InMiddleBlock(v);
+    };
+    c.goalMiddleX = middle(x, kMiddleColumn[block], c.goalX);
+    c.goalMiddleZ = middle(y, kMiddleRow[block], c.goalZ);
+}
 
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
 // cells' tiles, learnt again only when a cell or the map's route revision changes, and then
@@ -382,11 +458,7 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
     const bool goalKept = keepTarget && c.door == -1;
     const int32_t goalBlock = c.ownBlock;
     c.revision = 0;  // nothing kept until both parts are learnt: a tile's look-up may fail
-    if (!keepTarget) {
-        const uint8_t facts = map.WalkCell(x, y);
-        c.ground = (facts & Map::WALK_GROUND) != 0;
-        c.door = Map::WalkDoor(facts);
-    }
+    if (!keepTarget) LearnTarget(map.WalkCell(x, y), target, c);
     if (!keepOwn) c.ownBlock = -1;
     if (c.door != -1) {
         c.goalX = c.goalZ = 0;  // a door's goal depends on the position: not kept
@@ -397,40 +469,40 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
             const int32_t lane = Map::WalkDoor(map.WalkCell(h.address_[0], h.address_[1]));
             c.ownBlock = kLaneBlock[static_cast<size_t>(lane + 1)];
         }
-        if (!goalKept || c.ownBlock != goalBlock) {
-            const auto block = static_cast<size_t>(c.ownBlock);
-            Human::Vector3D centre;
-            Map::GetGlobalPosFromAddressCenter(x, y, centre);
-            c.goalX = centre.GetX() + Mapchip::BLOCKINFO_OFFPOS[block][0];
-            c.goalZ = centre.GetZ() + Mapchip::BLOCKINFO_OFFPOS[block][1];
-            // A cell's centre lies 50 into it and the blocks' offsets 48 either side of it (exact
-            // in float for any map's cells): only a goal in the middle column or row lies in the
-            // middle third that way.
-            static constexpr std::array<bool, 9> kMiddleColumn{false, true,  false, false, true,
-                                                               false, false, true,  false};
-            static constexpr std::array<bool, 9> kMiddleRow{false, false, false, true, true,
-                                                            true,  false, false, false};
-            auto middle = [](int32_t at, bool centred, float v) {
-                return static_cast<uint32_t>(at) < 100000u ? centred : InMiddleBlock(v);
-            };
-            c.goalMiddleX = middle(x, kMiddleColumn[block], c.goalX);
-            c.goalMiddleZ = middle(y, kMiddleRow[block], c.goalZ);
-        }
+        if (!goalKept || c.ownBlock != goalBlock) LearnGoal(target, c);
     }
     c.target = {x, y};
     c.own = h.address_;
-    c.revision = revision;
+    // The route step takes kept cells for a walker on the map: none kept for an own cell off it.
+    c.revision = map.InMap(h.address_) ? revision : 0;
 }
 
 // LearnWalkCells where only the own cell changed, towards a target without a door: most such
 // steps leave the own cell's block as it was (a plain cell into a plain cell), and then the goal
 // and all else stay; the rest is learnt in full. Out of line and without LearnWalkCells' frame.
+// And where only the route cell changed (the route moved on) and the own cell's block is known:
+// the new cell's facts and, without a door, its goal from that block.
 [[gnu::noinline]] void LearnOwnOrWalkCells(const Map& map, const Human& h, Human::Address target,
                                            Human::WalkCells& c) {
-    if (c.revision == map.RouteRevision() && CellWord(c.target) == CellWord(target) && c.door == -1) {
-        const int32_t lane = Map::WalkDoor(map.WalkCell(h.address_[0], h.address_[1]));
-        if (kLaneBlock[static_cast<size_t>(lane + 1)] == c.ownBlock) {
-            c.own = h.address_;
+    if (c.revision == map.RouteRevision() && map.InMap(h.address_)) {
+        if (CellWord(c.target) == CellWord(target)) {
+            if (c.door == -1) {
+                const int32_t lane = Map::WalkDoor(map.WalkCell(h.address_[0], h.address_[1]));
+                if (kLaneBlock[static_cast<size_t>(lane + 1)] == c.ownBlock) {
+                    c.own = h.address_;
+                    return;
+                }
+            }
+        } else if (CellWord(c.own) == CellWord(h.address_) && c.ownBlock >= 0) {
+            // Nothing is written before the tile's look-up, which may fail: the cells stay as kept.
+            LearnTarget(map.WalkCell(target[0], target[1]), target, c);
+            if (c.door != -1) {
+                c.goalX = c.goalZ = 0;
+                c.goalMiddleX = c.goalMiddleZ = false;
+            } else {
+                LearnGoal(target, c);
+            }
+            c.target = target;
             return;
         }
     }
@@ -453,8 +525,10 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Addre
     // The kept answers, and a goal kept across a change of the own cell, against fresh ones.
     Human::WalkCells fresh;
     LearnWalkCells(map, h, target, fresh);
-    if (fresh.ground != c.ground || fresh.door != c.door || fresh.goalX != c.goalX || fresh.goalZ != c.goalZ ||
-        fresh.goalMiddleX != c.goalMiddleX || fresh.goalMiddleZ != c.goalMiddleZ)
+    if (fresh.ground != c.ground || fresh.door != c.door || fresh.goalX != c.goalX ||
+        fresh.goalZ != c.goalZ || fresh.goalMiddleX != c.goalMiddleX || fresh.goalMiddleZ != c.goalMiddleZ ||
+        std::bit_cast<uint64_t>(std::array<float, 2>{fresh.edgeX, fresh.edgeZ}) !=
+            std::bit_cast<uint64_t>(std::array<float, 2>{c.edgeX, c.edgeZ}))
         throw tfw::InvalidOperationException(
             tfw::String("Human: a cell the walk reads changed without the map's RoutingChanged"));
 #endif
@@ -508,16 +582,21 @@ namespace {
     StepTowards(h, gx, gz, Human::MOVE_SPEEDEVA_FULL);
 }
 
-// InMiddleThird after a step towards the kept goal of a cell without a door: a coordinate the
-// step snapped onto the goal's has the goal's third, learnt with the cells.
+// Whether the person stands in the middle third of its cell both ways. A walker asks it after
+// its step and again before the next one, from the same position: the answer is kept with the
+// position for the route step's short way, and worked out again here (no dearer than asking
+// whether the position moved). From the cells' answers: a coordinate on the kept goal's (a step
+// towards it snaps onto it) has the goal's third, learnt with the cells (a door's goal, 0, lies
+// in no middle third), and one in the route cell's thirds by its distance to the cell's edge.
 [[gnu::always_inline]] inline bool InMiddleAfterStep(Human& h, const Human::WalkCells& c) {
     const float x = h.pos_.GetX();
     const float z = h.pos_.GetZ();
     const std::array<uint32_t, 2> at{std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(z)};
-    if (at[0] == h.middlePos_[0] && at[1] == h.middlePos_[1]) return h.inMiddle_;
     h.middlePos_ = at;
-    const bool inX = at[0] == std::bit_cast<uint32_t>(c.goalX) ? c.goalMiddleX : InMiddleBlock(x);
-    h.inMiddle_ = inX && (at[1] == std::bit_cast<uint32_t>(c.goalZ) ? c.goalMiddleZ : InMiddleBlock(z));
+    const bool inX =
+        at[0] == std::bit_cast<uint32_t>(c.goalX) ? c.goalMiddleX : InMiddleBlockNear(x, c.edgeX);
+    h.inMiddle_ =
+        inX && (at[1] == std::bit_cast<uint32_t>(c.goalZ) ? c.goalMiddleZ : InMiddleBlockNear(z, c.edgeZ));
 #ifndef NDEBUG
     if (h.inMiddle_ != (InMiddleBlock(x) && InMiddleBlock(z)))
         throw tfw::InvalidOperationException(tfw::String("Human: a goal's kept third differs from its own"));
@@ -533,7 +612,7 @@ namespace {
     // out only where they are read. The step moves the position, never the cell (the update
     // step works it out), so whether the cell is the target's is asked once, both axes together.
     const bool inTargetCell = CellWord(h.address_) == CellWord(target);
-    if (inTargetCell && (!cells.ground || InMiddleThird(h))) return true;
+    if (inTargetCell && (!cells.ground || InMiddleAfterStep(h, cells))) return true;
 
     if (cells.door >= 0) {
         DoorGoal(h, target, cells.door);
@@ -551,7 +630,7 @@ namespace {
     }
     StepFull(h, h.goalPos_.GetX(), h.goalPos_.GetZ());
     if (!cells.ground) return true;
-    return cells.door >= 0 ? InMiddleThird(h) : InMiddleAfterStep(h, cells);
+    return InMiddleAfterStep(h, cells);
 }
 
 [[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target,
@@ -574,13 +653,48 @@ namespace {
     return false;
 }
 
+[[gnu::noinline]] bool AdvanceAfterFarStep(Human& h) {
+    AdvanceOnRoute(h, InMiddleAfterStep(h, h.walkCells_));
+    return false;
+}
+
 [[gnu::noinline]] bool AdvanceAfterStep(Human& h) {
-    AdvanceOnRoute(h, h.walkCells_.ground ? InMiddleAfterStep(h, h.walkCells_) : true);
+    const Human::WalkCells& c = h.walkCells_;
+    if (!c.ground) {
+        AdvanceOnRoute(h, true);
+        return false;
+    }
+    // A walker in its route cell stands within it both ways: InMiddleAfterStep's answer from
+    // the distances to the cell's edges alone, with no call (and so no frame) on the way.
+    // (A z is read only for an x in the middle third: otherwise the answer is no whatever it is.)
+    const float x = h.pos_.GetX();
+    const float z = h.pos_.GetZ();
+    const float rx = x - c.edgeX;
+    if (!(rx >= 0 && rx < 100.0f)) return AdvanceAfterFarStep(h);
+    const bool middleX = rx >= kBlock && rx < kBlock2;
+    float rz = 0;
+    if (middleX) {
+        rz = z - c.edgeZ;
+        if (!(rz >= 0 && rz < 100.0f)) return AdvanceAfterFarStep(h);
+    }
+    // The kept answer is the position's own: written again rather than asked whether it moved.
+    h.middlePos_ = {std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(z)};
+    h.inMiddle_ = middleX && rz >= kBlock && rz < kBlock2;
+#ifndef NDEBUG
+    if (h.inMiddle_ != (InMiddleBlock(x) && InMiddleBlock(z)))
+        throw tfw::InvalidOperationException(tfw::String("Human: a cell's kept edges give another third"));
+#endif
+    AdvanceOnRoute(h, h.inMiddle_);
     return false;
 }
 
 [[gnu::noinline]] bool StepLearntCells(Human& h, const Map& map, Human::Address target) {
-    AdvanceOnRoute(h, StepOnRoute(h, map, target, false));
+    // Its callers found a cell or the revision changed: WalkCellsOf's test would fail again.
+    LearnOwnOrWalkCells(map, h, target, h.walkCells_);
+#ifndef NDEBUG
+    (void)WalkCellsOf(map, h, target);  // the learnt cells against fresh ones
+#endif
+    AdvanceOnRoute(h, StepWithCells(h, h.walkCells_, target, false));
     return false;
 }
 }  // namespace

@@ -513,6 +513,27 @@ TEST(HumanWalkTest, OnGroundCellsTheRouteMovesOnOnlyFromTheCentreBlock) {
     EXPECT_LT(g.pos_.GetX(), 200 + 33.333332f) << "on arrival, whatever the block";
 }
 
+TEST(HumanWalkTest, OffTheMapTheRouteStepStandsStillWhateverAStepLearntThere) {
+    // A step towards a cell from off the map (a script's) learns its cells there; the route step
+    // that follows from the same cell still stands still, as it does off the map, on every side.
+    HumanStore s({"....", "...."}, {{3, 1}});
+    Human& g = s.Person(0, 0);
+    for (const Human::Address off :
+         {Human::Address{-1, 0}, Human::Address{4, 0}, Human::Address{0, -1}, Human::Address{0, 2}}) {
+        g.address_ = off;
+        g.pos_.Set(static_cast<float>(off[0] * 100 + 50), 0, static_cast<float>(off[1] * 100 + 10));
+        g.routeData_ = {{0, 0}, {1, 0}};
+        g.routeIndex_ = 0;
+        g.useTenant_ = {1, 0, -1, -1};
+        g.Proc_move(0, 0);
+        const Vector3D before = g.pos_;
+        EXPECT_FALSE(g.Proc_moveRoute()) << off[0] << ", " << off[1];
+        EXPECT_EQ(g.pos_.GetX(), before.GetX()) << off[0] << ", " << off[1];
+        EXPECT_EQ(g.pos_.GetZ(), before.GetZ()) << off[0] << ", " << off[1];
+        EXPECT_EQ(g.routeIndex_, 0);
+    }
+}
+
 }  // namespace
 }  // namespace game::test
 
