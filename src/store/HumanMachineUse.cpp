@@ -81,29 +81,40 @@ GameMachine* StoreMachineOnCell(Map& map, int32_t x, int32_t y) {
     return kept.machine;
 }
 
-// StoreMachineOf(GetUsingGameMachine(owner)), with the target's kind and uid read from the store's
-// class itself (through the people's side each is a virtual call, and players ask every pass).
+// The target's kind and uid read from the store's class itself (through the people's side each
+// is a virtual call, and players ask every pass).
+[[gnu::always_inline]] inline GameMachine* IfTargetOf(const Human& owner, GameMachine* m) {
+    if (m == nullptr) return nullptr;
+    const auto& t = owner.useTenant_;
+    const int32_t kind = m->BaseGameDataId();
+    if (t[Human::USET_TDATAID] != -1 && (kind != t[Human::USET_TDATAID] || m->Uid() != t[Human::USET_TUID]))
+        return nullptr;
+    return kind != -1 ? m : nullptr;
+}
+
+// StoreTargetOf's end where the cell is learnt again: its last call, so that the kept case needs
+// no frame.
+[[gnu::noinline]] GameMachine* LearnTargetOf(const Human& owner, Map& map, Human::Address at) {
+    return IfTargetOf(owner, LearnTargetCell(owner, map, at));
+}
+
+// StoreMachineOf(GetUsingGameMachine(owner)).
 GameMachine* StoreTargetOf(const Human& owner) {
     const auto& t = owner.useTenant_;
     Map* map = owner.GetMap();
     if (map == nullptr) return nullptr;
     const Human::Address at{t[Human::USET_AX], t[Human::USET_AY]};
     const Human::TargetCell& kept = owner.targetCell_;
-    GameMachine* m = kept.machine;
     // One branch for both tests, the cell compared as one word.
     if (static_cast<int>(kept.revision != map->RouteRevision()) |
         static_cast<int>(std::bit_cast<uint64_t>(kept.at) != std::bit_cast<uint64_t>(at)))
-        m = LearnTargetCell(owner, *map, at);
+        return LearnTargetOf(owner, *map, at);
 #ifndef NDEBUG
-    else if (StoreMachineOnCell(*map, at[0], at[1]) != m)
+    if (StoreMachineOnCell(*map, at[0], at[1]) != kept.machine)
         throw tfw::InvalidOperationException(
             tfw::String("Human: a cell's machine changed without the map's RoutingChanged"));
 #endif
-    if (m == nullptr) return nullptr;
-    const int32_t kind = m->BaseGameDataId();
-    if (t[Human::USET_TDATAID] != -1 && (kind != t[Human::USET_TDATAID] || m->Uid() != t[Human::USET_TUID]))
-        return nullptr;
-    return kind != -1 ? m : nullptr;
+    return IfTargetOf(owner, kept.machine);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
 }
 
 // A guest or clerk outside the store says so now and then; a clerk walking inside may greet.
-// Out of line: passers-by, most of a crowd, never ask.
-[[gnu::noinline]] void SpeakOfCell(Human& h) {
+// Inlined into the general pass (the plain passer-by's never asks).
+[[gnu::always_inline]] inline void SpeakOfCell(Human& h) {
     const Map* map = h.GetMap();
     if (map == nullptr || !map->IsInMap(h.address_[0], h.address_[1])) return;
     // A guest stands or walks in the same cell for many passes: its tile is asked once there.
