@@ -185,6 +185,18 @@ bool SameUse(const Human::UseKey& k, const Human& h, const GameMachine& m, const
     return k.machine == &m && k.revision == m.UseRevision() && k.kind == &kind && k.uid == h.uid_;
 }
 
+// Proc_move(goal, speed), where a player or a queuer standing on its goal (pass after pass) is
+// told without the call: the step's sums for that case (both differences zero, no stop flag).
+[[gnu::always_inline]] inline bool MoveOnto(Human& h, const Human::Vector3D& goal, int32_t speed) {
+    const float gx = goal.GetX(), gz = goal.GetZ();
+    if ((h.flag_ & Human::FLG_MOVESTOP) != 0 || gx - h.pos_.GetX() != 0 || gz - h.pos_.GetZ() != 0)
+        return h.Proc_move(goal, speed);
+    h.old_pos = h.pos_;
+    h.pos_.SetX(gx);
+    h.pos_.SetZ(gz);
+    return true;
+}
+
 // GetGamePlayYoko(len, m), the machine's kind given where the caller has it (null: looked up).
 // Players ask every pass: the answer and its counts are kept (see Human::PlaceKept).
 float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameData* known) {
@@ -225,7 +237,7 @@ bool MoveToPlayPlace(Human& h, const GameMachine& m, const Human* leader, const 
         oz = o.GetZ();
     }
     goal.Set(goal.GetX() + ox + PlayYoko(h, 33.333332f, m, kind), 0, goal.GetZ() + oz);
-    const bool there = h.Proc_move(goal, Human::MOVE_SPEEDEVA_GAMEMACHINE);
+    const bool there = MoveOnto(h, goal, Human::MOVE_SPEEDEVA_GAMEMACHINE);
     if (!there) h.stateCnt_ = 0;
     return there;
 }
@@ -399,7 +411,7 @@ bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
     gamePlayOffPos = g.off;
     Vector3D goal;
     goal.Set(g.x, 0, g.z);
-    return Proc_move(goal, speed);
+    return MoveOnto(*this, goal, speed);
 }
 
 bool Human::MoveGameMachinePos(const GameMachine& m) {
