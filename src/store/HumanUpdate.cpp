@@ -132,6 +132,10 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
 
 // The rise and fall of a jump; a landing restores the facing the pass began with.
 [[gnu::always_inline]] inline void Fall(Human& h, int32_t oldDirect) {
+    // At rest on the ground (all three +0, as nearly everyone is) the sums below change no bit.
+    if ((std::bit_cast<uint32_t>(h.ay_) | std::bit_cast<uint32_t>(h.v_.GetY()) |
+         std::bit_cast<uint32_t>(h.pos_.GetY())) == 0)
+        return;
     h.v_.SetY(h.v_.GetY() + h.ay_);
     h.pos_.SetY(h.pos_.GetY() + h.v_.GetY());
     if (h.pos_.GetY() < 0) {
