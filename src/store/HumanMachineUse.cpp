@@ -81,29 +81,40 @@ GameMachine* StoreMachineOnCell(Map& map, int32_t x, int32_t y) {
     return kept.machine;
 }
 
-// StoreMachineOf(GetUsingGameMachine(owner)), with the target's kind and uid read from the store's
-// class itself (through the people's side each is a virtual call, and players ask every pass).
+// The target's kind and uid read from the store's class itself (through the people's side each
+// is a virtual call, and players ask every pass).
+[[gnu::always_inline]] inline GameMachine* IfTargetOf(const Human& owner, GameMachine* m) {
+    if (m == nullptr) return nullptr;
+    const auto& t = owner.useTenant_;
+    const int32_t kind = m->BaseGameDataId();
+    if (t[Human::USET_TDATAID] != -1 && (kind != t[Human::USET_TDATAID] || m->Uid() != t[Human::USET_TUID]))
+        return nullptr;
+    return kind != -1 ? m : nullptr;
+}
+
+// StoreTargetOf's end where the cell is learnt again: its last call, so that the kept case needs
+// no frame.
+[[gnu::noinline]] GameMachine* LearnTargetOf(const Human& owner, Map& map, Human::Address at) {
+    return IfTargetOf(owner, LearnTargetCell(owner, map, at));
+}
+
+// StoreMachineOf(GetUsingGameMachine(owner)).
 GameMachine* StoreTargetOf(const Human& owner) {
     const auto& t = owner.useTenant_;
     Map* map = owner.GetMap();
     if (map == nullptr) return nullptr;
     const Human::Address at{t[Human::USET_AX], t[Human::USET_AY]};
     const Human::TargetCell& kept = owner.targetCell_;
-    GameMachine* m = kept.machine;
     // One branch for both tests, the cell compared as one word.
     if (static_cast<int>(kept.revision != map->RouteRevision()) |
         static_cast<int>(std::bit_cast<uint64_t>(kept.at) != std::bit_cast<uint64_t>(at)))
-        m = LearnTargetCell(owner, *map, at);
+        return LearnTargetOf(owner, *map, at);
 #ifndef NDEBUG
-    else if (StoreMachineOnCell(*map, at[0], at[1]) != m)
+    if (StoreMachineOnCell(*map, at[0], at[1]) != kept.machine)
         throw tfw::InvalidOperationException(
             tfw::String("Human: a cell's machine changed without the map's RoutingChanged"));
 #endif
-    if (m == nullptr) return nullptr;
-    const int32_t kind = m->BaseGameDataId();
-    if (t[Human::USET_TDATAID] != -1 && (kind != t[Human::USET_TDATAID] || m->Uid() != t[Human::USET_TUID]))
-        return nullptr;
-    return kind != -1 ? m : nullptr;
+    return IfTargetOf(owner, kept.machine);
 }
 
 }  // namespace
@@ -174,6 +185,18 @@ bool SameUse(const Human::UseKey& k, const Human& h, const GameMachine& m, const
     return k.machine == &m && k.revision == m.UseRevision() && k.kind == &kind && k.uid == h.uid_;
 }
 
+// Proc_move(goal, speed), where a player or a queuer standing on its goal (pass after pass) is
+// told without the call: the step's sums for that case (both differences zero, no stop flag).
+[[gnu::always_inline]] inline bool MoveOnto(Human& h, const Human::Vector3D& goal, int32_t speed) {
+    const float gx = goal.GetX(), gz = goal.GetZ();
+    if ((h.flag_ & Human::FLG_MOVESTOP) != 0 || gx - h.pos_.GetX() != 0 || gz - h.pos_.GetZ() != 0)
+        return h.Proc_move(goal, speed);
+    h.old_pos = h.pos_;
+    h.pos_.SetX(gx);
+    h.pos_.SetZ(gz);
+    return true;
+}
+
 // GetGamePlayYoko(len, m), the machine's kind given where the caller has it (null: looked up).
 // Players ask every pass: the answer and its counts are kept (see Human::PlaceKept).
 float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameData* known) {
@@ -214,7 +237,7 @@ bool MoveToPlayPlace(Human& h, const GameMachine& m, const Human* leader, const 
         oz = o.GetZ();
     }
     goal.Set(goal.GetX() + ox + PlayYoko(h, 33.333332f, m, kind), 0, goal.GetZ() + oz);
-    const bool there = h.Proc_move(goal, Human::MOVE_SPEEDEVA_GAMEMACHINE);
+    const bool there = MoveOnto(h, goal, Human::MOVE_SPEEDEVA_GAMEMACHINE);
     if (!there) h.stateCnt_ = 0;
     return there;
 }
@@ -388,7 +411,7 @@ bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
     gamePlayOffPos = g.off;
     Vector3D goal;
     goal.Set(g.x, 0, g.z);
-    return Proc_move(goal, speed);
+    return MoveOnto(*this, goal, speed);
 }
 
 bool Human::MoveGameMachinePos(const GameMachine& m) {

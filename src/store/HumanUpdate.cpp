@@ -1,5 +1,6 @@
 // The person's own step of the store pass, after the walking step: counters, the script, the
-// cell and screen positions, facing from movement, the idle restart and the fall of a jump.
+// cell and screen positions, facing from movement, the idle restart and the fall of a jump; and
+// the world's loop of that step over its people.
 
 #include <array>
 #include <bit>
@@ -10,6 +11,7 @@
 #include "gamedata/GameTables.h"
 #include "gamedata/GuestData.h"
 #include "store/Human.h"
+#include "store/HumanWorld.h"
 #include "world/Camera.h"
 #include "world/Map.h"
 #include "world/MapTables.h"
@@ -75,8 +77,8 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
 }
 
 // A guest or clerk outside the store says so now and then; a clerk walking inside may greet.
-// Out of line: passers-by, most of a crowd, never ask.
-[[gnu::noinline]] void SpeakOfCell(Human& h) {
+// Inlined into the general pass (the plain passer-by's never asks).
+[[gnu::always_inline]] inline void SpeakOfCell(Human& h) {
     const Map* map = h.GetMap();
     if (map == nullptr || !map->IsInMap(h.address_[0], h.address_[1])) return;
     // A guest stands or walks in the same cell for many passes: its tile is asked once there.
@@ -130,6 +132,10 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
 
 // The rise and fall of a jump; a landing restores the facing the pass began with.
 [[gnu::always_inline]] inline void Fall(Human& h, int32_t oldDirect) {
+    // At rest on the ground (all three +0, as nearly everyone is) the sums below change no bit.
+    if ((std::bit_cast<uint32_t>(h.ay_) | std::bit_cast<uint32_t>(h.v_.GetY()) |
+         std::bit_cast<uint32_t>(h.pos_.GetY())) == 0)
+        return;
     h.v_.SetY(h.v_.GetY() + h.ay_);
     h.pos_.SetY(h.pos_.GetY() + h.v_.GetY());
     if (h.pos_.GetY() < 0) {
@@ -229,13 +235,58 @@ void Human::SyncDrawnFields() {
     SyncFields(*this);
 }
 
-bool Human::Update() {
+namespace {
+// Inlined into the update step's loop too, where most people's passes are the plain passer-by's.
+[[gnu::always_inline]] inline bool UpdateOf(Human& h) {
     // One test of the four fields a plain passer-by has idle or empty.
-    if (static_cast<int>(script_.empty()) & static_cast<int>(effect_.empty()) &
-        static_cast<int>(charaType_ == CHARATYPE_PASSER) &
-        static_cast<int>((exp_[GuestData::EXP_STATE] | medal_[GuestData::MEDAL_PHASE]) == 0))
-        return UpdatePlainPasser(*this);
-    return UpdateAny(*this);
+    if (static_cast<int>(h.script_.empty()) & static_cast<int>(h.effect_.empty()) &
+        static_cast<int>(h.charaType_ == MapPerson::CHARATYPE_PASSER) &
+        static_cast<int>((h.exp_[GuestData::EXP_STATE] | h.medal_[GuestData::MEDAL_PHASE]) == 0))
+        return UpdatePlainPasser(h);
+    return UpdateAny(h);
+}
+}  // namespace
+
+bool Human::Update() {
+    return UpdateOf(*this);
+}
+
+// The world's update step lives here, beside the person's pass it inlines.
+void HumanWorld::UpdatePeople() {
+    // UpdatePeopleOf's loop, with the list read once while nobody joins or leaves and the pass
+    // inline: someone who stays, with no finished group's member about, costs the loop a load
+    // and three tests.
+    int32_t i = HumanListCount() - 1;
+    if (i < 0) return;
+    const std::unique_ptr<Human>* people = humans_.data();
+    uint64_t edits = humanEdits_;
+    for (;;) {
+#ifndef NDEBUG
+        if (MayHaveFinishedMembers() != (!inPass_ || listedFinished_ || groupless_ != 0))
+            throw tfw::InvalidOperationException(
+                tfw::String("HumanWorld: the finished-member flag fell behind"));
+        if (people != humans_.data() || static_cast<size_t>(i) >= humans_.size())
+            throw tfw::InvalidOperationException(
+                tfw::String("HumanWorld: the person list changed without its count"));
+#endif
+        if (UpdateOf(*people[i])) [[unlikely]] {
+            const GroupRole role = GroupRoleOf(i);
+            if (role != GroupRole::None) {
+                if (role == GroupRole::Leader) FinishGroup(i);
+                LeaveLeaderMachine(i);
+            }
+            ReflectToGuestRow(i);
+            RemoveHumanAt(i);
+        } else if (MayHaveFinishedMembers() && IsMemberOfFinishedGroup(i)) [[unlikely]] {
+            RemoveHumanAt(i);
+        }
+        if (--i < 0) return;
+        if (humanEdits_ != edits) [[unlikely]] {
+            (void)HumanAt(i);  // a list shorter than the index fails as the look-up by index does
+            people = humans_.data();
+            edits = humanEdits_;
+        }
+    }
 }
 
 }  // namespace game

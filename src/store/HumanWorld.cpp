@@ -404,8 +404,6 @@ bool HumanWorld::IsGroupFinished(int32_t i) {
 
 void HumanWorld::WalkPeople() { WalkPeopleOf(*this); }
 
-void HumanWorld::UpdatePeople() { UpdatePeopleOf(*this); }
-
 int32_t HumanWorld::UpdateHuman(int32_t i) {
 #ifndef NDEBUG
     // The pass skips the finished-member question on the flag: it must follow its three inputs.

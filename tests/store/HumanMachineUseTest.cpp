@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <set>
 
@@ -306,6 +309,43 @@ TEST_F(PeopleAtMachines, GuestNumbersForTheMachine) {
     EXPECT_EQ(h.GetParam(Human::PARAM_FIRE), 0);
     h.AddFireParam(100000);
     EXPECT_EQ(h.GetParam(Human::PARAM_FIRE), 100);
+}
+
+// A queuer's step to its place in the line, from on it and from around it, with and without the
+// stop flag, leaves the person bit for bit as the general step to the same goal does.
+TEST_F(PeopleAtMachines, AStepToTheLinePlaceEqualsTheGeneralStep) {
+    GameMachine& m = Put(kVideo, 4, 4);
+    Human& q = Person(1, 1);
+    Human& twin = Person(1, 1);
+    q.MoveLinePos(m, 2, 400);  // learns the goal
+    const float gx = q.lineGoal_.x, gz = q.lineGoal_.z;
+    // What the step writes, as bit patterns (a zero's sign counts).
+    auto bits = [](const Human& h) {
+        const std::array<float, 7> f{h.pos_.GetX(),    h.pos_.GetY(), h.pos_.GetZ(), h.old_pos.GetX(),
+                                     h.old_pos.GetZ(), h.v_.GetX(),   h.v_.GetZ()};
+        return std::bit_cast<std::array<uint32_t, 7>>(f);
+    };
+    struct Case {
+        float dx, dz;
+        bool stop;
+        int32_t speed;
+    };
+    const Case cases[] = {{0, 0, false, 400},    {0, 0, true, 400},       {0, 0, false, 1000},
+                          {1, 0, false, 400},    {0, -0.5f, false, 1000}, {3, 2, false, 400},
+                          {0.25f, 0, true, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.dx << ", " << c.dz << (c.stop ? " stopped" : "") << " at " << c.speed);
+        for (Human* h : {&q, &twin}) {
+            h->pos_.Set(gx + c.dx, 0, gz + c.dz);
+            h->old_pos.Set(-1, 0, -1);
+            h->v_.Set(7, 0, 7);
+            h->flag_ = c.stop ? Human::FLG_MOVESTOP : 0;
+        }
+        const bool there = q.MoveLinePos(m, 2, c.speed);
+        EXPECT_EQ(there, twin.Proc_move(Human::Vector3D(gx, 0, gz), c.speed));
+        EXPECT_EQ(bits(q), bits(twin));
+    }
 }
 
 }  // namespace
