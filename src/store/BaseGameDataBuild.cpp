@@ -88,7 +88,7 @@ void BaseGameDataBuild::CopyGameMachine(const GameMachine& source, GameMachine& 
     target.popular_ = source.popular_;
     target.playData_ = source.playData_;
     target.gameLoseNum_ = source.gameLoseNum_;
-    target.gameDifficult_ = source.gameDifficult_;
+    target.SetGameDifficult(source.gameDifficult_);
     target.SetUfoItem(source.GetUfoItem());
     target.SetPlayUfoItem(source.GetPlayUfoItem());
     target.yearMedal_ = source.yearMedal_;

@@ -76,6 +76,7 @@ void GameMachine::Init() {
     spCornerFlag_ = {};
     goSelectEva_ = {};
     gameDifficult_ = GM_DIFFICULT_INIT;
+    SettingChanged();
     ufoItem_ = 0;
     playUfoItem_ = 0;
     yearMedal_ = 0;
@@ -93,7 +94,7 @@ void GameMachine::Init(GameData& title, const Address& address) {
     gameMachineUId_ = GetGameMachineUniqueId(title.baseGameDataId_);
     state_ = STATE_NORMAL;
     stateCnt_ = 0;
-    gameDifficult_ = GM_DIFFICULT_INIT;
+    SetGameDifficult(GM_DIFFICULT_INIT);
     BaseGameData& kind = GetBaseGameData();
     if (kind.playHow_ == BaseGameData::PLAYHOW_UFO) {
         GameMachineWorld& world = GameMachineWorld::Current();
@@ -117,6 +118,7 @@ void GameMachine::Init(GameData& title, const Address& address) {
 void GameMachine::SetGameData(GameData& title) {
     gameData_ = &title;
     baseGameDataId_ = title.baseGameDataId_;
+    SettingChanged();
 }
 
 void GameMachine::ThrowNoFacilityKind() { throw tfw::InvalidOperationException(u"the machine has no facility kind"); }
@@ -211,6 +213,7 @@ GameMachine& GameMachine::Adopt(std::unique_ptr<GameMachine> machine) {
     GameMachine& m = *machine;
     Owned().push_back(std::move(machine));
     UserData::GetInstance()->gameMachineList_.AddElement(&m);
+    SettingChanged();
     return m;
 }
 
@@ -227,11 +230,13 @@ void GameMachine::Remove(GameMachine* machine, int32_t effect) {
             cell->SetGameMachine(nullptr);
     }
     UserData::GetInstance()->gameMachineList_.RemoveElement(machine);
+    SettingChanged();
     owned.erase(it);
 }
 
 void GameMachine::ClearAll() {
     UserData::GetInstance()->gameMachineList_.RemoveAllElements();
+    SettingChanged();
     Owned().clear();
 }
 

@@ -13,6 +13,7 @@
 // GameMachinePlay.cpp (the presentation frame, video and medal games), GameMachineCrane.cpp.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -138,6 +139,16 @@ public:
     /// keeps of the lists holds while it stays. Never 0, and never given twice.
     uint64_t UseRevision() const { return useRevision_; }
     void UseListsChanged();
+    /// Moves with every change of a machine's level setting or kind and of the store's machine
+    /// list (SetGameDifficult, the Init calls, SetGameData, Adopt, Remove, ClearAll and the save's
+    /// read call SettingChanged; code writing those itself calls it too): what the store keeps of
+    /// its machines' levels holds while it stays. Shared by every machine; never 0.
+    static uint64_t SettingRevision() { return settingRevision_.load(std::memory_order_relaxed); }
+    static void SettingChanged() { settingRevision_.fetch_add(1, std::memory_order_relaxed); }
+    void SetGameDifficult(int32_t level) {
+        gameDifficult_ = level;
+        SettingChanged();
+    }
     /// Takes the person's whole group off both lists; only the leader's call acts.
     void RemoveGameMachineUseHuman(int32_t humanId);
     /// The top player's id, -1 when nobody plays.
@@ -343,6 +354,7 @@ public:
 
 private:
     uint64_t useRevision_ = NextUseRevision();
+    static inline std::atomic<uint64_t> settingRevision_{1};
     static uint64_t NextUseRevision();
     /// GetBaseGameData's failure, out of line so that the look-up stays small.
     [[noreturn, gnu::noinline, gnu::cold]] static void ThrowNoFacilityKind();

@@ -211,7 +211,7 @@ void GameMachine::Deserialize(tfw::InputStream& in) {
     ReadInts(in, spCornerFlag_);
     for (int32_t& v : goSelectEva_)
         v = StreamUtil::ReadShort(in);
-    gameDifficult_ = StreamUtil::ReadShort(in);
+    SetGameDifficult(StreamUtil::ReadShort(in));
     ufoItem_ = StreamUtil::ReadShort(in);
     playUfoItem_ = StreamUtil::ReadShort(in);
     yearMedal_ = StreamUtil::ReadInt(in);

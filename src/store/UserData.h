@@ -454,7 +454,7 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     std::array<int32_t, 12> ary_develAdd_{};
     int32_t uniformFlag_ = 0;
     std::array<int32_t, PRANK_NAME.size()> pRankMonth_{};
-    /// [info type][0 lowest level, 1 highest level], recomputed every main pass (not saved).
+    /// [info type][0 lowest level, 1 highest level], brought up to date every main pass (not saved).
     std::array<std::array<bool, 2>, 3> isExistGameSettingLvInfo{};
     /// Statistics records: entries D_YEAR .. D_RANK, then from D_RANK_MONTH the months per
     /// PRANK_NAME entry.
@@ -521,6 +521,12 @@ class UserData : public UserDataTables, public StoreBook, public StoreLinks, pub
     bool monthWindowSkip_ = false;
     void WalkPeople();
     void UpdatePeople();
+    /// The setting-level flags as the machines give them now.
+    std::array<std::array<bool, 2>, 3> GameSettingLvInfoNow() const;
+    /// What the flags were last computed from: the machines' setting revision (0: never) and the
+    /// kind table.
+    uint64_t settingLvRevisionSeen_ = 0;
+    const void* settingLvKindsSeen_ = nullptr;
 
     StoreWorld* world_ = nullptr;
     std::function<void(std::string_view)> passTrace_;

@@ -469,7 +469,7 @@ SubForm::StepEnd UpdateLevel(SubForm& w) {
         if (canvas.CheckKeyRepeat(tfw::Canvas::KEY_RIGHT)) v = (v + 1) % 5;
         if (v != before) {
             if (machine != nullptr) {
-                machine->gameDifficult_ = v;
+                machine->SetGameDifficult(v);
                 machine->UpdateParam();
             }
             const auto& at = w.workI_;
@@ -494,7 +494,7 @@ SubForm::StepEnd UpdateLevel(SubForm& w) {
     }
     if (ad.IsPushSoftLabel(AppData::SOFT_MODORU, 0)) {
         if (machine != nullptr) {
-            machine->gameDifficult_ = w.workI_[SubForm::WORKI_SETTING_VALUE_INIT];
+            machine->SetGameDifficult(w.workI_[SubForm::WORKI_SETTING_VALUE_INIT]);
             machine->UpdateParam();
         }
         w.Pop();

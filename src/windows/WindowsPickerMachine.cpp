@@ -325,7 +325,7 @@ SubForm::StepEnd UpdateMachineSetup(SubForm& w) {
     if (w.canvas_->CheckKeyRepeat(tfw::Canvas::KEY_RIGHT)) w.value1_ = (w.value1_ + 1) % 5;
     if (w.value1_ != before)
         if (GameMachine* m = MachineAt(w.ary1, w.select_)) {
-            m->gameDifficult_ = w.value1_;
+            m->SetGameDifficult(w.value1_);
             m->UpdateParam();
         }
     FollowCursor(w.select_, w.scrollValue_);
@@ -408,7 +408,7 @@ void ApplyToStore(SubForm& w, int32_t v) {
         if (kind.playInfo_ != BaseGameData::PLAYINFO_GAMEMACHINE) continue;
         const int32_t level = kind.playHow_ == BaseGameData::PLAYHOW_GAMEPLAY ? v : GameMachine::GM_DIFFICULT_MAX - v;
         if (m->gameDifficult_ == level) continue;
-        m->gameDifficult_ = level;
+        m->SetGameDifficult(level);
         m->UpdateParam();
     }
 }

@@ -110,7 +110,7 @@ TEST_F(BuildModeTest, AMoveKeepsTheHistoryAndARefusedMoveChangesNothing) {
     medal.records_[2] = {500, 7};
     medal.recordsTotal_ = 1234;
     medal.playData_ = {9, 4};
-    medal.gameDifficult_ = 4;
+    medal.SetGameDifficult(4);
     medal.yearMedal_ = 77;
     const int32_t uid = medal.uid_, gmUid = medal.gameMachineUId_;
     GameMachine& other = BaseGameDataBuild::Build({5, 5}, Title(kBench), 0, false);

@@ -169,7 +169,7 @@ TEST_F(CraneTest, WinChanceBounds) {
     crane->AddPlayList(1);
     for (const Case& c : cases) {
         world.Get(1).eva = c.eva;
-        crane->gameDifficult_ = c.level;
+        crane->SetGameDifficult(c.level);
         crane->param_[BaseGameData::PARAM_DIFFICULT] = c.difficulty;
         crane->calP_ = {};
         for (int32_t i = 0; i < 10000; ++i)

@@ -26,7 +26,7 @@ TEST_F(MachineTest, LevelFactorsByInfoType) {
     for (const Case& c : cases) {
         GM& m = Place(c.kind, i % 8, 1 + 2 * (i / 8));
         ++i;
-        m.gameDifficult_ = c.level;
+        m.SetGameDifficult(c.level);
         m.UpdateParam();
         EXPECT_EQ(m.GetParam(Q), c.quality) << "kind " << c.kind << " level " << c.level;
         EXPECT_EQ(m.GetParam(D), c.difficulty) << "kind " << c.kind << " level " << c.level;
@@ -56,7 +56,7 @@ TEST_F(MachineTest, CornersPrizeRaisesAndCaps) {
     crane.UpdateParam();
     EXPECT_EQ(crane.GetParam(D), 150);
     EXPECT_EQ(crane.GetParam(P), 120);
-    crane.gameDifficult_ = 4;
+    crane.SetGameDifficult(4);
     crane.UpdateParam();
     EXPECT_EQ(crane.GetParam(D), 45);  // 150 x 30 %
 
@@ -134,7 +134,7 @@ TEST_F(MachineTest, DifficultyRating) {
         GM& m = Place(c.kind, i % 8, 1 + 2 * (i / 8));
         ++i;
         m.param_[D] = c.difficulty;
-        m.gameDifficult_ = c.level;
+        m.SetGameDifficult(c.level);
         EXPECT_EQ(m.GetGameMachineDifficultEva(), c.rating)
             << "kind " << c.kind << " d " << c.difficulty << " l " << c.level;
     }
@@ -204,11 +204,11 @@ TEST_F(MachineTest, RecordsPopularityAndExperience) {
     m.param_[D] = 0;
     EXPECT_EQ(m.GetAddExp(), 1);
     m.param_[D] = 1000;
-    m.gameDifficult_ = 4;
+    m.SetGameDifficult(4);
     EXPECT_EQ(m.GetAddExp(), 225);
     GM& medal = Place(kMedal, 2, 5);
     medal.param_[D] = 1000;
-    medal.gameDifficult_ = 4;
+    medal.SetGameDifficult(4);
     EXPECT_EQ(medal.GetAddExp(), 75);
 }
 

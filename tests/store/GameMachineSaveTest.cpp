@@ -143,7 +143,7 @@ TEST_F(MachineSaveTest, BadBlocksAreRefusedAndChangeNothing) {
          },
          noEdit, nothing},
         {"presentation record length", [&] { GM::At(0).game_.push_back(0); }, noEdit, nothing},
-        {"level setting", [&] { GM::At(1).gameDifficult_ = 9; }, noEdit, nothing},
+        {"level setting", [&] { GM::At(1).SetGameDifficult(9); }, noEdit, nothing},
         {"truncated", nothing, [](Bytes& b) { b.pop_back(); }, nothing},
         {"bytes after the last machine", nothing, [](Bytes& b) { b.push_back(0); }, nothing},
         {"negative count", nothing, [](Bytes& b) { b[0] = 0xff; }, nothing},

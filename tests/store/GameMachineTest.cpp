@@ -1,5 +1,8 @@
 // Machine state and lifecycle: numbers, placement on the map, the build end, queue and players.
 
+#include <functional>
+#include <utility>
+
 #include "store/GameMachineFixture.h"
 
 namespace game::test {
@@ -204,6 +207,29 @@ TEST_F(MachineTest, TheUseRevisionMovesWithEveryChangeOfTheQueueOrPlayers) {
     m.Init();
     EXPECT_TRUE(moved()) << "emptied";
     EXPECT_NE(Place(kVideo, 4, 4).UseRevision(), m.UseRevision()) << "another machine's revision";
+}
+
+TEST_F(MachineTest, TheSettingRevisionMovesWithEveryLevelKindOrListChange) {
+    GM& m = Place(kVideo, 0, 0);
+    Place(kCrane, 2, 0);
+    const std::vector<uint8_t> saved = [] {
+        tfw::ByteArray b = GM::SerializeList();
+        return std::vector<uint8_t>(b.Span().begin(), b.Span().end());
+    }();
+    const std::pair<const char*, std::function<void()>> writers[] = {
+        {"level set", [&] { m.SetGameDifficult(GM::GM_DIFFICULT_MAX); }},
+        {"kind set", [&] { m.SetGameData(Title(kCrane)); }},
+        {"emptied", [&] { m.Init(); }},
+        {"built and listed", [&] { Place(kVideo, 4, 4); }},
+        {"removed", [&] { GM::Remove(&GM::At(GM::Count() - 1), 0); }},
+        {"save read", [&] { GM::LoadList(saved); }},
+        {"list emptied", [&] { GM::ClearAll(); }},
+    };
+    for (const auto& [what, write] : writers) {
+        const uint64_t before = GM::SettingRevision();
+        write();
+        EXPECT_NE(GM::SettingRevision(), before) << what;
+    }
 }
 
 TEST_F(MachineTest, BubblesAgeOneAtATimeAndAreNotDoubled) {

@@ -80,7 +80,7 @@ TEST_F(PeopleVisit, EnthusiasmGainAndTheHeartChanceFollowTheRatings) {
     // (chance 10, 7, 5, 3, 1 % by level); seeded counts over 20,000 draws.
     kinds[kVideo]->playNeedParam_ = {};
     for (int32_t level = 0; level < 5; ++level) {
-        m.gameDifficult_ = level;
+        m.SetGameDifficult(level);
         int32_t hearts = 0;
         for (int32_t i = 0; i < 20000; ++i) hearts += h.GetAfterPlayHeart(m);
         EXPECT_NEAR(hearts / 200.0, Human::DIFFICULT_GETCHANCE[static_cast<size_t>(level)], 0.8) << "level " << level;

@@ -261,7 +261,7 @@ TEST_F(PeopleAtMachines, GuestNumbersForTheMachine) {
     // two to six at a medal game.
     kinds[kVideo]->playNeedParam_ = {};
     video.param_[BaseGameData::PARAM_QUALITY] = -100000;
-    video.gameDifficult_ = 4;
+    video.SetGameDifficult(4);
     guests[0]->param_[GuestData::PARAM_FIRE] = 0;
     h.SetFireParam(0);
     ASSERT_LT(h.GetPlayGameEva(video), 100);

@@ -490,7 +490,7 @@ TEST_F(MachineShopPlayTest, AMachinesPagesFollowItsCornersFiveToAPage) {
 TEST_F(MachineShopPlayTest, ALevelChangesTheMachineAtOnceAndBackRestoresIt) {
     GameMachine* m = Machine(kVideo);
     ASSERT_NE(m, nullptr);
-    m->gameDifficult_ = 4;
+    m->SetGameDifficult(4);
     m->UpdateParam();
     const auto params = m->param_;
     SubForm* info = OpenInfo(kVideo);

@@ -556,10 +556,10 @@ TEST_F(PlanWindowsTest, TheClockReadsAndWritesTheStoresFlagsPopularityAndCarryOv
     ASSERT_GT(s.gameMachineList_.Size(), 0);
     game::GameMachine* m = s.gameMachineList_.ElementAt(0);
     const int32_t info = m->GetBaseGameData().GetInfoType();
-    m->gameDifficult_ = game::GameMachine::GM_DIFFICULT_MAX;
+    m->SetGameDifficult(game::GameMachine::GM_DIFFICULT_MAX);
     s.UpdateGameSettingLvInfo();
     EXPECT_TRUE(game::ScriptWorld::Current().GameSettingLvInfo(info, info == 0 ? 0 : 1));
-    m->gameDifficult_ = game::GameMachine::GM_DIFFICULT_INIT;
+    m->SetGameDifficult(game::GameMachine::GM_DIFFICULT_INIT);
     s.UpdateGameSettingLvInfo();
     EXPECT_FALSE(game::ScriptWorld::Current().GameSettingLvInfo(info, info == 0 ? 0 : 1));
 
