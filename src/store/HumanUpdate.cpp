@@ -262,9 +262,7 @@ void HumanWorld::UpdatePeople() {
     uint64_t edits = humanEdits_;
     for (;;) {
 #ifndef NDEBUG
-        if (MayHaveFinishedMembers() != (!inPass_ || listedFinished_ || groupless_ != 0))
-            throw tfw::InvalidOperationException(
-                tfw::String("HumanWorld: the finished-member flag fell behind"));
+        CheckFinishedMembersFlag();
         if (people != humans_.data() || static_cast<size_t>(i) >= humans_.size())
             throw tfw::InvalidOperationException(
                 tfw::String("HumanWorld: the person list changed without its count"));

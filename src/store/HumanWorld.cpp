@@ -404,21 +404,17 @@ bool HumanWorld::IsGroupFinished(int32_t i) {
 
 void HumanWorld::WalkPeople() { WalkPeopleOf(*this); }
 
-int32_t HumanWorld::UpdateHuman(int32_t i) {
-#ifndef NDEBUG
+void HumanWorld::CheckFinishedMembersFlag() const {
     // The pass skips the finished-member question on the flag: it must follow its three inputs.
     if (MayHaveFinishedMembers() != (!inPass_ || listedFinished_ || groupless_ != 0))
         throw tfw::InvalidOperationException(tfw::String("HumanWorld: the finished-member flag fell behind"));
-#endif
-    return HumanAt(i).Update() ? 1 : 0;
 }
 
-int32_t HumanWorld::PassList::Update(int32_t i) {
+int32_t HumanWorld::UpdateHuman(int32_t i) {
 #ifndef NDEBUG
-    if (world_.MayHaveFinishedMembers() != (!world_.inPass_ || world_.listedFinished_ || world_.groupless_ != 0))
-        throw tfw::InvalidOperationException(tfw::String("HumanWorld: the finished-member flag fell behind"));
+    CheckFinishedMembersFlag();
 #endif
-    return At(i).Update() ? 1 : 0;
+    return HumanAt(i).Update() ? 1 : 0;
 }
 
 bool HumanWorld::IsMemberOfFinishedGroup(int32_t i) {

@@ -169,7 +169,6 @@ public:
             return *people_[static_cast<size_t>(i)];
         }
         bool Control(int32_t i) { return At(i).Control(); }
-        int32_t Update(int32_t i);
 
     private:
         HumanWorld& world_;
@@ -194,6 +193,8 @@ public:
     void UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask) override;
 
 private:
+    /// The checked build's look that the finished-member flag follows its three inputs.
+    void CheckFinishedMembersFlag() const;
     /// Listed groups in STATE_FINISH, counted afresh.
     int32_t CountFinishedListed() const;
     /// Refills both handle indexes and the id index from the lists.

@@ -1,7 +1,8 @@
 #pragma once
 // The store pass's two loops over the people (UserData.WalkPeople and UpdatePeople), written once
 // for any world type: a world that runs them with its own final type makes its calls directly,
-// where through StoreWorld each person cost a handful of virtual calls a loop.
+// where through StoreWorld each person cost a handful of virtual calls a loop. (HumanWorld's
+// update step is this loop written out beside the person's pass it inlines, in HumanUpdate.cpp.)
 
 #include <cstdint>
 
