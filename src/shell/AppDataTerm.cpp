@@ -177,6 +177,7 @@ bool AppData::StillBlocked(const TermBlock& block) const {
 }
 
 bool AppData::AllStillBlocked(const std::vector<TermBlock>& blocks) const {
+    // StillBlocked's test written out: through StillBlocked the loop was not inlined as well.
     for (const TermBlock& block : blocks) {
         const std::optional<int64_t> now = FigureNow(*this, block.source, block.arg);
         if (!now || *now != block.value) return false;

@@ -53,12 +53,17 @@ static_assert(kBlock2 / kBlock >= 2.0f && Below(kBlock2) / kBlock < 2.0f);
 // Whether a coordinate lies in the middle third of its cell: BlockOf(v) == 1.
 [[gnu::always_inline]] inline bool InMiddleBlock(float v) { return BlockOf(v) == 1; }
 
+// For r, a coordinate less its cell's low edge: whether it lies within the cell, and then whether
+// in its middle third.
+[[gnu::always_inline]] inline bool WithinCell(float r) { return r >= 0 && r < 100.0f; }
+[[gnu::always_inline]] inline bool InMiddleOfCell(float r) { return r >= kBlock && r < kBlock2; }
+
 // InMiddleBlock(v) for a coordinate most likely in the cell whose low edge is `edge` (100 times
 // a cell from 0 to 99999, or NaN): within the cell v less the edge is exact, and fmod's remainder.
 // Outside it (a difference below 0 or from 100 on, rounded or not) the full sum.
 [[gnu::always_inline]] inline bool InMiddleBlockNear(float v, float edge) {
     const float r = v - edge;
-    if (r >= 0 && r < 100.0f) return r >= kBlock && r < kBlock2;
+    if (WithinCell(r)) return InMiddleOfCell(r);
     return InMiddleBlock(v);
 }
 
@@ -375,7 +380,8 @@ bool Human::Proc_moveRoute() {
     const uint64_t goal = CellWord({useTenant_[USET_AX], useTenant_[USET_AY]});
     // A walker on a route cell short of its target, its own cell's answers kept for the map as it
     // is: kept only for a cell on the map, so that it stands on it, and the index test covers the
-    // empty route's.
+    // empty route's. Three branches to the same call: as one condition they cost the crowded
+    // year's walk 2.9 M instructions more.
     if (CellWord(walkCells_.own) != own || walkCells_.revision != map->RouteRevision()) [[unlikely]]
         return RouteStepOther(*this, *map, own, at, goal);
     if (own == goal) [[unlikely]]
@@ -670,16 +676,16 @@ namespace {
     const float x = h.pos_.GetX();
     const float z = h.pos_.GetZ();
     const float rx = x - c.edgeX;
-    if (!(rx >= 0 && rx < 100.0f)) return AdvanceAfterFarStep(h);
-    const bool middleX = rx >= kBlock && rx < kBlock2;
+    if (!WithinCell(rx)) return AdvanceAfterFarStep(h);
+    const bool middleX = InMiddleOfCell(rx);
     float rz = 0;
     if (middleX) {
         rz = z - c.edgeZ;
-        if (!(rz >= 0 && rz < 100.0f)) return AdvanceAfterFarStep(h);
+        if (!WithinCell(rz)) return AdvanceAfterFarStep(h);
     }
     // The kept answer is the position's own: written again rather than asked whether it moved.
     h.middlePos_ = {std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(z)};
-    h.inMiddle_ = middleX && rz >= kBlock && rz < kBlock2;
+    h.inMiddle_ = middleX && InMiddleOfCell(rz);
 #ifndef NDEBUG
     if (h.inMiddle_ != (InMiddleBlock(x) && InMiddleBlock(z)))
         throw tfw::InvalidOperationException(tfw::String("Human: a cell's kept edges give another third"));
