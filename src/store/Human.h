@@ -214,6 +214,8 @@ public:
     // --- Walking a route -------------------------------------------------------------------------
     /// The walking step of the store pass; true when the person left by an entrance.
     bool Control();
+    /// Control on the person's world's map, given, as the world's walking loop reads it once.
+    bool ControlOn(const Map& map);
     void SetFirstParam();
     bool Proc_moveRoute();
     /// One step towards route cell (x, y); true when the person stands in it.

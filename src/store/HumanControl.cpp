@@ -353,7 +353,10 @@ bool CompareWithStepAlongRoute(Human& h, const Map& map, Step shortWay) {
 namespace {
 // The route step but for a walker on a kept cell short of its target (Proc_moveRoute's own).
 [[gnu::noinline]] bool RouteStepOther(Human& h, const Map& map, uint64_t own, size_t at, uint64_t goal) {
-    if (!map.InMap(h.address_)) return false;
+    if (!map.InMap(h.address_)) {
+        Human::E_LINE = 0;  // ControlOn leaves the marking to the step
+        return false;
+    }
     if (h.routeData_.empty()) {
         Human::E_LINE = 5;  // StepAlongRoute with nothing to walk
         return false;
@@ -368,35 +371,42 @@ namespace {
     return CompareWithStepAlongRoute(h, map, [&] { StepBetweenCells(h, map, own, h.routeData_[at]); });
 #endif
 }
-}  // namespace
 
-// Every call here is the last act, so the common step keeps no registers and no frame.
-bool Human::Proc_moveRoute() {
-    const Map* map = GetMap();
-    if (map == nullptr) return false;
-    const uint64_t own = CellWord(address_);
+// Proc_moveRoute on the person's map. Every call here is the last act, so the common step keeps
+// no registers and no frame.
+[[gnu::always_inline]] inline bool MoveRoute(Human& h, const Map& map) {
+    const uint64_t own = CellWord(h.address_);
     // A negative index is a size_t past every cell: StepAlongRoute's at() throws for it.
-    const auto at = static_cast<size_t>(static_cast<uint32_t>(routeIndex_));
-    const uint64_t goal = CellWord({useTenant_[USET_AX], useTenant_[USET_AY]});
+    const auto at = static_cast<size_t>(static_cast<uint32_t>(h.routeIndex_));
+    const uint64_t goal = CellWord({h.useTenant_[Human::USET_AX], h.useTenant_[Human::USET_AY]});
     // A walker on a route cell short of its target, its own cell's answers kept for the map as it
     // is: kept only for a cell on the map, so that it stands on it, and the index test covers the
     // empty route's. Three branches to the same call: as one condition they cost the crowded
     // year's walk 2.9 M instructions more.
-    if (CellWord(walkCells_.own) != own || walkCells_.revision != map->RouteRevision()) [[unlikely]]
-        return RouteStepOther(*this, *map, own, at, goal);
+    if (CellWord(h.walkCells_.own) != own || h.walkCells_.revision != map.RouteRevision()) [[unlikely]]
+        return RouteStepOther(h, map, own, at, goal);
     if (own == goal) [[unlikely]]
-        return RouteStepOther(*this, *map, own, at, goal);
-    if (at >= routeData_.size()) [[unlikely]]
-        return RouteStepOther(*this, *map, own, at, goal);
-    E_LINE = 5;
+        return RouteStepOther(h, map, own, at, goal);
+    // The index against the route's end as addresses: one instruction less than against its size.
+    const auto cell = reinterpret_cast<uintptr_t>(h.routeData_.data()) + at * sizeof(Human::Address);
+    if (cell >= reinterpret_cast<uintptr_t>(h.routeData_.data() + h.routeData_.size())) [[unlikely]]
+        return RouteStepOther(h, map, own, at, goal);
+    const Human::Address target = *reinterpret_cast<const Human::Address*>(cell);
+    Human::E_LINE = 5;
 #ifdef NDEBUG
-    return StepFromKeptCell(*this, *map, own, routeData_[at]);
+    return StepFromKeptCell(h, map, own, target);
 #else
-    if (!map->InMap(address_))
+    if (!map.InMap(h.address_))
         throw tfw::InvalidOperationException(tfw::String("Human: walk cells kept for a cell off the map"));
-    return CompareWithStepAlongRoute(*this, *map,
-                                     [&] { StepFromKeptCell(*this, *map, own, routeData_[at]); });
+    return CompareWithStepAlongRoute(h, map, [&] { StepFromKeptCell(h, map, own, target); });
 #endif
+}
+}  // namespace
+
+bool Human::Proc_moveRoute() {
+    const Map* map = GetMap();
+    if (map == nullptr) return false;
+    return MoveRoute(*this, *map);
 }
 
 bool Human::Control() {
@@ -404,6 +414,20 @@ bool Human::Control() {
     SetFirstParam();
     if (state_ != STATE_GOTENANT) return false;
     return Proc_moveRoute();
+}
+
+bool Human::ControlOn(const Map& map) {
+    SetFirstParam();
+    // The route step reads the flags again from memory: kept from the or above, they cost the
+    // or a load, a copy and a store in place of one instruction.
+    asm("" : "+m"(flag_));
+    // Trace line 0 is marked only where the step ends before marking its own: the route step
+    // marks one before anything that can fail (or sets 0 itself where it leaves unmarked).
+    if (state_ != STATE_GOTENANT) [[unlikely]] {
+        E_LINE = 0;
+        return false;
+    }
+    return MoveRoute(*this, map);
 }
 
 void Human::SetFirstParam() {
