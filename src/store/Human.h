@@ -459,6 +459,9 @@ public:
         /// The route cell's low edges, 100 times its coordinates (NaN for one off 0 to 99999):
         /// a position within 100 of them has its third from its distance to them.
         float edgeX = 0, edgeZ = 0;
+        /// revision where the route cell has no door, else 0: the route step's first test then
+        /// also tells it that it needs no door's goal. Written with revision and door.
+        uint64_t doorless = 0;
     };
     WalkCells walkCells_;
     /// The position (its bit patterns) the walking step last asked whether it lies in the middle

@@ -182,11 +182,12 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
 namespace {
 [[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld);
 // StepAlongRoute after its trace line and its route cell's read: with the cells kept (WalkCellsOf's
-// test passed), or to be learnt again.
-bool StepKeptCells(Human& h, const Map& map, Human::Address target);
-bool StepLearntCells(Human& h, const Map& map, Human::Address target);
+// test passed; the route cell read again, at the index, so that no caller keeps it for the call),
+// or to be learnt again. Both return nothing: their callers' pass goes on (false) after them.
+void StepKeptCells(Human& h, const Map& map);
+void StepLearntCells(Human& h, const Map& map, Human::Address target);
 // The end of StepWithCells' step in the route's cell without a door, with StepAlongRoute's advance.
-bool AdvanceAfterStep(Human& h);
+void AdvanceAfterStep(Human& h);
 
 // The arrival at the route's target cell: the use of its machine, the way out by an entrance
 // or a clerk's next work. Out of line: a walker arrives once a route. 1 when the person leaves
@@ -253,21 +254,35 @@ namespace {
     return StepAlongRoute(h, map);
 }
 
-// StepBetweenCells where the kept cells' own cell and revision are the walker's and the map's.
+// StepBetweenCells where the kept cells' own cell and revision are the walker's and the map's;
+// doorless: where their doorless word is the map's revision too (a kept route cell has no door).
+template <bool doorless>
 [[gnu::always_inline]] inline bool StepFromKeptCell(Human& h, const Map& map, uint64_t own,
                                                     Human::Address target) {
     const uint64_t to = CellWord(target);
     const Human::WalkCells& c = h.walkCells_;
-    if (CellWord(c.target) != to) return StepLearntCells(h, map, target);
-    if (c.door >= 0 || (h.flag_ & Human::FLG_MOVESTOP) != 0) return StepKeptCells(h, map, target);
+    if (CellWord(c.target) != to) {
+        StepLearntCells(h, map, target);
+        return false;
+    }
+#ifndef NDEBUG
+    if (doorless && c.door >= 0)
+        throw tfw::InvalidOperationException(tfw::String("Human: a kept route cell with a door taken as doorless"));
+#endif
+    if ((!doorless && c.door >= 0) || (h.flag_ & Human::FLG_MOVESTOP) != 0) {
+        StepKeptCells(h, map);
+        return false;
+    }
     // In the route's cell on ground, the middle-third answer kept for this position (the last
     // step's) must say not yet: otherwise the step is StepWithCells' own.
     const bool inCell = own == to;
     if (inCell && (!c.ground ||
                    std::bit_cast<uint64_t>(h.middlePos_) !=
                        std::bit_cast<uint64_t>(std::array<float, 2>{h.pos_.GetX(), h.pos_.GetZ()}) ||
-                   h.inMiddle_))
-        return StepKeptCells(h, map, target);
+                   h.inMiddle_)) {
+        StepKeptCells(h, map);
+        return false;
+    }
     const float gx = c.goalX;
     const float gz = c.goalZ;
     const float ox = h.pos_.GetX();
@@ -275,14 +290,17 @@ namespace {
     const float dx = gx - ox;
     const float dz = gz - oz;
     const bool alongX = dz == 0 && std::fabs(dx) > 0;
-    if (!alongX && !(dx == 0 && std::fabs(dz) > 0)) return StepKeptCells(h, map, target);
+    if (!alongX && !(dx == 0 && std::fabs(dz) > 0)) {
+        StepKeptCells(h, map);
+        return false;
+    }
     h.goalPos_.Set(gx, h.goalPos_.GetY() + 0.0f, gz);
     Human::goAddress = target;
     if (alongX)
         StepAlongX(h, ox, gx, gz, dx, dz, Human::MOVE_SPEED);
     else
         StepAlongZ(h, oz, gx, gz, dx, dz, Human::MOVE_SPEED);
-    if (inCell) return AdvanceAfterStep(h);
+    if (inCell) AdvanceAfterStep(h);
     return false;
 }
 
@@ -293,8 +311,11 @@ namespace {
 [[gnu::always_inline]] inline bool StepBetweenCells(Human& h, const Map& map, uint64_t own,
                                                     Human::Address target) {
     const Human::WalkCells& c = h.walkCells_;
-    if (CellWord(c.own) != own || c.revision != map.RouteRevision()) return StepLearntCells(h, map, target);
-    return StepFromKeptCell(h, map, own, target);
+    if (CellWord(c.own) != own || c.revision != map.RouteRevision()) {
+        StepLearntCells(h, map, target);
+        return false;
+    }
+    return StepFromKeptCell<false>(h, map, own, target);
 }
 
 #ifndef NDEBUG
@@ -383,7 +404,7 @@ namespace {
     // is: kept only for a cell on the map, so that it stands on it, and the index test covers the
     // empty route's. Three branches to the same call: as one condition they cost the crowded
     // year's walk 2.9 M instructions more.
-    if (CellWord(h.walkCells_.own) != own || h.walkCells_.revision != map.RouteRevision()) [[unlikely]]
+    if (CellWord(h.walkCells_.own) != own || h.walkCells_.doorless != map.RouteRevision()) [[unlikely]]
         return RouteStepOther(h, map, own, at, goal);
     if (own == goal) [[unlikely]]
         return RouteStepOther(h, map, own, at, goal);
@@ -394,11 +415,11 @@ namespace {
     const Human::Address target = *reinterpret_cast<const Human::Address*>(cell);
     Human::E_LINE = 5;
 #ifdef NDEBUG
-    return StepFromKeptCell(h, map, own, target);
+    return StepFromKeptCell<true>(h, map, own, target);
 #else
     if (!map.InMap(h.address_))
         throw tfw::InvalidOperationException(tfw::String("Human: walk cells kept for a cell off the map"));
-    return CompareWithStepAlongRoute(h, map, [&] { StepFromKeptCell(h, map, own, target); });
+    return CompareWithStepAlongRoute(h, map, [&] { StepFromKeptCell<true>(h, map, own, target); });
 #endif
 }
 }  // namespace
@@ -473,6 +494,9 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
     c.goalMiddleZ = middle(y, kMiddleRow[block], c.goalZ);
 }
 
+// The doorless word from revision and door, written wherever either is.
+[[gnu::always_inline]] inline void NoteDoorless(Human::WalkCells& c) { c.doorless = c.door < 0 ? c.revision : 0; }
+
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
 // cells' tiles, learnt again only when a cell or the map's route revision changes, and then
 // only for the cell that changed (a walker's own cell and target change at different steps).
@@ -488,6 +512,7 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
     const bool goalKept = keepTarget && c.door == -1;
     const int32_t goalBlock = c.ownBlock;
     c.revision = 0;  // nothing kept until both parts are learnt: a tile's look-up may fail
+    c.doorless = 0;
     if (!keepTarget) LearnTarget(map.WalkCell(x, y), target, c);
     if (!keepOwn) c.ownBlock = -1;
     if (c.door != -1) {
@@ -505,6 +530,7 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
     c.own = h.address_;
     // The route step takes kept cells for a walker on the map: none kept for an own cell off it.
     c.revision = map.InMap(h.address_) ? revision : 0;
+    NoteDoorless(c);
 }
 
 // LearnWalkCells where only the own cell changed, towards a target without a door: most such
@@ -533,6 +559,7 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
                 LearnGoal(target, c);
             }
             c.target = target;
+            NoteDoorless(c);
             return;
         }
     }
@@ -561,6 +588,8 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Addre
             std::bit_cast<uint64_t>(std::array<float, 2>{c.edgeX, c.edgeZ}))
         throw tfw::InvalidOperationException(
             tfw::String("Human: a cell the walk reads changed without the map's RoutingChanged"));
+    if (c.doorless != (c.door < 0 ? c.revision : 0))
+        throw tfw::InvalidOperationException(tfw::String("Human: the walk's doorless word fell behind"));
 #endif
     return c;
 }
@@ -673,26 +702,24 @@ namespace {
     if (reached && h.routeIndex_ + 1 < static_cast<int32_t>(h.routeData_.size())) ++h.routeIndex_;
 }
 
-[[gnu::noinline]] bool StepKeptCells(Human& h, const Map& map, Human::Address target) {
+[[gnu::noinline]] void StepKeptCells(Human& h, const Map& map) {
+    // Its callers read the route cell at the index, a cell of the route.
+    const Human::Address target = h.routeData_[static_cast<size_t>(h.routeIndex_)];
 #ifndef NDEBUG
     (void)WalkCellsOf(map, h, target);  // the kept cells against fresh ones
 #else
     (void)map;
 #endif
     AdvanceOnRoute(h, StepWithCells(h, h.walkCells_, target, false));
-    return false;
 }
 
-[[gnu::noinline]] bool AdvanceAfterFarStep(Human& h) {
-    AdvanceOnRoute(h, InMiddleAfterStep(h, h.walkCells_));
-    return false;
-}
+[[gnu::noinline]] void AdvanceAfterFarStep(Human& h) { AdvanceOnRoute(h, InMiddleAfterStep(h, h.walkCells_)); }
 
-[[gnu::noinline]] bool AdvanceAfterStep(Human& h) {
+[[gnu::noinline]] void AdvanceAfterStep(Human& h) {
     const Human::WalkCells& c = h.walkCells_;
     if (!c.ground) {
         AdvanceOnRoute(h, true);
-        return false;
+        return;
     }
     // A walker in its route cell stands within it both ways: InMiddleAfterStep's answer from
     // the distances to the cell's edges alone, with no call (and so no frame) on the way.
@@ -715,17 +742,15 @@ namespace {
         throw tfw::InvalidOperationException(tfw::String("Human: a cell's kept edges give another third"));
 #endif
     AdvanceOnRoute(h, h.inMiddle_);
-    return false;
 }
 
-[[gnu::noinline]] bool StepLearntCells(Human& h, const Map& map, Human::Address target) {
+[[gnu::noinline]] void StepLearntCells(Human& h, const Map& map, Human::Address target) {
     // Its callers found a cell or the revision changed: WalkCellsOf's test would fail again.
     LearnOwnOrWalkCells(map, h, target, h.walkCells_);
 #ifndef NDEBUG
     (void)WalkCellsOf(map, h, target);  // the learnt cells against fresh ones
 #endif
     AdvanceOnRoute(h, StepWithCells(h, h.walkCells_, target, false));
-    return false;
 }
 }  // namespace
 
