@@ -267,7 +267,8 @@ template <bool doorless>
     }
 #ifndef NDEBUG
     if (doorless && c.door >= 0)
-        throw tfw::InvalidOperationException(tfw::String("Human: a kept route cell with a door taken as doorless"));
+        throw tfw::InvalidOperationException(
+            tfw::String("Human: a kept route cell with a door taken as doorless"));
 #endif
     if ((!doorless && c.door >= 0) || (h.flag_ & Human::FLG_MOVESTOP) != 0) {
         StepKeptCells(h, map);
@@ -495,7 +496,9 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
 }
 
 // The doorless word from revision and door, written wherever either is.
-[[gnu::always_inline]] inline void NoteDoorless(Human::WalkCells& c) { c.doorless = c.door < 0 ? c.revision : 0; }
+[[gnu::always_inline]] inline void NoteDoorless(Human::WalkCells& c) {
+    c.doorless = c.door < 0 ? c.revision : 0;
+}
 
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
 // cells' tiles, learnt again only when a cell or the map's route revision changes, and then
@@ -713,7 +716,9 @@ namespace {
     AdvanceOnRoute(h, StepWithCells(h, h.walkCells_, target, false));
 }
 
-[[gnu::noinline]] void AdvanceAfterFarStep(Human& h) { AdvanceOnRoute(h, InMiddleAfterStep(h, h.walkCells_)); }
+[[gnu::noinline]] void AdvanceAfterFarStep(Human& h) {
+    AdvanceOnRoute(h, InMiddleAfterStep(h, h.walkCells_));
+}
 
 [[gnu::noinline]] void AdvanceAfterStep(Human& h) {
     const Human::WalkCells& c = h.walkCells_;

@@ -412,14 +412,16 @@ void HumanWorld::WalkPeople() {
     }
     const Map& map = *map_;
     PassList people(*this);
-    for (size_t k = humans_.size(); k-- != 0;) {
+    for (auto k = static_cast<ptrdiff_t>(humans_.size()) - 1; k >= 0; --k) {
 #ifndef NDEBUG
-        if (map_ != &map || (k < humans_.size() && humans_[k]->world_ != this))
+        if (map_ != &map ||
+            (static_cast<size_t>(k) < humans_.size() && humans_[static_cast<size_t>(k)]->world_ != this))
             throw tfw::InvalidOperationException(tfw::String("HumanWorld: a person walks on another map"));
 #endif
         try {
-            if (people.At(k).ControlOn(map)) {
-                if (GroupRoleOf(static_cast<int32_t>(k)) == GroupRole::Leader) FinishGroup(static_cast<int32_t>(k));
+            if (people.At(static_cast<size_t>(k)).ControlOn(map)) {
+                if (GroupRoleOf(static_cast<int32_t>(k)) == GroupRole::Leader)
+                    FinishGroup(static_cast<int32_t>(k));
                 ReflectToGuestRow(static_cast<int32_t>(k));
                 RemoveHumanAt(static_cast<int32_t>(k));
             } else if (MayHaveFinishedMembers() && IsMemberOfFinishedGroup(static_cast<int32_t>(k))) {

@@ -168,7 +168,9 @@ public:
 #endif
             return *people_[i];
         }
-        bool Control(int32_t i) { return At(static_cast<size_t>(i)).Control(); }
+        bool Control(int32_t i) {
+            return At(static_cast<size_t>(i)).Control();
+        }
 
     private:
         HumanWorld& world_;
