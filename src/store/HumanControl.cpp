@@ -538,11 +538,11 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
 
 // LearnWalkCells where only the own cell changed, towards a target without a door: most such
 // steps leave the own cell's block as it was (a plain cell into a plain cell), and then the goal
-// and all else stay; the rest is learnt in full. Out of line and without LearnWalkCells' frame.
-// And where only the route cell changed (the route moved on) and the own cell's block is known:
-// the new cell's facts and, without a door, its goal from that block.
-[[gnu::noinline]] void LearnOwnOrWalkCells(const Map& map, const Human& h, Human::Address target,
-                                           Human::WalkCells& c) {
+// and all else stay; the rest is learnt in full, out of line. Inline in StepLearntCells, whose
+// frame it shares. And where only the route cell changed (the route moved on) and the own cell's block is
+// known: the new cell's facts and, without a door, its goal from that block.
+[[gnu::always_inline]] inline void LearnOwnOrWalkCellsInline(const Map& map, const Human& h,
+                                                             Human::Address target, Human::WalkCells& c) {
     if (c.revision == map.RouteRevision() && map.InMap(h.address_)) {
         if (CellWord(c.target) == CellWord(target)) {
             if (c.door == -1) {
@@ -567,6 +567,12 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
         }
     }
     LearnWalkCells(map, h, target, c);
+}
+
+// LearnOwnOrWalkCellsInline out of line, for the steps that ask through WalkCellsOf.
+[[gnu::noinline]] void LearnOwnOrWalkCells(const Map& map, const Human& h, Human::Address target,
+                                           Human::WalkCells& c) {
+    LearnOwnOrWalkCellsInline(map, h, target, c);
 }
 
 const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Address& target) {
@@ -751,7 +757,7 @@ namespace {
 
 [[gnu::noinline]] void StepLearntCells(Human& h, const Map& map, Human::Address target) {
     // Its callers found a cell or the revision changed: WalkCellsOf's test would fail again.
-    LearnOwnOrWalkCells(map, h, target, h.walkCells_);
+    LearnOwnOrWalkCellsInline(map, h, target, h.walkCells_);
 #ifndef NDEBUG
     (void)WalkCellsOf(map, h, target);  // the learnt cells against fresh ones
 #endif
