@@ -186,7 +186,8 @@ namespace {
 // or to be learnt again. Both return nothing: their callers' pass goes on (false) after them.
 void StepKeptCells(Human& h, const Map& map);
 void StepLearntCells(Human& h, const Map& map, Human::Address target);
-// The end of StepWithCells' step in the route's cell without a door, with StepAlongRoute's advance.
+// The end of StepWithCells' step in the route's ground cell without a door, with StepAlongRoute's
+// advance.
 void AdvanceAfterStep(Human& h);
 
 // The arrival at the route's target cell: the use of its machine, the way out by an entrance
@@ -728,10 +729,11 @@ namespace {
 
 [[gnu::noinline]] void AdvanceAfterStep(Human& h) {
     const Human::WalkCells& c = h.walkCells_;
-    if (!c.ground) {
-        AdvanceOnRoute(h, true);
-        return;
-    }
+    // StepFromKeptCell takes the route cell's kept ground way only for a ground cell.
+#ifndef NDEBUG
+    if (!c.ground)
+        throw tfw::InvalidOperationException(tfw::String("Human: a kept step's advance off ground"));
+#endif
     // A walker in its route cell stands within it both ways: InMiddleAfterStep's answer from
     // the distances to the cell's edges alone, with no call (and so no frame) on the way.
     // (A z is read only for an x in the middle third: otherwise the answer is no whatever it is.)
