@@ -632,7 +632,8 @@ namespace {
 }
 
 // StepTowards at full speed, its walker's cases inline: a step along an axis (the other
-// difference a zero, the moving one neither a zero nor NaN); the rest as StepTowards has them.
+// difference a zero, the moving one neither a zero nor NaN); the rest as StepTowards has them,
+// without asking again what was asked here.
 [[gnu::always_inline]] inline void StepFull(Human& h, float gx, float gz) {
     if ((h.flag_ & Human::FLG_MOVESTOP) == 0) {
         const float ox = h.pos_.GetX();
@@ -647,6 +648,13 @@ namespace {
             StepAlongZ(h, oz, gx, gz, dx, dz, Human::MOVE_SPEED);
             return;
         }
+        if (dx == 0 && dz == 0) {
+            h.pos_.SetX(gx);
+            h.pos_.SetZ(gz);
+            return;
+        }
+        StepFrom(h, ox, oz, gx, gz, Human::MOVE_SPEEDEVA_FULL);
+        return;
     }
     StepTowards(h, gx, gz, Human::MOVE_SPEEDEVA_FULL);
 }
