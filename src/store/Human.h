@@ -214,6 +214,8 @@ public:
     // --- Walking a route -------------------------------------------------------------------------
     /// The walking step of the store pass; true when the person left by an entrance.
     bool Control();
+    /// Control on the person's world's map, given, as the world's walking loop reads it once.
+    bool ControlOn(const Map& map);
     void SetFirstParam();
     bool Proc_moveRoute();
     /// One step towards route cell (x, y); true when the person stands in it.
@@ -457,6 +459,9 @@ public:
         /// The route cell's low edges, 100 times its coordinates (NaN for one off 0 to 99999):
         /// a position within 100 of them has its third from its distance to them.
         float edgeX = 0, edgeZ = 0;
+        /// revision where the route cell has no door, else 0: the route step's first test then
+        /// also tells it that it needs no door's goal. Written with revision and door.
+        uint64_t doorless = 0;
     };
     WalkCells walkCells_;
     /// The position (its bit patterns) the walking step last asked whether it lies in the middle

@@ -182,11 +182,13 @@ HumanMachine* MachineOn(const Human& h, int32_t x, int32_t y) {
 namespace {
 [[gnu::always_inline]] inline bool StepOnRoute(Human& h, const Map& map, const Human::Address& target, bool setOld);
 // StepAlongRoute after its trace line and its route cell's read: with the cells kept (WalkCellsOf's
-// test passed), or to be learnt again.
-bool StepKeptCells(Human& h, const Map& map, Human::Address target);
-bool StepLearntCells(Human& h, const Map& map, Human::Address target);
-// The end of StepWithCells' step in the route's cell without a door, with StepAlongRoute's advance.
-bool AdvanceAfterStep(Human& h);
+// test passed; the route cell read again, at the index, so that no caller keeps it for the call),
+// or to be learnt again. Both return nothing: their callers' pass goes on (false) after them.
+void StepKeptCells(Human& h, const Map& map);
+void StepLearntCells(Human& h, const Map& map, Human::Address target);
+// The end of StepWithCells' step in the route's ground cell without a door, with StepAlongRoute's
+// advance.
+void AdvanceAfterStep(Human& h);
 
 // The arrival at the route's target cell: the use of its machine, the way out by an entrance
 // or a clerk's next work. Out of line: a walker arrives once a route. 1 when the person leaves
@@ -253,21 +255,36 @@ namespace {
     return StepAlongRoute(h, map);
 }
 
-// StepBetweenCells where the kept cells' own cell and revision are the walker's and the map's.
+// StepBetweenCells where the kept cells' own cell and revision are the walker's and the map's;
+// doorless: where their doorless word is the map's revision too (a kept route cell has no door).
+template <bool doorless>
 [[gnu::always_inline]] inline bool StepFromKeptCell(Human& h, const Map& map, uint64_t own,
                                                     Human::Address target) {
     const uint64_t to = CellWord(target);
     const Human::WalkCells& c = h.walkCells_;
-    if (CellWord(c.target) != to) return StepLearntCells(h, map, target);
-    if (c.door >= 0 || (h.flag_ & Human::FLG_MOVESTOP) != 0) return StepKeptCells(h, map, target);
+    if (CellWord(c.target) != to) {
+        StepLearntCells(h, map, target);
+        return false;
+    }
+#ifndef NDEBUG
+    if (doorless && c.door >= 0)
+        throw tfw::InvalidOperationException(
+            tfw::String("Human: a kept route cell with a door taken as doorless"));
+#endif
+    if ((!doorless && c.door >= 0) || (h.flag_ & Human::FLG_MOVESTOP) != 0) {
+        StepKeptCells(h, map);
+        return false;
+    }
     // In the route's cell on ground, the middle-third answer kept for this position (the last
     // step's) must say not yet: otherwise the step is StepWithCells' own.
     const bool inCell = own == to;
     if (inCell && (!c.ground ||
                    std::bit_cast<uint64_t>(h.middlePos_) !=
                        std::bit_cast<uint64_t>(std::array<float, 2>{h.pos_.GetX(), h.pos_.GetZ()}) ||
-                   h.inMiddle_))
-        return StepKeptCells(h, map, target);
+                   h.inMiddle_)) {
+        StepKeptCells(h, map);
+        return false;
+    }
     const float gx = c.goalX;
     const float gz = c.goalZ;
     const float ox = h.pos_.GetX();
@@ -275,14 +292,17 @@ namespace {
     const float dx = gx - ox;
     const float dz = gz - oz;
     const bool alongX = dz == 0 && std::fabs(dx) > 0;
-    if (!alongX && !(dx == 0 && std::fabs(dz) > 0)) return StepKeptCells(h, map, target);
+    if (!alongX && !(dx == 0 && std::fabs(dz) > 0)) {
+        StepKeptCells(h, map);
+        return false;
+    }
     h.goalPos_.Set(gx, h.goalPos_.GetY() + 0.0f, gz);
     Human::goAddress = target;
     if (alongX)
         StepAlongX(h, ox, gx, gz, dx, dz, Human::MOVE_SPEED);
     else
         StepAlongZ(h, oz, gx, gz, dx, dz, Human::MOVE_SPEED);
-    if (inCell) return AdvanceAfterStep(h);
+    if (inCell) AdvanceAfterStep(h);
     return false;
 }
 
@@ -293,8 +313,11 @@ namespace {
 [[gnu::always_inline]] inline bool StepBetweenCells(Human& h, const Map& map, uint64_t own,
                                                     Human::Address target) {
     const Human::WalkCells& c = h.walkCells_;
-    if (CellWord(c.own) != own || c.revision != map.RouteRevision()) return StepLearntCells(h, map, target);
-    return StepFromKeptCell(h, map, own, target);
+    if (CellWord(c.own) != own || c.revision != map.RouteRevision()) {
+        StepLearntCells(h, map, target);
+        return false;
+    }
+    return StepFromKeptCell<false>(h, map, own, target);
 }
 
 #ifndef NDEBUG
@@ -353,7 +376,10 @@ bool CompareWithStepAlongRoute(Human& h, const Map& map, Step shortWay) {
 namespace {
 // The route step but for a walker on a kept cell short of its target (Proc_moveRoute's own).
 [[gnu::noinline]] bool RouteStepOther(Human& h, const Map& map, uint64_t own, size_t at, uint64_t goal) {
-    if (!map.InMap(h.address_)) return false;
+    if (!map.InMap(h.address_)) {
+        Human::E_LINE = 0;  // ControlOn leaves the marking to the step
+        return false;
+    }
     if (h.routeData_.empty()) {
         Human::E_LINE = 5;  // StepAlongRoute with nothing to walk
         return false;
@@ -368,35 +394,42 @@ namespace {
     return CompareWithStepAlongRoute(h, map, [&] { StepBetweenCells(h, map, own, h.routeData_[at]); });
 #endif
 }
-}  // namespace
 
-// Every call here is the last act, so the common step keeps no registers and no frame.
-bool Human::Proc_moveRoute() {
-    const Map* map = GetMap();
-    if (map == nullptr) return false;
-    const uint64_t own = CellWord(address_);
+// Proc_moveRoute on the person's map. Every call here is the last act, so the common step keeps
+// no registers and no frame.
+[[gnu::always_inline]] inline bool MoveRoute(Human& h, const Map& map) {
+    const uint64_t own = CellWord(h.address_);
     // A negative index is a size_t past every cell: StepAlongRoute's at() throws for it.
-    const auto at = static_cast<size_t>(static_cast<uint32_t>(routeIndex_));
-    const uint64_t goal = CellWord({useTenant_[USET_AX], useTenant_[USET_AY]});
+    const auto at = static_cast<size_t>(static_cast<uint32_t>(h.routeIndex_));
+    const uint64_t goal = CellWord({h.useTenant_[Human::USET_AX], h.useTenant_[Human::USET_AY]});
     // A walker on a route cell short of its target, its own cell's answers kept for the map as it
     // is: kept only for a cell on the map, so that it stands on it, and the index test covers the
     // empty route's. Three branches to the same call: as one condition they cost the crowded
     // year's walk 2.9 M instructions more.
-    if (CellWord(walkCells_.own) != own || walkCells_.revision != map->RouteRevision()) [[unlikely]]
-        return RouteStepOther(*this, *map, own, at, goal);
+    if (CellWord(h.walkCells_.own) != own || h.walkCells_.doorless != map.RouteRevision()) [[unlikely]]
+        return RouteStepOther(h, map, own, at, goal);
     if (own == goal) [[unlikely]]
-        return RouteStepOther(*this, *map, own, at, goal);
-    if (at >= routeData_.size()) [[unlikely]]
-        return RouteStepOther(*this, *map, own, at, goal);
-    E_LINE = 5;
+        return RouteStepOther(h, map, own, at, goal);
+    // The index against the route's end as addresses: one instruction less than against its size.
+    const auto cell = reinterpret_cast<uintptr_t>(h.routeData_.data()) + at * sizeof(Human::Address);
+    if (cell >= reinterpret_cast<uintptr_t>(h.routeData_.data() + h.routeData_.size())) [[unlikely]]
+        return RouteStepOther(h, map, own, at, goal);
+    const Human::Address target = *reinterpret_cast<const Human::Address*>(cell);
+    Human::E_LINE = 5;
 #ifdef NDEBUG
-    return StepFromKeptCell(*this, *map, own, routeData_[at]);
+    return StepFromKeptCell<true>(h, map, own, target);
 #else
-    if (!map->InMap(address_))
+    if (!map.InMap(h.address_))
         throw tfw::InvalidOperationException(tfw::String("Human: walk cells kept for a cell off the map"));
-    return CompareWithStepAlongRoute(*this, *map,
-                                     [&] { StepFromKeptCell(*this, *map, own, routeData_[at]); });
+    return CompareWithStepAlongRoute(h, map, [&] { StepFromKeptCell<true>(h, map, own, target); });
 #endif
+}
+}  // namespace
+
+bool Human::Proc_moveRoute() {
+    const Map* map = GetMap();
+    if (map == nullptr) return false;
+    return MoveRoute(*this, *map);
 }
 
 bool Human::Control() {
@@ -404,6 +437,20 @@ bool Human::Control() {
     SetFirstParam();
     if (state_ != STATE_GOTENANT) return false;
     return Proc_moveRoute();
+}
+
+bool Human::ControlOn(const Map& map) {
+    SetFirstParam();
+    // The route step reads the flags again from memory: kept from the or above, they cost the
+    // or a load, a copy and a store in place of one instruction.
+    asm("" : "+m"(flag_));
+    // Trace line 0 is marked only where the step ends before marking its own: the route step
+    // marks one before anything that can fail (or sets 0 itself where it leaves unmarked).
+    if (state_ != STATE_GOTENANT) [[unlikely]] {
+        E_LINE = 0;
+        return false;
+    }
+    return MoveRoute(*this, map);
 }
 
 void Human::SetFirstParam() {
@@ -449,6 +496,11 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
     c.goalMiddleZ = middle(y, kMiddleRow[block], c.goalZ);
 }
 
+// The doorless word from revision and door, written wherever either is.
+[[gnu::always_inline]] inline void NoteDoorless(Human::WalkCells& c) {
+    c.doorless = c.door < 0 ? c.revision : 0;
+}
+
 // The map's answers for a step from the own cell towards (x, y): a pure function of the two
 // cells' tiles, learnt again only when a cell or the map's route revision changes, and then
 // only for the cell that changed (a walker's own cell and target change at different steps).
@@ -464,6 +516,7 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
     const bool goalKept = keepTarget && c.door == -1;
     const int32_t goalBlock = c.ownBlock;
     c.revision = 0;  // nothing kept until both parts are learnt: a tile's look-up may fail
+    c.doorless = 0;
     if (!keepTarget) LearnTarget(map.WalkCell(x, y), target, c);
     if (!keepOwn) c.ownBlock = -1;
     if (c.door != -1) {
@@ -481,15 +534,16 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
     c.own = h.address_;
     // The route step takes kept cells for a walker on the map: none kept for an own cell off it.
     c.revision = map.InMap(h.address_) ? revision : 0;
+    NoteDoorless(c);
 }
 
 // LearnWalkCells where only the own cell changed, towards a target without a door: most such
 // steps leave the own cell's block as it was (a plain cell into a plain cell), and then the goal
-// and all else stay; the rest is learnt in full. Out of line and without LearnWalkCells' frame.
-// And where only the route cell changed (the route moved on) and the own cell's block is known:
-// the new cell's facts and, without a door, its goal from that block.
-[[gnu::noinline]] void LearnOwnOrWalkCells(const Map& map, const Human& h, Human::Address target,
-                                           Human::WalkCells& c) {
+// and all else stay; the rest is learnt in full, out of line. Inline in StepLearntCells, whose
+// frame it shares. And where only the route cell changed (the route moved on) and the own cell's block is
+// known: the new cell's facts and, without a door, its goal from that block.
+[[gnu::always_inline]] inline void LearnOwnOrWalkCellsInline(const Map& map, const Human& h,
+                                                             Human::Address target, Human::WalkCells& c) {
     if (c.revision == map.RouteRevision() && map.InMap(h.address_)) {
         if (CellWord(c.target) == CellWord(target)) {
             if (c.door == -1) {
@@ -509,10 +563,17 @@ constexpr std::array<int8_t, 5> kLaneBlock{4, 5, 3, 7, 1};
                 LearnGoal(target, c);
             }
             c.target = target;
+            NoteDoorless(c);
             return;
         }
     }
     LearnWalkCells(map, h, target, c);
+}
+
+// LearnOwnOrWalkCellsInline out of line, for the steps that ask through WalkCellsOf.
+[[gnu::noinline]] void LearnOwnOrWalkCells(const Map& map, const Human& h, Human::Address target,
+                                           Human::WalkCells& c) {
+    LearnOwnOrWalkCellsInline(map, h, target, c);
 }
 
 const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Address& target) {
@@ -537,6 +598,8 @@ const Human::WalkCells& WalkCellsOf(const Map& map, Human& h, const Human::Addre
             std::bit_cast<uint64_t>(std::array<float, 2>{c.edgeX, c.edgeZ}))
         throw tfw::InvalidOperationException(
             tfw::String("Human: a cell the walk reads changed without the map's RoutingChanged"));
+    if (c.doorless != (c.door < 0 ? c.revision : 0))
+        throw tfw::InvalidOperationException(tfw::String("Human: the walk's doorless word fell behind"));
 #endif
     return c;
 }
@@ -569,7 +632,8 @@ namespace {
 }
 
 // StepTowards at full speed, its walker's cases inline: a step along an axis (the other
-// difference a zero, the moving one neither a zero nor NaN); the rest as StepTowards has them.
+// difference a zero, the moving one neither a zero nor NaN); the rest as StepTowards has them,
+// without asking again what was asked here.
 [[gnu::always_inline]] inline void StepFull(Human& h, float gx, float gz) {
     if ((h.flag_ & Human::FLG_MOVESTOP) == 0) {
         const float ox = h.pos_.GetX();
@@ -584,6 +648,13 @@ namespace {
             StepAlongZ(h, oz, gx, gz, dx, dz, Human::MOVE_SPEED);
             return;
         }
+        if (dx == 0 && dz == 0) {
+            h.pos_.SetX(gx);
+            h.pos_.SetZ(gz);
+            return;
+        }
+        StepFrom(h, ox, oz, gx, gz, Human::MOVE_SPEEDEVA_FULL);
+        return;
     }
     StepTowards(h, gx, gz, Human::MOVE_SPEEDEVA_FULL);
 }
@@ -649,27 +720,28 @@ namespace {
     if (reached && h.routeIndex_ + 1 < static_cast<int32_t>(h.routeData_.size())) ++h.routeIndex_;
 }
 
-[[gnu::noinline]] bool StepKeptCells(Human& h, const Map& map, Human::Address target) {
+[[gnu::noinline]] void StepKeptCells(Human& h, const Map& map) {
+    // Its callers read the route cell at the index, a cell of the route.
+    const Human::Address target = h.routeData_[static_cast<size_t>(h.routeIndex_)];
 #ifndef NDEBUG
     (void)WalkCellsOf(map, h, target);  // the kept cells against fresh ones
 #else
     (void)map;
 #endif
     AdvanceOnRoute(h, StepWithCells(h, h.walkCells_, target, false));
-    return false;
 }
 
-[[gnu::noinline]] bool AdvanceAfterFarStep(Human& h) {
+[[gnu::noinline]] void AdvanceAfterFarStep(Human& h) {
     AdvanceOnRoute(h, InMiddleAfterStep(h, h.walkCells_));
-    return false;
 }
 
-[[gnu::noinline]] bool AdvanceAfterStep(Human& h) {
+[[gnu::noinline]] void AdvanceAfterStep(Human& h) {
     const Human::WalkCells& c = h.walkCells_;
-    if (!c.ground) {
-        AdvanceOnRoute(h, true);
-        return false;
-    }
+    // StepFromKeptCell takes the route cell's kept ground way only for a ground cell.
+#ifndef NDEBUG
+    if (!c.ground)
+        throw tfw::InvalidOperationException(tfw::String("Human: a kept step's advance off ground"));
+#endif
     // A walker in its route cell stands within it both ways: InMiddleAfterStep's answer from
     // the distances to the cell's edges alone, with no call (and so no frame) on the way.
     // (A z is read only for an x in the middle third: otherwise the answer is no whatever it is.)
@@ -691,17 +763,15 @@ namespace {
         throw tfw::InvalidOperationException(tfw::String("Human: a cell's kept edges give another third"));
 #endif
     AdvanceOnRoute(h, h.inMiddle_);
-    return false;
 }
 
-[[gnu::noinline]] bool StepLearntCells(Human& h, const Map& map, Human::Address target) {
+[[gnu::noinline]] void StepLearntCells(Human& h, const Map& map, Human::Address target) {
     // Its callers found a cell or the revision changed: WalkCellsOf's test would fail again.
-    LearnOwnOrWalkCells(map, h, target, h.walkCells_);
+    LearnOwnOrWalkCellsInline(map, h, target, h.walkCells_);
 #ifndef NDEBUG
     (void)WalkCellsOf(map, h, target);  // the learnt cells against fresh ones
 #endif
     AdvanceOnRoute(h, StepWithCells(h, h.walkCells_, target, false));
-    return false;
 }
 }  // namespace
 

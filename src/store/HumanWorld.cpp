@@ -402,7 +402,36 @@ bool HumanWorld::IsGroupFinished(int32_t i) {
     return g == nullptr || g->state_ == Group::STATE_FINISH;
 }
 
-void HumanWorld::WalkPeople() { WalkPeopleOf(*this); }
+// WalkPeopleOf's loop, with the map read once (each person walks on its world's, and no step sets
+// it) and one counter for both the list and the calls. Without a map nobody walks: the general
+// loop.
+void HumanWorld::WalkPeople() {
+    if (map_ == nullptr) {
+        WalkPeopleOf(*this);
+        return;
+    }
+    const Map& map = *map_;
+    PassList people(*this);
+    for (auto k = static_cast<ptrdiff_t>(humans_.size()) - 1; k >= 0; --k) {
+#ifndef NDEBUG
+        if (map_ != &map ||
+            (static_cast<size_t>(k) < humans_.size() && humans_[static_cast<size_t>(k)]->world_ != this))
+            throw tfw::InvalidOperationException(tfw::String("HumanWorld: a person walks on another map"));
+#endif
+        try {
+            if (people.At(static_cast<size_t>(k)).ControlOn(map)) {
+                if (GroupRoleOf(static_cast<int32_t>(k)) == GroupRole::Leader)
+                    FinishGroup(static_cast<int32_t>(k));
+                ReflectToGuestRow(static_cast<int32_t>(k));
+                RemoveHumanAt(static_cast<int32_t>(k));
+            } else if (MayHaveFinishedMembers() && IsMemberOfFinishedGroup(static_cast<int32_t>(k))) {
+                RemoveHumanAt(static_cast<int32_t>(k));
+            }
+        } catch (...) {
+            LogFailedWalk(*this, static_cast<int32_t>(k));
+        }
+    }
+}
 
 void HumanWorld::CheckFinishedMembersFlag() const {
     // The pass skips the finished-member question on the flag: it must follow its three inputs.

@@ -156,19 +156,21 @@ public:
         explicit PassList(HumanWorld& world)
             : world_(world), people_(world.humans_.data()), edits_(world.humanEdits_) {}
         /// The person at i, for an i below the count the list had when the loop last read it.
-        Human& At(int32_t i) {
+        Human& At(size_t i) {
             if (edits_ != world_.humanEdits_) [[unlikely]] {
                 people_ = world_.humans_.data();
                 edits_ = world_.humanEdits_;
-                return world_.HumanAt(i);
+                return *world_.humans_.at(i);
             }
 #ifndef NDEBUG
-            if (people_ != world_.humans_.data() || static_cast<size_t>(i) >= world_.humans_.size())
+            if (people_ != world_.humans_.data() || i >= world_.humans_.size())
                 throw tfw::InvalidOperationException(tfw::String("HumanWorld: the person list changed without its count"));
 #endif
-            return *people_[static_cast<size_t>(i)];
+            return *people_[i];
         }
-        bool Control(int32_t i) { return At(i).Control(); }
+        bool Control(int32_t i) {
+            return At(static_cast<size_t>(i)).Control();
+        }
 
     private:
         HumanWorld& world_;

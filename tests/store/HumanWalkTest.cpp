@@ -513,6 +513,50 @@ TEST(HumanWalkTest, OnGroundCellsTheRouteMovesOnOnlyFromTheCentreBlock) {
     EXPECT_LT(g.pos_.GetX(), 200 + 33.333332f) << "on arrival, whatever the block";
 }
 
+TEST(HumanWalkTest, ATileChangedUnderTheRouteCellIsWalkedAsAFreshWalkerWalksIt) {
+    // A walker on its way to its route cell keeps what it learnt of it (a door or none) until the
+    // map's revision moves: after a tile change there it steps as one that never learnt it.
+    struct Case {
+        int32_t before, after;
+    };
+    for (const Case c :
+         {Case{kFloor, kDoor}, Case{kDoor, kFloor}, Case{kFloor, kGrass}, Case{kGrass, kDoor}}) {
+        HumanStore s({"fffff", "fffff"}, {{4, 1}});
+        s.mapWorld.At(2, 0).mapchipDataId_ = c.before;
+        s.map().RoutingChanged();
+        Human& a = s.Person(0, 0);
+        a.routeData_ = {{1, 0}, {2, 0}, {3, 0}};
+        a.useTenant_ = {3, 0, -1, -1};
+        Human* b = nullptr;
+        int32_t towards = 0;  // passes walked in cell 1 towards cell 2
+        bool passed = false;
+        for (int32_t pass = 0; pass < 300 && !a.routeData_.empty(); ++pass) {
+            if (b == nullptr && a.routeIndex_ == 1 && a.address_ == Human::Address{1, 0} && ++towards == 3) {
+                s.mapWorld.At(2, 0).mapchipDataId_ = c.after;
+                s.map().RoutingChanged();
+                b = &s.Person(1, 0);
+                b->pos_ = a.pos_;
+                b->goalPos_ = a.goalPos_;
+                b->v_ = a.v_;
+                b->direct_ = a.direct_;
+                b->directCnt_ = a.directCnt_;
+                b->routeData_ = a.routeData_;
+                b->routeIndex_ = a.routeIndex_;
+                b->useTenant_ = a.useTenant_;
+            }
+            s.world.WalkPeople();
+            a.Update();
+            if (b == nullptr) continue;
+            b->Update();
+            passed = passed || a.address_ == Human::Address{3, 0};
+            ASSERT_EQ(a.pos_.GetX(), b->pos_.GetX()) << c.before << " to " << c.after << ", pass " << pass;
+            ASSERT_EQ(a.pos_.GetZ(), b->pos_.GetZ()) << c.before << " to " << c.after << ", pass " << pass;
+            ASSERT_EQ(a.routeIndex_, b->routeIndex_) << c.before << " to " << c.after << ", pass " << pass;
+        }
+        EXPECT_TRUE(passed) << c.before << " to " << c.after;
+    }
+}
+
 TEST(HumanWalkTest, OffTheMapTheRouteStepStandsStillWhateverAStepLearntThere) {
     // A step towards a cell from off the map (a script's) learns its cells there; the route step
     // that follows from the same cell still stands still, as it does off the map, on every side.
