@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 
 #include "core/Exception.h"
 #include "core/Finally.h"
@@ -236,13 +237,22 @@ void Human::SyncDrawnFields() {
 }
 
 namespace {
+// A list's two ends differ in some bit unless it is empty.
+template <class List>
+uintptr_t EndsApart(const List& list) {
+    return reinterpret_cast<uintptr_t>(list.data()) ^
+           reinterpret_cast<uintptr_t>(std::to_address(list.cend()));
+}
+// Whether a person's pass is the plain passer-by's: the four fields it has idle or empty are
+// each 0 (or a list's ends equal) then, so that their bits together take one test.
+[[gnu::always_inline]] inline bool IsPlainPasser(const Human& h) {
+    return (EndsApart(h.script_) | EndsApart(h.effect_) |
+            static_cast<uint32_t>(h.charaType_ ^ MapPerson::CHARATYPE_PASSER) |
+            static_cast<uint32_t>(h.exp_[GuestData::EXP_STATE] | h.medal_[GuestData::MEDAL_PHASE])) == 0;
+}
 // Inlined into the update step's loop too, where most people's passes are the plain passer-by's.
 [[gnu::always_inline]] inline bool UpdateOf(Human& h) {
-    // One test of the four fields a plain passer-by has idle or empty.
-    if (static_cast<int>(h.script_.empty()) & static_cast<int>(h.effect_.empty()) &
-        static_cast<int>(h.charaType_ == MapPerson::CHARATYPE_PASSER) &
-        static_cast<int>((h.exp_[GuestData::EXP_STATE] | h.medal_[GuestData::MEDAL_PHASE]) == 0))
-        return UpdatePlainPasser(h);
+    if (IsPlainPasser(h)) return UpdatePlainPasser(h);
     return UpdateAny(h);
 }
 }  // namespace
