@@ -25,7 +25,8 @@ struct Stream {
     uint64_t drawsWhileDrawing = 0;
 };
 
-Stream& TheStream() {
+// Inline: every draw asks, and out of line the guard's test cost a call with a frame.
+[[gnu::always_inline]] inline Stream& TheStream() {
     static Stream stream;
     return stream;
 }
