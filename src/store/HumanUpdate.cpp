@@ -107,9 +107,9 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
     h.AddCommandGoTenant(Human::GOMODE_FREE);
 }
 
-// The facing from the screen's move of a pass on the ground.
-[[gnu::always_inline]] inline void FaceTheMove(Human& h) {
-    if (h.pos_.GetY() == 0 && !Same(h.screen_pos_, h.old_screen_pos_)) {
+// The facing from the screen's move of a pass on the ground, the height known to be 0.
+[[gnu::always_inline]] inline void FaceTheGroundMove(Human& h) {
+    if (!Same(h.screen_pos_, h.old_screen_pos_)) {
         const int32_t dx = h.screen_pos_[0] - h.old_screen_pos_[0];
         const int32_t dy = h.screen_pos_[1] - h.old_screen_pos_[1];
         int32_t d = h.direct_;
@@ -131,12 +131,30 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
     }
 }
 
+// At rest on the ground: the height, its speed and its fall all +0, as nearly everyone is.
+[[gnu::always_inline]] inline bool AtRest(const Human& h) {
+    return (std::bit_cast<uint32_t>(h.ay_) | std::bit_cast<uint32_t>(h.v_.GetY()) |
+            std::bit_cast<uint32_t>(h.pos_.GetY())) == 0;
+}
+
+// The cell and screen positions and the facing from the move; true when the person is at rest,
+// where neither reads the height and the fall changes no bit.
+[[gnu::always_inline]] inline bool PlaceAndFace(Human& h) {
+    h.old_screen_pos_ = h.screen_pos_;
+    if (AtRest(h)) [[likely]] {
+        Camera::ConvertGroundToAddressesAndScreen(h.pos_, h.address_, h.address2_, h.screen_pos_);
+        FaceTheGroundMove(h);
+        return true;
+    }
+    Camera::ConvertGlobalToAddressesAndScreen(h.pos_, h.address_, h.address2_, h.screen_pos_);
+    if (h.pos_.GetY() == 0) FaceTheGroundMove(h);
+    return false;
+}
+
 // The rise and fall of a jump; a landing restores the facing the pass began with.
 [[gnu::always_inline]] inline void Fall(Human& h, int32_t oldDirect) {
-    // At rest on the ground (all three +0, as nearly everyone is) the sums below change no bit.
-    if ((std::bit_cast<uint32_t>(h.ay_) | std::bit_cast<uint32_t>(h.v_.GetY()) |
-         std::bit_cast<uint32_t>(h.pos_.GetY())) == 0)
-        return;
+    // At rest the sums below change no bit.
+    if (AtRest(h)) return;
     h.v_.SetY(h.v_.GetY() + h.ay_);
     h.pos_.SetY(h.pos_.GetY() + h.v_.GetY());
     if (h.pos_.GetY() < 0) {
@@ -170,16 +188,14 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
     Tick(h.stateCnt_);
     Tick(h.directCnt_);
     const int32_t oldDirect = h.direct_;
-    h.old_screen_pos_ = h.screen_pos_;
-    Camera::ConvertGlobalToAddressesAndScreen(h.pos_, h.address_, h.address2_, h.screen_pos_);
-    FaceTheMove(h);
+    const bool atRest = PlaceAndFace(h);
     if (h.seb_ == 0 && Same(h.address_, h.temp_stopAddress_)) {
         if (++h.temp_stopCnt_ >= 200) return RestartIdleAndFinish(h, oldDirect);
     } else {
         h.temp_stopCnt_ = 0;
         h.temp_stopAddress_ = h.address_;
     }
-    Fall(h, oldDirect);
+    if (!atRest) Fall(h, oldDirect);
     h.handMotion_ = h.gp_[Human::GP_HANDMOTION];
     h.handMotionCnt_ = h.gp_[Human::GP_HANDMOTION_CNT];
     h.shadowPos_.Set(h.pos_.GetX(), 0, h.pos_.GetZ());
@@ -216,9 +232,7 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
         if (h.medal_[GuestData::MEDAL_PHASE] != 0) h.UpdateMedal();
     }
 
-    h.old_screen_pos_ = h.screen_pos_;
-    Camera::ConvertGlobalToAddressesAndScreen(h.pos_, h.address_, h.address2_, h.screen_pos_);
-    FaceTheMove(h);
+    const bool atRest = PlaceAndFace(h);
 
     // Standing idle, the kept cell is already the own one.
     if (h.script_.empty() && h.seb_ == 0 && Same(h.address_, h.temp_stopAddress_)) {
@@ -227,7 +241,7 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
         h.temp_stopCnt_ = 0;
         h.temp_stopAddress_ = h.address_;
     }
-    Fall(h, oldDirect);
+    if (!atRest) Fall(h, oldDirect);
     return false;
 }
 }  // namespace
