@@ -1,5 +1,6 @@
 #include "gamedata/GameUtil.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -25,9 +26,19 @@ struct Stream {
     uint64_t drawsWhileDrawing = 0;
 };
 
-Stream& TheStream() {
+// The stream, made on first use and then found through the pointer: every draw asks, and a
+// guarded local object's test cost each draw a call or a frame.
+std::atomic<Stream*> madeStream{nullptr};
+
+[[gnu::noinline]] Stream& MakeStream() {
     static Stream stream;
+    madeStream.store(&stream, std::memory_order_release);
     return stream;
+}
+
+[[gnu::always_inline]] inline Stream& TheStream() {
+    Stream* made = madeStream.load(std::memory_order_acquire);
+    return made != nullptr ? *made : MakeStream();
 }
 
 std::array<float, 91>& SinTable() {
@@ -63,9 +74,23 @@ GameUtil::GameUtil() {
 
 // --- The random stream -----------------------------------------------------------------
 
+namespace {
+// The draw's rare ends, out of line and each its last call: the draw itself then needs no frame.
+[[gnu::noinline, noreturn]] void ThrowDrawBound() {
+    throw tfw::ArgumentOutOfRangeException(tfw::String(u"GameUtil.Random needs n >= 1"));
+}
+[[gnu::noinline]] int32_t FirstDraw(int32_t n) {
+    MakeStream();
+    return GameUtil::Random(n);
+}
+}  // namespace
+
 int32_t GameUtil::Random(int32_t n) {
-    if (n < 1) throw tfw::ArgumentOutOfRangeException(tfw::String(u"GameUtil.Random needs n >= 1"));
-    Stream& s = TheStream();
+    if (n < 1) ThrowDrawBound();
+    Stream* made = madeStream.load(std::memory_order_acquire);
+    if (made == nullptr) [[unlikely]]
+        return FirstDraw(n);
+    Stream& s = *made;
     int32_t r = s.random.NextInt();
     ++s.count;
     if (s.drawingDepth > 0) ++s.drawsWhileDrawing;

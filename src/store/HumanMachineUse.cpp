@@ -571,9 +571,11 @@ bool Human::Proc_gamePlay2() {
         if (mode == GameMachine::DANIME_UPDATE) ++gp_[GP_HANDMOTION_CNT];
         else gp_[GP_HANDMOTION_CNT] = 0;
         if (gp_[GP_HANDMOTION_CNT] >= gp_[GP_HANDMOTION_TIME]) {
-            if (mode == GameMachine::DANIME_UPDATE)
-                gp_[GP_HANDMOTION] = GameUtil::GetAryRateIndex2(
-                    std::vector<int32_t>(GP_HANDMOTION_RATE.begin(), GP_HANDMOTION_RATE.end()));
+            if (mode == GameMachine::DANIME_UPDATE) {
+                // Made once: a new list each time cost an allocation.
+                static const std::vector<int32_t> rates(GP_HANDMOTION_RATE.begin(), GP_HANDMOTION_RATE.end());
+                gp_[GP_HANDMOTION] = GameUtil::GetAryRateIndex2(rates);
+            }
             if (IsAura()) {
                 gp_[GP_HANDMOTION] = GP_HANDMOTION_VERYFAST;
                 gp_[GP_HANDMOTION_CNT] = 0;

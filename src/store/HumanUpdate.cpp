@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 
 #include "core/Exception.h"
 #include "core/Finally.h"
@@ -106,9 +107,9 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
     h.AddCommandGoTenant(Human::GOMODE_FREE);
 }
 
-// The facing from the screen's move of a pass on the ground.
-[[gnu::always_inline]] inline void FaceTheMove(Human& h) {
-    if (h.pos_.GetY() == 0 && !Same(h.screen_pos_, h.old_screen_pos_)) {
+// The facing from the screen's move of a pass on the ground, the height known to be 0.
+[[gnu::always_inline]] inline void FaceTheGroundMove(Human& h) {
+    if (!Same(h.screen_pos_, h.old_screen_pos_)) {
         const int32_t dx = h.screen_pos_[0] - h.old_screen_pos_[0];
         const int32_t dy = h.screen_pos_[1] - h.old_screen_pos_[1];
         int32_t d = h.direct_;
@@ -130,12 +131,30 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
     }
 }
 
+// At rest on the ground: the height, its speed and its fall all +0, as nearly everyone is.
+[[gnu::always_inline]] inline bool AtRest(const Human& h) {
+    return (std::bit_cast<uint32_t>(h.ay_) | std::bit_cast<uint32_t>(h.v_.GetY()) |
+            std::bit_cast<uint32_t>(h.pos_.GetY())) == 0;
+}
+
+// The cell and screen positions and the facing from the move; true when the person is at rest,
+// where neither reads the height and the fall changes no bit.
+[[gnu::always_inline]] inline bool PlaceAndFace(Human& h) {
+    h.old_screen_pos_ = h.screen_pos_;
+    if (AtRest(h)) [[likely]] {
+        Camera::ConvertGroundToAddressesAndScreen(h.pos_, h.address_, h.address2_, h.screen_pos_);
+        FaceTheGroundMove(h);
+        return true;
+    }
+    Camera::ConvertGlobalToAddressesAndScreen(h.pos_, h.address_, h.address2_, h.screen_pos_);
+    if (h.pos_.GetY() == 0) FaceTheGroundMove(h);
+    return false;
+}
+
 // The rise and fall of a jump; a landing restores the facing the pass began with.
 [[gnu::always_inline]] inline void Fall(Human& h, int32_t oldDirect) {
-    // At rest on the ground (all three +0, as nearly everyone is) the sums below change no bit.
-    if ((std::bit_cast<uint32_t>(h.ay_) | std::bit_cast<uint32_t>(h.v_.GetY()) |
-         std::bit_cast<uint32_t>(h.pos_.GetY())) == 0)
-        return;
+    // At rest the sums below change no bit.
+    if (AtRest(h)) return;
     h.v_.SetY(h.v_.GetY() + h.ay_);
     h.pos_.SetY(h.pos_.GetY() + h.v_.GetY());
     if (h.pos_.GetY() < 0) {
@@ -169,16 +188,14 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
     Tick(h.stateCnt_);
     Tick(h.directCnt_);
     const int32_t oldDirect = h.direct_;
-    h.old_screen_pos_ = h.screen_pos_;
-    Camera::ConvertGlobalToAddressesAndScreen(h.pos_, h.address_, h.address2_, h.screen_pos_);
-    FaceTheMove(h);
+    const bool atRest = PlaceAndFace(h);
     if (h.seb_ == 0 && Same(h.address_, h.temp_stopAddress_)) {
         if (++h.temp_stopCnt_ >= 200) return RestartIdleAndFinish(h, oldDirect);
     } else {
         h.temp_stopCnt_ = 0;
         h.temp_stopAddress_ = h.address_;
     }
-    Fall(h, oldDirect);
+    if (!atRest) Fall(h, oldDirect);
     h.handMotion_ = h.gp_[Human::GP_HANDMOTION];
     h.handMotionCnt_ = h.gp_[Human::GP_HANDMOTION_CNT];
     h.shadowPos_.Set(h.pos_.GetX(), 0, h.pos_.GetZ());
@@ -215,9 +232,7 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
         if (h.medal_[GuestData::MEDAL_PHASE] != 0) h.UpdateMedal();
     }
 
-    h.old_screen_pos_ = h.screen_pos_;
-    Camera::ConvertGlobalToAddressesAndScreen(h.pos_, h.address_, h.address2_, h.screen_pos_);
-    FaceTheMove(h);
+    const bool atRest = PlaceAndFace(h);
 
     // Standing idle, the kept cell is already the own one.
     if (h.script_.empty() && h.seb_ == 0 && Same(h.address_, h.temp_stopAddress_)) {
@@ -226,7 +241,7 @@ bool OutsideStore(const Map& map, const Human::Address& at) {
         h.temp_stopCnt_ = 0;
         h.temp_stopAddress_ = h.address_;
     }
-    Fall(h, oldDirect);
+    if (!atRest) Fall(h, oldDirect);
     return false;
 }
 }  // namespace
@@ -236,13 +251,22 @@ void Human::SyncDrawnFields() {
 }
 
 namespace {
+// A list's two ends differ in some bit unless it is empty.
+template <class List>
+uintptr_t EndsApart(const List& list) {
+    return reinterpret_cast<uintptr_t>(list.data()) ^
+           reinterpret_cast<uintptr_t>(std::to_address(list.cend()));
+}
+// Whether a person's pass is the plain passer-by's: the four fields it has idle or empty are
+// each 0 (or a list's ends equal) then, so that their bits together take one test.
+[[gnu::always_inline]] inline bool IsPlainPasser(const Human& h) {
+    return (EndsApart(h.script_) | EndsApart(h.effect_) |
+            static_cast<uint32_t>(h.charaType_ ^ MapPerson::CHARATYPE_PASSER) |
+            static_cast<uint32_t>(h.exp_[GuestData::EXP_STATE] | h.medal_[GuestData::MEDAL_PHASE])) == 0;
+}
 // Inlined into the update step's loop too, where most people's passes are the plain passer-by's.
 [[gnu::always_inline]] inline bool UpdateOf(Human& h) {
-    // One test of the four fields a plain passer-by has idle or empty.
-    if (static_cast<int>(h.script_.empty()) & static_cast<int>(h.effect_.empty()) &
-        static_cast<int>(h.charaType_ == MapPerson::CHARATYPE_PASSER) &
-        static_cast<int>((h.exp_[GuestData::EXP_STATE] | h.medal_[GuestData::MEDAL_PHASE]) == 0))
-        return UpdatePlainPasser(h);
+    if (IsPlainPasser(h)) return UpdatePlainPasser(h);
     return UpdateAny(h);
 }
 }  // namespace

@@ -411,7 +411,10 @@ void ScreenOf(const Camera::Vector3D& g, Camera::Pair& s) {
 
 void Camera::ConvertGlobalToScreen(const Vector3D& g, Pair& s) { ScreenOf(g, s); }
 
-void Camera::ConvertGlobalToAddressesAndScreen(const Vector3D& g, Pair& address, Pair& address2, Pair& s) {
+namespace {
+template <bool kGround>
+[[gnu::always_inline]] inline void AddressesAndScreen(const Camera::Vector3D& g, Camera::Pair& address,
+                                                      Camera::Pair& address2, Camera::Pair& s) {
     const float x = g.GetX(), z = g.GetZ();
     // One vector of (x, z, x, z) feeds all eight lanes: the screen's terms come as (x, z) * 30
     // and (x * -15, z * 15), and each sum adds a lane to its neighbour (the order of the two
@@ -424,9 +427,21 @@ void Camera::ConvertGlobalToAddressesAndScreen(const Vector3D& g, Pair& address,
     // The height joins the second sum; the first gains a zero, which changes no truncation. A
     // height of 0 (most people stand on the ground) adds a zero to both, so it is not added.
     Float4 sum = q + __builtin_shufflevector(q, q, 1, 0, 3, 2);
-    if (const int32_t up = Trunc(g.GetY()); up != 0) sum += Float4{0, 0, static_cast<float>(up), static_cast<float>(up)};
+    if constexpr (!kGround) {
+        if (const int32_t up = Trunc(g.GetY()); up != 0)
+            sum += Float4{0, 0, static_cast<float>(up), static_cast<float>(up)};
+    }
     const Int4 t = __builtin_convertvector(sum, Int4);
     s = {t[0], t[2]};
+}
+}  // namespace
+
+void Camera::ConvertGlobalToAddressesAndScreen(const Vector3D& g, Pair& address, Pair& address2, Pair& s) {
+    AddressesAndScreen<false>(g, address, address2, s);
+}
+
+void Camera::ConvertGroundToAddressesAndScreen(const Vector3D& g, Pair& address, Pair& address2, Pair& s) {
+    AddressesAndScreen<true>(g, address, address2, s);
 }
 
 void Camera::ConvertScreenToGlobal(const Pair& s, Vector3D& g) {

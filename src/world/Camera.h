@@ -125,6 +125,9 @@ public:
     /// The three above at once, each value exactly as its own call gives it.
     static void ConvertGlobalToAddressesAndScreen(const Vector3D& global_pos, Pair& address, Pair& address2,
                                                   Pair& screen_pos);
+    /// The same for a position on the ground (a height of 0): the height is not read.
+    static void ConvertGroundToAddressesAndScreen(const Vector3D& global_pos, Pair& address, Pair& address2,
+                                                  Pair& screen_pos);
     static void ConvertScreenToAddress(const Pair& screen_pos, Pair& address);
     static void ConvertScreenToAddress(const Vector3D& screen_pos, Pair& address);
     static void ConvertScreenToCamera(const Pair& screen_pos, Pair& camera_pos);

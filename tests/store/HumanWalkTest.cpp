@@ -362,28 +362,45 @@ TEST(HumanWalkTest, TheMachineInUseIsTheTargetCellsMachineOfTheNamedKindAndUid) 
 }
 
 TEST(HumanWalkTest, TheCellAndScreenPositionsFollowThePositionWhoeverMovedIt) {
-    HumanStore s({"....", "...."}, {{3, 1}});
-    Human& g = s.Person(1, 0);
-    auto expectInStep = [&](const char* when) {
-        Human::Address a{}, a2{}, screen{};
-        Camera::ConvertGlobalToAddress(g.pos_, a);
-        Camera::ConvertGlobalToAddress2(g.pos_, a2);
-        Camera::ConvertGlobalToScreen(g.pos_, screen);
-        EXPECT_EQ(g.address_, a) << when;
-        EXPECT_EQ(g.address2_, a2) << when;
-        EXPECT_EQ(g.screen_pos_, screen) << when;
-    };
-    g.Update();
-    expectInStep("first pass");
-    g.pos_.Set(257.5f, 0, 149.25f);
-    g.Update();
-    expectInStep("moved from outside the walk");
-    g.address_ = g.address2_ = g.screen_pos_ = {-7, -7};
-    g.Update();
-    expectInStep("standing still after the positions were overwritten");
-    g.Init();
-    g.Update();
-    expectInStep("after a reset");
+    // A guest's pass and a plain passer-by's.
+    for (const int32_t kind : {Human::CHARATYPE_GUEST, Human::CHARATYPE_PASSER}) {
+        HumanStore s({"....", "...."}, {{3, 1}});
+        Human& g = s.Person(1, 0, kind);
+        auto expectInStep = [&](const char* when) {
+            Human::Address a{}, a2{}, screen{};
+            Camera::ConvertGlobalToAddress(g.pos_, a);
+            Camera::ConvertGlobalToAddress2(g.pos_, a2);
+            Camera::ConvertGlobalToScreen(g.pos_, screen);
+            EXPECT_EQ(g.address_, a) << when << ", kind " << kind;
+            EXPECT_EQ(g.address2_, a2) << when << ", kind " << kind;
+            EXPECT_EQ(g.screen_pos_, screen) << when << ", kind " << kind;
+        };
+        g.Update();
+        expectInStep("first pass");
+        g.pos_.Set(257.5f, 0, 149.25f);
+        g.Update();
+        expectInStep("moved from outside the walk");
+        g.address_ = g.address2_ = g.screen_pos_ = {-7, -7};
+        g.Update();
+        expectInStep("standing still after the positions were overwritten");
+        // Held in the air (no speed, no fall) the screen position rises with the height and a
+        // move turns nobody; at a height of -0 a move turns the person as on the ground.
+        g.direct_ = 0;
+        g.pos_.Set(257.5f, 12.5f, 149.25f);
+        g.Update();
+        expectInStep("held in the air");
+        g.pos_.Set(457.5f, 12.5f, 149.25f);
+        g.Update();
+        expectInStep("moved in the air");
+        EXPECT_EQ(g.direct_, 0) << kind;
+        g.pos_.Set(257.5f, -0.0f, 149.25f);
+        g.Update();
+        expectInStep("moved at a height of -0");
+        EXPECT_EQ(g.direct_, 3) << kind;
+        g.Init();
+        g.Update();
+        expectInStep("after a reset");
+    }
 }
 
 }  // namespace

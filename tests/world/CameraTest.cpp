@@ -88,13 +88,18 @@ TEST(CameraConvertTest, TheJointConversionGivesEachValueAsTheScalarArithmeticDoe
                           static_cast<int32_t>(z * 15 / 100 + x * -15 / 100 + static_cast<float>(static_cast<int32_t>(y)))};
         Pair single{};
         Camera::ConvertGlobalToScreen(g, single);
-        return a == cell && b == half && s == screen && single == screen;
+        // On the ground the call that skips the height gives the same values.
+        Pair ga{}, gb{}, gs{};
+        if (y == 0) Camera::ConvertGroundToAddressesAndScreen(g, ga, gb, gs);
+        const bool ground = y != 0 || (ga == cell && gb == half && gs == screen);
+        return a == cell && b == half && s == screen && single == screen && ground;
     };
     const float below100 = std::nextafter(100.0f, 0.0f), below50 = std::nextafter(50.0f, 0.0f);
     for (float v : {0.0f, -0.0f, 1e-30f, -1e-30f, below50, 50.0f, below100, 100.0f, -below100, -100.0f, 99.5f,
                     333.33334f, -333.33334f, 1234.5677f, 9999.999f, -9999.999f, 8000000.0f})
         for (float w : {0.0f, below100, -50.0f, 250.25f, -3333.3f})
-            EXPECT_TRUE(check(v, 0, w) && check(w, 7.9f, v) && check(v, -7.9f, v)) << v << " " << w;
+            EXPECT_TRUE(check(v, 0, w) && check(w, -0.0f, v) && check(w, 7.9f, v) && check(v, -7.9f, v))
+                << v << " " << w;
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
