@@ -160,6 +160,27 @@ void HumanWorld::CountKind(Human& human, int32_t by) {
     }
     if (static_cast<size_t>(id) >= byKind_.size()) byKind_.resize(static_cast<size_t>(id) + 1, 0);
     byKind_[static_cast<size_t>(id)] += by;
+    kindTagSums_[KindTag(static_cast<size_t>(id))] += by;
+}
+
+void HumanWorld::SetKindTags(std::vector<uint8_t> tags, uint8_t beyond) {
+    if (beyond >= kKindTags ||
+        std::any_of(tags.begin(), tags.end(), [](uint8_t t) { return t >= kKindTags; }))
+        throw tfw::ArgumentOutOfRangeException(tfw::String("HumanWorld::SetKindTags: a tag past kKindTags"));
+    kindTags_ = std::move(tags);
+    kindTagBeyond_ = beyond;
+    kindTagSums_.fill(0);
+    for (size_t id = 0; id < byKind_.size(); ++id)
+        kindTagSums_[KindTag(id)] += byKind_[id];
+}
+
+void HumanWorld::CheckKindTagSums() const {
+    std::array<int32_t, kKindTags> sums{};
+    for (size_t id = 0; id < byKind_.size(); ++id)
+        sums[KindTag(id)] += byKind_[id];
+    if (sums != kindTagSums_)
+        throw tfw::InvalidOperationException(
+            tfw::String("HumanWorld: a kind count changed past its tag's sum"));
 }
 
 const std::vector<int32_t>& HumanWorld::KindCounts() const {
@@ -359,6 +380,7 @@ void HumanWorld::Reindex() {
     RebuildUidIndex();
     byKind_.clear();
     kindsOutside_ = 0;
+    kindTagSums_.fill(0);
     ++kindEdits_;
     for (const auto& h : humans_) CountKind(*h, 1);
     finishedListed_ = CountFinishedListed();
@@ -376,6 +398,7 @@ void HumanWorld::Clear() {
     RebuildUidIndex();
     byKind_.clear();
     kindsOutside_ = 0;
+    kindTagSums_.fill(0);
     ++kindEdits_;
     groupless_ = 0;
     finishedListed_ = 0;

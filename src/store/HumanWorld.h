@@ -94,6 +94,18 @@ public:
     /// Moves with every person counted in or out of the kinds (those of id -1 too) and with a
     /// count made afresh: the counts by row id stand while it does.
     uint64_t KindEdits() const { return kindEdits_; }
+    /// A tag (below kKindTags) for each row id from 0, and one for the ids past them: the sum of
+    /// the counts of each tag's ids is kept with the counts (the arrivals read their guests and
+    /// passers-by from it where a pass over every id cost them each time someone came or went).
+    static constexpr size_t kKindTags = 4;
+    void SetKindTags(std::vector<uint8_t> tags, uint8_t beyond);
+    /// The people counted under ids of that tag (those outside the slots not among them).
+    int32_t KindTagSum(uint8_t tag) const {
+#ifndef NDEBUG
+        CheckKindTagSums();
+#endif
+        return kindTagSums_.at(tag);
+    }
 
     // --- Groups ---------------------------------------------------------------------------------
     Group& AddGroup(std::unique_ptr<Group> group);
@@ -205,6 +217,11 @@ private:
     void UnindexUid(const Human* human);
     void RebuildUidIndex() const;
     void CountKind(Human& human, int32_t by);
+    uint8_t KindTag(size_t id) const {
+        return id < kindTags_.size() ? kindTags_[id] : kindTagBeyond_;
+    }
+    /// The checked build's look that the tag sums follow the counts.
+    void CheckKindTagSums() const;
     /// People whose group_ names no listed group, counted afresh.
     int32_t CountGroupless() const;
     /// StoreWorld's finished-member flag from inPass_, listedFinished_ and groupless_; called
@@ -225,6 +242,9 @@ private:
     std::vector<int32_t> byKind_;
     int32_t kindsOutside_ = 0;
     uint64_t kindEdits_ = 0;
+    std::vector<uint8_t> kindTags_;
+    uint8_t kindTagBeyond_ = 0;
+    std::array<int32_t, kKindTags> kindTagSums_{};
     /// The door step's scratch: the cells of the people who open doors.
     std::vector<Address> doorOpeners_;
     /// The bench step's scratch: the ids of the people whose targets may be a listed bench.

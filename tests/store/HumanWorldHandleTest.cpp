@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -258,6 +259,20 @@ TEST(HumanWorldHandleTest, CountsByGuestRowAgreeWithACountOfTheListThroughEveryC
              join(3);
          }},
     };
+    // The sums by tag follow the counts through the same changes: rows 0 and 5 tagged 1, row 2
+    // tagged 2, the ids past the tags 3.
+    const std::vector<uint8_t> tags = {1, 0, 2, 0, 0, 1};
+    s.world.SetKindTags(tags, 3);
+    auto expectTagSums = [&](const std::vector<uint8_t>& tagOf, uint8_t beyond) {
+        std::array<int32_t, HumanWorld::kKindTags> sums{};
+        for (int32_t i = 0; i < s.world.HumanListCount(); ++i) {
+            const int32_t row = s.world.HumanAt(i).charaDataId_;
+            if (row < 0 || row >= 4096) continue;
+            sums[static_cast<size_t>(row) < tagOf.size() ? tagOf[static_cast<size_t>(row)] : beyond] += 1;
+        }
+        for (uint8_t t = 0; t < HumanWorld::kKindTags; ++t)
+            EXPECT_EQ(s.world.KindTagSum(t), sums[t]) << "tag " << int{t};
+    };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         const uint64_t edits = s.world.KindEdits();
@@ -280,7 +295,12 @@ TEST(HumanWorldHandleTest, CountsByGuestRowAgreeWithACountOfTheListThroughEveryC
         while (!kept.empty() && kept.back() == 0) kept.pop_back();
         EXPECT_EQ(kept, counted);
         EXPECT_EQ(s.world.KindsOutsideSlots(), outside);
+        expectTagSums(tags, 3);
     }
+    // Tags given anew sum the people already counted.
+    s.world.SetKindTags({0, 0, 0, 2}, 1);
+    expectTagSums({0, 0, 0, 2}, 1);
+    EXPECT_THROW(s.world.SetKindTags({4}, 0), tfw::ArgumentOutOfRangeException);
 #ifndef NDEBUG
     // The row is fixed once a person joins: a checked build says so where it changed.
     s.world.HumanAt(0).charaDataId_ = 4;
