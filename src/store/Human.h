@@ -600,10 +600,18 @@ public:
     static inline Address goAddress{};
     /// The walking step's trace marker, for the store pass's log line.
     static inline int32_t E_LINE = 0;
-    /// The guest rows a passer-by may borrow its looks from (ids), rebuilt by each passer-by.
+    /// The guest rows a passer-by may borrow its looks from (ids): kept from one passer-by to the
+    /// next while the rows stand (GuestData::appearRevision_, the list and its length).
     static inline std::vector<int32_t> passerList;
 
 private:
+    /// What passerList was read from.
+    static inline uint64_t passerListSeenAt_ = 0;
+    static inline const void* passerListRows_ = nullptr;
+    static inline size_t passerListRowCount_ = 0;
+    /// passerList of the rows, afresh.
+    static void ListPassers(const std::vector<std::unique_ptr<GuestData>>& rows, std::vector<int32_t>& into);
+
     friend class HumanWorld;
     /// The command loop of Script.
     [[gnu::noinline]] bool RunScript();
