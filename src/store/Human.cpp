@@ -35,7 +35,7 @@ void Human::Init() {
     lastUseTenantUID_ = cntUseTenant_ = 0;
     useTenant_ = {};
     gender_ = lineNo_ = tenantInDirect_ = groupOlder_ = continueCoinNum_ = 0;
-    group_ = 0;
+    SetGroup(nullptr);
     gp_ = {};
     benchParam_ = {};
     clerkParam_ = {};
@@ -182,7 +182,11 @@ Group* Human::GetGroup() const {
     return world_ != nullptr ? world_->GroupOf(*this) : nullptr;
 }
 
-void Human::SetGroup(const Group* group) { group_ = group != nullptr ? group->Handle() : 0; }
+void Human::SetGroup(const Group* group) {
+    const WorldHandle to = group != nullptr ? group->Handle() : 0;
+    if (world_ != nullptr && to != group_) world_->GroupHolderMoving(group_, to);
+    group_ = to;
+}
 
 Human* Human::GetLeader() const {
     // GetGroup and Group::GetLeader with the world's remembered answers inline: players and

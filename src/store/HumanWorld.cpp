@@ -77,9 +77,13 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
     IndexUid(human.get());
     human->kindCounted_ = human->charaDataId_;
     CountKind(*human, 1);
-    if (human->group_ != 0 && groupIndex_.Find(human->group_) == nullptr) {
-        ++groupless_;
-        NoteFinishedMembers();
+    if (human->group_ != 0) {
+        if (Group* g = groupIndex_.Find(human->group_)) {
+            ++g->holders_;
+        } else {
+            ++groupless_;
+            NoteFinishedMembers();
+        }
     }
     if (benchKnown_) {
         // A world whose bench step stopped running forgets rather than keeps them all.
@@ -254,6 +258,8 @@ Group& HumanWorld::AddGroup(std::unique_ptr<Group> group) {
     if (!group) throw tfw::ArgumentNullException(tfw::String("HumanWorld::AddGroup: no group"));
     group->world_ = this;
     group->handle_ = nextHandle_++;
+    // Nobody holds a handle not given before.
+    group->holders_ = 0;
     groupIndex_.Insert(group->handle_, group.get());
     if (group->state_ == Group::STATE_FINISH) {
         listedFinished_ = true;
@@ -276,6 +282,18 @@ void HumanWorld::GroupStateChanging(const Group& group, int32_t state) {
     }
 }
 
+void HumanWorld::GroupHolderMoving(WorldHandle from, WorldHandle to) {
+    if (from != 0)
+        if (Group* g = groupIndex_.Find(from)) --g->holders_;
+    if (to != 0)
+        if (Group* g = groupIndex_.Find(to)) ++g->holders_;
+}
+
+int32_t HumanWorld::CountHolders(WorldHandle handle) const {
+    return static_cast<int32_t>(
+        std::count_if(humans_.begin(), humans_.end(), [&](const auto& h) { return h->group_ == handle; }));
+}
+
 void HumanWorld::FinishGroup(Group* group) {
     if (group == nullptr) return;
     const bool wasFinished = group->state_ == Group::STATE_FINISH;
@@ -284,8 +302,12 @@ void HumanWorld::FinishGroup(Group* group) {
     if (i >= 0) {
         if (wasFinished) --finishedListed_;
         ++groupsGone_;
-        for (const auto& h : humans_)
-            if (h->group_ == group->Handle()) ++groupless_;
+#ifndef NDEBUG
+        if (CountHolders(group->Handle()) != group->holders_)
+            throw tfw::InvalidOperationException(
+                tfw::String("HumanWorld: a person's group_ written past Human::SetGroup"));
+#endif
+        groupless_ += group->holders_;
         NoteFinishedMembers();
         groupIndex_.Erase(group->Handle());
         EraseAt(groups_, static_cast<size_t>(i));
@@ -376,7 +398,12 @@ void HumanWorld::Reindex() {
     humanIndex_.Clear();
     groupIndex_.Clear();
     for (const auto& h : humans_) humanIndex_.Insert(h->Handle(), h.get());
-    for (const auto& g : groups_) groupIndex_.Insert(g->Handle(), g.get());
+    for (const auto& g : groups_) {
+        groupIndex_.Insert(g->Handle(), g.get());
+        g->holders_ = 0;
+    }
+    for (const auto& h : humans_)
+        if (Group* g = groupIndex_.Find(h->group_)) ++g->holders_;
     RebuildUidIndex();
     byKind_.clear();
     kindsOutside_ = 0;
@@ -474,9 +501,13 @@ void HumanWorld::RemoveHumanAt(int32_t i) {
     if (i < 0 || i >= HumanListCount()) return;
     ++humansGone_;
     const Human& h = *humans_[static_cast<size_t>(i)];
-    if (groupless_ > 0 && h.group_ != 0 && groupIndex_.Find(h.group_) == nullptr) {
-        --groupless_;
-        NoteFinishedMembers();
+    if (h.group_ != 0) {
+        if (Group* g = groupIndex_.Find(h.group_)) {
+            --g->holders_;
+        } else if (groupless_ > 0) {
+            --groupless_;
+            NoteFinishedMembers();
+        }
     }
     humanIndex_.Erase(humans_[static_cast<size_t>(i)]->Handle());
     UnindexUid(humans_[static_cast<size_t>(i)].get());

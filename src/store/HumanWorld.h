@@ -136,6 +136,14 @@ public:
     int32_t IndexOfGroup(const Group* group) const;
     /// Told by Group::SetState before a group's state changes.
     void GroupStateChanging(const Group& group, int32_t state);
+    /// Told by Human::SetGroup before a listed person's group_ changes (0 for none).
+    void GroupHolderMoving(WorldHandle from, WorldHandle to);
+    /// Listed people whose group_ names the group, kept where people join, leave and change
+    /// group: a group that finishes leaves that many holding a group gone, without a look at
+    /// everyone.
+    int32_t HoldersOf(const Group& group) const {
+        return group.holders_;
+    }
     /// STATE_FINISH and out of the list (destroyed); its members then find no group.
     void FinishGroup(Group* group);
     /// A new group of the people given (the first leads), formed at the leader's position.
@@ -209,6 +217,8 @@ private:
     void CheckFinishedMembersFlag() const;
     /// Listed groups in STATE_FINISH, counted afresh.
     int32_t CountFinishedListed() const;
+    /// Listed people whose group_ is the handle, counted afresh.
+    int32_t CountHolders(WorldHandle handle) const;
     /// Refills both handle indexes and the id index from the lists.
     void Reindex();
     Human* ScanUid(int32_t uid, bool last) const;

@@ -226,6 +226,66 @@ TEST(HumanWorldHandleTest, FinishedMemberQuestionAgreesWithItsPartsThroughEveryC
     EXPECT_GT(answeredYes, 0);
 }
 
+// Each listed group's holders (people whose group_ names it) agree with a count of the list
+// through every way a person's group is written or a person or group comes and goes.
+TEST(HumanWorldHandleTest, GroupHoldersAgreeWithACountOfTheListThroughEveryChange) {
+    HumanStore s({"ssssssss", "ffffffff", "ffffffff"}, {{0, 0}});
+    for (int32_t x = 0; x < 4; ++x)
+        s.Person(x, 1);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"four alone", [] {}},
+        {"two form a group, leaving theirs",
+         [&] {
+             Human& a = s.world.HumanAt(0);
+             Human& b = s.world.HumanAt(1);
+             s.world.FinishGroup(a.GetGroup());
+             s.world.FinishGroup(b.GetGroup());
+             s.world.FormGroup({&a, &b});
+         }},
+        {"two come together", [&] { Human::SetTogether(s.world.HumanAt(2), s.world.HumanAt(3)); }},
+        {"one joins a second group without leaving the first",
+         [&] { s.world.FormGroup({&s.world.HumanAt(0)}); }},
+        {"one is set apart", [&] { s.world.HumanAt(1).SetGroup(nullptr); }},
+        {"one is set up afresh", [&] { s.world.HumanAt(2).Init(Human::CHARATYPE_GUEST, 9, 0); }},
+        {"a newcomer arrives holding a listed group",
+         [&] {
+             auto h = std::make_unique<Human>();
+             h->group_ = s.world.GroupAt(0).Handle();
+             s.world.AddHuman(std::move(h));
+         }},
+        {"one holding a group leaves", [&] { s.world.RemoveHumanAt(0); }},
+        {"the lists are loaded from their save", [&] { ReloadFromSave(s.world); }},
+        {"a group ends and its holders stay",
+         [&] { s.world.FinishGroup(&s.world.GroupAt(s.world.GroupListCount() - 1)); }},
+        {"everyone leaves, then one arrives",
+         [&] {
+             s.world.Clear();
+             s.Person(1, 1);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        ASSERT_GT(s.world.GroupListCount(), 0);
+        for (int32_t g = 0; g < s.world.GroupListCount(); ++g) {
+            const Group& group = s.world.GroupAt(g);
+            int32_t holders = 0;
+            for (int32_t i = 0; i < s.world.HumanListCount(); ++i)
+                holders += s.world.HumanAt(i).group_ == group.Handle();
+            EXPECT_EQ(s.world.HoldersOf(group), holders) << "group " << g;
+        }
+    }
+#ifndef NDEBUG
+    // A group written past SetGroup: a checked build says so where the group ends.
+    s.world.HumanAt(0).group_ = 0;
+    EXPECT_THROW(s.world.FinishGroup(&s.world.GroupAt(0)), tfw::InvalidOperationException);
+#endif
+}
+
 // The counts of people by guest row agree with a count of the list through each change it sees,
 // and every change but none moves their edit count (one of no row too).
 TEST(HumanWorldHandleTest, CountsByGuestRowAgreeWithACountOfTheListThroughEveryChange) {
