@@ -25,7 +25,9 @@ struct Stream {
     uint64_t drawsWhileDrawing = 0;
 };
 
-Stream& TheStream() {
+// Inline, so that a draw tests the guard where it made a call (a crowded pass draws some ten
+// times).
+[[gnu::always_inline]] inline Stream& TheStream() {
     static Stream stream;
     return stream;
 }
