@@ -98,8 +98,9 @@ GameMachine* StoreMachineOnCell(Map& map, int32_t x, int32_t y) {
     return IfTargetOf(owner, LearnTargetCell(owner, map, at));
 }
 
-// StoreMachineOf(GetUsingGameMachine(owner)).
-GameMachine* StoreTargetOf(const Human& owner) {
+// StoreMachineOf(GetUsingGameMachine(owner)). Inline: queuers and players ask every pass, and
+// the kept case is a few loads and a compare.
+[[gnu::always_inline]] inline GameMachine* StoreTargetOf(const Human& owner) {
     const auto& t = owner.useTenant_;
     Map* map = owner.GetMap();
     if (map == nullptr) return nullptr;
@@ -135,7 +136,8 @@ struct PlayedMachine {
     const MapchipData* row = nullptr;
 };
 
-PlayedMachine FindPlayedMachine(const Human& h) {
+// Inline in the use steps: players ask every pass, and the call cost more than the kept case.
+[[gnu::always_inline]] inline PlayedMachine FindPlayedMachine(const Human& h) {
     PlayedMachine p;
     p.leader = h.GetLeader();
     if (p.leader == nullptr) return p;
