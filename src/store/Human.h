@@ -16,6 +16,7 @@
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
 #include "core/Vector3D.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "store/HumanTables.h"
 #include "world/MapPerson.h"
@@ -263,8 +264,16 @@ public:
     bool Proc_clerkWorkMaintenance();
     bool Proc_clerkWorkGreeting();
     void Proc_finishGameMachineUse();
-    void Regist_charaFukidashi(int32_t kind, int32_t wait);
+    /// A balloon by the kind's rate. The rate's draw, where most calls end, is inline in the steps
+    /// that ask every pass; the rest is ShowFukidashi.
+    void Regist_charaFukidashi(int32_t kind, int32_t wait) {
+        if (kind < 0 || kind >= CF_ID_NUM) return;
+        if (GameUtil::Random(10000) >= CF_RATE[static_cast<size_t>(kind)]) return;
+        ShowFukidashi(kind, wait);
+    }
     void Regist_charaFukidashi(int32_t kind) { Regist_charaFukidashi(kind, 0); }
+    /// Regist_charaFukidashi past the rate: one balloon at a time, its text drawn from the kind's.
+    void ShowFukidashi(int32_t kind, int32_t wait);
     bool Proc_benchHeart() { return true; }
 
     // --- At a machine (HumanMachineUse*.cpp) ------------------------------------------------------

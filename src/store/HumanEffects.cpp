@@ -90,9 +90,7 @@ void Human::Regist_fukidashiGenre(int32_t genre, int32_t wait) { AddEffectFukida
     }
 }
 
-void Human::Regist_charaFukidashi(int32_t kind, int32_t wait) {
-    if (kind < 0 || kind >= CF_ID_NUM) return;
-    if (GameUtil::Random(10000) >= CF_RATE[static_cast<size_t>(kind)]) return;
+void Human::ShowFukidashi(int32_t kind, int32_t wait) {
     for (const auto& e : effect_)
         if (!e.empty() && e[0] == AppDataTables::EFID_H_FUKIDASHI) return;  // one balloon at a time
     const auto& texts = fuki[static_cast<size_t>(kind)];
