@@ -1,5 +1,6 @@
 #include "gamedata/GameUtil.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -25,11 +26,20 @@ struct Stream {
     uint64_t drawsWhileDrawing = 0;
 };
 
-// Inline, so that a draw tests the guard where it made a call (a crowded pass draws some ten
-// times).
-[[gnu::always_inline]] inline Stream& TheStream() {
+// The stream, made on first use. A draw reads the pointer inline; the making, with its guard,
+// is a call of its own, so that a draw's frame holds no more than the draw (a crowded pass draws
+// some ten times).
+std::atomic<Stream*> madeStream{nullptr};
+
+[[gnu::noinline, gnu::cold]] Stream& MakeStream() {
     static Stream stream;
+    madeStream.store(&stream, std::memory_order_release);
     return stream;
+}
+
+[[gnu::always_inline]] inline Stream& TheStream() {
+    Stream* s = madeStream.load(std::memory_order_acquire);
+    return s != nullptr ? *s : MakeStream();
 }
 
 std::array<float, 91>& SinTable() {
@@ -65,8 +75,18 @@ GameUtil::GameUtil() {
 
 // --- The random stream -----------------------------------------------------------------
 
+namespace {
+
+// Random's failure, out of line so that a draw's frame holds no more than the draw.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowBadBound() {
+    throw tfw::ArgumentOutOfRangeException(tfw::String(u"GameUtil.Random needs n >= 1"));
+}
+
+}  // namespace
+
 int32_t GameUtil::Random(int32_t n) {
-    if (n < 1) throw tfw::ArgumentOutOfRangeException(tfw::String(u"GameUtil.Random needs n >= 1"));
+    if (n < 1) [[unlikely]]
+        ThrowBadBound();
     Stream& s = TheStream();
     int32_t r = s.random.NextInt();
     ++s.count;
