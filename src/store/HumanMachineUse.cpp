@@ -223,9 +223,9 @@ float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameDa
 }
 
 // MoveGameMachinePos with the leader, the kind (null: looked up) and its map-chip row (null: none)
-// known.
-bool MoveToPlayPlace(Human& h, const GameMachine& m, const Human* leader, const BaseGameData* kind,
-                     const MapchipData* kindRow) {
+// known. Inline in the players' steps, which call it every pass.
+[[gnu::always_inline]] inline bool MoveToPlayPlace(Human& h, const GameMachine& m, const Human* leader,
+                                                   const BaseGameData* kind, const MapchipData* kindRow) {
     const MapchipData* row =
         h.charaType_ != MapPerson::CHARATYPE_CLERK ? kindRow : MapchipData::clerkUsePosMapchipData;
     const Human& owner = leader != nullptr ? *leader : h;
@@ -378,42 +378,51 @@ void Human::SetGamePlayOffPos(int32_t d, float t, float s) {
     }
 }
 
-bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
+namespace {
+
+// MoveLinePos, inline in the two queuers' steps that ask every pass.
+[[gnu::always_inline]] inline bool StepInLine(Human& h, const GameMachine& m, int32_t n, int32_t speed) {
     if (n < 0) n = 0;
-    LineGoal& g = lineGoal_;
+    Human::LineGoal& g = h.lineGoal_;
     // A queuer asks every pass: the sums below depend on the cell, the facing and n alone.
     if (!g.kept || std::bit_cast<uint64_t>(g.base) != std::bit_cast<uint64_t>(m.baseAddress_) ||
         g.frame != m.mapchipFrame_ || g.n != n) {
-        Vector3D goal;
+        Human::Vector3D goal;
         Map::GetGlobalPosFromAddressCenter(m.baseAddress_, goal);
         const int32_t d = MapchipData::GetDirectChange(MachineFacing(m));
-        SetGamePlayOffPos(d, static_cast<float>(-50 - 20 * (n / 5 + 1)),
-                          static_cast<float>(LINE_OX[static_cast<size_t>(n % 5)]));
+        h.SetGamePlayOffPos(d, static_cast<float>(-50 - 20 * (n / 5 + 1)),
+                            static_cast<float>(Human::LINE_OX[static_cast<size_t>(n % 5)]));
         g = {true,
              m.baseAddress_,
              m.mapchipFrame_,
              n,
-             gamePlayOffPos,
-             goal.GetX() + gamePlayOffPos[0],
-             goal.GetZ() + gamePlayOffPos[1]};
+             h.gamePlayOffPos,
+             goal.GetX() + h.gamePlayOffPos[0],
+             goal.GetZ() + h.gamePlayOffPos[1]};
     }
 #ifndef NDEBUG
     else {
-        Vector3D goal;
+        Human::Vector3D goal;
         Map::GetGlobalPosFromAddressCenter(m.baseAddress_, goal);
-        SetGamePlayOffPos(MapchipData::GetDirectChange(MachineFacing(m)),
-                          static_cast<float>(-50 - 20 * (n / 5 + 1)),
-                          static_cast<float>(LINE_OX[static_cast<size_t>(n % 5)]));
-        if (gamePlayOffPos != g.off || goal.GetX() + gamePlayOffPos[0] != g.x ||
-            goal.GetZ() + gamePlayOffPos[1] != g.z)
+        h.SetGamePlayOffPos(MapchipData::GetDirectChange(MachineFacing(m)),
+                            static_cast<float>(-50 - 20 * (n / 5 + 1)),
+                            static_cast<float>(Human::LINE_OX[static_cast<size_t>(n % 5)]));
+        if (h.gamePlayOffPos != g.off || goal.GetX() + h.gamePlayOffPos[0] != g.x ||
+            goal.GetZ() + h.gamePlayOffPos[1] != g.z)
             throw tfw::InvalidOperationException(
                 tfw::String("Human: a kept line goal differs from its sums"));
     }
 #endif
-    gamePlayOffPos = g.off;
-    Vector3D goal;
+    h.gamePlayOffPos = g.off;
+    Human::Vector3D goal;
     goal.Set(g.x, 0, g.z);
-    return MoveOnto(*this, goal, speed);
+    return MoveOnto(h, goal, speed);
+}
+
+}  // namespace
+
+bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
+    return StepInLine(*this, m, n, speed);
 }
 
 bool Human::MoveGameMachinePos(const GameMachine& m) {
@@ -513,7 +522,7 @@ bool Human::Proc_lineUp() {
         m->AddPlayList(uid_);
         return true;
     }
-    if (MoveLinePos(*m, lineNo_, kLineSpeedLeader)) {
+    if (StepInLine(*this, *m, lineNo_, kLineSpeedLeader)) {
         Face(*this, MachineFacing(*m));
         flag_ &= ~FLG_ANIME;
         if (kind->playInfo_ == HumanMachine::PLAYINFO_GAMEMACHINE) {
@@ -536,7 +545,7 @@ bool Human::Proc_subLineUp() {
         tfw::Log::Info(u"目的のマシーンが不在");
         return false;
     }
-    if (MoveLinePos(*m, lineNo_, kLineSpeedMember)) {
+    if (StepInLine(*this, *m, lineNo_, kLineSpeedMember)) {
         Face(*this, MachineFacing(*m));
         flag_ &= ~FLG_ANIME;
         if (GameUtil::Random(10) == 0) Regist_charaFukidashi(CF_ID_LINEUP);
