@@ -199,9 +199,23 @@ bool SameUse(const Human::UseKey& k, const Human& h, const GameMachine& m, const
     return true;
 }
 
+// PlayYoko's count afresh, kept where it can be.
+[[gnu::noinline]] float CountAndKeepPlayYoko(const Human& h, float len, const GameMachine& m,
+                                             const BaseGameData& kind) {
+    Human::PlaceKept& kept = h.placeKept_;
+    const float yoko = CountedPlayYoko(h, len, m, kind);
+    if (PlaceCountByLength(m, kind))
+        kept = {UseKeyOf(h, m, kind), len, yoko, Human::PLAYINGNUM_DATA};
+    else
+        kept.key.machine = nullptr;
+    return yoko;
+}
+
 // GetGamePlayYoko(len, m), the machine's kind given where the caller has it (null: looked up).
-// Players ask every pass: the answer and its counts are kept (see Human::PlaceKept).
-float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameData* known) {
+// Players ask every pass: the answer and its counts are kept (see Human::PlaceKept), and the kept
+// case is inline in their steps.
+[[gnu::always_inline]] inline float PlayYoko(const Human& h, float len, const GameMachine& m,
+                                             const BaseGameData* known) {
     const BaseGameData& kind = known != nullptr ? *known : m.GetBaseGameData();
     Human::PlaceKept& kept = h.placeKept_;
     if (SameUse(kept.key, h, m, kind) && kept.len == len) {
@@ -214,12 +228,7 @@ float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameDa
         Human::PLAYINGNUM_DATA = kept.counts;
         return kept.yoko;
     }
-    const float yoko = CountedPlayYoko(h, len, m, kind);
-    if (PlaceCountByLength(m, kind))
-        kept = {UseKeyOf(h, m, kind), len, yoko, Human::PLAYINGNUM_DATA};
-    else
-        kept.key.machine = nullptr;
-    return yoko;
+    return CountAndKeepPlayYoko(h, len, m, kind);
 }
 
 // MoveGameMachinePos with the leader, the kind (null: looked up) and its map-chip row (null: none)
