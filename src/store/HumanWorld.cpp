@@ -42,15 +42,6 @@ void EraseAt(std::vector<std::unique_ptr<T>>& list, size_t i) {
 }
 }  // namespace
 
-int32_t HumanWorld::MachineListCount() const {
-    return machines_ != nullptr ? static_cast<int32_t>(machines_->size()) : 0;
-}
-
-HumanMachine* HumanWorld::MachineAt(int32_t i) const {
-    if (i < 0 || i >= MachineListCount()) return nullptr;
-    return AsHumanMachine((*machines_)[static_cast<size_t>(i)]);
-}
-
 HumanMachine* HumanWorld::MachineByUid(int32_t uid) const {
     for (int32_t i = 0; i < MachineListCount(); ++i) {
         HumanMachine* m = MachineAt(i);

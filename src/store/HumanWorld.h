@@ -46,9 +46,15 @@ public:
     Map* GetMap() const override { return map_; }
     /// The store's machine list (`UserData.gameMachineList_`), read in list order; may be null.
     void SetMachines(const std::vector<MapMachine*>* machines) { machines_ = machines; }
-    int32_t MachineListCount() const;
+    /// Inline with MachineAt: the choice of a next place reads the list every pass.
+    int32_t MachineListCount() const {
+        return machines_ != nullptr ? static_cast<int32_t>(machines_->size()) : 0;
+    }
     /// The machine at a list position, or null (also for a machine without the people's side).
-    HumanMachine* MachineAt(int32_t i) const;
+    HumanMachine* MachineAt(int32_t i) const {
+        if (i < 0 || i >= MachineListCount()) return nullptr;
+        return AsHumanMachine((*machines_)[static_cast<size_t>(i)]);
+    }
     /// The machine with that uid, or null.
     HumanMachine* MachineByUid(int32_t uid) const override;
     /// The machines' own steps of the store pass (the store's machine side, e.g. the machine
