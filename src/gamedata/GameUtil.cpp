@@ -26,19 +26,20 @@ struct Stream {
     uint64_t drawsWhileDrawing = 0;
 };
 
-// The stream, made on first use and then found through the pointer: every draw asks, and a
-// guarded local object's test cost each draw a call or a frame.
+// The stream, made on first use. A draw reads the pointer inline; the making, with its guard,
+// is a call of its own, so that a draw's frame holds no more than the draw (a crowded pass draws
+// some ten times).
 std::atomic<Stream*> madeStream{nullptr};
 
-[[gnu::noinline]] Stream& MakeStream() {
+[[gnu::noinline, gnu::cold]] Stream& MakeStream() {
     static Stream stream;
     madeStream.store(&stream, std::memory_order_release);
     return stream;
 }
 
 [[gnu::always_inline]] inline Stream& TheStream() {
-    Stream* made = madeStream.load(std::memory_order_acquire);
-    return made != nullptr ? *made : MakeStream();
+    Stream* s = madeStream.load(std::memory_order_acquire);
+    return s != nullptr ? *s : MakeStream();
 }
 
 std::array<float, 91>& SinTable() {
@@ -75,22 +76,18 @@ GameUtil::GameUtil() {
 // --- The random stream -----------------------------------------------------------------
 
 namespace {
-// The draw's rare ends, out of line and each its last call: the draw itself then needs no frame.
-[[gnu::noinline, noreturn]] void ThrowDrawBound() {
+
+// Random's failure, out of line so that a draw's frame holds no more than the draw.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowBadBound() {
     throw tfw::ArgumentOutOfRangeException(tfw::String(u"GameUtil.Random needs n >= 1"));
 }
-[[gnu::noinline]] int32_t FirstDraw(int32_t n) {
-    MakeStream();
-    return GameUtil::Random(n);
-}
+
 }  // namespace
 
 int32_t GameUtil::Random(int32_t n) {
-    if (n < 1) ThrowDrawBound();
-    Stream* made = madeStream.load(std::memory_order_acquire);
-    if (made == nullptr) [[unlikely]]
-        return FirstDraw(n);
-    Stream& s = *made;
+    if (n < 1) [[unlikely]]
+        ThrowBadBound();
+    Stream& s = TheStream();
     int32_t r = s.random.NextInt();
     ++s.count;
     if (s.drawingDepth > 0) ++s.drawsWhileDrawing;

@@ -120,10 +120,10 @@ public:
     /// stands; a write to `gender_` elsewhere must call NoteGenderChange.
     static inline uint64_t genderRevision_ = 1;
     static void NoteGenderChange() noexcept { ++genderRevision_; }
-    /// Moves whenever a row's id, state, character type or level may have changed: a row made,
-    /// copied, assigned or gone (through `appearNote_`), a table load, a new game, a state change,
-    /// a level up and a load. The arrival step keeps what it reads of the rows with it; a write to
-    /// those fields elsewhere must call NoteAppearChange.
+    /// Moves whenever a row's id, flags, state, character type or level may have changed: a row
+    /// made, copied, assigned or gone (through `appearNote_`), a table load, a new game, a state
+    /// change, a level up and a load. The arrival step and the passers-by's looks keep what they
+    /// read of the rows with it; a write to those fields elsewhere must call NoteAppearChange.
     static inline uint64_t appearRevision_ = 1;
     static void NoteAppearChange() noexcept { ++appearRevision_; }
 

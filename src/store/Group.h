@@ -75,6 +75,8 @@ private:
     friend class HumanWorld;
     HumanWorld* world_ = nullptr;
     WorldHandle handle_ = 0;
+    /// Listed people whose group_ is this group's handle, kept by the world (HumanWorld::HoldersOf).
+    int32_t holders_ = 0;
     // The world's last answer for leader_, kept while nobody has left the world since.
     mutable Human* leaderSeen_ = nullptr;
     mutable uint64_t leaderSeenAt_ = 0;

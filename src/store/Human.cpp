@@ -35,7 +35,7 @@ void Human::Init() {
     lastUseTenantUID_ = cntUseTenant_ = 0;
     useTenant_ = {};
     gender_ = lineNo_ = tenantInDirect_ = groupOlder_ = continueCoinNum_ = 0;
-    group_ = 0;
+    SetGroup(nullptr);
     gp_ = {};
     benchParam_ = {};
     clerkParam_ = {};
@@ -59,13 +59,25 @@ void Human::Init(int32_t objType, int32_t objIndex, int32_t charaDataId) {
     if (objType == CHARATYPE_PASSER) {
         const auto* rows = GameTables::Current().guestData_;
         if (rows != nullptr && !rows->empty()) {
-            passerList.clear();
-            for (const auto& row : *rows) {
-                if (!row) continue;
-                const bool ok = row->Check(GuestData::FLAG_PASSER_OK) ||
-                                (row->state_ == GuestData::STATE_FINDED && row->charaType_ == CHARATYPE_GUEST);
-                if (ok) passerList.push_back(row->id_);
+            // Most arrivals are passers-by: the pool stands while its rows do.
+            const bool kept = passerListSeenAt_ == GuestData::appearRevision_ && passerListRows_ == rows &&
+                              passerListRowCount_ == rows->size();
+            if (!kept) {
+                ListPassers(*rows, passerList);
+                passerListSeenAt_ = GuestData::appearRevision_;
+                passerListRows_ = rows;
+                passerListRowCount_ = rows->size();
             }
+#ifndef NDEBUG
+            else {
+                std::vector<int32_t> fresh;
+                ListPassers(*rows, fresh);
+                if (fresh != passerList)
+                    throw tfw::InvalidOperationException(
+                        tfw::String("Human: a guest row's id, flags, state or type changed without "
+                                    "GuestData::NoteAppearChange"));
+            }
+#endif
             // An empty pool draws nothing: the passer-by wears the passer row itself.
             if (!passerList.empty()) {
                 passerGuestDataId_ = passerList[static_cast<size_t>(
@@ -77,6 +89,16 @@ void Human::Init(int32_t objType, int32_t objIndex, int32_t charaDataId) {
     }
     ChangeGPState(0);
     ChangeBenchState(0);
+}
+
+void Human::ListPassers(const std::vector<std::unique_ptr<GuestData>>& rows, std::vector<int32_t>& into) {
+    into.clear();
+    for (const auto& row : rows) {
+        if (!row) continue;
+        const bool ok = row->Check(GuestData::FLAG_PASSER_OK) ||
+                        (row->state_ == GuestData::STATE_FINDED && row->charaType_ == CHARATYPE_GUEST);
+        if (ok) into.push_back(row->id_);
+    }
 }
 
 void Human::ChangeState(int32_t next_state) {
@@ -160,7 +182,11 @@ Group* Human::GetGroup() const {
     return world_ != nullptr ? world_->GroupOf(*this) : nullptr;
 }
 
-void Human::SetGroup(const Group* group) { group_ = group != nullptr ? group->Handle() : 0; }
+void Human::SetGroup(const Group* group) {
+    const WorldHandle to = group != nullptr ? group->Handle() : 0;
+    if (world_ != nullptr && to != group_) world_->GroupHolderMoving(group_, to);
+    group_ = to;
+}
 
 Human* Human::GetLeader() const {
     // GetGroup and Group::GetLeader with the world's remembered answers inline: players and

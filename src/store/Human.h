@@ -16,6 +16,7 @@
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
 #include "core/Vector3D.h"
+#include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
 #include "store/HumanTables.h"
 #include "world/MapPerson.h"
@@ -265,8 +266,16 @@ public:
     bool Proc_clerkWorkMaintenance();
     bool Proc_clerkWorkGreeting();
     void Proc_finishGameMachineUse();
-    void Regist_charaFukidashi(int32_t kind, int32_t wait);
+    /// A balloon by the kind's rate. The rate's draw, where most calls end, is inline in the steps
+    /// that ask every pass; the rest is ShowFukidashi.
+    void Regist_charaFukidashi(int32_t kind, int32_t wait) {
+        if (kind < 0 || kind >= CF_ID_NUM) return;
+        if (GameUtil::Random(10000) >= CF_RATE[static_cast<size_t>(kind)]) return;
+        ShowFukidashi(kind, wait);
+    }
     void Regist_charaFukidashi(int32_t kind) { Regist_charaFukidashi(kind, 0); }
+    /// Regist_charaFukidashi past the rate: one balloon at a time, its text drawn from the kind's.
+    void ShowFukidashi(int32_t kind, int32_t wait);
     bool Proc_benchHeart() { return true; }
 
     // --- At a machine (HumanMachineUse*.cpp) ------------------------------------------------------
@@ -605,10 +614,18 @@ public:
     static inline Address goAddress{};
     /// The walking step's trace marker, for the store pass's log line.
     static inline int32_t E_LINE = 0;
-    /// The guest rows a passer-by may borrow its looks from (ids), rebuilt by each passer-by.
+    /// The guest rows a passer-by may borrow its looks from (ids): kept from one passer-by to the
+    /// next while the rows stand (GuestData::appearRevision_, the list and its length).
     static inline std::vector<int32_t> passerList;
 
 private:
+    /// What passerList was read from.
+    static inline uint64_t passerListSeenAt_ = 0;
+    static inline const void* passerListRows_ = nullptr;
+    static inline size_t passerListRowCount_ = 0;
+    /// passerList of the rows, afresh.
+    static void ListPassers(const std::vector<std::unique_ptr<GuestData>>& rows, std::vector<int32_t>& into);
+
     friend class HumanWorld;
     /// The command loop of Script.
     [[gnu::noinline]] bool RunScript();

@@ -39,57 +39,58 @@ void HumanArrivals::Update_appear(UserData& u) {
     RowList<GuestData>* guestRows = GameTables::Current().guestData_;
     // A list read afresh leaves every row's places to write; a kept one only the found guests'.
     const bool rowsFresh = guestRows != nullptr && !KeepRows(*guestRows);
-    // The people of each guest row, counted once for all rows.
+    // Row ids from the rows' count up name no row.
     const size_t kinds = guestRows != nullptr ? guestRows->size() : 0;
+    kinds_ = kinds;
     // Guests and passers-by are told by their rows' kinds, so each row is read once for all
-    // its people. A person whose row id names no row makes the row look-up fail: then the
-    // people are counted one by one, failing at the same person.
-    // One pass over the kept counts both copies them and sums them by their rows' kinds: a
-    // row's count is nonzero only where a kept one is (the sums count only while byRow holds).
-    // Counts into `into` (sized to the rows) and the two sums; false where byRow fails.
-    auto countByRow = [&](std::vector<int32_t>& into, int32_t& guests, int32_t& passing) {
-        into.assign(kinds, 0);
-        guests = 0;
-        passing = 0;
+    // its people: the world keeps the people of each kind summed by the tags the rows give
+    // (KeepRows). A person whose row id names no row makes the row look-up fail: then the people
+    // are counted one by one, failing at the same person.
+    auto countByTag = [&](int32_t& guests, int32_t& passing) {
+        guests = world_.KindTagSum(kTagGuest);
+        passing = world_.KindTagSum(kTagPasser);
+        return guestRows != nullptr && world_.KindsOutsideSlots() == 0 && world_.KindTagSum(kTagNoRow) == 0;
+    };
+#ifndef NDEBUG
+    // The tags' sums against a pass over every kind count (the sums count only while byRow holds).
+    auto checkTagSums = [&] {
+        int32_t guests = 0, passing = 0, taggedGuests = 0, taggedPassing = 0;
         bool byRow = guestRows != nullptr && world_.KindsOutsideSlots() == 0;
         const std::vector<int32_t>& kept = world_.KindCounts();
         for (size_t k = 0; k < kept.size(); ++k) {
             const int32_t count = kept[k];
             if (count == 0) continue;
-            if (k >= kinds) {
-                byRow = false;
-                continue;
-            }
-            into[k] = count;
-            if (!byRow) continue;
-            const int64_t type = rowTypes_[k];
-            if (type == kNoRow) {
-                byRow = false;
-                continue;
-            }
+            const int64_t type = k < kinds ? rowTypes_[k] : kNoRow;
+            if (type == kNoRow) byRow = false;
             if (type == GuestData::CHARATYPE_GUEST) guests += count;
             if (type == GuestData::CHARATYPE_PASSER) passing += count;
         }
-        return byRow;
+        const bool taggedByRow = countByTag(taggedGuests, taggedPassing);
+        if (guestRows != nullptr &&
+            (taggedByRow != byRow || (byRow && (guests != taggedGuests || passing != taggedPassing))))
+            throw tfw::InvalidOperationException(
+                tfw::String("HumanArrivals: the world's tag sums disagree with the people's kinds"));
     };
+#endif
     int32_t passers = 0;
     // While the world's kind counts and the rows stay, the last attempt's counts and sums stand
     // (the checked build counts again and compares), and so do its found guests' places below.
     const bool kindsSame =
         guestRows != nullptr && !rowsFresh && kindsKnown_ && kindsSeenAt_ == world_.KindEdits();
+#ifndef NDEBUG
+    checkTagSums();
+#endif
     if (kindsSame) {
         u.appear_guestNowNum = keptGuestsNow_;
         passers = keptPassers_;
 #ifndef NDEBUG
-        std::vector<int32_t> counts;
         int32_t guests = 0, passing = 0;
-        if (!countByRow(counts, guests, passing) || counts != kindCount_ || guests != keptGuestsNow_ ||
-            passing != keptPassers_)
+        if (!countByTag(guests, passing) || guests != keptGuestsNow_ || passing != keptPassers_)
             throw tfw::InvalidOperationException(
                 tfw::String("HumanArrivals: the people's kinds changed without HumanWorld::KindEdits"));
 #endif
     } else {
-        const bool byRow = countByRow(kindCount_, u.appear_guestNowNum, passers);
+        const bool byRow = countByTag(u.appear_guestNowNum, passers);
         if (!byRow) {
             u.appear_guestNowNum = 0;
             passers = 0;
@@ -230,6 +231,14 @@ bool HumanArrivals::KeepRows(RowList<GuestData>& rows) {
         return true;
     }
 #endif
+    // The world sums its people by these tags from now on.
+    std::vector<uint8_t> tags(types.size(), kTagOther);
+    for (size_t k = 0; k < types.size(); ++k)
+        tags[k] = types[k] == kNoRow                        ? kTagNoRow
+                  : types[k] == GuestData::CHARATYPE_GUEST  ? kTagGuest
+                  : types[k] == GuestData::CHARATYPE_PASSER ? kTagPasser
+                                                            : kTagOther;
+    world_.SetKindTags(std::move(tags), kTagNoRow);
     rowTypes_ = std::move(types);
     found_ = std::move(found);
     rowsSeenAt_ = GuestData::appearRevision_;
@@ -239,8 +248,10 @@ bool HumanArrivals::KeepRows(RowList<GuestData>& rows) {
 }
 
 int32_t HumanArrivals::KindCount(int32_t guestDataId) const {
-    if (guestDataId >= 0 && static_cast<size_t>(guestDataId) < kindCount_.size())
-        return kindCount_[static_cast<size_t>(guestDataId)];
+    if (guestDataId >= 0 && static_cast<size_t>(guestDataId) < kinds_) {
+        const std::vector<int32_t>& kept = world_.KindCounts();
+        return static_cast<size_t>(guestDataId) < kept.size() ? kept[static_cast<size_t>(guestDataId)] : 0;
+    }
     // A row id outside the table's positions: counted the long way.
     int32_t count = 0;
     for (int32_t i = 0, n = world_.HumanListCount(); i < n; ++i)

@@ -42,10 +42,13 @@ public:
     std::span<const Mapchip> MapCells() const override;
 
 private:
-    /// People of a guest row id, from the count of the last arrival attempt.
+    /// People of a guest row id, from the world's counts.
     int32_t KindCount(int32_t guestDataId) const;
 
     static constexpr int64_t kNoRow = INT64_MIN;
+    /// The tags the world sums its people's kinds by: a row of another kind, a guest's, a
+    /// passer-by's, and an id that names no row (an empty position or one past the rows).
+    static constexpr uint8_t kTagOther = 0, kTagGuest = 1, kTagPasser = 2, kTagNoRow = 3;
     /// A found guest row, with the most of its kind its level lets in at once.
     struct FoundGuest {
         GuestData* row;
@@ -66,7 +69,7 @@ private:
     // The last attempt's sum of places and length of its list of kinds.
     int32_t keptGuestSum_ = 0;
     size_t keptListed_ = 0;
-    std::vector<int32_t> kindCount_;
+    size_t kinds_ = 0;  ///< the rows' count at the last attempt
     std::vector<MapArrivals::Candidate> candidates_;
     // The last attempt's guests and passers-by, counted by their rows' kinds: they stand while the
     // world's kind counts (HumanWorld::KindEdits) and the rows do.

@@ -90,23 +90,13 @@ void Human::Regist_fukidashiGenre(int32_t genre, int32_t wait) { AddEffectFukida
     }
 }
 
-namespace {
-// The balloon of a kind whose draw let it show. Out of line: most draws do not, and their
-// request then needs no frame.
-[[gnu::noinline]] void ShowCharaFukidashi(Human& h, int32_t kind, int32_t wait) {
-    for (const auto& e : h.effect_)
+void Human::ShowFukidashi(int32_t kind, int32_t wait) {
+    for (const auto& e : effect_)
         if (!e.empty() && e[0] == AppDataTables::EFID_H_FUKIDASHI) return;  // one balloon at a time
-    const auto& texts = Human::fuki[static_cast<size_t>(kind)];
+    const auto& texts = fuki[static_cast<size_t>(kind)];
     if (texts.n <= 0) return;
     const int32_t index = GameUtil::Random(texts.n);
-    h.AddEffectFukidashi(Human::CF_TIME[static_cast<size_t>(kind)], kind, index, wait);
-}
-}  // namespace
-
-void Human::Regist_charaFukidashi(int32_t kind, int32_t wait) {
-    if (kind < 0 || kind >= CF_ID_NUM) return;
-    if (GameUtil::Random(10000) >= CF_RATE[static_cast<size_t>(kind)]) return;
-    ShowCharaFukidashi(*this, kind, wait);
+    AddEffectFukidashi(CF_TIME[static_cast<size_t>(kind)], kind, index, wait);
 }
 
 void Human::ShowHearts(int32_t hearts) {

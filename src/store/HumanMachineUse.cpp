@@ -98,8 +98,9 @@ GameMachine* StoreMachineOnCell(Map& map, int32_t x, int32_t y) {
     return IfTargetOf(owner, LearnTargetCell(owner, map, at));
 }
 
-// StoreMachineOf(GetUsingGameMachine(owner)).
-GameMachine* StoreTargetOf(const Human& owner) {
+// StoreMachineOf(GetUsingGameMachine(owner)). Inline: queuers and players ask every pass, and
+// the kept case is a few loads and a compare.
+[[gnu::always_inline]] inline GameMachine* StoreTargetOf(const Human& owner) {
     const auto& t = owner.useTenant_;
     Map* map = owner.GetMap();
     if (map == nullptr) return nullptr;
@@ -135,7 +136,8 @@ struct PlayedMachine {
     const MapchipData* row = nullptr;
 };
 
-PlayedMachine FindPlayedMachine(const Human& h) {
+// Inline in the use steps: players ask every pass, and the call cost more than the kept case.
+[[gnu::always_inline]] inline PlayedMachine FindPlayedMachine(const Human& h) {
     PlayedMachine p;
     p.leader = h.GetLeader();
     if (p.leader == nullptr) return p;
@@ -197,9 +199,23 @@ bool SameUse(const Human::UseKey& k, const Human& h, const GameMachine& m, const
     return true;
 }
 
+// PlayYoko's count afresh, kept where it can be.
+[[gnu::noinline]] float CountAndKeepPlayYoko(const Human& h, float len, const GameMachine& m,
+                                             const BaseGameData& kind) {
+    Human::PlaceKept& kept = h.placeKept_;
+    const float yoko = CountedPlayYoko(h, len, m, kind);
+    if (PlaceCountByLength(m, kind))
+        kept = {UseKeyOf(h, m, kind), len, yoko, Human::PLAYINGNUM_DATA};
+    else
+        kept.key.machine = nullptr;
+    return yoko;
+}
+
 // GetGamePlayYoko(len, m), the machine's kind given where the caller has it (null: looked up).
-// Players ask every pass: the answer and its counts are kept (see Human::PlaceKept).
-float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameData* known) {
+// Players ask every pass: the answer and its counts are kept (see Human::PlaceKept), and the kept
+// case is inline in their steps.
+[[gnu::always_inline]] inline float PlayYoko(const Human& h, float len, const GameMachine& m,
+                                             const BaseGameData* known) {
     const BaseGameData& kind = known != nullptr ? *known : m.GetBaseGameData();
     Human::PlaceKept& kept = h.placeKept_;
     if (SameUse(kept.key, h, m, kind) && kept.len == len) {
@@ -212,18 +228,13 @@ float PlayYoko(const Human& h, float len, const GameMachine& m, const BaseGameDa
         Human::PLAYINGNUM_DATA = kept.counts;
         return kept.yoko;
     }
-    const float yoko = CountedPlayYoko(h, len, m, kind);
-    if (PlaceCountByLength(m, kind))
-        kept = {UseKeyOf(h, m, kind), len, yoko, Human::PLAYINGNUM_DATA};
-    else
-        kept.key.machine = nullptr;
-    return yoko;
+    return CountAndKeepPlayYoko(h, len, m, kind);
 }
 
 // MoveGameMachinePos with the leader, the kind (null: looked up) and its map-chip row (null: none)
-// known.
-bool MoveToPlayPlace(Human& h, const GameMachine& m, const Human* leader, const BaseGameData* kind,
-                     const MapchipData* kindRow) {
+// known. Inline in the players' steps, which call it every pass.
+[[gnu::always_inline]] inline bool MoveToPlayPlace(Human& h, const GameMachine& m, const Human* leader,
+                                                   const BaseGameData* kind, const MapchipData* kindRow) {
     const MapchipData* row =
         h.charaType_ != MapPerson::CHARATYPE_CLERK ? kindRow : MapchipData::clerkUsePosMapchipData;
     const Human& owner = leader != nullptr ? *leader : h;
@@ -376,42 +387,51 @@ void Human::SetGamePlayOffPos(int32_t d, float t, float s) {
     }
 }
 
-bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
+namespace {
+
+// MoveLinePos, inline in the two queuers' steps that ask every pass.
+[[gnu::always_inline]] inline bool StepInLine(Human& h, const GameMachine& m, int32_t n, int32_t speed) {
     if (n < 0) n = 0;
-    LineGoal& g = lineGoal_;
+    Human::LineGoal& g = h.lineGoal_;
     // A queuer asks every pass: the sums below depend on the cell, the facing and n alone.
     if (!g.kept || std::bit_cast<uint64_t>(g.base) != std::bit_cast<uint64_t>(m.baseAddress_) ||
         g.frame != m.mapchipFrame_ || g.n != n) {
-        Vector3D goal;
+        Human::Vector3D goal;
         Map::GetGlobalPosFromAddressCenter(m.baseAddress_, goal);
         const int32_t d = MapchipData::GetDirectChange(MachineFacing(m));
-        SetGamePlayOffPos(d, static_cast<float>(-50 - 20 * (n / 5 + 1)),
-                          static_cast<float>(LINE_OX[static_cast<size_t>(n % 5)]));
+        h.SetGamePlayOffPos(d, static_cast<float>(-50 - 20 * (n / 5 + 1)),
+                            static_cast<float>(Human::LINE_OX[static_cast<size_t>(n % 5)]));
         g = {true,
              m.baseAddress_,
              m.mapchipFrame_,
              n,
-             gamePlayOffPos,
-             goal.GetX() + gamePlayOffPos[0],
-             goal.GetZ() + gamePlayOffPos[1]};
+             h.gamePlayOffPos,
+             goal.GetX() + h.gamePlayOffPos[0],
+             goal.GetZ() + h.gamePlayOffPos[1]};
     }
 #ifndef NDEBUG
     else {
-        Vector3D goal;
+        Human::Vector3D goal;
         Map::GetGlobalPosFromAddressCenter(m.baseAddress_, goal);
-        SetGamePlayOffPos(MapchipData::GetDirectChange(MachineFacing(m)),
-                          static_cast<float>(-50 - 20 * (n / 5 + 1)),
-                          static_cast<float>(LINE_OX[static_cast<size_t>(n % 5)]));
-        if (gamePlayOffPos != g.off || goal.GetX() + gamePlayOffPos[0] != g.x ||
-            goal.GetZ() + gamePlayOffPos[1] != g.z)
+        h.SetGamePlayOffPos(MapchipData::GetDirectChange(MachineFacing(m)),
+                            static_cast<float>(-50 - 20 * (n / 5 + 1)),
+                            static_cast<float>(Human::LINE_OX[static_cast<size_t>(n % 5)]));
+        if (h.gamePlayOffPos != g.off || goal.GetX() + h.gamePlayOffPos[0] != g.x ||
+            goal.GetZ() + h.gamePlayOffPos[1] != g.z)
             throw tfw::InvalidOperationException(
                 tfw::String("Human: a kept line goal differs from its sums"));
     }
 #endif
-    gamePlayOffPos = g.off;
-    Vector3D goal;
+    h.gamePlayOffPos = g.off;
+    Human::Vector3D goal;
     goal.Set(g.x, 0, g.z);
-    return MoveOnto(*this, goal, speed);
+    return MoveOnto(h, goal, speed);
+}
+
+}  // namespace
+
+bool Human::MoveLinePos(const GameMachine& m, int32_t n, int32_t speed) {
+    return StepInLine(*this, m, n, speed);
 }
 
 bool Human::MoveGameMachinePos(const GameMachine& m) {
@@ -511,7 +531,7 @@ bool Human::Proc_lineUp() {
         m->AddPlayList(uid_);
         return true;
     }
-    if (MoveLinePos(*m, lineNo_, kLineSpeedLeader)) {
+    if (StepInLine(*this, *m, lineNo_, kLineSpeedLeader)) {
         Face(*this, MachineFacing(*m));
         flag_ &= ~FLG_ANIME;
         if (kind->playInfo_ == HumanMachine::PLAYINFO_GAMEMACHINE) {
@@ -534,7 +554,7 @@ bool Human::Proc_subLineUp() {
         tfw::Log::Info(u"目的のマシーンが不在");
         return false;
     }
-    if (MoveLinePos(*m, lineNo_, kLineSpeedMember)) {
+    if (StepInLine(*this, *m, lineNo_, kLineSpeedMember)) {
         Face(*this, MachineFacing(*m));
         flag_ &= ~FLG_ANIME;
         if (GameUtil::Random(10) == 0) Regist_charaFukidashi(CF_ID_LINEUP);

@@ -42,15 +42,6 @@ void EraseAt(std::vector<std::unique_ptr<T>>& list, size_t i) {
 }
 }  // namespace
 
-int32_t HumanWorld::MachineListCount() const {
-    return machines_ != nullptr ? static_cast<int32_t>(machines_->size()) : 0;
-}
-
-HumanMachine* HumanWorld::MachineAt(int32_t i) const {
-    if (i < 0 || i >= MachineListCount()) return nullptr;
-    return AsHumanMachine((*machines_)[static_cast<size_t>(i)]);
-}
-
 HumanMachine* HumanWorld::MachineByUid(int32_t uid) const {
     for (int32_t i = 0; i < MachineListCount(); ++i) {
         HumanMachine* m = MachineAt(i);
@@ -77,9 +68,13 @@ Human& HumanWorld::AddHuman(std::unique_ptr<Human> human) {
     IndexUid(human.get());
     human->kindCounted_ = human->charaDataId_;
     CountKind(*human, 1);
-    if (human->group_ != 0 && groupIndex_.Find(human->group_) == nullptr) {
-        ++groupless_;
-        NoteFinishedMembers();
+    if (human->group_ != 0) {
+        if (Group* g = groupIndex_.Find(human->group_)) {
+            ++g->holders_;
+        } else {
+            ++groupless_;
+            NoteFinishedMembers();
+        }
     }
     if (benchKnown_) {
         // A world whose bench step stopped running forgets rather than keeps them all.
@@ -160,6 +155,27 @@ void HumanWorld::CountKind(Human& human, int32_t by) {
     }
     if (static_cast<size_t>(id) >= byKind_.size()) byKind_.resize(static_cast<size_t>(id) + 1, 0);
     byKind_[static_cast<size_t>(id)] += by;
+    kindTagSums_[KindTag(static_cast<size_t>(id))] += by;
+}
+
+void HumanWorld::SetKindTags(std::vector<uint8_t> tags, uint8_t beyond) {
+    if (beyond >= kKindTags ||
+        std::any_of(tags.begin(), tags.end(), [](uint8_t t) { return t >= kKindTags; }))
+        throw tfw::ArgumentOutOfRangeException(tfw::String("HumanWorld::SetKindTags: a tag past kKindTags"));
+    kindTags_ = std::move(tags);
+    kindTagBeyond_ = beyond;
+    kindTagSums_.fill(0);
+    for (size_t id = 0; id < byKind_.size(); ++id)
+        kindTagSums_[KindTag(id)] += byKind_[id];
+}
+
+void HumanWorld::CheckKindTagSums() const {
+    std::array<int32_t, kKindTags> sums{};
+    for (size_t id = 0; id < byKind_.size(); ++id)
+        sums[KindTag(id)] += byKind_[id];
+    if (sums != kindTagSums_)
+        throw tfw::InvalidOperationException(
+            tfw::String("HumanWorld: a kind count changed past its tag's sum"));
 }
 
 const std::vector<int32_t>& HumanWorld::KindCounts() const {
@@ -233,6 +249,8 @@ Group& HumanWorld::AddGroup(std::unique_ptr<Group> group) {
     if (!group) throw tfw::ArgumentNullException(tfw::String("HumanWorld::AddGroup: no group"));
     group->world_ = this;
     group->handle_ = nextHandle_++;
+    // Nobody holds a handle not given before.
+    group->holders_ = 0;
     groupIndex_.Insert(group->handle_, group.get());
     if (group->state_ == Group::STATE_FINISH) {
         listedFinished_ = true;
@@ -255,6 +273,18 @@ void HumanWorld::GroupStateChanging(const Group& group, int32_t state) {
     }
 }
 
+void HumanWorld::GroupHolderMoving(WorldHandle from, WorldHandle to) {
+    if (from != 0)
+        if (Group* g = groupIndex_.Find(from)) --g->holders_;
+    if (to != 0)
+        if (Group* g = groupIndex_.Find(to)) ++g->holders_;
+}
+
+int32_t HumanWorld::CountHolders(WorldHandle handle) const {
+    return static_cast<int32_t>(
+        std::count_if(humans_.begin(), humans_.end(), [&](const auto& h) { return h->group_ == handle; }));
+}
+
 void HumanWorld::FinishGroup(Group* group) {
     if (group == nullptr) return;
     const bool wasFinished = group->state_ == Group::STATE_FINISH;
@@ -263,8 +293,12 @@ void HumanWorld::FinishGroup(Group* group) {
     if (i >= 0) {
         if (wasFinished) --finishedListed_;
         ++groupsGone_;
-        for (const auto& h : humans_)
-            if (h->group_ == group->Handle()) ++groupless_;
+#ifndef NDEBUG
+        if (CountHolders(group->Handle()) != group->holders_)
+            throw tfw::InvalidOperationException(
+                tfw::String("HumanWorld: a person's group_ written past Human::SetGroup"));
+#endif
+        groupless_ += group->holders_;
         NoteFinishedMembers();
         groupIndex_.Erase(group->Handle());
         EraseAt(groups_, static_cast<size_t>(i));
@@ -355,10 +389,16 @@ void HumanWorld::Reindex() {
     humanIndex_.Clear();
     groupIndex_.Clear();
     for (const auto& h : humans_) humanIndex_.Insert(h->Handle(), h.get());
-    for (const auto& g : groups_) groupIndex_.Insert(g->Handle(), g.get());
+    for (const auto& g : groups_) {
+        groupIndex_.Insert(g->Handle(), g.get());
+        g->holders_ = 0;
+    }
+    for (const auto& h : humans_)
+        if (Group* g = groupIndex_.Find(h->group_)) ++g->holders_;
     RebuildUidIndex();
     byKind_.clear();
     kindsOutside_ = 0;
+    kindTagSums_.fill(0);
     ++kindEdits_;
     for (const auto& h : humans_) CountKind(*h, 1);
     finishedListed_ = CountFinishedListed();
@@ -376,6 +416,7 @@ void HumanWorld::Clear() {
     RebuildUidIndex();
     byKind_.clear();
     kindsOutside_ = 0;
+    kindTagSums_.fill(0);
     ++kindEdits_;
     groupless_ = 0;
     finishedListed_ = 0;
@@ -480,9 +521,13 @@ void HumanWorld::RemoveHumanAt(int32_t i) {
     if (i < 0 || i >= HumanListCount()) return;
     ++humansGone_;
     const Human& h = *humans_[static_cast<size_t>(i)];
-    if (groupless_ > 0 && h.group_ != 0 && groupIndex_.Find(h.group_) == nullptr) {
-        --groupless_;
-        NoteFinishedMembers();
+    if (h.group_ != 0) {
+        if (Group* g = groupIndex_.Find(h.group_)) {
+            --g->holders_;
+        } else if (groupless_ > 0) {
+            --groupless_;
+            NoteFinishedMembers();
+        }
     }
     humanIndex_.Erase(humans_[static_cast<size_t>(i)]->Handle());
     UnindexUid(humans_[static_cast<size_t>(i)].get());

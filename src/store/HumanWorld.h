@@ -46,9 +46,15 @@ public:
     Map* GetMap() const override { return map_; }
     /// The store's machine list (`UserData.gameMachineList_`), read in list order; may be null.
     void SetMachines(const std::vector<MapMachine*>* machines) { machines_ = machines; }
-    int32_t MachineListCount() const;
+    /// Inline with MachineAt: the choice of a next place reads the list every pass.
+    int32_t MachineListCount() const {
+        return machines_ != nullptr ? static_cast<int32_t>(machines_->size()) : 0;
+    }
     /// The machine at a list position, or null (also for a machine without the people's side).
-    HumanMachine* MachineAt(int32_t i) const;
+    HumanMachine* MachineAt(int32_t i) const {
+        if (i < 0 || i >= MachineListCount()) return nullptr;
+        return AsHumanMachine((*machines_)[static_cast<size_t>(i)]);
+    }
     /// The machine with that uid, or null.
     HumanMachine* MachineByUid(int32_t uid) const override;
     /// The machines' own steps of the store pass (the store's machine side, e.g. the machine
@@ -94,6 +100,18 @@ public:
     /// Moves with every person counted in or out of the kinds (those of id -1 too) and with a
     /// count made afresh: the counts by row id stand while it does.
     uint64_t KindEdits() const { return kindEdits_; }
+    /// A tag (below kKindTags) for each row id from 0, and one for the ids past them: the sum of
+    /// the counts of each tag's ids is kept with the counts (the arrivals read their guests and
+    /// passers-by from it where a pass over every id cost them each time someone came or went).
+    static constexpr size_t kKindTags = 4;
+    void SetKindTags(std::vector<uint8_t> tags, uint8_t beyond);
+    /// The people counted under ids of that tag (those outside the slots not among them).
+    int32_t KindTagSum(uint8_t tag) const {
+#ifndef NDEBUG
+        CheckKindTagSums();
+#endif
+        return kindTagSums_.at(tag);
+    }
 
     // --- Groups ---------------------------------------------------------------------------------
     Group& AddGroup(std::unique_ptr<Group> group);
@@ -124,6 +142,14 @@ public:
     int32_t IndexOfGroup(const Group* group) const;
     /// Told by Group::SetState before a group's state changes.
     void GroupStateChanging(const Group& group, int32_t state);
+    /// Told by Human::SetGroup before a listed person's group_ changes (0 for none).
+    void GroupHolderMoving(WorldHandle from, WorldHandle to);
+    /// Listed people whose group_ names the group, kept where people join, leave and change
+    /// group: a group that finishes leaves that many holding a group gone, without a look at
+    /// everyone.
+    int32_t HoldersOf(const Group& group) const {
+        return group.holders_;
+    }
     /// STATE_FINISH and out of the list (destroyed); its members then find no group.
     void FinishGroup(Group* group);
     /// A new group of the people given (the first leads), formed at the leader's position.
@@ -199,6 +225,8 @@ private:
     void CheckFinishedMembersFlag() const;
     /// Listed groups in STATE_FINISH, counted afresh.
     int32_t CountFinishedListed() const;
+    /// Listed people whose group_ is the handle, counted afresh.
+    int32_t CountHolders(WorldHandle handle) const;
     /// Refills both handle indexes and the id index from the lists.
     void Reindex();
     Human* ScanUid(int32_t uid, bool last) const;
@@ -207,6 +235,11 @@ private:
     void UnindexUid(const Human* human);
     void RebuildUidIndex() const;
     void CountKind(Human& human, int32_t by);
+    uint8_t KindTag(size_t id) const {
+        return id < kindTags_.size() ? kindTags_[id] : kindTagBeyond_;
+    }
+    /// The checked build's look that the tag sums follow the counts.
+    void CheckKindTagSums() const;
     /// People whose group_ names no listed group, counted afresh.
     int32_t CountGroupless() const;
     /// StoreWorld's finished-member flag from inPass_, listedFinished_ and groupless_; called
@@ -227,6 +260,9 @@ private:
     std::vector<int32_t> byKind_;
     int32_t kindsOutside_ = 0;
     uint64_t kindEdits_ = 0;
+    std::vector<uint8_t> kindTags_;
+    uint8_t kindTagBeyond_ = 0;
+    std::array<int32_t, kKindTags> kindTagSums_{};
     /// The door step's scratch: the cells of the people who open doors.
     std::vector<Address> doorOpeners_;
     /// The bench step's scratch: the ids of the people whose targets may be a listed bench.

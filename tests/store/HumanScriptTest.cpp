@@ -58,6 +58,7 @@ TEST(HumanStateTest, PasserByLooksComeFromQualifyingRowsOrThePasserRow) {
     // With nobody qualifying nothing is drawn: the passer row's own looks.
     rows[2]->flag_ = 0;
     rows[3]->state_ = 0;
+    GuestData::NoteAppearChange();  // written past the rows' own calls
     GuestData* before = GuestData::passerData_;
     GuestData::passerData_ = rows[1].get();
     const uint64_t draws = GameUtil::RandomCount();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -225,6 +226,66 @@ TEST(HumanWorldHandleTest, FinishedMemberQuestionAgreesWithItsPartsThroughEveryC
     EXPECT_GT(answeredYes, 0);
 }
 
+// Each listed group's holders (people whose group_ names it) agree with a count of the list
+// through every way a person's group is written or a person or group comes and goes.
+TEST(HumanWorldHandleTest, GroupHoldersAgreeWithACountOfTheListThroughEveryChange) {
+    HumanStore s({"ssssssss", "ffffffff", "ffffffff"}, {{0, 0}});
+    for (int32_t x = 0; x < 4; ++x)
+        s.Person(x, 1);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"four alone", [] {}},
+        {"two form a group, leaving theirs",
+         [&] {
+             Human& a = s.world.HumanAt(0);
+             Human& b = s.world.HumanAt(1);
+             s.world.FinishGroup(a.GetGroup());
+             s.world.FinishGroup(b.GetGroup());
+             s.world.FormGroup({&a, &b});
+         }},
+        {"two come together", [&] { Human::SetTogether(s.world.HumanAt(2), s.world.HumanAt(3)); }},
+        {"one joins a second group without leaving the first",
+         [&] { s.world.FormGroup({&s.world.HumanAt(0)}); }},
+        {"one is set apart", [&] { s.world.HumanAt(1).SetGroup(nullptr); }},
+        {"one is set up afresh", [&] { s.world.HumanAt(2).Init(Human::CHARATYPE_GUEST, 9, 0); }},
+        {"a newcomer arrives holding a listed group",
+         [&] {
+             auto h = std::make_unique<Human>();
+             h->group_ = s.world.GroupAt(0).Handle();
+             s.world.AddHuman(std::move(h));
+         }},
+        {"one holding a group leaves", [&] { s.world.RemoveHumanAt(0); }},
+        {"the lists are loaded from their save", [&] { ReloadFromSave(s.world); }},
+        {"a group ends and its holders stay",
+         [&] { s.world.FinishGroup(&s.world.GroupAt(s.world.GroupListCount() - 1)); }},
+        {"everyone leaves, then one arrives",
+         [&] {
+             s.world.Clear();
+             s.Person(1, 1);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        ASSERT_GT(s.world.GroupListCount(), 0);
+        for (int32_t g = 0; g < s.world.GroupListCount(); ++g) {
+            const Group& group = s.world.GroupAt(g);
+            int32_t holders = 0;
+            for (int32_t i = 0; i < s.world.HumanListCount(); ++i)
+                holders += s.world.HumanAt(i).group_ == group.Handle();
+            EXPECT_EQ(s.world.HoldersOf(group), holders) << "group " << g;
+        }
+    }
+#ifndef NDEBUG
+    // A group written past SetGroup: a checked build says so where the group ends.
+    s.world.HumanAt(0).group_ = 0;
+    EXPECT_THROW(s.world.FinishGroup(&s.world.GroupAt(0)), tfw::InvalidOperationException);
+#endif
+}
+
 // The counts of people by guest row agree with a count of the list through each change it sees,
 // and every change but none moves their edit count (one of no row too).
 TEST(HumanWorldHandleTest, CountsByGuestRowAgreeWithACountOfTheListThroughEveryChange) {
@@ -258,6 +319,20 @@ TEST(HumanWorldHandleTest, CountsByGuestRowAgreeWithACountOfTheListThroughEveryC
              join(3);
          }},
     };
+    // The sums by tag follow the counts through the same changes: rows 0 and 5 tagged 1, row 2
+    // tagged 2, the ids past the tags 3.
+    const std::vector<uint8_t> tags = {1, 0, 2, 0, 0, 1};
+    s.world.SetKindTags(tags, 3);
+    auto expectTagSums = [&](const std::vector<uint8_t>& tagOf, uint8_t beyond) {
+        std::array<int32_t, HumanWorld::kKindTags> sums{};
+        for (int32_t i = 0; i < s.world.HumanListCount(); ++i) {
+            const int32_t row = s.world.HumanAt(i).charaDataId_;
+            if (row < 0 || row >= 4096) continue;
+            sums[static_cast<size_t>(row) < tagOf.size() ? tagOf[static_cast<size_t>(row)] : beyond] += 1;
+        }
+        for (uint8_t t = 0; t < HumanWorld::kKindTags; ++t)
+            EXPECT_EQ(s.world.KindTagSum(t), sums[t]) << "tag " << int{t};
+    };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         const uint64_t edits = s.world.KindEdits();
@@ -280,7 +355,12 @@ TEST(HumanWorldHandleTest, CountsByGuestRowAgreeWithACountOfTheListThroughEveryC
         while (!kept.empty() && kept.back() == 0) kept.pop_back();
         EXPECT_EQ(kept, counted);
         EXPECT_EQ(s.world.KindsOutsideSlots(), outside);
+        expectTagSums(tags, 3);
     }
+    // Tags given anew sum the people already counted.
+    s.world.SetKindTags({0, 0, 0, 2}, 1);
+    expectTagSums({0, 0, 0, 2}, 1);
+    EXPECT_THROW(s.world.SetKindTags({4}, 0), tfw::ArgumentOutOfRangeException);
 #ifndef NDEBUG
     // The row is fixed once a person joins: a checked build says so where it changed.
     s.world.HumanAt(0).charaDataId_ = 4;
