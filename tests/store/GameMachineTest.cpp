@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "store/BaseGameDataBuild.h"
 #include "store/GameMachineFixture.h"
 
 namespace game::test {
@@ -219,6 +220,7 @@ TEST_F(MachineTest, TheSettingRevisionMovesWithEveryLevelKindOrListChange) {
     const std::pair<const char*, std::function<void()>> writers[] = {
         {"level set", [&] { m.SetGameDifficult(GM::GM_DIFFICULT_MAX); }},
         {"kind set", [&] { m.SetGameData(Title(kCrane)); }},
+        {"kind and uid copied", [&] { BaseGameDataBuild::CopyGameMachine(GM::At(1), m); }},
         {"emptied", [&] { m.Init(); }},
         {"built and listed", [&] { Place(kVideo, 4, 4); }},
         {"removed", [&] { GM::Remove(&GM::At(GM::Count() - 1), 0); }},
