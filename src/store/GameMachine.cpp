@@ -154,6 +154,7 @@ int32_t GameMachine::GetGameMachineUniqueId(int32_t baseGameDataId) {
 void GameMachine::ChangeState(int32_t state) {
     state_ = state;
     stateCnt_ = 0;
+    SettingChanged();
 }
 
 std::vector<GameMachine::Address> GameMachine::CoveredCells(int32_t pattern, int32_t inversion,
@@ -263,20 +264,30 @@ void GameMachineStoreWorld::UpdateMachine(int32_t i) {
     GameMachine::At(i).Update();
 }
 
-void GameMachineStoreWorld::UpdateMachines() {
-    // A machine's step may change the list: its size is read again at each step.
-    const tfw::Vector<GameMachine*>& list = UserData::GetInstance()->gameMachineList_;
-    for (int32_t i = 0; i < list.Size(); ++i) list.ElementAt(i)->Update();
-}
-
 // --- The logic pass and the build end --------------------------------------------------------
 
+// One body for Update and the list's walk, so that the walk has the whole step inline: a call a
+// machine, with the registers it saves, cost more than an idle machine's step. The list's size is
+// read again after each step (a step may change the list).
+void GameMachine::StepMachines(const tfw::Vector<GameMachine*>& list) {
+    for (int32_t i = 0; i < list.Size(); ++i) {
+        GameMachine& m = *list.ElementAt(i);
+        m.stateCnt_ = m.stateCnt_ == std::numeric_limits<int32_t>::max() ? 0 : m.stateCnt_ + 1;
+        // Most machines show no bubble: the bubble step is called only for one that does.
+        if (!m.gameMachineFukidashi.empty()) m.Update_fukidashi();
+        m.Update_gameAnime();
+        if (m.state_ == STATE_BUILD && m.stateCnt_ >= m.GetBaseGameData().buildTime_) m.BuildFinish();
+    }
+}
+
 void GameMachine::Update() {
-    stateCnt_ = stateCnt_ == std::numeric_limits<int32_t>::max() ? 0 : stateCnt_ + 1;
-    // Most machines show no bubble: the bubble step is called only for one that does.
-    if (!gameMachineFukidashi.empty()) Update_fukidashi();
-    Update_gameAnime();
-    if (state_ == STATE_BUILD && stateCnt_ >= GetBaseGameData().buildTime_) BuildFinish();
+    tfw::Vector<GameMachine*> one;
+    one.AddElement(this);
+    StepMachines(one);
+}
+
+void GameMachineStoreWorld::UpdateMachines() {
+    GameMachine::StepMachines(UserData::GetInstance()->gameMachineList_);
 }
 
 void GameMachine::RunEventOnce(int32_t eventId, const tfw::String& args) {

@@ -139,10 +139,11 @@ public:
     /// keeps of the lists holds while it stays. Never 0, and never given twice.
     uint64_t UseRevision() const { return useRevision_; }
     void UseListsChanged();
-    /// Moves with every change of a machine's level setting or kind and of the store's machine
-    /// list (SetGameDifficult, the Init calls, SetGameData, Adopt, Remove, ClearAll and the save's
-    /// read call SettingChanged; code writing those itself calls it too): what the store keeps of
-    /// its machines' levels holds while it stays. Shared by every machine; never 0.
+    /// Moves with every change of a machine's level setting, kind, uid or state and of the store's
+    /// machine list (SetGameDifficult, ChangeState, the Init calls, SetGameData, Adopt, Remove,
+    /// ClearAll and the save's read call SettingChanged; code writing those itself calls it too):
+    /// what the store keeps of its machines' levels, kinds, benches and states holds while it
+    /// stays. Shared by every machine; never 0.
     static uint64_t SettingRevision() { return settingRevision_.load(std::memory_order_relaxed); }
     static void SettingChanged() { settingRevision_.fetch_add(1, std::memory_order_relaxed); }
     void SetGameDifficult(int32_t level) {
@@ -251,6 +252,9 @@ public:
     void Init_gameAnimeParamParts(const GameData& title);
     void Start_gameAnime();
     bool Update_gameAnime();
+    /// GetBaseGameData().playHow_, kept while the setting revision and the kind table stay (a
+    /// machine's kind changes only with SettingChanged); the checked build reads it again.
+    int32_t KindPlayHow();
     void Draw_gameAnime(tfw::ui::Graphics& g, bool isTournament, int32_t ox, int32_t oy);
     int32_t GetAddExp() const;
     bool Update_commonGamePlay(int32_t playHow);
@@ -354,6 +358,9 @@ public:
 
 private:
     uint64_t useRevision_ = NextUseRevision();
+    int32_t playHowSeen_ = 0;
+    uint64_t playHowSeenAt_ = 0;  // a setting revision; never 0
+    const void* playHowRowsSeen_ = nullptr;
     static inline std::atomic<uint64_t> settingRevision_{1};
     static uint64_t NextUseRevision();
     /// GetBaseGameData's failure, out of line so that the look-up stays small.
@@ -374,6 +381,9 @@ private:
     void ApplyRelink(Relink&& r);
 
     static std::vector<std::unique_ptr<GameMachine>>& Owned();
+    /// Update of each machine of `list` in order (GameMachineStoreWorld's walk).
+    static void StepMachines(const tfw::Vector<GameMachine*>& list);
+    friend class GameMachineStoreWorld;
 };
 
 /// The store pass's machine steps over UserData.gameMachineList_; the people's steps keep their

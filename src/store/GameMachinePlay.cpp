@@ -134,9 +134,25 @@ void GameMachine::CollectPlayFee(int32_t p) {
     }
 }
 
+int32_t GameMachine::KindPlayHow() {
+    const void* rows = GameTables::Current().baseGameData_;
+    if (playHowSeenAt_ == SettingRevision() && playHowRowsSeen_ == rows) {
+#ifndef NDEBUG
+        if (GetBaseGameData().playHow_ != playHowSeen_)
+            throw tfw::InvalidOperationException(u"a machine's kind changed past SettingChanged");
+#endif
+        return playHowSeen_;
+    }
+    playHowSeen_ = GetBaseGameData().playHow_;
+    playHowSeenAt_ = SettingRevision();
+    playHowRowsSeen_ = rows;
+    return playHowSeen_;
+}
+
 bool GameMachine::Update_gameAnime() {
     if (game_.empty()) return false;
-    const int32_t playHow = GetBaseGameData().playHow_;
+    // Asked by every machine each pass.
+    const int32_t playHow = KindPlayHow();
     bool ran = false;
     switch (playHow) {
         case BaseGameData::PLAYHOW_GAMEPLAY:

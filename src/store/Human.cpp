@@ -194,10 +194,10 @@ Human* Human::GetLeader() const {
     if (world_ == nullptr) return nullptr;
     const Group* g = world_->GroupOf(*this);
     if (g == nullptr) return nullptr;
-    const HumanWorld* w = g->World();
-    if (w == nullptr) return nullptr;
     // A group led by this person's own handle in its own world: the index holds it (a person
     // of a world is in its index, and handles are never given twice), so it is not looked up.
+    // Asked before the group's world is tested: this person's is not null.
+    const HumanWorld* w = g->World();
     if (g->leader_ == handle_ && w == world_) {
 #ifndef NDEBUG
         if (w->LeaderOf(*g) != this)
@@ -206,6 +206,7 @@ Human* Human::GetLeader() const {
 #endif
         return const_cast<Human*>(this);
     }
+    if (w == nullptr) return nullptr;
     return w->LeaderOf(*g);
 }
 

@@ -9,6 +9,7 @@
 #include "core/StreamUtil.h"
 #include "gamedata/GameUtil.h"
 #include "gamedata/GuestData.h"
+#include "store/GameMachine.h"
 #include "store/HumanMachine.h"
 #include "store/StorePass.h"
 #include "world/Map.h"
@@ -570,7 +571,33 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     const MapTables& tables = map_->Tables();
     // MapBenchTask::Update_benchTask over the people, with each one's group and leader looked
     // up once instead of once per question; a store without benches has nothing to count.
-    MapBenchTask::ListBenches(benchTask, machines, tables);
+    // The list of benches follows the machine list, the machines' kinds and uids and the
+    // facility rows: for the store's own machines SetMachines, their setting revision and the
+    // map's route revision (which the rows' changes move) tell when those change, so the last
+    // list is kept while they stay. Other machines' fields are written freely: read each pass.
+    const BenchListKey listKey{machines_, machinesSet_, GameMachine::SettingRevision(), &tables,
+                               map_->RouteRevision()};
+    const bool listKept = benchListKept_ && listKey == benchListKey_;
+    if (listKept) {
+        benchTask.RemoveAllElements();
+        for (const auto& e : benchesListed_)
+            benchTask.AddElement(e);
+#ifndef NDEBUG
+        tfw::Vector<std::array<int32_t, 2>> fresh;
+        MapBenchTask::ListBenches(fresh, machines, tables);
+        if (fresh.List() != benchTask.List())
+            throw tfw::InvalidOperationException(
+                tfw::String("HumanWorld: a machine's kind or uid changed past GameMachine::SettingChanged"));
+#endif
+    } else {
+        MapBenchTask::ListBenches(benchTask, machines, tables);
+        benchesListed_ = benchTask.List();
+        benchListKey_ = listKey;
+        benchListKept_ = std::all_of(machines.begin(), machines.end(), [](MapMachine* m) {
+            HumanMachine* h = AsHumanMachine(m);
+            return m == nullptr || (h != nullptr && h->AsGameMachine() != nullptr);
+        });
+    }
     if (benchTask.Size() == 0) {
         benchKnown_ = false;
         benchJoined_.clear();
@@ -602,7 +629,8 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     // changes only with a target (or the benches, the cells' machines, the tables), so within
     // the pass the last pass's answer is brought up to date from those who joined or were given a
     // route since; outside it (a test's or a tool's own writes) everyone is read.
-    const bool sameBenches = benchListSeen_ == benchTask.List();
+    // A kept list of benches is the one of the last call, which came here with it.
+    const bool sameBenches = listKept || benchListSeen_ == benchTask.List();
     const bool keep = inPass_ && benchKnown_ && routedKnown && benchTablesSeen_ == &tables &&
                       benchRevisionSeen_ == map_->RouteRevision() && sameBenches;
     if (keep) {

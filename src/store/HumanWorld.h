@@ -45,7 +45,12 @@ public:
     }
     Map* GetMap() const override { return map_; }
     /// The store's machine list (`UserData.gameMachineList_`), read in list order; may be null.
-    void SetMachines(const std::vector<MapMachine*>* machines) { machines_ = machines; }
+    /// Call it again after changing the list in place: the bench step keeps its list of benches
+    /// past a pass while the same list was set.
+    void SetMachines(const std::vector<MapMachine*>* machines) {
+        machines_ = machines;
+        ++machinesSet_;
+    }
     /// Inline with MachineAt: the choice of a next place reads the list every pass.
     int32_t MachineListCount() const {
         return machines_ != nullptr ? static_cast<int32_t>(machines_->size()) : 0;
@@ -277,6 +282,20 @@ private:
     std::vector<WorldHandle> benchJoined_;
     std::vector<WorldHandle> benchRouted_;
     std::vector<Address> benchListSeen_;
+    /// The bench step's list of benches (counts 0) and what it was made from: kept while that
+    /// stays, for a list of the store's own machines only (the checked build lists them again
+    /// and compares).
+    struct BenchListKey {
+        const void* machines = nullptr;
+        uint64_t machinesSet = 0;
+        uint64_t setting = 0;
+        const MapTables* tables = nullptr;
+        uint64_t route = 0;
+        bool operator==(const BenchListKey&) const = default;
+    };
+    std::vector<Address> benchesListed_;
+    BenchListKey benchListKey_;
+    bool benchListKept_ = false;
     const MapTables* benchTablesSeen_ = nullptr;
     uint64_t benchRevisionSeen_ = 0;
     bool benchKnown_ = false;
@@ -295,6 +314,7 @@ private:
     int32_t groupless_ = 0;
     Map* map_ = nullptr;
     const std::vector<MapMachine*>* machines_ = nullptr;
+    uint64_t machinesSet_ = 0;
     StoreWorld* machineSteps_ = nullptr;
     Address inStoreLT_{};
     Address inStoreRB_{};

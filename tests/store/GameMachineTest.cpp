@@ -3,6 +3,8 @@
 #include <functional>
 #include <utility>
 
+#include "shell/ScriptWorld.h"
+#include "store/BaseGameDataBuild.h"
 #include "store/GameMachineFixture.h"
 
 namespace game::test {
@@ -219,6 +221,8 @@ TEST_F(MachineTest, TheSettingRevisionMovesWithEveryLevelKindOrListChange) {
     const std::pair<const char*, std::function<void()>> writers[] = {
         {"level set", [&] { m.SetGameDifficult(GM::GM_DIFFICULT_MAX); }},
         {"kind set", [&] { m.SetGameData(Title(kCrane)); }},
+        {"kind and uid copied", [&] { BaseGameDataBuild::CopyGameMachine(GM::At(1), m); }},
+        {"state changed", [&] { m.ChangeState(GM::STATE_FADEOUT); }},
         {"emptied", [&] { m.Init(); }},
         {"built and listed", [&] { Place(kVideo, 4, 4); }},
         {"removed", [&] { GM::Remove(&GM::At(GM::Count() - 1), 0); }},
@@ -229,6 +233,34 @@ TEST_F(MachineTest, TheSettingRevisionMovesWithEveryLevelKindOrListChange) {
         const uint64_t before = GM::SettingRevision();
         write();
         EXPECT_NE(GM::SettingRevision(), before) << what;
+    }
+}
+
+// The event terms' question whether a kind stands placed, kept between calls, follows every
+// change of a machine's state or kind and of the store list.
+TEST_F(MachineTest, APlacedKindIsSeenThroughEveryStateKindAndListChange) {
+    StoreScriptWorld script;
+    GM& m = Place(kVideo, 0, 0);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"placed", [] {}, true},
+        {"fading out", [&] { m.ChangeState(GM::STATE_FADEOUT); }, false},
+        {"standing again", [&] { m.ChangeState(GM::STATE_NORMAL); }, true},
+        {"made a crane", [&] { m.SetGameData(Title(kCrane)); }, false},
+        {"another built", [&] { Place(kVideo, 4, 4); }, true},
+        {"that one removed", [&] { GM::Remove(&GM::At(1), 0); }, false},
+        {"the crane made a video game again", [&] { m.SetGameData(Title(kVideo)); }, true},
+        {"the list emptied", [] { GM::ClearAll(); }, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(script.HasPlacedMachineOfKind(kVideo), c.placed) << c.what;
+        EXPECT_FALSE(script.HasPlacedMachineOfKind(kBench)) << c.what;
+        EXPECT_EQ(script.HasPlacedMachineOfKind(kVideo), c.placed) << c.what << ", asked again";
     }
 }
 

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "HumanMachineUseFixture.h"
 #include "store/UserData.h"
 #include "world/Camera.h"
+#include "world/MapBenchTask.h"
 
 namespace game::test {
 namespace {
@@ -151,6 +156,47 @@ TEST_F(PeopleQueries, PlayPlaceScreenPositionAndTheFollowersStep) {
     const auto before = alone.pos_;
     EXPECT_FALSE(alone.Proc_subGamePlay2());
     EXPECT_EQ(alone.pos_.GetX(), before.GetX());
+}
+
+// The bench step keeps its list of benches while the store's machines stay: every change of the
+// list, of a machine's kind or of the list set is seen at the next call.
+TEST_F(PeopleQueries, TheBenchStepsListFollowsEveryChangeOfTheStoresMachines) {
+    GameMachine& video = Put(kVideo, 0, 0);
+    Put(kBench, 2, 0);
+    const std::vector<uint8_t> saved = [] {
+        tfw::ByteArray b = GameMachine::SerializeList();
+        return std::vector<uint8_t>(b.Span().begin(), b.Span().end());
+    }();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"a bench built", [&] { Put(kBench, 4, 0); }},
+        {"a video game made a bench", [&] { video.SetGameData(Title(kBench)); }},
+        {"and a video game again", [&] { video.SetGameData(Title(kVideo)); }},
+        {"a bench removed",
+         [&] {
+             GameMachine::Remove(&GameMachine::At(1), 0);
+             machines = GameMachine::MapMachines();
+         }},
+        {"the list set anew without the first",
+         [&] {
+             machines.erase(machines.begin());
+             people.SetMachines(&machines);
+         }},
+        {"the list read from a save",
+         [&] {
+             GameMachine::LoadList(saved);
+             machines = GameMachine::MapMachines();
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        for (int call = 0; call < 2; ++call) {
+            tfw::Vector<MapBenchTask::Entry> task, plain;
+            people.UpdateBenchTask(task);
+            MapBenchTask::ListBenches(plain, machines, map->Tables());
+            EXPECT_EQ(task.List(), plain.List()) << what << ", call " << call;
+        }
+    }
 }
 
 }  // namespace
