@@ -44,6 +44,9 @@ public:
     virtual int32_t MachineBaseGameDataId(int32_t /*i*/) const { return -1; }
     /// Whether a machine in state 1 has kind baseGameDataId: the machines above, in list order.
     virtual bool HasPlacedMachineOfKind(int32_t baseGameDataId) const;
+    /// Whether HasPlacedMachineOfKind reads the store's machine list, so that its answer holds
+    /// while GameMachine::SettingRevision stays (a world answering otherwise says false).
+    virtual bool PlacedKindsFromStore() const { return false; }
     /// UserData.isExistGameSettingLvInfo[type][which] (type 0 to 2, which 0 or 1).
     virtual bool GameSettingLvInfo(int32_t /*type*/, int32_t /*which*/) const { return false; }
 
@@ -64,6 +67,7 @@ public:
     int32_t MachineBaseGameDataId(int32_t i) const override;
     /// Reads the list in place: the event step asks every pass.
     bool HasPlacedMachineOfKind(int32_t baseGameDataId) const override;
+    bool PlacedKindsFromStore() const override { return true; }
     /// The store's flags of its last main pass (out-of-range indices: false).
     bool GameSettingLvInfo(int32_t type, int32_t which) const override;
 };

@@ -154,6 +154,7 @@ int32_t GameMachine::GetGameMachineUniqueId(int32_t baseGameDataId) {
 void GameMachine::ChangeState(int32_t state) {
     state_ = state;
     stateCnt_ = 0;
+    SettingChanged();
 }
 
 std::vector<GameMachine::Address> GameMachine::CoveredCells(int32_t pattern, int32_t inversion,

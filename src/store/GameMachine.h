@@ -139,10 +139,10 @@ public:
     /// keeps of the lists holds while it stays. Never 0, and never given twice.
     uint64_t UseRevision() const { return useRevision_; }
     void UseListsChanged();
-    /// Moves with every change of a machine's level setting or kind and of the store's machine
-    /// list (SetGameDifficult, the Init calls, SetGameData, Adopt, Remove, ClearAll and the save's
-    /// read call SettingChanged; code writing those itself calls it too): what the store keeps of
-    /// its machines' levels holds while it stays. Shared by every machine; never 0.
+    /// Moves with every change of a machine's level setting, kind or state and of the store's
+    /// machine list (SetGameDifficult, ChangeState, the Init calls, SetGameData, Adopt, Remove,
+    /// ClearAll, the save's read call SettingChanged; code writing those itself calls it too): what
+    /// is kept of the machines (levels, placed kinds) holds while it stays. Shared; never 0.
     static uint64_t SettingRevision() { return settingRevision_.load(std::memory_order_relaxed); }
     static void SettingChanged() { settingRevision_.fetch_add(1, std::memory_order_relaxed); }
     void SetGameDifficult(int32_t level) {
