@@ -12,6 +12,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/ByteArray.h"
 #include "core/ByteArrayInputStream.h"
@@ -152,6 +154,82 @@ private:
     }
     /// Reads exactly n bytes through the stream's block read; EOFException when it ends.
     static void ReadFully(InputStream& in, uint8_t* out, size_t n);
+
+    friend class FieldWriter;
+};
+
+/// The typed writes of a record of many small fields, in StreamUtil's layouts. On an array
+/// stream the room for a run of fields is made once (`Room`) and each field is then a store into
+/// it; any other stream gets each field through StreamUtil as before. Nothing else may write to
+/// the stream while the writer lives; what was written is counted at `Room` and at the end.
+class FieldWriter {
+public:
+    explicit FieldWriter(OutputStream& out) noexcept : out_(out), array_(out.ArrayStream()) {}
+    FieldWriter(const FieldWriter&) = delete;
+    FieldWriter& operator=(const FieldWriter&) = delete;
+    ~FieldWriter() { Commit(); }
+
+    /// Room for the next `bytes` bytes of fields (no more may follow before the next call).
+    void Room(size_t bytes) {
+        if (array_ == nullptr) return;
+        Commit();
+        at_ = start_ = array_->Reserve(bytes);
+#ifndef NDEBUG
+        end_ = at_ + bytes;
+#endif
+    }
+    void Short(int32_t value) {
+        if (at_ == nullptr) return StreamUtil::WriteShort(out_, static_cast<int16_t>(value));
+        Take(2);
+        const auto v = static_cast<uint16_t>(value);
+        at_[0] = static_cast<uint8_t>(v >> 8);
+        at_[1] = static_cast<uint8_t>(v);
+        at_ += 2;
+    }
+    void Int(int32_t value) {
+        if (at_ == nullptr) return StreamUtil::WriteInt(out_, value);
+        Take(4);
+        StreamUtil::Store32(at_, static_cast<uint32_t>(value));
+        at_ += 4;
+    }
+    void Float(float value) {
+        Int(static_cast<int32_t>(std::bit_cast<uint32_t>(value)));
+    }
+    void Vector(const StreamUtil::Vector3D& v) {
+        Float(v.GetX());
+        Float(v.GetY());
+        Float(v.GetZ());
+    }
+    void Boolean(bool value) {
+        if (at_ == nullptr) return StreamUtil::WriteBoolean(out_, value);
+        Take(1);
+        *at_++ = value ? 1 : 0;
+    }
+
+private:
+    void Take(size_t n) const {
+#ifndef NDEBUG
+        if (static_cast<size_t>(end_ - at_) < n) {
+            std::fprintf(stderr, "FieldWriter: a field past the room made for it\n");
+            std::abort();
+        }
+#else
+        (void)n;
+#endif
+    }
+    void Commit() noexcept {
+        if (at_ == nullptr) return;
+        array_->Commit(static_cast<size_t>(at_ - start_));
+        at_ = nullptr;
+    }
+
+    OutputStream& out_;
+    ByteArrayOutputStream* array_;
+    uint8_t* at_ = nullptr;
+    uint8_t* start_ = nullptr;
+#ifndef NDEBUG
+    uint8_t* end_ = nullptr;
+#endif
 };
 
 }  // namespace tfw

@@ -52,6 +52,7 @@ void ActivityData::Init() {
     state_ = STATE_UNFINDED;
     new_ = false;
     actState_ = ACTSTATE_YET;
+    NoteActStateChange();
     actStateCnt_ = 0;
     actStateFinishWeek_ = 0;
     isAct_ = false;
@@ -73,6 +74,7 @@ void ActivityData::ChangeState(int32_t state) {
 
 void ActivityData::ChangeActState(int32_t next) {
     actState_ = next;
+    NoteActStateChange();
     actStateCnt_ = 0;
     if (next == ACTSTATE_FINISH) actStateFinishWeek_ = 0;
 }
@@ -91,6 +93,7 @@ void ActivityData::Serialize(tfw::OutputStream& out) const {
 void ActivityData::Deserialize(tfw::InputStream& in) {
     ReadProgress(in, true);
     actState_ = StreamUtil::ReadShort(in);
+    NoteActStateChange();
     actStateCnt_ = StreamUtil::ReadInt(in);
     actStateFinishWeek_ = StreamUtil::ReadShort(in);
     isAct_ = StreamUtil::ReadBoolean(in);

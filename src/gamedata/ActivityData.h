@@ -92,11 +92,29 @@ public:
     tfw::String explain_;
 
     int32_t actState_ = ACTSTATE_YET;
+    /// Moves whenever a row's actState_ may have changed: a row made, copied, assigned or gone
+    /// (through `actStateNote_`), Init, ChangeActState and a load. What is kept of the rows in
+    /// preparation holds while it stays (and the row list stays); a write to actState_
+    /// elsewhere must call NoteActStateChange. Never 0.
+    static inline uint64_t actStateRevision_ = 1;
+    static void NoteActStateChange() noexcept { ++actStateRevision_; }
     int32_t actStateCnt_ = 0;
     int32_t actStateFinishWeek_ = 0;
     bool isAct_ = false;
     /// Items discovered through this activity, each once, in order of discovery.
     std::vector<ItemData*> GetItemList_;
+    /// Calls NoteActStateChange as the row is made, copied, assigned or destroyed (an empty
+    /// member, so that the row keeps its own implicit copies and moves).
+    struct ActStateNote {
+        ActStateNote() noexcept { NoteActStateChange(); }
+        ActStateNote(const ActStateNote&) noexcept { NoteActStateChange(); }
+        ActStateNote& operator=(const ActStateNote&) noexcept {
+            NoteActStateChange();
+            return *this;
+        }
+        ~ActStateNote() { NoteActStateChange(); }
+    };
+    [[no_unique_address]] ActStateNote actStateNote_;
 
     ActivityData() { Init(); }
     explicit ActivityData(const TableRow& row) {

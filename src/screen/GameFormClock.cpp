@@ -90,11 +90,64 @@ void GameForm::ProgressTime(int32_t units) {
     ActivitiesInPreparation();
 }
 
+namespace {
+
+// The rows in preparation, in table order, kept while no row's act state moved and the row list
+// stays: most passes have none and look at no row.
+struct PreparingRows {
+    uint64_t revision = 0;  ///< 0: nothing kept (revisions start at 1)
+    const void* rows = nullptr;
+    size_t size = 0;
+    std::vector<size_t> at;
+};
+
+void FindPreparing(const RowList<ActivityData>& rows, std::vector<size_t>& at) {
+    at.clear();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] && rows[i]->actState_ == ActivityData::ACTSTATE_PRIPARE) at.push_back(i);
+}
+
+}  // namespace
+
 void GameForm::ActivitiesInPreparation() {
     auto* rows = GameTables::Current().activityData_;
     if (rows == nullptr) return;
+    static PreparingRows kept;
+    if (kept.revision != ActivityData::actStateRevision_ || kept.rows != rows->data() ||
+        kept.size != rows->size()) {
+        FindPreparing(*rows, kept.at);
+        kept.revision = ActivityData::actStateRevision_;
+        kept.rows = rows->data();
+        kept.size = rows->size();
+    }
+#ifndef NDEBUG
+    std::vector<size_t> now;
+    FindPreparing(*rows, now);
+    if (now != kept.at)
+        throw tfw::InvalidOperationException(
+            String(u"activities: a row's act state changed without ActivityData::NoteActStateChange"));
+#endif
     GameFormServices& s = Services();
-    for (const auto& act : *rows) {
+    // In table order as a walk over every row: while no act state moves the kept rows are those
+    // in preparation; once one moved (a row finished), the rows after the last one looked at are
+    // read as they are.
+    size_t next = 0;
+    size_t k = 0;
+    while (true) {
+        size_t i = next;
+        if (ActivityData::actStateRevision_ == kept.revision) {
+            while (k < kept.at.size() && kept.at[k] < next)
+                ++k;
+            if (k == kept.at.size()) break;
+            i = kept.at[k++];
+        } else {
+            while (i < rows->size() &&
+                   !((*rows)[i] && (*rows)[i]->actState_ == ActivityData::ACTSTATE_PRIPARE))
+                ++i;
+            if (i >= rows->size()) break;
+        }
+        next = i + 1;
+        const auto& act = (*rows)[i];
         if (!act || act->state_ == 0 || act->actState_ != ActivityData::ACTSTATE_PRIPARE) continue;
         act->actStateCnt_ += 1;
         if (act->GetActivityProcessRate() < 100) continue;

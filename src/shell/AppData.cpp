@@ -1,6 +1,9 @@
 // Creation and set-up of the global state, and its small operations on forms, keys and texts.
 #include "shell/AppData.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/Canvas.h"
 #include "cloud/ZandelForZevode.h"
 #include "app/FormManagerBase.h"
@@ -192,10 +195,21 @@ bool AppData::RemoveAllMenuForms() {
 
 bool AppData::IsPushSoftLabel(int32_t softlabel, int32_t key) {
     tfw::Canvas* canvas = canvas_ != nullptr ? canvas_ : tfw::Canvas::GetInstance();
-    const String& label = softLabels_().at(static_cast<size_t>(softlabel));
-    // A shown label is compared only under a pulse of its key (most passes have none); the pulse
-    // is still taken only when the label matches.
     using C = tfw::Canvas;
+    // Most passes have no pulse of either soft key: only `key` can answer then, and a label the
+    // table has (every named one) is not looked up.
+    if (!canvas->HasKeyPulse(C::KEY_SOFT1 | C::KEY_SOFT2) && softlabel >= 0 && softlabel <= SOFT_MOVE) {
+#ifndef NDEBUG
+        if (softLabels_().size() <= static_cast<size_t>(SOFT_MOVE)) {
+            std::fprintf(stderr, "soft labels: the table ends before the last named label\n");
+            std::abort();
+        }
+#endif
+        return canvas->CheckKeyPulse(key);
+    }
+    const String& label = softLabels_().at(static_cast<size_t>(softlabel));
+    // A shown label is compared only under a pulse of its key; the pulse is still taken only when
+    // the label matches.
     if (canvas->HasKeyPulse(C::KEY_SOFT1) && canvas->GetSoftLabelL() == label &&
         canvas->CheckKeyPulse(C::KEY_SOFT1))
         return true;

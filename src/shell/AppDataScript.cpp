@@ -615,8 +615,17 @@ bool AppData::UpdateEvents() {
         return true;
     };
     if (list.watched) {
+        // The runs are in table order: the last one in reach puts them all in reach.
+#ifndef NDEBUG
+        if (!std::is_sorted(list.runs.begin(), list.runs.end()))
+            throw tfw::InvalidOperationException(u"events: the runs kept are out of table order");
+#endif
+        const bool counted = list.runs.empty() || list.runs.back() < eventNum_.size();
+        const int32_t* runs = eventNum_.data();
         const bool still =
-            std::all_of(list.runs.begin(), list.runs.end(), ran) && AllStillBlocked(list.watch);
+            counted &&
+            std::all_of(list.runs.begin(), list.runs.end(), [runs](uint32_t id) { return runs[id] > 0; }) &&
+            AllStillBlocked(list.watch);
         if (still) {
 #ifndef NDEBUG
             for (size_t k = 0; k < ids.size(); ++k) {

@@ -9,6 +9,7 @@
 #include "gamedata/TMData.h"
 #include "shell/AppData.h"
 #include "shell/ScriptWorld.h"
+#include "store/GameMachine.h"
 #include "store/UserData.h"
 
 namespace game {
@@ -70,7 +71,8 @@ enum Figure : int32_t {
     kPopular,
     kActivityLv,
     kRank,
-    kTmTotal,  // arg: the index in the tournament totals
+    kTmTotal,   // arg: the index in the tournament totals
+    kMachines,  // the store's machines (list, kinds, states) by their revision
 };
 
 // A figure's value now; none while it cannot be read (no store, no save, an index past its list).
@@ -105,6 +107,9 @@ enum Figure : int32_t {
         case kTmTotal:
             if ((store = UserData::GetInstance()) == nullptr) return std::nullopt;
             return item(&store->tmTotalData_, static_cast<size_t>(arg));
+        case kMachines:
+            if (!ScriptWorld::Current().PlacedKindsFromStore()) return std::nullopt;
+            return static_cast<int64_t>(GameMachine::SettingRevision());
         default:
             return std::nullopt;
     }
@@ -157,6 +162,9 @@ bool AppData::TermFigure(const ScriptStatement& term, TermBlock& block) const {
                 source = kTmTotal;
                 arg = condition == E::TERM_TM_RANK ? UserData::TTD_DATA_RANK : UserData::TTD_DATA_POINT;
             }
+            break;
+        case E::TERM_GAMEDATA:
+            if (argument) source = kMachines;
             break;
         default:
             // The other range conditions compare 0; the other direct ones read more than one figure.

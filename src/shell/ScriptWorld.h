@@ -46,6 +46,9 @@ public:
     virtual int32_t MachineBaseGameDataId(int32_t /*i*/) const { return -1; }
     /// Whether a machine in state 1 has kind baseGameDataId: the machines above, in list order.
     virtual bool HasPlacedMachineOfKind(int32_t baseGameDataId) const;
+    /// Whether HasPlacedMachineOfKind reads the store's machine list, so that its answer holds
+    /// while GameMachine::SettingRevision stays (a world answering otherwise says false).
+    virtual bool PlacedKindsFromStore() const { return false; }
     /// UserData.isExistGameSettingLvInfo[type][which] (type 0 to 2, which 0 or 1).
     virtual bool GameSettingLvInfo(int32_t /*type*/, int32_t /*which*/) const { return false; }
 
@@ -67,6 +70,7 @@ public:
     /// Kept for the kind asked last (the event step asks every pass); the checked build reads
     /// the list again and compares.
     bool HasPlacedMachineOfKind(int32_t baseGameDataId) const override;
+    bool PlacedKindsFromStore() const override { return true; }
     /// The store's flags of its last main pass (out-of-range indices: false).
     bool GameSettingLvInfo(int32_t type, int32_t which) const override;
 

@@ -19,8 +19,6 @@ using tfw::StreamUtil;
 
 namespace {
 
-void Short(tfw::OutputStream& out, int32_t v) { StreamUtil::WriteShort(out, static_cast<int16_t>(v)); }
-
 [[noreturn]] void Bad(const std::string& what) {
     throw tfw::FormatException(tfw::String::FromUtf8("person block: " + what));
 }
@@ -39,59 +37,78 @@ void CheckPosition(const char* field, const tfw::m3d4::util3d::Vector3D& v) {
 }  // namespace
 
 void Human::Serialize(tfw::OutputStream& out, const HumanWorld& world) const {
-    Short(out, charaDataId_);
-    StreamUtil::WriteInt(out, uid_);
-    Short(out, charaType_);
-    Short(out, faceImg_);
-    Short(out, faceIndex_);
-    Short(out, bodyImg_);
-    Short(out, animeIndex_);
-    Short(out, direct_);
-    StreamUtil::WriteInt(out, directCnt_);
-    Short(out, seb_);
-    StreamUtil::WriteInt(out, sebCnt_);
-    Short(out, static_cast<int32_t>(script_.size()));
+    // The room for the whole record is made at once: the fixed fields, the script and the route.
+    constexpr size_t kFixed = 30 + 94 + 2 * 11 + 2 * (USE_MAX + USET_MAX + PARAM_MAX) + 4 * 2 +
+                              4 * (GP_MAX + BP_MAX + CLERKPARAM_MAX + VIDEOP_MAX + EXP_MAX + MEDAL_MAX);
+    size_t bytes = kFixed + 4 * routeData_.size();
+    for (const Script_t& e : script_)
+        bytes += 2 + 4 * e.size();
+    tfw::FieldWriter w(out);
+    w.Room(bytes);
+    w.Short(charaDataId_);
+    w.Int(uid_);
+    w.Short(charaType_);
+    w.Short(faceImg_);
+    w.Short(faceIndex_);
+    w.Short(bodyImg_);
+    w.Short(animeIndex_);
+    w.Short(direct_);
+    w.Int(directCnt_);
+    w.Short(seb_);
+    w.Int(sebCnt_);
+    w.Short(static_cast<int32_t>(script_.size()));
     for (const Script_t& e : script_) {
-        Short(out, static_cast<int32_t>(e.size()));
-        for (int32_t v : e) StreamUtil::WriteInt(out, v);
+        w.Short(static_cast<int32_t>(e.size()));
+        for (int32_t v : e)
+            w.Int(v);
     }
-    for (const Vector3D* v : {&pos_, &shadowPos_, &goalPos_, &goalPos2_, &v_}) StreamUtil::WriteVector3D(out, *v);
-    StreamUtil::WriteFloat(out, ay_);
+    for (const Vector3D* v : {&pos_, &shadowPos_, &goalPos_, &goalPos2_, &v_})
+        w.Vector(*v);
+    w.Float(ay_);
     for (const Address* a : {&address_, &address2_, &screen_pos_, &old_screen_pos_}) {
-        Short(out, (*a)[0]);
-        Short(out, (*a)[1]);
+        w.Short((*a)[0]);
+        w.Short((*a)[1]);
     }
-    StreamUtil::WriteInt(out, flag_);
-    Short(out, state_);
-    StreamUtil::WriteInt(out, stateCnt_);
-    Short(out, moveState_);
-    Short(out, static_cast<int32_t>(routeData_.size()));
+    w.Int(flag_);
+    w.Short(state_);
+    w.Int(stateCnt_);
+    w.Short(moveState_);
+    w.Short(static_cast<int32_t>(routeData_.size()));
     for (const Address& c : routeData_) {
-        Short(out, c[0]);
-        Short(out, c[1]);
+        w.Short(c[0]);
+        w.Short(c[1]);
     }
-    Short(out, routeIndex_);
-    for (int32_t v : cntUsePlace_) Short(out, v);
-    StreamUtil::WriteInt(out, lastUseTenantUID_);
-    Short(out, cntUseTenant_);
-    for (int32_t v : useTenant_) Short(out, v);
-    Short(out, gender_);
-    Short(out, lineNo_);
-    Short(out, tenantInDirect_);
-    Short(out, world.IndexOfGroup(GetGroup()));
-    Short(out, groupOlder_);
-    Short(out, continueCoinNum_);
-    for (int32_t v : gp_) StreamUtil::WriteInt(out, v);
-    for (int32_t v : benchParam_) StreamUtil::WriteInt(out, v);
-    for (int32_t v : clerkParam_) StreamUtil::WriteInt(out, v);
-    Short(out, haveObj_);
-    Short(out, handMotion_);
-    StreamUtil::WriteInt(out, handMotionCnt_);
-    Short(out, passerGuestDataId_);
-    for (int32_t v : videoP_) StreamUtil::WriteInt(out, v);
-    for (int32_t v : exp_) StreamUtil::WriteInt(out, v);
-    for (int32_t v : param_) Short(out, v);
-    for (int32_t v : medal_) StreamUtil::WriteInt(out, v);
+    w.Short(routeIndex_);
+    for (int32_t v : cntUsePlace_)
+        w.Short(v);
+    w.Int(lastUseTenantUID_);
+    w.Short(cntUseTenant_);
+    for (int32_t v : useTenant_)
+        w.Short(v);
+    w.Short(gender_);
+    w.Short(lineNo_);
+    w.Short(tenantInDirect_);
+    w.Short(world.IndexOfGroup(GetGroup()));
+    w.Short(groupOlder_);
+    w.Short(continueCoinNum_);
+    for (int32_t v : gp_)
+        w.Int(v);
+    for (int32_t v : benchParam_)
+        w.Int(v);
+    for (int32_t v : clerkParam_)
+        w.Int(v);
+    w.Short(haveObj_);
+    w.Short(handMotion_);
+    w.Int(handMotionCnt_);
+    w.Short(passerGuestDataId_);
+    for (int32_t v : videoP_)
+        w.Int(v);
+    for (int32_t v : exp_)
+        w.Int(v);
+    for (int32_t v : param_)
+        w.Short(v);
+    for (int32_t v : medal_)
+        w.Int(v);
 }
 
 void Human::Deserialize(tfw::InputStream& in) {

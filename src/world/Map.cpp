@@ -288,12 +288,14 @@ const Map::Address& Map::Spos(int32_t x, int32_t y) const {
 void Map::Serialize(tfw::OutputStream& out, const std::vector<MapMachine*>& machines) const {
     std::unordered_map<const MapMachine*, int32_t> index;
     for (size_t i = 0; i < machines.size(); ++i) index.emplace(machines[i], static_cast<int32_t>(i));
-    StreamUtil::WriteShort(out, static_cast<int16_t>(MAPCHIP_HNUM));
-    StreamUtil::WriteShort(out, static_cast<int16_t>(MAPCHIP_WNUM));
-    StreamUtil::WriteShort(out, static_cast<int16_t>(appearPoint_.size()));
+    tfw::FieldWriter w(out);
+    w.Room(6 + 4 * appearPoint_.size() + size_t{Mapchip::RECORD_SIZE} * cells_.size());
+    w.Short(MAPCHIP_HNUM);
+    w.Short(MAPCHIP_WNUM);
+    w.Short(static_cast<int32_t>(appearPoint_.size()));
     for (const Address& e : appearPoint_) {
-        StreamUtil::WriteShort(out, static_cast<int16_t>(e[0]));
-        StreamUtil::WriteShort(out, static_cast<int16_t>(e[1]));
+        w.Short(e[0]);
+        w.Short(e[1]);
     }
     for (const Mapchip& c : cells_) {
         int32_t i = -1;
@@ -301,8 +303,8 @@ void Map::Serialize(tfw::OutputStream& out, const std::vector<MapMachine*>& mach
             auto it = index.find(c.gameMachine_);
             if (it != index.end()) i = it->second;
         }
-        StreamUtil::WriteShort(out, static_cast<int16_t>(i));
-        c.Serialize(out);
+        w.Short(i);
+        c.Serialize(w);
     }
 }
 

@@ -160,15 +160,17 @@ void Mapchip::BuildObj() {
     if (auto* doors = map_->AutoDoorList()) doors->AddElement({X(), Y(), kind, 10, 0});
 }
 
-void Mapchip::Serialize(tfw::OutputStream& out) const {
+void Mapchip::Serialize(tfw::FieldWriter& out) const {
     // The machine index is written by the map, which knows the machine list.
-    StreamUtil::WriteShort(out, static_cast<int16_t>(mapchipDataId_));
-    StreamUtil::WriteShort(out, static_cast<int16_t>(mapchipRoadDataId_));
-    StreamUtil::WriteShort(out, static_cast<int16_t>(mapchipFrame_));
-    for (int32_t side : routeNotDirect_) StreamUtil::WriteShort(out, static_cast<int16_t>(side));
-    for (bool b : movableBlockInfo_) StreamUtil::WriteBoolean(out, b);
-    StreamUtil::WriteShort(out, static_cast<int16_t>(extensionMaxData_));
-    StreamUtil::WriteInt(out, flag_);
+    out.Short(mapchipDataId_);
+    out.Short(mapchipRoadDataId_);
+    out.Short(mapchipFrame_);
+    for (int32_t side : routeNotDirect_)
+        out.Short(side);
+    for (bool b : movableBlockInfo_)
+        out.Boolean(b);
+    out.Short(extensionMaxData_);
+    out.Int(flag_);
 }
 
 void Mapchip::Deserialize(tfw::InputStream& in) {

@@ -16,6 +16,7 @@
 #include "gamedata/BaseGameDataConstants.h"
 
 namespace tfw {
+class FieldWriter;
 class Image;
 class Seb;
 }  // namespace tfw
@@ -85,8 +86,8 @@ public:
     /// Registers the cell's automatic door, when its tile has one.
     void BuildObj();
 
-    /// One cell record of the map save block.
-    void Serialize(tfw::OutputStream& out) const;
+    /// One cell record of the map save block, after the machine index the map writes.
+    void Serialize(tfw::FieldWriter& out) const;
     /// Reads one cell record straight into the fields (the tile's sides are not derived again).
     void Deserialize(tfw::InputStream& in);
     /// Links the cell to its machine by the index read from the save; an index that is neither

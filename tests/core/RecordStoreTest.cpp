@@ -41,8 +41,9 @@ TEST(CRC64Test, TableAndValues) {
     EXPECT_EQ(CRC64::GetValue(Text("abc")), 0x359A67D0);
     EXPECT_EQ(CRC64::GetValue(Text("123456789")), 0xC6DD3518);
     EXPECT_THROW(CRC64::GetValue(ByteArray()), NullReferenceException);
-    // Eight bytes at a time give what the table gives byte by byte, at every length and start.
-    std::vector<uint8_t> data(80);
+    // Eight bytes at a time, and the folding of long runs, give what the table gives byte by
+    // byte, at every length and start.
+    std::vector<uint8_t> data(300);
     uint32_t x = 12345;
     for (uint8_t& b : data) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
     for (size_t start = 0; start < 8; ++start)

@@ -88,6 +88,38 @@ const LayoutCase kLayouts[] = {
      [](auto& i) {
          EXPECT_EQ(StreamUtil::Read(i), (ByteArray{7, 8}));
      }},
+    {"fields in rooms",
+     [](auto& o) {
+         StreamUtil::WriteShort(o, 1);
+         FieldWriter w(o);
+         w.Room(3);
+         w.Short(-2);
+         w.Boolean(true);
+         w.Room(24);  // more room than the fields take
+         w.Int(0x01020304);
+         w.Float(1.0f);
+         w.Vector(Vector3D(0, -2, 0.5f));
+     },
+     "00 01 FF FE 01 01 02 03 04 3F 80 00 00 00 00 00 00 C0 00 00 00 3F 00 00 00",
+     [](auto& i) {
+         EXPECT_EQ(StreamUtil::ReadShort(i), 1);
+         EXPECT_EQ(StreamUtil::ReadShort(i), -2);
+         EXPECT_TRUE(StreamUtil::ReadBoolean(i));
+         EXPECT_EQ(StreamUtil::ReadInt(i), 0x01020304);
+         EXPECT_EQ(StreamUtil::ReadFloat(i), 1.0f);
+         EXPECT_EQ(StreamUtil::ReadVector3D(i), Vector3D(0, -2, 0.5f));
+     }},
+    {"fields without a room",
+     [](auto& o) {
+         FieldWriter w(o);
+         w.Short(0x12345);  // the low 16 bits
+         w.Boolean(false);
+     },
+     "23 45 00",
+     [](auto& i) {
+         EXPECT_EQ(StreamUtil::ReadShort(i), 0x2345);
+         EXPECT_FALSE(StreamUtil::ReadBoolean(i));
+     }},
 };
 
 }  // namespace

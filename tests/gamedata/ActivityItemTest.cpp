@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 #include "TablesFixture.h"
 #include "gamedata/TableException.h"
 
@@ -139,6 +143,28 @@ TEST_F(ActivityItemTest, ActivityRecordKeepsTheDiscoveryOrder) {
     EXPECT_THROW(DeserializeRows(activities, bad, u"activityPlan.txt"), TableException);
     EXPECT_FALSE(a.isAct_);
     EXPECT_THROW(Make<ActivityData>("activityPlan.txt", {ActivityLine(0, {{12, "3"}})}), TableException);
+}
+
+TEST_F(ActivityItemTest, TheActStateRevisionMovesWithEveryActStateWriter) {
+    activities = Make<ActivityData>("activityPlan.txt", {ActivityLine(0), ActivityLine(1)});
+    ActivityData& a = *activities[0];
+    a.ChangeActState(ActivityData::ACTSTATE_PRIPARE);
+    const tfw::ByteArray block = SerializeRows(activities);
+    std::optional<ActivityData> copy;
+    const std::pair<const char*, std::function<void()>> writers[] = {
+        {"state changed", [&] { a.ChangeActState(ActivityData::ACTSTATE_FINISH); }},
+        {"emptied", [&] { a.Init(); }},
+        {"new game", [&] { a.NewGame(); }},
+        {"read", [&] { DeserializeRows(activities, block.Span(), u"activityPlan.txt"); }},
+        {"copied", [&] { copy.emplace(a); }},
+        {"assigned", [&] { *copy = *activities[1]; }},
+        {"gone", [&] { copy.reset(); }},
+    };
+    for (const auto& [what, write] : writers) {
+        const uint64_t before = ActivityData::actStateRevision_;
+        write();
+        EXPECT_NE(ActivityData::actStateRevision_, before) << what;
+    }
 }
 
 TEST_F(ActivityItemTest, ItemStockPricesAndRestock) {

@@ -199,6 +199,7 @@ protected:
         a->id_ = static_cast<int32_t>(acts_.size());
         a->state_ = 1;
         a->actState_ = game::ActivityData::ACTSTATE_PRIPARE;
+        game::ActivityData::NoteActStateChange();
         a->pripareWeek_ = 1;  // 400 passes
         a->effect_ = {root, 0};
         acts_.push_back(std::move(a));

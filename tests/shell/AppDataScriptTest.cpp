@@ -10,6 +10,7 @@
 #include "core/ByteArrayOutputStream.h"
 #include "shell/AppDataScriptRows.h"
 #include "store/DelayEvent.h"
+#include "store/GameMachine.h"
 
 namespace shelltest {
 namespace {
@@ -338,6 +339,24 @@ TEST_F(AppDataScriptTest, AnEventWaitingOnAFigureStartsOnceThatFigureMoves) {
     EXPECT_TRUE(app_.UpdateEvents());
     EXPECT_EQ(windows_.opened.back().id, 2);
     EXPECT_FALSE(app_.UpdateEvents());
+}
+
+TEST_F(AppDataScriptTest, AnEventWaitingOnABuiltMachineStartsOnceItsBuildEnds) {
+    game::ScriptWorld::Install(nullptr);  // the store's own machines
+    Event(0, u"0,19,2", u"2,0");
+    auto machine = std::make_unique<game::GameMachine>();
+    machine->baseGameDataId_ = 2;
+    machine->ChangeState(game::GameMachine::STATE_BUILD);
+    Store().gameMachineList_.Add(machine.get());
+    game::GameMachine::SettingChanged();  // the list written here
+    EXPECT_FALSE(app_.UpdateEvents());
+    EXPECT_FALSE(app_.UpdateEvents());
+    machine->ChangeState(game::GameMachine::STATE_NORMAL);
+    EXPECT_TRUE(app_.UpdateEvents());
+    EXPECT_EQ(windows_.opened.back().id, 0);
+    Store().gameMachineList_.RemoveAllElements();
+    game::GameMachine::SettingChanged();
+    game::ScriptWorld::Install(&world_);
 }
 
 TEST_F(AppDataScriptTest, AnEventRunInsideAScriptKeepsItsOwnDelay) {

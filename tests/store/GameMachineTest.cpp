@@ -211,7 +211,7 @@ TEST_F(MachineTest, TheUseRevisionMovesWithEveryChangeOfTheQueueOrPlayers) {
     EXPECT_NE(Place(kVideo, 4, 4).UseRevision(), m.UseRevision()) << "another machine's revision";
 }
 
-TEST_F(MachineTest, TheSettingRevisionMovesWithEveryLevelKindOrListChange) {
+TEST_F(MachineTest, TheSettingRevisionMovesWithEveryLevelKindStateOrListChange) {
     GM& m = Place(kVideo, 0, 0);
     Place(kCrane, 2, 0);
     const std::vector<uint8_t> saved = [] {
@@ -220,6 +220,7 @@ TEST_F(MachineTest, TheSettingRevisionMovesWithEveryLevelKindOrListChange) {
     }();
     const std::pair<const char*, std::function<void()>> writers[] = {
         {"level set", [&] { m.SetGameDifficult(GM::GM_DIFFICULT_MAX); }},
+        {"state changed", [&] { m.ChangeState(GM::STATE_BUILD); }},
         {"kind set", [&] { m.SetGameData(Title(kCrane)); }},
         {"kind and uid copied", [&] { BaseGameDataBuild::CopyGameMachine(GM::At(1), m); }},
         {"state changed", [&] { m.ChangeState(GM::STATE_FADEOUT); }},

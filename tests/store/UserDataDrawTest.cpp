@@ -144,6 +144,7 @@ TEST_F(StoreDrawTest, ThePopularityPanelAndTheActivitiesInPreparation) {
         auto a = std::make_unique<ActivityData>();
         a->name_ = tfw::String::FromUtf8("act" + std::to_string(rows.size()));
         a->actState_ = state;
+        ActivityData::NoteActStateChange();
         rows.push_back(std::move(a));
     }
     GameTables t;

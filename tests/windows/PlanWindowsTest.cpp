@@ -314,6 +314,7 @@ TEST_F(PlanWindowsTest, ThreeActivitiesInPreparationRefuseAFourth) {
     }
     ASSERT_GE(listed.size(), 4u);
     for (int i = 0; i < 3; ++i) listed[static_cast<size_t>(i)]->actState_ = ActivityData::ACTSTATE_PRIPARE;
+    ActivityData::NoteActStateChange();  // the states written here
     Money() = 10000000;
     auto list = Open(SubForm::TYPE_APLAN_TOP_NEWVER);
     int row = -1;
