@@ -86,8 +86,6 @@ public:
 
     /// The backing list.
     const std::vector<T>& List() const noexcept { return list_; }
-    /// Moves with every change of the list (each writer here adds one); a copy starts at 0.
-    uint64_t Version() const noexcept { return version_; }
     const void* BackingList() const noexcept override { return &list_; }
     /// True when the other is backed by this vector's own list: only this vector itself.
     bool Equals(const IVector* other) const noexcept { return other && other->BackingList() == &list_; }

@@ -101,10 +101,14 @@ struct PreparingRows {
     std::vector<size_t> at;
 };
 
+bool IsPreparing(const RowList<ActivityData>& rows, size_t i) {
+    return rows[i] && rows[i]->actState_ == ActivityData::ACTSTATE_PRIPARE;
+}
+
 void FindPreparing(const RowList<ActivityData>& rows, std::vector<size_t>& at) {
     at.clear();
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i] && rows[i]->actState_ == ActivityData::ACTSTATE_PRIPARE) at.push_back(i);
+        if (IsPreparing(rows, i)) at.push_back(i);
 }
 
 }  // namespace
@@ -141,8 +145,7 @@ void GameForm::ActivitiesInPreparation() {
             if (k == kept.at.size()) break;
             i = kept.at[k++];
         } else {
-            while (i < rows->size() &&
-                   !((*rows)[i] && (*rows)[i]->actState_ == ActivityData::ACTSTATE_PRIPARE))
+            while (i < rows->size() && !IsPreparing(*rows, i))
                 ++i;
             if (i >= rows->size()) break;
         }

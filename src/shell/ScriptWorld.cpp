@@ -1,6 +1,5 @@
 #include "shell/ScriptWorld.h"
 
-#include "core/Exception.h"
 #include "store/GameMachine.h"
 #include "store/UserData.h"
 
@@ -53,26 +52,7 @@ bool ScriptWorld::HasPlacedMachineOfKind(int32_t baseGameDataId) const {
 }
 
 bool StoreScriptWorld::HasPlacedMachineOfKind(int32_t baseGameDataId) const {
-    // The answer for the kind asked last is kept while the store, its list and the machines'
-    // states and kinds stay (the list's version and the machines' setting revision move with them).
-    const UserData* store = UserData::GetInstance();
-    const PlacedKey key{store, store->gameMachineList_.Version(), GameMachine::SettingRevision(),
-                        baseGameDataId};
-    if (placedKnown_ && key == placedKey_) {
-#ifndef NDEBUG
-        if (PlacedNow(*store, baseGameDataId) != placed_)
-            throw tfw::InvalidOperationException(u"a machine's state or kind changed past SettingChanged");
-#endif
-        return placed_;
-    }
-    placed_ = PlacedNow(*store, baseGameDataId);
-    placedKey_ = key;
-    placedKnown_ = true;
-    return placed_;
-}
-
-bool StoreScriptWorld::PlacedNow(const UserData& store, int32_t baseGameDataId) {
-    for (const GameMachine* m : store.gameMachineList_.List())
+    for (const GameMachine* m : UserData::GetInstance()->gameMachineList_.List())
         if (m != nullptr && m->State() == GameMachine::STATE_NORMAL && m->BaseGameDataId() == baseGameDataId)
             return true;
     return false;

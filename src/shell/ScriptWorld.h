@@ -12,8 +12,6 @@
 
 namespace game {
 
-class UserData;
-
 class ScriptWorld {
 public:
     using Address = std::array<int32_t, 2>;
@@ -67,25 +65,12 @@ public:
     /// -1 for an empty place in the list.
     int32_t MachineState(int32_t i) const override;
     int32_t MachineBaseGameDataId(int32_t i) const override;
-    /// Kept for the kind asked last (the event step asks every pass); the checked build reads
-    /// the list again and compares.
+    /// Reads the list in place: the event step asks while the machines' revision moves (see
+    /// PlacedKindsFromStore).
     bool HasPlacedMachineOfKind(int32_t baseGameDataId) const override;
     bool PlacedKindsFromStore() const override { return true; }
     /// The store's flags of its last main pass (out-of-range indices: false).
     bool GameSettingLvInfo(int32_t type, int32_t which) const override;
-
-private:
-    struct PlacedKey {
-        const void* store = nullptr;
-        uint64_t listVersion = 0;
-        uint64_t setting = 0;
-        int32_t kind = 0;
-        bool operator==(const PlacedKey&) const = default;
-    };
-    static bool PlacedNow(const UserData& store, int32_t baseGameDataId);
-    mutable PlacedKey placedKey_;
-    mutable bool placedKnown_ = false;
-    mutable bool placed_ = false;
 };
 
 /// Installs a world for a scope and puts the previous one back at its end.

@@ -577,10 +577,11 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     // list is kept while they stay. Other machines' fields are written freely: read each pass.
     const BenchListKey listKey{machines_, machinesSet_, GameMachine::SettingRevision(), &tables,
                                map_->RouteRevision()};
-    const bool listKept = benchListKept_ && listKey == benchListKey_;
-    if (listKept) {
+    // Whether the list is the one the last call counted with (it is kept in benchListSeen_).
+    bool sameBenches = true;
+    if (benchListKept_ && listKey == benchListKey_) {
         benchTask.RemoveAllElements();
-        for (const auto& e : benchesListed_)
+        for (const auto& e : benchListSeen_)
             benchTask.AddElement(e);
 #ifndef NDEBUG
         tfw::Vector<std::array<int32_t, 2>> fresh;
@@ -591,7 +592,8 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
 #endif
     } else {
         MapBenchTask::ListBenches(benchTask, machines, tables);
-        benchesListed_ = benchTask.List();
+        sameBenches = benchListSeen_ == benchTask.List();
+        if (!sameBenches) benchListSeen_ = benchTask.List();  // copied only when it changed
         benchListKey_ = listKey;
         benchListKept_ = std::all_of(machines.begin(), machines.end(), [](MapMachine* m) {
             HumanMachine* h = AsHumanMachine(m);
@@ -629,8 +631,6 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     // changes only with a target (or the benches, the cells' machines, the tables), so within
     // the pass the last pass's answer is brought up to date from those who joined or were given a
     // route since; outside it (a test's or a tool's own writes) everyone is read.
-    // A kept list of benches is the one of the last call, which came here with it.
-    const bool sameBenches = listKept || benchListSeen_ == benchTask.List();
     const bool keep = inPass_ && benchKnown_ && routedKnown && benchTablesSeen_ == &tables &&
                       benchRevisionSeen_ == map_->RouteRevision() && sameBenches;
     if (keep) {
@@ -653,7 +653,6 @@ void HumanWorld::UpdateBenchTask(tfw::Vector<std::array<int32_t, 2>>& benchTask)
     benchKnown_ = inPass_;
     benchTablesSeen_ = &tables;
     benchRevisionSeen_ = map_->RouteRevision();
-    if (!sameBenches) benchListSeen_ = benchTask.List();  // copied only when it changed
 #ifndef NDEBUG
     {
         std::vector<WorldHandle> fresh;

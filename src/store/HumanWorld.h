@@ -282,9 +282,9 @@ private:
     std::vector<WorldHandle> benchJoined_;
     std::vector<WorldHandle> benchRouted_;
     std::vector<Address> benchListSeen_;
-    /// The bench step's list of benches (counts 0) and what it was made from: kept while that
-    /// stays, for a list of the store's own machines only (the checked build lists them again
-    /// and compares).
+    /// What the bench step's list of benches (benchListSeen_, counts 0) was made from: the list is
+    /// kept while that stays, for a list of the store's own machines only (the checked build lists
+    /// them again and compares).
     struct BenchListKey {
         const void* machines = nullptr;
         uint64_t machinesSet = 0;
@@ -293,7 +293,6 @@ private:
         uint64_t route = 0;
         bool operator==(const BenchListKey&) const = default;
     };
-    std::vector<Address> benchesListed_;
     BenchListKey benchListKey_;
     bool benchListKept_ = false;
     const MapTables* benchTablesSeen_ = nullptr;
